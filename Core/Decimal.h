@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <concepts>
+#include <optional>
+
+// The base-10 number of the whole program: amounts, quantities, rates and every
+// number the server sends. A sign, a mantissa of at most 38 decimal digits and a
+// decimal exponent, so 0.1 is held exactly. There is deliberately no way in from
+// floating point: money never passes through a double.
+class Decimal
+{
+public:
+    enum class Rounding {
+        Plain,    // half away from zero
+        Down,     // toward zero
+        Up,       // away from zero
+        HalfEven, // banker's rounding
+    };
+
+    static constexpr int MaxDigits = 38;
+
+    constexpr Decimal() = default;
+    template<std::signed_integral I>
+        requires(!std::same_as<I, bool>)
+    Decimal(I value) : Decimal(fromLong(qint64(value))) {}
+    Decimal(double) = delete;
+    Decimal(float) = delete;
+
+    // Strict reading: optional sign, ASCII digits with at most one point and at
+    // least one digit, optional exponent; nothing else, no spaces.
+    static std::optional<Decimal> strict(QStringView text);
+    static std::optional<Decimal> strict(QLatin1StringView text);
+    // Builds mantissa * 10^exponent.
+    static Decimal fromParts(bool negative, unsigned __int128 mantissa, int exponent);
+    static Decimal fromLong(qint64 value);
+
+    // Plain positional text: optional "-", integer digits, "." and the fraction
+    // digits when there are any; never an exponent, never grouped. Trailing zeros
+    // of the mantissa are kept (1.50 stays "1.50"); normalize() first to drop them.
+    QString toString() const;
+    Decimal normalized() const;
+
+    qint64 toLong() const; // truncated toward zero, saturating
+    int scale() const;     // fraction digits of the normalised plain form
+    Decimal rounded(int fractionDigits, Rounding mode = Rounding::Plain) const;
+
+    bool isZero() const { return mantissa_ == 0; }
+    bool isNegative() const { return negative_ && mantissa_ != 0; }
+    int signum() const { return isZero() ? 0 : (negative_ ? -1 : 1); }
+    Decimal abs() const;
+
+    unsigned __int128 mantissa() const { return mantissa_; }
+    int exponent() const { return exponent_; }
+
+    Decimal operator-() const;
+    friend Decimal operator+(const Decimal &a, const Decimal &b);
+    friend Decimal operator-(const Decimal &a, const Decimal &b);
+    friend Decimal operator*(const Decimal &a, const Decimal &b);
+    // Division keeps 38 significant digits (half-even on the last one); dividing
+    // by zero gives zero, so a caller must check the divisor when that matters.
+    friend Decimal operator/(const Decimal &a, const Decimal &b);
+    Decimal &operator+=(const Decimal &o) { return *this = *this + o; }
+    Decimal &operator-=(const Decimal &o) { return *this = *this - o; }
+    Decimal &operator*=(const Decimal &o) { return *this = *this * o; }
+    Decimal &operator/=(const Decimal &o) { return *this = *this / o; }
+
+    // By value: 1.50 == 1.5, and -0 == 0.
+    friend bool operator==(const Decimal &a, const Decimal &b);
+    friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b);
+
+private:
+    unsigned __int128 mantissa_ = 0;
+    int exponent_ = 0;
+    bool negative_ = false;
+};
+
+size_t qHash(const Decimal &d, size_t seed = 0) noexcept;
