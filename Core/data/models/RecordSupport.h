@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Small pieces every record decoder and record hash uses.
+
+template<class T>
+size_t qHash(const std::optional<T> &value, size_t seed = 0) noexcept
+{
+    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+}
+
+namespace Records {
+
+// An integer member: read as a decimal (number or numeric string) and truncated
+// toward zero; the fallback when missing or unreadable.
+inline qint64 integer(const JObj &o, QAnyStringView name, qint64 fallback = 0)
+{
+    const auto d = o.dec(name);
+    return d ? d->toLong() : fallback;
+}
+
+inline std::optional<qint64> optInteger(const JObj &o, QAnyStringView name)
+{
+    const auto d = o.dec(name);
+    if (!d)
+        return std::nullopt;
+    return d->toLong();
+}
+
+// A decimal member, zero when missing or unreadable.
+inline Decimal decimal(const JObj &o, QAnyStringView name, const Decimal &fallback = Decimal())
+{
+    const auto d = o.dec(name);
+    return d ? *d : fallback;
+}
+
+// A text member with a default of its own: the default only when the member is
+// missing or not a string, so an empty string stays empty.
+inline QString textOr(const JObj &o, QAnyStringView name, const QString &fallback)
+{
+    const auto s = o.str(name);
+    return s ? *s : fallback;
+}
+
+// A flag whose default is true: false only for a JSON false.
+inline bool flagOrTrue(const JObj &o, QAnyStringView name)
+{
+    const auto m = o.member(name);
+    return !(m && m->isBool() && !m->boolValue());
+}
+
+// Decodes every object element of an array member with T::of.
+template<class T>
+QList<T> listOf(const JObj &o, QAnyStringView name)
+{
+    QList<T> out;
+    const auto items = o.objs(name);
+    out.reserve(items.size());
+    for (const auto &item : items)
+        out.append(T::of(item));
+    return out;
+}
+
+} // namespace Records
