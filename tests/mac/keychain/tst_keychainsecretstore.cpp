@@ -1,0 +1,105 @@
+// Runs against a real gnome-keyring on a private session bus (see the .sh beside it).
+#include "Shared/KeychainSecretStore.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <cstring>
+
+class TestKeychainSecretStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTripThroughTheKeyring()
+    {
+        const QString service = QStringLiteral("test.roundtrip");
+        {
+            KeychainSecretStore writer(service);
+            writer.set(QStringLiteral("session"), QStringLiteral("sid=abc123"));
+            writer.set(QStringLiteral("hebrew"), QStringLiteral("סוד ₪"));
+            writer.set(QStringLiteral("empty"), QString());
+        }
+        KeychainSecretStore reader(service);
+        QCOMPARE(reader.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=abc123")));
+        QCOMPARE(reader.get(QStringLiteral("hebrew")), std::optional<QString>(QStringLiteral("סוד ₪")));
+        // An empty text is a stored value, not an absent one.
+        QCOMPARE(reader.get(QStringLiteral("empty")), std::optional<QString>(QString()));
+
+        // Another service does not see these items.
+        KeychainSecretStore other(QStringLiteral("test.other"));
+        QCOMPARE(other.get(QStringLiteral("session")), std::nullopt);
+    }
+
+    void readsEachKeyOnce()
+    {
+        KeychainSecretStore store(QStringLiteral("test.once"));
+        QCOMPARE(store.get(QStringLiteral("never")), std::nullopt);
+        const int afterFirst = store.keyringCalls();
+        QCOMPARE(afterFirst, 1);
+        QCOMPARE(store.get(QStringLiteral("never")), std::nullopt);
+        QCOMPARE(store.keyringCalls(), afterFirst);
+
+        store.set(QStringLiteral("k"), QStringLiteral("v"));
+        const int afterSet = store.keyringCalls();
+        QCOMPARE(store.get(QStringLiteral("k")), std::optional<QString>(QStringLiteral("v")));
+        QCOMPARE(store.keyringCalls(), afterSet);
+    }
+
+    void storingNothingDeletes()
+    {
+        const QString service = QStringLiteral("test.delete");
+        {
+            KeychainSecretStore store(service);
+            store.set(QStringLiteral("trust_cookie"), QStringLiteral("t=1"));
+            store.set(QStringLiteral("trust_cookie"), std::nullopt);
+            const int calls = store.keyringCalls();
+            QCOMPARE(store.get(QStringLiteral("trust_cookie")), std::nullopt);
+            QCOMPARE(store.keyringCalls(), calls);
+        }
+        KeychainSecretStore fresh(service);
+        QCOMPARE(fresh.get(QStringLiteral("trust_cookie")), std::nullopt);
+    }
+
+    void noSecretServiceKeepsSecretsInMemory()
+    {
+        // A child process with no reachable session bus.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unreachable-child")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("memory-only"));
+    }
+};
+
+static int unreachableChild()
+{
+    KeychainSecretStore store(QStringLiteral("test.unreachable"));
+    if (store.get(QStringLiteral("session")))
+        return 1;
+    store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
+    if (store.get(QStringLiteral("session")) != std::optional<QString>(QStringLiteral("sid=1")))
+        return 2;
+    const int calls = store.keyringCalls();
+    store.set(QStringLiteral("other"), QStringLiteral("x"));
+    store.get(QStringLiteral("third"));
+    if (store.keyringCalls() != calls) // nothing asks a service that is not there
+        return 3;
+    printf("memory-only\n");
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--unreachable-child") == 0)
+        return unreachableChild();
+    TestKeychainSecretStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keychainsecretstore.moc"
