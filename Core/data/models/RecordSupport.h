@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -55,6 +56,42 @@ inline bool flagOrTrue(const JObj &o, QAnyStringView name)
 {
     const auto m = o.member(name);
     return !(m && m->isBool() && !m->boolValue());
+}
+
+// True for the empty text and for a text of white space only (spaces, tabs,
+// line breaks, no-break spaces and the other Unicode space characters).
+inline bool isBlank(QStringView text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// An optional text member that also counts as missing when it is blank; a
+// present text is kept as sent, untrimmed.
+inline std::optional<QString> nonBlankStr(const JObj &o, QAnyStringView name)
+{
+    auto s = o.str(name);
+    if (s && isBlank(*s))
+        return std::nullopt;
+    return s;
+}
+
+// A flag that only a JSON Boolean changes from its default: a missing member,
+// null, a string or a number keeps it.
+inline bool flagOr(const JObj &o, QAnyStringView name, bool fallback)
+{
+    const auto m = o.member(name);
+    return m && m->isBool() ? m->boolValue() : fallback;
+}
+
+// A flag that is true when the member is absent and otherwise true only for a
+// JSON true (null, "true" or 1 give false).
+inline bool trueWhenAbsent(const JObj &o, QAnyStringView name)
+{
+    const auto m = o.member(name);
+    return !m || (m->isBool() && m->boolValue());
 }
 
 // Decodes every object element of an array member with T::of.
