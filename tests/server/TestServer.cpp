@@ -1,0 +1,286 @@
+#include "tests/server/TestServer.h"
+
+#include "tests/server/ServerEngine.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+RequestHandler constant(const ScriptedReply &reply)
+{
+    return [reply](const RecordedRequest &) { return reply; };
+}
+
+} // namespace
+
+TestServer::TestServer(QObject *parent)
+    : QObject(parent)
+{
+    thread.setObjectName(QStringLiteral("TestServer"));
+}
+
+TestServer::~TestServer()
+{
+    stop();
+}
+
+bool TestServer::start(quint16 port)
+{
+    if (engine)
+        return true;
+    engine = new ServerEngine(this);
+    engine->moveToThread(&thread);
+    // The engine is deleted on its own thread as that thread ends, taking the
+    // listener and the connections with it.
+    connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
+    thread.start();
+    quint16 chosen = 0;
+    ServerEngine *running = engine;
+    QMetaObject::invokeMethod(
+        running, [running, port, &chosen] { chosen = running->listen(port); },
+        Qt::BlockingQueuedConnection);
+    if (chosen == 0) {
+        stop();
+        return false;
+    }
+    listenPort = chosen;
+    return true;
+}
+
+void TestServer::stop()
+{
+    if (!engine)
+        return;
+    ServerEngine *running = engine;
+    QMetaObject::invokeMethod(running, [running] { running->shutdown(); },
+                              Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    engine = nullptr;
+    listenPort = 0;
+}
+
+bool TestServer::isListening() const
+{
+    return engine != nullptr;
+}
+
+quint16 TestServer::port() const
+{
+    return listenPort;
+}
+
+QString TestServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(listenPort);
+}
+
+QUrl TestServer::url(const QByteArray &target) const
+{
+    return QUrl(baseUrl() + QString::fromUtf8(target));
+}
+
+void TestServer::on(const QByteArray &method, const QByteArray &pattern, const ScriptedReply &reply)
+{
+    on(method, pattern, constant(reply));
+}
+
+void TestServer::on(const QByteArray &method, const QByteArray &pattern, RequestHandler handler)
+{
+    QMutexLocker lock(&mutex);
+    routes.answerAlways(method, pattern, std::move(handler));
+}
+
+void TestServer::queue(const QByteArray &method, const QByteArray &pattern,
+                       const QList<ScriptedReply> &replies)
+{
+    QMutexLocker lock(&mutex);
+    for (const ScriptedReply &reply : replies)
+        routes.answerOnce(method, pattern, constant(reply));
+}
+
+void TestServer::queue(const QByteArray &method, const QByteArray &pattern, RequestHandler handler)
+{
+    QMutexLocker lock(&mutex);
+    routes.answerOnce(method, pattern, std::move(handler));
+}
+
+void TestServer::setFallback(RequestHandler handler)
+{
+    QMutexLocker lock(&mutex);
+    fallback = std::move(handler);
+}
+
+void TestServer::clearScripts()
+{
+    QMutexLocker lock(&mutex);
+    routes.clear();
+    fallback = nullptr;
+}
+
+int TestServer::requestCount() const
+{
+    QMutexLocker lock(&mutex);
+    return int(records.size());
+}
+
+QList<RecordedRequest> TestServer::requests() const
+{
+    QMutexLocker lock(&mutex);
+    return records;
+}
+
+RecordedRequest TestServer::request(int index) const
+{
+    QMutexLocker lock(&mutex);
+    return index >= 0 && index < records.size() ? records.at(index) : RecordedRequest();
+}
+
+RecordedRequest TestServer::lastRequest() const
+{
+    QMutexLocker lock(&mutex);
+    return records.isEmpty() ? RecordedRequest() : records.last();
+}
+
+QList<RecordedRequest> TestServer::requestsTo(const QByteArray &method, const QByteArray &pattern) const
+{
+    RouteTable probe;
+    probe.answerAlways(method, pattern, constant(ScriptedReply()));
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requests()) {
+        if (probe.take(request.method, request.target))
+            found.append(request);
+    }
+    return found;
+}
+
+bool TestServer::waitForRequests(int count, int timeoutMs)
+{
+    return waitUntil([this, count] { return requestCount() >= count; }, timeoutMs);
+}
+
+bool TestServer::respond(int index, const ScriptedReply &reply)
+{
+    ServerEngine *running = engine;
+    if (!running)
+        return false;
+    if (QThread::currentThread() == &thread)
+        return running->respond(index, reply);
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        running, [running, index, reply, &answered] { answered = running->respond(index, reply); },
+        Qt::BlockingQueuedConnection);
+    return answered;
+}
+
+int TestServer::connectionCount() const
+{
+    QMutexLocker lock(&mutex);
+    return connections;
+}
+
+bool TestServer::isConnectionOpen(int connection) const
+{
+    QMutexLocker lock(&mutex);
+    return openConnections.contains(connection);
+}
+
+bool TestServer::waitForDisconnect(int index, int timeoutMs)
+{
+    return waitUntil(
+        [this, index] {
+            const RecordedRequest recorded = request(index);
+            return recorded.index >= 0 && !isConnectionOpen(recorded.connection);
+        },
+        timeoutMs);
+}
+
+void TestServer::setLogging(bool on)
+{
+    logging = on;
+}
+
+bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return condition();
+}
+
+ScriptedReply TestServer::dispatch(RecordedRequest &request)
+{
+    RequestHandler handler;
+    {
+        QMutexLocker lock(&mutex);
+        request.index = int(records.size());
+        records.append(request);
+        if (std::optional<RequestHandler> scripted = routes.take(request.method, request.target))
+            handler = std::move(*scripted);
+        else
+            handler = fallback;
+    }
+    Q_EMIT requestReceived(request.index);
+    // Outside the lock: a handler may script the server or read its records.
+    return handler ? handler(request) : notFound(request);
+}
+
+int TestServer::connectionOpened()
+{
+    QMutexLocker lock(&mutex);
+    const int id = connections++;
+    openConnections.insert(id);
+    return id;
+}
+
+void TestServer::connectionEnded(int connection)
+{
+    {
+        QMutexLocker lock(&mutex);
+        openConnections.remove(connection);
+    }
+    Q_EMIT connectionClosed(connection);
+}
+
+void TestServer::log(const RecordedRequest &request, const ScriptedReply &reply) const
+{
+    if (!logging)
+        return;
+    QByteArray outcome;
+    switch (reply.kind()) {
+    case ScriptedReply::Kind::Answer:
+        outcome = QByteArray::number(reply.status());
+        if (reply.cutAt() >= 0)
+            outcome += reply.holdsAfterCut() ? " (stalled)" : " (cut short)";
+        break;
+    case ScriptedReply::Kind::Never: outcome = "(held, no answer)"; break;
+    case ScriptedReply::Kind::Close: outcome = "(connection reset)"; break;
+    case ScriptedReply::Kind::Raw: outcome = "(raw bytes)"; break;
+    }
+    // The path only: a query may carry a code or a token.
+    std::fprintf(stderr, "%s %s %s\n", request.method.constData(), request.path().constData(),
+                 outcome.constData());
+    std::fflush(stderr);
+}
+
+ScriptedReply TestServer::notFound(const RecordedRequest &request)
+{
+    return ScriptedReply::error(404, QStringLiteral("not_found"),
+                                QStringLiteral("No scripted answer for ")
+                                    + QString::fromUtf8(request.method) + u' '
+                                    + QString::fromUtf8(request.path()));
+}

@@ -1,0 +1,76 @@
+#include "tests/server/ServerEngine.h"
+
+#include "tests/server/HttpConnection.h"
+#include "tests/server/ScriptedReply.h"
+#include "tests/server/TestServer.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+ServerEngine::ServerEngine(TestServer *owner)
+    : owner(owner)
+{
+}
+
+quint16 ServerEngine::listen(quint16 port)
+{
+    listener = new QTcpServer(this);
+    connect(listener, &QTcpServer::newConnection, this, &ServerEngine::accept);
+    if (!listener->listen(QHostAddress::LocalHost, port))
+        return 0;
+    return listener->serverPort();
+}
+
+void ServerEngine::shutdown()
+{
+    if (listener)
+        listener->close();
+    held.clear();
+    const auto connections = findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly);
+    for (HttpConnection *connection : connections)
+        connection->reset();
+}
+
+bool ServerEngine::respond(int index, const ScriptedReply &reply)
+{
+    const QPointer<HttpConnection> connection = held.take(index);
+    if (!connection || connection->ended())
+        return false;
+    apply(connection, index, reply);
+    return true;
+}
+
+void ServerEngine::accept()
+{
+    while (QTcpSocket *socket = listener->nextPendingConnection()) {
+        auto *connection = new HttpConnection(socket, owner->connectionOpened(), this);
+        connect(connection, &HttpConnection::requestReady, this, &ServerEngine::received);
+        connect(connection, &HttpConnection::closed, this,
+                [this](HttpConnection *ended) { owner->connectionEnded(ended->id()); });
+    }
+}
+
+void ServerEngine::received(HttpConnection *connection, const RecordedRequest &request)
+{
+    RecordedRequest recorded = request;
+    const ScriptedReply reply = owner->dispatch(recorded);
+    owner->log(recorded, reply);
+    apply(connection, recorded.index, reply);
+}
+
+void ServerEngine::apply(HttpConnection *connection, int index, const ScriptedReply &reply)
+{
+    if (reply.kind() == ScriptedReply::Kind::Never) {
+        held.insert(index, connection);
+        return;
+    }
+    if (reply.delay() > 0) {
+        // The connection is the timer's context: a client that gives up first
+        // takes the pending answer with it.
+        QTimer::singleShot(reply.delay(), connection,
+                           [connection, reply] { connection->answer(reply); });
+        return;
+    }
+    connection->answer(reply);
+}

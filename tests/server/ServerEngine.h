@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QTcpServer;
+QT_END_NAMESPACE
+
+class HttpConnection;
+class ScriptedReply;
+class TestServer;
+struct RecordedRequest;
+
+// The part of TestServer that lives on the server's own thread: the listening
+// socket, the connections, the timers of delayed answers and the requests held
+// without an answer. Everything here runs on that thread.
+class ServerEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ServerEngine(TestServer *owner);
+
+    quint16 listen(quint16 port); // 0 when the port cannot be had
+    void shutdown();
+    // Answers a request held by ScriptedReply::never(); false when it is not held
+    // (answered already, never held, or its connection has ended).
+    bool respond(int index, const ScriptedReply &reply);
+
+private:
+    void accept();
+    void received(HttpConnection *connection, const RecordedRequest &request);
+    void apply(HttpConnection *connection, int index, const ScriptedReply &reply);
+
+    TestServer *owner;
+    QTcpServer *listener = nullptr;
+    QHash<int, QPointer<HttpConnection>> held;
+};

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/RouteTable.h"
+#include "tests/server/ScriptedReply.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+
+class ServerEngine;
+
+// A scriptable HTTP/1.1 server on the loopback address that a test starts in
+// its own process, so that the code under test talks over real sockets and the
+// test sees the real bytes.
+//
+// It is a small server of its own over QTcpServer rather than Qt HTTP Server:
+// tests need faults that a framework smooths away (never answering on a live
+// connection, a reset, an answer cut short, bytes that are not HTTP, exact header
+// lines on the wire).
+//
+// The sockets run on a thread of the server's own, so a test may block its
+// thread or spin its own event loop and still be answered. Consequences:
+// handlers run on the server's thread (take what they need from the request;
+// share nothing with the test unguarded), and the signals below are emitted
+// there. Scripting, reading records and waiting are safe from any thread; start,
+// stop and the waits belong to the thread that made the server.
+//
+//   TestServer server;
+//   QVERIFY(server.start());
+//   server.on("GET", "/api/me", ScriptedReply::json(200, R"({"userId":"u1"})")
+//                                   .setCookie("sid=abc; Path=/; HttpOnly")
+//                                   .setCookie("dev_trust=xyz; Max-Age=86400"));
+//   server.queue("POST", "/api/clients", {ScriptedReply::error(409, "no_business", "…"),
+//                                         ScriptedReply::json(201, R"({"id":"c1"})")});
+//   … point the code under test at server.baseUrl() …
+//   QVERIFY(server.waitForRequests(1));
+//   QCOMPARE(server.request(0).header("X-Pelvo-Lang"), "he");
+class TestServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestServer(QObject *parent = nullptr);
+    ~TestServer() override;
+
+    // Listens on 127.0.0.1, on `port` or (0) on a free port the system picks.
+    // Starting a running server does nothing. False when the port cannot be had.
+    bool start(quint16 port = 0);
+    // Stops listening and ends every connection; scripts and records stay, and
+    // start() may be called again (the same port can be asked for).
+    void stop();
+    bool isListening() const;
+    quint16 port() const;
+    QString baseUrl() const;                 // "http://127.0.0.1:<port>", no final "/"
+    QUrl url(const QByteArray &target) const; // baseUrl() followed by the target as given
+
+    // Scripts. Patterns and precedence: see RouteTable ("/p" any query,
+    // "/p?q=1" exactly, "/p/*" prefix; method "*" for any method).
+    // on(): the standing answer of the route, for every matching request.
+    void on(const QByteArray &method, const QByteArray &pattern, const ScriptedReply &reply);
+    void on(const QByteArray &method, const QByteArray &pattern, RequestHandler handler);
+    // queue(): one-shot answers, used in order before the route's standing answer;
+    // calling it again appends.
+    void queue(const QByteArray &method, const QByteArray &pattern, const QList<ScriptedReply> &replies);
+    void queue(const QByteArray &method, const QByteArray &pattern, RequestHandler handler);
+    // The answer to a request no script matches; without one, 404 with
+    // {"error":{"code":"not_found","message":"…"}}.
+    void setFallback(RequestHandler handler);
+    void clearScripts(); // routes and fallback
+
+    // Records, in order of arrival.
+    int requestCount() const;
+    QList<RecordedRequest> requests() const;
+    RecordedRequest request(int index) const; // index -1 when there is no such request
+    RecordedRequest lastRequest() const;
+    // The recorded requests a route of this method and pattern would match.
+    QList<RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &pattern) const;
+
+    // Spins an event loop until at least `count` requests have arrived; false on
+    // time-out.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+    // Answers a request that was given ScriptedReply::never(); false when it is
+    // not held (any more).
+    bool respond(int index, const ScriptedReply &reply);
+
+    // Connections, numbered by order of acceptance from 0.
+    int connectionCount() const;
+    bool isConnectionOpen(int connection) const;
+    // Spins until the connection that carried request `index` has ended (closed
+    // by either side); false on time-out.
+    bool waitForDisconnect(int index, int timeoutMs = 5000);
+
+    // One line per request on stderr: method, path without query, and the status
+    // or the fault. Never bodies, headers or queries. Off by default.
+    void setLogging(bool on);
+
+    // Spins an event loop of the calling thread until `condition` holds or the
+    // time runs out; answers the last value of the condition.
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+Q_SIGNALS:
+    // Emitted on the server's thread.
+    void requestReceived(int index);
+    void connectionClosed(int connection);
+
+private:
+    friend class ServerEngine;
+
+    // Called by the engine, on the server's thread.
+    ScriptedReply dispatch(RecordedRequest &request);
+    int connectionOpened();
+    void connectionEnded(int connection);
+    void log(const RecordedRequest &request, const ScriptedReply &reply) const;
+
+    static ScriptedReply notFound(const RecordedRequest &request);
+
+    mutable QMutex mutex; // guards the members below it
+    RouteTable routes;
+    RequestHandler fallback;
+    QList<RecordedRequest> records;
+    int connections = 0;
+    QSet<int> openConnections;
+
+    QThread thread;
+    ServerEngine *engine = nullptr;
+    quint16 listenPort = 0;
+    std::atomic<bool> logging{false};
+};

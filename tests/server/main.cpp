@@ -1,0 +1,51 @@
+// pelvo-testserver: the loopback test server as a program. With --demo it
+// serves the demo business, for trying the application without an account.
+#include "tests/server/DemoService.h"
+#include "tests/server/TestServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelvo-testserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves HTTP on 127.0.0.1. With --demo, a demo business to try the program with; "
+        "without it, every request gets 404."));
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Serve the demo business."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on (0: any free port)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(demo);
+    parser.addOption(port);
+    parser.process(app);
+
+    bool ok = false;
+    const uint wanted = parser.value(port).toUInt(&ok);
+    if (!ok || wanted > 65535) {
+        std::fprintf(stderr, "pelvo-testserver: --port takes a number from 0 to 65535\n");
+        return 2;
+    }
+
+    // The service outlives the server whose handlers point at it.
+    DemoService service;
+    TestServer server;
+    server.setLogging(true);
+    if (parser.isSet(demo))
+        service.install(server);
+    if (!server.start(quint16(wanted))) {
+        std::fprintf(stderr, "pelvo-testserver: cannot listen on 127.0.0.1:%u\n", wanted);
+        return 1;
+    }
+    std::fprintf(stderr, "pelvo-testserver: %s on %s\n",
+                 parser.isSet(demo) ? "demo business" : "no routes",
+                 server.baseUrl().toUtf8().constData());
+    std::fflush(stderr);
+    return app.exec();
+}
