@@ -74,6 +74,9 @@ public:
     friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b);
 
 private:
+    friend struct DecimalOps; // the arithmetic kernel, in Decimal.cpp
+
+    // Invariants: mantissa_ < 10^38, exponent_ in [-128, 127], zero is never negative.
     unsigned __int128 mantissa_ = 0;
     int exponent_ = 0;
     bool negative_ = false;
