@@ -1,0 +1,266 @@
+#include "Core/data/models/Expense.h"
+
+#include "Core/data/models/RecordSupport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// A typed sale price as plain digits with "." as the decimal point: grouping
+// commas dropped, a decimal comma ("12,5") turned into a point.
+QString saleAmountText(const QString &typed)
+{
+    QString text = typed.trimmed();
+    static const QRegularExpression decimalComma(QStringLiteral(",[0-9]{1,2}$"));
+    if (!text.contains(u'.') && text.count(u',') == 1 && decimalComma.match(text).hasMatch())
+        text.replace(u',', u'.');
+    else
+        text.remove(u',');
+    return text;
+}
+
+} // namespace
+
+// ---- ExpenseItem ----
+
+QList<ExpenseItem> ExpenseItem::list(const JObj &o, QAnyStringView key, bool read)
+{
+    QList<ExpenseItem> out;
+    for (const auto &e : o.objs(key)) {
+        ExpenseItem i;
+        i.description = e.text("description");
+        i.quantity = e.text("quantity");
+        i.unitPrice = e.text("unitPrice");
+        i.total = e.text("total");
+        i.code = e.text("code");
+        i.page = Records::integer(e, "page");
+        if (read) {
+            const auto price = e.str("unitPrice");
+            i.priceRead = price && !price->isEmpty();
+        } else {
+            i.priceRead = e.boolean("priceRead");
+        }
+        out.append(i);
+    }
+    return out;
+}
+
+JObj ExpenseItem::toJson(bool withSale) const
+{
+    QList<std::pair<QString, JValue>> pairs{
+        {QStringLiteral("description"), description},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("unitPrice"), unitPrice},
+        {QStringLiteral("total"), total},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("page"), page},
+        {QStringLiteral("priceRead"), priceRead},
+    };
+    if (withSale && sale) {
+        const QString amount = saleAmountText(*sale);
+        if (!amount.isEmpty()) {
+            pairs.append({QStringLiteral("salePrice"), amount});
+            if (saleInc)
+                pairs.append({QStringLiteral("saleIncludesVat"), true});
+        }
+    }
+    return obj(pairs);
+}
+
+size_t qHash(const ExpenseItem &i, size_t seed) noexcept
+{
+    return qHashMulti(seed, i.description, i.quantity, i.unitPrice, i.total, i.code, i.page, i.priceRead, i.sale,
+                      i.saleInc);
+}
+
+// ---- ExpenseDetails ----
+
+ExpenseDetails ExpenseDetails::of(const std::optional<JObj> &o)
+{
+    if (!o)
+        return {};
+    return {o->text("paymentTerms"),    o->text("dueDate"),       o->text("paidBy"),  o->text("supplierAddress"),
+            o->text("supplierPhone"), o->text("supplierEmail"), o->text("discount")};
+}
+
+JObj ExpenseDetails::toJson() const
+{
+    return obj({{"paymentTerms", paymentTerms},
+                {"dueDate", dueDate},
+                {"paidBy", paidBy},
+                {"supplierAddress", supplierAddress},
+                {"supplierPhone", supplierPhone},
+                {"supplierEmail", supplierEmail}});
+}
+
+size_t qHash(const ExpenseDetails &d, size_t seed) noexcept
+{
+    return qHashMulti(seed, d.paymentTerms, d.dueDate, d.paidBy, d.supplierAddress, d.supplierPhone,
+                      d.supplierEmail, d.discount);
+}
+
+size_t qHash(const ReceiptCut &c, size_t seed) noexcept
+{
+    return qHashMulti(seed, c.from, c.to, c.of);
+}
+
+// ---- ExpenseOriginal, CatalogResult ----
+
+ExpenseOriginal ExpenseOriginal::of(const JObj &o)
+{
+    ExpenseOriginal e;
+    e.name = o.text("name");
+    e.type = o.text("type");
+    e.size = Records::integer(o, "size");
+    e.pages = Records::integer(o, "pages", 1);
+    if (const auto source = o.dec("sourcePages"))
+        e.cut = ReceiptCut{Records::integer(o, "pageFrom", 1), Records::integer(o, "pageTo", 1), source->toLong()};
+    return e;
+}
+
+size_t qHash(const ExpenseOriginal &o, size_t seed) noexcept
+{
+    return qHashMulti(seed, o.name, o.type, o.size, o.pages, o.cut);
+}
+
+size_t qHash(const CatalogResult &r, size_t seed) noexcept
+{
+    return qHashMulti(seed, r.added, r.existing);
+}
+
+// ---- Expense ----
+
+Expense Expense::of(const JObj &o)
+{
+    Expense e;
+    e.id = o.text("id");
+    e.date = o.text("date");
+    e.supplierName = o.text("supplierName");
+    e.supplierTaxId = o.text("supplierTaxId");
+    e.reference = o.text("reference");
+    e.description = o.text("description");
+    e.categoryId = o.text("categoryId");
+    e.categoryName = o.text("categoryName");
+    e.total = Records::decimal(o, "total");
+    e.vat = Records::decimal(o, "vat");
+    e.vatDeductible = Records::decimal(o, "vatDeductible");
+    e.net = Records::decimal(o, "net");
+    e.isAsset = o.boolean("isAsset");
+    e.allocationNumber = o.text("allocationNumber");
+    e.allocationStatus = o.text("allocationStatus");
+    e.needsAllocation = o.boolean("needsAllocation");
+    e.vatClaimed = Records::decimal(o, "vatClaimed");
+    if (const auto original = o.obj("original"))
+        e.original = ExpenseOriginal::of(*original);
+    e.mailCheck = o.boolean("mailCheck");
+    e.mailVia = o.text("mailVia");
+    e.mailFrom = o.text("mailFrom");
+    e.items = ExpenseItem::list(o, "items", false);
+    e.itemsSaved = o.boolean("itemsSaved");
+    e.details = ExpenseDetails::of(o.obj("details"));
+    e.docKind = o.text("docKind");
+    e.pages = Records::integer(o, "pages");
+    e.readPending = o.boolean("readPending");
+    e.missingDoc = o.boolean("missingDoc");
+    e.createdAt = o.text("createdAt");
+    if (const auto catalog = o.obj("catalog"))
+        e.catalog = CatalogResult{Records::integer(*catalog, "added"), Records::integer(*catalog, "existing")};
+    e.inReports = Records::flagOrTrue(o, "inReports");
+    e.reportMonth = o.text("reportMonth");
+    e.payrollMonth = o.text("payrollMonth");
+    return e;
+}
+
+size_t qHash(const Expense &e, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, e.id, e.date, e.supplierName, e.supplierTaxId, e.reference, e.description,
+                      e.categoryId, e.categoryName, e.total, e.vat, e.vatDeductible, e.net, e.isAsset,
+                      e.allocationNumber, e.allocationStatus, e.needsAllocation, e.vatClaimed);
+    return qHashMulti(seed, e.original, e.mailCheck, e.mailVia, e.mailFrom, e.items, e.itemsSaved, e.details,
+                      e.docKind, e.pages, e.readPending, e.missingDoc, e.createdAt, e.catalog, e.inReports,
+                      e.reportMonth, e.payrollMonth);
+}
+
+ExpenseTotals ExpenseTotals::of(const std::optional<JObj> &o)
+{
+    if (!o)
+        return {};
+    return {Records::decimal(*o, "net"), Records::decimal(*o, "vat"), Records::decimal(*o, "vatClaimed"),
+            Records::integer(*o, "count")};
+}
+
+size_t qHash(const ExpenseTotals &t, size_t seed) noexcept
+{
+    return qHashMulti(seed, t.net, t.vat, t.vatClaimed, t.count);
+}
+
+// ---- Writers ----
+
+JObj OriginalRef::toJson() const
+{
+    return obj({{"upload", upload}, {"pageFrom", pageFrom}, {"pageTo", pageTo}, {"pending", pending}});
+}
+
+size_t qHash(const OriginalRef &r, size_t seed) noexcept
+{
+    return qHashMulti(seed, r.upload, r.pageFrom, r.pageTo, r.pending);
+}
+
+JObj ExpenseInput::toJson() const
+{
+    // A blank optional text is left out; a written text goes out exactly as held.
+    const auto unlessBlank = [](const QString &text) -> JValue {
+        if (Records::isBlank(text))
+            return std::nullopt;
+        return text;
+    };
+    JValue lines = std::nullopt;
+    if (items) {
+        QList<Json> nodes;
+        nodes.reserve(items->size());
+        for (const auto &line : *items)
+            nodes.append(line.toJson(false));
+        lines = JArr(nodes);
+    }
+    return obj({{"reportMonth", reportMonth},
+                {"date", date},
+                {"supplierName", supplierName},
+                {"supplierTaxId", supplierTaxId},
+                {"reference", reference},
+                {"description", description},
+                {"categoryId", categoryId},
+                {"total", total},
+                {"vat", unlessBlank(vat)},
+                {"vatDeductible", unlessBlank(vatDeductible)},
+                {"isAsset", isAsset},
+                {"allocationNumber", allocationNumber},
+                {"bankTxId", unlessBlank(bankTxId)},
+                {"original", original ? JValue(original->toJson()) : JValue(std::nullopt)},
+                {"mailItem", unlessBlank(mailItem)},
+                {"saveKey", unlessBlank(saveKey)},
+                {"items", lines},
+                {"saveItems", saveItems},
+                {"details", details ? JValue(details->toJson()) : JValue(std::nullopt)},
+                {"docKind", unlessBlank(docKind)},
+                {"pages", pages > 0 ? JValue(pages) : JValue(std::nullopt)}});
+}
+
+size_t qHash(const ExpenseInput &i, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, i.date, i.supplierName, i.supplierTaxId, i.reference, i.description, i.categoryId,
+                      i.total, i.vat, i.vatDeductible, i.isAsset, i.allocationNumber, i.bankTxId, i.original,
+                      i.mailItem, i.saveKey);
+    return qHashMulti(seed, i.items.has_value(), i.items.value_or(QList<ExpenseItem>()), i.saveItems, i.details,
+                      i.docKind, i.pages, i.reportMonth);
+}
+
+size_t qHash(const ExpenseCategory &c, size_t seed) noexcept
+{
+    return qHashMulti(seed, c.id, c.name, c.taxCode.has_value(), c.taxCode.value_or(0), c.count, c.taxShare,
+                      c.vatShare);
+}
+
+size_t qHash(const Supplier &s, size_t seed) noexcept
+{
+    return qHashMulti(seed, s.name, s.taxId, s.categoryId, s.count, s.net, s.mainCategory);
+}
