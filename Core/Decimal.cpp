@@ -700,8 +700,10 @@ int Decimal::scale() const
 Decimal Decimal::rounded(int fractionDigits, Rounding mode) const
 {
     const long long target = -std::clamp(fractionDigits, -1000, 1000);
-    if (mantissa_ == 0 || exponent_ >= target)
+    if (exponent_ >= target)
         return *this;
+    if (mantissa_ == 0)
+        return DecimalOps::zero(target);
     const long long k = target - exponent_;
     u128 q = 0;
     Tail tail = Tail::Below; // k > 38: the whole mantissa is below half a unit

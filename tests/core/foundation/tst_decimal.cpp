@@ -282,6 +282,7 @@ void tst_Decimal::rounded_data()
     QTest::newRow("everything dropped") << "0.0004" << 2 << plain << "0.00";
     QTest::newRow("everything dropped, up") << "0.0004" << 2 << up << "0.01";
     QTest::newRow("small to zero") << "1e-100" << 2 << plain << "0.00";
+    QTest::newRow("zero takes the places") << "-0.0000" << 2 << up << "0.00";
     QTest::newRow("38 digits") << "1234567890123456789012345678901234567.5" << 0 << plain
                                << "1234567890123456789012345678901234568";
 }
