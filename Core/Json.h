@@ -56,9 +56,20 @@ public:
     std::optional<JObj> asObj() const;
     std::optional<JArr> asArr() const;
 
+    // The very same node of the very same tree, not merely equal content: two
+    // parsings of one text give different nodes.
+    bool isSameNode(const Json &other) const
+    {
+        return store_ == other.store_ && index_ == other.index_;
+    }
+
     // The compact JSON text (UTF-8), no white space; numbers as their literal.
     QByteArray description() const;
     void writeTo(QByteArray &out) const;
+
+    // Same tree: same kinds, texts, number literals (1.50 differs from 1.5) and
+    // members in the same order; exactly when the descriptions are equal.
+    friend bool operator==(const Json &a, const Json &b);
 
 protected:
     friend struct JsonInternal::Store;
@@ -91,6 +102,7 @@ public:
     // their last: (a,1),(b,2),(a,3) is {"a":3,"b":2}.
     explicit JObj(const QList<std::pair<QString, Json>> &pairs);
 
+    qsizetype size() const;
     QStringList keys() const;
     QList<std::pair<QString, Json>> entries() const;
     bool contains(QAnyStringView name) const;
@@ -163,6 +175,8 @@ private:
     std::optional<Json> node_;
 };
 
+size_t qHash(const Json &node, size_t seed = 0);
+
 inline Json toJson(const JValue &value) { return value.toJson(); }
 
 // Builds a request body: members in the order given, absent values left out.
@@ -190,5 +204,6 @@ namespace JsonParser {
 // fault and its byte offset. Nesting deeper than MaxDepth levels is a fault too.
 constexpr int MaxDepth = 512;
 Json parse(QByteArrayView utf8);
+Json parse(const QByteArray &utf8); // shares the bytes instead of copying them
 Json parse(const QString &text);
 } // namespace JsonParser

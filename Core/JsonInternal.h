@@ -1,0 +1,206 @@
+#pragma once
+
+#include "Core/Json.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// The storage behind Json handles. One document (a parse result or one hand-built
+// container) is one Store: a flat array of nodes, the children of arrays and the
+// members of objects as contiguous index ranges, and every text as a byte range
+// into one of two buffers. Parsing therefore costs a handful of large allocations
+// instead of one per value, and a text becomes a QString only when a getter asks.
+//
+// A Store never changes once its handle has been given out, so it is shared
+// between threads without locks.
+
+namespace JsonInternal {
+
+enum NodeKind : quint8 {
+    NullNode = quint8(Json::Kind::Null),
+    BoolNode = quint8(Json::Kind::Bool),
+    NumNode = quint8(Json::Kind::Num),
+    StrNode = quint8(Json::Kind::Str),
+    ArrNode = quint8(Json::Kind::Arr),
+    ObjNode = quint8(Json::Kind::Obj),
+    // A node of another store held by a hand-built container (an array or object
+    // passed in whole); its `a` indexes Store::externals.
+    ExternalNode,
+};
+
+// Node flags for texts (strings and number literals).
+enum : quint8 {
+    InOwn = 1,       // bytes lie in Store::own, else in Store::input
+    NeedsEscape = 2, // holds a byte the writer must escape (control, quote, backslash)
+};
+
+// Bool: a = 0/1. Num, Str: a = byte offset, b = byte length (always valid UTF-8
+// for strings). Arr: a = first entry of Store::items, b = count. Obj: a = first
+// entry of Store::members, b = count; an object with more than HashMin members
+// has a look-up table in Store::index whose start is in members[a - 1].value.
+struct Node
+{
+    quint8 kind;
+    quint8 flags;
+    quint16 reserved;
+    quint32 a;
+    quint32 b;
+};
+static_assert(sizeof(Node) == 12);
+
+// A member's name is a byte range like a string's; the two top bits of keyLen
+// carry the InOwn and NeedsEscape flags.
+struct Member
+{
+    quint32 keyOff;
+    quint32 keyLen;
+    quint32 value;
+};
+
+constexpr quint32 KeyInOwn = 0x80000000u;
+constexpr quint32 KeyNeedsEscape = 0x40000000u;
+constexpr quint32 KeyLenMask = 0x3fffffffu;
+// Marks a member dropped because a later one of the same name replaced its value.
+constexpr quint32 KeyDropped = 0xffffffffu;
+
+// Objects up to this many members are searched linearly; larger ones get a table.
+constexpr quint32 HashMin = 16;
+// Texts, buffers and documents are addressed with 30-bit offsets.
+constexpr qsizetype MaxBytes = KeyLenMask;
+
+inline quint32 tableSize(quint32 count)
+{
+    quint32 size = 16;
+    while (size < count * 2)
+        size <<= 1;
+    return size;
+}
+
+inline quint32 hashKey(const char *data, quint32 len)
+{
+    quint32 h = 2166136261u;
+    for (quint32 i = 0; i < len; ++i)
+        h = (h ^ quint8(data[i])) * 16777619u;
+    return h;
+}
+
+struct Store
+{
+    QByteArray input; // the parsed text
+    QByteArray own;   // decoded strings, hand-made texts
+    std::vector<Node> nodes;
+    std::vector<quint32> items;
+    std::vector<Member> members;
+    std::vector<quint32> index;
+    std::vector<Json> externals;
+
+    const char *base(bool inOwn) const { return inOwn ? own.constData() : input.constData(); }
+    const char *textData(const Node &n) const { return base(n.flags & InOwn) + n.a; }
+    QByteArrayView text(const Node &n) const { return {textData(n), qsizetype(n.b)}; }
+    const char *keyData(const Member &m) const { return base(m.keyLen & KeyInOwn) + m.keyOff; }
+    static quint32 keyLen(const Member &m) { return m.keyLen & KeyLenMask; }
+    QByteArrayView key(const Member &m) const { return {keyData(m), qsizetype(keyLen(m))}; }
+
+    // Appends one object's members (taken from `first`, which is scratch space and
+    // may be changed), keeping the first position and the last value of a repeated
+    // name, and fills node `node` with them.
+    void closeObject(quint32 node, Member *first, quint32 count);
+
+    // Position of the member named `name` in object node `n`, or -1.
+    qint64 find(const Node &n, QByteArrayView name) const;
+
+    // A handle on node i of `self`, looking through a held node of another store.
+    static Json handle(const std::shared_ptr<const Store> &self, quint32 i)
+    {
+        const Node &n = self->nodes[i];
+        if (n.kind == ExternalNode)
+            return self->externals[n.a];
+        return Json(self, i);
+    }
+    static const std::shared_ptr<const Store> &storeOf(const Json &j) { return j.store_; }
+    static quint32 indexOf(const Json &j) { return j.index_; }
+
+    // The store of the shared constants: null, false, true, {} and [].
+    static const std::shared_ptr<const Store> &constants();
+    enum : quint32 { ConstNull, ConstFalse, ConstTrue, ConstObj, ConstArr };
+};
+
+// A (store, node) pair with held nodes looked through; store is null for the
+// null node of a default-made Json.
+struct Ref
+{
+    const Store *store = nullptr;
+    quint32 index = 0;
+
+    const Node *node() const { return store ? &store->nodes[index] : nullptr; }
+    quint8 kind() const { return store ? store->nodes[index].kind : quint8(NullNode); }
+};
+
+inline Ref resolve(const Store *s, quint32 i)
+{
+    if (s && s->nodes[i].kind == ExternalNode) {
+        const Json &e = s->externals[s->nodes[i].a];
+        return {Store::storeOf(e).get(), Store::indexOf(e)};
+    }
+    return {s, i};
+}
+
+inline Ref refOf(const Json &j)
+{
+    return resolve(Store::storeOf(j).get(), Store::indexOf(j));
+}
+
+// UTF-8 validation with the "maximal subpart" rule: returns the length of the
+// well-formed sequence starting at p, or minus the length of the ill-formed prefix
+// that is to become one U+FFFD. p < end.
+inline int utf8Sequence(const uchar *p, const uchar *end)
+{
+    const uchar c = p[0];
+    if (c < 0x80)
+        return 1;
+    int need;
+    uchar lo = 0x80, hi = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+        need = 1;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        need = 2;
+        if (c == 0xe0)
+            lo = 0xa0;
+        else if (c == 0xed)
+            hi = 0x9f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        need = 3;
+        if (c == 0xf0)
+            lo = 0x90;
+        else if (c == 0xf4)
+            hi = 0x8f;
+    } else {
+        return -1;
+    }
+    int i = 1;
+    for (; i <= need; ++i) {
+        if (p + i >= end)
+            return -i;
+        const uchar b = p[i];
+        if (b < lo || b > hi)
+            return -i;
+        lo = 0x80;
+        hi = 0xbf;
+    }
+    return need + 1;
+}
+
+// Appends bytes to out, replacing each ill-formed UTF-8 sequence by U+FFFD.
+void appendRepairedUtf8(QByteArray &out, const char *begin, const char *end);
+
+// Appends the UTF-8 form of UTF-16 text; unpaired surrogates become U+FFFD.
+void appendUtf8(QByteArray &out, QStringView text);
+
+// Whether valid UTF-8 text holds a byte the writer must escape.
+bool needsEscape(QByteArrayView utf8);
+
+} // namespace JsonInternal
