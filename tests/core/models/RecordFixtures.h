@@ -1,0 +1,37 @@
+#pragma once
+
+// Helpers shared by the tests of the account, business and report records.
+
+#include "Core/Json.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(JObj)
+
+inline JObj jobj(QByteArrayView json)
+{
+    const auto o = JsonParser::parse(json).asObj();
+    if (!o)
+        qFatal("fixture is not a JSON object: %s", QByteArray(json.data(), json.size()).constData());
+    return *o;
+}
+
+// The compact text of a written body, the bytes that go on the wire.
+inline QByteArray wire(const Json &body)
+{
+    return body.description();
+}
+
+// A JSON fixture under tests/data/models.
+inline JObj fixtureObj(const QString &name)
+{
+    QFile f(qEnvironmentVariable("PELVO_TEST_DATA") + u"/models/" + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(f.fileName()));
+    return jobj(f.readAll());
+}
