@@ -1,0 +1,319 @@
+#include "Core/Json.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The message of the parse failure, or "ok" when the text parses.
+QString failure(const QByteArray &text)
+{
+    try {
+        JsonParser::parse(text);
+        return u"ok"_s;
+    } catch (const JsonParseException &e) {
+        return e.message();
+    }
+}
+
+QByteArray nested(int depth, const QByteArray &open, const QByteArray &close, const QByteArray &inner)
+{
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+} // namespace
+
+class tst_JsonParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errors_data();
+    void errors();
+    void exceptionText();
+    void values_data();
+    void values();
+    void strings_data();
+    void strings();
+    void numbersKeepTheirText_data();
+    void numbersKeepTheirText();
+    void repeatedNamesKeepFirstPositionLastValue();
+    void depthLimit_data();
+    void depthLimit();
+    void inputForms();
+    void brokenUtf8InNames();
+};
+
+void tst_JsonParser::errors_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+
+    // A value was expected.
+    QTest::newRow("empty") << QByteArray() << "unexpected end";
+    QTest::newRow("white space only") << QByteArray("  ") << "unexpected end";
+    QTest::newRow("lone bracket") << QByteArray("[") << "unexpected end";
+    QTest::newRow("after colon") << QByteArray(R"({"a":)") << "unexpected end";
+    QTest::newRow("capital True") << QByteArray("True") << "unexpected 'T' at 0";
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{}") << u"unexpected '\u00ef' at 0"_s;
+    QTest::newRow("comma before bracket") << QByteArray("[1,]") << "unexpected ']' at 3";
+    QTest::newRow("plus sign") << QByteArray("+1") << "unexpected '+' at 0";
+    QTest::newRow("leading point") << QByteArray("[.5]") << "unexpected '.' at 1";
+    QTest::newRow("single quotes") << QByteArray("['a']") << "unexpected ''' at 1";
+    QTest::newRow("comment") << QByteArray("// x\n1") << "unexpected '/' at 0";
+    QTest::newRow("no-break space") << QByteArray("\xc2\xa0" "1") << u"unexpected '\u00c2' at 0"_s;
+    QTest::newRow("offsets count bytes") << QByteArray("[\"שם\",x]") << "unexpected 'x' at 8";
+    // Literals.
+    QTest::newRow("nul") << QByteArray("nul") << "bad literal at 0";
+    QTest::newRow("truth") << QByteArray("[truth]") << "bad literal at 1";
+    QTest::newRow("true then h in array") << QByteArray("[trueh]") << "expected ',' or ']' at 5";
+    QTest::newRow("fals") << QByteArray(" fals") << "bad literal at 1";
+    QTest::newRow("nULL") << QByteArray("[1,nULL]") << "bad literal at 3";
+    // Objects.
+    QTest::newRow("lone brace") << QByteArray("{") << "expected key at 1";
+    QTest::newRow("comma before brace") << QByteArray(R"({"a":1,})") << "expected key at 7";
+    QTest::newRow("bare key") << QByteArray("{a:1}") << "expected key at 1";
+    QTest::newRow("key without colon") << QByteArray(R"({"a" 1})") << "expected ':' at 5";
+    QTest::newRow("key at end") << QByteArray(R"({"a")") << "expected ':' at 4";
+    QTest::newRow("no closing brace") << QByteArray(R"({"a":1)") << "unexpected end in object";
+    QTest::newRow("no closing brace, spaces") << QByteArray("{\"a\":1 \n") << "unexpected end in object";
+    QTest::newRow("semicolon") << QByteArray(R"({"a":1;"b":2})") << "expected ',' or '}' at 6";
+    QTest::newRow("bracket closes object") << QByteArray(R"({"a":1])") << "expected ',' or '}' at 6";
+    // Arrays.
+    QTest::newRow("no closing bracket") << QByteArray("[1") << "unexpected end in array";
+    QTest::newRow("brace closes array") << QByteArray("[1}") << "expected ',' or ']' at 2";
+    QTest::newRow("missing comma") << QByteArray("[1 2]") << "expected ',' or ']' at 3";
+    // Strings.
+    QTest::newRow("unterminated") << QByteArray(R"("abc)") << "unterminated string";
+    QTest::newRow("only a quote") << QByteArray(R"(")") << "unterminated string";
+    QTest::newRow("unterminated after escape") << QByteArray(R"("a\n)") << "unterminated string";
+    QTest::newRow("unterminated hebrew") << QByteArray("\"שלום") << "unterminated string";
+    QTest::newRow("backslash last") << QByteArray(R"("\)") << "bad escape";
+    QTest::newRow("escape x") << QByteArray(R"("\x")") << "bad escape '\\x'";
+    QTest::newRow("escape of a high byte") << QByteArray("\"\\\xd7\x90\"") << u"bad escape '\\\u00d7'"_s;
+    QTest::newRow("short \\u before quote") << QByteArray(R"("\u12")") << "bad \\u escape";
+    QTest::newRow("short \\u at end") << QByteArray(R"("\u12)") << "bad \\u escape";
+    QTest::newRow("\\u not hex") << QByteArray(R"("\u12g4")") << "bad \\u escape";
+    QTest::newRow("bad key escape") << QByteArray(R"({"\q":1})") << "bad escape '\\q'";
+    // Numbers.
+    QTest::newRow("two points") << QByteArray("1.2.3") << "bad number '1.2.3'";
+    QTest::newRow("lone minus") << QByteArray("-") << "bad number '-'";
+    QTest::newRow("minus then letter") << QByteArray("[-a]") << "bad number '-'";
+    QTest::newRow("bare exponent") << QByteArray("1e") << "bad number '1e'";
+    QTest::newRow("exponent sign only") << QByteArray("[1e+]") << "bad number '1e+'";
+    QTest::newRow("two signs") << QByteArray("--1") << "bad number '--1'";
+    QTest::newRow("minus plus") << QByteArray("-+1") << "bad number '-+1'";
+    QTest::newRow("inner minus") << QByteArray("1-2") << "bad number '1-2'";
+    QTest::newRow("minus point") << QByteArray("-.") << "bad number '-.'";
+    QTest::newRow("exponent twice") << QByteArray("1e5e5") << "bad number '1e5e5'";
+    // After the root.
+    QTest::newRow("true then x") << QByteArray("truex") << "trailing data at 4";
+    QTest::newRow("number then letter") << QByteArray("12a") << "trailing data at 2";
+    QTest::newRow("two roots") << QByteArray("{} {}") << "trailing data at 3";
+    QTest::newRow("nul byte after") << QByteArray("1 \0", 3) << "trailing data at 2";
+}
+
+void tst_JsonParser::errors()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    QCOMPARE(failure(text), message);
+}
+
+void tst_JsonParser::exceptionText()
+{
+    try {
+        JsonParser::parse(QByteArray("[\"א\",x]"));
+        QFAIL("parsed");
+    } catch (const JsonParseException &e) {
+        QCOMPARE(e.description(), u"unexpected 'x' at 6"_s);
+        QCOMPARE(QByteArray(e.what()), "unexpected 'x' at 6");
+    }
+    try {
+        JsonParser::parse(QByteArray("\xff"));
+        QFAIL("parsed");
+    } catch (const std::exception &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), u"unexpected '\u00ff' at 0"_s);
+    }
+}
+
+void tst_JsonParser::values_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("bare number") << QByteArray("42") << QByteArray("42");
+    QTest::newRow("bare string") << QByteArray(R"("x")") << QByteArray(R"("x")");
+    QTest::newRow("bare true") << QByteArray(" true ") << QByteArray("true");
+    QTest::newRow("bare null") << QByteArray("\tnull\r\n") << QByteArray("null");
+    QTest::newRow("white space everywhere")
+        << QByteArray(" { \"a\" : [ 1.50 , true , null ] ,\n\t\"b\"\r:\n{ } , \"c\" : [ ] } ")
+        << QByteArray(R"({"a":[1.50,true,null],"b":{},"c":[]})");
+    QTest::newRow("nested") << QByteArray(R"([[[]],{"a":{"b":[{}]}}])") << QByteArray(R"([[[]],{"a":{"b":[{}]}}])");
+    QTest::newRow("order kept") << QByteArray(R"({"z":1,"a":2,"m":3})") << QByteArray(R"({"z":1,"a":2,"m":3})");
+    QTest::newRow("escapes rewritten") << QByteArray(R"(["\/\b\u0041\u00e9\t"])")
+                                       << QByteArray("[\"/\\u0008A\xc3\xa9\\t\"]");
+    QTest::newRow("raw controls escaped on output") << QByteArray("[\"a\tb\nc\x01\"]")
+                                                    << QByteArray(R"(["a\tb\nc\u0001"])");
+    QTest::newRow("empty key") << QByteArray(R"({"":1})") << QByteArray(R"({"":1})");
+}
+
+void tst_JsonParser::values()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    QCOMPARE(JsonParser::parse(text).description(), written);
+}
+
+void tst_JsonParser::strings_data()
+{
+    QTest::addColumn<QByteArray>("text"); // a JSON string
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("plain") << QByteArray(R"("abc")") << u"abc"_s;
+    QTest::newRow("empty") << QByteArray(R"("")") << QString();
+    QTest::newRow("hebrew raw") << QByteArray("\"שלום עולם\"") << u"שלום עולם"_s;
+    QTest::newRow("named escapes") << QByteArray(R"("\"\\\/\b\f\n\r\t")") << u"\"\\/\b\f\n\r\t"_s;
+    QTest::newRow("\\u upper and lower hex") << QByteArray(R"("\u05D0\u05d1")") << u"אב"_s;
+    QTest::newRow("\\u zero") << QByteArray(R"("a\u0000b")") << QStringView(u"a\0b", 3).toString();
+    QTest::newRow("surrogate pair") << QByteArray(R"("\uD83D\uDE00")") << u"😀"_s;
+    QTest::newRow("raw emoji") << QByteArray("\"\xf0\x9f\x98\x80\"") << u"😀"_s;
+    QTest::newRow("lone high surrogate") << QByteArray(R"("\uD83D")") << u"\ufffd"_s;
+    QTest::newRow("high surrogate then letter") << QByteArray(R"("\uD83Dx")") << u"\ufffdx"_s;
+    QTest::newRow("high surrogate then escape") << QByteArray(R"("\uD83D\n")") << u"\ufffd\n"_s;
+    QTest::newRow("lone low surrogate") << QByteArray(R"("\uDE00a")") << u"\ufffda"_s;
+    QTest::newRow("pair reversed") << QByteArray(R"("\uDE00\uD83D")") << u"\ufffd\ufffd"_s;
+    QTest::newRow("two pairs") << QByteArray(R"("\uD83D\uDE00\uD83D\uDE01")") << u"😀😁"_s;
+    QTest::newRow("raw tab and line feed kept") << QByteArray("\"a\tb\nc\"") << u"a\tb\nc"_s;
+    QTest::newRow("lone 0xFF") << QByteArray("\"\xff\"") << u"\ufffd"_s;
+    QTest::newRow("0xFF among letters") << QByteArray("\"a\xff" "b\"") << u"a\ufffdb"_s;
+    QTest::newRow("cut sequence before escape") << QByteArray("\"\xe2\x82\\n\"") << u"\ufffd\n"_s;
+    QTest::newRow("cut sequence before quote") << QByteArray("\"\xd7\"") << u"\ufffd"_s;
+    QTest::newRow("overlong slash") << QByteArray("\"\xc0\xaf\"") << u"\ufffd\ufffd"_s;
+    QTest::newRow("encoded surrogate") << QByteArray("\"\xed\xa0\x80x\"") << u"\ufffd\ufffd\ufffdx"_s;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\"\xf4\x90\x80\x80\"") << u"\ufffd\ufffd\ufffd\ufffd"_s;
+    QTest::newRow("stray continuation") << QByteArray("\"\x80\xd7\x90\"") << u"\ufffdא"_s;
+    QTest::newRow("long plain run")
+        << QByteArray("\"" + QByteArray("abcdefghij").repeated(10) + "\"") << QString(u"abcdefghij"_s.repeated(10));
+    QTest::newRow("long run, late escape")
+        << QByteArray("\"" + QByteArray("abcdefghij").repeated(5) + "\\t\"") << QString(u"abcdefghij"_s.repeated(5) + u"\t");
+    QTest::newRow("long run, late bad byte")
+        << QByteArray("\"" + QByteArray("שלום ").repeated(8) + "\xff\"") << QString(u"שלום "_s.repeated(8) + u"\ufffd");
+}
+
+void tst_JsonParser::strings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, value);
+    const Json node = JsonParser::parse(text);
+    QVERIFY(node.isStr());
+    QCOMPARE(node.strValue(), value);
+    // The same text as a member name reads the same, and is found by its value.
+    const JObj o = *JsonParser::parse("{" + text + ":1}").asObj();
+    QCOMPARE(o.keys(), QStringList{value});
+    QVERIFY(o.contains(value));
+    // Written out and read again, the value survives.
+    QCOMPARE(JsonParser::parse(node.description()).strValue(), value);
+}
+
+void tst_JsonParser::numbersKeepTheirText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("value"); // the decimal, plain
+
+    QTest::newRow("trailing zero") << QByteArray("-12.50") << "-12.50";
+    QTest::newRow("zero") << QByteArray("0") << "0";
+    QTest::newRow("minus zero") << QByteArray("-0") << "0";
+    QTest::newRow("leading zeros") << QByteArray("007") << "7";
+    QTest::newRow("trailing point") << QByteArray("5.") << "5";
+    QTest::newRow("minus point five") << QByteArray("-.5") << "-0.5";
+    QTest::newRow("exponent") << QByteArray("1e3") << "1000";
+    QTest::newRow("capital exponent") << QByteArray("2.5E-2") << "0.025";
+    QTest::newRow("signed exponent") << QByteArray("1E+05") << "100000";
+    QTest::newRow("38 digits") << QByteArray("12345678901234567890123456789012345678")
+                               << "12345678901234567890123456789012345678";
+}
+
+void tst_JsonParser::numbersKeepTheirText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, value);
+    const Json n = JsonParser::parse(text);
+    QVERIFY(n.isNum());
+    QCOMPARE(n.literal(), QString::fromLatin1(text));
+    QCOMPARE(n.description(), text);
+    const JObj o = *JsonParser::parse("{\"n\":" + text + "}").asObj();
+    QCOMPARE(o.dec("n")->toString(), value);
+}
+
+void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
+{
+    const JObj o = *JsonParser::parse(QByteArray(R"({"a":1,"b":2,"a":3})")).asObj();
+    QCOMPARE(o.keys(), (QStringList{u"a"_s, u"b"_s}));
+    QCOMPARE(o.dec("a"), Decimal(3));
+    QCOMPARE(o.description(), R"({"a":3,"b":2})");
+    // Escaped and plain spellings of one name are the same name.
+    const JObj e = *JsonParser::parse(QByteArray(R"({"ab":1,"a\u0062":2})")).asObj();
+    QCOMPARE(e.description(), R"({"ab":2})");
+}
+
+void tst_JsonParser::depthLimit_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+
+    const int max = JsonParser::MaxDepth;
+    QTest::newRow("arrays at the limit") << nested(max, "[", "]", "1") << "ok";
+    QTest::newRow("objects at the limit") << nested(max - 1, "{\"a\":", "}", "{}") << "ok";
+    QTest::newRow("arrays past the limit") << nested(max + 1, "[", "]", "") << u"too deep at %1"_s.arg(max);
+    QTest::newRow("objects past the limit") << nested(max + 1, "{\"a\":", "}", "1")
+                                            << u"too deep at %1"_s.arg(max * 5);
+    QTest::newRow("mixed past the limit") << nested(max / 2 + 1, "[{\"k\":", "}]", "1")
+                                          << u"too deep at %1"_s.arg(max / 2 * 6);
+    QTest::newRow("very deep, unclosed") << QByteArray(1000000, '[') << u"too deep at %1"_s.arg(max);
+    QTest::newRow("very deep, closed") << nested(200000, "[", "]", "") << u"too deep at %1"_s.arg(max);
+}
+
+void tst_JsonParser::depthLimit()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    QCOMPARE(failure(text), message);
+}
+
+void tst_JsonParser::inputForms()
+{
+    // UTF-16 text, a view and borrowed bytes give the same tree; borrowed bytes
+    // may be gone as soon as the call returns.
+    const QString text = u"{\"שם\":\"דנה\",\"n\":1.50}"_s;
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(JsonParser::parse(text).description(), utf8);
+    QCOMPARE(JsonParser::parse(QByteArrayView(utf8)).description(), utf8);
+    Json tree;
+    {
+        QByteArray scratch = utf8;
+        tree = JsonParser::parse(QByteArray::fromRawData(scratch.constData(), scratch.size()));
+        scratch.fill('x');
+    }
+    QCOMPARE(tree.asObj()->text(u"שם"_s), u"דנה"_s);
+    QCOMPARE(tree.description(), utf8);
+    // A parse of shared bytes is untouched by a later change of the caller's copy.
+    QByteArray mine = utf8;
+    const Json shared = JsonParser::parse(mine);
+    mine[2] = 'x';
+    QCOMPARE(shared.description(), utf8);
+}
+
+void tst_JsonParser::brokenUtf8InNames()
+{
+    // A name is repaired like any string, and is then found by its repaired text.
+    const JObj o = *JsonParser::parse(QByteArray("{\"a\xff\":1,\"b\":{\"\xc3\":2}}")).asObj();
+    QCOMPARE(o.keys(), (QStringList{u"a\ufffd"_s, u"b"_s}));
+    QCOMPARE(o.dec(u"a\ufffd"_s), Decimal(1));
+    QCOMPARE(o.obj("b")->dec(u"\ufffd"_s), Decimal(2));
+    QCOMPARE(o.description(), "{\"a\xef\xbf\xbd\":1,\"b\":{\"\xef\xbf\xbd\":2}}");
+}
+
+QTEST_GUILESS_MAIN(tst_JsonParser)
+#include "tst_jsonparser.moc"
