@@ -1,0 +1,211 @@
+#include "Core/data/ClientSearch.h"
+
+#include <QChar>
+#include <QTextBoundaryFinder>
+
+#include <array>
+
+namespace {
+
+// The same physical key, position by position, in the English and the Hebrew
+// layouts. Some punctuation occurs in both at different places; a character
+// always maps from its first place in the source sequence.
+constexpr QStringView kbEN = u"qwertyuiopasdfghjkl;'zxcvbnm,./";
+constexpr QStringView kbHE = u"/'קראטוןםפשדגכעיחלךף,זסבהנמצתץ.";
+static_assert(kbEN.size() == 31 && kbHE.size() == 31);
+
+bool isQuoteMark(char16_t c)
+{
+    return c == 0x05F4 || c == u'"' || c == 0x05F3 || c == u'\'';
+}
+
+// Calls f(start, length) for each user-perceived character of s.
+template<class F>
+void forEachGrapheme(const QString &s, F f)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        f(start, end - start);
+        start = end;
+    }
+}
+
+bool isBlankText(QStringView s)
+{
+    for (const QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// The form two texts are compared in: case folded when asked, then composed,
+// so that canonically equivalent spellings are equal.
+QString comparable(QStringView s, Qt::CaseSensitivity cs)
+{
+    QString out = cs == Qt::CaseInsensitive ? s.toString().toCaseFolded() : s.toString();
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+bool containsComparable(const QString &hay, const QString &needle)
+{
+    if (needle.isEmpty())
+        return true;
+    qsizetype at = hay.indexOf(needle);
+    if (at < 0)
+        return false;
+    // A hit must begin and end between characters: "ש" is not found inside
+    // "שָׁ", a letter with its points.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, hay);
+    for (; at >= 0; at = hay.indexOf(needle, at + 1)) {
+        finder.setPosition(at);
+        if (!finder.isAtBoundary())
+            continue;
+        finder.setPosition(at + needle.size());
+        if (finder.isAtBoundary())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString searchBare(const QString &s)
+{
+    bool any = false;
+    for (const QChar c : s)
+        if (isQuoteMark(c.unicode())) {
+            any = true;
+            break;
+        }
+    if (!any)
+        return s;
+    QString out;
+    out.reserve(s.size());
+    forEachGrapheme(s, [&](qsizetype start, qsizetype length) {
+        if (length == 1 && isQuoteMark(s.at(start).unicode()))
+            return;
+        out += QStringView(s).mid(start, length);
+    });
+    return out;
+}
+
+QString kbAlt(const QString &s)
+{
+    const QString t = s.toLower();
+    bool hebrew = false, latin = false;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        hebrew = hebrew || (u >= 0x05D0 && u <= 0x05EA);
+        latin = latin || (u >= u'a' && u <= u'z');
+    }
+    if (hebrew == latin)
+        return QString();
+    const QStringView from = latin ? kbEN : kbHE;
+    const QStringView to = latin ? kbHE : kbEN;
+
+    QString out;
+    out.reserve(t.size());
+    int mapped = 0;
+    forEachGrapheme(t, [&](qsizetype start, qsizetype length) {
+        if (length == 1) {
+            const qsizetype at = from.indexOf(t.at(start));
+            if (at >= 0) {
+                out += to.at(at);
+                ++mapped;
+                return;
+            }
+        }
+        out += QStringView(t).mid(start, length);
+    });
+    return mapped >= 2 ? out : QString();
+}
+
+QStringList searchQs(const QString &q)
+{
+    QStringList out;
+    const QString first = searchBare(q).trimmed();
+    if (!first.isEmpty())
+        out.append(first);
+    const QString alt = searchBare(kbAlt(q.trimmed())).trimmed();
+    if (!alt.isEmpty() && !out.contains(alt))
+        out.append(alt);
+    return out;
+}
+
+QString freqDigitsOnly(const QString &s)
+{
+    QString out;
+    for (const QChar c : s)
+        if (!c.isSurrogate() && c.category() == QChar::Number_DecimalDigit)
+            out += c;
+    return out;
+}
+
+bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs)
+{
+    return containsComparable(comparable(text, cs), comparable(part, cs));
+}
+
+bool clientMatches(const Client &client, const QString &q)
+{
+    const QStringList qs = searchQs(q);
+    if (qs.isEmpty())
+        return true;
+    QStringList needles;
+    for (const QString &form : qs)
+        needles.append(comparable(form, Qt::CaseInsensitive));
+    const QString digits = freqDigitsOnly(searchBare(q).trimmed());
+
+    const std::array<const QString *, 14> fields{
+        &client.name, &client.taxId, &client.phone, &client.email, &client.contactName,
+        &client.address.street, &client.address.city, &client.address.zip, &client.address.country,
+        &client.notes, nullptr, &client.bank.bank, &client.bank.branch, &client.bank.account,
+    };
+    const QString number = client.number >= 1 ? QString::number(client.number) : QString();
+    for (const QString *field : fields) {
+        const QString &f = field ? *field : number;
+        if (f.isEmpty())
+            continue;
+        const QString hay = comparable(searchBare(f), Qt::CaseInsensitive);
+        for (const QString &needle : needles)
+            if (containsComparable(hay, needle))
+                return true;
+        if (digits.size() >= 3 && freqDigitsOnly(f).contains(digits))
+            return true;
+    }
+    return false;
+}
+
+QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
+                             const std::optional<QString> &keep)
+{
+    const bool blank = isBlankText(searchBare(query));
+    const bool keeping = keep && !keep->isEmpty();
+    QList<Client> open, archived;
+    for (const Client &c : clients) {
+        const bool isArchived = c.status == u"archived";
+        const bool taken = blank ? !isArchived || (keeping && c.id == *keep)
+                                 : clientMatches(c, query);
+        if (taken)
+            (isArchived ? archived : open).append(c);
+    }
+    return open + archived;
+}
+
+QString firstLetter(const QString &name)
+{
+    QString out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        char32_t cp = name.at(start).unicode();
+        if (name.at(start).isHighSurrogate() && start + 1 < end && name.at(start + 1).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(name.at(start), name.at(start + 1));
+        const QChar::Category cat = QChar::category(cp);
+        if (QChar::isLetter(cp) || QChar::isNumber(cp) || cat == QChar::Number_Letter)
+            return name.mid(start, end - start).toUpper();
+        start = end;
+    }
+    return out;
+}

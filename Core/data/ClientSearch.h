@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Core/data/models/Client.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The matching every search box and client picker shares: a typed query in its
+// search form, the same query re-typed in the other keyboard layout (Hebrew keys
+// pressed while the English layout was on, or the reverse), whether a client
+// answers a query, and which clients a list shows. All are pure functions, safe
+// on any thread.
+
+// The text without the quote marks people type inconsistently: gershayim (״),
+// double quote, geresh (׳) and apostrophe. A mark that carries a combining mark
+// is a different character and stays. Nothing else changes.
+QString searchBare(const QString &s);
+
+// The text as it would read had it been typed in the other layout (English keys
+// to Hebrew letters or back), lower-cased first; "" when the text mixes Hebrew and
+// Latin letters, has neither, or fewer than two of its characters re-type.
+QString kbAlt(const QString &s);
+
+// At most two forms to look for: the query without quote marks, then its
+// re-typing when that differs; both trimmed, empty ones left out.
+QStringList searchQs(const QString &q);
+
+// The decimal digits of the text (of any script, up to U+FFFF), in order and
+// unchanged.
+QString freqDigitsOnly(const QString &s);
+
+// Whether text contains part, comparing whole characters (a base letter does not
+// match the same letter carrying points or accents) and canonically equivalent
+// forms as equal; with Qt::CaseInsensitive, letter case by Unicode case folding.
+bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs);
+
+// Whether the client answers the query: a form of it occurs in one of the
+// client's fields, or the query holds three digits or more that occur among the
+// digits of a field (so "050-123" finds 0501234567). An empty query matches.
+bool clientMatches(const Client &client, const QString &q);
+
+// The clients a list shows, not-archived first, each group in input order. A
+// blank query shows the clients that are not archived, plus the one whose id is
+// keep (a picker's chosen client that has been archived since).
+QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
+                             const std::optional<QString> &keep = std::nullopt);
+
+// The initial of a name for avatars: its first letter or digit, upper-cased
+// (possibly more than one character: "ß" gives "SS"); "" when there is none.
+QString firstLetter(const QString &name);

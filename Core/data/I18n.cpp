@@ -1,0 +1,636 @@
+#include "Core/data/I18n.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpressionMatch>
+#include <QRegularExpressionMatchIterator>
+
+#include <algorithm>
+#include <mutex>
+
+// Resources of a static library are registered only when asked for by name, and
+// the request must be made outside any namespace.
+static void registerTranslationResources()
+{
+    Q_INIT_RESOURCE(i18n);
+}
+
+namespace I18n {
+namespace {
+
+// The expressions follow the usual regex reading of \s, \d and \S over all of
+// Unicode, and "." crosses line breaks wherever a key may span lines.
+constexpr auto UNICODE = QRegularExpression::UseUnicodePropertiesOption;
+constexpr auto DOTALL = QRegularExpression::DotMatchesEverythingOption;
+
+QRegularExpression compiled(const QString &pattern, QRegularExpression::PatternOptions options)
+{
+    QRegularExpression re(pattern, options);
+    // Compiled here, once: afterwards a match only reads the expression, so the
+    // shared constants may be used from several threads.
+    re.optimize();
+    return re;
+}
+
+struct Expressions
+{
+    QRegularExpression PH = compiled(QStringLiteral(R"(\{(\d+)\})"), UNICODE);
+    QRegularExpression ZERO = compiled(QStringLiteral(R"(\s*\{0\}\s*)"), UNICODE);
+    QRegularExpression EDGE_END = compiled(QStringLiteral(R"(^(.*\S)\s*\{0\}$)"), UNICODE | DOTALL);
+    QRegularExpression EDGE_START = compiled(QStringLiteral(R"(^\{0\}\s*(\S.*)$)"), UNICODE | DOTALL);
+    QRegularExpression WS = compiled(QStringLiteral(R"(\s+)"), UNICODE);
+    QRegularExpression BIDI = compiled(
+        QStringLiteral(R"([\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}])"), UNICODE);
+    QRegularExpression ENDS = compiled(
+        QStringLiteral(R"(^([^\x{0590}-\x{05FF}]*)([\x{0590}-\x{05FF}](?:.*[\x{0590}-\x{05FF}])?)([^\x{0590}-\x{05FF}]*)$)"),
+        UNICODE | DOTALL);
+    QRegularExpression PIECES = compiled(QString::fromUtf8(" · | • | \\| | – |: "), UNICODE);
+};
+
+const Expressions &rx()
+{
+    static const Expressions expressions;
+    return expressions;
+}
+
+constexpr qsizetype CACHE_LIMIT = 4000;
+constexpr int MAX_DEPTH = 3;
+
+struct State
+{
+    QMutex lock;
+    QString lang = QStringLiteral("he");
+    QString autoLang = QStringLiteral("he");
+    std::optional<QString> loaded;
+    QHash<QString, QString> exact;
+    QHash<QString, QString> edge;
+    QHash<QString, QList<Pattern>> byWord;
+    QHash<QString, QString> cache;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+bool hasHeb(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x0590 && c.unicode() <= 0x05FF)
+            return true;
+    return false;
+}
+
+bool isHebLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+
+qsizetype hebLetters(QStringView s)
+{
+    qsizetype n = 0;
+    for (const QChar c : s)
+        if (isHebLetter(c.unicode()))
+            ++n;
+    return n;
+}
+
+// Code-point order over UTF-16: surrogates (D800-DFFF) encode code points above
+// every BMP unit, so they are moved above E000-FFFF before comparing.
+char16_t codePointKey(char16_t u)
+{
+    if (u < 0xD800)
+        return u;
+    return u < 0xE000 ? char16_t(u + 0x2000) : char16_t(u - 0x800);
+}
+
+bool codePointLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y)
+            return codePointKey(x) < codePointKey(y);
+    }
+    return a.size() < b.size();
+}
+
+qint64 placeholderNumber(QStringView digits)
+{
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QString trimmedWs(const QString &s) { return s.trimmed(); }
+
+// ---- Compiling a table ----------------------------------------------------
+
+struct Compiled
+{
+    QHash<QString, QString> exact;
+    QHash<QString, QString> edge;
+    QHash<QString, QList<Pattern>> byWord;
+};
+
+void addPattern(Compiled &out, const QString &name, const QString &value, qint64 seq)
+{
+    const Expressions &x = rx();
+
+    // Edge entries: a key that is a fixed text before or after a lone "{0}"
+    // also translates that fixed text when it stands alone.
+    QString z = value;
+    z.replace(x.ZERO, QStringLiteral(" "));
+    z = trimmedWs(z);
+    for (const QRegularExpression *edgeRe : {&x.EDGE_END, &x.EDGE_START}) {
+        const auto m = edgeRe->match(name);
+        if (!m.hasMatch())
+            continue;
+        const QString fixed = m.captured(1);
+        if (!x.PH.match(fixed).hasMatch())
+            out.edge.insert(fixed, z);
+    }
+
+    // The key as an anchored expression, literal parts escaped.
+    QStringList literals;
+    QList<qint64> order;
+    qsizetype from = 0;
+    auto it = x.PH.globalMatch(name);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        literals.append(QRegularExpression::escape(name.mid(from, m.capturedStart(0) - from)));
+        order.append(placeholderNumber(m.capturedView(1)));
+        from = m.capturedEnd(0);
+    }
+    const QString tail = QRegularExpression::escape(name.mid(from));
+    auto expression = [&](QStringView group) -> QString {
+        QString e = QStringLiteral("^");
+        for (const QString &l : literals)
+            e += l + group;
+        return e + tail + QStringLiteral("$");
+    };
+
+    QString bare = name;
+    bare.remove(x.PH);
+
+    // Anchor word: the longest word that is fixed text with some Hebrew to it.
+    QString anchor;
+    for (const QString &word : name.split(u' ')) {
+        if (word.isEmpty() || x.PH.match(word).hasMatch() || hebLetters(word) < 2)
+            continue;
+        if (word.size() > anchor.size())
+            anchor = word;
+    }
+    if (anchor.isEmpty())
+        return;
+
+    Pattern p;
+    p.re = compiled(expression(u"(.+?)"), UNICODE | DOTALL);
+    if (order.size() >= 2)
+        p.reG = compiled(expression(u"(.+)"), UNICODE | DOTALL);
+    p.order = order;
+    p.out = value;
+    p.lit = bare.size();
+    p.seq = seq;
+    out.byWord[anchor].append(p);
+}
+
+// ---- Lookup (runs with the lock held) -------------------------------------
+
+class Lookup
+{
+public:
+    explicit Lookup(State &s) : st(s) {}
+
+    QString one(const QString &s) const;
+
+private:
+    std::optional<QString> inner(const QString &s, int depth) const;
+    QStringList viaPatterns(const QString &s, int depth) const;
+    std::optional<QString> viaEnds(const QString &s, int depth) const;
+    std::optional<QString> viaWords(const QString &s) const;
+    std::optional<QString> viaPieces(const QString &s, int depth) const;
+    QString flip(const QString &x) const;
+
+    State &st;
+};
+
+QString Lookup::one(const QString &s) const
+{
+    qsizetype start = 0;
+    while (start < s.size() && s.at(start).isSpace())
+        ++start;
+    qsizetype end = s.size();
+    while (end > start && s.at(end - 1).isSpace())
+        --end;
+
+    QString core = s;
+    core.remove(rx().BIDI);
+    core.replace(rx().WS, QStringLiteral(" "));
+    core = trimmedWs(core);
+
+    const auto r = inner(core, 0);
+    if (!r)
+        return s;
+    return s.left(start) + *r + s.mid(end);
+}
+
+std::optional<QString> Lookup::inner(const QString &s, int depth) const
+{
+    if (!hasHeb(s))
+        return s;
+    if (const auto e = st.exact.constFind(s); e != st.exact.cend())
+        return *e;
+    if (depth > MAX_DEPTH)
+        return std::nullopt;
+    if (const auto e = st.edge.constFind(s); e != st.edge.cend())
+        return *e;
+
+    QStringList candidates = viaPatterns(s, depth);
+    if (auto r = viaEnds(s, depth))
+        candidates.append(*r);
+    if (auto r = viaWords(s))
+        candidates.append(*r);
+    if (auto r = viaPieces(s, depth))
+        candidates.append(*r);
+    if (candidates.isEmpty())
+        return std::nullopt;
+
+    qsizetype best = -1, bestCount = 0;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const qsizetype n = hebLetters(candidates.at(i));
+        if (n == 0)
+            return candidates.at(i);
+        if (best < 0 || n < bestCount) {
+            best = i;
+            bestCount = n;
+        }
+    }
+    return candidates.at(best);
+}
+
+QStringList Lookup::viaPatterns(const QString &s, int depth) const
+{
+    QList<const Pattern *> patterns;
+    QStringList seen;
+    for (const QString &word : s.split(u' ')) {
+        if (seen.contains(word))
+            continue;
+        seen.append(word);
+        if (const auto e = st.byWord.constFind(word); e != st.byWord.cend())
+            for (const Pattern &p : *e)
+                patterns.append(&p);
+    }
+    std::stable_sort(patterns.begin(), patterns.end(), [](const Pattern *a, const Pattern *b) {
+        if (a->lit != b->lit)
+            return a->lit > b->lit;
+        return a->seq < b->seq;
+    });
+
+    QStringList out;
+    for (const Pattern *p : patterns) {
+        for (const QRegularExpression *re : {&p->re, p->reG ? &*p->reG : nullptr}) {
+            if (!re)
+                continue;
+            const auto m = re->match(s);
+            if (!m.hasMatch())
+                continue;
+            QString r;
+            qsizetype from = 0;
+            auto it = rx().PH.globalMatch(p->out);
+            while (it.hasNext()) {
+                const auto ph = it.next();
+                r += QStringView(p->out).mid(from, ph.capturedStart(0) - from);
+                from = ph.capturedEnd(0);
+                const qsizetype k = p->order.indexOf(placeholderNumber(ph.capturedView(1)));
+                if (k < 0)
+                    continue;
+                const QString part = m.captured(int(k) + 1);
+                const auto translated = inner(part, depth + 1);
+                r += translated ? *translated : part;
+            }
+            r += QStringView(p->out).mid(from);
+            out.append(r);
+        }
+    }
+    return out;
+}
+
+std::optional<QString> Lookup::viaEnds(const QString &s, int depth) const
+{
+    const auto m = rx().ENDS.match(s);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString g1 = m.captured(1), g2 = m.captured(2), g3 = m.captured(3);
+    if (g1.isEmpty() && g3.isEmpty())
+        return std::nullopt;
+
+    struct Split
+    {
+        QString start, text, end;
+    };
+    const Split splits[] = {
+        {g1, trimmedWs(g2 + g3), QString()},
+        {QString(), trimmedWs(g1 + g2), g3},
+        {g1, g2, g3},
+    };
+    for (const Split &split : splits) {
+        if (split.text == s || !hasHeb(split.text))
+            continue;
+        if (const auto r = inner(split.text, depth + 1))
+            return flip(split.start) + *r + flip(split.end);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Lookup::viaWords(const QString &s) const
+{
+    QStringList pieces = s.split(u' ');
+    if (pieces.size() > 4)
+        return std::nullopt;
+    bool replaced = false;
+    for (QString &piece : pieces) {
+        if (!hasHeb(piece))
+            continue;
+        const auto e = st.exact.constFind(piece);
+        if (e == st.exact.cend())
+            return std::nullopt;
+        piece = *e;
+        replaced = true;
+    }
+    if (!replaced)
+        return std::nullopt;
+    return pieces.join(u' ');
+}
+
+std::optional<QString> Lookup::viaPieces(const QString &s, int depth) const
+{
+    QStringList separators;
+    QStringList pieces;
+    qsizetype from = 0;
+    auto it = rx().PIECES.globalMatch(s);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        pieces.append(s.mid(from, m.capturedStart(0) - from));
+        separators.append(m.captured(0));
+        from = m.capturedEnd(0);
+    }
+    if (separators.isEmpty())
+        return std::nullopt;
+    pieces.append(s.mid(from));
+
+    bool replaced = false;
+    for (QString &piece : pieces) {
+        if (!hasHeb(piece))
+            continue;
+        if (const auto r = inner(trimmedWs(piece), depth + 1)) {
+            piece = *r;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        return std::nullopt;
+    QString out = pieces.first();
+    for (qsizetype i = 0; i < separators.size(); ++i)
+        out += separators.at(i) + pieces.at(i + 1);
+    return out;
+}
+
+QString Lookup::flip(const QString &x) const
+{
+    if (st.lang == u"he" || st.lang == u"ar")
+        return x;
+    QString out = x;
+    for (QChar &c : out) {
+        if (c == QChar(0x2192))
+            c = QChar(0x2190);
+        else if (c == QChar(0x2190))
+            c = QChar(0x2192);
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- Languages -------------------------------------------------------------
+
+std::optional<QString> nameOf(QStringView code)
+{
+    for (const LangName &n : NAMES)
+        if (n.code == code)
+            return n.name.toString();
+    return std::nullopt;
+}
+
+bool isLang(QStringView code)
+{
+    return std::find(LANGS.begin(), LANGS.end(), code) != LANGS.end();
+}
+
+QString code(QStringView tag)
+{
+    for (QStringView piece : tag.tokenize(u'-', Qt::SkipEmptyParts)) {
+        for (QStringView part : piece.tokenize(u'_', Qt::SkipEmptyParts)) {
+            const QString c = part.toString().toLower();
+            return c == u"iw" ? QStringLiteral("he") : c;
+        }
+    }
+    return QString();
+}
+
+QString localeName(const QString &lang)
+{
+    if (lang == u"he")
+        return QStringLiteral("he_IL");
+    if (lang == u"ar")
+        return QStringLiteral("ar_IL@numbers=latn");
+    return lang + QStringLiteral("_IL");
+}
+
+QLocale locale(const QString &lang)
+{
+    return QLocale(localeName(lang));
+}
+
+QString lang()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.lang;
+}
+
+QString autoLang()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.autoLang;
+}
+
+void decide(const std::optional<QString> &stored, const QStringList &device,
+            const Dictionary &dictionary)
+{
+    QString chosenAuto = QStringLiteral("en");
+    for (const QString &tag : device) {
+        const QString c = code(tag);
+        if (isLang(c)) {
+            chosenAuto = c;
+            break;
+        }
+    }
+    {
+        State &s = state();
+        QMutexLocker locker(&s.lock);
+        s.autoLang = chosenAuto;
+    }
+    use(stored && isLang(*stored) ? *stored : chosenAuto, dictionary);
+}
+
+void use(const QString &lang, const Dictionary &dictionary)
+{
+    State &s = state();
+    bool installed = false;
+    {
+        QMutexLocker locker(&s.lock);
+        if (lang == u"he") {
+            s.lang = lang;
+            s.cache.clear();
+            return;
+        }
+        installed = s.loaded == lang;
+    }
+    // Read and compiled outside the lock: lookups meanwhile see the old tables.
+    if (!installed && dictionary) {
+        if (const auto json = dictionary(lang))
+            load(*json, lang);
+    }
+    QMutexLocker locker(&s.lock);
+    s.lang = s.loaded == lang && !s.exact.isEmpty() ? lang : QStringLiteral("he");
+    s.cache.clear();
+}
+
+void load(const QString &json, const QString &lang)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    const QJsonObject object = doc.object();
+
+    QList<std::pair<QString, QString>> members;
+    members.reserve(object.size());
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!it.value().isString())
+            return;
+        members.append({it.key(), it.value().toString()});
+    }
+    std::sort(members.begin(), members.end(),
+              [](const auto &a, const auto &b) { return codePointLess(a.first, b.first); });
+
+    Compiled fresh;
+    fresh.exact.reserve(2 * members.size());
+    for (qsizetype seq = 0; seq < members.size(); ++seq) {
+        const auto &[name, value] = members.at(seq);
+        if (rx().PH.match(name).hasMatch())
+            addPattern(fresh, name, value, seq);
+        else
+            fresh.exact.insert(name, value);
+    }
+
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.exact = std::move(fresh.exact);
+    s.edge = std::move(fresh.edge);
+    s.byWord = std::move(fresh.byWord);
+    s.loaded = lang;
+    s.cache.clear();
+}
+
+std::optional<QString> bundled(const QString &name)
+{
+    static std::once_flag registered;
+    std::call_once(registered, registerTranslationResources);
+
+    // Only plain names: the name picks a resource, never a path.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!plain.match(name).hasMatch())
+        return std::nullopt;
+    QFile file(QStringLiteral(":/i18n/") + name + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    // Unreadable UTF-8 counts as a missing resource, not as text with holes.
+    QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return std::nullopt;
+    return text;
+}
+
+// ---- Translation -----------------------------------------------------------
+
+QString t(const QString &text)
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    if (s.lang == u"he" || !hasHeb(text))
+        return text;
+    if (const auto e = s.cache.constFind(text); e != s.cache.cend())
+        return *e;
+
+    const Lookup lookup(s);
+    QString r = lookup.one(text);
+    if (text.contains(u'\n')) {
+        QStringList lines = text.split(u'\n');
+        for (QString &line : lines)
+            if (hasHeb(line))
+                line = lookup.one(line);
+        const QString joined = lines.join(u'\n');
+        if (!(hebLetters(r) < hebLetters(joined)))
+            r = joined;
+    }
+    if (s.cache.size() > CACHE_LIMIT)
+        s.cache.clear();
+    s.cache.insert(text, r);
+    return r;
+}
+
+QString fill(const QString &text, const QStringList &args)
+{
+    QString out;
+    qsizetype from = 0;
+    auto it = rx().PH.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        bool ok = false;
+        const qint64 n = m.capturedView(1).toLongLong(&ok);
+        if (!ok || n >= args.size())
+            continue;
+        out += QStringView(text).mid(from, m.capturedStart(0) - from);
+        out += args.at(qsizetype(n));
+        from = m.capturedEnd(0);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString t(const QString &text, const QStringList &args)
+{
+    return fill(t(text), args);
+}
+
+Tables installed()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return Tables{s.loaded, s.exact, s.edge, s.byWord};
+}
+
+qsizetype cacheSize()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.cache.size();
+}
+
+} // namespace I18n
