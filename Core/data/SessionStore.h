@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Core/data/SecretStore.h"
+#include "Core/UserDefaults.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// What the program remembers on this device between launches: the server address,
+// the session and device-trust cookies (in the secret store), two short-lived
+// sign-in values, and the preferences and per-business marks kept in the
+// user-defaults store. Every key below is read and written only through here.
+class SessionStore
+{
+public:
+    // Server addresses that are no longer in service; a stored one is ignored.
+    static const QStringList RETIRED_SERVERS;
+    // The host name of the developers' private network: a stored address on it
+    // is dropped when the built-in address is a production (https) one.
+    static const QString DEV_HOST;
+
+    SessionStore(QString defaultServer, std::shared_ptr<SecretStore> secrets,
+                 std::shared_ptr<UserDefaults> defaults);
+
+    QString defaultServer() const { return defaultServer_; }
+    SecretStore &secrets() const { return *secrets_; }
+    UserDefaults &prefs() const { return *prefs_; }
+
+    QString serverUrl() const;
+
+    // The cookie pairs ("name=value"), exactly as the server set them.
+    std::optional<QString> cookie();
+    void setCookie(const std::optional<QString> &value);
+    std::optional<QString> trustCookie();
+    void setTrustCookie(const std::optional<QString> &value);
+
+    // The browser sign-in verifier and a pending invitation token (secrets).
+    std::optional<QString> googleVerifier() const;
+    void setGoogleVerifier(const std::optional<QString> &value);
+    std::optional<QString> inviteToken() const;
+    void setInviteToken(const std::optional<QString> &value);
+
+    bool rememberDevice() const;
+    bool notifications() const;
+    bool measureOff() const;
+    void setMeasureOff();
+
+    std::optional<QString> langChoice() const;
+    void setLang(const std::optional<QString> &lang);
+    std::optional<QString> langPick() const;
+    void setLangPick(const std::optional<QString> &lang);
+    QString theme() const;
+    void setTheme(const QString &theme);
+    std::optional<QString> guideCarry() const;
+    void setGuideCarry(const std::optional<QString> &value);
+    std::optional<QString> email() const;
+    void setEmail(const QString &email);
+
+    QStringList recentClients() const;
+    void setRecentClients(const QStringList &ids);
+    void rememberClient(const QString &id);
+
+    QStringList dismissedNotices() const;
+
+    // The client-use frequency table of a business, in its stored text form.
+    QString clientFreqText(const QString &businessId) const;
+    void setClientFreqText(const QString &businessId, const QString &text);
+
+    void setShopifySeen(const QString &businessId, const QStringList &ids);
+    void setWixSeen(const QString &businessId, const QStringList &ids);
+    void setWooSeen(const QString &businessId, const QStringList &ids);
+    QStringList shopifySeen(const QString &businessId) const;
+    QStringList wixSeen(const QString &businessId) const;
+    QStringList wooSeen(const QString &businessId) const;
+
+    void setImportId(const QString &scope, const std::optional<QString> &id);
+    std::optional<QString> importId(const QString &scope) const;
+    std::optional<QString> importAuto(const QString &scope) const;
+    void setImportAuto(const QString &scope, const std::optional<QString> &value);
+
+    QStringList scratchIds() const;
+    void clearNavStates();
+
+    QString catalogRound() const;
+    int catalogPct() const;
+
+    // Optional text preferences by key: nothing removes the key.
+    std::optional<QString> text(const QString &key) const;
+    void setText(const QString &key, const std::optional<QString> &value);
+
+private:
+    QStringList seen(const QString &prefix, const QString &businessId) const;
+    void setSeen(const QString &prefix, const QString &businessId, const QStringList &ids);
+
+    const QString defaultServer_;
+    const std::shared_ptr<SecretStore> secrets_;
+    const std::shared_ptr<UserDefaults> prefs_;
+
+    QMutex lock; // the four cookie fields; held across the secret store's call
+    std::optional<QString> cookieCache;
+    bool cookieLoaded = false;
+    std::optional<QString> trustCache;
+    bool trustLoaded = false;
+};
