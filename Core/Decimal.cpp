@@ -30,6 +30,16 @@ constexpr std::array<u128, 39> makePowers()
 constexpr std::array<u128, 39> Pow10 = makePowers();
 constexpr u128 Limit = Pow10[38]; // every mantissa stays below this
 
+// The largest mantissa that can take k more digits and stay below Limit.
+constexpr std::array<u128, 39> makeRoom()
+{
+    std::array<u128, 39> r{};
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k] = (Limit - 1) / Pow10[k];
+    return r;
+}
+constexpr std::array<u128, 39> MaxBeforeShift = makeRoom();
+
 constexpr std::array<u64, 20> makePowers64()
 {
     std::array<u64, 20> p{};
@@ -39,6 +49,21 @@ constexpr std::array<u64, 20> makePowers64()
     return p;
 }
 constexpr std::array<u64, 20> Pow10u64 = makePowers64();
+
+// (hi * 2^64 + lo) / d for hi < d, so the quotient fits in 64 bits.
+inline u64 divide128(u64 hi, u64 lo, u64 d, u64 &rem)
+{
+#if defined(__x86_64__)
+    u64 q, r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
+    rem = r;
+    return q;
+#else
+    const u128 n = (u128(hi) << 64) | lo;
+    rem = u64(n % d);
+    return u64(n / d);
+#endif
+}
 
 int bitLength(u128 v)
 {
@@ -182,13 +207,10 @@ struct U256
     }
     u64 divSmall(u64 d)
     {
-        u128 rem = 0;
-        for (int i = 3; i >= 0; --i) {
-            rem = (rem << 64) | w[i];
-            w[i] = u64(rem / d);
-            rem %= d;
-        }
-        return u64(rem);
+        u64 rem = 0;
+        for (int i = 3; i >= 0; --i)
+            w[i] = divide128(rem, w[i], d, rem); // rem < d: no quotient overflow
+        return rem;
     }
     // Quotient by d (0 < d < 2^127), remainder in rem.
     U256 divMod(u128 d, u128 &rem) const
@@ -385,7 +407,7 @@ struct DecimalOps
         }
         // Now ea >= eb: the result's natural exponent is eb.
         const int shift = ea - eb;
-        if (shift <= 38 && ma <= (Limit - 1) / Pow10[size_t(shift)]) {
+        if (shift <= 38 && ma <= MaxBeforeShift[size_t(shift)]) {
             const u128 am = ma * Pow10[size_t(shift)];
             if (negA == negB) {
                 const u128 s = am + mb; // < 2 * 10^38, no wrap
