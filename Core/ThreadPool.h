@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Core/Task.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace AsyncInternal {
+void startInPool(std::function<void()> job);
+}
+
+namespace Async {
+
+// Runs fn() on Qt's global thread pool and answers its result (or its error) on the
+// main thread: for parsing large answers, decoding images, making PDFs.
+//
+//   QImage image = co_await Async::runInPool([bytes] { return QImage::fromData(bytes); });
+//
+// fn must own what it uses (capture by value): it runs on another thread, sees no
+// task-local values and must not touch the main thread's objects. Cancellation: a task
+// cancelled before the work has begun never runs it; a task cancelled while it runs
+// stops waiting at once with CancelledError, and the work's result is dropped when it ends.
+template<class F>
+auto runInPool(F fn) -> Task<std::invoke_result_t<F &>>
+{
+    using R = std::invoke_result_t<F &>;
+    checkCancelled();
+    auto work = std::make_shared<F>(std::move(fn));
+    CancelRegistration stop;
+    co_return co_await withContinuation<R>([&](Continuation<R> done) {
+        stop = onCancel([done] { done.cancel(); });
+        AsyncInternal::startInPool([done, work] {
+            if (done.isSettled())
+                return; // cancelled before it began
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    std::invoke(*work);
+                    done.resume();
+                } else {
+                    done.resume(std::invoke(*work));
+                }
+            } catch (...) {
+                done.fail(std::current_exception());
+            }
+        });
+    });
+}
+
+} // namespace Async
