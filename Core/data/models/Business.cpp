@@ -1,5 +1,6 @@
 #include "Core/data/models/Business.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/models/RecordSupport.h"
 
 #include <QStringBuilder>
@@ -23,6 +24,31 @@ BrandName BrandName::of(const JObj &o)
     for (const auto &use : o.objs("removedUses"))
         n.removedUses.append(use.text("phrase"));
     return n;
+}
+
+QString BrandName::removedLine() const
+{
+    if (I18n::lang() == u"he" || removedUses.isEmpty())
+        return removedNote;
+    for (const QString &use : removedUses)
+        if (use.isEmpty())
+            return removedNote;
+
+    QStringList uses;
+    for (const QString &use : removedUses)
+        uses.append(I18n::t(use));
+    QString list = uses.first();
+    if (uses.size() > 1) {
+        for (qsizetype i = 1; i + 1 < uses.size(); ++i)
+            list = I18n::t(QStringLiteral("שם שהוסר: {0}, {1}")).replace(QStringLiteral("{0}"), list).replace(QStringLiteral("{1}"), uses.at(i));
+        list = I18n::t(QStringLiteral("שם שהוסר: {0} ו-{1}")).replace(QStringLiteral("{0}"), list).replace(QStringLiteral("{1}"), uses.last());
+    }
+    const QString line = I18n::t(QStringLiteral("{0} ממשיכים להפיק בו")).replace(QStringLiteral("{0}"), list);
+    // Hebrew left in the line means some part had no translation.
+    for (const QChar c : line)
+        if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA)
+            return removedNote;
+    return line;
 }
 
 size_t qHash(const BrandName &n, size_t seed) noexcept

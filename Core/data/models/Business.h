@@ -29,6 +29,11 @@ struct BrandName
 
     static BrandName of(const JObj &o);
 
+    // The line shown beside a removed name that is still in use: removedNote in
+    // Hebrew, otherwise the places of removedUses translated and joined, unless
+    // some part finds no translation.
+    QString removedLine() const;
+
     friend bool operator==(const BrandName &, const BrandName &) = default;
 };
 size_t qHash(const BrandName &n, size_t seed = 0) noexcept;

@@ -1,25 +1,7 @@
 #include "Core/data/models/Expense.h"
 
+#include "Core/data/Money.h"
 #include "Core/data/models/RecordSupport.h"
-
-#include <QRegularExpression>
-
-namespace {
-
-// A typed sale price as plain digits with "." as the decimal point: grouping
-// commas dropped, a decimal comma ("12,5") turned into a point.
-QString saleAmountText(const QString &typed)
-{
-    QString text = typed.trimmed();
-    static const QRegularExpression decimalComma(QStringLiteral(",[0-9]{1,2}$"));
-    if (!text.contains(u'.') && text.count(u',') == 1 && decimalComma.match(text).hasMatch())
-        text.replace(u',', u'.');
-    else
-        text.remove(u',');
-    return text;
-}
-
-} // namespace
 
 // ---- ExpenseItem ----
 
@@ -57,7 +39,7 @@ JObj ExpenseItem::toJson(bool withSale) const
         {QStringLiteral("priceRead"), priceRead},
     };
     if (withSale && sale) {
-        const QString amount = saleAmountText(*sale);
+        const QString amount = amountText(*sale);
         if (!amount.isEmpty()) {
             pairs.append({QStringLiteral("salePrice"), amount});
             if (saleInc)

@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "Core/Text.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -62,10 +63,7 @@ inline bool flagOrTrue(const JObj &o, QAnyStringView name)
 // line breaks, no-break spaces and the other Unicode space characters).
 inline bool isBlank(QStringView text)
 {
-    for (const QChar c : text)
-        if (!c.isSpace())
-            return false;
-    return true;
+    return ::isBlank(text);
 }
 
 // An optional text member that also counts as missing when it is blank; a
@@ -73,7 +71,7 @@ inline bool isBlank(QStringView text)
 inline std::optional<QString> nonBlankStr(const JObj &o, QAnyStringView name)
 {
     auto s = o.str(name);
-    if (s && isBlank(*s))
+    if (s && ::isBlank(*s))
         return std::nullopt;
     return s;
 }

@@ -1,6 +1,7 @@
 #include "Core/data/models/Reminders.h"
 
 #include "Core/data/DateTexts.h"
+#include "Core/data/Money.h"
 #include "Core/data/models/RecordSupport.h"
 
 #include <QStringBuilder>
@@ -55,6 +56,29 @@ ItaVerify ItaVerify::of(const JObj &o)
         v.vatAmount = invoice->dec("vatAmount");
     }
     return v;
+}
+
+QString ItaVerify::invoiceLine() const
+{
+    QStringList pieces;
+    if (!reference.isEmpty())
+        pieces.append(QStringLiteral("חשבונית | ") + reference);
+    if (const auto date = parseIso(QStringView(invoiceDate).left(10))) {
+        // The second character is the Hebrew maqaf, not a hyphen.
+        pieces.append(QStringLiteral("מ־") % pad0(date->dayOfMonth(), 2) % u'/' % pad0(date->monthValue(), 2)
+                      % u'/' % pad0(date->year(), 4));
+    }
+    QString line = pieces.join(u' ');
+    if (amountBeforeVat) {
+        if (!line.isEmpty())
+            line += QStringLiteral(": ");
+        line += money(amountBeforeVat, u"ILS") + QStringLiteral(" לפני מע״מ");
+        if (vatAmount)
+            line += QStringLiteral(", מע״מ ") + money(vatAmount, u"ILS");
+    }
+    if (line.isEmpty())
+        return {};
+    return line + u'.';
 }
 
 size_t qHash(const ItaVerify &v, size_t seed) noexcept

@@ -11,7 +11,11 @@
 
 #include <functional>
 
+#include <optional>
+
 Q_DECLARE_METATYPE(JObj)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 inline JObj jobj(QByteArrayView json)
 {
