@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "Core/data/models/Line.h"
 
 #include <QList>
 #include <QString>
@@ -136,3 +137,12 @@ struct PnlReport
     friend bool operator==(const PnlReport &, const PnlReport &) = default;
 };
 size_t qHash(const PnlReport &r, size_t seed = 0) noexcept;
+
+// The received-payments list with its total. Made whole by the payments read and
+// shared as it is (std::shared_ptr<const PaymentsList>); it has no equality.
+struct PaymentsList
+{
+    QList<PaymentRow> rows;
+    Decimal total;
+    QString topMethod;
+};
