@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <mutex>
+#include <new>
 
 using namespace JsonInternal;
 
@@ -80,6 +83,77 @@ bool needsEscape(QByteArrayView utf8)
     return false;
 }
 
+namespace {
+
+// Blocks below this size come and go through malloc, which keeps them itself.
+constexpr size_t PoolMin = 256 * 1024;
+constexpr size_t PoolMaxBytes = size_t(64) << 20;
+constexpr int PoolMaxBlocks = 12;
+
+struct BlockPool
+{
+    std::mutex mutex;
+    struct Block
+    {
+        void *data;
+        size_t size;
+    };
+    Block blocks[PoolMaxBlocks];
+    int count = 0;
+    size_t total = 0;
+};
+
+BlockPool &pool()
+{
+    // Never destroyed: stores held by static objects may give blocks back during
+    // exit, after any destructor of the pool would have run.
+    static BlockPool *const p = new BlockPool;
+    return *p;
+}
+
+} // namespace
+
+void *takeBlock(size_t bytes, size_t &capacity)
+{
+    if (bytes >= PoolMin) {
+        BlockPool &p = pool();
+        const std::lock_guard lock(p.mutex);
+        // The smallest kept block that fits, unless it would waste most of itself.
+        int best = -1;
+        for (int i = 0; i < p.count; ++i) {
+            const size_t size = p.blocks[i].size;
+            if (size >= bytes && size / 4 <= bytes && (best < 0 || size < p.blocks[best].size))
+                best = i;
+        }
+        if (best >= 0) {
+            void *data = p.blocks[best].data;
+            capacity = p.blocks[best].size;
+            p.total -= capacity;
+            p.blocks[best] = p.blocks[--p.count];
+            return data;
+        }
+    }
+    void *data = std::malloc(bytes);
+    if (!data)
+        throw std::bad_alloc();
+    capacity = bytes;
+    return data;
+}
+
+void giveBlock(void *block, size_t capacity)
+{
+    if (capacity >= PoolMin) {
+        BlockPool &p = pool();
+        const std::lock_guard lock(p.mutex);
+        if (p.count < PoolMaxBlocks && p.total + capacity <= PoolMaxBytes) {
+            p.blocks[p.count++] = {block, capacity};
+            p.total += capacity;
+            return;
+        }
+    }
+    std::free(block);
+}
+
 } // namespace JsonInternal
 
 namespace {
@@ -141,17 +215,6 @@ QString toQString(QByteArrayView utf8)
     return QString::fromUtf8(utf8);
 }
 
-// Fingerprint of a name for the repeated-name filter: 0..255.
-quint32 fingerprint(const char *data, quint32 len)
-{
-    quint64 w = 0;
-    std::memcpy(&w, data, std::min<quint32>(len, 8));
-    w ^= quint64(len) << 56;
-    if (len > 8)
-        w ^= quint64(quint8(data[len - 1])) << 48;
-    return quint32((w * 0x9e3779b97f4a7c15ull) >> 56);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -159,7 +222,7 @@ quint32 fingerprint(const char *data, quint32 len)
 
 namespace JsonInternal {
 
-void Store::closeObject(quint32 node, Member *m, quint32 count)
+void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
 {
     auto same = [this](const Member &x, const Member &y) {
         const quint32 len = keyLen(x);
@@ -188,12 +251,13 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
                 }
             }
         }
-    } else if (count > 1) {
+    } else if (count > 1 && !unique) {
         // Repeated names are rare: a 256-bit filter of name fingerprints sends only
         // the suspects to the pairwise comparison.
         quint64 seen[4] = {};
         for (quint32 i = 0; i < count; ++i) {
-            const quint32 f = fingerprint(keyData(m[i]), keyLen(m[i]));
+            const char *key = keyData(m[i]);
+            const quint32 f = fingerprint(key, keyLen(m[i]), base(m[i].keyLen & KeyInOwn) + (m[i].keyLen & KeyInOwn ? own.size() : input.size()));
             const quint64 bit = quint64(1) << (f & 63);
             if (seen[f >> 6] & bit) {
                 for (quint32 j = 0; j < i; ++j) {
@@ -215,7 +279,7 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
                 m[k++] = m[i];
         }
         count = k;
-        index.resize(tableAt);
+        index.truncate(tableAt);
     }
     if (count > HashMin) {
         members.push_back(Member{0, 0, quint32(tableAt)});
@@ -236,7 +300,7 @@ void Store::closeObject(quint32 node, Member *m, quint32 count)
     n.flags = 0;
     n.a = quint32(members.size());
     n.b = count;
-    members.insert(members.end(), m, m + count);
+    members.append(m, count);
 }
 
 qint64 Store::find(const Node &n, QByteArrayView name) const
@@ -266,13 +330,11 @@ const std::shared_ptr<const Store> &Store::constants()
 {
     static const std::shared_ptr<const Store> store = [] {
         auto s = std::make_shared<Store>();
-        s->nodes = {
-            Node{NullNode, 0, 0, 0, 0},
-            Node{BoolNode, 0, 0, 0, 0},
-            Node{BoolNode, 0, 0, 1, 0},
-            Node{ObjNode, 0, 0, 0, 0},
-            Node{ArrNode, 0, 0, 0, 0},
-        };
+        s->nodes.push_back(Node{NullNode, 0, 0, 0, 0});
+        s->nodes.push_back(Node{BoolNode, 0, 0, 0, 0});
+        s->nodes.push_back(Node{BoolNode, 0, 0, 1, 0});
+        s->nodes.push_back(Node{ObjNode, 0, 0, 0, 0});
+        s->nodes.push_back(Node{ArrNode, 0, 0, 0, 0});
         return std::shared_ptr<const Store>(std::move(s));
     }();
     return store;
@@ -375,7 +437,7 @@ Json makeObject(qsizetype count, auto &&pairAt)
     }
     if (scratch.empty())
         return JObj();
-    b.s->closeObject(0, scratch.data(), quint32(scratch.size()));
+    b.s->closeObject(0, scratch.data(), quint32(scratch.size()), false);
     return b.finish();
 }
 
@@ -400,13 +462,58 @@ constexpr auto EscapeTable = [] {
     return t;
 }();
 
+// Length of the written form of a node, so that the writer allocates once.
+qsizetype measure(const Store *s, quint32 i)
+{
+    const Ref r = resolve(s, i);
+    if (!r.store)
+        return 4;
+    s = r.store;
+    const Node &n = s->nodes[r.index];
+    auto quoted = [](const char *text, qsizetype len, bool escape) {
+        qsizetype size = len + 2;
+        if (escape) {
+            for (qsizetype k = 0; k < len; ++k) {
+                const char e = EscapeTable[uchar(text[k])];
+                size += e == 'u' ? 5 : e ? 1 : 0;
+            }
+        }
+        return size;
+    };
+    switch (n.kind) {
+    case NullNode:
+        return 4;
+    case BoolNode:
+        return n.a ? 4 : 5;
+    case NumNode:
+        return n.b;
+    case StrNode:
+        return quoted(s->textData(n), n.b, n.flags & NeedsEscape);
+    case ArrNode: {
+        qsizetype size = 2 + (n.b ? n.b - 1 : 0);
+        const quint32 *items = s->items.data() + n.a;
+        for (quint32 k = 0; k < n.b; ++k)
+            size += measure(s, items[k]);
+        return size;
+    }
+    case ObjNode: {
+        qsizetype size = 2 + (n.b ? n.b - 1 : 0) + n.b;
+        const Member *m = s->members.data() + n.a;
+        for (quint32 k = 0; k < n.b; ++k)
+            size += quoted(s->keyData(m[k]), Store::keyLen(m[k]), m[k].keyLen & KeyNeedsEscape) + measure(s, m[k].value);
+        return size;
+    }
+    }
+    return 0;
+}
+
 class Writer
 {
 public:
-    explicit Writer(QByteArray &out) : out_(out)
+    Writer(QByteArray &out, qsizetype expected) : out_(out)
     {
         const qsizetype used = out_.size();
-        out_.resize(std::max<qsizetype>(used + 256, out_.capacity()));
+        out_.resize(used + std::max<qsizetype>(expected, 16));
         p_ = out_.data() + used;
         end_ = out_.data() + out_.size();
     }
@@ -610,7 +717,7 @@ QByteArray Json::description() const
 
 void Json::writeTo(QByteArray &out) const
 {
-    Writer w(out);
+    Writer w(out, measure(store_.get(), index_));
     w.node(store_.get(), index_);
 }
 
@@ -688,11 +795,11 @@ JArr::JArr(const QList<Json> &list) : JArr()
         return;
     Builder b;
     b.s->nodes.push_back(Node{ArrNode, 0, 0, 0, 0});
-    std::vector<quint32> items;
-    items.reserve(list.size());
-    for (const Json &e : list)
-        items.push_back(b.addCopy(e));
-    b.s->items = std::move(items);
+    b.s->items.reserve(list.size());
+    for (const Json &e : list) {
+        const quint32 item = b.addCopy(e);
+        b.s->items.push_back(item);
+    }
     b.s->nodes[0].b = quint32(list.size());
     store_ = Store::storeOf(b.finish());
     index_ = 0;
@@ -972,6 +1079,7 @@ void appendQuoted(QByteArray &out, QStringView text)
     // Encode first, then escape: both steps are cheap and this keeps one escaper.
     QByteArray utf8;
     appendUtf8(utf8, text);
-    Writer w(out);
-    w.quoted(utf8.constData(), utf8.size(), needsEscape(utf8));
+    const bool escape = needsEscape(utf8);
+    Writer w(out, escape ? utf8.size() * 6 + 2 : utf8.size() + 2);
+    w.quoted(utf8.constData(), utf8.size(), escape);
 }

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -68,9 +70,90 @@ constexpr quint32 KeyLenMask = 0x3fffffffu;
 constexpr quint32 KeyDropped = 0xffffffffu;
 
 // Objects up to this many members are searched linearly; larger ones get a table.
-constexpr quint32 HashMin = 16;
+constexpr quint32 HashMin = 32;
 // Texts, buffers and documents are addressed with 30-bit offsets.
 constexpr qsizetype MaxBytes = KeyLenMask;
+
+// Memory for the large arrays of a store. Blocks of a document that is gone are
+// kept (up to a bound) for the next parse: a fresh block costs a page fault per
+// 4 KB touched, which for a large answer takes longer than reading it.
+void *takeBlock(size_t bytes, size_t &capacity);
+void giveBlock(void *block, size_t capacity);
+
+// A growable array of plain values in blocks from takeBlock.
+template<class T>
+class PodArray
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PodArray() = default;
+    PodArray(const PodArray &) = delete;
+    PodArray &operator=(const PodArray &) = delete;
+    ~PodArray()
+    {
+        if (data_)
+            giveBlock(data_, capacity_ * sizeof(T));
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T *data() { return data_; }
+    const T *data() const { return data_; }
+    T &operator[](size_t i) { return data_[i]; }
+    const T &operator[](size_t i) const { return data_[i]; }
+    T &back() { return data_[size_ - 1]; }
+
+    void reserve(size_t n)
+    {
+        if (n > capacity_)
+            reallocate(n);
+    }
+    void push_back(const T &v)
+    {
+        if (size_ == capacity_)
+            reallocate(std::max<size_t>(16, capacity_ * 2));
+        data_[size_++] = v;
+    }
+    void append(const T *first, size_t n)
+    {
+        if (size_ + n > capacity_)
+            reallocate(std::max(size_ + n, capacity_ * 2));
+        if (n)
+            std::memcpy(static_cast<void *>(data_ + size_), first, n * sizeof(T));
+        size_ += n;
+    }
+    void resize(size_t n, const T &fill)
+    {
+        if (n > capacity_)
+            reallocate(std::max(n, capacity_ * 2));
+        for (size_t i = size_; i < n; ++i)
+            data_[i] = fill;
+        size_ = n;
+    }
+    void truncate(size_t n)
+    {
+        if (n < size_)
+            size_ = n;
+    }
+
+private:
+    void reallocate(size_t n)
+    {
+        size_t bytes = 0;
+        T *fresh = static_cast<T *>(takeBlock(n * sizeof(T), bytes));
+        if (size_)
+            std::memcpy(static_cast<void *>(fresh), data_, size_ * sizeof(T));
+        if (data_)
+            giveBlock(data_, capacity_ * sizeof(T));
+        data_ = fresh;
+        capacity_ = bytes / sizeof(T);
+    }
+
+    T *data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 inline quint32 tableSize(quint32 count)
 {
@@ -78,6 +161,26 @@ inline quint32 tableSize(quint32 count)
     while (size < count * 2)
         size <<= 1;
     return size;
+}
+
+// Fingerprint of a name for the repeated-name filter, 0..255. `limit` is the end
+// of the buffer holding the name: reading eight bytes at once when they are
+// there avoids a byte loop and a stall on a partly written word.
+inline quint32 fingerprint(const char *data, quint32 len, const char *limit)
+{
+    quint64 w = 0;
+    if (limit - data >= 8) {
+        std::memcpy(&w, data, 8);
+        if (len < 8)
+            w &= (quint64(1) << (len * 8)) - 1;
+    } else {
+        for (quint32 i = 0; i < len && i < 8; ++i)
+            w |= quint64(quint8(data[i])) << (i * 8);
+    }
+    w ^= quint64(len) << 56;
+    if (len > 8)
+        w ^= quint64(quint8(data[len - 1])) << 48;
+    return quint32((w * 0x9e3779b97f4a7c15ull) >> 56);
 }
 
 inline quint32 hashKey(const char *data, quint32 len)
@@ -92,10 +195,10 @@ struct Store
 {
     QByteArray input; // the parsed text
     QByteArray own;   // decoded strings, hand-made texts
-    std::vector<Node> nodes;
-    std::vector<quint32> items;
-    std::vector<Member> members;
-    std::vector<quint32> index;
+    PodArray<Node> nodes;
+    PodArray<quint32> items;
+    PodArray<Member> members;
+    PodArray<quint32> index;
     std::vector<Json> externals;
 
     const char *base(bool inOwn) const { return inOwn ? own.constData() : input.constData(); }
@@ -107,8 +210,10 @@ struct Store
 
     // Appends one object's members (taken from `first`, which is scratch space and
     // may be changed), keeping the first position and the last value of a repeated
-    // name, and fills node `node` with them.
-    void closeObject(quint32 node, Member *first, quint32 count);
+    // name, and fills node `node` with them. `unique`: the caller has already
+    // merged repeated names (the parser does, as it reads) unless the object is
+    // larger than HashMin, where the look-up table finds them anyway.
+    void closeObject(quint32 node, Member *first, quint32 count, bool unique);
 
     // Position of the member named `name` in object node `n`, or -1.
     qint64 find(const Node &n, QByteArrayView name) const;

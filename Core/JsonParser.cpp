@@ -54,8 +54,9 @@ public:
         : s_(s), begin_(s.input.constData()), p_(begin_), end_(begin_ + s.input.size())
     {
         const size_t n = size_t(s.input.size());
-        s_.nodes.reserve(n / 8 + 4);
-        s_.members.reserve(n / 24 + 4);
+        // Typical answers hold a value per 15 to 20 bytes; guess a little high.
+        s_.nodes.reserve(n / 12 + 4);
+        s_.members.reserve(n / 16 + 4);
         s_.items.reserve(n / 64 + 4);
         itemStack_.reserve(64);
         memberStack_.reserve(256);
@@ -154,6 +155,9 @@ private:
             return node;
         }
         const size_t start = memberStack_.size();
+        // Names seen so far, as a 256-bit filter of fingerprints: a repeated name is
+        // rare, and only a name that hits the filter is compared with the others.
+        quint64 seen[4] = {};
         for (;;) {
             skipWs();
             if (p_ >= end_ || *p_ != '"')
@@ -161,6 +165,7 @@ private:
             Member m;
             quint8 flags = 0;
             string(m.keyOff, m.keyLen, flags);
+            const quint32 len = m.keyLen;
             m.keyLen |= (flags & InOwn ? KeyInOwn : 0) | (flags & NeedsEscape ? KeyNeedsEscape : 0);
             skipWs();
             if (p_ >= end_ || *p_ != ':')
@@ -168,7 +173,17 @@ private:
             ++p_;
             skipWs();
             m.value = value();
-            memberStack_.push_back(m);
+            bool repeated = false;
+            if (memberStack_.size() - start < HashMin) {
+                const char *key = flags & InOwn ? s_.own.constData() + m.keyOff : begin_ + m.keyOff;
+                const char *limit = flags & InOwn ? s_.own.constData() + s_.own.size() : end_;
+                const quint32 f = fingerprint(key, len, limit);
+                const quint64 bit = quint64(1) << (f & 63);
+                repeated = (seen[f >> 6] & bit) && replaceRepeated(start, m, key, len);
+                seen[f >> 6] |= bit;
+            }
+            if (!repeated)
+                memberStack_.push_back(m);
             skipWs();
             if (p_ >= end_)
                 fail(QStringLiteral("unexpected end in object"));
@@ -182,10 +197,24 @@ private:
             }
             fail(QStringLiteral("expected ',' or '}' at ") + QString::number(offset()));
         }
-        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start));
+        s_.closeObject(node, memberStack_.data() + start, quint32(memberStack_.size() - start), true);
         memberStack_.resize(start);
         --depth_;
         return node;
+    }
+
+    // Gives an earlier member of the same name the value of m; false when there is
+    // no such member.
+    bool replaceRepeated(size_t start, const Member &m, const char *key, quint32 len)
+    {
+        for (size_t i = start; i < memberStack_.size(); ++i) {
+            Member &earlier = memberStack_[i];
+            if (Store::keyLen(earlier) == len && std::memcmp(s_.keyData(earlier), key, len) == 0) {
+                earlier.value = m.value;
+                return true;
+            }
+        }
+        return false;
     }
 
     quint32 arrValue()
@@ -220,7 +249,7 @@ private:
         Node &n = s_.nodes[node];
         n.a = quint32(s_.items.size());
         n.b = quint32(itemStack_.size() - start);
-        s_.items.insert(s_.items.end(), itemStack_.begin() + start, itemStack_.end());
+        s_.items.append(itemStack_.data() + start, itemStack_.size() - start);
         itemStack_.resize(start);
         --depth_;
         return node;
