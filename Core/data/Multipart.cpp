@@ -1,0 +1,75 @@
+#include "Core/data/Multipart.h"
+
+#include <QUuid>
+
+namespace {
+
+constexpr QByteArrayView CRLF = "\r\n";
+
+// The file name as it may stand between the quotes of its header.
+QByteArray quotedFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == u'\r' || c == u'\n')
+            continue;
+        if (c == u'"')
+            safe += u"%22";
+        else
+            safe += c;
+    }
+    return safe.toUtf8();
+}
+
+} // namespace
+
+QByteArray multipartBody(const QString &boundary, const QString &field,
+                         const QList<std::pair<QString, QByteArray>> &files,
+                         const QList<std::pair<QString, QString>> &fields)
+{
+    const QByteArray delimiter = "--" + boundary.toUtf8();
+    const QByteArray fieldName = field.toUtf8();
+
+    qsizetype capacity = 64 + 100 * fields.size() + 200 * files.size();
+    for (const auto &file : files)
+        capacity += file.second.size();
+    QByteArray body;
+    body.reserve(capacity);
+
+    for (const auto &[key, value] : fields) {
+        body += delimiter;
+        body += CRLF;
+        body += "Content-Disposition: form-data; name=\"";
+        body += key.toUtf8();
+        body += '"';
+        body += CRLF;
+        body += CRLF;
+        body += value.toUtf8();
+        body += CRLF;
+    }
+    for (const auto &[name, bytes] : files) {
+        body += delimiter;
+        body += CRLF;
+        body += "Content-Disposition: form-data; name=\"";
+        body += fieldName;
+        body += "\"; filename=\"";
+        body += quotedFileName(name);
+        body += '"';
+        body += CRLF;
+        body += "Content-Type: application/octet-stream";
+        body += CRLF;
+        body += CRLF;
+        body += bytes;
+        body += CRLF;
+    }
+    body += delimiter;
+    body += "--";
+    body += CRLF;
+    return body;
+}
+
+QString newMultipartBoundary()
+{
+    return u"----mirul" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().remove(u'-');
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// The multipart/form-data body of every file upload (client spreadsheets, import
+// files, bank backups). Text fields come first, then one part per file, all
+// files under the same form field name and typed application/octet-stream.
+// Lines end with CR LF. Keys and values of text fields are written unescaped;
+// a file name loses its CR and LF and has its double quotes written as %22, so
+// it cannot break out of its header.
+QByteArray multipartBody(const QString &boundary, const QString &field,
+                         const QList<std::pair<QString, QByteArray>> &files,
+                         const QList<std::pair<QString, QString>> &fields = {});
+
+// A fresh boundary for one request: "----mirul" and a new random UUID as 32
+// lower-case hexadecimal digits. The matching header value is
+// "multipart/form-data; boundary=" followed by it.
+QString newMultipartBoundary();

@@ -1,0 +1,103 @@
+#include "Core/data/Multipart.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QTest>
+
+using Files = QList<std::pair<QString, QByteArray>>;
+using Fields = QList<std::pair<QString, QString>>;
+
+class TestMultipart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void body_data();
+    void body();
+    void reservesExactlyWhatItNeedsForLargeFiles();
+    void boundaries();
+};
+
+void TestMultipart::body_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("nothing") << Files{} << Fields{} << QByteArray("--B--\r\n");
+
+    QTest::newRow("one empty file") << Files{{"a.csv", QByteArray()}} << Fields{}
+                                    << QByteArray("--B\r\n"
+                                                  "Content-Disposition: form-data; name=\"file\"; filename=\"a.csv\"\r\n"
+                                                  "Content-Type: application/octet-stream\r\n"
+                                                  "\r\n"
+                                                  "\r\n"
+                                                  "--B--\r\n");
+
+    // Binary bytes, a CR LF inside the file included, go through untouched.
+    const QByteArray binary("PK\x03\x04\r\n\x00\xff", 8);
+    QTest::newRow("fields before files")
+        << Files{{"one.zip", binary}, {"two.txt", "x"}} << Fields{{"kind", "clients"}, {"a\"b", "ש\"ל\r\n"}}
+        << QByteArray(QByteArray("--B\r\n"
+                       "Content-Disposition: form-data; name=\"kind\"\r\n"
+                       "\r\n"
+                       "clients\r\n"
+                       "--B\r\n"
+                       "Content-Disposition: form-data; name=\"a\"b\"\r\n"
+                       "\r\n")
+            + QStringLiteral("ש\"ל\r\n").toUtf8()
+            + QByteArray("\r\n"
+                         "--B\r\n"
+                         "Content-Disposition: form-data; name=\"file\"; filename=\"one.zip\"\r\n"
+                         "Content-Type: application/octet-stream\r\n"
+                         "\r\n")
+            + binary
+            + QByteArray("\r\n"
+                         "--B\r\n"
+                         "Content-Disposition: form-data; name=\"file\"; filename=\"two.txt\"\r\n"
+                         "Content-Type: application/octet-stream\r\n"
+                         "\r\n"
+                         "x\r\n"
+                         "--B--\r\n"));
+
+    const auto filePart = [](const QByteArray &quotedName) -> QByteArray {
+        return "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + quotedName
+               + "\"\r\nContent-Type: application/octet-stream\r\n\r\nz\r\n--B--\r\n";
+    };
+    QTest::newRow("quote escaped") << Files{{"a\"b", "z"}} << Fields{} << filePart("a%22b");
+    QTest::newRow("line breaks dropped") << Files{{"x\r\ny\nz\r.pdf", "z"}} << Fields{} << filePart("xyz.pdf");
+    QTest::newRow("hebrew as utf-8") << Files{{"חשבונית.pdf", "z"}} << Fields{}
+                                     << filePart(QStringLiteral("חשבונית.pdf").toUtf8());
+    QTest::newRow("backslash and percent kept") << Files{{"a\\%22.pdf", "z"}} << Fields{} << filePart("a\\%22.pdf");
+    QTest::newRow("empty name") << Files{{"", "z"}} << Fields{} << filePart("");
+}
+
+void TestMultipart::body()
+{
+    QFETCH(Files, files);
+    QFETCH(Fields, fields);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(multipartBody("B", "file", files, fields), expected);
+}
+
+void TestMultipart::reservesExactlyWhatItNeedsForLargeFiles()
+{
+    // A large file is appended once: the buffer never grows past its reservation.
+    const QByteArray big(3 * 1024 * 1024, 'q');
+    const QByteArray body = multipartBody(newMultipartBoundary(), "file", {{"big.zip", big}, {"b", "1"}}, {{"k", "v"}});
+    QVERIFY(body.size() <= body.capacity());
+    QVERIFY(body.capacity() <= big.size() + 1 + 2 * 200 + 100 + 64);
+    QVERIFY(body.contains(big));
+}
+
+void TestMultipart::boundaries()
+{
+    const QString a = newMultipartBoundary();
+    const QString b = newMultipartBoundary();
+    QCOMPARE(a.size(), 41);
+    QVERIFY(QRegularExpression("^----mirul[0-9a-f]{32}$").match(a).hasMatch());
+    QVERIFY(a != b);
+}
+
+QTEST_GUILESS_MAIN(TestMultipart)
+#include "tst_multipart.moc"
