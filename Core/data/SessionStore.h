@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/data/ClientFrequency.h"
 #include "Core/data/SecretStore.h"
 #include "Core/UserDefaults.h"
 
@@ -67,7 +68,8 @@ public:
 
     QStringList dismissedNotices() const;
 
-    // The client-use frequency table of a business, in its stored text form.
+    // The client-use frequency table of a business, and its stored text form.
+    FreqMap clientFreq(const QString &businessId) const { return decodeFreq(clientFreqText(businessId)); }
     QString clientFreqText(const QString &businessId) const;
     void setClientFreqText(const QString &businessId, const QString &text);
 
