@@ -1,5 +1,7 @@
 #include "Core/data/ClientSearch.h"
 
+#include "Core/Text.h"
+
 #include <QChar>
 #include <QTextBoundaryFinder>
 
@@ -29,14 +31,6 @@ void forEachGrapheme(const QString &s, F f)
         f(start, end - start);
         start = end;
     }
-}
-
-bool isBlankText(QStringView s)
-{
-    for (const QChar c : s)
-        if (!c.isSpace())
-            return false;
-    return true;
 }
 
 // The form two texts are compared in: case folded when asked, then composed,
@@ -180,7 +174,7 @@ bool clientMatches(const Client &client, const QString &q)
 QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
                              const std::optional<QString> &keep)
 {
-    const bool blank = isBlankText(searchBare(query));
+    const bool blank = isBlank(searchBare(query));
     const bool keeping = keep && !keep->isEmpty();
     QList<Client> open, archived;
     for (const Client &c : clients) {

@@ -440,6 +440,11 @@ QString code(QStringView tag)
     return QString();
 }
 
+QStringList deviceLanguages()
+{
+    return QLocale::system().uiLanguages();
+}
+
 QString localeName(const QString &lang)
 {
     if (lang == u"he")
