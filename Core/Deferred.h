@@ -13,8 +13,8 @@
 //
 // Waiting is not cancellable: a task waiting in get() stays there until complete() is
 // called, whatever happens to it meanwhile, so the producer completes on every path.
-// Should every copy go without a completion, the waiters fail with std::logic_error
-// instead of waiting for ever.
+// Should every copy go without a completion (the waiters' own copies count), the
+// waiters fail with std::logic_error instead of waiting for ever.
 template<class T = void>
 class Deferred
 {

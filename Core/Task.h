@@ -45,8 +45,14 @@
 // - Tasks belong to the main thread. Only Continuation may be resumed from any thread.
 // - Coroutine arguments are taken by value: a reference dies across a co_await. A lambda
 //   coroutine's captures live in the lambda object, not in the frame; pass the lambda to
-//   Async::spawn/startApart/TaskLocal::withValue, which keep it alive. With g++ 12, await
-//   into a local first, never inside a braced initialiser.
+//   Async::spawn/startApart/TaskLocal::withValue, which keep it alive.
+// - g++ 12 destroys twice every aggregate temporary written inside a co_await expression:
+//   a braced struct without constructors, and a lambda that captures anything by value
+//   (checked: a captured QString is freed twice). So make such a task in a statement of
+//   its own, then await it; and await into a local, never inside a braced initialiser:
+//       auto decode = Async::runInPool([bytes] { return QImage::fromData(bytes); });
+//       QImage image = co_await std::move(decode);
+//   A lambda capturing only by reference ([&]) is safe inline; withContinuation's is.
 
 // The error of work stopped by cancellation. A cancel shows nothing to the user.
 class CancelledError : public std::exception
@@ -571,8 +577,11 @@ void checkCancelled();
 [[nodiscard]] CancelRegistration onCancel(std::function<void()> handler);
 
 // Suspends the current task and calls fn(Continuation<T>) at once; the task goes on
-// with what the continuation is resumed with. Await it where it is made:
-//   co_await Async::withContinuation<int>([&](Continuation<int> c) { api.start(c); });
+// with what the continuation is resumed with. Await it where it is made, with a lambda
+// that captures by reference only (see the g++ 12 rule above):
+//   const int n = co_await Async::withContinuation<int>([&](Continuation<int> c) { api.start(c); });
+// To stop on cancellation, register a handler that fails the continuation:
+//   stop = Async::onCancel([c] { c.cancel(); });   // inside fn, `stop` a local of the task
 template<class T, class F>
 [[nodiscard]] AsyncInternal::ContinuationAwaiter<T, F> withContinuation(F fn)
 {

@@ -8,7 +8,8 @@
 // task, and work in the thread pool, see the default too.
 //
 //   namespace Quiet { inline TaskLocal<bool> active{false}; }
-//   JObj answer = co_await Quiet::active.withValue(true, [=] { return http.get(path); });
+//   auto quiet = Quiet::active.withValue(true, [this, path] { return get(path); });
+//   JObj answer = co_await std::move(quiet); // not inline: see the g++ 12 rule in Task.h
 //   if (Quiet::active.get()) ...
 //
 // A TaskLocal is identified by its address: declare it once, as a global or static.

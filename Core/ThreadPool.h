@@ -15,7 +15,8 @@ namespace Async {
 // Runs fn() on Qt's global thread pool and answers its result (or its error) on the
 // main thread: for parsing large answers, decoding images, making PDFs.
 //
-//   QImage image = co_await Async::runInPool([bytes] { return QImage::fromData(bytes); });
+//   auto decode = Async::runInPool([bytes] { return QImage::fromData(bytes); });
+//   QImage image = co_await std::move(decode); // not inline: see the g++ 12 rule in Task.h
 //
 // fn must own what it uses (capture by value): it runs on another thread, sees no
 // task-local values and must not touch the main thread's objects. Cancellation: a task
