@@ -314,10 +314,14 @@ void TestExpense::inputWriterEdges()
 
 void TestExpense::inputEquality()
 {
+    ExpenseItem first;
+    first.description = "a";
+    ExpenseItem second;
+    second.description = "b";
     ExpenseInput a;
-    a.items = QList<ExpenseItem>{ExpenseItem{"a"}, ExpenseItem{"b"}};
+    a.items = QList<ExpenseItem>{first, second};
     ExpenseInput b;
-    b.items = QList<ExpenseItem>{ExpenseItem{"b"}, ExpenseItem{"a"}};
+    b.items = QList<ExpenseItem>{second, first};
     QVERIFY(!(a == b));
     ExpenseInput unset;
     ExpenseInput empty;

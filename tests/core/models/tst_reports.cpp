@@ -170,7 +170,7 @@ void TestReports::advanceAndExpenseReports()
     QCOMPARE(ExpenseReport::of(jobj(R"({"count":"7","net":100,"vat":"18","vatClaimed":18,"total":118,"originals":6.9,
         "originalsSize":"2048"})")),
              (ExpenseReport{7, 100, 18, 18, 118, 6, 2048}));
-    QCOMPARE(qHash(AdvanceReport{dec("1.0")}), qHash(AdvanceReport{1}));
+    QCOMPARE(qHash(AdvanceReport{dec("1.0"), 0, 0, 0, 0}), qHash(AdvanceReport{1, 0, 0, 0, 0}));
 }
 
 void TestReports::pnlReport()
