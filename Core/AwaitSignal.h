@@ -13,16 +13,6 @@ QT_BEGIN_NAMESPACE
 class QNetworkReply;
 QT_END_NAMESPACE
 
-namespace Async {
-
-// What a wait for a signal does when its task is cancelled.
-enum class OnCancel {
-    Throw,       // stop waiting at once, fail with CancelledError
-    KeepWaiting, // go on waiting for the signal; the caller stops the source itself
-};
-
-} // namespace Async
-
 namespace AsyncInternal {
 
 // Signals of Q_OBJECT classes may end with an argument of the private, empty type
@@ -90,19 +80,19 @@ namespace Async {
 // The connection is made when this is called (it is a task and starts at once), so a
 // signal emitted between the call and the co_await is not missed. Fails with
 // std::runtime_error when sender is destroyed first; with CancelledError on
-// cancellation unless onCancel is OnCancel::KeepWaiting. A sender living on another
+// cancellation unless whenCancelled is OnCancel::KeepWaiting. A sender living on another
 // thread is fine: the arguments come over by a queued connection.
 template<class Sender, class Owner, class... Args>
     requires std::derived_from<Sender, Owner> && std::derived_from<Owner, QObject>
 auto awaitSignal(Sender *sender, void (Owner::*signal)(Args...),
-                 OnCancel onCancel = OnCancel::Throw)
+                 OnCancel whenCancelled = OnCancel::Throw)
     -> Task<typename AsyncInternal::SignalValue<Args...>::type>
 {
     using Value = AsyncInternal::SignalValue<Args...>;
     using R = typename Value::type;
     if (!sender)
         throw std::invalid_argument("awaitSignal on no object");
-    if (onCancel == OnCancel::Throw)
+    if (whenCancelled == OnCancel::Throw)
         checkCancelled();
     QObject context; // on this thread; its end cuts both connections
     CancelRegistration stop;
@@ -112,8 +102,8 @@ auto awaitSignal(Sender *sender, void (Owner::*signal)(Args...),
             wake.fail(std::make_exception_ptr(
                 std::runtime_error("the object was destroyed before it sent the signal")));
         });
-        if (onCancel == OnCancel::Throw)
-            stop = Async::onCancel([wake] { wake.cancel(); });
+        if (whenCancelled == OnCancel::Throw)
+            stop = onCancel([wake] { wake.cancel(); });
     });
 }
 

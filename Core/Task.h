@@ -565,6 +565,12 @@ void waitForCore(TaskCore *core, std::chrono::milliseconds timeout);
 
 namespace Async {
 
+// What a wait for something outside (a signal, pool work) does when its task is cancelled.
+enum class OnCancel {
+    Throw,       // stop waiting at once, fail with CancelledError
+    KeepWaiting, // wait for the outcome all the same; the caller checks isCancelled() after
+};
+
 // Whether the current task has been asked to stop (false outside any task).
 bool isCancelled();
 // Throws CancelledError when the current task has been asked to stop.

@@ -19,18 +19,22 @@ namespace Async {
 //   QImage image = co_await std::move(decode); // not inline: see the g++ 12 rule in Task.h
 //
 // fn must own what it uses (capture by value): it runs on another thread, sees no
-// task-local values and must not touch the main thread's objects. Cancellation: a task
-// cancelled before the work has begun never runs it; a task cancelled while it runs
-// stops waiting at once with CancelledError, and the work's result is dropped when it ends.
+// task-local values and must not touch the main thread's objects. Cancellation, with
+// OnCancel::Throw: a task cancelled before the work has begun never runs it; a task
+// cancelled while it runs stops waiting at once with CancelledError, and the work's
+// result is dropped when it ends. With OnCancel::KeepWaiting the work always runs and
+// its outcome is always answered.
 template<class F>
-auto runInPool(F fn) -> Task<std::invoke_result_t<F &>>
+auto runInPool(F fn, OnCancel whenCancelled = OnCancel::Throw) -> Task<std::invoke_result_t<F &>>
 {
     using R = std::invoke_result_t<F &>;
-    checkCancelled();
+    if (whenCancelled == OnCancel::Throw)
+        checkCancelled();
     auto work = std::make_shared<F>(std::move(fn));
     CancelRegistration stop;
     co_return co_await withContinuation<R>([&](Continuation<R> done) {
-        stop = onCancel([done] { done.cancel(); });
+        if (whenCancelled == OnCancel::Throw)
+            stop = onCancel([done] { done.cancel(); });
         AsyncInternal::startInPool([done, work] {
             if (done.isSettled())
                 return; // cancelled before it began

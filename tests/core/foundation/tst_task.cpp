@@ -2,10 +2,12 @@
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -107,6 +109,152 @@ Task<void> cancelledInLoop(Gate *gate, QStringList *log)
                                                                   : QStringLiteral("running")));
 }
 
+
+// The shape of a shared wait, as an in-flight table of identical reads uses it: the
+// first read of a key leads and does the work, later ones wait for its outcome; a
+// waiter cancelled fails alone, and waiters of a cancelled leader start over.
+class Shared
+{
+public:
+    static Task<int> value(std::shared_ptr<Shared> self)
+    {
+        Probe probe;
+        const int number = ++self->lastId;
+        CancelRegistration stop;
+        const int v = co_await Async::withContinuation<int>([&](Continuation<int> c) {
+            Shared *raw = self.get();
+            stop = Async::onCancel([raw, number] { raw->cancel(number); });
+            raw->wait(number, c);
+        });
+        co_return v;
+    }
+
+    void complete(std::exception_ptr error, int value)
+    {
+        if (done)
+            return;
+        done = true;
+        this->error = error;
+        this->result = value;
+        for (auto &[number, waiter] : std::exchange(waiters, {}))
+            deliver(waiter);
+    }
+
+private:
+    void wait(int number, const Continuation<int> &c)
+    {
+        if (done)
+            deliver(c);
+        else if (Async::isCancelled())
+            c.cancel();
+        else
+            waiters.emplace(number, c);
+    }
+    void cancel(int number)
+    {
+        const auto it = waiters.find(number);
+        if (it == waiters.end())
+            return;
+        const auto waiter = it->second;
+        waiters.erase(it);
+        waiter.cancel();
+    }
+    void deliver(const Continuation<int> &c) const
+    {
+        if (error)
+            c.fail(error);
+        else
+            c.resume(result);
+    }
+
+    bool done = false;
+    std::exception_ptr error;
+    int result = 0;
+    int lastId = 0;
+    std::map<int, Continuation<int>> waiters;
+};
+
+struct Table
+{
+    std::map<QString, std::shared_ptr<Shared>> inflight;
+    Gate *server;
+    int requests = 0;
+};
+
+Task<int> read(Table *table, QString key, QStringList *log, QString who)
+{
+    Probe probe;
+    for (;;) {
+        if (const auto it = table->inflight.find(key); it != table->inflight.end()) {
+            try {
+                auto joined = Shared::value(it->second);
+                const int v = co_await std::move(joined);
+                log->append(who + QStringLiteral(" joined:") + QString::number(v));
+                co_return v;
+            } catch (const CancelledError &) {
+                if (Async::isCancelled()) {
+                    log->append(who + QStringLiteral(" cancelled"));
+                    throw;
+                }
+                log->append(who + QStringLiteral(" starts over"));
+                continue; // the leader was cancelled, not this read
+            }
+        }
+        auto shared = std::make_shared<Shared>();
+        table->inflight.emplace(key, shared);
+        ++table->requests;
+        std::exception_ptr error;
+        int v = 0;
+        try {
+            v = co_await Gate::wait(table->server);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        shared->complete(error, v);
+        if (const auto it = table->inflight.find(key); it != table->inflight.end() && it->second == shared)
+            table->inflight.erase(it);
+        if (error) {
+            log->append(who + QStringLiteral(" led and failed"));
+            std::rethrow_exception(error);
+        }
+        log->append(who + QStringLiteral(" led:") + QString::number(v));
+        co_return v;
+    }
+}
+
+// Numbers the queued calls the application object receives, resumptions among them.
+class QueuedCalls : public QObject
+{
+public:
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+    static inline int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
+Task<int> childEndsIn(Gate *gate, int *endedIn)
+{
+    Probe probe;
+    const int v = co_await Gate::wait(gate);
+    *endedIn = QueuedCalls::count;
+    co_return v;
+}
+
+Task<int> parentResumesIn(Gate *gate, int *childEndedIn, int *parentResumedIn)
+{
+    Probe probe;
+    const int v = co_await childEndsIn(gate, childEndedIn);
+    *parentResumedIn = QueuedCalls::count;
+    co_return v;
+}
+
 } // namespace
 
 class tst_Task : public QObject
@@ -135,6 +283,20 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList{"start"});
         QCOMPARE(Async::waitFor(std::move(task)), 5);
         QCOMPARE(log, (QStringList{"start", "resumed"}));
+    }
+
+    void awaiterResumedByItsOwnQueuedCall()
+    {
+        // The parent is not resumed from inside the child's last step, but later, by a
+        // queued call of its own.
+        QueuedCalls calls;
+        Gate gate;
+        int childEndedIn = -1, parentResumedIn = -1;
+        auto task = parentResumesIn(&gate, &childEndedIn, &parentResumedIn);
+        gate.open(2);
+        QCOMPARE(Async::waitFor(std::move(task)), 2);
+        QVERIFY(childEndedIn > 0);
+        QCOMPARE(parentResumedIn, childEndedIn + 1);
     }
 
     void outcome_data()
@@ -484,6 +646,60 @@ private Q_SLOTS:
         gate.open(9);
         std::unique_ptr<int> value = Async::waitFor(std::move(task));
         QCOMPARE(*value, 9);
+    }
+
+    void sharedWaitJoinsTheLeader()
+    {
+        Gate server;
+        Table table{{}, &server};
+        QStringList log;
+        auto a = read(&table, "/p", &log, "a");
+        auto b = read(&table, "/p", &log, "b");
+        auto other = read(&table, "/q", &log, "q");
+        QCOMPARE(table.requests, 2);
+        QCOMPARE(server.open(5), 2);
+        QCOMPARE(Async::waitFor(std::move(a)), 5);
+        QCOMPARE(Async::waitFor(std::move(b)), 5);
+        QCOMPARE(Async::waitFor(std::move(other)), 5);
+        QVERIFY(table.inflight.empty());
+    }
+
+    void sharedWaitCancelledWaiterFailsAlone()
+    {
+        Gate server;
+        Table table{{}, &server};
+        QStringList log;
+        auto leader = read(&table, "/p", &log, "leader");
+        auto w1 = read(&table, "/p", &log, "w1");
+        auto w2 = read(&table, "/p", &log, "w2");
+        auto w3 = read(&table, "/p", &log, "w3");
+        w2.cancel();
+        QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(w2)));
+        QCOMPARE(server.open(9), 1);
+        QCOMPARE(Async::waitFor(std::move(leader)), 9);
+        QCOMPARE(Async::waitFor(std::move(w1)), 9);
+        QCOMPARE(Async::waitFor(std::move(w3)), 9);
+        QCOMPARE(table.requests, 1);
+        QCOMPARE(log, (QStringList{"w2 cancelled", "leader led:9", "w1 joined:9", "w3 joined:9"}));
+    }
+
+    void sharedWaitCancelledLeaderMakesWaitersStartOver()
+    {
+        Gate server;
+        Table table{{}, &server};
+        QStringList log;
+        auto leader = read(&table, "/p", &log, "leader");
+        auto w1 = read(&table, "/p", &log, "w1");
+        auto w2 = read(&table, "/p", &log, "w2");
+        leader.cancel();
+        QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(leader)));
+        Async::drain();
+        QCOMPARE(table.requests, 2); // the first waiter to start over leads a new request
+        QCOMPARE(server.open(3), 1);
+        QCOMPARE(Async::waitFor(std::move(w1)), 3);
+        QCOMPARE(Async::waitFor(std::move(w2)), 3);
+        QCOMPARE(log, (QStringList{"leader led and failed", "w1 starts over", "w2 starts over",
+                                   "w1 led:3", "w2 joined:3"}));
     }
 
     void waitForTimesOut()

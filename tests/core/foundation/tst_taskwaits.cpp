@@ -222,6 +222,25 @@ private Q_SLOTS:
         Async::drain();
     }
 
+    void poolWorkKeptDespiteCancellation()
+    {
+        auto started = std::make_shared<QSemaphore>();
+        auto release = std::make_shared<QSemaphore>();
+        auto task = Async::runInPool(
+            [started, release] {
+                started->release();
+                release->acquire();
+                return QStringLiteral("done");
+            },
+            Async::OnCancel::KeepWaiting);
+        QVERIFY(started->tryAcquire(1, 5000));
+        task.cancel();
+        Async::drain();
+        QVERIFY(!task.isDone());
+        release->release();
+        QCOMPARE(Async::waitFor(std::move(task)), "done");
+    }
+
     void poolWorkOfACancelledTaskNeverRuns()
     {
         auto ran = std::make_shared<std::atomic<bool>>(false);
