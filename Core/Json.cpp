@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <mutex>
-#include <new>
 
 using namespace JsonInternal;
 
@@ -81,77 +78,6 @@ bool needsEscape(QByteArrayView utf8)
             return true;
     }
     return false;
-}
-
-namespace {
-
-// Blocks below this size come and go through malloc, which keeps them itself.
-constexpr size_t PoolMin = 256 * 1024;
-constexpr size_t PoolMaxBytes = size_t(64) << 20;
-constexpr int PoolMaxBlocks = 12;
-
-struct BlockPool
-{
-    std::mutex mutex;
-    struct Block
-    {
-        void *data;
-        size_t size;
-    };
-    Block blocks[PoolMaxBlocks];
-    int count = 0;
-    size_t total = 0;
-};
-
-BlockPool &pool()
-{
-    // Never destroyed: stores held by static objects may give blocks back during
-    // exit, after any destructor of the pool would have run.
-    static BlockPool *const p = new BlockPool;
-    return *p;
-}
-
-} // namespace
-
-void *takeBlock(size_t bytes, size_t &capacity)
-{
-    if (bytes >= PoolMin) {
-        BlockPool &p = pool();
-        const std::lock_guard lock(p.mutex);
-        // The smallest kept block that fits, unless it would waste most of itself.
-        int best = -1;
-        for (int i = 0; i < p.count; ++i) {
-            const size_t size = p.blocks[i].size;
-            if (size >= bytes && size / 4 <= bytes && (best < 0 || size < p.blocks[best].size))
-                best = i;
-        }
-        if (best >= 0) {
-            void *data = p.blocks[best].data;
-            capacity = p.blocks[best].size;
-            p.total -= capacity;
-            p.blocks[best] = p.blocks[--p.count];
-            return data;
-        }
-    }
-    void *data = std::malloc(bytes);
-    if (!data)
-        throw std::bad_alloc();
-    capacity = bytes;
-    return data;
-}
-
-void giveBlock(void *block, size_t capacity)
-{
-    if (capacity >= PoolMin) {
-        BlockPool &p = pool();
-        const std::lock_guard lock(p.mutex);
-        if (p.count < PoolMaxBlocks && p.total + capacity <= PoolMaxBytes) {
-            p.blocks[p.count++] = {block, capacity};
-            p.total += capacity;
-            return;
-        }
-    }
-    std::free(block);
 }
 
 } // namespace JsonInternal
@@ -319,8 +245,20 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
         }
         return -1;
     }
+    if (len == 0) {
+        for (quint32 i = 0; i < n.b; ++i) {
+            if (keyLen(m[i]) == 0)
+                return i;
+        }
+        return -1;
+    }
+    // Most candidates of the right length already differ in their first byte.
+    const char first = name.data()[0];
     for (quint32 i = 0; i < n.b; ++i) {
-        if (keyLen(m[i]) == len && std::memcmp(keyData(m[i]), name.data(), len) == 0)
+        if (keyLen(m[i]) != len)
+            continue;
+        const char *key = keyData(m[i]);
+        if (key[0] == first && std::memcmp(key + 1, name.data() + 1, len - 1) == 0)
             return i;
     }
     return -1;

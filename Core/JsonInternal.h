@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <memory>
 #include <vector>
@@ -74,13 +76,6 @@ constexpr quint32 HashMin = 32;
 // Texts, buffers and documents are addressed with 30-bit offsets.
 constexpr qsizetype MaxBytes = KeyLenMask;
 
-// Memory for the large arrays of a store. Blocks of a document that is gone are
-// kept (up to a bound) for the next parse: a fresh block costs a page fault per
-// 4 KB touched, which for a large answer takes longer than reading it.
-void *takeBlock(size_t bytes, size_t &capacity);
-void giveBlock(void *block, size_t capacity);
-
-// A growable array of plain values in blocks from takeBlock.
 template<class T>
 class PodArray
 {
@@ -90,11 +85,7 @@ public:
     PodArray() = default;
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
-    ~PodArray()
-    {
-        if (data_)
-            giveBlock(data_, capacity_ * sizeof(T));
-    }
+    ~PodArray() { std::free(data_); }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -136,18 +127,21 @@ public:
         if (n < size_)
             size_ = n;
     }
+    // Gives back the unused end; realloc shrinks a block in place.
+    void squeeze()
+    {
+        if (capacity_ > size_ + size_ / 8 + 16)
+            reallocate(std::max<size_t>(size_, 1));
+    }
 
 private:
     void reallocate(size_t n)
     {
-        size_t bytes = 0;
-        T *fresh = static_cast<T *>(takeBlock(n * sizeof(T), bytes));
-        if (size_)
-            std::memcpy(static_cast<void *>(fresh), data_, size_ * sizeof(T));
-        if (data_)
-            giveBlock(data_, capacity_ * sizeof(T));
-        data_ = fresh;
-        capacity_ = bytes / sizeof(T);
+        void *fresh = std::realloc(data_, n * sizeof(T));
+        if (!fresh)
+            throw std::bad_alloc();
+        data_ = static_cast<T *>(fresh);
+        capacity_ = n;
     }
 
     T *data_ = nullptr;

@@ -463,6 +463,11 @@ Json JsonParser::parse(const QByteArray &utf8)
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));
     const quint32 root = Parser(*store).document();
+    // The arrays were sized on a guess; a tree may live long in the response cache.
+    store->nodes.squeeze();
+    store->members.squeeze();
+    store->items.squeeze();
+    store->index.squeeze();
     return Store::handle(std::shared_ptr<const Store>(std::move(store)), root);
 }
 
