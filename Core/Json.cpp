@@ -182,8 +182,8 @@ void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
         // the suspects to the pairwise comparison.
         quint64 seen[4] = {};
         for (quint32 i = 0; i < count; ++i) {
-            const char *key = keyData(m[i]);
-            const quint32 f = fingerprint(key, keyLen(m[i]), base(m[i].keyLen & KeyInOwn) + (m[i].keyLen & KeyInOwn ? own.size() : input.size()));
+            const bool inOwn = m[i].keyLen & KeyInOwn;
+            const quint32 f = fingerprint(keyData(m[i]), keyLen(m[i]), base(inOwn) + (inOwn ? own.size() : input.size()));
             const quint64 bit = quint64(1) << (f & 63);
             if (seen[f >> 6] & bit) {
                 for (quint32 j = 0; j < i; ++j) {

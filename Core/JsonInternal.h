@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
-#include <memory>
 #include <vector>
 
 // The storage behind Json handles. One document (a parse result or one hand-built
@@ -73,7 +73,8 @@ constexpr quint32 KeyDropped = 0xffffffffu;
 
 // Objects up to this many members are searched linearly; larger ones get a table.
 constexpr quint32 HashMin = 32;
-// Texts, buffers and documents are addressed with 30-bit offsets.
+// Lengths are 30 bits wide (names keep two flags beside theirs), which bounds a
+// document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;
 
 template<class T>
