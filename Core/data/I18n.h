@@ -73,6 +73,9 @@ QString code(QStringView tag);
 QString localeName(const QString &lang);
 QLocale locale(const QString &lang);
 
+// The device's preferred languages, in the system's order.
+QStringList deviceLanguages();
+
 QString lang();     // the language in force
 QString autoLang(); // the language the device asked for at start-up
 
