@@ -1,0 +1,78 @@
+#include "Core/data/BankLockCrypto.h"
+
+#include <openssl/core_names.h>
+#include <openssl/kdf.h>
+#include <openssl/params.h>
+
+#include <memory>
+
+namespace BankLockCrypto {
+
+QByteArray info(const QByteArray &label, const QString &biz, const std::optional<QByteArray> &extra)
+{
+    QByteArray out = label;
+    out += '\0';
+    out += biz.toUtf8();
+    if (extra) {
+        out += '\0';
+        out += *extra;
+    }
+    return out;
+}
+
+QByteArray hkdf(const QByteArray &ikm, const QByteArray &info)
+{
+    // The RFC's default for an absent salt: one hash length of zero bytes.
+    unsigned char salt[32] = {};
+    // OpenSSL takes writable pointers for its parameters but only reads them, so
+    // the secret is handed over in place rather than copied.
+    const auto bytes = [](const QByteArray &b) {
+        static unsigned char empty = 0;
+        return b.isEmpty() ? static_cast<void *>(&empty) : const_cast<char *>(b.constData());
+    };
+    char digest[] = "SHA256";
+
+    const std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr),
+                                                               &EVP_KDF_free);
+    if (!kdf)
+        qFatal("HKDF is not available in this OpenSSL");
+    const std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(kdf.get()),
+                                                                       &EVP_KDF_CTX_free);
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, bytes(ikm), ikm.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, salt, sizeof salt),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, bytes(info), info.size()),
+        OSSL_PARAM_construct_end(),
+    };
+    QByteArray out(32, Qt::Uninitialized);
+    if (!ctx || EVP_KDF_derive(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), out.size(), params) != 1)
+        qFatal("HKDF derivation failed");
+    return out;
+}
+
+std::optional<QByteArray> base64Strict(QStringView text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    qsizetype fill = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'=') {
+            ++fill;
+            continue;
+        }
+        const bool alphabet = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
+                              || c == u'+' || c == u'/';
+        if (!alphabet || fill > 0)
+            return std::nullopt; // a character after the fill, or outside the alphabet
+    }
+    if (fill > 2)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(*decoded);
+}
+
+} // namespace BankLockCrypto

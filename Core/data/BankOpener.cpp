@@ -1,0 +1,21 @@
+#include "Core/data/BankOpener.h"
+
+#include "Core/data/BankLockCrypto.h"
+#include "Core/data/BankLockStore.h"
+
+#include <openssl/crypto.h>
+
+std::shared_ptr<const BankSealKeys> BankOpener::keysFor(const QString &biz) const
+{
+    if (biz.isEmpty())
+        return nullptr;
+    const auto text = store().get(u"bk:" + biz);
+    if (!text)
+        return nullptr;
+    auto secret = BankLockCrypto::base64Strict(*text);
+    if (!secret)
+        return nullptr;
+    auto keys = BankSealKeys::of(*secret, biz);
+    OPENSSL_cleanse(secret->data(), size_t(secret->size()));
+    return keys;
+}
