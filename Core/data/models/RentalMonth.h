@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One month of a lease's rent ledger, the documents tied to rent, the tenant
+// cheque that pays a month and the extra charges that fall in it. Decoded from
+// inside a lease only; nothing builds them from scratch.
+
+// A document of the business tied to rent (of a month, a cheque or a charge).
+// Identity: id.
+struct RentalDoc
+{
+    QString id;
+    QString type;
+    QString typeName;
+    QString number;
+    QString date;
+    QString status; // "draft" is told apart
+    Decimal amount;
+
+    static RentalDoc of(const JObj &o);
+    // Present only when the member is a JSON object.
+    static std::optional<RentalDoc> optionalOf(const JObj &o, QAnyStringView name);
+
+    friend bool operator==(const RentalDoc &, const RentalDoc &) = default;
+};
+
+// A tenant cheque as seen from the month it pays.
+struct RentalCheckRef
+{
+    QString id;
+    QString number;
+    QString date;
+    Decimal amount;
+    QString status; // "wait", "deposited", "returned"
+    std::optional<RentalDoc> receiptDoc;
+    std::optional<RentalDoc> minusDoc;
+
+    static RentalCheckRef of(const JObj &o);
+    friend bool operator==(const RentalCheckRef &, const RentalCheckRef &) = default;
+};
+
+// One extra charge as it falls in a month. Identity: id (the lease's charge).
+struct RentalChargeMonth
+{
+    QString id;
+    QString name;
+    Decimal amount;
+    Decimal paid;
+    std::optional<RentalDoc> doc;
+
+    static RentalChargeMonth of(const JObj &o);
+    friend bool operator==(const RentalChargeMonth &, const RentalChargeMonth &) = default;
+};
+
+struct RentalMonth
+{
+    QString period; // YYYY-MM
+    QString due;    // the day the rent falls due
+    Decimal amount;
+    Decimal paid;
+    QString status; // "ok", "slow", "late", "wait" are acted on
+    QString paidOn;
+    qint64 lateDays = 0;
+    QList<RentalDoc> docs;
+    QString kind; // "debt" is acted on
+    std::optional<RentalCheckRef> check;
+    QList<RentalChargeMonth> charges;
+    QString until; // the month the covering payment reaches
+    bool covered = false;
+    bool marked = false; // marked paid by hand
+    bool before = false;
+
+    static RentalMonth of(const JObj &o);
+    friend bool operator==(const RentalMonth &, const RentalMonth &) = default;
+};
