@@ -145,6 +145,9 @@ void SessionStore::setText(const QString &key, const std::optional<QString> &val
         prefs_->remove(key);
 }
 
+std::optional<QString> SessionStore::cookieOrigin() const { return text(QStringLiteral("cookie_origin")); }
+void SessionStore::setCookieOrigin(const std::optional<QString> &origin) { setText(QStringLiteral("cookie_origin"), origin); }
+
 std::optional<QString> SessionStore::langChoice() const { return text(QStringLiteral("lang")); }
 void SessionStore::setLang(const std::optional<QString> &lang) { setText(QStringLiteral("lang"), lang); }
 std::optional<QString> SessionStore::langPick() const { return text(QStringLiteral("lang_pick")); }

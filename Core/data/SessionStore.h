@@ -39,6 +39,10 @@ public:
     void setCookie(const std::optional<QString> &value);
     std::optional<QString> trustCookie();
     void setTrustCookie(const std::optional<QString> &value);
+    // The origin ("https://host:443") of the server that set the two cookies,
+    // which they are sent to alone. Not a secret: kept in the user defaults.
+    std::optional<QString> cookieOrigin() const;
+    void setCookieOrigin(const std::optional<QString> &origin);
 
     // The browser sign-in verifier and a pending invitation token (secrets).
     std::optional<QString> googleVerifier() const;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QUrl;
+QT_END_NAMESPACE
+
+// The program keeps exactly two cookies, the session cookie and the device-trust
+// cookie, each as the "name=value" pair the server set; the network layer's own
+// cookie handling is off. These are the pure pieces of that handling: reading
+// "Set-Cookie" values, writing the "Cookie" header, and the rule that keeps both
+// secrets to the server that set them.
+namespace Cookies {
+
+// A cookie name ending in this (exactly, case included) is the device-trust
+// cookie; every other name is the session cookie.
+inline constexpr QStringView TRUST_SUFFIX = u"_trust";
+bool isTrustName(QStringView name);
+
+// One "Set-Cookie" value that may hold several cookies joined by commas, cut into
+// single cookies. A comma splits only when a "name=" follows it, so the comma of
+// an Expires date ("Wed, 21 Oct 2026 …") stays inside its cookie. Pieces are
+// trimmed; empty ones are dropped.
+QStringList splitSetCookie(QStringView value);
+
+// Whether a new cookie starts at `position` of `text` (just after a comma): after
+// spaces and tabs, a non-empty token ended by "=".
+bool startsCookie(QStringView text, qsizetype position);
+
+// One cookie read: its name, and the pair to store or nothing when the cookie
+// deletes (an empty value, or a Max-Age of 0 or less). Other attributes (Expires,
+// Path, Domain, …) are ignored.
+struct Parsed
+{
+    QString name;
+    std::optional<QString> stored;
+
+    friend bool operator==(const Parsed &, const Parsed &) = default;
+};
+// Nothing when the text is not a cookie: no "=", or an empty name.
+std::optional<Parsed> parseSetCookie(QStringView cookie);
+
+// The "Cookie" header of a request: the session cookie, then the trust cookie,
+// joined by "; ", each left out when absent; nothing when both are.
+std::optional<QString> cookieHeader(const std::optional<QString> &session,
+                                    const std::optional<QString> &trust);
+
+// Both cookies are bearer secrets. They travel only over https, or over plain
+// http to this machine itself (127.0.0.0/8, ::1, "localhost"), which no one else
+// can listen to.
+bool secureTransport(const QUrl &url);
+bool isLoopbackHost(const QString &host);
+
+// The origin a cookie is bound to: scheme, host and port, lower case, the
+// scheme's default port written out ("https://example.com:443").
+QString originOf(const QUrl &url);
+
+} // namespace Cookies

@@ -1,0 +1,662 @@
+#include "Core/data/Http.h"
+
+#include "Core/AwaitSignal.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/Cookies.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Multipart.h"
+#include "Core/data/NetBusy.h"
+#include "Core/data/SessionStore.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString BAD_ADDRESS = QStringLiteral("כתובת השרת אינה תקינה");
+const QString NO_CONNECTION = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
+const QString TIMED_OUT = QStringLiteral("השרת לא השיב בזמן. נסו שוב.");
+
+// Answers above this size are parsed on the thread pool, off the event loop.
+constexpr qsizetype POOL_PARSE_BYTES = 256 * 1024;
+
+QString serverErrorText(int status)
+{
+    return u"אירעה שגיאה בשרת (" + QString::number(status) + u"). נסו שוב בעוד רגע.";
+}
+
+ApiException badAddress()
+{
+    return ApiException(0, QStringLiteral("bad_server"), BAD_ADDRESS);
+}
+
+ApiException noConnection()
+{
+    return ApiException(0, QStringLiteral("network"), NO_CONNECTION);
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// A jar that keeps nothing and gives nothing: the two cookies the program keeps
+// are handled by hand, and a stored cookie must never replace the "Cookie" header
+// a request was given.
+class NoCookies : public QNetworkCookieJar
+{
+public:
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+// The server address and path joined as text, nothing inserted or removed; only
+// an http or https address with a host makes a request.
+std::optional<QUrl> requestUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return std::nullopt;
+    return url;
+}
+
+// Errors that the network layer derives from an HTTP status once the whole answer
+// has come: the status and body are then what counts. Every other error (a reset,
+// a time-out, a malformed answer) means no whole answer came.
+bool isHttpLevel(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError: // 400 and 418
+    case QNetworkReply::ProxyAuthenticationRequiredError: // 407
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ApiException transportFailure(QNetworkReply::NetworkError error, bool timedOut)
+{
+    if (timedOut)
+        return ApiException(0, QStringLiteral("timeout"), TIMED_OUT);
+    if (error == QNetworkReply::ProtocolUnknownError)
+        return badAddress();
+    return noConnection();
+}
+
+bool isBlankBytes(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
+}
+
+// The body as JSON; nothing for an empty body or one that is not JSON.
+std::optional<Json> parseBody(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (isBlankBytes(bytes))
+        return std::nullopt;
+    try {
+        return JsonParser::parse(bytes);
+    } catch (...) {
+        return std::nullopt; // parse errors are not reported: the status decides
+    }
+}
+
+Task<std::optional<Json>> parseInPool(QByteArray bytes)
+{
+    // Not cancellable: the answer has come and is judged whatever the caller does.
+    std::optional<Json> parsed = co_await Async::withContinuation<std::optional<Json>>(
+        [&](Continuation<std::optional<Json>> done) {
+            AsyncInternal::startInPool([done, bytes] { done.resume(parseBody(bytes)); });
+        });
+    co_return parsed;
+}
+
+ApiException serverError(int status, const std::optional<JObj> &body)
+{
+    const std::optional<JObj> error = body ? body->obj("error") : std::nullopt;
+    ApiException e(status, u"http_" + QString::number(status), serverErrorText(status));
+    if (!error)
+        return e;
+    if (const auto code = error->str("code"))
+        e.code = *code;
+    if (const auto message = error->str("message"))
+        e.message = *message;
+    if (const auto data = error->obj("data")) {
+        e.dataBusinessId = data->text("businessId");
+        e.dataBusinessName = data->text("businessName");
+        e.dataId = data->text("id");
+        e.dataField = data->text("field");
+        e.dataTitle = data->text("title");
+        e.dataLine = data->text("line");
+        e.dataButton = data->text("button");
+    }
+    return e;
+}
+
+// Counts one call in NetBusy while it lives: raised at once, on the main thread,
+// before the request goes; lowered by a later turn of the event loop after the
+// call ends, whatever its outcome.
+class BusyMark
+{
+public:
+    explicit BusyMark(QStringView path) : counted(!Http::busyQuiet(path) && !Quiet::active.get())
+    {
+        if (counted) {
+            NetBusy &busy = NetBusy::shared();
+            busy.setCount(busy.count() + 1);
+        }
+    }
+    ~BusyMark()
+    {
+        if (counted) {
+            QMetaObject::invokeMethod(
+                &NetBusy::shared(),
+                [] {
+                    NetBusy &busy = NetBusy::shared();
+                    busy.setCount(busy.count() - 1);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+
+private:
+    const bool counted;
+};
+
+// Deletes the reply later, unless the network layer has deleted it already.
+struct ReplyOwner
+{
+    QPointer<QNetworkReply> reply;
+    ~ReplyOwner()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+} // namespace
+
+Http::Http(SessionStore &store, QString userAgent)
+    : store(store), userAgent(std::move(userAgent)), network(std::make_unique<QNetworkAccessManager>())
+{
+    network->setCookieJar(new NoCookies);
+    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    network->setAutoDeleteReplies(false);
+}
+
+Http::~Http() = default;
+
+void Http::setUnauthenticated(std::function<void()> handler)
+{
+    QMutexLocker locker(&lock);
+    unauthenticated = std::move(handler);
+}
+
+void Http::setNoBusiness(std::function<void()> handler)
+{
+    QMutexLocker locker(&lock);
+    noBusiness = std::move(handler);
+}
+
+void Http::setPasswordSet(std::function<void()> handler)
+{
+    QMutexLocker locker(&lock);
+    passwordSet = std::move(handler);
+}
+
+void Http::setTransferTimeout(std::chrono::milliseconds value)
+{
+    timeout = value;
+}
+
+QList<JObj> Http::recalledUnder(const QString &prefix) const
+{
+    return cache_.recalledUnder(prefix);
+}
+
+void Http::forgetAll()
+{
+    cache_.forgetAll();
+}
+
+void Http::forgetDocuments()
+{
+    cache_.forgetDocuments();
+}
+
+Http::Body Http::jsonBody(const JObj &body)
+{
+    return Body{body.description(), QStringLiteral("application/json; charset=utf-8")};
+}
+
+std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
+{
+    if (!body)
+        return std::nullopt;
+    return jsonBody(*body);
+}
+
+// ---- The request path ----
+
+Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, bool session)
+{
+    Async::checkCancelled();
+    const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
+    if (!url)
+        throw badAddress();
+
+    QNetworkRequest req(*url);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    req.setRawHeader("Accept", "application/json");
+    req.setRawHeader("User-Agent", userAgent.toUtf8());
+    req.setRawHeader("X-Pelvo-Theme", "light");
+    req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
+    if (session) {
+        if (const auto cookies = outgoingCookies(*url))
+            req.setRawHeader("Cookie", cookies->toUtf8());
+    }
+    if (body)
+        req.setRawHeader("Content-Type", body->type.toUtf8());
+
+    const QByteArray verb = method.toLatin1();
+    ReplyOwner owner;
+    owner.reply = body ? network->sendCustomRequest(req, verb, body->bytes)
+                       : network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
+    QNetworkReply *reply = owner.reply;
+
+    // The network layer reports its own time-out as it reports an abort, so the
+    // time-out is kept here: a request that makes no progress for `timeout` ends.
+    bool timedOut = false;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(timeout);
+    QObject::connect(&idle, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
+    idle.start();
+
+    bool lost = false;
+    try {
+        // Not aborted on cancellation: the answer is awaited and its cookies taken.
+        auto finished = Async::awaitFinished(reply);
+        co_await std::move(finished);
+    } catch (...) {
+        lost = true; // the network layer went away with the reply
+    }
+    idle.stop();
+    if (lost || !owner.reply)
+        throw noConnection();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || !isHttpLevel(reply->error()))
+        throw transportFailure(reply->error(), timedOut);
+
+    HttpResponse response = HttpResponse::of(status.toInt(), reply->readAll(), reply->rawHeaderPairs());
+    if (session)
+        takeCookies(response, *url);
+    Async::checkCancelled(); // the cookies above stay taken
+    co_return response;
+}
+
+Task<JObj> Http::send(QString method, QString path, std::optional<Body> body, bool session)
+{
+    auto sending = request(std::move(method), std::move(path), std::move(body), session);
+    HttpResponse response = co_await std::move(sending);
+    auto judging = json(std::move(response));
+    JObj answer = co_await std::move(judging);
+    co_return answer;
+}
+
+Task<JObj> Http::json(HttpResponse response)
+{
+    std::optional<Json> parsed;
+    if (response.bytes.size() >= POOL_PARSE_BYTES) {
+        auto parsing = parseInPool(response.bytes);
+        parsed = co_await std::move(parsing);
+    } else {
+        parsed = parseBody(response.bytes);
+    }
+    co_return judge(response, parsed);
+}
+
+JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed)
+{
+    const std::optional<JObj> object = parsed ? parsed->asObj() : std::nullopt;
+    if (isSuccess(response.status)) {
+        if (object)
+            return *object;
+        // A page that is not JSON (a proxy's, a captive portal's) is no success.
+        if (!parsed && !isBlankBytes(response.bytes)) {
+            throw ApiException(response.status, QStringLiteral("bad_server"),
+                               serverErrorText(response.status));
+        }
+        return JObj();
+    }
+    ApiException error = serverError(response.status, object);
+    sessionLost(error);
+    throw error;
+}
+
+void Http::failWith(const HttpResponse &response)
+{
+    judge(response, parseBody(response.bytes));
+    // A 2xx answer never comes here.
+    throw ApiException(response.status, u"http_" + QString::number(response.status),
+                       serverErrorText(response.status));
+}
+
+void Http::sessionLost(const ApiException &error)
+{
+    std::function<void()> Http::*slot = nullptr;
+    if (error.status == 401 && error.code == QLatin1String("unauthenticated")) {
+        store.setCookie(std::nullopt);
+        forgetAll();
+        slot = &Http::unauthenticated;
+    } else if (error.status == 403 && error.code == QLatin1String("password_set_required")) {
+        slot = &Http::passwordSet;
+    } else if (error.status == 409 && error.code == QLatin1String("no_business")) {
+        slot = &Http::noBusiness;
+    }
+    if (!slot)
+        return;
+    std::function<void()> handler;
+    {
+        QMutexLocker locker(&lock);
+        handler = this->*slot;
+    }
+    if (!handler)
+        return;
+    if (AsyncInternal::onMainThread())
+        handler();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), handler, Qt::BlockingQueuedConnection);
+}
+
+// ---- Cookies ----
+
+std::optional<QString> Http::outgoingCookies(const QUrl &url)
+{
+    const QString origin = Cookies::originOf(url);
+    const std::optional<QString> bound = store.cookieOrigin();
+    if (bound && *bound != origin) {
+        dropCookies(); // the server address changed: its cookies go nowhere else
+        return std::nullopt;
+    }
+    if (!Cookies::secureTransport(url))
+        return std::nullopt;
+    const std::optional<QString> header = Cookies::cookieHeader(store.cookie(), store.trustCookie());
+    // Cookies stored without an origin belong to the server they are first sent to.
+    if (header && !bound)
+        store.setCookieOrigin(origin);
+    return header;
+}
+
+void Http::dropCookies()
+{
+    if (store.cookie())
+        forgetAll();
+    store.setCookie(std::nullopt);
+    store.setTrustCookie(std::nullopt);
+    store.setCookieOrigin(std::nullopt);
+}
+
+void Http::takeCookies(const HttpResponse &response, const QUrl &url)
+{
+    const QStringList values = HttpResponse::headerValues(response.headers, "Set-Cookie");
+    // A secret that came in the clear is not kept, so it is never sent back so.
+    if (values.isEmpty() || !Cookies::secureTransport(url))
+        return;
+    bool taken = false;
+    for (const QString &value : values) {
+        // The network layer joins repeated "Set-Cookie" lines with line feeds.
+        for (const QStringView line : QStringView(value).split(u'\n')) {
+            for (const QString &piece : Cookies::splitSetCookie(line)) {
+                const auto cookie = Cookies::parseSetCookie(piece);
+                if (!cookie)
+                    continue;
+                taken = true;
+                if (Cookies::isTrustName(cookie->name)) {
+                    store.setTrustCookie(cookie->stored);
+                } else {
+                    // A new session: nothing read under the old one may be shown.
+                    if (store.cookie() != cookie->stored)
+                        forgetAll();
+                    store.setCookie(cookie->stored);
+                }
+            }
+        }
+    }
+    if (taken)
+        store.setCookieOrigin(Cookies::originOf(url));
+}
+
+// ---- Reads ----
+
+Task<JObj> Http::get(QString path)
+{
+    for (;;) {
+        if (Peek::active.get()) {
+            if (auto cached = cache_.recalled(path))
+                co_return *cached;
+            throw NotRecalled();
+        }
+        const qint64 since = cache_.generation();
+        auto joined = cache_.joinInflight(path);
+        const std::shared_ptr<HttpPending> pending = joined.second;
+
+        if (!joined.first) {
+            bool again = false;
+            std::optional<JObj> shared;
+            try {
+                auto waiting = HttpPending::value(pending);
+                shared = co_await std::move(waiting);
+            } catch (const CancelledError &) {
+                if (Async::isCancelled())
+                    throw;
+                again = true; // the leader was cancelled, not this read: start over
+            }
+            if (again)
+                continue;
+            co_return *shared;
+        }
+
+        std::exception_ptr failure;
+        JObj answer;
+        try {
+            auto sending = send(QStringLiteral("GET"), path, std::nullopt, true);
+            answer = co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            pending->fail(failure);
+            cache_.leaveInflight(path, pending);
+            std::rethrow_exception(failure);
+        }
+        cache_.remember(path, answer, since);
+        pending->complete(answer);
+        cache_.leaveInflight(path, pending);
+        co_return answer;
+    }
+}
+
+// ---- Writes ----
+
+bool Http::busyQuiet(QStringView path)
+{
+    const qsizetype query = path.indexOf(u'?');
+    const QStringView bare = query < 0 ? path : path.first(query);
+    for (const QStringView end : {QStringView(u"/recent"), QStringView(u"/api/measure"),
+                                  QStringView(u"/api/import/auto"), QStringView(u"/api/alerts/seen"),
+                                  QStringView(u"/api/alerts/opened"), QStringView(u"/shared")}) {
+        if (bare.endsWith(end))
+            return true;
+    }
+    if (!bare.contains(u"/api/import/"))
+        return false;
+    if (bare.endsWith(u"/commit/step") || bare.endsWith(u"/upload/resume"))
+        return true;
+    if (!bare.endsWith(u"/step"))
+        return false;
+    qsizetype pieces = 0;
+    for (const QStringView piece : bare.split(u'/')) {
+        if (!piece.isEmpty())
+            ++pieces;
+    }
+    return pieces == 4;
+}
+
+Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
+{
+    if (Peek::active.get())
+        throw NotRecalled();
+    std::exception_ptr failure;
+    JObj answer;
+    {
+        BusyMark busy(path);
+        try {
+            auto sending = send(std::move(method), path, std::move(body), true);
+            answer = co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    cache_.forgetUnder(path); // whether it succeeded or not
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answer;
+}
+
+Task<JObj> Http::post(QString path, std::optional<JObj> body)
+{
+    return change(QStringLiteral("POST"), std::move(path), jsonBody(body));
+}
+
+Task<JObj> Http::put(QString path, JObj body)
+{
+    return change(QStringLiteral("PUT"), std::move(path), jsonBody(body));
+}
+
+Task<JObj> Http::del(QString path, std::optional<JObj> body)
+{
+    return change(QStringLiteral("DELETE"), std::move(path), jsonBody(body));
+}
+
+// ---- File transfers ----
+
+Task<JObj> Http::putBytes(QString path, QString contentType, QByteArray bytes)
+{
+    return change(QStringLiteral("PUT"), std::move(path), Body{std::move(bytes), std::move(contentType)});
+}
+
+Task<JObj> Http::postBytesRaw(QString path, QString contentType, QByteArray bytes)
+{
+    return change(QStringLiteral("POST"), std::move(path), Body{std::move(bytes), std::move(contentType)});
+}
+
+Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fields)
+{
+    const QString boundary = newMultipartBoundary();
+    Body body{multipartBody(boundary, field, files, fields), u"multipart/form-data; boundary=" + boundary};
+    return change(QStringLiteral("POST"), std::move(path), std::move(body));
+}
+
+Task<HttpFile> Http::postFile(QString path, JObj body)
+{
+    if (Peek::active.get())
+        throw NotRecalled();
+    BusyMark busy(path);
+    auto sending = request(QStringLiteral("POST"), path, jsonBody(body), true);
+    HttpResponse response = co_await std::move(sending);
+    if (!isSuccess(response.status))
+        failWith(response);
+
+    HttpFile file;
+    file.bytes = response.bytes;
+    file.name = HttpFile::dispositionName(response.disposition);
+    if (response.type) {
+        QString mime;
+        for (const QStringView piece : QStringView(*response.type).split(u';', Qt::SkipEmptyParts)) {
+            mime = piece.toString();
+            while (mime.startsWith(u' ') || mime.startsWith(u'\t'))
+                mime.remove(0, 1);
+            while (mime.endsWith(u' ') || mime.endsWith(u'\t'))
+                mime.chop(1);
+            break;
+        }
+        file.mime = mime;
+    }
+    file.emailed = response.emailed;
+    file.failed = response.failed;
+    file.zipLeft = response.zipLeft;
+    co_return file;
+}
+
+Task<std::optional<HttpFile>> Http::getFile(QString path)
+{
+    if (Peek::active.get())
+        throw NotRecalled();
+    auto sending = request(QStringLiteral("GET"), path, std::nullopt, true);
+    HttpResponse response = co_await std::move(sending);
+    if (response.status == 404)
+        co_return std::nullopt;
+    if (!isSuccess(response.status))
+        failWith(response);
+    HttpFile file;
+    file.bytes = response.bytes;
+    file.name = HttpFile::dispositionName(response.disposition);
+    file.cut = response.cut;
+    co_return file;
+}
+
+Task<JObj> Http::getPublic(QString path)
+{
+    auto sending = request(QStringLiteral("GET"), path, std::nullopt, false);
+    HttpResponse response = co_await std::move(sending);
+    if (!isSuccess(response.status)) {
+        throw ApiException(response.status, u"http_" + QString::number(response.status),
+                           serverErrorText(response.status));
+    }
+    auto judging = json(std::move(response));
+    JObj answer = co_await std::move(judging);
+    co_return answer;
+}

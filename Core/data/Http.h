@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/Task.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/HttpCache.h"
+#include "Core/data/HttpFile.h"
+#include "Core/data/HttpResponse.h"
+#include "Core/data/NotRecalled.h"
+#include "Core/data/Peek.h"
+#include "Core/data/Quiet.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringView>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class SessionStore;
+
+QT_BEGIN_NAMESPACE
+class QNetworkAccessManager;
+class QUrl;
+QT_END_NAMESPACE
+
+// The one HTTP client of the program: every call to the server goes through it.
+// It builds each request from a path under the server address with the program's
+// headers and the two cookies, turns every answer into a JSON object or a file,
+// and every failure, of the network or of the server, into ApiException. Around
+// that it keeps the in-flight table (identical reads share one request), the
+// recent-response cache (peeks and prefix look-ups), the busy count of writes
+// and the forgetting of the cached answers a write makes stale.
+//
+// Made once at start-up, on the main thread, and kept for the life of the
+// process; its calls are tasks on the main thread. A call's task must end before
+// the object goes.
+//
+// Paths begin with "/api/" and carry their query; every value put into one goes
+// through enc() (Core/data/PathEncoding.h).
+//
+// Errors: ApiException (status 0 with "timeout", "network" or "bad_server" when
+// no HTTP answer came; else the status with the server's code or "http_" and the
+// status), NotRecalled (a peek with nothing cached, or a write inside a peek), and
+// CancelledError. A cancelled call's request is not aborted: the answer is
+// awaited (its cookies are taken), then the cancellation is reported.
+class Http
+{
+public:
+    using Files = QList<std::pair<QString, QByteArray>>;  // file name, bytes
+    using Fields = QList<std::pair<QString, QString>>;    // form field name, value
+
+    // Time without any progress after which a request fails with "timeout".
+    static constexpr std::chrono::milliseconds TIMEOUT{60000};
+
+    // Sends nothing. The store gives the server address and the cookies for each
+    // request and keeps the cookies that answers set.
+    Http(SessionStore &store, QString userAgent);
+    ~Http();
+    Http(const Http &) = delete;
+    Http &operator=(const Http &) = delete;
+
+    // The session-loss handlers, called on the main thread, with the request's
+    // task waiting until they return: 401 "unauthenticated" (after the session
+    // cookie and the caches are cleared), 403 "password_set_required", 409
+    // "no_business". Without one the request only fails.
+    void setUnauthenticated(std::function<void()> handler);
+    void setNoBusiness(std::function<void()> handler);
+    void setPasswordSet(std::function<void()> handler);
+
+    // Reads: GET with the session. Identical reads in flight share one request;
+    // every answer is kept for peeks. In a peek (Peek::active) the answer comes
+    // from the cache alone, at once, or the read fails with NotRecalled.
+    Task<JObj> get(QString path);
+
+    // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
+    // peek; counted in NetBusy unless quiet; afterwards, success or not, the
+    // cached answers the path makes stale are dropped. Never repeated.
+    Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
+    Task<JObj> put(QString path, JObj body);
+    Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
+
+    // Uploads, as writes: raw bytes with their own content type, or a multipart
+    // body of text fields then files, all files under the form field `field`.
+    Task<JObj> putBytes(QString path, QString contentType, QByteArray bytes);
+    Task<JObj> postBytesRaw(QString path, QString contentType, QByteArray bytes);
+    Task<JObj> postFiles(QString path, QString field, Files files, Fields fields = {});
+
+    // Downloads with the session. postFile posts a JSON body and answers the file
+    // (counted in NetBusy, nothing forgotten); getFile answers nothing for a 404.
+    // Both refuse in a peek.
+    Task<HttpFile> postFile(QString path, JObj body);
+    Task<std::optional<HttpFile>> getFile(QString path);
+
+    // A public read without the session: no "Cookie", the answer's cookies
+    // ignored. A status outside 2xx fails with "http_" and the status, the body
+    // unread.
+    Task<JObj> getPublic(QString path);
+
+    // The cached answers whose path begins with the prefix, oldest first.
+    QList<JObj> recalledUnder(const QString &prefix) const;
+    // Drops every read in flight and every cached answer (session change).
+    void forgetAll();
+    // Drops the cached answers under "/api/documents" (documents changed).
+    void forgetDocuments();
+
+    // Calls to such paths are left out of the busy count.
+    static bool busyQuiet(QStringView path);
+
+    // For tests: the time-out of requests, and the tables.
+    void setTransferTimeout(std::chrono::milliseconds timeout);
+    const HttpCache &cache() const { return cache_; }
+
+private:
+    struct Body
+    {
+        QByteArray bytes;
+        QString type;
+    };
+
+    static Body jsonBody(const JObj &body);
+    static std::optional<Body> jsonBody(const std::optional<JObj> &body);
+
+    // The request path: answers every HTTP answer, whatever its status.
+    Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, bool session);
+    // request, then json.
+    Task<JObj> send(QString method, QString path, std::optional<Body> body, bool session);
+    // The JSON object of a 2xx answer; any other status fails as the server says,
+    // after the session-loss handling.
+    Task<JObj> json(HttpResponse response);
+    [[noreturn]] void failWith(const HttpResponse &response);
+    JObj judge(const HttpResponse &response, const std::optional<Json> &parsed);
+    void sessionLost(const ApiException &error);
+
+    Task<JObj> change(QString method, QString path, std::optional<Body> body);
+
+    std::optional<QString> outgoingCookies(const QUrl &url);
+    void takeCookies(const HttpResponse &response, const QUrl &url);
+    void dropCookies();
+
+    SessionStore &store;
+    const QString userAgent;
+    std::unique_ptr<QNetworkAccessManager> network;
+    std::chrono::milliseconds timeout = TIMEOUT;
+
+    mutable QMutex lock; // the three handlers
+    std::function<void()> unauthenticated;
+    std::function<void()> noBusiness;
+    std::function<void()> passwordSet;
+
+    HttpCache cache_;
+};

@@ -1,0 +1,180 @@
+#include "Core/data/HttpCache.h"
+
+#include <QMutexLocker>
+
+#include <array>
+
+namespace {
+
+// Writes under these roots change who is signed in or which business is open.
+constexpr std::array<QStringView, 4> IDENTITY{u"auth", u"session", u"businesses", u"invitations"};
+// Writes under these roots also create or change documents.
+constexpr std::array<QStringView, 7> DRAFT_WRITERS{u"rentals", u"events", u"cases", u"clinics",
+                                                   u"time",    u"recurring", u"fill-links"};
+
+template<std::size_t N>
+bool isIn(const std::array<QStringView, N> &set, QStringView root)
+{
+    for (const QStringView r : set) {
+        if (r == root)
+            return true;
+    }
+    return false;
+}
+
+bool isUnderRoot(QStringView cached, QStringView root)
+{
+    const QStringView base = u"/api/";
+    if (!cached.startsWith(base) || !cached.sliced(base.size()).startsWith(root))
+        return false;
+    const QStringView rest = cached.sliced(base.size() + root.size());
+    return rest.isEmpty() || rest.startsWith(u'/') || rest.startsWith(u'?');
+}
+
+} // namespace
+
+bool staleAfter(QStringView write, QStringView cached)
+{
+    const qsizetype query = write.indexOf(u'?');
+    const QStringView bare = query < 0 ? write : write.first(query);
+
+    if (bare == u"/api/documents/practice" || bare == u"/api/documents/practice/pdf"
+        || bare.endsWith(u"/preview-pdf"))
+        return false;
+    if (write.startsWith(u"/api/business/deactivate"))
+        return true;
+
+    QList<QStringView> pieces;
+    for (const QStringView piece : bare.split(u'/')) {
+        if (!piece.isEmpty())
+            pieces.append(piece);
+    }
+    if (pieces.size() < 2)
+        return true;
+    const QStringView root = pieces[1];
+    if (isIn(IDENTITY, root))
+        return true;
+
+    QList<QStringView> roots{root};
+    if (root == u"documents") {
+        roots.append(u"clients");
+    } else if (bare == u"/api/reports/vat/lock") {
+        roots.append(u"documents");
+        roots.append(u"report-settings");
+    } else if (isIn(DRAFT_WRITERS, root)) {
+        roots.append(u"documents");
+    }
+    for (const QStringView r : roots) {
+        if (isUnderRoot(cached, r))
+            return true;
+    }
+    return false;
+}
+
+std::pair<bool, std::shared_ptr<HttpPending>> HttpCache::joinInflight(const QString &path)
+{
+    QMutexLocker locker(&inflightLock);
+    if (const auto found = inflight.constFind(path); found != inflight.cend())
+        return {false, *found};
+    auto pending = std::make_shared<HttpPending>();
+    inflight.insert(path, pending);
+    return {true, pending};
+}
+
+void HttpCache::leaveInflight(const QString &path, const std::shared_ptr<HttpPending> &pending)
+{
+    QMutexLocker locker(&inflightLock);
+    const auto found = inflight.find(path);
+    if (found != inflight.end() && *found == pending)
+        inflight.erase(found);
+}
+
+bool HttpCache::isInflight(const QString &path) const
+{
+    QMutexLocker locker(&inflightLock);
+    return inflight.contains(path);
+}
+
+qint64 HttpCache::generation() const
+{
+    QMutexLocker locker(&recentLock);
+    return gen;
+}
+
+void HttpCache::remember(const QString &path, const JObj &answer, qint64 since)
+{
+    QMutexLocker locker(&recentLock);
+    if (since != gen)
+        return; // the session changed while the read was in flight
+    recentOrder.removeOne(path);
+    const bool full = recentOrder.size() >= CAPACITY;
+    recent.insert(path, answer);
+    recentOrder.append(path);
+    if (full)
+        recent.remove(recentOrder.takeFirst());
+}
+
+std::optional<JObj> HttpCache::recalled(const QString &path)
+{
+    QMutexLocker locker(&recentLock);
+    const auto found = recent.constFind(path);
+    if (found == recent.cend())
+        return std::nullopt;
+    recentOrder.removeOne(path);
+    recentOrder.append(path);
+    return *found;
+}
+
+QList<JObj> HttpCache::recalledUnder(QStringView prefix) const
+{
+    QMutexLocker locker(&recentLock);
+    QList<JObj> found;
+    for (const QString &path : recentOrder) {
+        if (path.startsWith(prefix))
+            found.append(recent.value(path));
+    }
+    return found;
+}
+
+QStringList HttpCache::paths() const
+{
+    QMutexLocker locker(&recentLock);
+    return recentOrder;
+}
+
+void HttpCache::forgetAll()
+{
+    {
+        QMutexLocker locker(&inflightLock);
+        inflight.clear();
+    }
+    QMutexLocker locker(&recentLock);
+    recent.clear();
+    recentOrder.clear();
+    ++gen;
+}
+
+template<class Drop>
+void HttpCache::dropWhere(Drop drop)
+{
+    QMutexLocker locker(&recentLock);
+    QStringList kept;
+    kept.reserve(recentOrder.size());
+    for (const QString &path : std::as_const(recentOrder)) {
+        if (drop(path))
+            recent.remove(path);
+        else
+            kept.append(path);
+    }
+    recentOrder = std::move(kept);
+}
+
+void HttpCache::forgetDocuments()
+{
+    dropWhere([](const QString &path) { return path.startsWith(QLatin1String("/api/documents")); });
+}
+
+void HttpCache::forgetUnder(QStringView write)
+{
+    dropWhere([write](const QString &path) { return staleAfter(write, path); });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/data/HttpPending.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// Whether a cached answer for the path `cached` may no longer be right after a
+// write to the path `write` (both with their queries). Writes that only make
+// previews change nothing; writes to who is signed in or which business is open
+// change everything; other writes make stale the answers under their own root
+// ("/api/clients/7" → everything under "/api/clients"), plus the roots they
+// change as a side effect (documents change clients' balances; drafting writers
+// and the VAT lock change documents).
+bool staleAfter(QStringView write, QStringView cached);
+
+// The two tables every read passes: identical reads in flight share one request
+// (the in-flight table), and every successful read is kept, at most CAPACITY of
+// them, for peeks and prefix look-ups (the recent-response cache). Nothing here
+// touches the network. The cached objects are the very objects handed to callers;
+// JSON trees are immutable, so sharing them is safe.
+//
+// The recent-response cache may be read from any thread; the in-flight table and
+// its HttpPending belong to the main thread, as tasks do.
+class HttpCache
+{
+public:
+    static constexpr qsizetype CAPACITY = 80;
+
+    // The in-flight table. join: the leader flag and the entry of the path (a new
+    // one for a leader). leave: removes the entry only when it is that very one, so
+    // an entry made by a later read after forgetAll() stays.
+    std::pair<bool, std::shared_ptr<HttpPending>> joinInflight(const QString &path);
+    void leaveInflight(const QString &path, const std::shared_ptr<HttpPending> &pending);
+    bool isInflight(const QString &path) const;
+
+    // The cache generation: raised by forgetAll() only. A read takes it before it
+    // sends, and its answer is remembered only when no forgetAll() came between.
+    qint64 generation() const;
+    void remember(const QString &path, const JObj &answer, qint64 since);
+
+    // The cached answer of the path, which becomes the most recently used.
+    std::optional<JObj> recalled(const QString &path);
+    // The cached answers whose path begins with the prefix, oldest first; the
+    // recency order is left as it is.
+    QList<JObj> recalledUnder(QStringView prefix) const;
+    // Paths cached, oldest first.
+    QStringList paths() const;
+
+    // Drops every read in flight (they finish, but nobody new joins them and their
+    // answers are not cached) and the whole cache, and raises the generation.
+    void forgetAll();
+    // Drops every cached answer whose path begins with "/api/documents".
+    void forgetDocuments();
+    // Drops every cached answer that a write to the path makes stale.
+    void forgetUnder(QStringView write);
+
+private:
+    template<class Drop>
+    void dropWhere(Drop drop);
+
+    mutable QMutex inflightLock;
+    QHash<QString, std::shared_ptr<HttpPending>> inflight;
+
+    mutable QMutex recentLock; // the three below
+    QHash<QString, JObj> recent;
+    QStringList recentOrder; // oldest first, each key once
+    qint64 gen = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/Task.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+
+// The outcome of one read in flight, shared by the read that sends the request
+// (the leader) and every identical read that joined it (the waiters). The leader
+// completes it once, with the answer or its error; a waiter whose own task is
+// cancelled stops waiting alone, leaving the leader and the others untouched.
+// Main thread only.
+class HttpPending
+{
+public:
+    // The leader's answer, or its error; CancelledError for this waiter alone when
+    // its task is cancelled first. At once when the outcome is already known.
+    static Task<JObj> value(std::shared_ptr<HttpPending> pending);
+
+    // Resumes every waiter with the outcome; only the first call counts.
+    void complete(const JObj &answer);
+    void fail(std::exception_ptr error);
+
+    bool isCompleted() const { return answer.has_value() || error != nullptr; }
+    int waiting() const { return int(waiters.size()); }
+
+private:
+    void wait(quint64 number, const Continuation<JObj> &waiter);
+    void cancel(quint64 number);
+    void settle(std::optional<JObj> value, std::exception_ptr failure);
+
+    std::optional<JObj> answer;
+    std::exception_ptr error;
+    std::map<quint64, Continuation<JObj>> waiters;
+    quint64 lastId = 0;
+};

@@ -1,0 +1,387 @@
+// Cookies: reading "Set-Cookie", the two slots, the "Cookie" header, and the rule
+// that keeps both secrets to the server that set them.
+
+#include "core/data/HttpTestSupport.h"
+
+#include "Core/data/Cookies.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+using Pieces = QStringList;
+using Parsed = std::optional<Cookies::Parsed>;
+Q_DECLARE_METATYPE(Parsed)
+
+namespace {
+
+Parsed set(const QString &name, const QString &stored)
+{
+    return Cookies::Parsed{name, stored};
+}
+
+Parsed deleted(const QString &name)
+{
+    return Cookies::Parsed{name, std::nullopt};
+}
+
+} // namespace
+
+class TestHttpCookies : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void split_data();
+    void split();
+    void parse_data();
+    void parse();
+    void header();
+    void secureTransport_data();
+    void secureTransport();
+    void origin();
+
+    void noSetCookieChangesNothing();
+    void severalSetCookieLines();
+    void oneValueWithTwoCookies();
+    void deletions();
+    void changedSessionForgetsCachesFirst();
+    void sameSessionKeepsCaches();
+    void publicReadIgnoresCookies();
+    void cookiesStayWithTheirServer();
+    void cookiesNeverInTheClear();
+    void cookiesWithoutOriginAreAdopted();
+};
+
+void TestHttpCookies::split_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<Pieces>("pieces");
+
+    QTest::newRow("one") << "sid=abc; Path=/" << Pieces{"sid=abc; Path=/"};
+    QTest::newRow("expires comma stays")
+        << "sid=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; HttpOnly, dev_trust=xyz; Max-Age=60"
+        << Pieces{"sid=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; HttpOnly", "dev_trust=xyz; Max-Age=60"};
+    QTest::newRow("no space after comma") << "a=1,b=2" << Pieces{"a=1", "b=2"};
+    QTest::newRow("tab before name") << "a=1,\tb=2" << Pieces{"a=1", "b=2"};
+    QTest::newRow("comma then word") << "a=1, b" << Pieces{"a=1, b"};
+    QTest::newRow("comma then semicolon") << "a=1, b;c=2" << Pieces{"a=1, b;c=2"};
+    QTest::newRow("comma then space name") << "a=1, b c=2" << Pieces{"a=1, b c=2"};
+    QTest::newRow("comma at end") << "a=1," << Pieces{"a=1,"};
+    QTest::newRow("comma then equals") << "a=1,=2" << Pieces{"a=1,=2"};
+    QTest::newRow("empty pieces dropped") << " , a=1" << Pieces{"a=1"};
+    QTest::newRow("only blanks") << "  " << Pieces{};
+    QTest::newRow("trimmed") << "  a=1 ,  b=2  " << Pieces{"a=1", "b=2"};
+    QTest::newRow("combining mark on comma") << QString("a=1,\u0301b=2") << Pieces{QString("a=1,\u0301b=2")};
+}
+
+void TestHttpCookies::split()
+{
+    QFETCH(QString, value);
+    QFETCH(Pieces, pieces);
+    QCOMPARE(Cookies::splitSetCookie(value), pieces);
+}
+
+void TestHttpCookies::parse_data()
+{
+    QTest::addColumn<QString>("cookie");
+    QTest::addColumn<Parsed>("expected");
+
+    QTest::newRow("plain") << "sid=abc" << set("sid", "sid=abc");
+    QTest::newRow("attributes dropped") << " sid=abc ; Path=/; Secure; HttpOnly" << set("sid", "sid=abc");
+    QTest::newRow("equals in value") << "sid=a=b==; Path=/" << set("sid", "sid=a=b==");
+    QTest::newRow("empty value deletes") << "sid=; Path=/" << deleted("sid");
+    QTest::newRow("max-age zero") << "sid=abc; Max-Age=0" << deleted("sid");
+    QTest::newRow("max-age negative") << "sid=abc; max-age=-1" << deleted("sid");
+    QTest::newRow("max-age explicit plus zero") << "sid=abc; MAX-AGE=+0" << deleted("sid");
+    QTest::newRow("max-age positive") << "sid=abc; Max-Age=3600" << set("sid", "sid=abc");
+    QTest::newRow("max-age not a number") << "sid=abc; Max-Age=soon" << set("sid", "sid=abc");
+    QTest::newRow("max-age empty") << "sid=abc; Max-Age=" << set("sid", "sid=abc");
+    QTest::newRow("max-age overflow") << "sid=abc; Max-Age=-99999999999" << set("sid", "sid=abc");
+    QTest::newRow("max-age with space") << "sid=abc; Max-Age=- 1" << set("sid", "sid=abc");
+    QTest::newRow("first deleting max-age counts") << "sid=abc; Max-Age=5; Max-Age=0" << deleted("sid");
+    QTest::newRow("expires in the past ignored") << "sid=abc; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
+                                                 << set("sid", "sid=abc");
+    QTest::newRow("empty name") << "=abc" << Parsed();
+    QTest::newRow("no equals") << "abc; Path=/" << Parsed();
+    QTest::newRow("nothing") << "" << Parsed();
+    QTest::newRow("trust") << "dev_trust=1" << set("dev_trust", "dev_trust=1");
+}
+
+void TestHttpCookies::parse()
+{
+    QFETCH(QString, cookie);
+    QFETCH(Parsed, expected);
+    QCOMPARE(Cookies::parseSetCookie(cookie), expected);
+}
+
+void TestHttpCookies::header()
+{
+    using Cookies::cookieHeader;
+    QCOMPARE(cookieHeader(QString("s=1"), QString("t_trust=2")), std::optional<QString>("s=1; t_trust=2"));
+    QCOMPARE(cookieHeader(std::nullopt, QString("t_trust=2")), std::optional<QString>("t_trust=2"));
+    QCOMPARE(cookieHeader(QString("s=1"), std::nullopt), std::optional<QString>("s=1"));
+    QCOMPARE(cookieHeader(std::nullopt, std::nullopt), std::nullopt);
+    QVERIFY(Cookies::isTrustName(u"device_trust"));
+    QVERIFY(!Cookies::isTrustName(u"device_TRUST"));
+    QVERIFY(!Cookies::isTrustName(u"trust_device"));
+}
+
+void TestHttpCookies::secureTransport_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("secure");
+    QTest::newRow("https") << "https://app.example.com/api" << true;
+    QTest::newRow("HTTPS") << "HTTPS://app.example.com" << true;
+    QTest::newRow("http") << "http://app.example.com" << false;
+    QTest::newRow("http loopback") << "http://127.0.0.1:8080" << true;
+    QTest::newRow("http loopback range") << "http://127.4.5.6" << true;
+    QTest::newRow("http ipv6 loopback") << "http://[::1]:99" << true;
+    QTest::newRow("http localhost") << "http://LocalHost:3000" << true;
+    QTest::newRow("http private network") << "http://192.168.1.10" << false;
+    QTest::newRow("http localhost lookalike") << "http://localhost.example.com" << false;
+    QTest::newRow("http 127 name") << "http://127.0.0.1.example.com" << false;
+}
+
+void TestHttpCookies::secureTransport()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, secure);
+    QCOMPARE(Cookies::secureTransport(QUrl(url)), secure);
+}
+
+void TestHttpCookies::origin()
+{
+    QCOMPARE(Cookies::originOf(QUrl("https://App.Example.com/api/x")), "https://app.example.com:443");
+    QCOMPARE(Cookies::originOf(QUrl("HTTP://127.0.0.1:8080/")), "http://127.0.0.1:8080");
+    QCOMPARE(Cookies::originOf(QUrl("http://[::1]/")), "http://[::1]:80");
+    QCOMPARE(Cookies::originOf(QUrl("https://a.com:443")), Cookies::originOf(QUrl("https://a.com")));
+}
+
+void TestHttpCookies::noSetCookieChangesNothing()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=1"));
+    f.store->setTrustCookie(QString("d_trust=1"));
+    f.server.on("GET", "/api/x", ScriptedReply::json(200, "{}"));
+    Async::waitFor(f.http->get("/api/x"));
+    Async::waitFor(f.http->get("/api/x"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
+    QCOMPARE(f.store->trustCookie(), std::optional<QString>("d_trust=1"));
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/x"});
+}
+
+void TestHttpCookies::severalSetCookieLines()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/auth/login",
+                ScriptedReply::json(200, R"({"ok":true})")
+                    .setCookie("sid=abc; Path=/; HttpOnly; Expires=Wed, 21 Oct 2026 07:28:00 GMT")
+                    .setCookie("pelvo_trust=xyz; Max-Age=2592000; Secure")
+                    .setCookie("ignored; Path=/")
+                    .setCookie("=nameless"));
+    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
+    Async::waitFor(f.http->post("/api/auth/login", obj({{"login", "a"}})));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=abc"));
+    QCOMPARE(f.store->trustCookie(), std::optional<QString>("pelvo_trust=xyz"));
+    QCOMPARE(f.secrets->get("session"), std::optional<QString>("sid=abc"));
+    QCOMPARE(f.secrets->get("trust_cookie"), std::optional<QString>("pelvo_trust=xyz"));
+
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=abc; pelvo_trust=xyz"));
+}
+
+void TestHttpCookies::oneValueWithTwoCookies()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    // One header line holding two cookies, the first with a comma in its date;
+    // later cookies of the same answer win in their slot.
+    f.server.on("GET", "/api/me",
+                ScriptedReply::json(200, "{}")
+                    .header("set-cookie", "sid=one; Expires=Wed, 21 Oct 2026 07:28:00 GMT, x_trust=t1")
+                    .header("SET-COOKIE", "SID_TRUST=upper, sid=two"));
+    Async::waitFor(f.http->get("/api/me"));
+    // "SID_TRUST" does not end with "_trust" exactly, so it is a session cookie,
+    // overwritten by the later "sid=two".
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=two"));
+    QCOMPARE(f.store->trustCookie(), std::optional<QString>("x_trust=t1"));
+}
+
+void TestHttpCookies::deletions()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=1"));
+    f.store->setTrustCookie(QString("d_trust=1"));
+    f.server.queue("GET", "/api/x",
+                   {ScriptedReply::json(200, "{}").setCookie("sid=2; Max-Age=soon"),
+                    ScriptedReply::json(200, "{}").setCookie("sid=; Path=/").setCookie("d_trust=gone; Max-Age=0")});
+    Async::waitFor(f.http->get("/api/x"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=2"));
+    Async::waitFor(f.http->get("/api/x"));
+    QCOMPARE(f.store->cookie(), std::nullopt);
+    QCOMPARE(f.store->trustCookie(), std::nullopt);
+    QCOMPARE(f.secrets->get("session"), std::nullopt);
+    QCOMPARE(f.secrets->get("trust_cookie"), std::nullopt);
+}
+
+void TestHttpCookies::changedSessionForgetsCachesFirst()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=old"));
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, "{}"));
+    f.server.on("GET", "/api/slow", ScriptedReply::never());
+    f.server.on("POST", "/api/auth/switch", ScriptedReply::json(200, "{}").setCookie("sid=new"));
+    Async::waitFor(f.http->get("/api/items"));
+    Task<JObj> slow = f.http->get("/api/slow");
+    QVERIFY(f.server.waitForRequests(2));
+    const qint64 gen = f.http->cache().generation();
+
+    Async::waitFor(f.http->post("/api/auth/switch"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=new"));
+    QVERIFY(f.http->cache().paths().isEmpty());
+    QVERIFY(!f.http->cache().isInflight("/api/slow"));
+    QVERIFY(f.http->cache().generation() > gen);
+
+    // The read of the old session still answers its caller but is not kept.
+    QVERIFY(f.server.respond(1, ScriptedReply::json(200, "{}")));
+    Async::waitFor(std::move(slow));
+    QVERIFY(f.http->cache().paths().isEmpty());
+}
+
+void TestHttpCookies::sameSessionKeepsCaches()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=same"));
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, "{}"));
+    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}").setCookie("sid=same; Max-Age=60"));
+    Async::waitFor(f.http->get("/api/items"));
+    const qint64 gen = f.http->cache().generation();
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.http->cache().paths(), (QStringList{"/api/items", "/api/me"}));
+    QCOMPARE(f.http->cache().generation(), gen);
+    // A trust cookie alone never touches the caches.
+    f.server.on("GET", "/api/t", ScriptedReply::json(200, "{}").setCookie("a_trust=1"));
+    Async::waitFor(f.http->get("/api/t"));
+    QCOMPARE(f.http->cache().generation(), gen);
+}
+
+void TestHttpCookies::publicReadIgnoresCookies()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=1"));
+    f.store->setTrustCookie(QString("d_trust=1"));
+    f.server.on("GET", "/api/public/notices", ScriptedReply::json(200, R"({"notices":[]})").setCookie("sid=evil"));
+    const JObj answer = Async::waitFor(f.http->getPublic("/api/public/notices"));
+    QVERIFY(answer.contains("notices"));
+    QVERIFY(!f.server.lastRequest().hasHeader("Cookie"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
+}
+
+void TestHttpCookies::cookiesStayWithTheirServer()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    TestServer other;
+    QVERIFY(other.start());
+    f.server.on("POST", "/api/auth/login", ScriptedReply::json(200, "{}").setCookie("sid=s1").setCookie("d_trust=t1"));
+    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
+    other.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
+
+    Async::waitFor(f.http->post("/api/auth/login"));
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=s1; d_trust=t1"));
+    QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(Cookies::originOf(QUrl(f.server.baseUrl()))));
+
+    // The address changes (another port is another origin): both cookies are dropped,
+    // and nothing of the old session stays cached.
+    f.pointAt(other.baseUrl());
+    Async::waitFor(f.http->get("/api/me"));
+    QVERIFY(!other.lastRequest().hasHeader("Cookie"));
+    QCOMPARE(f.store->cookie(), std::nullopt);
+    QCOMPARE(f.store->trustCookie(), std::nullopt);
+    QCOMPARE(f.secrets->get("session"), std::nullopt);
+    QCOMPARE(f.secrets->get("trust_cookie"), std::nullopt);
+    // The read that found the change began under the old session: not kept either.
+    QVERIFY(f.http->cache().paths().isEmpty());
+
+    // Going back does not bring them back.
+    f.pointAt(f.server.baseUrl());
+    Async::waitFor(f.http->get("/api/me"));
+    QVERIFY(!f.server.lastRequest().hasHeader("Cookie"));
+}
+
+void TestHttpCookies::cookiesNeverInTheClear()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}").setCookie("sid=local"));
+
+    // "localhost" is this machine: cookies go and are taken over plain http.
+    f.pointAt(QString("http://localhost:%1").arg(f.server.port()));
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=local"));
+    QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(QString("http://localhost:%1").arg(f.server.port())));
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=local"));
+
+    // A plain-http server on another address of this machine stands for any
+    // server in the clear: it is sent no cookie, and what it sets is not kept.
+    QHostAddress external;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) {
+            external = a;
+            break;
+        }
+    }
+    if (external.isNull())
+        QSKIP("this machine has no address besides loopback");
+    QTcpServer plain;
+    QVERIFY(plain.listen(external));
+    QByteArray seen;
+    connect(&plain, &QTcpServer::newConnection, this, [&plain, &seen] {
+        QTcpSocket *socket = plain.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, &seen] {
+            seen += socket->readAll();
+            if (!seen.contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: sid=clear\r\n"
+                          "Set-Cookie: x_trust=clear\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+            socket->disconnectFromHost();
+        });
+    });
+
+    f.store->setCookieOrigin(std::nullopt); // as if stored before any origin was known
+    f.pointAt(QString("http://%1:%2").arg(external.toString()).arg(plain.serverPort()));
+    Async::waitFor(f.http->get("/api/me"));
+    QVERIFY(seen.startsWith("GET /api/me "));
+    QVERIFY(!seen.toLower().contains("\r\ncookie:"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=local"));
+    QCOMPARE(f.store->trustCookie(), std::nullopt);
+    QCOMPARE(f.store->cookieOrigin(), std::nullopt);
+}
+
+void TestHttpCookies::cookiesWithoutOriginAreAdopted()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}"));
+    // Stored by other means, with no origin yet: they belong to the first server
+    // they go to.
+    f.store->setCookie(QString("sid=1"));
+    QCOMPARE(f.store->cookieOrigin(), std::nullopt);
+    Async::waitFor(f.http->get("/api/me"));
+    QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=1"));
+    QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(Cookies::originOf(QUrl(f.server.baseUrl()))));
+}
+
+QTEST_GUILESS_MAIN(TestHttpCookies)
+#include "tst_httpcookies.moc"
