@@ -89,9 +89,11 @@ Task<void> sleep(Clock::Duration delay)
     CancelRegistration stop;
     co_await withContinuation<void>([&](Continuation<void> wake) {
         call = clock->callAfter(delay, [wake] { wake.resume(); });
-        stop = onCancel([wake, clock, &call] {
-            clock->cancelCall(call);
-            wake.cancel();
+        // The clock holds the only full copy: when the clock goes, the sleep fails
+        // rather than waiting for ever, and a later cancel leaves the clock alone.
+        stop = onCancel([weak = wake.weak(), clock, &call] {
+            if (weak.cancel())
+                clock->cancelCall(call);
         });
     });
 }

@@ -18,15 +18,18 @@
 // Tasks: the program's asynchronous functions, C++20 coroutines on the main
 // thread's event loop.
 //
-//   Task<T>            a coroutine that starts at once (eagerly), runs on the main thread,
-//                      ends with a T or an error (CancelledError, ApiException, ...).
-//   Async::…           cancellation of the current task, starting a task apart,
-//                      bridging callbacks (withContinuation), waiting in tests.
-//   TaskLocal<T>       values bound for a call and everything it awaits  (Core/TaskLocal.h)
-//   Deferred<T>        a one-shot value any number of tasks wait for     (Core/Deferred.h)
-//   Async::sleep       cancellable wait on a clock tests replace         (Core/Clock.h, FakeClock.h)
-//   Async::runInPool   work on Qt's thread pool, result on the main thread (Core/ThreadPool.h)
-//   Async::awaitSignal a Qt signal, or a QNetworkReply's end              (Core/AwaitSignal.h)
+//   Task<T>             a coroutine that starts at once (eagerly), runs on the main thread,
+//                       ends with a T or an error (CancelledError, ApiException, ...).
+//   Async::…            cancellation of the current task (isCancelled, checkCancelled,
+//                       onCancel → CancelRegistration), starting a task apart (spawn,
+//                       startApart), waiting in tests (waitFor, drain).
+//   Continuation<T>     bridge from callbacks, with Async::withContinuation (this file)
+//   TaskLocal<T>        values bound for a call and everything it awaits   (Core/TaskLocal.h)
+//   Deferred<T>         a one-shot value any number of tasks wait for      (Core/Deferred.h)
+//   Async::sleep        cancellable wait on Clock::current()               (Core/Clock.h)
+//   FakeClock           the clock tests put in place and move by hand      (Core/FakeClock.h)
+//   Async::runInPool    work on Qt's thread pool, result on the main thread (Core/ThreadPool.h)
+//   Async::awaitSignal  a Qt signal; awaitFinished: a QNetworkReply's end  (Core/AwaitSignal.h)
 //
 // The rules, which every file above keeps:
 // - Ownership is cancellation. The Task object is the owner's handle; dropping it (or
@@ -467,6 +470,7 @@ template<class T>
 class Continuation
 {
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    struct Guard;
 
 public:
     struct State
@@ -505,6 +509,26 @@ public:
     }
     bool cancel() const { return fail(std::make_exception_ptr(CancelledError())); }
     bool isSettled() const { return guard_->state->claimed.load(std::memory_order_acquire); }
+
+    // A reference that does not count as a holder: for a cancellation handler, so that
+    // the waiter still fails when the source drops its copies. Answers false when the
+    // continuation was settled or every copy is gone.
+    class Weak
+    {
+    public:
+        bool cancel() const { return fail(std::make_exception_ptr(CancelledError())); }
+        bool fail(std::exception_ptr error) const
+        {
+            const auto guard = guard_.lock();
+            return guard && guard->state->settle(std::nullopt, std::move(error));
+        }
+
+    private:
+        friend class Continuation;
+        explicit Weak(const std::shared_ptr<Guard> &guard) : guard_(guard) {}
+        std::weak_ptr<Guard> guard_;
+    };
+    Weak weak() const { return Weak(guard_); }
 
 private:
     template<class, class>

@@ -175,6 +175,21 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(cancelled)));
     }
 
+    void clockGoneBeforeTheSleeper()
+    {
+        // A test's clock ends while a task still sleeps on it: the sleep fails rather
+        // than waiting for ever, and a cancel that comes after touches no dead clock.
+        QStringList log;
+        Task<void> task;
+        {
+            FakeClock clock;
+            task = sleeper(1h, &log, "orphan");
+        }
+        task.cancel();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, Async::waitFor(std::move(task)));
+        QVERIFY(log.isEmpty());
+    }
+
     void fakeClockPutsThePreviousBack()
     {
         Clock *system = &Clock::current();
