@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/data/models/Rental.h"
+#include "Core/data/models/RentalInput.h"
+#include "Core/data/models/RentalsPage.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// The filter and sort of the rentals list: which leases and lease drafts of the
+// month's page are shown, in what order, and the month's totals of what is
+// shown. Pure functions of their inputs.
+
+// The value a lease without a building has in the buildings facet.
+inline constexpr QStringView RENTAL_NO_BUILDING = u"__none__";
+
+struct RentalFilter
+{
+    QSet<QString> buildings; // building ids and RENTAL_NO_BUILDING
+    QSet<QString> statuses;  // month statuses, and "draft" for the lease drafts
+    QSet<QString> kinds;
+    QSet<QString> methods;
+    QSet<QString> contracts; // "active", "ending", "past", "ended"
+    QSet<qint64> everies;    // months per payment (1 = monthly)
+    // "open_desc", "rent_desc", "rent_asc", "name", "address", "payday", "ends";
+    // anything else ("urgency") keeps the page's order.
+    QString sort = QStringLiteral("urgency");
+
+    // How many of the six facets hold a value; the sort never counts.
+    int activeCount() const;
+
+    // A copy cleaned against a freshly loaded page: buildings that are gone, the
+    // no-building value when every lease has a building, and "draft" when there
+    // are no drafts are dropped. Other facets keep their values.
+    RentalFilter pruned(const QList<Rental> &rentals, const QList<RentalBuilding> &blds,
+                        const QList<RentalDraft> &drafts) const;
+
+    friend bool operator==(const RentalFilter &, const RentalFilter &) = default;
+};
+
+// One entry of the sort menu; identity: id (the key stored in RentalFilter::sort).
+struct RentalSortOpt
+{
+    QString id;
+    QString label;
+    QString shortLabel; // "short" (a C++ keyword)
+    QString sub;
+
+    friend bool operator==(const RentalSortOpt &, const RentalSortOpt &) = default;
+};
+
+struct RentalFiltered
+{
+    QList<Rental> rentals;     // in display order
+    QList<RentalDraft> drafts; // in the page's order
+    Decimal expected;
+    Decimal received;
+    Decimal open;
+    Decimal late;
+};
+
+RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter);
+
+// The order of tenant names and lease labels: the interface language's collation,
+// ignoring case, runs of digits by value. Negative, zero or positive.
+int rentalNameCompare(const QString &a, const QString &b);
