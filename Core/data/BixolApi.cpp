@@ -1,0 +1,112 @@
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/PathEncoding.h"
+#include "Core/data/api/SealedSearch.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Doc.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QTimer>
+
+BixolApi::BixolApi(Http &http) : http_(http) {}
+
+BixolApi::~BixolApi() = default;
+
+QString BixolApi::enc(QStringView value)
+{
+    return ::enc(value);
+}
+
+QString BixolApi::sealBusiness() const
+{
+    const QMutexLocker locked(&sealLock);
+    return sealBiz_;
+}
+
+bool BixolApi::endsWithin(AsyncInternal::TaskCore *task, std::chrono::milliseconds wait)
+{
+    if (task->isDone())
+        return true;
+    QEventLoop loop;
+    task->setDoneHook([&loop] { loop.quit(); });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(wait);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    task->setDoneHook({});
+    return task->isDone();
+}
+
+namespace {
+
+// Runs fn on the main thread later, without waiting for it.
+void later(std::function<void()> fn)
+{
+    if (auto *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void BixolApi::forget()
+{
+    http_.forgetAll();
+    if (onDocuments_) {
+        auto callback = onDocuments_;
+        later([callback] { callback({}); });
+    }
+    if (onForget_)
+        later(onForget_);
+}
+
+Task<QList<Client>> BixolApi::clients()
+{
+    if (devEmpty_)
+        co_return QList<Client>();
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
+    const JObj answer = co_await std::move(reading);
+    QList<Client> list;
+    for (const JObj &o : answer.objs("clients"))
+        list.append(Client::of(o));
+    co_return list;
+}
+
+std::optional<Client> BixolApi::cachedClient(const QString &id)
+{
+    const auto list = peek([](BixolApi &api) { return api.clients(); });
+    if (!list)
+        return std::nullopt;
+    for (const Client &c : *list) {
+        if (c.id == id)
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
+{
+    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
+        for (const JObj &o : answer.objs("documents")) {
+            if (o.text("id") == id)
+                return Doc::of(o);
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- Shapes shared by the feature groups ----
+
+Task<std::optional<QByteArray>> BixolApi::download(QString path)
+{
+    auto fetching = http_.getFile(std::move(path));
+    const std::optional<HttpFile> file = co_await std::move(fetching);
+    if (!file)
+        co_return std::nullopt;
+    co_return file->bytes;
+}

@@ -1,0 +1,86 @@
+// Work recorded on a case: the timer, time entries, costs, milestones and bills.
+// Writes under "/api/cases" forget the answers under "/api/cases" and
+// "/api/documents"; those under "/api/case-timer", "/api/case-time",
+// "/api/case-expenses" and "/api/case-milestones" only their own, so the caller
+// takes the changed case from the returned reply.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/models/CasesPage.h"
+
+namespace {
+
+CaseReply replyOf(const JObj &answer)
+{
+    return CaseReply::of(answer);
+}
+
+} // namespace
+
+Task<CaseReply> BixolApi::caseTimerStart(QString caseId)
+{
+    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/timer", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseTimerStop()
+{
+    auto call = http_.post(QStringLiteral("/api/case-timer/stop"), JObj());
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseTimerStopAt(QString stoppedAt)
+{
+    const JObj body = obj({{"stoppedAt", stoppedAt}});
+    auto call = http_.post(QStringLiteral("/api/case-timer/stop"), body);
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<std::optional<CaseTimer>> BixolApi::caseTimerKeep()
+{
+    auto call = http_.post(QStringLiteral("/api/case-timer/keep"), JObj());
+    const JObj answer = co_await std::move(call);
+    const auto timer = answer.obj("timer");
+    if (!timer)
+        co_return std::nullopt;
+    co_return CaseTimer::of(*timer);
+}
+
+Task<CaseReply> BixolApi::caseTimeDelete(QString id)
+{
+    auto call = http_.del(u"/api/case-time/" + enc(id));
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseCost(QString caseId, JObj body)
+{
+    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/expenses", std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseCostDelete(QString id)
+{
+    auto call = http_.del(u"/api/case-expenses/" + enc(id));
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseReach(QString milestoneId)
+{
+    auto call = http_.post(u"/api/case-milestones/" + enc(milestoneId) + u"/reach", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseBill(QString caseId, JObj body)
+{
+    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/bill", std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}

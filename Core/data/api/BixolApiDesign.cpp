@@ -1,0 +1,127 @@
+// The document design with its images and texts, the PDFs of documents (preview,
+// practice, issued), and the editor's read of a client's last payment method.
+// Design writes forget the answers under "/api/design"; the PDF requests are
+// file requests, which remember and forget nothing.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/Design.h"
+#include "Core/data/models/Doc.h"
+
+namespace {
+
+const QString PREVIEW_NAME = QStringLiteral("תצוגה מקדימה.pdf");
+
+QString withDate(QString path, const std::optional<QString> &date)
+{
+    if (date)
+        path += u"?date=" + BixolApi::enc(*date);
+    return path;
+}
+
+Design designIn(const JObj &answer)
+{
+    return Design::of(answer.obj("design").value_or(JObj()));
+}
+
+// The name of an issued document's PDF when the server gives none: type name,
+// number (or "טיוטה" for a draft), and the copy mark for a copy.
+QString documentPdfName(const Doc &doc, bool copy)
+{
+    QString number;
+    if (doc.numberText)
+        number = *doc.numberText;
+    else if (!doc.number)
+        number = QStringLiteral("טיוטה");
+    else
+        number = QString::number(*doc.number);
+    return doc.typeName + u' ' + number + (copy ? QStringLiteral("-העתק.pdf") : QStringLiteral(".pdf"));
+}
+
+} // namespace
+
+Task<DocPdf> BixolApi::pdfFile(QString path, JObj body, QString fallback)
+{
+    auto call = http_.postFile(std::move(path), std::move(body));
+    const HttpFile file = co_await std::move(call);
+    co_return DocPdf::from(file, fallback);
+}
+
+Task<Design> BixolApi::updateDesign(Design design)
+{
+    const JObj body = design.toJson();
+    auto call = http_.put(QStringLiteral("/api/design"), body);
+    const JObj answer = co_await std::move(call);
+    co_return designIn(answer);
+}
+
+Task<DocPdf> BixolApi::previewPdf(QString id, std::optional<QString> date)
+{
+    return pdfFile(withDate(u"/api/documents/" + enc(id) + u"/preview-pdf", date), JObj(), PREVIEW_NAME);
+}
+
+Task<DocPdf> BixolApi::practicePdf(JObj draft, std::optional<QString> date)
+{
+    return pdfFile(withDate(QStringLiteral("/api/documents/practice/pdf"), date), std::move(draft),
+                   PREVIEW_NAME);
+}
+
+Task<void> BixolApi::warmIssuedPdf(QString id)
+{
+    auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/pdf?warm=1", JObj());
+    co_await std::move(call);
+}
+
+Task<QByteArray> BixolApi::viewPdf(QString id)
+{
+    auto call = http_.postFile(u"/api/documents/" + enc(id) + u"/view-pdf", JObj());
+    const HttpFile file = co_await std::move(call);
+    co_return file.bytes;
+}
+
+Task<DocPdf> BixolApi::documentPdf(const Doc &doc, bool copy)
+{
+    QString path = u"/api/documents/" + enc(doc.id) + u"/pdf";
+    if (copy)
+        path += u"?copy=1";
+    return pdfFile(std::move(path), JObj(), documentPdfName(doc, copy));
+}
+
+Task<std::optional<QByteArray>> BixolApi::designImage(QString kind)
+{
+    return download(u"/api/design/" + enc(kind));
+}
+
+Task<void> BixolApi::putDesignImage(QString kind, QByteArray png)
+{
+    auto call = http_.putBytes(u"/api/design/" + enc(kind), QStringLiteral("image/png"), std::move(png));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::deleteDesignImage(QString kind)
+{
+    auto call = http_.del(u"/api/design/" + enc(kind));
+    co_await std::move(call);
+}
+
+Task<Design> BixolApi::putDocText(QString type, DocText texts)
+{
+    // The type travels in the path, not in the body.
+    const JObj body = obj({{"body", texts.body}, {"footer", texts.footer}, {"bodyEn", texts.bodyEn},
+                           {"footerEn", texts.footerEn}});
+    auto call = http_.put(u"/api/design/texts/" + enc(type), body);
+    const JObj answer = co_await std::move(call);
+    co_return designIn(answer);
+}
+
+Task<std::optional<QString>> BixolApi::clientLastPayment(QString clientId)
+{
+    auto reading = http_.get(u"/api/clients/" + enc(clientId) + u"/last-payment");
+    const JObj answer = co_await std::move(reading);
+    const QString method = answer.text("methodKey");
+    if (method.isEmpty())
+        co_return std::nullopt;
+    co_return method;
+}

@@ -1,0 +1,83 @@
+// Tenants' cheques (receipts, deposit, return, minus receipt, undo) and a lease's
+// extra charges. Each answers with the changed lease; all writes are under
+// "/api/rentals".
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/RentalAnswers.h"
+#include "Core/data/api/RentalRecords.h"
+
+namespace {
+
+LeaseDoc leaseDocIn(const JObj &answer, QAnyStringView key)
+{
+    return LeaseDoc{rentalIn(answer), answer.text(key)};
+}
+
+} // namespace
+
+Task<LeaseDoc> BixolApi::createChecksReceipt(QString rentalId)
+{
+    auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/checks/receipt", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return leaseDocIn(answer, "documentId");
+}
+
+Task<Rental> BixolApi::deleteCheck(QString id)
+{
+    auto call = http_.del(u"/api/rentals/checks/" + enc(id));
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<LeaseDoc> BixolApi::depositCheck(QString id)
+{
+    auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/deposit", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return leaseDocIn(answer, "documentId");
+}
+
+Task<LeaseDoc> BixolApi::returnCheck(QString id)
+{
+    auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/return", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return leaseDocIn(answer, "issuedDocumentId");
+}
+
+Task<CheckMinus> BixolApi::minusCheck(QString id, QString reason, bool send)
+{
+    const JObj body = obj({{"reason", reason.trimmed()}, {"send", send}});
+    auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/minus-receipt", body);
+    const JObj answer = co_await std::move(call);
+    CheckMinus minus{rentalIn(answer), std::nullopt, answer.obj("email")};
+    if (const auto document = answer.obj("document"))
+        minus.document = Doc::of(*document);
+    co_return minus;
+}
+
+Task<Rental> BixolApi::undoCheck(QString id)
+{
+    auto call = http_.post(u"/api/rentals/checks/" + enc(id) + u"/undo", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<Rental> BixolApi::stopCharge(QString id)
+{
+    auto call = http_.post(u"/api/rentals/charges/" + enc(id) + u"/stop", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<Rental> BixolApi::deleteCharge(QString id)
+{
+    auto call = http_.del(u"/api/rentals/charges/" + enc(id));
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<std::optional<QByteArray>> BixolApi::chargeFile(QString id)
+{
+    return download(u"/api/rentals/charges/" + enc(id) + u"/file");
+}
