@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-QCollator nameCollator()
+QCollator rentalNameCollator()
 {
     QString lang = I18n::lang();
     if (lang.isEmpty())
@@ -20,6 +18,8 @@ QCollator nameCollator()
     c.setNumericMode(true);
     return c;
 }
+
+namespace {
 
 QString buildingKey(const Rental &r)
 {
@@ -91,7 +91,7 @@ QString endKey(const Rental &r)
 
 void sortRentals(QList<Rental> &list, const QString &sort)
 {
-    const QCollator collator = nameCollator();
+    const QCollator collator = rentalNameCollator();
     const auto byName = [&](const Rental &a, const Rental &b) {
         return collator.compare(a.clientName, b.clientName) < 0;
     };
@@ -137,11 +137,6 @@ void sortRentals(QList<Rental> &list, const QString &sort)
 }
 
 } // namespace
-
-int rentalNameCompare(const QString &a, const QString &b)
-{
-    return nameCollator().compare(a, b);
-}
 
 int RentalFilter::activeCount() const
 {

@@ -5,6 +5,7 @@
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
 
+#include <QCollator>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -63,6 +64,7 @@ struct RentalFiltered
 
 RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter);
 
-// The order of tenant names and lease labels: the interface language's collation,
-// ignoring case, runs of digits by value. Negative, zero or positive.
-int rentalNameCompare(const QString &a, const QString &b);
+// The order of tenant names, lease labels and typed unit kinds: the collation of
+// the interface language ("he" when none is set), ignoring case, runs of digits
+// by value. Made afresh for each sort, so a change of language takes effect.
+QCollator rentalNameCollator();

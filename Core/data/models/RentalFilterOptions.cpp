@@ -40,8 +40,9 @@ RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
         for (const QString &k : kinds)
             if (!RentalWords::isKnownKind(k))
                 custom.append(k);
+        const QCollator collator = rentalNameCollator();
         std::stable_sort(custom.begin(), custom.end(),
-                         [](const QString &a, const QString &b) { return rentalNameCompare(a, b) < 0; });
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         for (const QString &k : custom)
             out.kinds.append({k, k});
     }
