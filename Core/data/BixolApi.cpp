@@ -36,6 +36,7 @@ bool BixolApi::endsWithin(AsyncInternal::TaskCore *task, std::chrono::millisecon
     task->setDoneHook([&loop] { loop.quit(); });
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(wait);
     loop.exec(QEventLoop::ExcludeUserInputEvents);

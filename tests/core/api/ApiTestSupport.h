@@ -150,11 +150,26 @@ Task<QString> shownTask(Task<T> task)
 
 using Call = std::function<Task<QString>(BixolApi &)>;
 
+// Runs an operation to its end; its result is dropped.
+template<class T>
+Task<QString> finishedTask(Task<T> task)
+{
+    co_await std::move(task);
+    co_return QStringLiteral("done");
+}
+
 // call(api) must give a Task; the runner shows its outcome.
 template<class F>
 Call shown(F call)
 {
     return [call](BixolApi &api) { return shownTask(call(api)); };
+}
+
+// call(api) must give a Task; the runner only sees it end ("done") or fail.
+template<class F>
+Call finished(F call)
+{
+    return [call](BixolApi &api) { return finishedTask(call(api)); };
 }
 
 inline QString outcome(const Call &call, BixolApi &api)
