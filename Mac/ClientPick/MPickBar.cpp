@@ -1,0 +1,82 @@
+#include "Mac/ClientPick/MPickBar.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+struct PickBarStyle
+{
+    qreal textSize = 12.665, textWeight = 600;
+    int gap = 10;
+    int afterText = 12;
+    int pad = 8;
+    int leadingExtra = 14;
+    Color fill = Color::dyn(0xFF1A1A1A, 0xFFF2F2F2);
+    Color ink = Color::dyn(0xFFFFFFFF, 0xFF212121);
+    Kit::Shadow shadow{QColor(0, 0, 0, 61), 14, QPointF(0, 10)};
+};
+const PickBarStyle &PICKBAR()
+{
+    static const PickBarStyle style;
+    return style;
+}
+} // namespace
+
+MPickBar::MPickBar(const QString &text, QWidget *parent) : QWidget(parent), caption(new MText(text, this))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    caption->setVerbatim(true);
+    caption->setFont(PICKBAR().textSize, PICKBAR().textWeight);
+    caption->setColor(PICKBAR().ink);
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    applyMargins();
+    row->setSpacing(PICKBAR().gap);
+    row->addWidget(caption);
+    row->addSpacing(PICKBAR().afterText);
+    setGraphicsEffect(new Kit::ShadowEffect({PICKBAR().shadow}));
+}
+
+void MPickBar::applyMargins()
+{
+    // Layout margins are not mirrored: the extra goes on the leading side by hand.
+    const int pad = PICKBAR().pad;
+    const int lead = pad + PICKBAR().leadingExtra;
+    if (layoutDirection() == Qt::RightToLeft)
+        layout()->setContentsMargins(pad, pad, lead, pad);
+    else
+        layout()->setContentsMargins(lead, pad, pad, pad);
+}
+
+void MPickBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && layout())
+        applyMargins();
+    QWidget::changeEvent(event);
+}
+
+void MPickBar::setText(const QString &text)
+{
+    caption->setText(text);
+}
+
+QString MPickBar::text() const
+{
+    return caption->text();
+}
+
+void MPickBar::addButton(QWidget *button)
+{
+    static_cast<QHBoxLayout *>(layout())->addWidget(button, 0, Qt::AlignVCenter);
+}
+
+void MPickBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 999), QColor(PICKBAR().fill));
+}

@@ -1,0 +1,93 @@
+#include "Mac/ClientPick/MPickBarButton.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct PickBarButtonStyle
+{
+    qreal textSize = 12.665, textWeight = 600;
+    qreal padH = 16, padV = 8;
+    Color goFill = Color::fixed(0xFF246DC8);
+    Color plainFill = Color::dyn(0xFF3A3A3A, 0xFFD0D0D0);
+    Color lightInk = Color::dyn(0xFFFFFFFF, 0xFF212121);
+    qreal quietOpacity = 0.8;
+    qreal disabledOpacity = 0.45;
+};
+const PickBarButtonStyle &PICKBTN()
+{
+    static const PickBarButtonStyle style;
+    return style;
+}
+} // namespace
+
+MPickBarButton::MPickBarButton(const QString &title, Kind kind, QWidget *parent)
+    : MHandButton(parent), source(title), look(kind)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(I18n::t(title));
+}
+
+void MPickBarButton::setDisabled(bool disabled)
+{
+    if (disabled == isDisabled)
+        return;
+    isDisabled = disabled;
+    setEnabled(!disabled);
+    update();
+}
+
+qreal MPickBarButton::opacity() const
+{
+    qreal o = look == Kind::quiet ? PICKBTN().quietOpacity : 1.0;
+    if (isDisabled)
+        o *= PICKBTN().disabledOpacity;
+    return o;
+}
+
+QColor MPickBarButton::textColor() const
+{
+    return look == Kind::go ? QColor(Qt::white) : QColor(PICKBTN().lightInk);
+}
+
+QColor MPickBarButton::fillColor() const
+{
+    switch (look) {
+    case Kind::go:
+        return PICKBTN().goFill;
+    case Kind::plain:
+        return PICKBTN().plainFill;
+    case Kind::quiet:
+        break;
+    }
+    return Qt::transparent;
+}
+
+QSize MPickBarButton::sizeHint() const
+{
+    const QFontMetricsF fm(Kit::font(PICKBTN().textSize, PICKBTN().textWeight));
+    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source)) + 2 * PICKBTN().padH),
+                 qCeil(fm.height() + 2 * PICKBTN().padV));
+}
+
+QSize MPickBarButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void MPickBarButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setOpacity(opacity());
+    const QColor fill = fillColor();
+    if (fill.alpha() > 0)
+        p.fillPath(Kit::rounded(QRectF(rect()), 999), fill);
+    p.setFont(Kit::font(PICKBTN().textSize, PICKBTN().textWeight));
+    p.setPen(textColor());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
+}

@@ -1,0 +1,480 @@
+#include "Mac/Components/Kit.h"
+
+#include "Mac/RubikFont.h"
+#include "Mac/Theme.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPathStroker>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kit {
+
+QFont font(qreal px, qreal weight)
+{
+    return RubikFont::ctFont(px, weight);
+}
+
+QFont pageFont(qreal nominal, qreal weight)
+{
+    return RubikFont::pageFont(nominal, weight);
+}
+
+bool rtlLang()
+{
+    return Theme::rtl();
+}
+
+QRectF mirrored(const QRectF &logical, qreal outerWidth, bool rtl)
+{
+    if (!rtl)
+        return logical;
+    return QRectF(outerWidth - logical.x() - logical.width(), logical.y(), logical.width(),
+                  logical.height());
+}
+
+qreal mirroredX(qreal logicalX, qreal width, qreal outerWidth, bool rtl)
+{
+    return rtl ? outerWidth - logicalX - width : logicalX;
+}
+
+HighQuality::HighQuality(QPainter &p) : painter(p), before(p.renderHints())
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+HighQuality::~HighQuality()
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHints(before, true);
+}
+
+QPainterPath rounded(const QRectF &r, qreal radius)
+{
+    QPainterPath path;
+    const qreal k = qMax<qreal>(0, qMin(radius, qMin(r.width(), r.height()) / 2));
+    path.addRoundedRect(r, k, k);
+    return path;
+}
+
+void strokeRounded(QPainter &p, const QRectF &r, qreal radius, qreal width, const QColor &color,
+                   bool inside)
+{
+    const qreal inset = inside ? width / 2 : 0;
+    const QRectF shape = r.adjusted(inset, inset, -inset, -inset);
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    p.save();
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rounded(shape, qMax<qreal>(0, radius - inset)));
+    p.restore();
+}
+
+QColor brighten(const QColor &c, qreal amount)
+{
+    if (amount <= 0)
+        return c;
+    const QColor x = c.toRgb();
+    const auto up = [amount](float v) { return std::min(1.0f, v + float(amount)); };
+    return QColor::fromRgbF(up(x.redF()), up(x.greenF()), up(x.blueF()), x.alphaF());
+}
+
+QString elide(const QString &text, const QFont &font, qreal width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
+}
+
+qreal textWidth(const QString &text, const QFont &font)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+static qreal digitWidth(const QFontMetricsF &fm)
+{
+    qreal w = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        w = qMax(w, fm.horizontalAdvance(QChar(d)));
+    return w;
+}
+
+static bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+qreal tabularWidth(const QString &text, const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const qreal dw = digitWidth(fm);
+    qreal w = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isAsciiDigit(text.at(i))) {
+            w += dw;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !isAsciiDigit(text.at(j)))
+            ++j;
+        w += fm.horizontalAdvance(text.mid(i, j - i));
+        i = j;
+    }
+    return w;
+}
+
+void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const qreal dw = digitWidth(fm);
+    p.save();
+    p.setFont(font);
+    p.setLayoutDirection(Qt::LeftToRight);
+    const qreal baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isAsciiDigit(text.at(i))) {
+            const QString d(text.at(i));
+            const qreal cw = fm.horizontalAdvance(d);
+            p.drawText(QPointF(x + (dw - cw) / 2, baseline), d);
+            x += dw;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !isAsciiDigit(text.at(j)))
+            ++j;
+        const QString run = text.mid(i, j - i);
+        // A run is shaped as a whole, left to right, so signs and marks keep their order.
+        const QRectF box(x, line.top(), fm.horizontalAdvance(run) + 1, line.height());
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
+        x += fm.horizontalAdvance(run);
+        i = j;
+    }
+    p.restore();
+}
+
+// Three box blurs in a row come close to a Gaussian. The alpha channel alone is
+// blurred; the colour is applied afterwards.
+static void blurAlpha(QImage &img, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = img.width();
+    const int h = img.height();
+    std::vector<int> line(size_t(qMax(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar *row = img.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                line[size_t(x)] = row[x];
+            int sum = 0;
+            for (int x = -radius; x <= radius; ++x)
+                sum += (x >= 0 && x < w) ? line[size_t(x)] : 0;
+            for (int x = 0; x < w; ++x) {
+                row[x] = uchar(sum / (2 * radius + 1));
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum -= (out >= 0 && out < w) ? line[size_t(out)] : 0;
+                sum += (in >= 0 && in < w) ? line[size_t(in)] : 0;
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[size_t(y)] = img.scanLine(y)[x];
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y)
+                sum += (y >= 0 && y < h) ? line[size_t(y)] : 0;
+            for (int y = 0; y < h; ++y) {
+                img.scanLine(y)[x] = uchar(sum / (2 * radius + 1));
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum -= (out >= 0 && out < h) ? line[size_t(out)] : 0;
+                sum += (in >= 0 && in < h) ? line[size_t(in)] : 0;
+            }
+        }
+    }
+}
+
+static int boxRadius(qreal blur)
+{
+    // A blur radius r reads as a Gaussian of deviation about r / 2.
+    return qMax(0, qRound(blur / 2));
+}
+
+static QImage shadowOf(const QImage &alphaMask, const QColor &color, int radius)
+{
+    QImage a = alphaMask;
+    blurAlpha(a, radius);
+    QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgb = color.rgb();
+    const int ca = color.alpha();
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *src = a.constScanLine(y);
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int alpha = src[x] * ca / 255;
+            dst[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+        }
+    }
+    return out;
+}
+
+void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow)
+{
+    if (shape.isEmpty() || shadow.color.alpha() == 0)
+        return;
+    const int br = boxRadius(shadow.blur);
+    const int pad = 3 * br + 2;
+    const QSize size(qCeil(shape.width()) + 2 * pad, qCeil(shape.height()) + 2 * pad);
+    static QCache<QString, QImage> cache(64);
+    const QString key = QStringLiteral("%1x%2r%3b%4c%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(br)
+                            .arg(shadow.color.rgba(), 0, 16);
+    QImage *img = cache.object(key);
+    if (!img) {
+        QImage mask(size, QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing);
+            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), Qt::black);
+        }
+        img = new QImage(shadowOf(mask, shadow.color, br));
+        cache.insert(key, img);
+    }
+    p.drawImage(QPointF(shape.x() - pad + shadow.offset.x(), shape.y() - pad + shadow.offset.y()),
+                *img);
+}
+
+ShadowEffect::ShadowEffect(QList<Shadow> shadows, QObject *parent)
+    : QGraphicsEffect(parent), list(std::move(shadows))
+{
+}
+
+void ShadowEffect::setShadows(QList<Shadow> shadows)
+{
+    list = std::move(shadows);
+    updateBoundingRect();
+    update();
+}
+
+QRectF ShadowEffect::boundingRectFor(const QRectF &rect) const
+{
+    QRectF out = rect;
+    for (const Shadow &s : list) {
+        const qreal pad = 3 * boxRadius(s.blur) + 2;
+        out |= rect.translated(s.offset).adjusted(-pad, -pad, pad, pad);
+    }
+    return out;
+}
+
+void ShadowEffect::draw(QPainter *painter)
+{
+    if (list.isEmpty()) {
+        drawSource(painter);
+        return;
+    }
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (source.isNull())
+        return;
+    const QImage alpha = source.toImage().convertToFormat(QImage::Format_Alpha8);
+    const QTransform restore = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    const qreal dpr = source.devicePixelRatio();
+    for (const Shadow &s : list) {
+        const QImage shade = shadowOf(alpha, s.color, qRound(boxRadius(s.blur) * dpr));
+        painter->drawImage(offset + (s.offset * dpr).toPoint(), shade);
+    }
+    painter->drawPixmap(offset, source);
+    painter->setWorldTransform(restore);
+}
+
+void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase)
+{
+    HighQuality hq(p);
+    const qreal side = qMin(box.width(), box.height());
+    const QPointF c = box.center();
+    const qreal outer = side / 2;
+    const qreal inner = outer * 0.5;
+    const qreal width = qMax<qreal>(1.2, side / 11);
+    const int head = int(std::floor(phase * 12)) % 12;
+    for (int i = 0; i < 12; ++i) {
+        const int age = (head - i + 12) % 12;
+        QColor ink = color;
+        ink.setAlphaF(float(color.alphaF() * (1.0 - age / 13.0) * (age == 0 ? 1.0 : 0.85)));
+        QPen pen(ink, width, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        const qreal a = (i / 12.0) * 2 * M_PI - M_PI / 2;
+        const QPointF dir(std::cos(a), std::sin(a));
+        p.drawLine(c + dir * inner, c + dir * (outer - width / 2));
+    }
+}
+
+static QPainterPath strokeOf(const QPainterPath &path, qreal width)
+{
+    QPainterPathStroker s;
+    s.setWidth(width);
+    s.setCapStyle(Qt::RoundCap);
+    s.setJoinStyle(Qt::RoundJoin);
+    return s.createStroke(path);
+}
+
+void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
+                 bool bold, bool rtl)
+{
+    HighQuality hq(p);
+    p.save();
+    const qreal s = size;
+    const QPointF c = box.center();
+    const qreal line = qMax<qreal>(1, s * (bold ? 0.16 : 0.1));
+    QPen pen(color, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (symbol) {
+    case Symbol::Magnifier: {
+        const qreal r = s * 0.34;
+        const QPointF o = c + QPointF(-s * 0.08, -s * 0.08);
+        p.drawEllipse(o, r, r);
+        const qreal d = r / std::sqrt(2.0);
+        p.drawLine(o + QPointF(d, d), o + QPointF(d + s * 0.26, d + s * 0.26));
+        break;
+    }
+    case Symbol::ClearCircle: {
+        QPainterPath disc;
+        disc.addEllipse(c, s / 2, s / 2);
+        QPainterPath cross;
+        const qreal k = s * 0.17;
+        cross.moveTo(c + QPointF(-k, -k));
+        cross.lineTo(c + QPointF(k, k));
+        cross.moveTo(c + QPointF(k, -k));
+        cross.lineTo(c + QPointF(-k, k));
+        p.fillPath(disc.subtracted(strokeOf(cross, s * 0.11)), color);
+        break;
+    }
+    case Symbol::CheckSquareFill: {
+        const QRectF sq(c.x() - s / 2, c.y() - s / 2, s, s);
+        QPainterPath box = rounded(sq, s * 0.22);
+        QPainterPath tick;
+        tick.moveTo(sq.left() + s * 0.26, sq.top() + s * 0.52);
+        tick.lineTo(sq.left() + s * 0.43, sq.top() + s * 0.69);
+        tick.lineTo(sq.left() + s * 0.74, sq.top() + s * 0.32);
+        p.fillPath(box.subtracted(strokeOf(tick, s * 0.13)), color);
+        break;
+    }
+    case Symbol::Square: {
+        const qreal w = qMax<qreal>(1, s * 0.09);
+        p.setPen(QPen(color, w));
+        const QRectF sq(c.x() - s / 2 + w / 2, c.y() - s / 2 + w / 2, s - w, s - w);
+        p.drawPath(rounded(sq, s * 0.22));
+        break;
+    }
+    case Symbol::ChevronBack:
+    case Symbol::ChevronForward: {
+        // Backward points to the leading side: left in a left-to-right layout.
+        bool left = symbol == Symbol::ChevronBack;
+        if (rtl)
+            left = !left;
+        const qreal h = s * 0.42;
+        const qreal w = s * 0.22;
+        QPainterPath path;
+        if (left) {
+            path.moveTo(c + QPointF(w, -h));
+            path.lineTo(c + QPointF(-w, 0));
+            path.lineTo(c + QPointF(w, h));
+        } else {
+            path.moveTo(c + QPointF(-w, -h));
+            path.lineTo(c + QPointF(w, 0));
+            path.lineTo(c + QPointF(-w, h));
+        }
+        p.drawPath(path);
+        break;
+    }
+    case Symbol::ChevronUp:
+    case Symbol::ChevronDown: {
+        const qreal w = s * 0.42;
+        const qreal h = s * 0.22;
+        const qreal dir = symbol == Symbol::ChevronUp ? 1 : -1;
+        QPainterPath path;
+        path.moveTo(c + QPointF(-w, h * dir));
+        path.lineTo(c + QPointF(0, -h * dir));
+        path.lineTo(c + QPointF(w, h * dir));
+        p.drawPath(path);
+        break;
+    }
+    }
+    p.restore();
+}
+
+Fade::Fade(QWidget *owner) : widget(owner) {}
+
+Fade::~Fade()
+{
+    if (anim) {
+        anim->stop();
+        delete anim;
+    }
+}
+
+void Fade::go(bool on, int ms)
+{
+    aim = on;
+    const qreal to = on ? 1 : 0;
+    if (ms <= 0) {
+        jump(on);
+        return;
+    }
+    if (!anim) {
+        anim = new QVariantAnimation();
+        anim->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(anim, &QVariantAnimation::valueChanged, widget, [this](const QVariant &v) {
+            current = v.toReal();
+            widget->update();
+            if (stepped)
+                stepped();
+        });
+    }
+    anim->stop();
+    if (qFuzzyCompare(current + 1, to + 1))
+        return;
+    anim->setDuration(ms);
+    anim->setStartValue(current);
+    anim->setEndValue(to);
+    anim->start();
+}
+
+void Fade::jump(bool on)
+{
+    aim = on;
+    if (anim)
+        anim->stop();
+    current = on ? 1 : 0;
+    widget->update();
+    if (stepped)
+        stepped();
+}
+
+void Fade::onStep(std::function<void()> step)
+{
+    stepped = std::move(step);
+}
+
+bool Fade::running() const
+{
+    return anim && anim->state() == QAbstractAnimation::Running;
+}
+
+} // namespace Kit

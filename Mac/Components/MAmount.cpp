@@ -1,0 +1,59 @@
+#include "Mac/Components/MAmount.h"
+
+#include "Mac/Components/Kit.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct AmountStyle
+{
+    qreal scale = 0.85;
+};
+const AmountStyle AMOUNT;
+} // namespace
+
+MAmount::MAmount(const QString &text, qreal size, qreal w, const Color &color, QWidget *parent)
+    : QWidget(parent), source(text), nominal(size), weight(w), ink(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void MAmount::setText(const QString &text)
+{
+    if (text == source)
+        return;
+    source = text;
+    updateGeometry();
+    update();
+}
+
+qreal MAmount::textSize() const
+{
+    return nominal * AMOUNT.scale;
+}
+
+QFont MAmount::textFont() const
+{
+    return Kit::font(textSize(), weight);
+}
+
+QSize MAmount::sizeHint() const
+{
+    const QFont f = textFont();
+    return QSize(qCeil(Kit::tabularWidth(source, f)), qCeil(QFontMetricsF(f).height()));
+}
+
+QSize MAmount::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void MAmount::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setPen(QColor(ink));
+    Kit::drawTabular(p, 0, QRectF(rect()), source, textFont());
+}

@@ -1,0 +1,40 @@
+#include "Mac/Components/MCardHead.h"
+
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QVBoxLayout>
+
+namespace {
+struct CardHeadStyle
+{
+    int gap = 3;
+    qreal titleSize = 14.025;
+    qreal titleWeight = 640;
+    qreal hintSize = 11.73;
+    qreal hintWeight = 400;
+    int belowHint = 11;
+};
+const CardHeadStyle CARDHEAD;
+} // namespace
+
+MCardHead::MCardHead(const QString &title, std::optional<QString> hint, QWidget *parent)
+    : QWidget(parent), head(new MText(title, this))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(CARDHEAD.gap);
+    head->setFont(CARDHEAD.titleSize, CARDHEAD.titleWeight);
+    head->setColor(W::c().ink);
+    head->setMaxLines(0);
+    box->addWidget(head);
+    if (hint) {
+        note = new MText(*hint, this);
+        note->setFont(CARDHEAD.hintSize, CARDHEAD.hintWeight);
+        note->setColor(W::c().muted);
+        note->setMaxLines(0);
+        box->addWidget(note);
+        box->addSpacing(CARDHEAD.belowHint);
+    }
+}

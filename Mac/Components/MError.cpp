@@ -1,0 +1,38 @@
+#include "Mac/Components/MError.h"
+
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QVBoxLayout>
+
+namespace {
+struct ErrorStyle
+{
+    int gap = 12;
+    int minHeight = 120;
+    qreal textSize = 13.09, textWeight = 400;
+};
+const ErrorStyle ERROR_BOX;
+} // namespace
+
+MError::MError(const QString &message, std::function<void()> retry, QWidget *parent)
+    : QWidget(parent), text(new MText(message, this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMinimumHeight(ERROR_BOX.minHeight);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(ERROR_BOX.gap);
+    box->addStretch(1);
+    text->setFont(ERROR_BOX.textSize, ERROR_BOX.textWeight);
+    text->setColor(W::c().danger);
+    text->setMaxLines(0);
+    text->setAlign(MText::Align::Center);
+    box->addWidget(text);
+    if (retry) {
+        again = new MBtn(QStringLiteral("נסו שוב"), MBtnKind::grey, std::move(retry), this);
+        box->addWidget(again, 0, Qt::AlignHCenter);
+    }
+    box->addStretch(1);
+}

@@ -1,0 +1,75 @@
+#include "Mac/Components/MLink.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+struct LinkStyle
+{
+    qreal scale = 0.85;
+    qreal weight = 400;
+};
+const LinkStyle LINK;
+} // namespace
+
+MLink::MLink(const QString &title, qreal size, QWidget *parent)
+    : MHandButton(parent), source(title), nominal(size)
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(I18n::t(title));
+}
+
+void MLink::setTitle(const QString &title)
+{
+    if (title == source)
+        return;
+    source = title;
+    setAccessibleName(I18n::t(title));
+    updateGeometry();
+    update();
+}
+
+void MLink::setSize(qreal size)
+{
+    nominal = size;
+    updateGeometry();
+    update();
+}
+
+qreal MLink::textSize() const
+{
+    return nominal * LINK.scale;
+}
+
+QFont MLink::textFont() const
+{
+    return Kit::font(textSize(), LINK.weight);
+}
+
+QSize MLink::sizeHint() const
+{
+    const QFontMetricsF fm(textFont());
+    return QSize(qCeil(fm.horizontalAdvance(I18n::t(source))), qCeil(fm.height()));
+}
+
+QSize MLink::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+void MLink::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    QFont f = textFont();
+    f.setUnderline(underlined());
+    p.setFont(f);
+    p.setPen(QColor(W::c().link));
+    const Qt::Alignment lead = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    p.drawText(QRectF(rect()), int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, width()));
+}

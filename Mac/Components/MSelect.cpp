@@ -1,0 +1,130 @@
+#include "Mac/Components/MSelect.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+struct SelectStyle
+{
+    int gap = 5;
+    int boxHeight = 42;
+    qreal padH = 10;
+    qreal radius = 7;
+    qreal line = 1;
+    qreal chevron = 19;
+    qreal minSpace = 8;
+    qreal captionSize = 11.73, captionWeight = 400;
+    qreal valueSize = 13.09, valueWeight = 400;
+};
+const SelectStyle SELECT;
+
+class SelectBox : public MHandButton
+{
+public:
+    explicit SelectBox(MSelect *owner) : MHandButton(owner), select(owner)
+    {
+        setFixedHeight(SELECT.boxHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const qreal tw = Kit::textWidth(select->currentTitle(), Kit::font(SELECT.valueSize, SELECT.valueWeight));
+        return QSize(int(2 * SELECT.padH + tw + SELECT.minSpace + SELECT.chevron), SELECT.boxHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal w = width();
+        Kit::strokeRounded(p, QRectF(rect()), SELECT.radius, SELECT.line, W::c().stroke, true);
+        const qreal cy = height() / 2.0;
+        const QRectF chevron = Kit::mirrored(
+            QRectF(w - SELECT.padH - SELECT.chevron, cy - SELECT.chevron / 2, SELECT.chevron, SELECT.chevron), w, rtl);
+        Kit::paintIcon(p, Icons::Chevron(), chevron, W::c().icon, false);
+        const QFont f = Kit::font(SELECT.valueSize, SELECT.valueWeight);
+        const qreal room = w - 2 * SELECT.padH - SELECT.chevron - SELECT.minSpace;
+        const QRectF title = Kit::mirrored(QRectF(SELECT.padH, 0, qMax<qreal>(0, room), height()), w, rtl);
+        p.setFont(f);
+        p.setPen(QColor(W::c().ink));
+        p.drawText(title, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+                   Kit::elide(select->currentTitle(), f, room));
+    }
+
+private:
+    MSelect *select;
+};
+} // namespace
+
+MSelect::MSelect(std::optional<QString> label, QList<Option> options, QWidget *parent)
+    : QWidget(parent), list(std::move(options)), button(new SelectBox(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(SELECT.gap);
+    if (label) {
+        cap = new MText(*label, this);
+        cap->setFont(SELECT.captionSize, SELECT.captionWeight);
+        cap->setColor(W::c().sub);
+        stack->addWidget(cap);
+    }
+    stack->addWidget(button);
+    connect(button, &QAbstractButton::clicked, this, [this] { openMenu(); });
+}
+
+void MSelect::setValue(const QString &key)
+{
+    if (key == chosen)
+        return;
+    chosen = key;
+    button->updateGeometry();
+    button->update();
+    Q_EMIT valueChanged(chosen);
+}
+
+void MSelect::setOptions(QList<Option> options)
+{
+    list = std::move(options);
+    button->updateGeometry();
+    button->update();
+}
+
+QString MSelect::currentTitle() const
+{
+    for (const Option &o : list) {
+        if (o.first == chosen)
+            return I18n::t(o.second);
+    }
+    return QString();
+}
+
+QMenu *MSelect::openMenu()
+{
+    if (open)
+        open->close();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(layoutDirection());
+    for (const Option &o : list) {
+        const QString key = o.first;
+        menu->addAction(I18n::t(o.second), this, [this, key] { setValue(key); });
+    }
+    open = menu;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QPoint corner = rtl ? button->rect().bottomRight() : button->rect().bottomLeft();
+    menu->setMinimumWidth(button->width());
+    menu->popup(button->mapToGlobal(corner));
+    return menu;
+}

@@ -1,0 +1,257 @@
+#include "Mac/Components/MSheet.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+struct SheetStyle
+{
+    QColor scrim = QColor(0, 0, 0, 128);
+    qreal radius = 16;
+    qreal titleSize = 14.96, titleWeight = 650;
+    int titleGap = 2;
+    int titleTop = 16, titleBottom = 12, titleSide = 18;
+    qreal closeIcon = 20;
+    int bodyTop = 4, bodyBottom = 18, bodySide = 18;
+    int actionsGap = 9, actionsPad = 18;
+    qreal roomWithActions = 250, roomWithout = 150;
+    qreal minBody = 120, maxBody = 640;
+    qreal initialAvail = 860;
+};
+const SheetStyle SHEET;
+
+class Rule : public QWidget
+{
+public:
+    explicit Rule(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(W::c().hairline));
+    }
+};
+
+class CloseButton : public MHandButton
+{
+public:
+    explicit CloseButton(QWidget *parent) : MHandButton(parent)
+    {
+        setFixedSize(int(SHEET.closeIcon), int(SHEET.closeIcon));
+        setAccessibleName(QStringLiteral("Close"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        Kit::paintIcon(p, Icons::Close(), QRectF(rect()), W::c().icon, false);
+    }
+};
+
+class Panel : public QWidget
+{
+public:
+    explicit Panel(QWidget *parent) : QWidget(parent)
+    {
+        // Clicks inside the panel never reach the scrim.
+        setAttribute(Qt::WA_NoMousePropagation);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), SHEET.radius), QColor(W::c().card));
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+};
+} // namespace
+
+MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, QWidget *layerWidget)
+    : QWidget(layerWidget), onClose(std::move(close)), panelWidth(width), layer(layerWidget),
+      card(new Panel(this)), cardBox(new QVBoxLayout(card)), titleRow(new QWidget(card)),
+      head(new MText(title, titleRow)), closer(new CloseButton(titleRow)), scroller(new QScrollArea(card)),
+      bodyWidget(new QWidget), bodyBox(new QVBoxLayout(bodyWidget))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    card->setFixedWidth(qRound(width));
+    cardBox->setContentsMargins(0, 0, 0, 0);
+    cardBox->setSpacing(0);
+
+    auto *titleBox = new QHBoxLayout(titleRow);
+    titleBox->setContentsMargins(SHEET.titleSide, SHEET.titleTop, SHEET.titleSide, SHEET.titleBottom);
+    titleBox->setSpacing(SHEET.titleGap);
+    head->setFont(SHEET.titleSize, SHEET.titleWeight);
+    head->setColor(W::c().ink);
+    head->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    titleBox->addWidget(head);
+    titleBox->addStretch(1);
+    titleBox->addWidget(closer);
+    cardBox->addWidget(titleRow);
+    cardBox->addWidget(new Rule(card));
+
+    bodyBox->setContentsMargins(SHEET.bodySide, SHEET.bodyTop, SHEET.bodySide, SHEET.bodyBottom);
+    bodyBox->setSpacing(0);
+    bodyBox->setAlignment(Qt::AlignTop);
+    bodyWidget->setAutoFillBackground(false);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->setWidget(bodyWidget);
+    scroller->viewport()->setAutoFillBackground(false);
+    bodyWidget->installEventFilter(this);
+    cardBox->addWidget(scroller);
+
+    connect(closer, &QAbstractButton::clicked, this, [this] { this->close(); });
+    if (layer)
+        layer->installEventFilter(this);
+    follow();
+    fitBody();
+}
+
+void MSheet::setTitleExtra(QWidget *extra)
+{
+    auto *box = static_cast<QHBoxLayout *>(titleRow->layout());
+    if (extraSlot) {
+        box->removeWidget(extraSlot);
+        extraSlot->deleteLater();
+    }
+    extraSlot = extra;
+    if (extra)
+        box->insertWidget(1, extra);
+}
+
+void MSheet::setActions(QWidget *actions)
+{
+    if (footer) {
+        cardBox->removeWidget(footer);
+        footer->deleteLater();
+        cardBox->removeWidget(secondRule);
+        secondRule->deleteLater();
+        footer = nullptr;
+        secondRule = nullptr;
+    }
+    if (actions) {
+        secondRule = new Rule(card);
+        footer = new QWidget(card);
+        auto *box = new QVBoxLayout(footer);
+        box->setContentsMargins(SHEET.actionsPad, SHEET.actionsPad, SHEET.actionsPad, SHEET.actionsPad);
+        box->setSpacing(SHEET.actionsGap);
+        box->addWidget(actions, 0, Qt::AlignHCenter);
+        cardBox->addWidget(secondRule);
+        cardBox->addWidget(footer);
+    }
+    fitBody();
+}
+
+void MSheet::addContent(QWidget *content)
+{
+    const bool grows = content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    if (grows)
+        bodyBox->addWidget(content);
+    else
+        bodyBox->addWidget(content, 0, Qt::AlignLeading);
+    fitBody();
+}
+
+qreal MSheet::bodyMaxHeight() const
+{
+    const qreal room = layerHeight - (footer ? SHEET.roomWithActions : SHEET.roomWithout);
+    return qBound(SHEET.minBody, room, SHEET.maxBody);
+}
+
+int MSheet::ruleCount() const
+{
+    return footer ? 2 : 1;
+}
+
+void MSheet::follow()
+{
+    if (!layer)
+        return;
+    setGeometry(layer->rect());
+    if (layer->height() > 0 && layer->height() != layerHeight) {
+        layerHeight = layer->height();
+        fitBody();
+    }
+}
+
+void MSheet::fitBody()
+{
+    // The body takes what its content needs, up to the limit; the panel shrinks
+    // around a short body.
+    const int inner = qRound(panelWidth);
+    const int want = bodyBox->hasHeightForWidth() ? bodyBox->heightForWidth(inner)
+                                                   : bodyBox->sizeHint().height();
+    scroller->setFixedHeight(qMin(want, qRound(bodyMaxHeight())));
+    card->adjustSize();
+    card->move((width() - card->width()) / 2, (height() - card->height()) / 2);
+}
+
+bool MSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == layer && event->type() == QEvent::Resize)
+        follow();
+    else if (watched == bodyWidget && event->type() == QEvent::LayoutRequest)
+        fitBody();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MSheet::close()
+{
+    Q_EMIT closeRequested();
+    if (onClose)
+        onClose();
+}
+
+void MSheet::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), SHEET.scrim);
+}
+
+void MSheet::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!card->geometry().contains(event->position().toPoint()))
+        close();
+}
+
+void MSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    raise();
+    follow();
+    fitBody();
+    // Escape must reach the sheet: take the focus unless something inside has it.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}

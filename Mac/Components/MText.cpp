@@ -1,0 +1,174 @@
+#include "Mac/Components/MText.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(text), ink(W::c().ink)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void MText::setText(const QString &text)
+{
+    if (text == source)
+        return;
+    source = text;
+    updateGeometry();
+    update();
+}
+
+void MText::setVerbatim(bool v)
+{
+    verbatim = v;
+    updateGeometry();
+    update();
+}
+
+void MText::setFont(qreal size, qreal w)
+{
+    px = size;
+    weight = w;
+    updateGeometry();
+    update();
+}
+
+void MText::setColor(const Color &color)
+{
+    ink = color;
+    update();
+}
+
+void MText::setMaxLines(int lines)
+{
+    maxLines = qMax(0, lines);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(maxLines != 1);
+    setSizePolicy(sp);
+    updateGeometry();
+    update();
+}
+
+void MText::setAlign(Align a)
+{
+    align = a;
+    update();
+}
+
+QString MText::shown() const
+{
+    return verbatim ? source : I18n::t(source);
+}
+
+QFont MText::textFont() const
+{
+    return Kit::font(px, weight);
+}
+
+QSize MText::sizeHint() const
+{
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    return QSize(qCeil(fm.horizontalAdvance(shown())), qCeil(fm.height()));
+}
+
+QSize MText::minimumSizeHint() const
+{
+    const QFontMetricsF fm(textFont());
+    return QSize(0, qCeil(fm.height()));
+}
+
+bool MText::hasHeightForWidth() const
+{
+    return maxLines != 1;
+}
+
+int MText::heightForWidth(int width) const
+{
+    if (maxLines == 1)
+        return sizeHint().height();
+    return linesHeight(width);
+}
+
+int MText::linesHeight(int width, int *lineCount) const
+{
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    QTextLayout layout(shown(), f);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(layoutDirection());
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    int n = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax(1, width));
+        ++n;
+    }
+    layout.endLayout();
+    n = qMax(1, n);
+    if (maxLines > 0)
+        n = qMin(n, maxLines);
+    if (lineCount)
+        *lineCount = n;
+    return qCeil(n * fm.lineSpacing() - fm.leading());
+}
+
+void MText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QFont f = textFont();
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    p.setPen(QColor(ink));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    Qt::Alignment h = Qt::AlignLeft;
+    if (align == Align::Center)
+        h = Qt::AlignHCenter;
+    else if ((align == Align::Leading) == rtl)
+        h = Qt::AlignRight;
+    const QString text = shown();
+
+    if (maxLines == 1) {
+        const QString cut = Kit::elide(text, f, width());
+        p.drawText(QRectF(rect()), int(h | Qt::AlignVCenter), cut);
+        return;
+    }
+
+    QTextLayout layout(text, f);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(layoutDirection());
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width());
+        lines.append(line);
+    }
+    layout.endLayout();
+    const int shownLines = maxLines > 0 ? qMin<int>(lines.size(), maxLines) : int(lines.size());
+    qreal y = 0;
+    for (int i = 0; i < shownLines; ++i) {
+        const QTextLine &line = lines.at(i);
+        QString part = text.mid(line.textStart(), line.textLength());
+        if (i == shownLines - 1 && shownLines < lines.size())
+            part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
+        else
+            part = part.trimmed();
+        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignTop), part);
+        y += fm.lineSpacing();
+    }
+}

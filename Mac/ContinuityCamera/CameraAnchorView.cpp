@@ -1,0 +1,126 @@
+#include "Mac/ContinuityCamera/CameraAnchorView.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+struct CameraStyle
+{
+    int below = 4;
+    qint64 maxBytes = 64LL * 1024 * 1024; // a scan, not a film
+};
+const CameraStyle CAMERA;
+
+CameraAnchorView::Chooser &chooserSlot()
+{
+    static CameraAnchorView::Chooser chooser;
+    return chooser;
+}
+
+QString dialogChooser(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, I18n::t(QStringLiteral("בחירת קובץ…")), QString(),
+                                        QStringLiteral("PDF / Images (*.pdf *.jpg *.jpeg *.png *.tif *.tiff *.heic)"));
+}
+} // namespace
+
+CameraAnchorView::CameraAnchorView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::StrongFocus);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+const QStringList &CameraAnchorView::types()
+{
+    static const QStringList list{QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"),
+                                  QStringLiteral("image/png"), QStringLiteral("image/tiff")};
+    return list;
+}
+
+bool CameraAnchorView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Covers the button it lies behind, whatever its size.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+QMenu *CameraAnchorView::showMenu()
+{
+    if (window() && window()->isVisible())
+        setFocus(Qt::OtherFocusReason);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool rtl = Kit::rtlLang();
+    menu->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    menu->addAction(I18n::t(QStringLiteral("בחירת קובץ…")), this, &CameraAnchorView::chooseFile);
+    // Just under the view; a right-to-left menu opens toward the left of its point.
+    const QPoint at = mapToGlobal(QPoint(rtl ? width() : 0, height() + CAMERA.below));
+    menu->popup(at);
+    return menu;
+}
+
+void CameraAnchorView::chooseFile()
+{
+    if (pickFile)
+        pickFile();
+}
+
+bool CameraAnchorView::readSelection(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    for (const QString &type : types()) {
+        if (!data->hasFormat(type))
+            continue;
+        const QByteArray bytes = data->data(type);
+        if (bytes.isEmpty())
+            continue;
+        if (picked)
+            picked(bytes);
+        return true;
+    }
+    return false;
+}
+
+void CameraAnchorView::setChooser(Chooser chooser)
+{
+    chooserSlot() = std::move(chooser);
+}
+
+void CameraAnchorView::pickWithChooser()
+{
+    const Chooser &chooser = chooserSlot();
+    const QString path = chooser ? chooser(window()) : dialogChooser(window());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > CAMERA.maxBytes)
+        return;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.isEmpty() && picked)
+        picked(bytes);
+}
+
+void CameraAnchorView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        readSelection(QGuiApplication::clipboard()->mimeData());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

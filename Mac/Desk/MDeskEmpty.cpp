@@ -1,0 +1,36 @@
+#include "Mac/Desk/MDeskEmpty.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
+
+#include <QPainter>
+
+namespace {
+struct DeskEmptyStyle
+{
+    qreal size = 13, weight = 400;
+};
+const DeskEmptyStyle DESKEMPTY;
+} // namespace
+
+MDeskEmpty::MDeskEmpty(const QString &text, QWidget *parent) : QWidget(parent), source(text)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void MDeskEmpty::setText(const QString &text)
+{
+    source = text;
+    update();
+}
+
+void MDeskEmpty::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillRect(rect(), QColor(W::c().deskBg));
+    p.setFont(Kit::font(DESKEMPTY.size, DESKEMPTY.weight));
+    p.setPen(QColor(W::c().muted));
+    p.drawText(QRectF(rect()), int(Qt::AlignCenter | Qt::TextWordWrap), I18n::t(source));
+}

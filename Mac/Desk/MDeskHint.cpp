@@ -1,0 +1,22 @@
+#include "Mac/Desk/MDeskHint.h"
+
+#include "Mac/Palette.h"
+
+namespace {
+struct DeskHintStyle
+{
+    qreal size = 11, weight = 400;
+};
+const DeskHintStyle DESKHINT;
+} // namespace
+
+MDeskHint::MDeskHint(const QString &text, QWidget *parent) : MText(text, parent)
+{
+    setFont(DESKHINT.size, DESKHINT.weight);
+    setColor(W::c().muted);
+    setMaxLines(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy sp = sizePolicy();
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}

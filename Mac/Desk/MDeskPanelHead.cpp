@@ -1,0 +1,79 @@
+#include "Mac/Desk/MDeskPanelHead.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+struct PanelHeadStyle
+{
+    int gap = 10;
+    int tile = 38;
+    qreal tileRadius = 9;
+    qreal icon = 20;
+    int lineGap = 2;
+    qreal titleSize = 14, titleWeight = 650;
+    int titleLines = 2;
+    qreal subSize = 12, subWeight = 400;
+    Color tint = Color::dyn(0xFF1F6FD1, 0xFF9CC3F5);
+    Color tileFill = Color::dyn(0xFFDCEBFC, 0xFF1C2E47);
+};
+const PanelHeadStyle &PANELHEAD()
+{
+    static const PanelHeadStyle style;
+    return style;
+}
+
+class Tile : public QWidget
+{
+public:
+    Tile(const IconDef &icon, QWidget *parent) : QWidget(parent), glyph(icon)
+    {
+        setFixedSize(PANELHEAD().tile, PANELHEAD().tile);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), PANELHEAD().tileRadius), QColor(PANELHEAD().tileFill));
+        const qreal s = PANELHEAD().icon;
+        Kit::paintIcon(p, glyph, QRectF((width() - s) / 2, (height() - s) / 2, s, s), PANELHEAD().tint, false);
+    }
+
+private:
+    IconDef glyph;
+};
+} // namespace
+
+MDeskPanelHead::MDeskPanelHead(const QString &title, const QString &sub, const IconDef &icon, QWidget *parent)
+    : QWidget(parent), head(new MText(title, this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(PANELHEAD().gap);
+    row->addWidget(new Tile(icon, this), 0, Qt::AlignVCenter);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(PANELHEAD().lineGap);
+    head->setVerbatim(true);
+    head->setFont(PANELHEAD().titleSize, PANELHEAD().titleWeight);
+    head->setColor(W::c().ink);
+    head->setMaxLines(PANELHEAD().titleLines);
+    column->addWidget(head);
+    if (!sub.isEmpty()) {
+        note = new MText(sub, this);
+        note->setVerbatim(true);
+        note->setFont(PANELHEAD().subSize, PANELHEAD().subWeight);
+        note->setColor(W::c().muted);
+        column->addWidget(note);
+    }
+    row->addLayout(column, 1);
+    row->setAlignment(column, Qt::AlignVCenter);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QAbstractButton;
+QT_END_NAMESPACE
+
+class MText;
+
+// A label between a back arrow and a forward arrow, for stepping through periods
+// (the page decides what a step is): 24 high on the control fill (radius 6), the
+// label at least 96 wide so the arrows stay put between short labels. The back
+// arrow always works; the forward arrow only while canNext, drawn at 35 %
+// otherwise.
+class MDeskRoller : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MDeskRoller(const QString &label, bool canNext, std::function<void()> prev, std::function<void()> next,
+                QWidget *parent = nullptr);
+
+    void setLabel(const QString &label);
+    void setCanNext(bool canNext);
+    bool canNext() const { return forwardOk; }
+    QAbstractButton *backButton() const { return back; }
+    QAbstractButton *forwardButton() const { return forward; }
+    MText *labelText() const { return caption; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool forwardOk;
+    QAbstractButton *back;
+    MText *caption;
+    QAbstractButton *forward;
+};

@@ -1,0 +1,171 @@
+#include "Mac/Desk/MDeskSearch.h"
+
+#include "Mac/Components/FieldAlign.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Theme.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+struct DeskSearchStyle
+{
+    int width = 210;
+    int minWidth = 120;
+    int height = 24;
+    int pad = 8;
+    int gap = 5;
+    qreal radius = 6;
+    qreal glass = 11;
+    qreal textSize = 12, textWeight = 400;
+    qreal hintSize = 13.09, hintWeight = 400;
+};
+const DeskSearchStyle DESKSEARCH;
+
+class ClearButton : public QAbstractButton
+{
+public:
+    explicit ClearButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(int(DESKSEARCH.glass) + 2, DESKSEARCH.height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::paintSymbol(p, Kit::Symbol::ClearCircle, QRectF(rect()), DESKSEARCH.glass, W::c().muted, false,
+                         layoutDirection() == Qt::RightToLeft);
+    }
+};
+
+class Glass : public QWidget
+{
+public:
+    explicit Glass(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(int(DESKSEARCH.glass) + 2, DESKSEARCH.height);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::paintSymbol(p, Kit::Symbol::Magnifier, QRectF(rect()), DESKSEARCH.glass, W::c().muted, false,
+                         layoutDirection() == Qt::RightToLeft);
+    }
+};
+} // namespace
+
+MDeskSearch::MDeskSearch(const QString &hint, QWidget *parent)
+    : QWidget(parent), line(new QLineEdit(this)), clear(new ClearButton(this)), hintView(new MText(hint, line))
+{
+    setFixedHeight(DESKSEARCH.height);
+    setMinimumWidth(DESKSEARCH.minWidth);
+    setMaximumWidth(DESKSEARCH.width);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(DESKSEARCH.pad, 0, DESKSEARCH.pad, 0);
+    row->setSpacing(DESKSEARCH.gap);
+    row->addWidget(new Glass(this));
+    row->addWidget(line, 1);
+    row->addWidget(clear);
+
+    line->setFrame(false);
+    line->setAttribute(Qt::WA_MacShowFocusRect, false);
+    line->setFont(Kit::font(DESKSEARCH.textSize, DESKSEARCH.textWeight));
+    fieldAlign(line, false, false);
+    line->installEventFilter(this);
+    setFocusProxy(line);
+
+    // The hint: over the field at its leading edge, letting clicks through.
+    hintView->setFont(DESKSEARCH.hintSize, DESKSEARCH.hintWeight);
+    hintView->setColor(W::c().muted);
+    hintView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(line, &QLineEdit::textChanged, this, &MDeskSearch::store);
+    connect(clear, &QAbstractButton::clicked, this, [this] { setText(QString()); });
+    connect(&Theme::shared(), &Theme::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void MDeskSearch::store(const QString &text)
+{
+    const bool wasEmpty = value.isEmpty();
+    if (text == value)
+        return;
+    value = text;
+    if (wasEmpty != value.isEmpty())
+        refresh();
+    Q_EMIT textChanged(value);
+}
+
+void MDeskSearch::setText(const QString &text)
+{
+    if (line->text() != text)
+        line->setText(text); // stores through textChanged
+    else
+        store(text);
+}
+
+void MDeskSearch::refresh()
+{
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, W::c().ink);
+    line->setPalette(pal);
+    clear->setVisible(!value.isEmpty());
+    hintView->setVisible(value.isEmpty());
+    hintView->setGeometry(line->rect());
+    // The hint lies at the interface's leading edge whatever the field's own
+    // direction (which fieldAlign sets for the typed text).
+    hintView->setLayoutDirection(Theme::direction());
+    update();
+}
+
+QSize MDeskSearch::sizeHint() const
+{
+    return QSize(DESKSEARCH.width, DESKSEARCH.height);
+}
+
+QSize MDeskSearch::minimumSizeHint() const
+{
+    return QSize(DESKSEARCH.minWidth, DESKSEARCH.height);
+}
+
+void MDeskSearch::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    hintView->setGeometry(line->rect());
+}
+
+bool MDeskSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == line) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                setText(QString());
+                return true;
+            }
+        } else if (event->type() == QEvent::Resize) {
+            hintView->setGeometry(line->rect());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MDeskSearch::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), DESKSEARCH.radius), QColor(W::c().deskFill));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Mac/Color.h"
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
+// How a cell of the desk table is drawn at the moment: whether its row is
+// selected, the reading direction, whether the column aligns to its trailing edge,
+// and the default text colour (white in a selected row, the cell ink otherwise).
+struct DeskCellState
+{
+    bool selected = false;
+    bool rtl = false;
+    bool end = false;
+    QColor ink;
+};
+
+// One cell of the desk table. By default a text on one line, cut at its end, in
+// Rubik 13 weight 400 and the default colour; a cell can set its own size, weight
+// and colour, ask for digits of equal width (amounts), or draw itself entirely.
+// The rectangle handed to `paint` is the cell inside its 10 of padding.
+struct DeskCell
+{
+    QString text; // shown unchanged
+    std::optional<Color> ink;
+    qreal size = 13;
+    qreal weight = 400;
+    bool tabular = false;
+    std::function<void(QPainter &, const QRectF &, const DeskCellState &)> paint;
+};
+
+// One column of a desk table over rows of type Row, in display order.
+//   id       stable key: the sort column and the stored width are named by it
+//   title    Hebrew source text of the header (translated when drawn)
+//   width    absent: a flexible column taking the width left over; present: the base width
+//   end      header and cells align to the trailing edge (amounts); no shrinking by default
+//   sort     "a belongs before b" (ascending); absent: not sortable, header disabled
+//   minWidth the least width of a column that has a width
+//   cell     the cell of a row; the flag tells whether the row is selected
+template<class Row>
+struct DeskCol
+{
+    QString id;
+    QString title;
+    std::optional<qreal> width;
+    bool end = false;
+    std::function<bool(const Row &, const Row &)> sort;
+    std::optional<qreal> minWidth;
+    std::function<DeskCell(const Row &, bool)> cell;
+};
+
+// What the table needs of a column apart from its rows.
+struct DeskColSpec
+{
+    QString id;
+    QString title;
+    std::optional<qreal> width;
+    bool end = false;
+    bool sortable = false;
+    std::optional<qreal> minWidth;
+};
+
+// One entry of a row's context menu: a page's row action reduced to what the table
+// uses of it (the label is shown unchanged; danger actions come last, marked).
+struct DeskAct
+{
+    QString label;
+    bool danger = false;
+    std::function<void()> run;
+};
+
+// The identity of a row: its `id` member. Rows without one are wrapped in DeskRow.
+template<class Row>
+QString deskRowId(const Row &row)
+{
+    return row.id;
+}

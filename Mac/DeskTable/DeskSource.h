@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Mac/DeskTable/DeskCol.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The desk table's rows and the page's functions over them, with the row type
+// erased: the table itself works on row positions (indices into the page's list).
+class DeskSource
+{
+public:
+    virtual ~DeskSource() = default;
+
+    virtual int count() const = 0;
+    virtual QString id(int row) const = 0;
+    virtual bool sortable(int col) const = 0;
+    // Row a belongs before row b in the column's ascending order.
+    virtual bool less(int col, int a, int b) const = 0;
+    virtual bool grouped() const = 0;
+    virtual QString groupKey(int row) const = 0;
+    virtual DeskCell cell(int col, int row, bool selected) const = 0;
+    virtual void open(int row, bool newTab) const = 0;
+    virtual QList<DeskAct> menu(const QList<int> &rows) const = 0;
+    virtual bool hasSpace() const = 0;
+    virtual void space(int row) const = 0;
+};
+
+// The rows of one page, typed. The table keeps one; the typed setters of
+// MDeskTable fill it. Callbacks get copies of the rows, so a page may replace the
+// rows from inside them.
+template<class Row>
+class DeskTyped : public DeskSource
+{
+public:
+    QList<Row> rows;
+    QList<DeskCol<Row>> cols;
+    std::function<QString(const Row &)> group;
+    std::function<void(const Row &, bool)> openRow;
+    std::function<QList<DeskAct>(const QList<Row> &)> menuFor;
+    std::function<void(const Row &)> spaceRow;
+
+    int count() const override { return int(rows.size()); }
+    QString id(int row) const override { return deskRowId(rows.at(row)); }
+    bool sortable(int col) const override
+    {
+        return col >= 0 && col < cols.size() && bool(cols.at(col).sort);
+    }
+    bool less(int col, int a, int b) const override { return cols.at(col).sort(rows.at(a), rows.at(b)); }
+    bool grouped() const override { return bool(group); }
+    QString groupKey(int row) const override { return group(rows.at(row)); }
+    DeskCell cell(int col, int row, bool selected) const override
+    {
+        const auto &c = cols.at(col);
+        return c.cell ? c.cell(rows.at(row), selected) : DeskCell{};
+    }
+    void open(int row, bool newTab) const override
+    {
+        if (!openRow)
+            return;
+        const auto run = openRow;
+        const Row copy = rows.at(row);
+        run(copy, newTab);
+    }
+    QList<DeskAct> menu(const QList<int> &which) const override
+    {
+        if (!menuFor)
+            return {};
+        const auto build = menuFor;
+        QList<Row> picked;
+        picked.reserve(which.size());
+        for (int i : which)
+            picked.append(rows.at(i));
+        return build(picked);
+    }
+    bool hasSpace() const override { return bool(spaceRow); }
+    void space(int row) const override
+    {
+        if (!spaceRow)
+            return;
+        const auto run = spaceRow;
+        const Row copy = rows.at(row);
+        run(copy);
+    }
+};
