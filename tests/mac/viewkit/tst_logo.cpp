@@ -186,7 +186,6 @@ void TestLogo::sizes()
     MirulLogo free(std::nullopt, Color(Qt::black));
     free.resize(600, 42);
     const QImage image = LookShots::grab(&free);
-    QVERIFY(LookShots::inkIn(image, QRect(0, 0, 60, 42)) >= 0); // drawn
     QCOMPARE(image.pixelColor(590, 20), W::c().bg.now());
     QVERIFY(image.pixelColor(4, 21) != W::c().bg.now()); // the first letter's stem
 }
