@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QPalette>
 #include <QWidget>
@@ -69,8 +70,18 @@ void Theme::followDesktop()
             QDBusMessage::createMethodCall(PORTAL_SERVICE, PORTAL_PATH, PORTAL_SETTINGS, QStringLiteral("Read"));
         read << APPEARANCE << COLOR_SCHEME;
         const QDBusMessage reply = bus.call(read, QDBus::Block, PORTAL_TIMEOUT_MS);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             desktopDark = schemeIsDark(reply.arguments().constFirst()).value_or(false);
+        } else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+            // A portal still starting up: paint light now, take its answer when it comes.
+            auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
+            connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+                const QDBusMessage late = w->reply();
+                if (late.type() == QDBusMessage::ReplyMessage && !late.arguments().isEmpty())
+                    setSystemDark(schemeIsDark(late.arguments().constFirst()).value_or(false));
+                w->deleteLater();
+            });
+        }
         bus.connect(PORTAL_SERVICE, PORTAL_PATH, PORTAL_SETTINGS, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }

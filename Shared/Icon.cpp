@@ -12,12 +12,6 @@ namespace {
 constexpr qreal DESIGN_BOX = 24;
 constexpr qreal MITER_LIMIT = 10;
 
-QPainterPath withRule(QPainterPath path, Qt::FillRule rule)
-{
-    path.setFillRule(rule);
-    return path;
-}
-
 } // namespace
 
 bool Icon::flipped(const IconDef &icon)
@@ -43,38 +37,37 @@ void Icon::paint(QPainter &p, QPointF topLeft) const
 {
     if (!(size > 0))
         return;
-    const QRectF frame(topLeft, QSizeF(size, size));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setLayoutDirection(Qt::LeftToRight);
-    if (flipped(icon)) {
-        const QPointF c = frame.center();
-        p.translate(c);
-        p.scale(-1, 1);
-        p.translate(-c);
-    }
+    // One transform from the design box onto the frame (flipped about its centre
+    // when the language asks), then the stored paths as they are.
+    const qreal k = size / DESIGN_BOX;
+    if (flipped(icon))
+        p.setTransform(QTransform(-k, 0, 0, k, topLeft.x() + size, topLeft.y()), true);
+    else
+        p.setTransform(QTransform(k, 0, 0, k, topLeft.x(), topLeft.y()), true);
     p.setPen(Qt::NoPen);
     p.setBrush(tint);
     if (icon.solid) {
-        p.drawPath(withRule(shape(icon.fillPath, frame), Qt::OddEvenFill));
+        p.drawPath(icon.fillPath); // even-odd: inner outlines are holes
         p.restore();
         return;
     }
     if (filled) {
         for (const QPainterPath &part : icon.parts)
-            p.drawPath(withRule(shape(part, frame), Qt::WindingFill));
+            p.drawPath(part);
     } else if (!icon.fills.isEmpty()) {
-        p.drawPath(withRule(shape(icon.fillPath, frame), Qt::WindingFill));
+        p.drawPath(icon.fillPath);
     }
     // A zero width would be Qt's one-pixel cosmetic pen: a fill icon that takes
     // this branch draws no line at all.
-    const qreal width = lineWidth(icon, size);
-    if (width > 0) {
-        QPen pen(tint, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (icon.strokeWidth > 0) {
+        QPen pen(tint, icon.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); // design units
         pen.setMiterLimit(MITER_LIMIT);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(shape(icon.path, frame));
+        p.drawPath(icon.path);
     }
     p.restore();
 }

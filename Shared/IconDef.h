@@ -20,8 +20,8 @@ struct IconDef
     QStringList paths;     // texts drawn as lines
     QStringList fills;     // texts painted as areas
     QPainterPath path;     // every text of paths, then of fills (the outline of a fill is stroked too)
-    QPainterPath fillPath; // every text of fills
-    QList<QPainterPath> parts; // one path per text, paths first, then fills
+    QPainterPath fillPath; // every text of fills; even-odd when solid, else non-zero
+    QList<QPainterPath> parts; // one path per text, paths first, then fills; non-zero
     bool mirror = false;
     bool solid = false;
 
