@@ -6,6 +6,9 @@
 // dark. It is resolved when it is painted, never when it is made, so a switch of
 // appearance repaints with the other value without rebuilding anything.
 //
+//     #include "Mac/Palette.h"    // W::c(), the shared palette
+//     #include "Mac/RubikFont.h"  // RubikFont::ctFont(size, weight)
+//
 //     void MThing::paintEvent(QPaintEvent *)
 //     {
 //         QPainter p(this);
@@ -13,9 +16,14 @@
 //         p.setPen(W::c().ink);
 //         p.setFont(RubikFont::ctFont(13, 600));      // pixel size 13, weight 600
 //         p.drawText(rect(), I18n::t(QStringLiteral("שמירה")));
+//         p.setBrush(W::c().soft.now());              // QBrush and QPen(colour, width) take now()
+//         p.setPen(QPen(W::c().stroke.now(), 1));
 //         const QColor own = Color::dyn(0xFFE8F0FE, 0xFF1E2A3A); // a pair of the view's own
+//         const Color text = selected ? W::c().ink : W::c().sub; // pick the pair, resolve when used
 //     }
 //
+// A view that caches something made from a colour (a pixmap, a QPalette) redoes it
+// on Theme::changed(); plain painting needs nothing, since every window repaints.
 // Words are 0xAARRGGBB: alpha in the top byte, then red, green and blue.
 class Color
 {
