@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,69 @@ struct SupportViews;
 struct TrustAccount;
 struct TrustBook;
 struct TrustedDevice;
+
+// Records of the feature operations of the second group (clients, documents,
+// expenses, bank, reports and the rest below).
+class BankSealKeys;
+class LocalDate;
+class YearMonth;
+struct AdvanceReport;
+struct Attention;
+struct AIConnections;
+struct ApiKey;
+struct AutoPlan;
+struct BankAccount;
+struct BankSuggest;
+struct BankTx;
+struct BankTxPage;
+struct CashAccount;
+struct CashFilter;
+struct ClientStatement;
+struct ClientsFileReview;
+struct Consent;
+struct CpaFile;
+struct Device;
+struct DocDetail;
+struct DocShare;
+struct DriveFile;
+struct DriveStatus;
+struct Expense;
+struct ExpenseCategory;
+struct ExpenseInput;
+struct ExpenseReport;
+struct ExpenseTotals;
+struct HttpFile;
+struct ImportState;
+struct ImportUploadOut;
+struct Item;
+struct ItemIdeas;
+struct ItaVerify;
+struct LinkPlan;
+struct MailGroup;
+struct MfaStatus;
+struct MinusPreview;
+struct NextNumber;
+struct OpenedAlert;
+struct OpenFormatExport;
+struct OpenNote;
+struct PaymentsList;
+struct PayrollCheck;
+struct PayrollFile;
+struct PayrollMonth;
+struct RegistryHit;
+struct ReceiptFile;
+struct ReportSettings;
+struct Series;
+struct ShipMark;
+struct ShopifyOrder;
+struct SloganIdea;
+struct Supplier;
+struct SupportWa;
+struct TaxSection;
+struct UploadResume;
+struct VatReport;
+struct YearEndData;
+struct ZapConnections;
 
 namespace BixolApiDetail {
 template<class>
@@ -344,6 +408,309 @@ public:
     Task<TrustBook> caseTrustCheck(QString month, QString bankBalance);
     Task<CaseReply> caseSettle(QString caseId);
 
+    // ==== Feature operations, second group ====
+    // Clients, documents, receipts, items, expenses and their intake, payroll, API
+    // keys and connections, stores, accountants, Drive, import, bank, reports,
+    // books, year end, the tax authority, numbering and devices. Each group lives
+    // in its own file Core/data/api/Api*.cpp; their small records are in
+    // Core/data/api/*Records.h.
+
+    // The answer of issuing a document (Core/data/api/DocRecords.h).
+    struct Issued;
+
+    // What a report file is made for (reportFile).
+    enum class ReportKind { Income, Expenses, Pnl, Vat, Advance, Pcn, Book, Continuity };
+    // The reports of the books (bookReport).
+    enum class BookReport { Trial, Pnl, Balance };
+    // What an accountant downloads for a client file (cpaDownload).
+    enum class CpaKind { Vat, Pnl, Expenses };
+    // The path word of each, as the server names it.
+    static QString reportKindKey(ReportKind kind);
+    static QString bookReportKey(BookReport report);
+    static QString cpaKindKey(CpaKind kind);
+
+    // ---- Clients (Core/data/api/ApiClients.cpp) ----
+
+    // Clients of every status, occasional ones too.
+    Task<QList<Client>> clientsAll();
+    // Nothing also when the read fails in any way.
+    Task<std::optional<Client>> clientOrNull(QString id);
+    Task<QString> createClient(Client client); // the new id ("" when the answer has none)
+    Task<QString> createTenantClient(Client client, JObj rental);
+    Task<void> updateClient(QString id, Client client);
+    Task<void> saveClientNotes(QString id, QString notes);
+    Task<void> saveClientBank(QString id, BankAccount bank);
+    Task<void> archiveClient(QString id);
+    Task<void> activateClient(QString id);
+    // rev: the logo's revision, so each revision has its own address.
+    Task<std::optional<QByteArray>> clientLogo(QString id, qint64 rev);
+    Task<void> putClientLogo(QString id, QByteArray png);
+    Task<void> deleteClientLogo(QString id);
+
+    // ---- Document lists and alerts (Core/data/api/ApiDocLists.cpp) ----
+
+    // Without a client: the first page of all documents; sets docsMore/docsNext
+    // and, outside a peek, hands the list to onDocuments on the main thread first.
+    Task<QList<Doc>> documents(std::optional<QString> clientId = std::nullopt);
+    // The next older page (up to 2000); empty without a request when there is no cursor.
+    Task<QList<Doc>> olderDocuments();
+    Task<QList<Doc>> searchDocuments(QString q);
+    // Sent in pieces of 1000: the ids first, then the shipping marks.
+    Task<void> alertsSeen(QStringList ids, QList<ShipMark> delivery);
+    Task<void> openAlerts(QList<OpenedAlert> items, bool all);
+    Task<void> mailAlertSeen(QString mail);
+
+    // ---- Document writes (Core/data/api/ApiDocWrites.cpp) ----
+
+    Task<DocDetail> document(QString id);
+    Task<QList<OpenNote>> uninvoiced(QString clientId);
+    // The new draft's id; the draft is then read once into the recent answers.
+    // Once the server has made the draft its id is returned, whatever that read does.
+    Task<QString> createDocument(JObj body);
+    Task<void> replaceDocument(QString id, JObj body);
+    Task<void> deleteDocument(QString id);
+    Task<QString> creditDraft(QStringList ids); // as createDocument
+    Task<LinkPlan> linkPlan(QStringList ids);
+    Task<QString> linkDocuments(QStringList ids, QString token); // the toast
+    Task<QString> unlinkDocuments(QString id, QString other);    // the toast
+    Task<void> saveDraftState(QString id, JObj state);
+    Task<void> useClient(QString clientId);
+    Task<Doc> allocate(QString id); // MissingInResponse without "document"
+    Task<void> cancel(QString id, QString creditDocumentId);
+    Task<DocShare> shareLink(QString id);
+    // how: "share" or "copy"; url: the link passed on.
+    Task<void> shared(QString id, QString how, QString url);
+    Task<QString> draftFillLink(QString id); // the message holding the link
+
+    // ---- Receipts, donations, registry, statement, preferences (Core/data/api/ApiReceipts.cpp) ----
+
+    Task<void> setTheme(QString theme);
+    Task<void> setLang(QString lang);
+    Task<QList<RegistryHit>> registry(QString q);
+    Task<ClientStatement> clientStatement(QString clientId);
+    // Both: MissingInResponse without "document". Reasons are sent trimmed.
+    Task<Doc> donationReport(QString id, bool anonymous);
+    Task<Doc> donationCancel(QString id, QString reason);
+    Task<void> voidReceipt(QString id, QString reason);
+    Task<MinusPreview> minusReceiptPreview(QString id);
+    // The minus receipt and the e-mail outcome object, when there is one. Without
+    // "document": ApiException "bad_answer".
+    Task<std::pair<Doc, std::optional<JObj>>> minusReceipt(QString id, QString reason, bool send);
+
+    // ---- Item catalog (Core/data/api/ApiItems.cpp) ----
+
+    Task<QList<Item>> items();
+    Task<QString> createItem(Item item);
+    Task<void> updateItem(QString id, Item item);
+    Task<void> deleteItem(QString id);
+    Task<ItemIdeas> suggestItems();
+    Task<qint64> addItems(QStringList names); // how many were added
+    Task<QList<SloganIdea>> suggestSlogans();
+
+    // ---- Expenses, payments, suppliers, categories (Core/data/api/ApiExpenses.cpp) ----
+
+    Task<std::pair<QList<Expense>, ExpenseTotals>> expenses(std::optional<LocalDate> from,
+                                                            std::optional<LocalDate> to,
+                                                            std::optional<qint64> limit);
+    Task<Expense> createExpense(ExpenseInput input);             // MissingInResponse without "expense"
+    Task<Expense> updateExpense(QString id, ExpenseInput input); // likewise
+    Task<void> deleteExpense(QString id);
+    Task<std::shared_ptr<const PaymentsList>> payments();
+    Task<QList<Supplier>> suppliers();
+    Task<QList<ExpenseCategory>> expenseCategories();
+    Task<QList<TaxSection>> taxSections();
+    Task<void> deleteExpenseCategory(QString id);
+    // The reading of an upload from an answer about it; sends nothing.
+    static ReceiptFile receiptFile(const QString &upload, const JObj &answer);
+
+    // ---- Expense intake (Core/data/api/ApiIntake.cpp) ----
+
+    Task<ReceiptFile> readMore(QString upload);
+    Task<ReceiptFile> joinUploads(QStringList uploads);
+    Task<QList<MailGroup>> mailList();
+    Task<QString> joinMailItems(QStringList items); // the share made of them
+    // wait: seconds the server may hold the answer while the share is not done.
+    Task<bool> shareDone(QString share, qint64 wait);
+    Task<void> deleteMailItem(QString id);
+    Task<SupportWa> supportWa();
+    // Without the session: the support link, "" when support is not available.
+    Task<QString> publicSupportLink(QString lang);
+    Task<void> unlinkWa(QString id);
+
+    // ---- Payroll (Core/data/api/ApiPayroll.cpp) ----
+    // month: a payroll month's key (its "month"); id: an attached file's id.
+
+    Task<QList<PayrollMonth>> payrollList();
+    Task<PayrollMonth> payroll(QString month);
+    // The remarks on the amounts, and whether the month is already recorded.
+    Task<std::pair<QList<PayrollCheck>, bool>> payrollCheck(QString month, QHash<QString, QString> amounts,
+                                                            QString employerTaxId);
+    Task<PayrollMonth> payrollAddFiles(QString month, QList<PayrollFile> uploads);
+    // An absent flag is left out of the body.
+    Task<PayrollMonth> payroll102(QString month, std::optional<bool> paid, std::optional<bool> remind);
+    Task<void> payrollDelete(QString month);
+    Task<std::optional<QByteArray>> payrollFile(QString id);
+    Task<std::optional<PayrollMonth>> payrollFileDelete(QString id);
+
+    // ---- API keys, AI and automation (Core/data/api/ApiKeys.cpp) ----
+
+    Task<QList<ApiKey>> apiKeys();
+    // The whole new key, given by the server this once; nothing keeps it.
+    Task<QString> createApiKey(QString name, QStringList scopes, qint64 days);
+    Task<void> revokeApiKey(QString id);
+    Task<AIConnections> aiConnections();
+    Task<void> aiSetIssue(QString id, bool on);
+    Task<void> aiDisconnect(QString id); // AI and automation connections alike
+    Task<ZapConnections> zapConnections();
+
+    // ---- Online stores (Core/data/api/ApiStores.cpp) ----
+
+    Task<void> shopifyUnlink(QString id);
+    Task<std::optional<ShopifyOrder>> shopifyRetry(QString id);
+    Task<void> wixUnlink(QString id);
+    Task<std::optional<ShopifyOrder>> wixRetry(QString id);
+    // The store's authorisation address, to open in the browser: https only
+    // (ApiException "bad_address" otherwise), "" when the answer has none.
+    Task<QString> wooConnect(QString url);
+    Task<void> wooUnlink(QString id);
+    Task<std::optional<ShopifyOrder>> wooRetry(QString id);
+
+    // ---- Accountant (Core/data/api/ApiAccountant.cpp) ----
+
+    Task<void> inviteAccountant(QString email, QString fullName);
+    Task<void> resendInvitation(QString id);
+    // An absent flag is left out of the body.
+    Task<void> accountantSettings(QString id, std::optional<bool> monthlyMail,
+                                  std::optional<bool> missingNotice);
+    Task<QList<CpaFile>> cpaFiles(YearMonth month);
+    Task<std::optional<CpaFile>> cpaFile(QString id, YearMonth month);
+    Task<HttpFile> cpaDownload(QString id, CpaKind kind, YearMonth month);
+    Task<HttpFile> cpaZip(YearMonth month, qint64 part); // part counts from 1
+    Task<void> cpaRemind(QString id, YearMonth month);
+    Task<void> cpaInviteClient(QString name, QString email);
+
+    // ---- Drive backup (Core/data/api/ApiDrive.cpp) ----
+
+    // The two addresses to open in the browser are https only (ApiException
+    // "bad_address" otherwise), "" when the answer has none.
+    Task<QString> driveConnect();
+    Task<QString> driveDisconnect(); // the message for the user
+    Task<QString> drivePickStart();
+    Task<QString> driveFolderReset(); // the message for the user
+    Task<DriveStatus> driveSync();
+    // kind: "income", "expense" or "vat"; period: the first month; months: how many.
+    Task<QList<DriveFile>> driveReport(QString kind, YearMonth period, qint64 months);
+
+    // ---- Import (Core/data/api/ApiImport.cpp) ----
+
+    Task<ClientsFileReview> importClientsFile(QString fileName, QByteArray data);
+    Task<ImportUploadOut> importUploadAny(QString source, QString kind,
+                                          QList<std::pair<QString, QByteArray>> files, QString stage);
+    // The import id and the storage address to send the archive to.
+    Task<std::pair<QString, QString>> importUploadStart(QString fileName, qint64 size);
+    Task<UploadResume> importUploadResume(QString id);
+    Task<ImportUploadOut> importUploadDone(QString id);
+    Task<ImportUploadOut> importBackupAgain(QString id);
+    Task<void> deleteImportBackup(QString id);
+    Task<ImportState> importConnect(QString source, QMap<QString, QString> credentials);
+    Task<ImportState> importStep(QString id);
+    Task<ImportState> importCancel(QString id);
+    Task<ImportState> importCommit(QString id, bool inReports, bool useBusinessDetails);
+    Task<ImportState> importCommitStep(QString id);
+    Task<ImportState> importUndo(QString id);
+    // Whether the documents count in the reports, and whether that is locked.
+    Task<std::pair<bool, bool>> importSetReports(QString id, bool inReports,
+                                                 std::optional<QString> business);
+    // The plan with the answer merged in, and whether the server goes on alone.
+    Task<std::pair<AutoPlan, bool>> importAuto(AutoPlan plan, bool step, std::optional<QString> retry);
+    Task<std::optional<DocPdf>> importedFile(Doc doc);
+    // A script the server serves outside "/api/" (a plain absolute path such as
+    // "/bank-hapoalim.js"). A 404: ApiException "not_found".
+    Task<QString> backupScript(QString path);
+
+    // ---- Bank (Core/data/api/ApiBank.cpp) ----
+
+    Task<QList<CashAccount>> bankAccounts();
+    Task<QMap<QString, QString>> bankAccountNames(); // id -> the name shown
+    Task<JObj> bankImportZip(QString fileName, QByteArray bytes);
+    Task<JObj> bankKeys(std::optional<QString> device);
+    Task<JObj> removeBankDevice(QString id);
+    Task<std::optional<QByteArray>> chequeImage(QString id);
+    // A search over sealed transactions runs on the device (all rows of the
+    // filter fetched, opened and kept a minute, per business); else the server pages.
+    Task<BankTxPage> bankTxPage(CashFilter filter, qint64 offset, qint64 limit);
+    Task<std::optional<HttpFile>> bankCsv(CashFilter filter);
+    Task<BankTx> updateBankTx(QString id, JObj body);
+    Task<BankSuggest> bankTxSuggest(QString id, QString payer, QString client, QString why);
+    Task<void> rememberPayer(QString name, QString clientId);
+
+    // ---- Reports (Core/data/api/ApiReports.cpp) ----
+
+    Task<VatReport> vatReportRange(LocalDate from, LocalDate to);
+    Task<AdvanceReport> advanceReport(LocalDate from, LocalDate to);
+    Task<ExpenseReport> expenseReport(LocalDate from, LocalDate to, std::optional<QString> supplier);
+    Task<HttpFile> reportFile(ReportKind kind, JObj body);
+    Task<ReportSettings> updateReportSettings(ReportSettings settings);
+    // The date up to which the books are now locked.
+    Task<QString> lockVatPeriod(LocalDate period, qint64 months);
+    // Where the export went, and the tax authority's message.
+    Task<std::pair<QString, QString>> sendOpenFormat(LocalDate from, LocalDate to);
+    Task<OpenFormatExport> exportOpenFormat(LocalDate from, LocalDate to);
+
+    // ---- Books (Core/data/api/ApiBooks.cpp) ----
+    // A year below 1 asks for the server's default year; an offset below 1 for
+    // the first page. Answers are passed on as the server sent them.
+
+    using OpeningLine = QMap<QString, QString>; // accountId, debit, credit, note
+
+    Task<JObj> books(qint64 year);
+    Task<JObj> bookAccounts(qint64 year);
+    Task<JObj> bookLedger(QString account, qint64 year);
+    Task<JObj> bookEntries(qint64 year, QString kind, qint64 offset);
+    Task<JObj> bookEntry(QString id);
+    Task<JObj> bookStartInfo(qint64 year);
+    Task<JObj> bookBank(qint64 offset);
+    Task<JObj> bookBankEntries(QString id);
+    Task<JObj> bookReport(BookReport report, qint64 year);
+    Task<std::optional<HttpFile>> bookTrialPdf(qint64 year);
+    Task<std::optional<HttpFile>> bookJournalPdf(qint64 year);
+    Task<std::optional<HttpFile>> bookLedgerPdf(qint64 year, QString account);
+    Task<JObj> bookReverse(QString id);
+    Task<JObj> bookStart(qint64 year, QList<OpeningLine> lines);
+    Task<JObj> bookOpening(QList<OpeningLine> lines);
+    Task<JObj> bookBankBook(QString id, QString accountId, QString entryId);
+    Task<JObj> bookClose(qint64 year);
+
+    // ---- Year end (Core/data/api/ApiYearEnd.cpp) ----
+
+    Task<YearEndData> yearEnd(qint64 year); // year < 1: the server's default year
+    Task<void> yearEndSettings(QString branch, qint64 kind);
+    Task<HttpFile> yearEnd6111(qint64 year);
+    Task<HttpFile> yearEndPackage(qint64 year, qint64 part, QString asOf);
+
+    // ---- Tax authority (Core/data/api/ApiIta.cpp) ----
+
+    Task<QList<Doc>> allocationInvoices();
+    Task<Consent> consent();
+    // The consent page to open: https only (ApiException "bad_address"
+    // otherwise), "" when the answer has none.
+    Task<QString> itaConnect();
+    Task<QString> itaDisconnect(); // the server's message
+    Task<qint64> itaCheck();       // milliseconds the test call took
+    Task<ItaVerify> itaVerify(QString supplierTaxId, QString allocationNumber);
+    Task<QList<Attention>> attention();
+
+    // ---- Numbering and devices (Core/data/api/ApiNumbering.cpp) ----
+
+    Task<QList<Series>> numbering();
+    // draft: the draft being edited, when there is one.
+    Task<NextNumber> nextNumber(QString type, std::optional<QString> draft);
+    Task<void> setFirstNumber(QString type, qint64 next);
+    Task<Series> setNumbering(QString type, QString prefix, qint64 digits, std::optional<qint64> next); // MissingInResponse without "series"
+    Task<MfaStatus> mfaStatus();
+    Task<QList<Device>> devices();
+    Task<qint64> revokeOthers(); // how many other sign-ins ended
+
 private:
     // Whether the task has ended, spinning the event loop until it does or the
     // wait runs out.
@@ -367,6 +734,15 @@ private:
     mutable QMutex sealLock; // held only for one read or write of the two below
     QString sealBiz_;
     std::shared_ptr<const SealedSearch> sealedSearch_;
+
+    // ---- Second group: the bank's sealed data (Core/data/api/ApiBank.cpp) ----
+
+    // The keys of the current business, when an opener, a business and its
+    // secret are there; with the business they belong to.
+    std::pair<QString, std::shared_ptr<const BankSealKeys>> sealKeys() const;
+    // The search over every opened transaction of the filter, on the device.
+    Task<BankTxPage> sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
+                                std::shared_ptr<const BankSealKeys> keys);
 };
 
 template<class F>
