@@ -71,6 +71,29 @@ std::optional<QUrl> requestUrl(const QString &text)
     return url;
 }
 
+// The network layer writes the request line with the path resolved: escapes of
+// unreserved characters decoded ("%2E" is "."), then empty, "." and ".." segments
+// removed (and, in Qt 6.4, any two-character segment that begins with "." too). A
+// value such as "..", "" or ".a" put into a path would so reach another resource
+// ("/api/clients/%2E%2E/docs" goes out as "/api/docs"). A path that the network
+// layer would change is refused, as is one that does not begin with "/" (it would
+// run on into the server's host name). An empty segment ("//", an empty id) is
+// refused too: servers and proxies commonly merge slashes.
+bool isSafePath(const QString &path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    const qsizetype query = path.indexOf(u'?');
+    if (QStringView(path).first(query < 0 ? path.size() : query).contains(u"//"))
+        return false;
+    const QUrl url(u"http://host" + path, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    constexpr auto pathOnly = QUrl::FullyEncoded | QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveQuery
+                              | QUrl::RemoveFragment;
+    return url.toEncoded(pathOnly) == url.toEncoded(pathOnly | QUrl::NormalizePathSegments);
+}
+
 // Errors that the network layer derives from an HTTP status once the whole answer
 // has come: the status and body are then what counts. Every other error (a reset,
 // a time-out, a malformed answer) means no whole answer came.
@@ -273,7 +296,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 {
     Async::checkCancelled();
     const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
-    if (!url)
+    if (!url || !isSafePath(path))
         throw badAddress();
 
     QNetworkRequest req(*url);

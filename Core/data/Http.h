@@ -42,7 +42,10 @@ QT_END_NAMESPACE
 // the object goes.
 //
 // Paths begin with "/api/" and carry their query; every value put into one goes
-// through enc() (Core/data/PathEncoding.h).
+// through enc() (Core/data/PathEncoding.h). A path that does not begin with "/",
+// that holds an empty segment ("//"), or that the network layer would rewrite
+// before sending (it resolves "." and ".." segments, "%2E" included) fails with
+// "bad_server" and sends nothing: it would reach another resource.
 //
 // Errors: ApiException (status 0 with "timeout", "network" or "bad_server" when
 // no HTTP answer came; else the status with the server's code or "http_" and the

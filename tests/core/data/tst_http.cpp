@@ -119,6 +119,10 @@ void TestHttp::writeHeadersAndBodies()
     QCOMPARE(r.body, QByteArray(R"({"reason":"x"})"));
     QCOMPARE(r.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
 
+    // A query stays on a write without a body.
+    Async::waitFor(f.http->post(QStringLiteral("/api/clients/3/send?copy=1&to=a%40b.c")));
+    QCOMPARE(f.server.lastRequest().target, QByteArray("/api/clients/3/send?copy=1&to=a%40b.c"));
+
     Async::waitFor(f.http->del(QStringLiteral("/api/clients/2")));
     r = f.server.lastRequest();
     QCOMPARE(r.method, QByteArray("DELETE"));
