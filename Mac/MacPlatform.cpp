@@ -15,10 +15,11 @@ Task<std::optional<QUrl>> MacPlatform::webAuth(QUrl url, QString callbackScheme)
     Deferred<std::optional<QUrl>> answer;
     session = answer;
     sessionScheme = callbackScheme.toLower();
+    const quint64 mine = ++sessions;
     // A cancelled sign-in stops waiting for the browser.
     auto stop = Async::onCancel([answer] { answer.complete(std::nullopt); });
     std::optional<QUrl> result = co_await answer.get();
-    if (session && !session->isCompleted())
+    if (sessions == mine) // a later session may have taken the place meanwhile
         session.reset();
     co_return result;
 }

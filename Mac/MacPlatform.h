@@ -25,4 +25,5 @@ public:
 private:
     std::optional<Deferred<std::optional<QUrl>>> session;
     QString sessionScheme;
+    quint64 sessions = 0;
 };
