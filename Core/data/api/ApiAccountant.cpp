@@ -1,0 +1,93 @@
+// Accountants: the owner invites one and sets the notices each receives; an
+// accountant lists the client businesses' files of a month, downloads their
+// reports and the month's ZIP in parts, reminds owners and invites new clients.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/Accountant.h"
+
+namespace {
+
+QString filePath(const QString &id)
+{
+    return u"/api/accountant/files/" + BixolApi::enc(id);
+}
+
+} // namespace
+
+QString BixolApi::cpaKindKey(CpaKind kind)
+{
+    switch (kind) {
+    case CpaKind::Vat:
+        return QStringLiteral("vat");
+    case CpaKind::Pnl:
+        return QStringLiteral("pnl");
+    case CpaKind::Expenses:
+        return QStringLiteral("expenses");
+    }
+    return {};
+}
+
+Task<void> BixolApi::inviteAccountant(QString email, QString fullName)
+{
+    auto call = http_.post(QStringLiteral("/api/members/invite"),
+                           obj({{"email", email}, {"fullName", fullName}, {"roleKey", "accountant"}}));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::resendInvitation(QString id)
+{
+    auto call = http_.post(u"/api/invitations/" + enc(id) + u"/resend");
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::accountantSettings(QString id, std::optional<bool> monthlyMail, std::optional<bool> missingNotice)
+{
+    auto call = http_.put(u"/api/accountant/mine/" + enc(id),
+                          obj({{"monthlyMail", monthlyMail}, {"missingNotice", missingNotice}}));
+    co_await std::move(call);
+}
+
+Task<QList<CpaFile>> BixolApi::cpaFiles(YearMonth month)
+{
+    auto reading = http_.get(u"/api/accountant/files?month=" + enc(month.toString()));
+    const JObj answer = co_await std::move(reading);
+    QList<CpaFile> files;
+    for (const JObj &o : answer.objs("files"))
+        files.append(CpaFile::of(o));
+    co_return files;
+}
+
+Task<std::optional<CpaFile>> BixolApi::cpaFile(QString id, YearMonth month)
+{
+    auto reading = http_.get(filePath(id) + u"?month=" + enc(month.toString()));
+    const JObj answer = co_await std::move(reading);
+    const auto file = answer.obj("file");
+    if (!file)
+        co_return std::nullopt;
+    co_return CpaFile::of(*file);
+}
+
+Task<HttpFile> BixolApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
+{
+    return http_.postFile(filePath(id) + u"/file/" + enc(cpaKindKey(kind)), obj({{"month", month.toString()}}));
+}
+
+Task<HttpFile> BixolApi::cpaZip(YearMonth month, qint64 part)
+{
+    return http_.postFile(QStringLiteral("/api/accountant/zip"), obj({{"month", month.toString()}, {"part", part}}));
+}
+
+Task<void> BixolApi::cpaRemind(QString id, YearMonth month)
+{
+    auto call = http_.post(filePath(id) + u"/remind", obj({{"month", month.toString()}}));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::cpaInviteClient(QString name, QString email)
+{
+    auto call = http_.post(QStringLiteral("/api/accountant/clients/invite"), obj({{"name", name}, {"email", email}}));
+    co_await std::move(call);
+}

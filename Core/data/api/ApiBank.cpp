@@ -1,0 +1,217 @@
+// The money pages: bank accounts and their names, a bank backup's import, the
+// devices that may open bank details, a cheque's image, transaction pages under
+// a filter with their totals, the CSV export, changing a transaction, matching
+// suggestions and remembering payers.
+//
+// Some account and transaction fields arrive sealed for this device; they are
+// opened with the current business's keys before decoding (or left closed when
+// there are none). The server cannot search sealed fields, so a text search runs
+// here: every transaction of the filter is fetched, opened and kept for a
+// minute, and the search, the paging and the totals are made from those rows.
+// The kept rows belong to one business: they are never served to another.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/LocalDate.h"
+#include "Core/Text.h"
+#include "Core/data/BankOpener.h"
+#include "Core/data/BankSeal.h"
+#include "Core/data/Http.h"
+#include "Core/data/api/SealedSearch.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/BankSuggest.h"
+#include "Core/data/models/CashFilter.h"
+#include "Core/data/models/RecordSupport.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace {
+
+// Rows of one request of the full fetch behind a search.
+constexpr qint64 FETCH_PAGE = 1000;
+// How long the fetched rows of a search serve its later pages.
+constexpr qint64 KEEP_MS = 60 * 1000;
+
+QString transactionsPath(const QString &query, qint64 offset, qint64 limit)
+{
+    QString path = QStringLiteral("/api/bank/transactions?");
+    if (!query.isEmpty())
+        path += query + u'&';
+    return path + u"offset=" + QString::number(offset) + u"&limit=" + QString::number(limit);
+}
+
+} // namespace
+
+std::pair<QString, std::shared_ptr<const BankSealKeys>> BixolApi::sealKeys() const
+{
+    const QString biz = sealBusiness();
+    if (!bankOpener_ || biz.isEmpty())
+        return {biz, nullptr};
+    return {biz, bankOpener_->keysFor(biz)};
+}
+
+Task<QList<CashAccount>> BixolApi::bankAccounts()
+{
+    auto reading = http_.get(QStringLiteral("/api/bank/accounts"));
+    const JObj answer = co_await std::move(reading);
+    const auto keys = sealKeys().second;
+    QList<CashAccount> accounts;
+    for (JObj o : answer.objs("accounts")) {
+        if (bankOpener_ && o.member("sealed").value_or(Json()).isStr())
+            o = BankSeal::openAccount(o, keys.get());
+        accounts.append(CashAccount::of(o));
+    }
+    co_return accounts;
+}
+
+Task<QMap<QString, QString>> BixolApi::bankAccountNames()
+{
+    auto reading = http_.get(QStringLiteral("/api/bank/accounts"));
+    const JObj answer = co_await std::move(reading);
+    QMap<QString, QString> names;
+    for (const JObj &o : answer.objs("accounts")) {
+        const QString nickname = o.text("nickname");
+        names.insert(o.text("id"), nickname.isEmpty() ? o.text("bankName") : nickname);
+    }
+    co_return names;
+}
+
+Task<JObj> BixolApi::bankImportZip(QString fileName, QByteArray bytes)
+{
+    return http_.postFiles(QStringLiteral("/api/bank/import"), QStringLiteral("file"), {{fileName, bytes}});
+}
+
+Task<JObj> BixolApi::bankKeys(std::optional<QString> device)
+{
+    QString path = QStringLiteral("/api/bank/keys");
+    if (device)
+        path += u"?device=" + enc(*device);
+    return http_.get(path);
+}
+
+Task<JObj> BixolApi::removeBankDevice(QString id)
+{
+    return http_.del(u"/api/bank/devices/" + enc(id));
+}
+
+Task<std::optional<QByteArray>> BixolApi::chequeImage(QString id)
+{
+    return download(u"/api/bank/cheques/" + enc(id) + u"/image");
+}
+
+Task<BankTxPage> BixolApi::bankTxPage(CashFilter filter, qint64 offset, qint64 limit)
+{
+    if (!isBlank(filter.q) && bankOpener_) {
+        auto [biz, keys] = sealKeys();
+        if (keys) {
+            auto searching = sealedPage(filter, offset, limit, biz, keys);
+            BankTxPage page = co_await std::move(searching);
+            co_return page;
+        }
+    }
+    auto reading = http_.get(transactionsPath(filter.query(israelToday()), offset, limit));
+    const JObj answer = co_await std::move(reading);
+    const auto keys = bankOpener_ ? sealKeys().second : nullptr;
+    QList<BankTx> rows;
+    for (const JObj &o : answer.objs("transactions"))
+        rows.append(BankTx::of(bankOpener_ ? BankSeal::openTx(o, keys.get()) : o));
+    co_return BankTxPage::of(answer, std::move(rows));
+}
+
+Task<BankTxPage> BixolApi::sealedPage(CashFilter filter, qint64 offset, qint64 limit, QString biz,
+                                      std::shared_ptr<const BankSealKeys> keys)
+{
+    CashFilter bare = filter;
+    bare.q = QString();
+    const QString query = bare.query(israelToday()); // the search text never leaves the device
+    const QString key = biz + u'\n' + query;
+
+    // A first page always fetches afresh; later pages of the same filter and
+    // business take the kept rows while they are fresh.
+    std::shared_ptr<const SealedSearch> kept;
+    if (!(offset == 0 && limit > 1)) {
+        const QMutexLocker locked(&sealLock);
+        kept = sealedSearch_;
+    }
+    QList<BankTx> rows;
+    if (kept && kept->key == key && kept->at.msecsTo(currentInstant()) < KEEP_MS) {
+        rows = kept->rows;
+    } else {
+        for (qint64 at = 0;; at += FETCH_PAGE) {
+            auto reading = http_.get(transactionsPath(query, at, FETCH_PAGE));
+            const JObj answer = co_await std::move(reading);
+            const QList<JObj> page = answer.objs("transactions");
+            for (const JObj &o : page)
+                rows.append(BankTx::of(BankSeal::openTx(o, keys.get())));
+            const auto total = answer.dec("total");
+            if (page.isEmpty() || !total || qint64(rows.size()) >= total->toLong())
+                break;
+        }
+        // Rows fetched across a change of business are nobody's: drop them.
+        if (sealBusiness() != biz)
+            throw CancelledError();
+        auto fresh = std::make_shared<SealedSearch>(SealedSearch{key, currentInstant(), rows});
+        const QMutexLocker locked(&sealLock);
+        sealedSearch_ = std::move(fresh);
+    }
+
+    BankTxPage result;
+    QList<BankTx> matched;
+    for (const BankTx &tx : std::as_const(rows)) {
+        if (!BankSeal::searchMatch(tx, filter.q))
+            continue;
+        matched.append(tx);
+        (tx.credit ? result.credit : result.debit) += tx.amount;
+    }
+    result.total = matched.size();
+    result.rows = matched.mid(std::min<qsizetype>(std::max<qint64>(offset, 0), matched.size()),
+                              std::max<qint64>(limit, 0));
+    QMap<QString, qint64> perDay;
+    for (const BankTx &tx : std::as_const(matched))
+        ++perDay[tx.date];
+    for (const BankTx &tx : std::as_const(result.rows))
+        result.days.insert(tx.date, perDay.value(tx.date));
+    co_return result;
+}
+
+Task<std::optional<HttpFile>> BixolApi::bankCsv(CashFilter filter)
+{
+    const QString query = filter.query(israelToday());
+    QString path = QStringLiteral("/api/bank/transactions.csv");
+    if (!query.isEmpty())
+        path += u'?' + query;
+    return http_.getFile(path);
+}
+
+Task<BankTx> BixolApi::updateBankTx(QString id, JObj body)
+{
+    auto call = http_.post(u"/api/bank/transactions/" + enc(id), std::move(body));
+    const JObj answer = co_await std::move(call);
+    const JObj tx = answer.obj("transaction").value_or(JObj());
+    const auto keys = bankOpener_ ? sealKeys().second : nullptr;
+    co_return BankTx::of(bankOpener_ ? BankSeal::openTx(tx, keys.get()) : tx);
+}
+
+Task<BankSuggest> BixolApi::bankTxSuggest(QString id, QString payer, QString client, QString why)
+{
+    QStringList query;
+    if (!payer.isEmpty())
+        query.append(u"payer=" + enc(payer));
+    if (!client.isEmpty())
+        query.append(u"client=" + enc(client));
+    if (!why.isEmpty())
+        query.append(u"why=" + enc(why));
+    QString path = u"/api/bank/transactions/" + enc(id) + u"/suggest";
+    if (!query.isEmpty())
+        path += u'?' + query.join(u'&');
+    auto reading = http_.get(path);
+    const JObj answer = co_await std::move(reading);
+    co_return BankSuggest::of(answer);
+}
+
+Task<void> BixolApi::rememberPayer(QString name, QString clientId)
+{
+    auto call = http_.put(QStringLiteral("/api/bank/payers"), obj({{"name", name}, {"clientId", clientId}}));
+    co_await std::move(call);
+}

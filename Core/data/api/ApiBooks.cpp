@@ -1,0 +1,141 @@
+// The business's double-entry books: the year's books, accounts, ledgers,
+// journal entries, the opening balances, bank lines not yet booked, the trial
+// balance, profit-and-loss and balance reports, their printable PDFs and the
+// closing of a year. The server computes everything; answers go to the books
+// screens as they came. Every write forgets the remembered books answers.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+
+#include <QStringList>
+
+namespace {
+
+// "?year=2024" for a real year; nothing for the server's default year.
+QString yearQuery(qint64 year)
+{
+    return year >= 1 ? u"?year=" + QString::number(year) : QString();
+}
+
+QList<Json> lineObjects(const QList<BixolApi::OpeningLine> &lines)
+{
+    QList<Json> list;
+    list.reserve(lines.size());
+    for (const BixolApi::OpeningLine &line : lines)
+        list.append(toJson(line)); // members in key order
+    return list;
+}
+
+} // namespace
+
+QString BixolApi::bookReportKey(BookReport report)
+{
+    switch (report) {
+    case BookReport::Trial:
+        return QStringLiteral("trial");
+    case BookReport::Pnl:
+        return QStringLiteral("pnl");
+    case BookReport::Balance:
+        return QStringLiteral("balance");
+    }
+    return {};
+}
+
+Task<JObj> BixolApi::books(qint64 year)
+{
+    return http_.get(u"/api/books" + yearQuery(year));
+}
+
+Task<JObj> BixolApi::bookAccounts(qint64 year)
+{
+    return http_.get(u"/api/books/accounts" + yearQuery(year));
+}
+
+Task<JObj> BixolApi::bookLedger(QString account, qint64 year)
+{
+    return http_.get(u"/api/books/ledger/" + enc(account) + yearQuery(year));
+}
+
+Task<JObj> BixolApi::bookEntries(qint64 year, QString kind, qint64 offset)
+{
+    QString path = u"/api/books/entries?kind=" + enc(kind);
+    if (year >= 1)
+        path += u"&year=" + QString::number(year);
+    if (offset >= 1)
+        path += u"&offset=" + QString::number(offset);
+    return http_.get(path);
+}
+
+Task<JObj> BixolApi::bookEntry(QString id)
+{
+    return http_.get(u"/api/books/entries/" + enc(id));
+}
+
+Task<JObj> BixolApi::bookStartInfo(qint64 year)
+{
+    return http_.get(u"/api/books/start" + yearQuery(year));
+}
+
+Task<JObj> BixolApi::bookBank(qint64 offset)
+{
+    return http_.get(offset >= 1 ? u"/api/books/bank?offset=" + QString::number(offset) : QStringLiteral("/api/books/bank"));
+}
+
+Task<JObj> BixolApi::bookBankEntries(QString id)
+{
+    return http_.get(u"/api/books/bank/" + enc(id) + u"/entries");
+}
+
+Task<JObj> BixolApi::bookReport(BookReport report, qint64 year)
+{
+    return http_.get(u"/api/books/" + bookReportKey(report) + yearQuery(year));
+}
+
+Task<std::optional<HttpFile>> BixolApi::bookTrialPdf(qint64 year)
+{
+    return http_.getFile(u"/api/books/trial.pdf" + yearQuery(year));
+}
+
+Task<std::optional<HttpFile>> BixolApi::bookJournalPdf(qint64 year)
+{
+    return http_.getFile(u"/api/books/journal.pdf" + yearQuery(year));
+}
+
+Task<std::optional<HttpFile>> BixolApi::bookLedgerPdf(qint64 year, QString account)
+{
+    QStringList query;
+    if (year >= 1)
+        query.append(u"year=" + QString::number(year));
+    if (!account.isEmpty())
+        query.append(u"account=" + enc(account));
+    QString path = QStringLiteral("/api/books/ledger.pdf");
+    if (!query.isEmpty())
+        path += u'?' + query.join(u'&');
+    return http_.getFile(path);
+}
+
+Task<JObj> BixolApi::bookReverse(QString id)
+{
+    return http_.post(u"/api/books/entries/" + enc(id) + u"/reverse");
+}
+
+Task<JObj> BixolApi::bookStart(qint64 year, QList<OpeningLine> lines)
+{
+    return http_.post(QStringLiteral("/api/books/start"), obj({{"year", year}, {"lines", JArr(lineObjects(lines))}}));
+}
+
+Task<JObj> BixolApi::bookOpening(QList<OpeningLine> lines)
+{
+    return http_.post(QStringLiteral("/api/books/opening"), obj({{"lines", JArr(lineObjects(lines))}}));
+}
+
+Task<JObj> BixolApi::bookBankBook(QString id, QString accountId, QString entryId)
+{
+    return http_.post(u"/api/books/bank/" + enc(id), obj({{"accountId", accountId}, {"entryId", entryId}}));
+}
+
+Task<JObj> BixolApi::bookClose(qint64 year)
+{
+    return http_.post(QStringLiteral("/api/books/close"), obj({{"year", year}}));
+}

@@ -1,0 +1,112 @@
+// The business's clients: the full list, one client, creating (also as a
+// lease's tenant), updating the card, notes and bank details, archiving, and
+// the client's logo. Every write here lies under "/api/clients" and so forgets
+// the remembered client answers.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/models/Client.h"
+
+namespace {
+
+QString clientPath(const QString &id)
+{
+    return u"/api/clients/" + BixolApi::enc(id);
+}
+
+} // namespace
+
+Task<QList<Client>> BixolApi::clientsAll()
+{
+    if (devEmpty_)
+        co_return QList<Client>();
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all&occasional=1"));
+    const JObj answer = co_await std::move(reading);
+    QList<Client> list;
+    for (const JObj &o : answer.objs("clients"))
+        list.append(Client::of(o));
+    co_return list;
+}
+
+Task<std::optional<Client>> BixolApi::clientOrNull(QString id)
+{
+    // Callers cannot tell a missing client from a failed read, by design: any
+    // failure, a peek's NotRecalled and a cancellation included, is "no client".
+    try {
+        auto reading = http_.get(clientPath(id));
+        const JObj answer = co_await std::move(reading);
+        const auto client = answer.obj("client");
+        if (!client)
+            co_return std::nullopt;
+        co_return Client::of(*client);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+Task<QString> BixolApi::createClient(Client client)
+{
+    auto call = http_.post(QStringLiteral("/api/clients"), client.toJson());
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("id");
+}
+
+Task<QString> BixolApi::createTenantClient(Client client, JObj rental)
+{
+    auto pairs = client.toJson().entries();
+    pairs.append({QStringLiteral("rental"), rental});
+    auto call = http_.post(QStringLiteral("/api/clients"), JObj(pairs));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("id");
+}
+
+Task<void> BixolApi::updateClient(QString id, Client client)
+{
+    auto call = http_.put(clientPath(id), client.toJson());
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::saveClientNotes(QString id, QString notes)
+{
+    auto call = http_.put(clientPath(id) + u"/notes", obj({{"notes", notes}}));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::saveClientBank(QString id, BankAccount bank)
+{
+    auto call = http_.put(clientPath(id) + u"/bank", bank.toJson());
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::archiveClient(QString id)
+{
+    auto call = http_.post(clientPath(id) + u"/archive");
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::activateClient(QString id)
+{
+    auto call = http_.post(clientPath(id) + u"/activate");
+    co_await std::move(call);
+}
+
+// The logo paths take the id through enc() like every other path: an id the
+// server gave stays one path segment whatever it holds.
+
+Task<std::optional<QByteArray>> BixolApi::clientLogo(QString id, qint64 rev)
+{
+    return download(clientPath(id) + u"/logo?v=" + QString::number(rev));
+}
+
+Task<void> BixolApi::putClientLogo(QString id, QByteArray png)
+{
+    auto call = http_.putBytes(clientPath(id) + u"/logo", QStringLiteral("image/png"), std::move(png));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::deleteClientLogo(QString id)
+{
+    auto call = http_.del(clientPath(id) + u"/logo");
+    co_await std::move(call);
+}

@@ -1,0 +1,115 @@
+// The documents as lists (the first page of all documents with its paging,
+// older pages, a search, one client's documents) and what the user did with
+// alerts. Every first page of all documents read from the server goes to
+// onDocuments before documents() returns, so the alerts built on it follow.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/Chunked.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Doc.h"
+
+namespace {
+
+// Ids and marks go up in pieces of this many, so no request grows without bound.
+constexpr qsizetype PIECE = 1000;
+
+const QString ALERTS_SEEN = QStringLiteral("/api/alerts/seen");
+const QString ALERTS_OPENED = QStringLiteral("/api/alerts/opened");
+
+QList<Doc> docsIn(const JObj &answer)
+{
+    QList<Doc> list;
+    for (const JObj &o : answer.objs("documents"))
+        list.append(Doc::of(o));
+    return list;
+}
+
+} // namespace
+
+Task<QList<Doc>> BixolApi::documents(std::optional<QString> clientId)
+{
+    if (devEmpty_)
+        co_return QList<Doc>();
+    const QString path = clientId ? u"/api/documents?clientId=" + enc(*clientId) : QStringLiteral("/api/documents");
+    auto reading = http_.get(path);
+    const JObj answer = co_await std::move(reading);
+    QList<Doc> list = docsIn(answer);
+    if (clientId) {
+        // One client's list pages on its own; the paging of all documents stays.
+        clientMore_.insert(*clientId, answer.boolean("more"));
+        co_return list;
+    }
+    docsMore_ = answer.boolean("more");
+    docsNext_ = answer.text("next");
+    // A peek draws from a remembered answer: nothing new for the alerts.
+    if (!Peek::active.get() && onDocuments_)
+        onDocuments_(list); // tasks run on the main thread: this is the main thread
+    co_return list;
+}
+
+Task<QList<Doc>> BixolApi::olderDocuments()
+{
+    if (docsNext_.trimmed().isEmpty())
+        co_return QList<Doc>();
+    auto reading = http_.get(u"/api/documents?limit=2000&before=" + enc(docsNext_));
+    const JObj answer = co_await std::move(reading);
+    docsMore_ = answer.boolean("more");
+    docsNext_ = answer.text("next");
+    co_return docsIn(answer);
+}
+
+Task<QList<Doc>> BixolApi::searchDocuments(QString q)
+{
+    auto reading = http_.get(u"/api/documents?q=" + enc(q));
+    const JObj answer = co_await std::move(reading);
+    co_return docsIn(answer);
+}
+
+Task<void> BixolApi::alertsSeen(QStringList ids, QList<ShipMark> delivery)
+{
+    // One piece after the other; the first refusal ends it, the pieces before it
+    // stay recorded on the server.
+    for (const QStringList &piece : chunked(ids, PIECE)) {
+        auto call = http_.post(ALERTS_SEEN, obj({{"ids", piece}}));
+        co_await std::move(call);
+    }
+    for (const QList<ShipMark> &piece : chunked(delivery, PIECE)) {
+        QList<Json> marks;
+        marks.reserve(piece.size());
+        for (const ShipMark &m : piece)
+            marks.append(obj({{"id", m.id}, {"kind", m.kind}, {"at", m.at}}));
+        auto call = http_.post(ALERTS_SEEN, obj({{"delivery", JArr(marks)}}));
+        co_await std::move(call);
+    }
+}
+
+Task<void> BixolApi::openAlerts(QList<OpenedAlert> items, bool all)
+{
+    if (items.isEmpty()) {
+        if (all) {
+            auto call = http_.post(ALERTS_OPENED, obj({{"all", true}}));
+            co_await std::move(call);
+        }
+        co_return;
+    }
+    bool first = true;
+    for (const QList<OpenedAlert> &piece : chunked(items, PIECE)) {
+        QList<Json> opened;
+        opened.reserve(piece.size());
+        for (const OpenedAlert &item : piece)
+            opened.append(obj({{"key", item.key}, {"at", item.at}}));
+        // "all" rides on the first piece only, and is never sent as false.
+        const std::optional<bool> allFlag = first && all ? std::optional<bool>(true) : std::nullopt;
+        auto call = http_.post(ALERTS_OPENED, obj({{"items", JArr(opened)}, {"all", allFlag}}));
+        co_await std::move(call);
+        first = false;
+    }
+}
+
+Task<void> BixolApi::mailAlertSeen(QString mail)
+{
+    auto call = http_.post(ALERTS_SEEN, obj({{"mail", mail}}));
+    co_await std::move(call);
+}

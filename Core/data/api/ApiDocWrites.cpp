@@ -1,0 +1,192 @@
+// One document read, and the document writes: drafts (create, replace, delete,
+// the editor's draft state), credit notes, linking invoices and receipts, the
+// tax authority's allocation number, cancelling by a credit note, share links
+// and fill-in links. Every write under "/api/documents" forgets the remembered
+// document and client answers.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/Deferred.h"
+#include "Core/data/Http.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/LinkPlan.h"
+
+#include <exception>
+
+namespace {
+
+QString docPath(const QString &id)
+{
+    return u"/api/documents/" + BixolApi::enc(id);
+}
+
+struct WriteOutcome
+{
+    std::optional<JObj> answer;
+    std::exception_ptr error;
+};
+
+// Runs a write that makes something on the server to its end, even when the
+// calling task is cancelled meanwhile, and answers its outcome: once the server
+// has made the thing, the caller learns its id instead of a cancellation. The
+// peek and quiet marks of the calling task go with it.
+Task<JObj> unstoppable(std::function<Task<JObj>()> send)
+{
+    if (Peek::active.get())
+        throw NotRecalled();
+    const bool quiet = Quiet::active.get();
+    Deferred<std::shared_ptr<const WriteOutcome>> done;
+    Async::spawn([send, done, quiet]() -> Task<void> {
+        auto outcome = std::make_shared<WriteOutcome>();
+        try {
+            auto sending = Quiet::active.withValue(quiet, send);
+            outcome->answer = co_await std::move(sending);
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        done.complete(std::shared_ptr<const WriteOutcome>(outcome));
+    });
+    auto waiting = done.get();
+    const std::shared_ptr<const WriteOutcome> outcome = co_await std::move(waiting);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return *outcome->answer;
+}
+
+} // namespace
+
+Task<DocDetail> BixolApi::document(QString id)
+{
+    auto reading = http_.get(docPath(id));
+    const JObj answer = co_await std::move(reading);
+    co_return DocDetail::of(answer);
+}
+
+Task<QList<OpenNote>> BixolApi::uninvoiced(QString clientId)
+{
+    auto reading = http_.get(u"/api/documents/uninvoiced?client=" + enc(clientId));
+    const JObj answer = co_await std::move(reading);
+    QList<OpenNote> notes;
+    for (const JObj &o : answer.objs("documents"))
+        notes.append(OpenNote::of(o));
+    co_return notes;
+}
+
+// A draft the server has made is the caller's whatever happens next: the read
+// that warms the recent answers for the editor is best effort, skipped once the
+// caller has gone, and its failures (a cancellation too) are dropped.
+Task<QString> BixolApi::createDocument(JObj body)
+{
+    Http *http = &http_;
+    auto creating = unstoppable([http, body] { return http->post(QStringLiteral("/api/documents"), body); });
+    const JObj answer = co_await std::move(creating);
+    const QString id = answer.text("id");
+    if (!id.isEmpty() && !Async::isCancelled()) {
+        try {
+            auto reading = document(id);
+            co_await std::move(reading);
+        } catch (...) {
+        }
+    }
+    co_return id;
+}
+
+Task<QString> BixolApi::creditDraft(QStringList ids)
+{
+    Http *http = &http_;
+    const JObj body = obj({{"ids", ids}});
+    auto creating = unstoppable([http, body] { return http->post(QStringLiteral("/api/documents/credit"), body); });
+    const JObj answer = co_await std::move(creating);
+    const QString id = answer.text("id");
+    if (!id.isEmpty() && !Async::isCancelled()) {
+        try {
+            auto reading = document(id);
+            co_await std::move(reading);
+        } catch (...) {
+        }
+    }
+    co_return id;
+}
+
+Task<void> BixolApi::replaceDocument(QString id, JObj body)
+{
+    auto call = http_.put(docPath(id), std::move(body));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::deleteDocument(QString id)
+{
+    auto call = http_.del(docPath(id));
+    co_await std::move(call);
+}
+
+Task<LinkPlan> BixolApi::linkPlan(QStringList ids)
+{
+    auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"dryRun", true}}));
+    const JObj answer = co_await std::move(call);
+    co_return LinkPlan::of(answer.obj("plan").value_or(JObj()));
+}
+
+Task<QString> BixolApi::linkDocuments(QStringList ids, QString token)
+{
+    auto call = http_.post(QStringLiteral("/api/documents/link"), obj({{"ids", ids}, {"token", token}}));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("toast");
+}
+
+Task<QString> BixolApi::unlinkDocuments(QString id, QString other)
+{
+    auto call = http_.del(docPath(id) + u"/links/" + enc(other));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("toast");
+}
+
+Task<void> BixolApi::saveDraftState(QString id, JObj state)
+{
+    auto call = http_.put(docPath(id) + u"/draft-state", std::move(state));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::useClient(QString clientId)
+{
+    auto call = http_.post(u"/api/clients/" + enc(clientId) + u"/recent");
+    co_await std::move(call);
+}
+
+Task<Doc> BixolApi::allocate(QString id)
+{
+    auto call = http_.post(docPath(id) + u"/allocate", JObj());
+    const JObj answer = co_await std::move(call);
+    const auto document = answer.obj("document");
+    if (!document)
+        throw MissingInResponse();
+    co_return Doc::of(*document);
+}
+
+Task<void> BixolApi::cancel(QString id, QString creditDocumentId)
+{
+    auto call = http_.post(docPath(id) + u"/cancel", obj({{"creditDocumentId", creditDocumentId}}));
+    co_await std::move(call);
+}
+
+Task<DocShare> BixolApi::shareLink(QString id)
+{
+    auto call = http_.post(docPath(id) + u"/share", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return DocShare::of(answer);
+}
+
+Task<void> BixolApi::shared(QString id, QString how, QString url)
+{
+    auto call = http_.post(docPath(id) + u"/shared", obj({{"how", how}, {"url", url}}));
+    co_await std::move(call);
+}
+
+Task<QString> BixolApi::draftFillLink(QString id)
+{
+    auto call = http_.post(docPath(id) + u"/fill-link", JObj());
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("text");
+}

@@ -1,0 +1,66 @@
+// The Google Drive copy of the business's paperwork: connecting, choosing or
+// resetting the folder, disconnecting, catching up, and saving a month's
+// reports now. The server does the saving; every request is a write and
+// forgets the remembered Drive status.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/Http.h"
+#include "Core/data/api/BrowserAddress.h"
+#include "Core/data/models/Integrations.h"
+
+namespace {
+
+DriveFile driveFileOf(const JObj &o)
+{
+    return {o.text("name"), o.str("url"), o.text("status"), o.str("error")};
+}
+
+} // namespace
+
+Task<QString> BixolApi::driveConnect()
+{
+    auto call = http_.post(QStringLiteral("/api/drive/connect"));
+    const JObj answer = co_await std::move(call);
+    co_return browserAddress(answer.text("url"));
+}
+
+Task<QString> BixolApi::driveDisconnect()
+{
+    auto call = http_.post(QStringLiteral("/api/drive/disconnect"));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("message");
+}
+
+Task<QString> BixolApi::drivePickStart()
+{
+    auto call = http_.post(QStringLiteral("/api/drive/pick/start"));
+    const JObj answer = co_await std::move(call);
+    co_return browserAddress(answer.text("url"));
+}
+
+Task<QString> BixolApi::driveFolderReset()
+{
+    auto call = http_.del(QStringLiteral("/api/drive/folder"));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("message");
+}
+
+Task<DriveStatus> BixolApi::driveSync()
+{
+    auto call = http_.post(QStringLiteral("/api/drive/sync"));
+    const JObj answer = co_await std::move(call);
+    co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
+}
+
+Task<QList<DriveFile>> BixolApi::driveReport(QString kind, YearMonth period, qint64 months)
+{
+    auto call = http_.post(QStringLiteral("/api/drive/reports"),
+                           obj({{"kind", kind}, {"period", period.toString()}, {"months", months}}));
+    const JObj answer = co_await std::move(call);
+    QList<DriveFile> files;
+    for (const JObj &o : answer.objs("files"))
+        files.append(driveFileOf(o));
+    co_return files;
+}

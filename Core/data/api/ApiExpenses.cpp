@@ -1,0 +1,143 @@
+// The expense side of the books: the expense list with its totals, one
+// expense's create, change and delete, received payments, the supplier summary,
+// expense categories with the form 6111 sections they may point to, and the
+// reading of an uploaded receipt file.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/Http.h"
+#include "Core/data/api/TaxSection.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Line.h"
+#include "Core/data/models/ReceiptRead.h"
+#include "Core/data/models/RecordSupport.h"
+#include "Core/data/models/Reports.h"
+
+#include <QStringList>
+
+namespace {
+
+Expense expenseIn(const JObj &answer)
+{
+    const auto expense = answer.obj("expense");
+    if (!expense)
+        throw BixolApi::MissingInResponse();
+    return Expense::of(*expense);
+}
+
+Supplier supplierOf(const JObj &o)
+{
+    return {o.text("name"), o.text("taxId"), o.text("categoryId"), Records::integer(o, "count"),
+            Records::decimal(o, "net"), o.text("mainCategory")};
+}
+
+ExpenseCategory categoryOf(const JObj &o)
+{
+    // The shares are percentages: a category without one counts in full.
+    return {o.text("id"),
+            o.text("name"),
+            Records::optInteger(o, "taxCode"),
+            Records::integer(o, "count"),
+            Records::decimal(o, "taxShare", Decimal(100)),
+            Records::decimal(o, "vatShare", Decimal(100))};
+}
+
+} // namespace
+
+Task<std::pair<QList<Expense>, ExpenseTotals>> BixolApi::expenses(std::optional<LocalDate> from,
+                                                                  std::optional<LocalDate> to,
+                                                                  std::optional<qint64> limit)
+{
+    // Typed dates write only digits and hyphens; they still go through enc().
+    QStringList query;
+    if (from)
+        query.append(u"from=" + enc(from->toString()));
+    if (to)
+        query.append(u"to=" + enc(to->toString()));
+    if (limit)
+        query.append(u"limit=" + QString::number(*limit));
+    QString path = QStringLiteral("/api/expenses");
+    if (!query.isEmpty())
+        path += u'?' + query.join(u'&');
+    auto reading = http_.get(path);
+    const JObj answer = co_await std::move(reading);
+    QList<Expense> list;
+    for (const JObj &o : answer.objs("expenses"))
+        list.append(Expense::of(o));
+    std::pair<QList<Expense>, ExpenseTotals> result(std::move(list), ExpenseTotals::of(answer.obj("totals")));
+    co_return result;
+}
+
+Task<Expense> BixolApi::createExpense(ExpenseInput input)
+{
+    auto call = http_.post(QStringLiteral("/api/expenses"), input.toJson());
+    const JObj answer = co_await std::move(call);
+    co_return expenseIn(answer);
+}
+
+Task<Expense> BixolApi::updateExpense(QString id, ExpenseInput input)
+{
+    auto call = http_.put(u"/api/expenses/" + enc(id), input.toJson());
+    const JObj answer = co_await std::move(call);
+    co_return expenseIn(answer);
+}
+
+Task<void> BixolApi::deleteExpense(QString id)
+{
+    auto call = http_.del(u"/api/expenses/" + enc(id));
+    co_await std::move(call);
+}
+
+Task<std::shared_ptr<const PaymentsList>> BixolApi::payments()
+{
+    auto reading = http_.get(QStringLiteral("/api/payments"));
+    const JObj answer = co_await std::move(reading);
+    auto list = std::make_shared<PaymentsList>();
+    for (const JObj &o : answer.objs("payments"))
+        list->rows.append(PaymentRow::of(o));
+    list->total = Records::decimal(answer, "total");
+    list->topMethod = answer.text("topMethod");
+    co_return std::shared_ptr<const PaymentsList>(std::move(list));
+}
+
+Task<QList<Supplier>> BixolApi::suppliers()
+{
+    auto reading = http_.get(QStringLiteral("/api/suppliers"));
+    const JObj answer = co_await std::move(reading);
+    QList<Supplier> list;
+    for (const JObj &o : answer.objs("suppliers"))
+        list.append(supplierOf(o));
+    co_return list;
+}
+
+Task<QList<ExpenseCategory>> BixolApi::expenseCategories()
+{
+    auto reading = http_.get(QStringLiteral("/api/expense-categories"));
+    const JObj answer = co_await std::move(reading);
+    QList<ExpenseCategory> list;
+    for (const JObj &o : answer.objs("categories"))
+        list.append(categoryOf(o));
+    co_return list;
+}
+
+Task<QList<TaxSection>> BixolApi::taxSections()
+{
+    auto reading = http_.get(QStringLiteral("/api/expense-categories/tax-codes"));
+    const JObj answer = co_await std::move(reading);
+    QList<TaxSection> list;
+    for (const JObj &o : answer.objs("sections"))
+        list.append(TaxSection::of(o));
+    co_return list;
+}
+
+Task<void> BixolApi::deleteExpenseCategory(QString id)
+{
+    auto call = http_.del(u"/api/expense-categories/" + enc(id));
+    co_await std::move(call);
+}
+
+ReceiptFile BixolApi::receiptFile(const QString &upload, const JObj &answer)
+{
+    return ReceiptFile::of(upload, answer);
+}

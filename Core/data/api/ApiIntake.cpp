@@ -1,0 +1,74 @@
+// How expense documents arrive: an upload read again or joined with others,
+// the mailbox of received documents (mail, WhatsApp and shares), and the
+// support contact links.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/SupportWa.h"
+#include "Core/data/models/Intake.h"
+#include "Core/data/models/ReceiptRead.h"
+
+Task<ReceiptFile> BixolApi::readMore(QString upload)
+{
+    auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/read");
+    const JObj answer = co_await std::move(call);
+    co_return receiptFile(upload, answer);
+}
+
+Task<ReceiptFile> BixolApi::joinUploads(QStringList uploads)
+{
+    auto call = http_.post(QStringLiteral("/api/expense-uploads/join"), obj({{"uploads", uploads}}));
+    const JObj answer = co_await std::move(call);
+    co_return receiptFile(answer.text("upload"), answer);
+}
+
+Task<QList<MailGroup>> BixolApi::mailList()
+{
+    auto reading = http_.get(QStringLiteral("/api/expenses/mail"));
+    const JObj answer = co_await std::move(reading);
+    QList<MailGroup> groups;
+    for (const JObj &o : answer.objs("mails"))
+        groups.append(MailGroup::of(o));
+    co_return groups;
+}
+
+Task<QString> BixolApi::joinMailItems(QStringList items)
+{
+    auto call = http_.post(QStringLiteral("/api/expenses/mail/join"), obj({{"items", items}}));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("share");
+}
+
+Task<bool> BixolApi::shareDone(QString share, qint64 wait)
+{
+    auto reading = http_.get(u"/api/expense-shares/" + enc(share) + u"?wait=" + QString::number(wait));
+    const JObj answer = co_await std::move(reading);
+    co_return answer.boolean("done");
+}
+
+Task<void> BixolApi::deleteMailItem(QString id)
+{
+    auto call = http_.del(u"/api/expenses/mail/" + enc(id));
+    co_await std::move(call);
+}
+
+Task<SupportWa> BixolApi::supportWa()
+{
+    auto reading = http_.get(QStringLiteral("/api/support/whatsapp"));
+    const JObj answer = co_await std::move(reading);
+    co_return SupportWa::of(answer);
+}
+
+Task<QString> BixolApi::publicSupportLink(QString lang)
+{
+    auto reading = http_.getPublic(u"/api/public/support?lang=" + enc(lang));
+    const JObj answer = co_await std::move(reading);
+    co_return answer.boolean("available") ? answer.text("link") : QString();
+}
+
+Task<void> BixolApi::unlinkWa(QString id)
+{
+    auto call = http_.del(u"/api/expenses/whatsapp/links/" + enc(id));
+    co_await std::move(call);
+}

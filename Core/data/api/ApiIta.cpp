@@ -1,0 +1,73 @@
+// The business's connection to the tax authority: the consent and its state,
+// documents whose allocation number needs the user, starting, testing and
+// ending the connection, checking a supplier's allocation number, and the
+// invoices of the allocation-only service.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/Attention.h"
+#include "Core/data/api/BrowserAddress.h"
+#include "Core/data/models/Accountant.h"
+#include "Core/data/models/AllocationDoc.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/RecordSupport.h"
+#include "Core/data/models/Reminders.h"
+
+Task<QList<Doc>> BixolApi::allocationInvoices()
+{
+    if (devEmpty_)
+        co_return QList<Doc>();
+    auto reading = http_.get(QStringLiteral("/api/allocation-only?invoices=1"));
+    const JObj answer = co_await std::move(reading);
+    QList<Doc> docs;
+    for (const JObj &o : answer.objs("items"))
+        docs.append(allocDoc(o));
+    co_return docs;
+}
+
+Task<Consent> BixolApi::consent()
+{
+    auto reading = http_.get(QStringLiteral("/api/ita/consent"));
+    const JObj answer = co_await std::move(reading);
+    co_return Consent::of(answer.obj("consent").value_or(JObj()));
+}
+
+Task<QString> BixolApi::itaConnect()
+{
+    auto call = http_.post(QStringLiteral("/api/ita/connect"));
+    const JObj answer = co_await std::move(call);
+    co_return browserAddress(answer.text("url"));
+}
+
+Task<QString> BixolApi::itaDisconnect()
+{
+    auto call = http_.post(QStringLiteral("/api/ita/disconnect"));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("message");
+}
+
+Task<qint64> BixolApi::itaCheck()
+{
+    auto call = http_.post(QStringLiteral("/api/ita/check"));
+    const JObj answer = co_await std::move(call);
+    co_return Records::integer(answer, "ms");
+}
+
+Task<ItaVerify> BixolApi::itaVerify(QString supplierTaxId, QString allocationNumber)
+{
+    auto call = http_.post(QStringLiteral("/api/ita/verify"),
+                           obj({{"supplierTaxId", supplierTaxId}, {"allocationNumber", allocationNumber}}));
+    const JObj answer = co_await std::move(call);
+    co_return ItaVerify::of(answer);
+}
+
+Task<QList<Attention>> BixolApi::attention()
+{
+    auto reading = http_.get(QStringLiteral("/api/ita/attention"));
+    const JObj answer = co_await std::move(reading);
+    QList<Attention> list;
+    for (const JObj &o : answer.objs("documents"))
+        list.append(Attention::of(o));
+    co_return list;
+}

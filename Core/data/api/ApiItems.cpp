@@ -1,0 +1,93 @@
+// The business's item catalog: reading it, one item's create, change and
+// delete, item names suggested for the business's activity and added in bulk,
+// and slogan ideas for the document design.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/ItemIdeas.h"
+#include "Core/data/models/Item.h"
+#include "Core/data/models/Suggestions.h"
+
+namespace {
+
+Item itemOf(const JObj &o)
+{
+    Item item;
+    item.id = o.text("id");
+    item.name = o.text("name");
+    item.sku = o.text("sku");
+    item.description = o.text("description");
+    item.unitPrice = o.dec("unitPrice").value_or(Decimal());
+    item.grossUnitPrice = o.dec("grossUnitPrice");
+    if (const auto cost = o.obj("cost"))
+        item.cost = ItemCost::of(*cost);
+    return item;
+}
+
+QString itemPath(const QString &id)
+{
+    return u"/api/items/" + BixolApi::enc(id);
+}
+
+} // namespace
+
+Task<QList<Item>> BixolApi::items()
+{
+    if (devEmpty_)
+        co_return QList<Item>();
+    auto reading = http_.get(QStringLiteral("/api/items"));
+    const JObj answer = co_await std::move(reading);
+    QList<Item> list;
+    for (const JObj &o : answer.objs("items"))
+        list.append(itemOf(o));
+    co_return list;
+}
+
+Task<QString> BixolApi::createItem(Item item)
+{
+    auto call = http_.post(QStringLiteral("/api/items"), item.toJson());
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("id");
+}
+
+Task<void> BixolApi::updateItem(QString id, Item item)
+{
+    auto call = http_.put(itemPath(id), item.toJson());
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::deleteItem(QString id)
+{
+    auto call = http_.del(itemPath(id));
+    co_await std::move(call);
+}
+
+Task<ItemIdeas> BixolApi::suggestItems()
+{
+    auto call = http_.post(QStringLiteral("/api/items/suggest"));
+    const JObj answer = co_await std::move(call);
+    ItemIdeas ideas{answer.text("activity"), answer.strings("items")};
+    co_return ideas;
+}
+
+Task<qint64> BixolApi::addItems(QStringList names)
+{
+    auto call = http_.post(QStringLiteral("/api/items/bulk"), obj({{"names", names}}));
+    const JObj answer = co_await std::move(call);
+    co_return answer.dec("added").value_or(Decimal()).toLong();
+}
+
+Task<QList<SloganIdea>> BixolApi::suggestSlogans()
+{
+    auto call = http_.post(QStringLiteral("/api/design/slogans"));
+    const JObj answer = co_await std::move(call);
+    QList<SloganIdea> ideas;
+    for (const JObj &o : answer.objs("slogans")) {
+        // An idea without a Hebrew text has nothing to show.
+        SloganIdea idea{o.text("he"), o.text("en")};
+        if (!idea.he.trimmed().isEmpty())
+            ideas.append(idea);
+    }
+    co_return ideas;
+}

@@ -1,0 +1,80 @@
+// Document numbering (the series of each document type and the number the next
+// document gets) and the account's security reads: the second-factor status,
+// the signed-in devices, and signing the other devices out.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/MfaStatus.h"
+#include "Core/data/models/Me.h"
+#include "Core/data/models/Members.h"
+#include "Core/data/models/RecordSupport.h"
+
+namespace {
+
+Device deviceOf(const JObj &o)
+{
+    return {o.text("id"), o.boolean("current"), o.text("userAgent"), o.str("ip"), o.text("lastSeen")};
+}
+
+} // namespace
+
+Task<QList<Series>> BixolApi::numbering()
+{
+    auto reading = http_.get(QStringLiteral("/api/numbering"));
+    const JObj answer = co_await std::move(reading);
+    QList<Series> list;
+    for (const JObj &o : answer.objs("series"))
+        list.append(Series::of(o));
+    co_return list;
+}
+
+Task<NextNumber> BixolApi::nextNumber(QString type, std::optional<QString> draft)
+{
+    QString path = u"/api/numbering/next?type=" + enc(type);
+    if (draft)
+        path += u"&draft=" + enc(*draft);
+    auto reading = http_.get(path);
+    const JObj answer = co_await std::move(reading);
+    co_return NextNumber::of(answer);
+}
+
+Task<void> BixolApi::setFirstNumber(QString type, qint64 next)
+{
+    auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"nextNumber", next}}));
+    co_await std::move(call);
+}
+
+Task<Series> BixolApi::setNumbering(QString type, QString prefix, qint64 digits, std::optional<qint64> next)
+{
+    auto call = http_.put(u"/api/numbering/" + enc(type), obj({{"prefix", prefix}, {"digits", digits}, {"nextNumber", next}}));
+    const JObj answer = co_await std::move(call);
+    const auto series = answer.obj("series");
+    if (!series)
+        throw MissingInResponse();
+    co_return Series::of(*series);
+}
+
+Task<MfaStatus> BixolApi::mfaStatus()
+{
+    auto reading = http_.get(QStringLiteral("/api/mfa"));
+    const JObj answer = co_await std::move(reading);
+    co_return MfaStatus::of(answer);
+}
+
+Task<QList<Device>> BixolApi::devices()
+{
+    auto reading = http_.get(QStringLiteral("/api/session/devices"));
+    const JObj answer = co_await std::move(reading);
+    QList<Device> list;
+    for (const JObj &o : answer.objs("devices"))
+        list.append(deviceOf(o));
+    co_return list;
+}
+
+Task<qint64> BixolApi::revokeOthers()
+{
+    auto call = http_.post(QStringLiteral("/api/session/devices/revoke"));
+    const JObj answer = co_await std::move(call);
+    co_return Records::integer(answer, "revoked");
+}

@@ -1,0 +1,95 @@
+// Actions on issued receipts (voiding, the minus receipt that cancels one),
+// reporting donation receipts to the tax authority, the business registry, a
+// client's statement, and the user's theme and language on the server.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/RegistryHit.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/MinusPreview.h"
+#include "Core/data/models/Reminders.h"
+
+namespace {
+
+QString docPath(const QString &id)
+{
+    return u"/api/documents/" + BixolApi::enc(id);
+}
+
+// The updated receipt of a donation action.
+Doc receiptIn(const JObj &answer)
+{
+    const auto document = answer.obj("document");
+    if (!document)
+        throw BixolApi::MissingInResponse();
+    return Doc::of(*document);
+}
+
+} // namespace
+
+Task<void> BixolApi::setTheme(QString theme)
+{
+    auto call = http_.put(QStringLiteral("/api/me/theme"), obj({{"theme", theme}}));
+    co_await std::move(call);
+}
+
+Task<void> BixolApi::setLang(QString lang)
+{
+    auto call = http_.put(QStringLiteral("/api/me/lang"), obj({{"lang", lang}}));
+    co_await std::move(call);
+}
+
+Task<QList<RegistryHit>> BixolApi::registry(QString q)
+{
+    auto reading = http_.get(u"/api/registry?q=" + enc(q));
+    const JObj answer = co_await std::move(reading);
+    QList<RegistryHit> hits;
+    for (const JObj &o : answer.objs("results"))
+        hits.append(RegistryHit::of(o));
+    co_return hits;
+}
+
+Task<ClientStatement> BixolApi::clientStatement(QString clientId)
+{
+    auto reading = http_.get(u"/api/clients/" + enc(clientId) + u"/statement");
+    const JObj answer = co_await std::move(reading);
+    co_return ClientStatement::of(answer);
+}
+
+Task<Doc> BixolApi::donationReport(QString id, bool anonymous)
+{
+    auto call = http_.post(docPath(id) + u"/donation-report", obj({{"anonymous", anonymous}}));
+    const JObj answer = co_await std::move(call);
+    co_return receiptIn(answer);
+}
+
+Task<Doc> BixolApi::donationCancel(QString id, QString reason)
+{
+    auto call = http_.post(docPath(id) + u"/donation-cancel", obj({{"reason", reason.trimmed()}}));
+    const JObj answer = co_await std::move(call);
+    co_return receiptIn(answer);
+}
+
+Task<void> BixolApi::voidReceipt(QString id, QString reason)
+{
+    auto call = http_.post(docPath(id) + u"/void-receipt", obj({{"reason", reason.trimmed()}}));
+    co_await std::move(call);
+}
+
+Task<MinusPreview> BixolApi::minusReceiptPreview(QString id)
+{
+    auto reading = http_.get(docPath(id) + u"/minus-receipt");
+    const JObj answer = co_await std::move(reading);
+    co_return MinusPreview::of(answer);
+}
+
+Task<std::pair<Doc, std::optional<JObj>>> BixolApi::minusReceipt(QString id, QString reason, bool send)
+{
+    auto call = http_.post(docPath(id) + u"/minus-receipt", obj({{"reason", reason.trimmed()}, {"send", send}}));
+    const JObj answer = co_await std::move(call);
+    const auto document = answer.obj("document");
+    if (!document)
+        throw ApiException(0, QStringLiteral("bad_answer"), QStringLiteral("תשובה לא צפויה מהשרת"));
+    co_return std::pair<Doc, std::optional<JObj>>(Doc::of(*document), answer.obj("email"));
+}

@@ -1,0 +1,103 @@
+// The report hub: live previews of the VAT, advance and expense reports, report
+// files (also e-mailed by the server, its outcome told in the reply headers),
+// the report settings, locking a VAT period, and the uniform-structure export
+// for the tax authority.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/OpenFormatExport.h"
+#include "Core/data/models/Reports.h"
+
+namespace {
+
+// Typed dates write only digits and hyphens; they still go through enc().
+QString range(const LocalDate &from, const LocalDate &to)
+{
+    return u"?from=" + BixolApi::enc(from.toString()) + u"&to=" + BixolApi::enc(to.toString());
+}
+
+} // namespace
+
+QString BixolApi::reportKindKey(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::Income:
+        return QStringLiteral("income");
+    case ReportKind::Expenses:
+        return QStringLiteral("expenses");
+    case ReportKind::Pnl:
+        return QStringLiteral("pnl");
+    case ReportKind::Vat:
+        return QStringLiteral("vat");
+    case ReportKind::Advance:
+        return QStringLiteral("advance");
+    case ReportKind::Pcn:
+        return QStringLiteral("pcn");
+    case ReportKind::Book:
+        return QStringLiteral("book");
+    case ReportKind::Continuity:
+        return QStringLiteral("continuity");
+    }
+    return {};
+}
+
+Task<VatReport> BixolApi::vatReportRange(LocalDate from, LocalDate to)
+{
+    auto reading = http_.get(u"/api/reports/vat" + range(from, to));
+    const JObj answer = co_await std::move(reading);
+    co_return VatReport::of(answer);
+}
+
+Task<AdvanceReport> BixolApi::advanceReport(LocalDate from, LocalDate to)
+{
+    auto reading = http_.get(u"/api/reports/advance" + range(from, to));
+    const JObj answer = co_await std::move(reading);
+    co_return AdvanceReport::of(answer);
+}
+
+Task<ExpenseReport> BixolApi::expenseReport(LocalDate from, LocalDate to, std::optional<QString> supplier)
+{
+    QString path = u"/api/reports/expenses" + range(from, to);
+    if (supplier)
+        path += u"&supplier=" + enc(*supplier);
+    auto reading = http_.get(path);
+    const JObj answer = co_await std::move(reading);
+    co_return ExpenseReport::of(answer);
+}
+
+Task<HttpFile> BixolApi::reportFile(ReportKind kind, JObj body)
+{
+    return http_.postFile(u"/api/reports/file/" + reportKindKey(kind), std::move(body));
+}
+
+Task<ReportSettings> BixolApi::updateReportSettings(ReportSettings settings)
+{
+    auto call = http_.put(QStringLiteral("/api/report-settings"), settings.toJson());
+    const JObj answer = co_await std::move(call);
+    co_return ReportSettings::of(answer.obj("settings"));
+}
+
+Task<QString> BixolApi::lockVatPeriod(LocalDate period, qint64 months)
+{
+    auto call = http_.post(QStringLiteral("/api/reports/vat/lock"), obj({{"period", period.toString()}, {"months", months}}));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("booksLockedUntil");
+}
+
+Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(LocalDate from, LocalDate to)
+{
+    auto call = http_.post(QStringLiteral("/api/export/openformat/send"),
+                           obj({{"from", from.toString()}, {"to", to.toString()}}));
+    const JObj answer = co_await std::move(call);
+    std::pair<QString, QString> sent(answer.text("sentTo"), answer.obj("ita").value_or(JObj()).text("message"));
+    co_return sent;
+}
+
+Task<OpenFormatExport> BixolApi::exportOpenFormat(LocalDate from, LocalDate to)
+{
+    auto call = http_.post(QStringLiteral("/api/export/openformat"), obj({{"from", from.toString()}, {"to", to.toString()}}));
+    const JObj answer = co_await std::move(call);
+    co_return OpenFormatExport::of(answer);
+}

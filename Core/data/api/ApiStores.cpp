@@ -1,0 +1,66 @@
+// Connected online stores of three platforms: unlinking a store, retrying an
+// order whose document was not issued, and connecting a WooCommerce store.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/BrowserAddress.h"
+#include "Core/data/models/Integrations.h"
+
+namespace {
+
+std::optional<ShopifyOrder> orderIn(const JObj &answer)
+{
+    const auto order = answer.obj("order");
+    if (!order)
+        return std::nullopt;
+    return ShopifyOrder::of(*order);
+}
+
+} // namespace
+
+Task<void> BixolApi::shopifyUnlink(QString id)
+{
+    auto call = http_.del(u"/api/shopify/shops/" + enc(id));
+    co_await std::move(call);
+}
+
+Task<std::optional<ShopifyOrder>> BixolApi::shopifyRetry(QString id)
+{
+    auto call = http_.post(u"/api/shopify/orders/" + enc(id) + u"/retry");
+    const JObj answer = co_await std::move(call);
+    co_return orderIn(answer);
+}
+
+Task<void> BixolApi::wixUnlink(QString id)
+{
+    auto call = http_.del(u"/api/wix/sites/" + enc(id));
+    co_await std::move(call);
+}
+
+Task<std::optional<ShopifyOrder>> BixolApi::wixRetry(QString id)
+{
+    auto call = http_.post(u"/api/wix/orders/" + enc(id) + u"/retry");
+    const JObj answer = co_await std::move(call);
+    co_return orderIn(answer);
+}
+
+Task<QString> BixolApi::wooConnect(QString url)
+{
+    auto call = http_.post(QStringLiteral("/api/woo/connect"), obj({{"url", url}}));
+    const JObj answer = co_await std::move(call);
+    co_return browserAddress(answer.text("authorizeUrl"));
+}
+
+Task<void> BixolApi::wooUnlink(QString id)
+{
+    auto call = http_.del(u"/api/woo/stores/" + enc(id));
+    co_await std::move(call);
+}
+
+Task<std::optional<ShopifyOrder>> BixolApi::wooRetry(QString id)
+{
+    auto call = http_.post(u"/api/woo/orders/" + enc(id) + u"/retry");
+    const JObj answer = co_await std::move(call);
+    co_return orderIn(answer);
+}
