@@ -27,7 +27,13 @@ constexpr int MAX_VARIANT_DEPTH = 4;
 
 Theme &Theme::shared()
 {
-    static Theme *theme = new Theme; // never destroyed: colours may resolve during exit
+    static Theme *theme = [] {
+        auto *made = new Theme; // never destroyed: colours may resolve during exit
+        // A colour first resolved on a worker thread must not leave the theme there.
+        if (QCoreApplication *app = QCoreApplication::instance(); app && made->thread() != app->thread())
+            made->moveToThread(app->thread());
+        return made;
+    }();
     return *theme;
 }
 

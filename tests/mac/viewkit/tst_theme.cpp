@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+
 // A stand-in for the desktop's settings portal: answers Read for the colour scheme
 // (wrapped in two variants, as older portals do) and sends SettingChanged.
 class FakePortal : public QObject
@@ -50,6 +52,7 @@ class TestTheme : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
+    void firstReadOnAWorkerThread(); // must run first: it makes the theme
     void argbWords_data();
     void argbWords();
     void paletteValues_data();
@@ -79,6 +82,15 @@ void TestTheme::cleanup()
     Theme::shared().setSystemDark(false);
     Theme::shared().setChoice(QStringLiteral("light"));
     LookShots::useLang(QStringLiteral("he"));
+}
+
+void TestTheme::firstReadOnAWorkerThread()
+{
+    QColor seen;
+    std::thread worker([&seen] { seen = W::c().ink.now(); });
+    worker.join();
+    QCOMPARE(seen, argb(0xE6000000));
+    QCOMPARE(Theme::shared().thread(), QCoreApplication::instance()->thread());
 }
 
 void TestTheme::argbWords_data()
