@@ -20,4 +20,8 @@ public:
     // first ends the session of an earlier call. Never fails: cancelling, a
     // failure, or a session that cannot start all give nothing.
     virtual Task<std::optional<QUrl>> webAuth(QUrl url, QString callbackScheme) = 0;
+
+    // Opens a web address in the user's default browser (a notice's link). The
+    // platform that cannot does nothing.
+    virtual void openUrl(const QUrl &url) { Q_UNUSED(url); }
 };

@@ -1,0 +1,326 @@
+// The store itself: creation and wiring, the observed fields with hooks, the
+// toast, the step-up prompts, the settings highlight and the tasks it keeps.
+#include "Core/ui/AppModel.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/BankSealOpener.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Measure.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppPlatform.h"
+#include "Core/ui/BixolApp.h"
+#include "Core/ui/Nav.h"
+#include "Core/ui/docs/ShipLogic.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+AppModel::Services AppModel::servicesOf(BixolApp &app)
+{
+    return Services{app.store(), app.api(), app.measure(), app.platform(), app.bankLock()};
+}
+
+AppModel &AppModel::shared()
+{
+    // Made once on the main thread after start-up configured the holder; never
+    // destroyed, like the services it uses.
+    static AppModel *model = [] {
+        BixolApp *app = BixolApp::instance();
+        Q_ASSERT(app); // start-up configures the holder before the first window
+        return new AppModel(servicesOf(*app));
+    }();
+    return *model;
+}
+
+Design AppModel::defaultDesign()
+{
+    Design d;
+    d.templateName = QStringLiteral("classic");
+    d.accent = QStringLiteral("#2a78d6");
+    d.showLogo = true;
+    d.copies = QStringLiteral("both");
+    d.showBank = false;
+    d.hasLogo = false;
+    d.hasSignature = false;
+    d.logoClean = true;
+    d.hasLogoOrig = false;
+    return d;
+}
+
+AppModel::AppModel(Services services_, QObject *parent)
+    : QObject(parent), services(services_), store(services_.store), api(services_.api),
+      measure(services_.measure), platform(services_.platform)
+{
+    lang_ = I18n::lang();
+    theme_ = store.theme();
+    langChosen_ = store.langChoice();
+    inviteToken_ = store.inviteToken();
+    devEmpty_ = api.devEmpty();
+
+    api.setOnDocuments([this](const QList<Doc> &docs) { documentsArrived(docs); });
+    api.setOnForget([this] { forgetIta(); });
+    api.setBankOpener(std::make_shared<BankSealOpener>(services.bankLock));
+
+    Http &http = api.http();
+    http.setUnauthenticated([this] { unauthenticated(); });
+    http.setNoBusiness([this] { noBusiness(); });
+    http.setPasswordSet([this] { passwordSetRequired(); });
+
+    spawn([this] { return resolve(); });
+}
+
+AppModel::~AppModel()
+{
+    Http &http = api.http();
+    http.setUnauthenticated({});
+    http.setNoBusiness({});
+    http.setPasswordSet({});
+    api.setOnDocuments({});
+    api.setOnForget({});
+
+    closing = true;
+    std::vector<Task<void> *> held = {
+        &startTimer, &suggestJob, &alertsOpenedTask, &itaTask, &vatTask, &payRemTask,
+        &growTask, &rentalsTask, &rentalOfferTask, &casesTask, &caseOfferTask, &eventsTask,
+        &eventOfferTask, &shopifyTask, &wooTask, &wixTask, &zapTask, &mailTask, &toastJob,
+        &watchTask,
+    };
+    for (Task<void> *task : held)
+        task->cancel();
+    for (Task<void> &task : tracked)
+        task.cancel();
+    // A cancelled task still runs to its end (a request it waits for is answered
+    // first); it must end while the store's members exist.
+    const auto running = [&] {
+        return std::any_of(held.begin(), held.end(), [](Task<void> *t) { return t->isValid() && !t->isDone(); })
+               || std::any_of(tracked.begin(), tracked.end(), [](const Task<void> &t) { return !t.isDone(); });
+    };
+    QDeadlineTimer deadline(30s);
+    while (running() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    Q_ASSERT_X(!running(), "~AppModel", "a task of the store did not end");
+}
+
+qint64 AppModel::nowMs() const
+{
+    return wallClock ? wallClock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void AppModel::setWallClock(std::function<qint64()> clock)
+{
+    wallClock = std::move(clock);
+}
+
+void AppModel::track(Task<void> task)
+{
+    if (!task.isValid())
+        return;
+    std::erase_if(tracked, [](const Task<void> &t) { return t.isDone(); });
+    tracked.push_back(std::move(task));
+}
+
+// ---- Fields with hooks ----
+
+void AppModel::setPhase(Phase value)
+{
+    assign(phase_, std::move(value), &AppModel::phaseChanged);
+    if (phase_ == Phase::signedOut) {
+        signedOutSeen_ = true;
+        setPasskeyOffer(false);
+    }
+    if (!(phase_ == Phase::starting))
+        startWaiting_ = false;
+    updateWatchers();
+}
+
+void AppModel::setMe(std::optional<Me> value)
+{
+    assign(me_, std::move(value), &AppModel::meChanged);
+    if (me_)
+        measure.me(*me_);
+}
+
+void AppModel::changeBusiness(const std::function<void(Business &)> &change)
+{
+    if (!business_)
+        return;
+    change(*business_);
+    Q_EMIT businessChanged();
+}
+
+// ---- Derived values ----
+
+bool AppModel::rentalsOn() const
+{
+    return me_ && me_->rentals && business_ && business_->rentalsOn;
+}
+
+bool AppModel::lawyersOn() const
+{
+    return me_ && me_->lawyers && business_ && business_->lawyersOn;
+}
+
+bool AppModel::lawyersChecked() const
+{
+    return me_ && me_->lawyers && me_->lawyersChecked;
+}
+
+QString AppModel::displayName(const Business &business)
+{
+    return isBlank(business.tradeName) ? business.legalName : business.tradeName;
+}
+
+QString AppModel::displayName(const BusinessRef &ref)
+{
+    return isBlank(ref.tradeName) ? ref.legalName : ref.tradeName;
+}
+
+std::optional<QString> AppModel::openBusinessId() const
+{
+    return business_ ? std::optional<QString>(business_->id) : std::nullopt;
+}
+
+Nav *AppModel::alertsNav() const
+{
+    return alertsNav_.data();
+}
+
+void AppModel::setAlertsNav(Nav *nav)
+{
+    alertsNav_ = nav;
+}
+
+// ---- Pending editor saves ----
+
+void AppModel::setUnsaved(const void *owner, std::function<Task<void>()> save)
+{
+    for (auto &entry : unsaved) {
+        if (entry.first == owner) {
+            entry.second = std::move(save);
+            return;
+        }
+    }
+    unsaved.append({owner, std::move(save)});
+}
+
+void AppModel::removeUnsaved(const void *owner)
+{
+    unsaved.removeIf([owner](const auto &entry) { return entry.first == owner; });
+}
+
+bool AppModel::hasUnsaved(const void *owner) const
+{
+    return std::any_of(unsaved.cbegin(), unsaved.cend(), [owner](const auto &e) { return e.first == owner; });
+}
+
+// ---- Toast ----
+
+void AppModel::toast(const QString &text, const std::optional<QString> &action, bool isLong,
+                     std::function<void()> onAction)
+{
+    toastJob.cancel();
+    ToastMsg msg;
+    msg.text = text;
+    msg.action = action;
+    msg.onAction = std::move(onAction);
+    msg.id = ToastIds::shared().next();
+    const qint64 id = msg.id;
+    setToast(std::move(msg));
+    const auto delay = (isLong || action) ? 6000ms : 3600ms;
+    toastJob = start([this, id, delay]() -> Task<void> {
+        co_await Async::sleep(delay); // a newer toast cancels it: the toast stays its own
+        if (toast_ && toast_->id == id)
+            setToast(std::nullopt);
+    });
+}
+
+void AppModel::toastAction()
+{
+    if (!toast_)
+        return;
+    const std::function<void()> action = toast_->onAction;
+    if (action)
+        action();
+    setToast(std::nullopt);
+}
+
+void AppModel::focusSetting(const QString &key)
+{
+    setSettingFocus(key);
+    spawn([this, key]() -> Task<void> {
+        try {
+            co_await Async::sleep(5000ms);
+        } catch (const CancelledError &) {
+            // Interrupted: cleared all the same, unless the store is going away.
+        }
+        if (!closing && settingFocus_ == key)
+            setSettingFocus(std::nullopt);
+    });
+}
+
+// ---- Step-up prompts ----
+
+Task<bool> AppModel::awaitAnswer(Deferred<bool> answer)
+{
+    // A cancelled asker gives up: the answer becomes false on the main thread,
+    // which resumes every waiter. The handler may run on any thread.
+    auto stop = Async::onCancel([answer] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [answer] { answer.complete(false); }, Qt::QueuedConnection);
+    });
+    const bool value = co_await answer.get();
+    co_return value;
+}
+
+template<class A>
+Task<bool> AppModel::ask(std::shared_ptr<A> AppModel::*field, void (AppModel::*changed)(), QString reason)
+{
+    // A second asker of a kind already open shares the open prompt's answer: the
+    // window shows one prompt per kind, and a replaced one could never be answered.
+    std::shared_ptr<A> prompt = this->*field;
+    if (!prompt || prompt->result.isCompleted()) {
+        prompt = std::make_shared<A>(reason);
+        assign(this->*field, prompt, changed);
+    }
+    const bool answer = co_await awaitAnswer(prompt->result);
+    if (this->*field == prompt)
+        assign(this->*field, std::shared_ptr<A>(), changed);
+    co_return answer;
+}
+
+Task<bool> AppModel::askBusiness(QString reason)
+{
+    return ask(&AppModel::businessAsk_, &AppModel::businessAskChanged, std::move(reason));
+}
+
+Task<bool> AppModel::askCode(QString reason)
+{
+    return ask(&AppModel::mfaAsk_, &AppModel::mfaAskChanged, std::move(reason));
+}
+
+Task<bool> AppModel::askPassword(QString reason)
+{
+    return ask(&AppModel::pwAsk_, &AppModel::pwAskChanged, std::move(reason));
+}
+
+const QSet<QString> &AppModel::mfaCodes()
+{
+    static const QSet<QString> codes = {QStringLiteral("mfa_stale"), QStringLiteral("mfa_required"),
+                                        QStringLiteral("mfa_enrollment_required")};
+    return codes;
+}

@@ -1,0 +1,736 @@
+// The open business: opening and reloading it, its design, images, suggestions
+// and catalogue, creating, switching, leaving and reactivating businesses, the
+// pending editor saves, signing out and the sample-data switch.
+#include "Core/ui/AppModel.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/I18n.h"
+#include "Core/data/SessionStore.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/ui/AppModelSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using AppModelSupport::keepCancellation;
+using AppModelSupport::settle;
+
+namespace {
+
+const QString OPENED_NOTE = QStringLiteral("העסק נפתח");
+const QString SWITCHED_NOTE = QStringLiteral("עברת ל-");
+const QString LEFT_NOTE = QStringLiteral("יצאת מ{0}");
+const QString INACTIVE_NOTE = QStringLiteral(" אינו פעיל עכשיו");
+const QChar GERSHAYIM(0x05F4);
+const QString REACTIVATED = QStringLiteral("העסק פעיל שוב ומופיע ברשימת העסקים");
+const QString SAMPLE_GONE = QStringLiteral("הדוגמה נמחקה");
+const QString UNDO = QStringLiteral("ביטול");
+
+Task<Business> fetchBusiness(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/business"));
+    const JObj answer = co_await std::move(reading);
+    const std::optional<JObj> business = answer.obj("business");
+    if (!business)
+        throw BixolApi::MissingInResponse();
+    co_return Business::of(*business);
+}
+
+Task<Catalog> fetchCatalog(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/catalog"));
+    const JObj answer = co_await std::move(reading);
+    co_return Catalog::of(answer);
+}
+
+Task<Design> fetchDesign(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/design"));
+    const JObj answer = co_await std::move(reading);
+    co_return Design::of(answer.obj("design").value_or(JObj()));
+}
+
+Task<Suggestions> fetchSuggestions(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/business/suggestions"));
+    const JObj answer = co_await std::move(reading);
+    co_return Suggestions::of(answer);
+}
+
+// A failed image read counts as no image.
+Task<std::optional<QByteArray>> fetchImage(BixolApi *api, QString kind)
+{
+    std::optional<QByteArray> bytes;
+    try {
+        auto reading = api->designImage(kind);
+        bytes = co_await std::move(reading);
+    } catch (...) {
+        keepCancellation();
+    }
+    co_return bytes;
+}
+
+// A failed list read gives no list.
+Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
+{
+    std::optional<QList<BusinessRef>> list;
+    try {
+        auto reading = api->businesses();
+        list = co_await std::move(reading);
+    } catch (...) {
+        keepCancellation();
+    }
+    co_return list;
+}
+
+} // namespace
+
+// ---- Opening and reloading ----
+
+Task<void> AppModel::loadBusiness(Me user)
+{
+    setMe(user);
+    auto trusting = trustDevice(user);
+    // Warm the first screens' lists: their answers stay in the transport's cache.
+    spawn([this]() -> Task<void> {
+        try {
+            auto reading = api.documents(std::nullopt);
+            co_await std::move(reading);
+        } catch (...) {
+        }
+    });
+    spawn([this]() -> Task<void> {
+        try {
+            auto reading = api.clients();
+            co_await std::move(reading);
+        } catch (...) {
+        }
+    });
+    auto businessRead = fetchBusiness(&api.http());
+    auto catalogRead = fetchCatalog(&api.http());
+    auto listRead = fetchBusinessList(&api);
+    auto designLoad = loadDesign();
+
+    std::exception_ptr failure;
+    bool businessDone = false;
+    bool catalogDone = false;
+    try {
+        const Business business = co_await std::move(businessRead);
+        businessDone = true;
+        setBusiness(business);
+        if (!isBlank(business.activity))
+            loadSuggestions();
+        const Catalog catalog = co_await std::move(catalogRead);
+        catalogDone = true;
+        setCatalog(catalog);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        designLoad.cancel();
+        listRead.cancel();
+        trusting.cancel();
+        co_await settle(std::move(designLoad));
+        co_await settle(std::move(listRead));
+        if (!catalogDone) {
+            catalogRead.cancel();
+            co_await settle(std::move(catalogRead));
+        }
+        if (!businessDone) {
+            businessRead.cancel();
+            co_await settle(std::move(businessRead));
+        }
+        co_await settle(std::move(trusting));
+        std::rethrow_exception(failure);
+    }
+
+    const std::optional<QList<BusinessRef>> list = co_await std::move(listRead);
+    if (list)
+        setBusinesses(*list);
+    co_await settle(std::move(designLoad));
+    co_await std::move(trusting);
+}
+
+Task<void> AppModel::trustDevice(Me user)
+{
+    if (!store.rememberDevice() || !user.device.trustable)
+        co_return;
+    try {
+        auto trusting = api.http().post(QStringLiteral("/api/auth/trust"));
+        co_await std::move(trusting);
+        auto reading = api.me();
+        Me fresh = co_await std::move(reading);
+        setMe(fresh);
+    } catch (...) {
+        // The device stays untrusted until a later opening.
+    }
+}
+
+Task<void> AppModel::syncDeviceState()
+{
+    Http &http = api.http();
+
+    // Recent clients: the server's list wins, unless it has none and this device does.
+    std::optional<QStringList> serverIds;
+    try {
+        auto reading = http.get(QStringLiteral("/api/clients/recent"));
+        const JObj answer = co_await std::move(reading);
+        serverIds = answer.strings("ids");
+    } catch (...) {
+        keepCancellation();
+    }
+    if (serverIds) {
+        const QStringList local = store.recentClients();
+        if (serverIds->isEmpty() && !local.isEmpty()) {
+            for (qsizetype i = local.size() - 1; i >= 0; --i) {
+                try {
+                    auto sending = http.post(QStringLiteral("/api/clients/") + BixolApi::enc(local[i])
+                                             + QStringLiteral("/recent"));
+                    co_await std::move(sending);
+                } catch (...) {
+                    keepCancellation();
+                }
+            }
+        } else {
+            store.setRecentClients(*serverIds);
+        }
+    }
+
+    // Scratch copies of drafts: handed to the server when it has no draft state,
+    // dropped once the document is no longer a draft.
+    for (const QString &id : store.scratchIds()) {
+        const QString key = QStringLiteral("scratch:") + id;
+        const std::optional<QString> text = store.text(key);
+        if (!text)
+            continue;
+        std::optional<JObj> scratch;
+        try {
+            scratch = JsonParser::parse(*text).asObj();
+        } catch (const JsonParseException &) {
+        }
+        if (!scratch)
+            continue;
+        std::optional<DocDetail> detail;
+        try {
+            auto reading = http.get(QStringLiteral("/api/documents/") + BixolApi::enc(id));
+            const JObj answer = co_await std::move(reading);
+            detail = DocDetail::of(answer);
+        } catch (...) {
+            keepCancellation();
+        }
+        if (!detail)
+            continue;
+        if (detail->doc.status == QLatin1String("draft")) {
+            if (detail->draftState)
+                continue;
+            try {
+                auto sending = http.put(QStringLiteral("/api/documents/") + BixolApi::enc(id)
+                                            + QStringLiteral("/draft-state"),
+                                        *scratch);
+                co_await std::move(sending);
+            } catch (...) {
+                keepCancellation();
+            }
+        } else {
+            store.prefs().remove(key);
+        }
+    }
+}
+
+Task<void> AppModel::reloadBusiness()
+{
+    try {
+        auto reading = api.me();
+        Me fresh = co_await std::move(reading);
+        setMe(fresh);
+    } catch (...) {
+        keepCancellation();
+    }
+    try {
+        auto reading = fetchBusiness(&api.http());
+        Business business = co_await std::move(reading);
+        setBusiness(business);
+    } catch (...) {
+        keepCancellation();
+    }
+    auto catalog = refreshCatalog();
+    co_await std::move(catalog);
+    co_await settle(loadDesign());
+    setRevision(revision_ + 1);
+}
+
+// ---- Design, images, suggestions, catalogue ----
+
+Task<void> AppModel::loadDesign()
+{
+    auto designRead = fetchDesign(&api.http());
+    auto logoRead = fetchImage(&api, QStringLiteral("logo"));
+    auto signatureRead = fetchImage(&api, QStringLiteral("signature"));
+    std::exception_ptr failure;
+    Design design;
+    try {
+        design = co_await std::move(designRead);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logoRead.cancel();
+        signatureRead.cancel();
+        co_await settle(std::move(logoRead));
+        co_await settle(std::move(signatureRead));
+        std::rethrow_exception(failure);
+    }
+    setDesign(design);
+    if (design.hasLogo) {
+        const std::optional<QByteArray> bytes = co_await std::move(logoRead);
+        if (bytes)
+            setLogo(DesignImage::of(*bytes));
+    } else {
+        setLogo(nullptr);
+        logoRead.cancel();
+        co_await settle(std::move(logoRead));
+    }
+    if (design.hasSignature) {
+        const std::optional<QByteArray> bytes = co_await std::move(signatureRead);
+        if (bytes)
+            setSignature(DesignImage::of(*bytes));
+    } else {
+        setSignature(nullptr);
+        signatureRead.cancel();
+        co_await settle(std::move(signatureRead));
+    }
+}
+
+void AppModel::refreshDesign()
+{
+    if (!(phase_ == Phase::ready) || !business_)
+        return;
+    spawn([this] { return settle(loadDesign()); });
+}
+
+Task<std::shared_ptr<const DesignImage>> AppModel::brandLogoData(QString id)
+{
+    if (const auto known = brandLogos.constFind(id); known != brandLogos.constEnd())
+        co_return *known;
+    std::optional<QByteArray> bytes;
+    try {
+        auto reading = api.brandLogo(id);
+        bytes = co_await std::move(reading);
+    } catch (...) {
+        keepCancellation();
+    }
+    if (!bytes)
+        co_return nullptr;
+    auto image = DesignImage::of(*bytes);
+    if (image)
+        brandLogos.insert(id, image);
+    co_return image;
+}
+
+void AppModel::loadSuggestions()
+{
+    if (!me_ || !me_->permissions.contains(QStringLiteral("documents.draft")) || !business_)
+        return;
+    if (suggestJob.isValid() && !suggestJob.isDone())
+        return;
+    const QString id = business_->id;
+    if (!suggestions_) {
+        // The first paint takes what the transport still remembers, at once.
+        auto cached = api.peek([](BixolApi &a) { return fetchSuggestions(&a.http()); });
+        if (cached)
+            setSuggestions(*cached);
+    }
+    suggestJob = start([this, id] { return suggestionsJob(id); });
+}
+
+Task<void> AppModel::suggestionsJob(QString businessId)
+{
+    Suggestions found;
+    try {
+        auto reading = fetchSuggestions(&api.http());
+        found = co_await std::move(reading);
+        if (found.pending) {
+            // Still being prepared: one more look after a while, taken as it comes.
+            co_await Async::sleep(5s);
+            auto again = fetchSuggestions(&api.http());
+            found = co_await std::move(again);
+        }
+    } catch (...) {
+        co_return;
+    }
+    if (business_ && business_->id == businessId)
+        setSuggestions(found);
+}
+
+void AppModel::setSlogans(QList<SloganIdea> ideas)
+{
+    Suggestions s;
+    if (suggestions_)
+        s = *suggestions_;
+    else
+        s.activity = business_ ? business_->activity : QString();
+    s.slogans = std::move(ideas);
+    setSuggestions(s);
+}
+
+Task<void> AppModel::refreshCatalog()
+{
+    try {
+        auto reading = fetchCatalog(&api.http());
+        Catalog catalog = co_await std::move(reading);
+        setCatalog(catalog);
+    } catch (...) {
+        keepCancellation();
+    }
+}
+
+// ---- Creating a business ----
+
+void AppModel::createBusiness(QString legalName, QString tradeName, QString taxId, QString entity)
+{
+    if (switchingBusiness_)
+        return;
+    setSwitchingBusiness(true);
+    setNewBusinessError(std::nullopt);
+    spawn([this, legalName, tradeName, taxId, entity] {
+        return createBusinessTask(legalName, tradeName, taxId, entity);
+    });
+}
+
+Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QString taxId, QString entity)
+{
+    std::optional<ApiException> failure;
+    bool otherFailure = false;
+    try {
+        auto creating = api.http().post(QStringLiteral("/api/businesses"),
+                                        obj({{"legalName", legalName},
+                                             {"tradeName", tradeName},
+                                             {"taxId", taxId},
+                                             {"entityType", entity}}));
+        co_await std::move(creating);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (...) {
+        otherFailure = true;
+    }
+    if (!failure && !otherFailure) {
+        reenter(OPENED_NOTE);
+    } else if (failure && failure->code == QLatin1String("taxid_taken")) {
+        if (!failure->dataBusinessId.isEmpty())
+            setTaxIdYours(TaxIdOwner{failure->dataBusinessId, failure->dataBusinessName});
+        else
+            setTaxIdTaken(true);
+    } else if (failure && (failure->status == 0 || failure->status > 499)) {
+        // The business may exist although the answer was lost.
+        auto checking = movedAnyway(std::nullopt, OPENED_NOTE);
+        if (!co_await std::move(checking))
+            setNewBusinessError(failure->message);
+    } else if (failure) {
+        setNewBusinessError(failure->message);
+    }
+    setSwitchingBusiness(false);
+}
+
+// ---- Switching, leaving, reactivating ----
+
+void AppModel::closeBusinessSheets()
+{
+    setBusinessMenuOpen(false);
+    setNewBusinessOpen(false);
+    setNewBusinessError(std::nullopt);
+}
+
+void AppModel::switchBusiness(QString id)
+{
+    setBusinessMenuOpen(false);
+    if (switchingBusiness_)
+        return;
+    if (business_ && business_->id == id)
+        return;
+    QString name;
+    for (const BusinessRef &ref : businesses_) {
+        if (ref.id == id) {
+            name = displayName(ref);
+            break;
+        }
+    }
+    setSwitchingBusiness(true);
+    spawn([this, id, name] { return switchTask(id, name); });
+}
+
+Task<void> AppModel::switchTask(QString id, QString name)
+{
+    auto saving = saveUnsaved();
+    co_await std::move(saving);
+    const QString note = SWITCHED_NOTE + name;
+    std::optional<ApiException> failure;
+    bool otherFailure = false;
+    try {
+        auto selecting = api.selectBusiness(id);
+        co_await std::move(selecting);
+    } catch (const ApiException &e) {
+        failure = e;
+    } catch (...) {
+        otherFailure = true;
+    }
+    if (!failure && !otherFailure) {
+        reenter(note);
+        setSwitchingBusiness(false);
+        co_return;
+    }
+    if (otherFailure) {
+        setSwitchingBusiness(false);
+        co_return;
+    }
+    if (failure->status == 0 || failure->status >= 500) {
+        auto checking = movedAnyway(id, note);
+        if (co_await std::move(checking)) {
+            setSwitchingBusiness(false);
+            co_return;
+        }
+    }
+    toast(failure->message);
+    spawn([this]() -> Task<void> {
+        auto reading = api.businesses();
+        const QList<BusinessRef> list = co_await std::move(reading);
+        setBusinesses(list);
+    });
+    setSwitchingBusiness(false);
+}
+
+Task<void> AppModel::saveUnsaved()
+{
+    QList<std::function<Task<void>()>> saves;
+    for (const auto &entry : unsaved)
+        saves.append(entry.second);
+    if (saves.isEmpty())
+        co_return;
+    // The saves run one after another; the wait ends with them or after 5 s.
+    Deferred<void> over;
+    auto saving = std::make_shared<Task<void>>();
+    *saving = Async::startApart([saves, over]() -> Task<void> {
+        for (const auto &save : saves) {
+            try {
+                auto running = save();
+                co_await std::move(running);
+            } catch (...) {
+            }
+        }
+        over.complete();
+    });
+    Task<void> timer = Async::startApart([saving, over]() -> Task<void> {
+        bool timedOut = true;
+        try {
+            co_await Async::sleep(5s);
+        } catch (const CancelledError &) {
+            timedOut = false;
+        }
+        if (timedOut)
+            saving->cancel();
+        over.complete(); // a completion after the first changes nothing
+    });
+    co_await over.get();
+    timer.cancel();
+}
+
+Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)
+{
+    api.forget();
+    std::optional<Me> user;
+    try {
+        auto reading = api.me();
+        user = co_await std::move(reading);
+    } catch (...) {
+        keepCancellation();
+    }
+    if (!user) {
+        reenter(std::nullopt);
+        co_return true;
+    }
+    const QString open = business_ ? business_->id : QString();
+    if (user->businessId == open)
+        co_return false;
+    if (target && user->businessId != *target)
+        reenter(std::nullopt);
+    else
+        reenter(note);
+    co_return true;
+}
+
+void AppModel::deactivateBusiness()
+{
+    spawn([this] { return leaveTask(QStringLiteral("/api/business/deactivate"), false); });
+}
+
+void AppModel::leaveBusiness()
+{
+    spawn([this] { return leaveTask(QStringLiteral("/api/members/leave"), true); });
+}
+
+Task<void> AppModel::leaveTask(QString path, bool leaving)
+{
+    const QString name = business_ ? displayName(*business_) : QString();
+    std::optional<QString> refusal;
+    bool failed = false;
+    try {
+        auto sending = api.http().post(path);
+        co_await std::move(sending);
+    } catch (const ApiException &e) {
+        refusal = e.message;
+        failed = true;
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        if (refusal)
+            toast(*refusal);
+        co_return;
+    }
+    clearBusinessState();
+    if (leaving)
+        setPickNote(I18n::t(LEFT_NOTE).replace(QStringLiteral("{0}"), name));
+    else
+        setPickNote(GERSHAYIM + name + GERSHAYIM + INACTIVE_NOTE);
+    setPhase(Phase::starting);
+    auto resolving = resolve();
+    co_await std::move(resolving);
+}
+
+Task<std::optional<QString>> AppModel::activateBusiness(QString id)
+{
+    std::optional<QString> refusal;
+    bool failed = false;
+    try {
+        auto sending = api.activateBusiness(id);
+        co_await std::move(sending);
+    } catch (const ApiException &e) {
+        refusal = e.message;
+        failed = true;
+    } catch (...) {
+        failed = true;
+    }
+    if (failed)
+        co_return refusal;
+    QList<InactiveBusiness> inactive = inactiveBusinesses_;
+    inactive.removeIf([&id](const InactiveBusiness &b) { return b.id == id; });
+    setInactiveBusinesses(inactive);
+    try {
+        auto reading = api.businesses();
+        const QList<BusinessRef> list = co_await std::move(reading);
+        setBusinesses(list);
+    } catch (...) {
+        keepCancellation();
+    }
+    toast(REACTIVATED);
+    co_return std::nullopt;
+}
+
+void AppModel::refreshInactive()
+{
+    spawn([this]() -> Task<void> {
+        auto reading = api.inactiveBusinesses();
+        const QList<InactiveBusiness> list = co_await std::move(reading);
+        setInactiveBusinesses(list);
+    });
+}
+
+// ---- Signing out ----
+
+QString AppModel::dataFolder(const QString &name)
+{
+    // Only under the program's own data folder: without an application name the
+    // location would be the user's shared one, where a folder of that name is theirs.
+    if (QCoreApplication::applicationName().isEmpty() || name.isEmpty())
+        return {};
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(name);
+}
+
+void AppModel::logout()
+{
+    const QString scan = dataFolder(QStringLiteral("scan"));
+    if (!scan.isEmpty()) {
+        const QFileInfo info(scan);
+        if (info.isSymLink())
+            QFile::remove(scan); // the link alone, never what it points to
+        else if (info.isDir())
+            QDir(scan).removeRecursively();
+    }
+    spawn([this] { return logoutTask(); });
+}
+
+Task<void> AppModel::logoutTask()
+{
+    try {
+        auto sending = api.http().post(QStringLiteral("/api/auth/logout"));
+        co_await std::move(sending);
+    } catch (...) {
+        // Signed out on this device whatever the server answered.
+    }
+    clearSession();
+    setPhase(Phase::signedOut);
+}
+
+// ---- Sample data ----
+
+void AppModel::setSampleOff(bool off)
+{
+    if (!business_)
+        return;
+    setSampleOffSeq(sampleOffSeq_ + 1);
+    const qint64 seq = sampleOffSeq_;
+    const QString id = business_->id;
+    const bool before = business_->sampleOff;
+    Business changed = *business_;
+    changed.sampleOff = off;
+    setBusiness(changed);
+    if (off) {
+        const QPointer<AppModel> self(this);
+        toast(SAMPLE_GONE, UNDO, false, [self] {
+            if (self)
+                self->setSampleOff(false);
+        });
+    }
+    spawn([this, off, seq, id, before] { return sampleTask(off, seq, id, before); });
+}
+
+Task<void> AppModel::sampleTask(bool off, qint64 seq, QString businessId, bool before)
+{
+    std::optional<Business> answer;
+    QString message;
+    try {
+        auto sending = api.setSampleOff(off);
+        answer = co_await std::move(sending);
+    } catch (const ApiException &e) {
+        message = e.message;
+    } catch (...) {
+        keepCancellation();
+    }
+    if (seq != sampleOffSeq_)
+        co_return; // a later call decides
+    if (answer) {
+        if (business_ && business_->id == answer->id)
+            setBusiness(*answer);
+        co_return;
+    }
+    // Back to the value the switch had before this call.
+    if (business_ && business_->id == businessId) {
+        Business restored = *business_;
+        restored.sampleOff = before;
+        setBusiness(restored);
+    }
+    toast(message);
+}

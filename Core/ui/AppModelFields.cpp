@@ -1,0 +1,342 @@
+// The setters of the store's observed fields: each signals only a real change.
+#include "Core/ui/AppModel.h"
+
+
+void AppModel::setPasskeyOffer(bool value)
+{
+    assign(passkeyOffer_, std::move(value), &AppModel::passkeyOfferChanged);
+}
+
+void AppModel::setMfaMethods(QStringList value)
+{
+    assign(mfaMethods_, std::move(value), &AppModel::mfaMethodsChanged);
+}
+
+void AppModel::setSignInNote(std::optional<QString> value)
+{
+    assign(signInNote_, std::move(value), &AppModel::signInNoteChanged);
+}
+
+void AppModel::setDemoAvailable(bool value)
+{
+    assign(demoAvailable_, std::move(value), &AppModel::demoAvailableChanged);
+}
+
+void AppModel::setAnonWanted(bool value)
+{
+    assign(anonWanted_, std::move(value), &AppModel::anonWantedChanged);
+}
+
+void AppModel::setAllocWanted(bool value)
+{
+    assign(allocWanted_, std::move(value), &AppModel::allocWantedChanged);
+}
+
+void AppModel::setInviteToken(std::optional<QString> value)
+{
+    assign(inviteToken_, std::move(value), &AppModel::inviteTokenChanged);
+}
+
+void AppModel::setInvitePeek(std::optional<InvitePeek> value)
+{
+    assign(invitePeek_, std::move(value), &AppModel::invitePeekChanged);
+}
+
+void AppModel::setInvitations(QList<MyInvitation> value)
+{
+    assign(invitations_, std::move(value), &AppModel::invitationsChanged);
+}
+
+void AppModel::setPickNote(std::optional<QString> value)
+{
+    assign(pickNote_, std::move(value), &AppModel::pickNoteChanged);
+}
+
+void AppModel::setBusinesses(QList<BusinessRef> value)
+{
+    assign(businesses_, std::move(value), &AppModel::businessesChanged);
+}
+
+void AppModel::setInactiveBusinesses(QList<InactiveBusiness> value)
+{
+    assign(inactiveBusinesses_, std::move(value), &AppModel::inactiveBusinessesChanged);
+}
+
+void AppModel::setDevEmpty(bool value)
+{
+    assign(devEmpty_, std::move(value), &AppModel::devEmptyChanged);
+}
+
+void AppModel::setBusiness(std::optional<Business> value)
+{
+    assign(business_, std::move(value), &AppModel::businessChanged);
+}
+
+void AppModel::setCatalog(std::optional<Catalog> value)
+{
+    assign(catalog_, std::move(value), &AppModel::catalogChanged);
+}
+
+void AppModel::setSuggestions(std::optional<Suggestions> value)
+{
+    assign(suggestions_, std::move(value), &AppModel::suggestionsChanged);
+}
+
+void AppModel::setDesign(Design value)
+{
+    assign(design_, std::move(value), &AppModel::designChanged);
+}
+
+void AppModel::setLogo(std::shared_ptr<const DesignImage> value)
+{
+    // An image is held by reference: every write signals, nothing included.
+    logo_ = std::move(value);
+    Q_EMIT logoChanged();
+}
+
+void AppModel::setSignature(std::shared_ptr<const DesignImage> value)
+{
+    // An image is held by reference: every write signals, nothing included.
+    signature_ = std::move(value);
+    Q_EMIT signatureChanged();
+}
+
+void AppModel::setRevision(qint64 value)
+{
+    assign(revision_, std::move(value), &AppModel::revisionChanged);
+}
+
+void AppModel::setSampleOffSeq(qint64 value)
+{
+    assign(sampleOffSeq_, std::move(value), &AppModel::sampleOffSeqChanged);
+}
+
+void AppModel::setCreditManualNext(std::optional<QString> value)
+{
+    assign(creditManualNext_, std::move(value), &AppModel::creditManualNextChanged);
+}
+
+void AppModel::setReceiptHint(std::optional<ReceiptHint> value)
+{
+    assign(receiptHint_, std::move(value), &AppModel::receiptHintChanged);
+}
+
+void AppModel::setMorningZip(std::optional<QUrl> value)
+{
+    assign(morningZip_, std::move(value), &AppModel::morningZipChanged);
+}
+
+void AppModel::setBusinessMenuOpen(bool value)
+{
+    assign(businessMenuOpen_, std::move(value), &AppModel::businessMenuOpenChanged);
+}
+
+void AppModel::setNewBusinessOpen(bool value)
+{
+    assign(newBusinessOpen_, std::move(value), &AppModel::newBusinessOpenChanged);
+}
+
+void AppModel::setNewBusinessError(std::optional<QString> value)
+{
+    assign(newBusinessError_, std::move(value), &AppModel::newBusinessErrorChanged);
+}
+
+void AppModel::setTaxIdTaken(bool value)
+{
+    assign(taxIdTaken_, std::move(value), &AppModel::taxIdTakenChanged);
+}
+
+void AppModel::setTaxIdYours(std::optional<TaxIdOwner> value)
+{
+    assign(taxIdYours_, std::move(value), &AppModel::taxIdYoursChanged);
+}
+
+void AppModel::setSwitchingBusiness(bool value)
+{
+    assign(switchingBusiness_, std::move(value), &AppModel::switchingBusinessChanged);
+}
+
+void AppModel::setMfaAsk(std::shared_ptr<MfaAsk> value)
+{
+    assign(mfaAsk_, std::move(value), &AppModel::mfaAskChanged);
+}
+
+void AppModel::setPwAsk(std::shared_ptr<PwAsk> value)
+{
+    assign(pwAsk_, std::move(value), &AppModel::pwAskChanged);
+}
+
+void AppModel::setBusinessAsk(std::shared_ptr<BusinessAsk> value)
+{
+    assign(businessAsk_, std::move(value), &AppModel::businessAskChanged);
+}
+
+void AppModel::setTheme(QString value)
+{
+    assign(theme_, std::move(value), &AppModel::themeChanged);
+}
+
+void AppModel::setLang(QString value)
+{
+    assign(lang_, std::move(value), &AppModel::langChanged);
+}
+
+void AppModel::setLangChosen(std::optional<QString> value)
+{
+    assign(langChosen_, std::move(value), &AppModel::langChosenChanged);
+}
+
+void AppModel::setSettingFocus(std::optional<QString> value)
+{
+    assign(settingFocus_, std::move(value), &AppModel::settingFocusChanged);
+}
+
+void AppModel::setGuideRev(qint64 value)
+{
+    assign(guideRev_, std::move(value), &AppModel::guideRevChanged);
+}
+
+void AppModel::setGuideClients(QList<Client> value)
+{
+    assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
+}
+
+void AppModel::setAlerts(qint64 value)
+{
+    assign(alerts_, std::move(value), &AppModel::alertsChanged);
+}
+
+void AppModel::setAlertsOpened(std::optional<AlertsOpened> value)
+{
+    assign(alertsOpened_, std::move(value), &AppModel::alertsOpenedChanged);
+}
+
+void AppModel::setItaAlert(std::optional<Consent> value)
+{
+    assign(itaAlert_, std::move(value), &AppModel::itaAlertChanged);
+}
+
+void AppModel::setVatDue(std::optional<Reminders::VatDue> value)
+{
+    assign(vatDue_, std::move(value), &AppModel::vatDueChanged);
+}
+
+void AppModel::setVatClosedTo(QString value)
+{
+    assign(vatClosedTo_, std::move(value), &AppModel::vatClosedToChanged);
+}
+
+void AppModel::setGrow(std::optional<GrowState> value)
+{
+    assign(grow_, std::move(value), &AppModel::growChanged);
+}
+
+void AppModel::setRentals(std::optional<RentalsPage> value)
+{
+    assign(rentals_, std::move(value), &AppModel::rentalsChanged);
+}
+
+void AppModel::setRentalOffer(std::optional<RentalOffer> value)
+{
+    assign(rentalOffer_, std::move(value), &AppModel::rentalOfferChanged);
+}
+
+void AppModel::setCases(std::optional<CasesPage> value)
+{
+    assign(cases_, std::move(value), &AppModel::casesChanged);
+}
+
+void AppModel::setCaseOffer(std::optional<CaseOffer> value)
+{
+    assign(caseOffer_, std::move(value), &AppModel::caseOfferChanged);
+}
+
+void AppModel::setEvents(std::optional<EventsPage> value)
+{
+    assign(events_, std::move(value), &AppModel::eventsChanged);
+}
+
+void AppModel::setEventOffer(std::optional<EventOffer> value)
+{
+    assign(eventOffer_, std::move(value), &AppModel::eventOfferChanged);
+}
+
+void AppModel::setShopify(std::optional<ShopifyState> value)
+{
+    assign(shopify_, std::move(value), &AppModel::shopifyChanged);
+}
+
+void AppModel::setWoo(std::optional<WooState> value)
+{
+    assign(woo_, std::move(value), &AppModel::wooChanged);
+}
+
+void AppModel::setWix(std::optional<WixState> value)
+{
+    assign(wix_, std::move(value), &AppModel::wixChanged);
+}
+
+void AppModel::setZap(std::optional<ZapConnections> value)
+{
+    assign(zap_, std::move(value), &AppModel::zapChanged);
+}
+
+void AppModel::setMailAlert(std::optional<Mailbox> value)
+{
+    assign(mailAlert_, std::move(value), &AppModel::mailAlertChanged);
+}
+
+void AppModel::setPelvoNotices(QList<PelvoNotice> value)
+{
+    assign(pelvoNotices_, std::move(value), &AppModel::pelvoNoticesChanged);
+}
+
+void AppModel::setPelvoNoticesAt(qint64 value)
+{
+    assign(pelvoNoticesAt_, std::move(value), &AppModel::pelvoNoticesAtChanged);
+}
+
+void AppModel::setMinVersion(std::optional<MinVersion> value)
+{
+    assign(minVersion_, std::move(value), &AppModel::minVersionChanged);
+}
+
+void AppModel::setSupportAsk(std::optional<SupportView> value)
+{
+    assign(supportAsk_, std::move(value), &AppModel::supportAskChanged);
+}
+
+void AppModel::setSupportActive(std::optional<SupportView> value)
+{
+    assign(supportActive_, std::move(value), &AppModel::supportActiveChanged);
+}
+
+void AppModel::setSupportAsked(QString value)
+{
+    assign(supportAsked_, std::move(value), &AppModel::supportAskedChanged);
+}
+
+void AppModel::setFreshMark(std::optional<QString> value)
+{
+    assign(freshMark_, std::move(value), &AppModel::freshMarkChanged);
+}
+
+void AppModel::setFreshBiz(std::optional<QString> value)
+{
+    assign(freshBiz_, std::move(value), &AppModel::freshBizChanged);
+}
+
+void AppModel::setFreshAt(double value)
+{
+    assign(freshAt_, std::move(value), &AppModel::freshAtChanged);
+}
+
+void AppModel::setFreshBusy(bool value)
+{
+    assign(freshBusy_, std::move(value), &AppModel::freshBusyChanged);
+}
+
+void AppModel::setToast(std::optional<ToastMsg> value)
+{
+    assign(toast_, std::move(value), &AppModel::toastChanged);
+}

@@ -1,0 +1,218 @@
+// The guide's hooks: its revision, whether the business still lacks its legal
+// details, the guided setup of those details, and the hand-over of a guide begun
+// before the account existed.
+#include "Core/ui/AppModel.h"
+
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/Money.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModelSupport.h"
+#include "Core/ui/home/GuideState.h"
+
+using AppModelSupport::keepCancellation;
+
+namespace {
+
+Task<Business> fetchOpenBusiness(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/business"));
+    const JObj answer = co_await std::move(reading);
+    const std::optional<JObj> business = answer.obj("business");
+    if (!business)
+        throw BixolApi::MissingInResponse();
+    co_return Business::of(*business);
+}
+
+} // namespace
+
+void AppModel::closeGuide()
+{
+    setGuideRev(guideRev_ + 1);
+    setRevision(revision_ + 1);
+}
+
+bool AppModel::guideBizNeeded() const
+{
+    if (business_ && business_->detailsPending)
+        return true;
+    return me_ && me_->businessPending;
+}
+
+Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString taxId,
+                                   std::optional<bool> acceptTerms)
+{
+    if (guideBizNeeded()) {
+        auto setting = setupBusiness(legalName, entity, taxId, me_ ? me_->email.toLower() : QString(),
+                                     QString(), acceptTerms);
+        co_await std::move(setting);
+        co_return;
+    }
+    auto reading = fetchOpenBusiness(&api.http());
+    const Business fetched = co_await std::move(reading);
+    if (legalName == fetched.legalName && entity == fetched.entityType && taxId == fetched.taxId) {
+        setBusiness(fetched);
+        co_return;
+    }
+    // Only what changed of the legal details; the contact details as they are.
+    const auto ifChanged = [](const QString &value, const QString &was) {
+        return value == was ? std::nullopt : std::optional<QString>(value);
+    };
+    const JObj body = obj({
+        {"tradeName", fetched.tradeName},
+        {"address", Json(fetched.address.toJson())},
+        {"phone", fetched.phone},
+        {"email", fetched.email},
+        {"legalName", ifChanged(legalName, fetched.legalName)},
+        {"entityType", ifChanged(entity, fetched.entityType)},
+        {"taxId", ifChanged(taxId, fetched.taxId)},
+    });
+    auto writing = api.http().put(QStringLiteral("/api/business"), body);
+    const JObj answer = co_await std::move(writing);
+    const std::optional<JObj> business = answer.obj("business");
+    if (!business)
+        throw BixolApi::MissingInResponse();
+    setBusiness(Business::of(*business));
+}
+
+Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString taxId, QString email,
+                                   QString activity, std::optional<bool> acceptTerms)
+{
+    const JObj body = obj({
+        {"legalName", legalName},
+        {"tradeName", business_ ? business_->tradeName : QString()},
+        {"entityType", entity},
+        {"taxId", taxId},
+        {"email", email},
+        {"activity", isBlank(activity) ? std::nullopt : std::optional<QString>(activity)},
+        {"acceptTerms", acceptTerms},
+    });
+    try {
+        auto writing = api.http().put(QStringLiteral("/api/business/setup"), body);
+        co_await std::move(writing);
+    } catch (const ApiException &e) {
+        if (e.code != QLatin1String("business_ready"))
+            throw; // "business_ready": set up already, as wanted
+    }
+    store.prefs().remove(QStringLiteral("business_setup"));
+    try {
+        auto reading = api.http().get(QStringLiteral("/api/business"));
+        const JObj answer = co_await std::move(reading);
+        if (const auto business = answer.obj("business"))
+            setBusiness(Business::of(*business));
+    } catch (...) {
+        keepCancellation();
+    }
+    try {
+        auto reading = api.me();
+        Me fresh = co_await std::move(reading);
+        setMe(fresh);
+    } catch (...) {
+        keepCancellation();
+    }
+    try {
+        auto reading = api.businesses();
+        const QList<BusinessRef> list = co_await std::move(reading);
+        setBusinesses(list);
+    } catch (...) {
+        keepCancellation();
+    }
+    suggestJob = Task<void>();
+    setSuggestions(std::nullopt);
+    if (!isBlank(activity))
+        loadSuggestions();
+    if (businessAsk_) {
+        businessAsk_->result.complete(true);
+        setBusinessAsk(nullptr);
+    }
+}
+
+Task<void> AppModel::carryGuide(QString text)
+{
+    const GuideState carried = GuideState::of(text);
+    const std::optional<QString> number = IlId::canon(carried.tax);
+    const QString legal = carried.legal.value_or(QString()).trimmed();
+    std::exception_ptr failure;
+
+    if (guideBizNeeded()) {
+        if (!isBlank(legal) && !isBlank(carried.ent) && number) {
+            const std::optional<bool> terms =
+                me_ && !me_->termsAccepted ? std::optional<bool>(true) : std::nullopt;
+            try {
+                auto setting = setupBusiness(legal, carried.ent, *number,
+                                             me_ ? me_->email.toLower() : QString(), QString(), terms);
+                co_await std::move(setting);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    } else if (number && IlId::canon(business_ ? business_->taxId : QString()) != number) {
+        // The guide describes another business: find it among the user's, or make it.
+        QList<BusinessRef> list;
+        try {
+            auto reading = api.businesses();
+            list = co_await std::move(reading);
+        } catch (...) {
+            keepCancellation();
+        }
+        std::optional<BusinessRef> found;
+        for (const BusinessRef &ref : list) {
+            if (IlId::canon(ref.taxId) == number) {
+                found = ref;
+                break;
+            }
+        }
+        // The resolution after the switch runs the carry again, in that business.
+        store.setGuideCarry(text);
+        try {
+            if (found) {
+                auto selecting = api.selectBusiness(found->id);
+                co_await std::move(selecting);
+            } else {
+                const QString entity = isBlank(carried.ent) ? QStringLiteral("osek_murshe") : carried.ent;
+                auto creating = api.http().post(QStringLiteral("/api/businesses"),
+                                                obj({{"legalName", legal},
+                                                     {"tradeName", QString()},
+                                                     {"taxId", *number},
+                                                     {"entityType", entity}}));
+                co_await std::move(creating);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            reenter(std::nullopt);
+            co_return;
+        }
+    }
+
+    if (failure) {
+        store.setGuideCarry(std::nullopt);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiException &e) {
+            if (e.code == QLatin1String("taxid_taken")) {
+                if (e.dataBusinessId.isEmpty())
+                    setTaxIdTaken(true);
+                else
+                    setTaxIdYours(TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
+            } else {
+                toast(e.message);
+            }
+        } catch (...) {
+        }
+    }
+
+    // Keep: the guide starts over at its first step, with the business step on.
+    GuideState kept = carried;
+    kept.clientId.clear();
+    kept.clientMine = false;
+    kept.draftId.clear();
+    kept.later = false;
+    kept.email.clear();
+    kept.bizStep = true;
+    kept.step = 1;
+    store.setText(QStringLiteral("guide:") + (business_ ? business_->id : QString()), kept.toJson());
+}

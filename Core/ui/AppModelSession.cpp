@@ -1,0 +1,382 @@
+// Session resolution at start, after a sign-in or a change of business, and the
+// session's loss: an expired session, a removed business, a password demand.
+#include "Core/ui/AppModel.h"
+
+#include "Core/Clock.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModelSupport.h"
+#include "Core/ui/ClientLogoCache.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString INVITE_INVALID_NOTE = QStringLiteral(
+    "ההזמנה אינה בתוקף. ייתכן שבוטלה, שכבר התקבלה או שפג תוקפה. אפשר לבקש הזמנה חדשה.");
+const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
+const QString ACCESS_REMOVED_NOTE = QStringLiteral("הגישה לעסק הוסרה");
+
+} // namespace
+
+// ---- Resolution ----
+
+Task<void> AppModel::resolve()
+{
+    std::exception_ptr failure;
+    try {
+        auto steps = resolveSteps();
+        co_await std::move(steps);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto failed = resolveFailed(failure);
+        co_await std::move(failed);
+    }
+}
+
+Task<void> AppModel::resolveSteps()
+{
+    if (!store.cookie()) {
+        setPhase(Phase::signedOut);
+        co_return;
+    }
+
+    // A flaky network gets two more tries, 1.5 s and 3 s apart.
+    Me user;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            auto reading = api.me();
+            user = co_await std::move(reading);
+            break;
+        } catch (const ApiException &e) {
+            const bool transient = e.code == QLatin1String("network") || e.code == QLatin1String("timeout");
+            if (!transient || attempt >= 2)
+                throw;
+        }
+        co_await Async::sleep(std::chrono::milliseconds(1500LL << attempt));
+    }
+
+    setMe(user);
+    setMfaMethods(user.mfaMethods);
+    if (user.passwordWeak) {
+        setPhase(Phase::weakPassword);
+        co_return;
+    }
+    if (user.theme && *user.theme != theme_) {
+        store.setTheme(*user.theme);
+        setTheme(*user.theme);
+    }
+    syncLang(user);
+
+    if (inviteToken_) {
+        auto accepting = acceptInvite();
+        if (co_await std::move(accepting)) {
+            auto again = resolve();
+            co_await std::move(again);
+            co_return;
+        }
+    }
+
+    if (!user.businessId.isEmpty()) {
+        auto opening = loadBusiness(user);
+        co_await std::move(opening);
+        readySteps(user);
+        co_return;
+    }
+
+    auto listing = api.businesses();
+    const QList<BusinessRef> list = co_await std::move(listing);
+    setBusinesses(list);
+
+    QList<InactiveBusiness> inactive;
+    try {
+        auto reading = api.inactiveBusinesses();
+        inactive = co_await std::move(reading);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    setInactiveBusinesses(inactive);
+
+    QList<MyInvitation> invites;
+    bool invitesRead = false;
+    try {
+        auto reading = api.myInvitations();
+        invites = co_await std::move(reading);
+        invitesRead = true;
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    setInvitations(invites);
+
+    if (list.size() == 1 && invites.isEmpty()) {
+        auto selecting = api.selectBusiness(list.first().id);
+        co_await std::move(selecting);
+        auto again = resolve();
+        co_await std::move(again);
+        co_return;
+    }
+    if (list.isEmpty() && invites.isEmpty() && inactive.isEmpty() && invitesRead) {
+        auto starting = openStarter();
+        if (co_await std::move(starting)) {
+            auto again = resolve();
+            co_await std::move(again);
+            co_return;
+        }
+    }
+    setPhase(Phase::pickBusiness);
+}
+
+Task<void> AppModel::resolveFailed(std::exception_ptr failure)
+{
+    QString code;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        code = e.code;
+    } catch (...) {
+    }
+    if (closing)
+        co_return;
+    if (code == QLatin1String("mfa_required")) {
+        setPhase(Phase::mfa);
+    } else if (code == QLatin1String("password_change_required")) {
+        setPhase(Phase::weakPassword);
+    } else if (code == QLatin1String("unauthenticated")) {
+        setPhase(Phase::signedOut);
+    } else if (code == QLatin1String("no_business")) {
+        QList<BusinessRef> list;
+        try {
+            auto reading = api.businesses();
+            list = co_await std::move(reading);
+        } catch (...) {
+        }
+        setBusinesses(list);
+        QList<MyInvitation> invites;
+        try {
+            auto reading = api.myInvitations();
+            invites = co_await std::move(reading);
+        } catch (...) {
+        }
+        setInvitations(invites);
+        setPhase(Phase::pickBusiness);
+    } else {
+        setPhase(offlineOrWait());
+    }
+}
+
+void AppModel::readySteps(const Me &user)
+{
+    const std::optional<QString> carry = store.guideCarry();
+    setPasskeyOffer(!carry && signedOutSeen_ && !newAccount_ && !allocWanted_ && !user.hasPasskey
+                    && !user.passwordUnset && !user.passkeyOfferOff);
+    signedOutSeen_ = false;
+    newAccount_ = false;
+    setPhase(Phase::ready);
+    if (carry) {
+        store.setGuideCarry(std::nullopt);
+        const QString text = *carry;
+        spawn([this, text] { return carryGuide(text); });
+    }
+    if (pickNote_) {
+        toast(*pickNote_, std::nullopt, true);
+        setPickNote(std::nullopt);
+    }
+    spawn([this] { return syncDeviceState(); });
+}
+
+void AppModel::enter()
+{
+    setPhase(Phase::entering);
+    spawn([this] { return resolve(); });
+}
+
+void AppModel::reenter(std::optional<QString> note)
+{
+    api.forget();
+    setPickNote(std::nullopt);
+    clearBusinessState();
+    setPhase(Phase::entering);
+    spawn([this, note]() -> Task<void> {
+        auto resolving = resolve();
+        co_await std::move(resolving);
+        setRevision(revision_ + 1);
+        if (note && phase_ == Phase::ready)
+            toast(*note);
+    });
+}
+
+void AppModel::clearBusinessState()
+{
+    setBusiness(std::nullopt);
+    setCatalog(std::nullopt);
+    suggestJob = Task<void>(); // dropping the handle cancels the job
+    setSuggestions(std::nullopt);
+    setDesign(defaultDesign());
+    setLogo(nullptr);
+    setSignature(nullptr);
+    closeBusinessSheets();
+}
+
+Task<bool> AppModel::acceptInvite()
+{
+    if (!inviteToken_)
+        co_return false;
+    std::optional<ApiException> refused;
+    try {
+        auto accepting = api.acceptInvitation(*inviteToken_);
+        co_await std::move(accepting);
+    } catch (const ApiException &e) {
+        if (e.status == 0)
+            throw; // no answer: the token is kept for the next try
+        refused = e;
+    }
+    setInvitePeek(std::nullopt);
+    store.setInviteToken(std::nullopt);
+    setInviteToken(std::nullopt);
+    if (!refused)
+        co_return true;
+    setPickNote(refused->code == QLatin1String("invite_invalid") ? INVITE_INVALID_NOTE : refused->message);
+    co_return false;
+}
+
+Task<bool> AppModel::openStarter()
+{
+    try {
+        auto creating = api.starterBusiness();
+        co_await std::move(creating);
+    } catch (const ApiException &e) {
+        if (e.status == 0)
+            throw;
+        setPickNote(e.message);
+        co_return false;
+    }
+    co_return true;
+}
+
+Phase AppModel::offlineOrWait()
+{
+    startWaiting_ = true;
+    startTimer = start([this]() -> Task<void> {
+        co_await Async::sleep(10s);
+        if (foreground_)
+            startAgain();
+    });
+    return Phase::starting;
+}
+
+void AppModel::startAgain()
+{
+    if (!startWaiting_ || !(phase_ == Phase::starting))
+        return;
+    startWaiting_ = false;
+    startTimer = Task<void>();
+    spawn([this] { return resolve(); });
+}
+
+// ---- Loss ----
+
+void AppModel::unauthenticated()
+{
+    if (phase_ == Phase::signedOut || phase_ == Phase::starting)
+        return;
+    AppModelSupport::later(this, [this] {
+        clearSession();
+        setSignInNote(EXPIRED_NOTE);
+        setPhase(Phase::signedOut);
+    });
+}
+
+void AppModel::noBusiness()
+{
+    if (!(phase_ == Phase::ready) || losingBusiness_)
+        return;
+    losingBusiness_ = true;
+    AppModelSupport::later(this, [this] {
+        spawn([this]() -> Task<void> {
+            auto losing = lostBusiness();
+            co_await std::move(losing);
+            losingBusiness_ = false;
+        });
+    });
+}
+
+Task<void> AppModel::lostBusiness()
+{
+    QList<BusinessRef> list;
+    try {
+        auto reading = api.businesses();
+        list = co_await std::move(reading);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    setBusinesses(list);
+    QList<MyInvitation> invites;
+    try {
+        auto reading = api.myInvitations();
+        invites = co_await std::move(reading);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    setInvitations(invites);
+    if (!(phase_ == Phase::ready))
+        co_return;
+    clearBusinessState();
+    setPickNote(ACCESS_REMOVED_NOTE);
+    setPhase(Phase::pickBusiness);
+}
+
+void AppModel::clearSession()
+{
+    // The usage sink (none in the desktop program) learns of the sign-out from
+    // the next signed-in user record.
+    store.setCookie(std::nullopt);
+    api.forget();
+    store.clearNavStates();
+    setMe(std::nullopt);
+    setBusiness(std::nullopt);
+    setCatalog(std::nullopt);
+    suggestJob = Task<void>();
+    setSuggestions(std::nullopt);
+    setBusinesses({});
+    setInvitations({});
+    setPickNote(std::nullopt);
+    closeBusinessSheets();
+    store.prefs().remove(QStringLiteral("business_setup"));
+    setDesign(defaultDesign());
+    setLogo(nullptr);
+    setSignature(nullptr);
+    if (const auto &forget = ClientLogoCache::forget())
+        forget();
+}
+
+void AppModel::passwordSetRequired()
+{
+    AppModelSupport::later(this, [this] { spawn([this] { return passwordSetTask(); }); });
+}
+
+Task<void> AppModel::passwordSetTask()
+{
+    if (!(me_ && me_->passwordUnset)) {
+        try {
+            auto reading = api.me();
+            Me fresh = co_await std::move(reading);
+            setMe(fresh);
+        } catch (...) {
+            AppModelSupport::keepCancellation();
+        }
+    }
+    if (!morningZip_)
+        askPassword();
+}
+
+void AppModel::askPassword()
+{
+    if (phase_ == Phase::ready && me_ && me_->passwordUnset)
+        setPhase(Phase::setPassword);
+}

@@ -1,0 +1,377 @@
+// The ways to sign in: password, demonstration account, mailed code, Google and
+// Apple through the browser; and linking a Google account.
+#include "Core/ui/AppModel.h"
+
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/Measure.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModelSupport.h"
+#include "Core/ui/AppPlatform.h"
+#include "Core/ui/auth/ProofKey.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+const QString SCHEME = QStringLiteral("mirul");
+const QString HOST = QStringLiteral("auth");
+// Where a pending browser sign-in is noted: "<platform word> <start ms> <state>".
+const QString PENDING_ITEM = QStringLiteral("google_pending");
+
+const QString NO_BROWSER = QStringLiteral("אין דפדפן במכשיר");
+const QString GOOGLE_CANCELLED = QStringLiteral("הכניסה עם Google בוטלה");
+const QString GOOGLE_FAILED = QStringLiteral("הכניסה עם Google לא הושלמה");
+const QString LINK_FAILED = QStringLiteral("החיבור ל-Google לא הושלם");
+const QString LINK_DONE = QStringLiteral("חשבון ה-Google חובר. מעכשיו נכנסים איתו.");
+const QString APPLE_CANCELLED = QStringLiteral("הכניסה עם Apple בוטלה");
+const QString APPLE_FAILED = QStringLiteral("הכניסה עם Apple לא הושלמה");
+
+// The value of the first query item of that name; nothing when absent.
+std::optional<QString> firstItem(const QUrlQuery &query, const QString &name)
+{
+    if (!query.hasQueryItem(name))
+        return std::nullopt;
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+bool isAuthCallback(const std::optional<QUrl> &url)
+{
+    return url && url->isValid() && url->scheme() == SCHEME && url->host() == HOST;
+}
+
+QString messageOr(const ApiException &e, const QString &fallback)
+{
+    return e.message.isEmpty() ? fallback : e.message;
+}
+
+struct Pending
+{
+    QString word;
+    qint64 startedAt = 0;
+    QString state;
+};
+
+std::optional<Pending> pendingOf(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList parts = text->split(u' ');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 at = parts[1].toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Pending{parts[0], at, parts[2]};
+}
+
+} // namespace
+
+// ---- Password, demonstration and code ----
+
+void AppModel::acceptLogin(const QStringList &mfaMethods, bool mfaRequired)
+{
+    setSignInNote(std::nullopt);
+    setMfaMethods(mfaMethods);
+    if (mfaRequired)
+        setPhase(Phase::mfa);
+    else
+        enter();
+}
+
+Task<void> AppModel::login(QString identifier, QString password, bool afterSignUp)
+{
+    Q_UNUSED(afterSignUp);
+    const QString key = identifier.trimmed();
+    auto signingIn = api.login(key, password, false);
+    const BixolApi::Login answer = co_await std::move(signingIn);
+    measure.event(QStringLiteral("login"), QStringLiteral("password"));
+    store.setEmail(key);
+    acceptLogin(answer.mfaMethods, answer.mfaRequired);
+}
+
+Task<void> AppModel::demoLogin(std::optional<QString> kind)
+{
+    auto signingIn = api.demoLogin(kind);
+    const BixolApi::Login answer = co_await std::move(signingIn);
+    measure.event(QStringLiteral("login"), QStringLiteral("demo"));
+    acceptLogin(answer.mfaMethods, answer.mfaRequired);
+}
+
+Task<void> AppModel::codeVerify(QString email, QString code, std::optional<QString> carry)
+{
+    auto verifying = api.codeVerify(email, code);
+    const std::pair<BixolApi::Login, bool> answer = co_await std::move(verifying);
+    const bool created = answer.second;
+    if (created) {
+        measure.event(QStringLiteral("sign_up"), QStringLiteral("email"));
+        newAccount_ = true;
+    } else {
+        measure.event(QStringLiteral("login"), QStringLiteral("code"));
+    }
+    store.setEmail(email.trimmed().toLower());
+    setSignInNote(std::nullopt);
+    setMfaMethods(answer.first.mfaMethods);
+    setAnonWanted(false);
+    if (carry) {
+        store.setGuideCarry(*carry);
+        store.prefs().remove(QStringLiteral("guide:anon"));
+    }
+    if (answer.first.mfaRequired)
+        setPhase(Phase::mfa);
+    else
+        enter();
+}
+
+Task<void> AppModel::checkDemo()
+{
+    bool demo = false;
+    try {
+        auto reading = api.http().get(QStringLiteral("/api/version"));
+        const JObj answer = co_await std::move(reading);
+        demo = answer.boolean("demo");
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    setDemoAvailable(demo);
+}
+
+// ---- Browser sign-in ----
+
+Task<std::optional<QUrl>> AppModel::webAuth(QUrl url)
+{
+    // The platform ends the session an earlier call left open.
+    return platform.webAuth(std::move(url), SCHEME);
+}
+
+std::optional<QUrl> AppModel::googleBrowserURL(const QString &platformWord)
+{
+    const ProofKey key = ProofKey::make();
+    const QString state = ProofKey::randomToken();
+    store.setGoogleVerifier(key.verifier);
+    store.secrets().set(PENDING_ITEM, platformWord + u' ' + QString::number(nowMs()) + u' ' + state);
+    const QString text = trimEnd(store.serverUrl(), u'/') + QStringLiteral("/api/auth/google?platform=")
+                         + platformWord + QStringLiteral("&challenge=") + key.challenge
+                         + QStringLiteral("&state=") + state;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+bool AppModel::browserSignInPending() const
+{
+    const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
+    if (!pending || pending->word != QLatin1String("app"))
+        return false;
+    const qint64 age = nowMs() - pending->startedAt;
+    return age >= 0 && age <= BROWSER_SIGN_IN_MS;
+}
+
+void AppModel::forgetBrowserSignIn()
+{
+    store.setGoogleVerifier(std::nullopt);
+    store.secrets().set(PENDING_ITEM, std::nullopt);
+}
+
+void AppModel::googleStart()
+{
+    const std::optional<QUrl> url = googleBrowserURL(QStringLiteral("app"));
+    if (!url) {
+        toast(NO_BROWSER);
+        return;
+    }
+    const QUrl address = *url;
+    spawn([this, address]() -> Task<void> {
+        auto session = webAuth(address);
+        const std::optional<QUrl> back = co_await std::move(session);
+        if (!isAuthCallback(back))
+            co_return;
+        const QUrlQuery query(*back);
+        googleReturn(firstItem(query, QStringLiteral("code")), firstItem(query, QStringLiteral("error")),
+                     firstItem(query, QStringLiteral("state")));
+    });
+}
+
+bool AppModel::authLink(const QUrl &link)
+{
+    if (!isAuthCallback(link))
+        return false;
+    const QUrlQuery query(link);
+    if (!browserSignInPending())
+        return false;
+    googleReturn(firstItem(query, QStringLiteral("code")), firstItem(query, QStringLiteral("error")),
+                 firstItem(query, QStringLiteral("state")));
+    return true;
+}
+
+void AppModel::googleReturn(std::optional<QString> code, std::optional<QString> error,
+                            std::optional<QString> state)
+{
+    // Only the return of a sign-in this program started, still pending, while the
+    // sign-in screen shows: a link made elsewhere must not sign this device in.
+    if (!browserSignInPending() || !(phase_ == Phase::signedOut))
+        return;
+    const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
+    if (state && (!pending || *state != pending->state))
+        return;
+    const std::optional<QString> verifier = store.googleVerifier();
+    // One use: whatever comes of this return, the sign-in it belongs to is over.
+    forgetBrowserSignIn();
+    if (code && !isBlank(*code) && verifier) {
+        const Phase before = phase_;
+        setPhase(Phase::entering);
+        const QString c = *code;
+        const QString v = *verifier;
+        spawn([this, c, v, before] { return googleExchange(c, v, before); });
+        return;
+    }
+    if (error)
+        toast(GOOGLE_CANCELLED);
+}
+
+Task<void> AppModel::googleExchange(QString code, QString verifier, Phase before)
+{
+    std::optional<BixolApi::Login> answer;
+    QString failure;
+    try {
+        auto exchanging = api.googleExchange(code, verifier);
+        answer = co_await std::move(exchanging);
+    } catch (const ApiException &e) {
+        failure = messageOr(e, GOOGLE_FAILED);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+        failure = GOOGLE_FAILED;
+    }
+    if (!answer) {
+        setPhase(before);
+        toast(failure);
+        co_return;
+    }
+    measure.event(QStringLiteral("login"), QStringLiteral("google"));
+    if (answer->created)
+        newAccount_ = true;
+    setSignInNote(std::nullopt);
+    setMfaMethods(answer->mfaMethods);
+    if (answer->mfaRequired) {
+        setPhase(Phase::mfa);
+        co_return;
+    }
+    auto resolving = resolve();
+    co_await std::move(resolving);
+}
+
+Task<std::optional<QString>> AppModel::googleLink()
+{
+    const std::optional<QUrl> url = googleBrowserURL(QStringLiteral("link"));
+    if (!url)
+        co_return NO_BROWSER;
+    auto session = webAuth(*url);
+    const std::optional<QUrl> back = co_await std::move(session);
+    if (!isAuthCallback(back))
+        co_return std::nullopt;
+    const QUrlQuery query(*back);
+    const std::optional<QString> link = firstItem(query, QStringLiteral("link"));
+    const std::optional<QString> state = firstItem(query, QStringLiteral("state"));
+    const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
+    const std::optional<QString> verifier = store.googleVerifier();
+    // The return belongs to this linking only while it is the pending one, still
+    // fresh, and the user is signed in.
+    const bool ours = pending && pending->word == QLatin1String("link")
+                      && nowMs() - pending->startedAt <= BROWSER_SIGN_IN_MS
+                      && (!state || *state == pending->state) && phase_ == Phase::ready;
+    if (!ours)
+        co_return std::nullopt;
+    forgetBrowserSignIn();
+    if (!link || isBlank(*link) || !verifier)
+        co_return std::nullopt;
+
+    const QString code = *link;
+    const QString v = *verifier;
+    std::optional<QString> failure;
+    try {
+        auto exchanging = grave([this, code, v] { return api.googleLinkExchange(code, v); });
+        co_await std::move(exchanging);
+    } catch (const ApiException &e) {
+        if (e.code == QLatin1String("cancelled"))
+            failure = QString(); // the user gave up a prompt: nothing to show
+        else
+            failure = messageOr(e, LINK_FAILED);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+        failure = LINK_FAILED;
+    }
+    if (failure)
+        co_return failure->isEmpty() ? std::nullopt : failure;
+
+    try {
+        auto reading = api.me();
+        Me fresh = co_await std::move(reading);
+        setMe(fresh);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+    }
+    toast(LINK_DONE);
+    co_return std::nullopt;
+}
+
+Task<void> AppModel::appleWebStart()
+{
+    const ProofKey key = ProofKey::make();
+    const QString state = ProofKey::randomToken();
+    const QString text = trimEnd(store.serverUrl(), u'/') + QStringLiteral("/api/auth/apple/web?challenge=")
+                         + key.challenge + QStringLiteral("&state=") + state;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        co_return;
+    const qint64 startedAt = nowMs();
+    auto session = webAuth(url);
+    const std::optional<QUrl> back = co_await std::move(session);
+    if (!isAuthCallback(back))
+        co_return;
+    const QUrlQuery query(*back);
+    const std::optional<QString> echoed = firstItem(query, QStringLiteral("state"));
+    // Taken only as the answer to this very page, in time, on the sign-in screen.
+    if ((echoed && *echoed != state) || nowMs() - startedAt > BROWSER_SIGN_IN_MS
+        || !(phase_ == Phase::signedOut))
+        co_return;
+
+    const std::optional<QString> value = firstItem(query, QStringLiteral("apple"));
+    if (!value || isBlank(*value)) {
+        if (query.hasQueryItem(QStringLiteral("error")))
+            toast(APPLE_CANCELLED);
+        co_return;
+    }
+    const Phase before = phase_;
+    setPhase(Phase::entering);
+    std::optional<BixolApi::Login> answer;
+    QString failure;
+    try {
+        auto exchanging = api.appleExchange(*value, key.verifier);
+        answer = co_await std::move(exchanging);
+    } catch (const ApiException &e) {
+        failure = messageOr(e, APPLE_FAILED);
+    } catch (...) {
+        AppModelSupport::keepCancellation();
+        failure = APPLE_FAILED;
+    }
+    if (!answer) {
+        setPhase(before);
+        toast(failure);
+        co_return;
+    }
+    measure.event(QStringLiteral("login"), QStringLiteral("apple"));
+    if (answer->created)
+        newAccount_ = true;
+    setSignInNote(std::nullopt);
+    setMfaMethods(answer->mfaMethods);
+    if (answer->mfaRequired) {
+        setPhase(Phase::mfa);
+        co_return;
+    }
+    auto resolving = resolve();
+    co_await std::move(resolving);
+}

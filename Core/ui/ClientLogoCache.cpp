@@ -1,0 +1,7 @@
+#include "Core/ui/ClientLogoCache.h"
+
+std::function<void()> &ClientLogoCache::forget()
+{
+    static std::function<void()> action = [] {};
+    return action;
+}
