@@ -454,7 +454,7 @@ void TestTheme::shots()
             p.setBrush(named[i].second->now());
             p.drawRoundedRect(QRectF(cell.x() + 8.5, cell.y() + 6.5, 32, 30), 6, 6);
             p.setPen(W::c().ink.now());
-            p.drawText(cell.adjusted(48, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            p.drawText(cell.adjusted(48, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute,
                        QString::fromLatin1(named[i].first));
         }
         for (int i = 0; i < weights.size(); ++i) {
