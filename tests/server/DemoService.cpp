@@ -6,12 +6,41 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/me", &DemoService::me},
     {"POST", "/api/auth/login", &DemoService::login},
     {"POST", "/api/auth/demo", &DemoService::demoLogin},
+    {"POST", "/api/auth/code", &DemoService::codeSend},
+    {"POST", "/api/auth/code/verify", &DemoService::codeVerify},
     {"POST", "/api/auth/logout", &DemoService::logout},
+    {"GET", "/api/version", &DemoService::version},
+    {"GET", "/api/businesses", &DemoService::businesses},
+    {"POST", "/api/session/business", &DemoService::selectBusiness},
+    {"GET", "/api/business", &DemoService::business},
+    {"GET", "/api/catalog", &DemoService::catalog},
+    {"GET", "/api/design", &DemoService::design},
+    {"GET", "/api/business/suggestions", &DemoService::suggestions},
+    {"GET", "/api/invitations/mine", &DemoService::invitations},
+    {"GET", "/api/changes", &DemoService::changes},
+    {"GET", "/api/documents", &DemoService::documents},
+    {"GET", "/api/clients", &DemoService::clients},
+    {"GET", "/api/clients/recent", &DemoService::recentClients},
+    {"POST", "/api/clients/*", &DemoService::done},
+    {"GET", "/api/ita/consent", &DemoService::consent},
+    {"GET", "/api/shopify", &DemoService::storeState},
+    {"GET", "/api/woo", &DemoService::storeState},
+    {"GET", "/api/wix", &DemoService::storeState},
+    {"GET", "/api/grow", &DemoService::grow},
+    {"GET", "/api/expenses/mailbox", &DemoService::mailbox},
+    {"GET", "/api/zap/connections", &DemoService::zap},
+    {"GET", "/api/alerts/opened", &DemoService::alertsOpened},
+    {"POST", "/api/alerts/*", &DemoService::done},
+    {"GET", "/api/support-view", &DemoService::supportView},
+    {"GET", "/api/pelvo-notices", &DemoService::notices},
+    {"GET", "/api/app/min-version", &DemoService::minVersion},
+    {"PUT", "/api/me/*", &DemoService::done},
 };
 
 namespace {
@@ -19,11 +48,58 @@ namespace {
 const QString DEMO_EMAIL = QStringLiteral("demo@pelvo.example");
 const QString DEMO_NAME = QStringLiteral("משתמש הדגמה");
 
+// What a demo user may do: everything the first screens check.
+const QStringList PERMISSIONS = {
+    QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
+    QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
+    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+};
+
+struct DemoBusiness
+{
+    const char *id;
+    QString legalName;
+    QString tradeName;
+    QString taxId;
+    QString entityType;
+    QString activity;
+};
+
+const QList<DemoBusiness> &demoBusinesses()
+{
+    static const QList<DemoBusiness> list = {
+        {DemoService::FIRST_BUSINESS, QStringLiteral("דנה לוי"), QStringLiteral("סטודיו הדגמה"),
+         QStringLiteral("000000018"), QStringLiteral("osek_murshe"), QStringLiteral("עיצוב גרפי")},
+        {DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), QString(), QStringLiteral("510000011"),
+         QStringLiteral("company"), QString()},
+    };
+    return list;
+}
+
+const DemoBusiness *businessById(const QString &id)
+{
+    for (const DemoBusiness &b : demoBusinesses()) {
+        if (id == QLatin1String(b.id))
+            return &b;
+    }
+    return nullptr;
+}
+
 QByteArray newSessionToken()
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
+
+ScriptedReply ok(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+QJsonArray texts(const QStringList &list)
+{
+    return QJsonArray::fromStringList(list);
 }
 
 } // namespace
@@ -39,21 +115,25 @@ void DemoService::install(TestServer &server)
     }
 }
 
+// ---- Sign-in and the session ----
+
 ScriptedReply DemoService::me(const RecordedRequest &request)
 {
     const User *user = userOf(request);
     if (!user)
         return unauthenticated();
-    return ScriptedReply::json(200, QJsonObject{
+    return ok(QJsonObject{
         {"userId", "u-demo"},
         {"fullName", user->fullName},
         {"email", user->email},
-        {"businessId", ""},
-        {"permissions", QJsonArray()},
+        {"businessId", user->businessId},
+        {"permissions", texts(PERMISSIONS)},
         {"mfaMethods", QJsonArray()},
         {"hasPassword", true},
+        {"hasPasskey", true},
         {"termsAccepted", true},
         {"lang", "he"},
+        {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
     });
 }
 
@@ -68,12 +148,33 @@ ScriptedReply DemoService::login(const RecordedRequest &request)
                                     QStringLiteral("יש להזין כתובת דואר אלקטרוני וסיסמה."));
     }
     // The demo has no accounts: any address and password open a session.
-    return signIn(User{key, DEMO_NAME});
+    return signIn(User{key, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)});
 }
 
 ScriptedReply DemoService::demoLogin(const RecordedRequest &)
 {
-    return signIn(User{DEMO_EMAIL, DEMO_NAME});
+    return signIn(User{DEMO_EMAIL, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)});
+}
+
+ScriptedReply DemoService::codeSend(const RecordedRequest &request)
+{
+    const QString email = request.json().value("email").toString().trimmed();
+    if (!email.contains(u'@'))
+        return ScriptedReply::error(400, QStringLiteral("email_invalid"), QStringLiteral("כתובת הדוא״ל אינה תקינה."));
+    return ok(QJsonObject{{"sentTo", email}});
+}
+
+ScriptedReply DemoService::codeVerify(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    const QString email = body.value("email").toString().trimmed().toLower();
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    // Any six digits pass: the demo mails nothing.
+    if (!email.contains(u'@') || !sixDigits.match(body.value("code").toString()).hasMatch())
+        return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    const bool created = !knownEmails.contains(email);
+    knownEmails.insert(email);
+    return signIn(User{email, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)}, created);
 }
 
 ScriptedReply DemoService::logout(const RecordedRequest &request)
@@ -83,11 +184,246 @@ ScriptedReply DemoService::logout(const RecordedRequest &request)
         .setCookie(QByteArray(SESSION_COOKIE) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax");
 }
 
+ScriptedReply DemoService::version(const RecordedRequest &)
+{
+    return ok(QJsonObject{{"version", "demo"}, {"demo", true}});
+}
+
+// ---- Businesses ----
+
+ScriptedReply DemoService::businesses(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    QJsonArray list;
+    for (const DemoBusiness &b : demoBusinesses()) {
+        list.append(QJsonObject{{"id", b.id},
+                                {"legalName", b.legalName},
+                                {"tradeName", b.tradeName},
+                                {"taxId", b.taxId},
+                                {"roleName", QStringLiteral("בעלים")},
+                                {"roleKey", "owner"}});
+    }
+    return ok(QJsonObject{{"businesses", list}, {"inactive", QJsonArray()}});
+}
+
+ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)
+{
+    User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    const QString id = request.json().value("businessId").toString();
+    if (!businessById(id))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לעסק הזה."));
+    user->businessId = id;
+    return ok(QJsonObject{{"businessId", id}});
+}
+
+ScriptedReply DemoService::business(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    const DemoBusiness *b = businessById(user->businessId);
+    if (!b)
+        return ScriptedReply::error(409, QStringLiteral("no_business"), QStringLiteral("לא נבחר עסק."));
+    return ok(QJsonObject{{"business", QJsonObject{
+                                           {"id", b->id},
+                                           {"legalName", b->legalName},
+                                           {"tradeName", b->tradeName},
+                                           {"taxId", b->taxId},
+                                           {"entityType", b->entityType},
+                                           {"vatRate", "18"},
+                                           {"activity", b->activity},
+                                           {"address", QJsonObject{{"street", QStringLiteral("הרצל 1")},
+                                                                   {"city", QStringLiteral("תל אביב")},
+                                                                   {"zip", "6100000"},
+                                                                   {"country", "IL"}}},
+                                           {"phone", "050-0000000"},
+                                           {"email", user->email},
+                                           {"detailsPending", false},
+                                           {"sampleOff", false},
+                                       }}});
+}
+
+ScriptedReply DemoService::catalog(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QJsonArray types = {
+        QJsonObject{{"key", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"short", QStringLiteral("חשבונית")},
+                    {"isTaxDoc", true}, {"hasLines", true}, {"sign", 1}},
+        QJsonObject{{"key", "receipt"}, {"name", QStringLiteral("קבלה")}, {"short", QStringLiteral("קבלה")},
+                    {"hasPayments", true}, {"sign", 1}},
+        QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
+                    {"hasLines", true}, {"sign", 0}},
+    };
+    const QJsonArray methods = {
+        QJsonObject{{"key", "transfer"}, {"name", QStringLiteral("העברה בנקאית")}, {"needsBank", true}},
+        QJsonObject{{"key", "cash"}, {"name", QStringLiteral("מזומן")}},
+        QJsonObject{{"key", "cheque"}, {"name", QStringLiteral("צ׳ק")}, {"needsCheque", true}},
+    };
+    return ok(QJsonObject{{"documentTypes", types}, {"paymentMethods", methods}, {"allocationThreshold", "10000"},
+                          {"vatRate", "18"}, {"itaConnected", false}, {"vatMonths", 2}});
+}
+
+ScriptedReply DemoService::design(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"design", QJsonObject{{"template", "classic"}, {"accent", "#2a78d6"}, {"showLogo", true},
+                                                 {"copies", "both"}, {"hasLogo", false}, {"hasSignature", false}}}});
+}
+
+ScriptedReply DemoService::suggestions(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"activity", QStringLiteral("עיצוב גרפי")},
+                          {"titles", texts({QStringLiteral("עיצוב לוגו"), QStringLiteral("מיתוג")})},
+                          {"notes", QJsonArray()},
+                          {"items", texts({QStringLiteral("שעת עיצוב")})},
+                          {"pending", false}});
+}
+
+ScriptedReply DemoService::invitations(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"invitations", QJsonArray()}});
+}
+
+ScriptedReply DemoService::changes(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"mark", QString::number(changeMark)}});
+}
+
+// ---- Lists ----
+
+ScriptedReply DemoService::documents(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    QJsonArray list;
+    if (user->businessId == QLatin1String(FIRST_BUSINESS)) {
+        list.append(QJsonObject{{"id", "d-demo-1"}, {"type", "tax_invoice"}, {"typeName", QStringLiteral("חשבונית מס")},
+                                {"status", "issued"}, {"number", 1001}, {"issueDate", "2025-01-05"},
+                                {"clientId", "c-demo-1"}, {"clientName", QStringLiteral("לקוח הדגמה")},
+                                {"total", "1180"}, {"vatTotal", "180"}, {"subtotal", "1000"}});
+        list.append(QJsonObject{{"id", "d-demo-2"}, {"type", "quote"}, {"typeName", QStringLiteral("הצעת מחיר")},
+                                {"status", "draft"}, {"clientId", "c-demo-2"},
+                                {"clientName", QStringLiteral("לקוחה שנייה")}, {"total", "500"}});
+    }
+    return ok(QJsonObject{{"documents", list}, {"more", false}, {"next", ""}});
+}
+
+ScriptedReply DemoService::clients(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    QJsonArray list;
+    if (user->businessId == QLatin1String(FIRST_BUSINESS)) {
+        list.append(QJsonObject{{"id", "c-demo-1"}, {"name", QStringLiteral("לקוח הדגמה")}, {"email", "client@example.com"}});
+        list.append(QJsonObject{{"id", "c-demo-2"}, {"name", QStringLiteral("לקוחה שנייה")}});
+    }
+    return ok(QJsonObject{{"clients", list}});
+}
+
+ScriptedReply DemoService::recentClients(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"ids", texts({QStringLiteral("c-demo-1")})}});
+}
+
+// ---- Status feeds ----
+
+ScriptedReply DemoService::consent(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
+}
+
+ScriptedReply DemoService::storeState(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"on", false}, {"orders", QJsonArray()}, {"failed", QJsonArray()}});
+}
+
+ScriptedReply DemoService::grow(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"available", true}, {"status", "none"}});
+}
+
+ScriptedReply DemoService::mailbox(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"available", true}, {"address", "demo@in.pelvo.example"}, {"waiting", 0}});
+}
+
+ScriptedReply DemoService::zap(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"connections", QJsonArray()}, {"zapierUrl", ""}, {"makeUrl", ""}});
+}
+
+ScriptedReply DemoService::alertsOpened(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"all", 0}, {"marks", QJsonObject()}});
+}
+
+ScriptedReply DemoService::supportView(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject());
+}
+
+ScriptedReply DemoService::notices(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject{{"notices", QJsonArray()}});
+}
+
+ScriptedReply DemoService::minVersion(const RecordedRequest &)
+{
+    return ok(QJsonObject{{"min", "0"}, {"mode", "nudge"}});
+}
+
+ScriptedReply DemoService::done(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    return ok(QJsonObject());
+}
+
+// ---- Sessions ----
+
 const DemoService::User *DemoService::userOf(const RecordedRequest &request) const
 {
     const QByteArray token = sessionOf(request);
     const auto found = sessions.constFind(token);
     return token.isEmpty() || found == sessions.constEnd() ? nullptr : &found.value();
+}
+
+DemoService::User *DemoService::userOf(const RecordedRequest &request)
+{
+    const QByteArray token = sessionOf(request);
+    const auto found = sessions.find(token);
+    return token.isEmpty() || found == sessions.end() ? nullptr : &found.value();
 }
 
 QByteArray DemoService::sessionOf(const RecordedRequest &request) const
@@ -103,13 +439,15 @@ QByteArray DemoService::sessionOf(const RecordedRequest &request) const
     return {};
 }
 
-ScriptedReply DemoService::signIn(const User &user)
+ScriptedReply DemoService::signIn(const User &user, bool created)
 {
     const QByteArray token = newSessionToken();
     sessions.insert(token, user);
     return ScriptedReply::json(200, QJsonObject{
                                         {"mfaRequired", false},
                                         {"mfaMethods", QJsonArray()},
+                                        {"businessId", user.businessId},
+                                        {"created", created},
                                     })
         .setCookie(QByteArray(SESSION_COOKIE) + '=' + token + "; Path=/; HttpOnly; SameSite=Lax");
 }

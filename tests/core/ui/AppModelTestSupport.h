@@ -1,0 +1,226 @@
+#pragma once
+
+// What the application-model tests share: a store over a real transport talking
+// to the loopback test server (scripted, or serving the demo business), a
+// platform whose browser sessions the test answers, and waits on the store's
+// signals and fields.
+
+#include "Core/Clock.h"
+#include "Core/Deferred.h"
+#include "Core/Task.h"
+#include "Core/UserDefaults.h"
+#include "Core/data/BankLockStore.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/Measure.h"
+#include "Core/data/SecretStore.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/AppPlatform.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/TestServer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ModelTest {
+
+// A browser that the test drives: each session is recorded and answered by
+// `answer` at once when set, else left open until finish() is called.
+class FakePlatform : public AppPlatform
+{
+public:
+    QList<QUrl> opened;
+    QList<QString> schemes;
+    QList<QUrl> openedInBrowser;
+    std::function<std::optional<QUrl>(const QUrl &)> answer;
+
+    Task<std::optional<QUrl>> webAuth(QUrl url, QString callbackScheme) override
+    {
+        opened.append(url);
+        schemes.append(callbackScheme);
+        if (answer)
+            co_return answer(url);
+        Deferred<std::optional<QUrl>> back;
+        open = back;
+        std::optional<QUrl> result = co_await back.get();
+        co_return result;
+    }
+
+    void openUrl(const QUrl &url) override { openedInBrowser.append(url); }
+
+    // Ends the open session with the callback (or nothing).
+    bool finish(std::optional<QUrl> callback)
+    {
+        if (!open)
+            return false;
+        auto back = *open;
+        open.reset();
+        return back.complete(std::move(callback));
+    }
+    bool sessionOpen() const { return open.has_value(); }
+
+    // The value of a query item of the last address opened.
+    QString lastItem(const QString &name) const
+    {
+        return opened.isEmpty() ? QString() : QUrlQuery(opened.last()).queryItemValue(name, QUrl::FullyDecoded);
+    }
+
+private:
+    std::optional<Deferred<std::optional<QUrl>>> open;
+};
+
+// A usage sink that keeps what it is told.
+class RecordingSink : public MeasureSink
+{
+public:
+    QStringList events;
+    void logEvent(const QString &name, const QMap<QString, QString> &parameters) override
+    {
+        events.append(name + u':' + parameters.value(QStringLiteral("method")));
+    }
+    void stopCollecting() override {}
+    void setUserId(const QString &) override {}
+    void setUserProperty(const QString &, const QString &) override {}
+};
+
+// The services of one store over the test server; the store is made by make().
+struct Fixture
+{
+    DemoService demo; // installed by startDemo(); outlives the server
+    TestServer server;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<MemoryUserDefaults> prefs = std::make_shared<MemoryUserDefaults>();
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    std::unique_ptr<SessionStore> store;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<BixolApi> api;
+    std::unique_ptr<Measure> measure;
+    std::unique_ptr<BankLockStore> bankLock;
+    std::unique_ptr<FakePlatform> platform = std::make_unique<FakePlatform>();
+    std::unique_ptr<AppModel> model; // last: goes first
+
+    ~Fixture() { model.reset(); }
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        prefs->setText(QStringLiteral("server"), server.baseUrl());
+        store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
+        http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"));
+        api = std::make_unique<BixolApi>(*http);
+        measure = std::make_unique<Measure>(sink, *store);
+        bankLock = std::make_unique<BankLockStore>(secrets, *prefs);
+        return true;
+    }
+
+    bool startDemo()
+    {
+        demo.install(server);
+        return start();
+    }
+
+    // A session cookie as a sign-in would have left it.
+    void signedIn() { store->setCookie(QStringLiteral("sid=s1")); }
+
+    AppModel &make()
+    {
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*store, *api, *measure, *platform, *bankLock});
+        return *model;
+    }
+
+    int count(const QByteArray &method, const QByteArray &pattern) const
+    {
+        return int(server.requestsTo(method, pattern).size());
+    }
+};
+
+// Runs the event loop until the condition holds (false on time-out).
+inline bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    return TestServer::waitUntil(condition, timeoutMs);
+}
+
+// Runs the event loop for a while, for what must not happen.
+inline void settle(int ms = 100)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline JObj parsed(const QByteArray &json)
+{
+    return *JsonParser::parse(json).asObj();
+}
+
+inline void useMemoryDefaults()
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+}
+
+// Runs a task of the store to its end; the error's code, or "" on success.
+template<class T>
+QString outcomeOf(Task<T> task)
+{
+    try {
+        Async::waitFor(std::move(task), std::chrono::seconds(20));
+        return QString();
+    } catch (const ApiException &e) {
+        return e.code.isEmpty() ? QStringLiteral("error") : e.code;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// A JSON answer of the test server.
+inline ScriptedReply json(const QByteArray &text)
+{
+    return ScriptedReply::json(200, text);
+}
+
+// The user record of a signed-in user with a business.
+inline QByteArray meJson(const QByteArray &businessId = "b1", const QByteArray &extra = {})
+{
+    return R"({"userId":"u1","email":"dana@example.com","businessId":")" + businessId
+           + R"(","permissions":["documents.view","documents.draft","settings.business","payments.view","expenses.edit","ita.connect"],"hasPasskey":true)"
+           + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
+}
+
+inline QByteArray businessJson(const QByteArray &id = "b1", const QByteArray &extra = {})
+{
+    return R"({"business":{"id":")" + id + R"(","legalName":"דנה לוי","tradeName":"סטודיו")"
+           + (extra.isEmpty() ? QByteArray() : "," + extra) + "}}";
+}
+
+// Scripts the reads of opening business b1 (no design images, no suggestions).
+inline void scriptOpening(TestServer &server, const QByteArray &me = meJson())
+{
+    server.on("GET", "/api/me", json(me));
+    server.on("GET", "/api/business", json(businessJson()));
+    server.on("GET", "/api/catalog", json(R"({"documentTypes":[{"key":"receipt","name":"קבלה"}],"vatRate":"18"})"));
+    server.on("GET", "/api/businesses",
+              json(R"({"businesses":[{"id":"b1","legalName":"דנה לוי","tradeName":"סטודיו","roleName":"בעלים"},{"id":"b2","legalName":"שני בע״מ","tradeName":""}],"inactive":[]})"));
+    server.on("GET", "/api/design", json(R"({"design":{"template":"modern"}})"));
+    server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+    server.on("GET", "/api/clients", json(R"({"clients":[]})"));
+    server.on("GET", "/api/clients/recent", json(R"({"ids":[]})"));
+    server.on("GET", "/api/business/suggestions", json(R"({"pending":false})"));
+}
+
+} // namespace ModelTest

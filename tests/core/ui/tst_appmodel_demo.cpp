@@ -1,0 +1,187 @@
+// The main road against the demo business over real sockets: each way of
+// signing in reaches the ready phase with the user and the business loaded; a
+// session ended elsewhere returns to the sign-in screen with its note; switching
+// business opens the other one; signing out forgets the session.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
+
+bool readyWith(const AppModel &m, const QString &businessId)
+{
+    return m.phase() == Phase::ready && m.business() && m.business()->id == businessId;
+}
+
+// Ends the session on the server, as a sign-out on another device would.
+void endSessionElsewhere(Fixture &f)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(f.server.url("/api/auth/logout"));
+    request.setRawHeader("Cookie", f.store->cookie().value_or(QString()).toUtf8());
+    QNetworkReply *reply = network.post(request, QByteArray());
+    QVERIFY(until([reply] { return reply->isFinished(); }));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete reply;
+}
+
+} // namespace
+
+class TestAppModelDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void signsIn_data();
+    void signsIn();
+    void expiredSessionSignsOut();
+    void switchingOpensTheOtherBusiness();
+    void signOutForgetsTheSession();
+    void restartWithSessionOpensBusiness();
+};
+
+void TestAppModelDemo::signsIn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("password") << "password" << "Dana@Example.com" << "login:password";
+    QTest::newRow("mailed code") << "code" << "dana@example.com" << "sign_up:email";
+    QTest::newRow("demo account") << "demo" << "" << "login:demo";
+}
+
+void TestAppModelDemo::signsIn()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, email);
+    QFETCH(QString, event);
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(m.phase(), Phase(Phase::signedOut)); // no session: no request at all
+    QCOMPARE(f.server.requestCount(), 0);
+
+    QString failure;
+    if (how == QLatin1String("password"))
+        failure = outcomeOf(m.login(QStringLiteral("  Dana@Example.com\n"), QStringLiteral("secret")));
+    else if (how == QLatin1String("code"))
+        failure = outcomeOf(m.codeVerify(QStringLiteral(" DANA@example.COM "), QStringLiteral("123456")));
+    else
+        failure = outcomeOf(m.demoLogin());
+    QCOMPARE(failure, QString());
+    QVERIFY(m.phase() == Phase::entering || m.phase() == Phase::ready);
+
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+    QVERIFY(m.me());
+    QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
+    QVERIFY(m.catalog());
+    QCOMPARE(m.catalog()->types.size(), 3);
+    QCOMPARE(m.businesses().size(), 2);
+    QCOMPARE(m.design().templateName, QStringLiteral("classic"));
+    QVERIFY(f.store->cookie().has_value());
+    if (!email.isEmpty())
+        QCOMPARE(f.store->email(), std::optional<QString>(email));
+    // The held sign-in event goes out once the user is known.
+    QVERIFY(f.sink->events.contains(event));
+    // The first screens' lists were read while opening, and suggestions follow
+    // the business's line of activity.
+    QVERIFY(until([&] { return f.count("GET", "/api/documents") >= 1 && f.count("GET", "/api/clients") >= 1; }));
+    QVERIFY(until([&] { return m.suggestions().has_value(); }));
+    QCOMPARE(m.suggestions()->titles.size(), 2);
+}
+
+void TestAppModelDemo::expiredSessionSignsOut()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+
+    endSessionElsewhere(f);
+    QCOMPARE(outcomeOf(m.reloadBusiness()), QString()); // its reads fail quietly, one with 401
+
+    QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    QCOMPARE(m.signInNote(), std::optional<QString>(EXPIRED_NOTE));
+    QVERIFY(!m.me());
+    QVERIFY(!m.business());
+    QVERIFY(!m.catalog());
+    QVERIFY(m.businesses().isEmpty());
+    QVERIFY(!f.store->cookie());
+
+    // Signing in again clears the note.
+    QCOMPARE(outcomeOf(m.login(QStringLiteral("dana@example.com"), QStringLiteral("pw"))), QString());
+    QCOMPARE(m.signInNote(), std::nullopt);
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+}
+
+void TestAppModelDemo::switchingOpensTheOtherBusiness()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+    const qint64 revision = m.revision();
+
+    m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(m.switchingBusiness());
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
+    QVERIFY(until([&] { return !m.switchingBusiness() && m.revision() == revision + 1; }));
+    QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QCOMPARE(m.business()->legalName, QStringLiteral("הדגמה בע״מ"));
+    // The second business has no trade name: the note names its legal name.
+    QVERIFY(m.toast());
+    QCOMPARE(m.toast()->text, QStringLiteral("עברת ל-הדגמה בע״מ"));
+    QVERIFY(m.catalog());
+    QCOMPARE(f.count("POST", "/api/session/business"), 1);
+}
+
+void TestAppModelDemo::signOutForgetsTheSession()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    f.prefs->setText(QStringLiteral("nav:docs"), QStringLiteral("x"));
+
+    m.logout();
+    QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    QCOMPARE(f.count("POST", "/api/auth/logout"), 1);
+    QVERIFY(!f.store->cookie());
+    QVERIFY(!m.me());
+    QVERIFY(!m.business());
+    QCOMPARE(m.signInNote(), std::nullopt);
+    QVERIFY(!f.prefs->contains(QStringLiteral("nav:docs")));
+}
+
+void TestAppModelDemo::restartWithSessionOpensBusiness()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    {
+        AppModel &m = f.make();
+        QCOMPARE(outcomeOf(m.demoLogin()), QString());
+        QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    }
+    f.model.reset(); // the program ends; the cookie stays in the secret store
+
+    AppModel &again = f.make();
+    QCOMPARE(again.phase(), Phase(Phase::starting));
+    QVERIFY(until([&] { return readyWith(again, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+    QVERIFY(!again.signedOutSeen());
+    QVERIFY(!again.passkeyOffer());
+}
+
+QTEST_GUILESS_MAIN(TestAppModelDemo)
+#include "tst_appmodel_demo.moc"
