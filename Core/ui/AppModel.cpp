@@ -68,6 +68,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     langChosen_ = store.langChoice();
     inviteToken_ = store.inviteToken();
     devEmpty_ = api.devEmpty();
+    prompts = std::make_unique<GravePrompts>(static_cast<GravePrompter &>(*this));
 
     api.setOnDocuments([this](const QList<Doc> &docs) { documentsArrived(docs); });
     api.setOnForget([this] { forgetIta(); });
@@ -101,6 +102,7 @@ AppModel::~AppModel()
         task->cancel();
     for (Task<void> &task : tracked)
         task.cancel();
+    prompts.reset(); // asks still waiting get false
     // A cancelled task still runs to its end (a request it waits for is answered
     // first); it must end while the store's members exist.
     const auto running = [&] {
@@ -287,40 +289,52 @@ Task<bool> AppModel::awaitAnswer(Deferred<bool> answer)
     co_return value;
 }
 
-template<class A>
-Task<bool> AppModel::ask(std::shared_ptr<A> AppModel::*field, void (AppModel::*changed)(), QString reason)
-{
-    // A second asker of a kind already open shares the open prompt's answer: the
-    // window shows one prompt per kind, and a replaced one could never be answered.
-    std::shared_ptr<A> prompt = this->*field;
-    if (!prompt || prompt->result.isCompleted()) {
-        prompt = std::make_shared<A>(reason);
-        assign(this->*field, prompt, changed);
-    }
-    const bool answer = co_await awaitAnswer(prompt->result);
-    if (this->*field == prompt)
-        assign(this->*field, std::shared_ptr<A>(), changed);
-    co_return answer;
-}
-
 Task<bool> AppModel::askBusiness(QString reason)
 {
-    return ask(&AppModel::businessAsk_, &AppModel::businessAskChanged, std::move(reason));
+    return prompts->askBusiness(std::move(reason));
 }
 
 Task<bool> AppModel::askCode(QString reason)
 {
-    return ask(&AppModel::mfaAsk_, &AppModel::mfaAskChanged, std::move(reason));
+    return prompts->askCode(std::move(reason));
 }
 
 Task<bool> AppModel::askPassword(QString reason)
 {
-    return ask(&AppModel::pwAsk_, &AppModel::pwAskChanged, std::move(reason));
+    return prompts->askPassword(std::move(reason));
 }
 
-const QSet<QString> &AppModel::mfaCodes()
+void AppModel::show(GraveStep step, std::shared_ptr<StepAsk> ask)
 {
-    static const QSet<QString> codes = {QStringLiteral("mfa_stale"), QStringLiteral("mfa_required"),
-                                        QStringLiteral("mfa_enrollment_required")};
-    return codes;
+    switch (step) {
+    case GraveStep::Business:
+        setBusinessAsk(std::dynamic_pointer_cast<BusinessAsk>(ask));
+        break;
+    case GraveStep::Code:
+        setMfaAsk(std::dynamic_pointer_cast<MfaAsk>(ask));
+        break;
+    case GraveStep::Password:
+        setPwAsk(std::dynamic_pointer_cast<PwAsk>(ask));
+        break;
+    }
 }
+
+void AppModel::hide(GraveStep step, const std::shared_ptr<StepAsk> &ask)
+{
+    // Only the prompt that was shown: the window may have put another there.
+    switch (step) {
+    case GraveStep::Business:
+        if (businessAsk_ && businessAsk_ == ask)
+            setBusinessAsk(nullptr);
+        break;
+    case GraveStep::Code:
+        if (mfaAsk_ && mfaAsk_ == ask)
+            setMfaAsk(nullptr);
+        break;
+    case GraveStep::Password:
+        if (pwAsk_ && pwAsk_ == ask)
+            setPwAsk(nullptr);
+        break;
+    }
+}
+

@@ -5,6 +5,9 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/GravePrompter.h"
+#include "Core/data/GravePrompts.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/data/api/UserRecords.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/AlertsOpened.h"
@@ -76,7 +79,7 @@ struct ShipAlert;
 // them and waits for them. Sleeps use Clock::current(), so a FakeClock drives the
 // timers; instants compared with server time stamps come from the wall clock,
 // which setWallClock() replaces.
-class AppModel : public QObject
+class AppModel : public QObject, private GravePrompter
 {
     Q_OBJECT
 
@@ -362,8 +365,9 @@ public:
     Task<void> appleWebStart();
 
     // ---- Step-up prompts ----
-    // Each publishes a prompt of its kind (or joins the one already open) and
-    // gives its answer; never fails. A cancelled wait answers false.
+    // Each publishes a prompt of its kind in its field (or joins the one already
+    // open: one prompt per kind, its answer shared) and gives the answer; never
+    // fails. A cancelled asker gets false; the prompt closes once nobody waits.
     Task<bool> askBusiness(QString reason);
     Task<bool> askCode(QString reason);
     Task<bool> askPassword(QString reason);
@@ -371,14 +375,10 @@ public:
     // Starts op() (a Task) on its own and drops its failure.
     template<class F>
     void detached(F op);
-    // Runs op() (a Task) through the guarded retry: when the server refuses it
-    // until the user completes a step (business details, a verification code,
-    // the password), asks with the prompt above and runs it again; each prompt at
-    // most once. A declined prompt fails with ApiException "cancelled".
+    // Runs op() (a Task) through the guarded retry (Core/data/GraveRetry.h) with
+    // the three prompts above.
     template<class F>
     auto grave(F op) -> std::invoke_result_t<F &>;
-    // The codes that ask for a verification code.
-    static const QSet<QString> &mfaCodes();
 
     // ---- Toasts and settings highlight ----
     void toast(const QString &text, const std::optional<QString> &action = std::nullopt,
@@ -625,11 +625,9 @@ private:
     Task<void> refreshCustomerScreens();
     // Guide.
     Task<void> carryGuide(QString text);
-    // Prompts.
-    template<class T>
-    Task<T> graveRun(std::function<Task<T>()> op);
-    template<class A>
-    Task<bool> ask(std::shared_ptr<A> AppModel::*field, void (AppModel::*changed)(), QString reason);
+    // Prompts: the guarded retry's window, through the three prompt fields.
+    void show(GraveStep step, std::shared_ptr<StepAsk> ask) override;
+    void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;
 
     Services services;
     SessionStore &store;
@@ -771,6 +769,8 @@ private:
     bool windowActive = false;
     Task<void> watchTask;
 
+    std::unique_ptr<GravePrompts> prompts;
+
     // Tasks started and not held above; closing: the store is being destroyed.
     std::vector<Task<void>> tracked;
     bool closing = false;
@@ -794,50 +794,8 @@ void AppModel::detached(F op)
 template<class F>
 auto AppModel::grave(F op) -> std::invoke_result_t<F &>
 {
-    using T = typename BixolApiDetail::TaskValue<std::invoke_result_t<F &>>::type;
-    return graveRun<T>(std::function<std::invoke_result_t<F &>()>(std::move(op)));
-}
-
-template<class T>
-Task<T> AppModel::graveRun(std::function<Task<T>()> op)
-{
-    bool businessAsked = false;
-    bool codeAsked = false;
-    bool passwordAsked = false;
-    for (;;) {
-        std::optional<ApiException> refusal;
-        try {
-            auto running = op();
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(running);
-                co_return;
-            } else {
-                T value = co_await std::move(running);
-                co_return value;
-            }
-        } catch (const ApiException &e) {
-            refusal = e;
-        }
-        enum class Step { Business, Code, Password } step;
-        QString declined;
-        if (refusal->code == QLatin1String("business_setup_required") && !businessAsked) {
-            step = Step::Business;
-            declined = QStringLiteral("הפעולה לא בוצעה, כי פרטי העסק לא הושלמו.");
-        } else if (mfaCodes().contains(refusal->code) && !codeAsked) {
-            step = Step::Code;
-            declined = QStringLiteral("הפעולה לא בוצעה, כי לא הוזן קוד אימות.");
-        } else if (refusal->code == QLatin1String("password_step_required") && !passwordAsked) {
-            step = Step::Password;
-            declined = QStringLiteral("הפעולה לא בוצעה, לא הוזנה סיסמה.");
-        } else {
-            throw *refusal;
-        }
-        Task<bool> asking = step == Step::Business ? askBusiness(refusal->message)
-                            : step == Step::Code   ? askCode(refusal->message)
-                                                   : askPassword(refusal->message);
-        const bool done = co_await std::move(asking);
-        if (!done)
-            throw ApiException(refusal->status, QStringLiteral("cancelled"), declined);
-        (step == Step::Business ? businessAsked : step == Step::Code ? codeAsked : passwordAsked) = true;
-    }
+    return graveRetry(
+        std::move(op), [this](QString reason) { return askBusiness(std::move(reason)); },
+        [this](QString reason) { return askCode(std::move(reason)); },
+        [this](QString reason) { return askPassword(std::move(reason)); });
 }

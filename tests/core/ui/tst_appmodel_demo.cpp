@@ -66,7 +66,7 @@ void TestAppModelDemo::signsIn()
     Fixture f;
     QVERIFY(f.startDemo());
     AppModel &m = f.make();
-    QCOMPARE(m.phase(), Phase(Phase::signedOut)); // no session: no request at all
+    QCOMPARE(m.phase(), Phase::signedOut); // no session: no request at all
     QCOMPARE(f.server.requestCount(), 0);
 
     QString failure;
@@ -177,7 +177,7 @@ void TestAppModelDemo::restartWithSessionOpensBusiness()
     f.model.reset(); // the program ends; the cookie stays in the secret store
 
     AppModel &again = f.make();
-    QCOMPARE(again.phase(), Phase(Phase::starting));
+    QCOMPARE(again.phase(), Phase::starting);
     QVERIFY(until([&] { return readyWith(again, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(!again.signedOutSeen());
     QVERIFY(!again.passkeyOffer());
