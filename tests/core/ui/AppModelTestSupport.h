@@ -56,6 +56,8 @@ public:
             co_return answer(url);
         Deferred<std::optional<QUrl>> back;
         open = back;
+        // A cancelled caller stops waiting for the browser, as the desktop's does.
+        auto stop = Async::onCancel([back] { back.complete(std::nullopt); });
         std::optional<QUrl> result = co_await back.get();
         co_return result;
     }

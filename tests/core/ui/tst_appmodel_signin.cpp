@@ -1,0 +1,442 @@
+// The ways to sign in, against a scripted server: what each sends, what it
+// remembers and where it leaves the phase; the browser sign-ins with their proof
+// key, and which browser returns are taken.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/ui/auth/ProofKey.h"
+
+using namespace ModelTest;
+
+namespace {
+
+const QString GOOGLE_CANCELLED = QStringLiteral("הכניסה עם Google בוטלה");
+const QString APPLE_CANCELLED = QStringLiteral("הכניסה עם Apple בוטלה");
+const QString LINKED = QStringLiteral("חשבון ה-Google חובר. מעכשיו נכנסים איתו.");
+
+const ScriptedReply SIGNED_IN = json(R"({"mfaRequired":false,"mfaMethods":["sms"]})").setCookie("sid=s2; Path=/");
+
+// Answers a browser session with mirul://auth and the given query, echoing the
+// page's state unless the query names one.
+std::function<std::optional<QUrl>(const QUrl &)> callback(const QString &query, const QString &host = QStringLiteral("auth"))
+{
+    return [query, host](const QUrl &page) -> std::optional<QUrl> {
+        QString q = query;
+        if (!q.contains(QLatin1String("state=")))
+            q += QStringLiteral("&state=") + QUrlQuery(page).queryItemValue(QStringLiteral("state"));
+        return QUrl(QStringLiteral("mirul://") + host + QStringLiteral("?") + q);
+    };
+}
+
+QString bodyOf(const Fixture &f, const QByteArray &method, const QByteArray &path, int index = 0)
+{
+    const auto list = f.server.requestsTo(method, path);
+    return index < list.size() ? QString::fromUtf8(list[index].body) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestAppModelSignIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void passwordSignIn();
+    void refusedSignInChangesNothing();
+    void codeSignIn_data();
+    void codeSignIn();
+    void demoSignIn_data();
+    void demoSignIn();
+    void secondFactorStopsBeforeResolving();
+    void demoOffer_data();
+    void demoOffer();
+
+    void browserAddress();
+    void googleSignIn();
+    void googleReturnsTaken_data();
+    void googleReturnsTaken();
+    void googleRefusedExchange_data();
+    void googleRefusedExchange();
+    void googleVerifierSurvivesRestart();
+    void googleLink_data();
+    void googleLink();
+    void appleSignIn();
+    void appleReturns_data();
+    void appleReturns();
+};
+
+void TestAppModelSignIn::passwordSignIn()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/login", SIGNED_IN);
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.login(QStringLiteral(" \tDana@Example.COM\n"), QStringLiteral(" p w "))), QString());
+    QCOMPARE(bodyOf(f, "POST", "/api/auth/login"),
+             QStringLiteral(R"({"email":"Dana@Example.COM","password":" p w ","oneStep":true})"));
+    QCOMPARE(f.store->email(), std::optional<QString>(QStringLiteral("Dana@Example.COM")));
+    QCOMPARE(m.mfaMethods(), QStringList{QStringLiteral("sms")});
+    QCOMPARE(m.phase(), Phase::entering);
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QVERIFY(f.sink->events.contains(QStringLiteral("login:password")));
+}
+
+void TestAppModelSignIn::refusedSignInChangesNothing()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/auth/login",
+                ScriptedReply::error(401, QStringLiteral("bad_password"), QStringLiteral("סיסמה שגויה")));
+    AppModel &m = f.make();
+    m.setSignInNote(QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש."));
+    QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("x"))), QStringLiteral("bad_password"));
+    QCOMPARE(m.phase(), Phase::signedOut);
+    QVERIFY(m.signInNote().has_value());
+    QCOMPARE(f.store->email(), std::nullopt);
+    QVERIFY(f.sink->events.isEmpty());
+}
+
+void TestAppModelSignIn::codeSignIn_data()
+{
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<bool>("carry");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("new account, carried guide") << true << true << "sign_up:email";
+    QTest::newRow("known account") << false << false << "login:code";
+}
+
+void TestAppModelSignIn::codeSignIn()
+{
+    QFETCH(bool, created);
+    QFETCH(bool, carry);
+    QFETCH(QString, event);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/code/verify",
+                json(created ? R"({"created":true})" : R"({"created":false})").setCookie("sid=s2; Path=/"));
+    f.prefs->setText(QStringLiteral("guide:anon"), QStringLiteral("{}"));
+    AppModel &m = f.make();
+    m.setAnonWanted(true);
+    const std::optional<QString> carried =
+        carry ? std::optional<QString>(QStringLiteral(R"({"name":"x"})")) : std::nullopt;
+    QCOMPARE(outcomeOf(m.codeVerify(QStringLiteral(" Dana@EXAMPLE.com "), QStringLiteral("123456"), carried)), QString());
+    QCOMPARE(bodyOf(f, "POST", "/api/auth/code/verify"),
+             QStringLiteral(R"({"email":"dana@example.com","code":"123456","oneStep":true})"));
+    QCOMPARE(f.store->email(), std::optional<QString>(QStringLiteral("dana@example.com")));
+    QVERIFY(!m.anonWanted());
+    QCOMPARE(m.newAccount(), created);
+    QCOMPARE(f.prefs->text(QStringLiteral("guide-carry")), carried);
+    QCOMPARE(f.prefs->contains(QStringLiteral("guide:anon")), !carry);
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QVERIFY(f.sink->events.contains(event));
+}
+
+void TestAppModelSignIn::demoSignIn_data()
+{
+    QTest::addColumn<std::optional<QString>>("kind");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("default account") << std::optional<QString>() << QByteArray();
+    QTest::newRow("lawyer's account") << std::optional<QString>(QStringLiteral("lawyer")) << QByteArray(R"({"kind":"lawyer"})");
+}
+
+void TestAppModelSignIn::demoSignIn()
+{
+    QFETCH(std::optional<QString>, kind);
+    QFETCH(QByteArray, body);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/demo", SIGNED_IN);
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin(kind)), QString());
+    const RecordedRequest sent = f.server.requestsTo("POST", "/api/auth/demo").first();
+    QCOMPARE(sent.body, body);
+    QCOMPARE(sent.hasHeader("Content-Type"), !body.isEmpty());
+    QCOMPARE(f.store->email(), std::nullopt);
+    QVERIFY(!m.newAccount());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+}
+
+void TestAppModelSignIn::secondFactorStopsBeforeResolving()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/login", json(R"({"mfaRequired":true,"mfaMethods":["totp","sms"]})"));
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
+    QCOMPARE(m.phase(), Phase::mfa);
+    QCOMPARE(m.mfaMethods(), (QStringList{QStringLiteral("totp"), QStringLiteral("sms")}));
+    settle(50);
+    QCOMPARE(f.count("GET", "/api/me"), 0);
+}
+
+void TestAppModelSignIn::demoOffer_data()
+{
+    QTest::addColumn<ScriptedReply>("answer");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("offered") << json(R"({"demo":true})") << true;
+    QTest::newRow("switched off") << json(R"({"demo":false})") << false;
+    QTest::newRow("a text, not a truth value") << json(R"({"demo":"true"})") << false;
+    QTest::newRow("not said") << json(R"({"version":"1"})") << false;
+    QTest::newRow("server down") << ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("x")) << false;
+}
+
+void TestAppModelSignIn::demoOffer()
+{
+    QFETCH(ScriptedReply, answer);
+    QFETCH(bool, offered);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/version", answer);
+    AppModel &m = f.make();
+    m.setDemoAvailable(!offered); // every outcome writes the flag
+    QCOMPARE(outcomeOf(m.checkDemo()), QString());
+    QCOMPARE(m.demoAvailable(), offered);
+}
+
+// ---- Google ----
+
+void TestAppModelSignIn::browserAddress()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.prefs->setText(QStringLiteral("server"), f.server.baseUrl() + QStringLiteral("///"));
+    AppModel &m = f.make();
+    const std::optional<QUrl> url = m.googleBrowserURL(QStringLiteral("app"));
+    QVERIFY(url);
+    const QString text = url->toString();
+    QVERIFY2(text.startsWith(f.server.baseUrl() + QStringLiteral("/api/auth/google?platform=app&challenge=")),
+             qPrintable(text));
+    const std::optional<QString> verifier = f.secrets->get(QStringLiteral("google_verifier"));
+    QVERIFY(verifier);
+    static const QRegularExpression urlSafe(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
+    QVERIFY(urlSafe.match(*verifier).hasMatch());
+    const QString challenge = QUrlQuery(*url).queryItemValue(QStringLiteral("challenge"));
+    QVERIFY(urlSafe.match(challenge).hasMatch());
+    QCOMPARE(challenge, ProofKey::challengeOf(*verifier));
+    QVERIFY(!QUrlQuery(*url).queryItemValue(QStringLiteral("state")).isEmpty());
+    // Every address makes a new verifier.
+    QVERIFY(m.googleBrowserURL(QStringLiteral("link")));
+    QVERIFY(f.secrets->get(QStringLiteral("google_verifier")) != verifier);
+}
+
+void TestAppModelSignIn::googleSignIn()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/google/exchange", json(R"({"created":true})").setCookie("sid=s2; Path=/"));
+    f.platform->answer = callback(QStringLiteral("code=G%2F1"));
+    AppModel &m = f.make();
+    m.googleStart();
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QCOMPARE(f.platform->schemes, QStringList{QStringLiteral("mirul")});
+    const QJsonObject sent = f.server.requestsTo("POST", "/api/auth/google/exchange").first().json();
+    QCOMPARE(sent.value("code").toString(), QStringLiteral("G/1"));
+    QCOMPARE(ProofKey::challengeOf(sent.value("verifier").toString()), f.platform->lastItem(QStringLiteral("challenge")));
+    QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::nullopt);
+    QVERIFY(f.sink->events.contains(QStringLiteral("login:google")));
+}
+
+void TestAppModelSignIn::googleReturnsTaken_data()
+{
+    // How the return arrives, and whether it is exchanged (else: what shows).
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("minutesLater");
+    QTest::addColumn<bool>("signedIn"); // the user is already in a business
+    QTest::addColumn<bool>("exchanged");
+    QTest::addColumn<QString>("toastText");
+    QTest::newRow("in time") << "code=C" << "auth" << 9 << false << true << "";
+    QTest::newRow("too late") << "code=C" << "auth" << 11 << false << false << "";
+    QTest::newRow("another state") << "code=C&state=forged" << "auth" << 0 << false << false << "";
+    QTest::newRow("not on the sign-in screen") << "code=C" << "auth" << 0 << true << false << "";
+    QTest::newRow("another host") << "code=C" << "widget" << 0 << false << false << "";
+    QTest::newRow("error only") << "error=access_denied" << "auth" << 0 << false << false << GOOGLE_CANCELLED;
+    QTest::newRow("blank code and error") << "code=%20&error=x" << "auth" << 0 << false << false << GOOGLE_CANCELLED;
+    QTest::newRow("blank code") << "code=%20" << "auth" << 0 << false << false << "";
+}
+
+void TestAppModelSignIn::googleReturnsTaken()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, host);
+    QFETCH(int, minutesLater);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, exchanged);
+    QFETCH(QString, toastText);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
+    qint64 now = 1700000000000;
+    AppModel &m = f.make();
+    m.setWallClock([&now] { return now; });
+    m.googleStart(); // the browser stays open
+    QVERIFY(f.platform->sessionOpen());
+    if (signedIn)
+        m.setPhase(Phase::ready);
+    now += qint64(minutesLater) * 60000;
+    QVERIFY(f.platform->finish(callback(query, host)(f.platform->opened.last())));
+    settle(100);
+    QCOMPARE(f.count("POST", "/api/auth/google/exchange"), exchanged ? 1 : 0);
+    QCOMPARE(m.toast() ? m.toast()->text : QString(), toastText);
+    if (exchanged)
+        QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    // A return that was taken, or ended the sign-in, used the verifier up.
+    if (exchanged || !toastText.isEmpty() || query == QLatin1String("code=%20"))
+        QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::nullopt);
+    // A link from outside is taken only while the sign-in is pending.
+    const QUrl late(QStringLiteral("mirul://auth?code=again"));
+    if (!exchanged && toastText.isEmpty() && minutesLater > 10)
+        QVERIFY(!m.authLink(late));
+}
+
+void TestAppModelSignIn::googleRefusedExchange_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("server's message") << "החשבון חסום" << "החשבון חסום";
+    // The transport words a refusal that brings no message of its own.
+    QTest::newRow("no message") << "" << "אירעה שגיאה בשרת (422). נסו שוב בעוד רגע.";
+}
+
+void TestAppModelSignIn::googleRefusedExchange()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/auth/google/exchange",
+                message.isEmpty() ? ScriptedReply::json(422, QByteArray(R"({"error":{"code":"refused"}})"))
+                                  : ScriptedReply::error(422, QStringLiteral("refused"), message));
+    f.platform->answer = callback(QStringLiteral("code=C"));
+    AppModel &m = f.make();
+    m.googleStart();
+    QCOMPARE(m.phase(), Phase::entering);
+    QVERIFY(until([&] { return m.toast().has_value(); }));
+    QCOMPARE(m.phase(), Phase::signedOut);
+    QCOMPARE(m.toast()->text, shown);
+    // Used once: a second try starts a new sign-in.
+    QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::nullopt);
+}
+
+void TestAppModelSignIn::googleVerifierSurvivesRestart()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
+    f.make().googleStart();
+    const QString state = f.platform->lastItem(QStringLiteral("state"));
+    const std::optional<QString> verifier = f.secrets->get(QStringLiteral("google_verifier"));
+    QVERIFY(verifier);
+    f.model.reset(); // the program ends while the browser is open
+
+    AppModel &m = f.make();
+    QCOMPARE(m.phase(), Phase::signedOut);
+    QVERIFY(!m.authLink(QUrl(QStringLiteral("mirul://widget?code=C&state=") + state)));
+    QVERIFY(m.authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/auth/google/exchange").first().json().value("verifier").toString(),
+             *verifier);
+    // The same link again is not a pending sign-in any more.
+    QVERIFY(!m.authLink(QUrl(QStringLiteral("mirul://auth?code=C&state=") + state)));
+}
+
+void TestAppModelSignIn::googleLink_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("codeAnswer"); // the answer given to the code prompt
+    QTest::addColumn<std::optional<QString>>("result");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("linked after a code") << "link=L" << true << std::optional<QString>() << true;
+    QTest::newRow("code prompt given up") << "link=L" << false << std::optional<QString>() << false;
+    QTest::newRow("no link value") << "link=" << true << std::optional<QString>() << false;
+}
+
+void TestAppModelSignIn::googleLink()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, codeAnswer);
+    QFETCH(std::optional<QString>, result);
+    QFETCH(bool, linked);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.queue("POST", "/api/account/google/exchange",
+                   {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד"))});
+    f.server.on("POST", "/api/account/google/exchange", json(R"({"google":{"email":"d@gmail.com"}})"));
+    f.server.on("GET", "/api/me", json(meJson("b1", R"("google":{"email":"d@gmail.com"})")));
+    f.platform->answer = callback(query);
+    AppModel &m = f.make();
+    m.setPhase(Phase::ready);
+    auto linking = m.googleLink();
+    if (query != QLatin1String("link=")) {
+        QVERIFY(until([&] { return m.mfaAsk() != nullptr; }));
+        QCOMPARE(m.mfaAsk()->reason, QStringLiteral("נדרש קוד"));
+        m.mfaAsk()->result.complete(codeAnswer);
+    }
+    const std::optional<QString> got = Async::waitFor(std::move(linking));
+    QCOMPARE(got, result);
+    QCOMPARE(m.mfaAsk(), nullptr);
+    QCOMPARE(m.toast() ? m.toast()->text : QString(), linked ? LINKED : QString());
+    QCOMPARE(f.count("POST", "/api/account/google/exchange"), query == QLatin1String("link=") ? 0 : (codeAnswer ? 2 : 1));
+    if (linked)
+        QVERIFY(m.me() && m.me()->google);
+}
+
+void TestAppModelSignIn::appleSignIn()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/apple/exchange", SIGNED_IN);
+    f.secrets->set(QStringLiteral("google_verifier"), QStringLiteral("kept"));
+    f.platform->answer = callback(QStringLiteral("apple=A1"));
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.appleWebStart()), QString());
+    QCOMPARE(m.phase(), Phase::ready); // the sign-in waits for the resolution
+    QVERIFY(f.platform->opened.last().toString().startsWith(f.server.baseUrl() + QStringLiteral("/api/auth/apple/web?challenge=")));
+    const QJsonObject sent = f.server.requestsTo("POST", "/api/auth/apple/exchange").first().json();
+    QCOMPARE(sent.value("code").toString(), QStringLiteral("A1"));
+    QCOMPARE(ProofKey::challengeOf(sent.value("verifier").toString()), f.platform->lastItem(QStringLiteral("challenge")));
+    QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::optional<QString>(QStringLiteral("kept")));
+    QVERIFY(f.sink->events.contains(QStringLiteral("login:apple")));
+}
+
+void TestAppModelSignIn::appleReturns_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("toastText");
+    QTest::newRow("error with a value") << "error=cancelled" << false << APPLE_CANCELLED;
+    QTest::newRow("error without a value") << "apple=&error" << false << APPLE_CANCELLED;
+    QTest::newRow("empty value") << "apple=" << false << "";
+    QTest::newRow("another state") << "apple=A&state=forged" << false << "";
+    QTest::newRow("refused exchange") << "apple=A" << true << "נדחה";
+}
+
+void TestAppModelSignIn::appleReturns()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, refused);
+    QFETCH(QString, toastText);
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/auth/apple/exchange",
+                refused ? ScriptedReply::error(422, QStringLiteral("refused"), QStringLiteral("נדחה")) : SIGNED_IN);
+    f.platform->answer = callback(query);
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.appleWebStart()), QString());
+    QCOMPARE(m.phase(), Phase::signedOut);
+    QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), refused ? 1 : 0);
+    QCOMPARE(m.toast() ? m.toast()->text : QString(), toastText);
+}
+
+QTEST_GUILESS_MAIN(TestAppModelSignIn)
+#include "tst_appmodel_signin.moc"
