@@ -1,6 +1,5 @@
 #include "Core/data/Http.h"
 
-#include "Core/AwaitSignal.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/I18n.h"
@@ -84,8 +83,11 @@ bool isSafePath(const QString &path)
     if (!path.startsWith(u'/'))
         return false;
     const qsizetype query = path.indexOf(u'?');
-    if (QStringView(path).first(query < 0 ? path.size() : query).contains(u"//"))
+    const QStringView bare = QStringView(path).first(query < 0 ? path.size() : query);
+    if (bare.contains(u"//"))
         return false;
+    if (!bare.contains(u'.') && !bare.contains(u'%'))
+        return true; // nothing the network layer would resolve
     const QUrl url(u"http://host" + path, QUrl::StrictMode);
     if (!url.isValid())
         return false;
@@ -337,14 +339,18 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
     idle.start();
 
+    // Not aborted on cancellation: the answer is awaited and its cookies taken.
+    // Waited for here rather than through a task of its own, which would cost a
+    // further turn of the event loop for every request.
+    QObject context;
     bool lost = false;
-    try {
-        // Not aborted on cancellation: the answer is awaited and its cookies taken.
-        auto finished = Async::awaitFinished(reply);
-        co_await std::move(finished);
-    } catch (...) {
-        lost = true; // the network layer went away with the reply
-    }
+    co_await Async::withContinuation<void>([&](Continuation<void> done) {
+        QObject::connect(reply, &QNetworkReply::finished, &context, [done] { done.resume(); });
+        QObject::connect(reply, &QObject::destroyed, &context, [done, &lost] {
+            lost = true; // the network layer went away with the reply
+            done.resume();
+        });
+    });
     idle.stop();
     if (lost || !owner.reply)
         throw noConnection();
@@ -358,15 +364,6 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         takeCookies(response, *url);
     Async::checkCancelled(); // the cookies above stay taken
     co_return response;
-}
-
-Task<JObj> Http::send(QString method, QString path, std::optional<Body> body, bool session)
-{
-    auto sending = request(std::move(method), std::move(path), std::move(body), session);
-    HttpResponse response = co_await std::move(sending);
-    auto judging = json(std::move(response));
-    JObj answer = co_await std::move(judging);
-    co_return answer;
 }
 
 Task<JObj> Http::json(HttpResponse response)
@@ -525,8 +522,11 @@ Task<JObj> Http::get(QString path)
         std::exception_ptr failure;
         JObj answer;
         try {
-            auto sending = send(QStringLiteral("GET"), path, std::nullopt, true);
-            answer = co_await std::move(sending);
+            auto sending = request(QStringLiteral("GET"), path, std::nullopt, true);
+            HttpResponse response = co_await std::move(sending);
+            // Judged at once for the usual answer: json() ends without suspending.
+            auto judging = json(std::move(response));
+            answer = co_await std::move(judging);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -577,8 +577,10 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
     {
         BusyMark busy(path);
         try {
-            auto sending = send(std::move(method), path, std::move(body), true);
-            answer = co_await std::move(sending);
+            auto sending = request(std::move(method), path, std::move(body), true);
+            HttpResponse response = co_await std::move(sending);
+            auto judging = json(std::move(response));
+            answer = co_await std::move(judging);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -131,8 +131,6 @@ private:
 
     // The request path: answers every HTTP answer, whatever its status.
     Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, bool session);
-    // request, then json.
-    Task<JObj> send(QString method, QString path, std::optional<Body> body, bool session);
     // The JSON object of a 2xx answer; any other status fails as the server says,
     // after the session-loss handling.
     Task<JObj> json(HttpResponse response);
