@@ -111,9 +111,23 @@ static bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// Text with right-to-left letters is not forced left to right: it keeps its own
+// order and only figures get the equal-width digits.
+static bool hasRtlLetters(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
 qreal tabularWidth(const QString &text, const QFont &font)
 {
     const QFontMetricsF fm(font);
+    if (hasRtlLetters(text))
+        return fm.horizontalAdvance(text);
     const qreal dw = digitWidth(fm);
     qreal w = 0;
     qsizetype i = 0;
@@ -135,6 +149,14 @@ qreal tabularWidth(const QString &text, const QFont &font)
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font)
 {
     const QFontMetricsF fm(font);
+    if (hasRtlLetters(text)) {
+        p.save();
+        p.setFont(font);
+        p.drawText(QRectF(x, line.top(), fm.horizontalAdvance(text) + 1, line.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.restore();
+        return;
+    }
     const qreal dw = digitWidth(fm);
     p.save();
     p.setFont(font);
@@ -446,10 +468,18 @@ void Fade::go(bool on, int ms)
             if (stepped)
                 stepped();
         });
+        // The last value arrives while the animation still runs; tell once more
+        // when it has ended.
+        QObject::connect(anim, &QVariantAnimation::finished, widget, [this] {
+            if (stepped)
+                stepped();
+        });
     }
     anim->stop();
-    if (qFuzzyCompare(current + 1, to + 1))
+    if (qFuzzyCompare(current + 1, to + 1)) {
+        jump(on);
         return;
+    }
     anim->setDuration(ms);
     anim->setStartValue(current);
     anim->setEndValue(to);

@@ -67,7 +67,8 @@ QString elide(const QString &text, const QFont &font, qreal width);
 qreal textWidth(const QString &text, const QFont &font);
 
 // A text whose digits all take the width of the widest digit, laid out left to
-// right whatever the interface direction (amounts, figures).
+// right whatever the interface direction (amounts, figures). A text holding
+// Hebrew or Arabic letters is drawn as it reads instead.
 qreal tabularWidth(const QString &text, const QFont &font);
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
 
