@@ -70,14 +70,32 @@ AppModel::AppModel(Services services_, QObject *parent)
     devEmpty_ = api.devEmpty();
     prompts = std::make_unique<GravePrompts>(static_cast<GravePrompter &>(*this));
 
-    api.setOnDocuments([this](const QList<Doc> &docs) { documentsArrived(docs); });
-    api.setOnForget([this] { forgetIta(); });
+    // The client calls these later, from the event loop: a store gone by then
+    // (only in tests) is skipped.
+    const QPointer<AppModel> self(this);
+    api.setOnDocuments([self](const QList<Doc> &docs) {
+        if (self && !self->closing)
+            self->documentsArrived(docs);
+    });
+    api.setOnForget([self] {
+        if (self && !self->closing)
+            self->forgetIta();
+    });
     api.setBankOpener(std::make_shared<BankSealOpener>(services.bankLock));
 
     Http &http = api.http();
-    http.setUnauthenticated([this] { unauthenticated(); });
-    http.setNoBusiness([this] { noBusiness(); });
-    http.setPasswordSet([this] { passwordSetRequired(); });
+    http.setUnauthenticated([self] {
+        if (self && !self->closing)
+            self->unauthenticated();
+    });
+    http.setNoBusiness([self] {
+        if (self && !self->closing)
+            self->noBusiness();
+    });
+    http.setPasswordSet([self] {
+        if (self && !self->closing)
+            self->passwordSetRequired();
+    });
 
     spawn([this] { return resolve(); });
 }

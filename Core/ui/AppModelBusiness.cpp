@@ -649,12 +649,13 @@ void AppModel::refreshInactive()
 
 QString AppModel::dataFolder(const QString &name)
 {
-    // Only under the program's own data folder: without an application name the
-    // location would be the user's shared one, where a folder of that name is theirs.
-    if (QCoreApplication::applicationName().isEmpty() || name.isEmpty())
+    // Only inside the program's own data folder, never the user's shared one,
+    // where a folder of that name would be theirs.
+    if (name.isEmpty() || name.contains(u'/'))
         return {};
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (base.isEmpty())
+    const QString shared = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty() || QDir::cleanPath(base) == QDir::cleanPath(shared))
         return {};
     return QDir(base).filePath(name);
 }

@@ -190,6 +190,12 @@ QString outcomeOf(Task<T> task)
     }
 }
 
+// The text of the toast shown, "<none>" without one.
+inline QString toastText(const AppModel &m)
+{
+    return m.toast() ? m.toast()->text : QStringLiteral("<none>");
+}
+
 // A JSON answer of the test server.
 inline ScriptedReply json(const QByteArray &text)
 {

@@ -141,7 +141,7 @@ void TestAppModelDemo::switchingOpensTheOtherBusiness()
     QCOMPARE(m.business()->legalName, QStringLiteral("הדגמה בע״מ"));
     // The second business has no trade name: the note names its legal name.
     QVERIFY(m.toast());
-    QCOMPARE(m.toast()->text, QStringLiteral("עברת ל-הדגמה בע״מ"));
+    QCOMPARE(toastText(m), QStringLiteral("עברת ל-הדגמה בע״מ"));
     QVERIFY(m.catalog());
     QCOMPARE(f.count("POST", "/api/session/business"), 1);
 }

@@ -203,7 +203,7 @@ void TestAppModelSession::refusedInvitationIsDropped()
     QCOMPARE(m.inviteToken(), std::nullopt);
     // The business opened: the note goes out as a long toast and is dropped.
     QVERIFY(m.toast());
-    QCOMPARE(m.toast()->text, INVITE_NOTE);
+    QCOMPARE(toastText(m), INVITE_NOTE);
     QCOMPARE(m.pickNote(), std::nullopt);
 }
 
@@ -305,7 +305,7 @@ void TestAppModelSession::reenterNote()
     if (opens) {
         QCOMPARE(m.phase(), Phase::ready);
         QVERIFY(m.toast());
-        QCOMPARE(m.toast()->text, QStringLiteral("העסק נפתח"));
+        QCOMPARE(toastText(m), QStringLiteral("העסק נפתח"));
     } else {
         QCOMPARE(m.phase(), Phase::pickBusiness);
         QCOMPARE(m.toast(), std::nullopt);

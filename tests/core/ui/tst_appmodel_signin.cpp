@@ -285,7 +285,7 @@ void TestAppModelSignIn::googleReturnsTaken()
     QVERIFY(f.platform->finish(callback(query, host)(f.platform->opened.last())));
     settle(100);
     QCOMPARE(f.count("POST", "/api/auth/google/exchange"), exchanged ? 1 : 0);
-    QCOMPARE(m.toast() ? m.toast()->text : QString(), toastText);
+    QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
     if (exchanged)
         QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     // A return that was taken, or ended the sign-in, used the verifier up.
@@ -321,7 +321,7 @@ void TestAppModelSignIn::googleRefusedExchange()
     QCOMPARE(m.phase(), Phase::entering);
     QVERIFY(until([&] { return m.toast().has_value(); }));
     QCOMPARE(m.phase(), Phase::signedOut);
-    QCOMPARE(m.toast()->text, shown);
+    QCOMPARE(toastText(m), shown);
     // Used once: a second try starts a new sign-in.
     QCOMPARE(f.secrets->get(QStringLiteral("google_verifier")), std::nullopt);
 }
@@ -435,7 +435,7 @@ void TestAppModelSignIn::appleReturns()
     QCOMPARE(outcomeOf(m.appleWebStart()), QString());
     QCOMPARE(m.phase(), Phase::signedOut);
     QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), refused ? 1 : 0);
-    QCOMPARE(m.toast() ? m.toast()->text : QString(), toastText);
+    QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
 }
 
 QTEST_GUILESS_MAIN(TestAppModelSignIn)

@@ -104,7 +104,7 @@ void TestAppModelStore::equalWritesAreSilent()
     t.text = QStringLiteral("אחר"); // same id: the same toast
     m.setToast(t);
     QCOMPARE(toast.size(), 1);
-    QCOMPARE(m.toast()->text, QStringLiteral("אחר")); // stored all the same
+    QCOMPARE(toastText(m), QStringLiteral("אחר")); // stored all the same
 
     m.setPasskeyOffer(false);
     QCOMPARE(offer.size(), 0);
