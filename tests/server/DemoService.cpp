@@ -381,7 +381,7 @@ ScriptedReply DemoService::alertsOpened(const RecordedRequest &request)
 {
     if (!userOf(request))
         return unauthenticated();
-    return ok(QJsonObject{{"all", 0}, {"marks", QJsonObject()}});
+    return ok(QJsonObject{{"all", "2024-01-01T00:00:00Z"}, {"marks", QJsonObject()}});
 }
 
 ScriptedReply DemoService::supportView(const RecordedRequest &request)

@@ -1,0 +1,640 @@
+// The alert count and what feeds it: suggested drafts, shipping alerts, the tax
+// authority, the VAT reminder, the mailbox, the online stores and the service's
+// notices; marking seen; the status loaders; the optional areas; opened alerts.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/data/models/Doc.h"
+#include "Core/ui/Nav.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using namespace ModelTest;
+
+namespace {
+
+// 2025-03-01T00:00:00Z
+constexpr qint64 NOW = 1740787200000;
+
+Me withPermissions(const QStringList &keys, bool rentals = false, bool lawyers = false)
+{
+    Me me;
+    me.userId = QStringLiteral("u1");
+    me.permissions = QSet<QString>(keys.cbegin(), keys.cend());
+    me.rentals = rentals;
+    me.lawyers = lawyers;
+    return me;
+}
+
+const QStringList ALL = {"ita.connect", "settings.business", "payments.view", "expenses.edit", "documents.view"};
+
+Business business(const QString &id, bool rentalsOn = false, bool lawyersOn = false)
+{
+    Business b;
+    b.id = id;
+    b.rentalsOn = rentalsOn;
+    b.lawyersOn = lawyersOn;
+    return b;
+}
+
+Doc doc(const QByteArray &json)
+{
+    return Doc::of(parsed(json));
+}
+
+Doc suggestedDraft(const QString &id)
+{
+    Doc d;
+    d.id = id;
+    d.status = QStringLiteral("draft");
+    d.suggested = true;
+    return d;
+}
+
+// A store with a user and business b1 open, the clock at NOW.
+struct Open
+{
+    Fixture f;
+    AppModel *m = nullptr;
+    qint64 now = NOW;
+
+    bool start(const QStringList &permissions = ALL, bool rentals = false, bool lawyers = false)
+    {
+        if (!f.start())
+            return false;
+        m = &f.make();
+        m->setWallClock([this] { return now; });
+        m->setMe(withPermissions(permissions, rentals, lawyers));
+        m->setBusiness(business(QStringLiteral("b1")));
+        return true;
+    }
+};
+
+QList<QByteArray> bodiesTo(const Fixture &f, const QByteArray &method, const QByteArray &path)
+{
+    QList<QByteArray> list;
+    for (const RecordedRequest &r : f.server.requestsTo(method, path))
+        list.append(r.body);
+    return list;
+}
+
+} // namespace
+
+class TestAppModelAlerts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void suggestedDraftsCountUntilSeen();
+    void manySeenGoUpInChunks();
+    void shippingAlertCounts_data();
+    void shippingAlertCounts();
+    void vatReminder();
+    void taxAuthorityWarning();
+    void markerTurnsCountIntoMarking();
+    void staleFeedsReloadWithDocuments();
+    void resetEmptiesEverything();
+    void sharedLink();
+
+    void loaderWithoutPermission_data();
+    void loaderWithoutPermission();
+    void newerLoadWins();
+    void loadOfLeftBusinessIsDropped();
+    void mailboxKeptOnlyWhileItemsWait();
+    void storeOrdersUnseen_data();
+    void storeOrdersUnseen();
+
+    void pagesAreThrottled();
+    void switchingAnArea();
+    void offers();
+
+    void openedAlerts_data();
+    void openedAlerts();
+    void openingSendsOnlyNews();
+    void openedLoadMergesLocalOpenings();
+    void openedLoadThrottleAndSwitch();
+};
+
+void TestAppModelAlerts::suggestedDraftsCountUntilSeen()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    Doc seenAlready = suggestedDraft(QStringLiteral("d3"));
+    seenAlready.alertSeen = true;
+    m.documentsArrived({suggestedDraft(QStringLiteral("d1")), suggestedDraft(QStringLiteral("d2")), seenAlready});
+    QCOMPARE(m.alerts(), 2);
+    m.markAlertsSeen();
+    QCOMPARE(m.alerts(), 0);
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
+    QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"ids":["d1","d2"]})"));
+    m.recountAlerts(); // still listed, but seen here
+    QCOMPARE(m.alerts(), 0);
+    m.documentsArrived({}); // a reset forgets what was seen here
+    QCOMPARE(m.alerts(), 0);
+    m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    QCOMPARE(m.alerts(), 1);
+}
+
+void TestAppModelAlerts::manySeenGoUpInChunks()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    QList<Doc> docs;
+    for (int i = 0; i < 2500; ++i)
+        docs.append(suggestedDraft(QStringLiteral("d") + QString::number(i)));
+    m.documentsArrived(docs);
+    QCOMPARE(m.alerts(), 2500);
+    m.markAlertsSeen();
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 3; }));
+    QList<int> sizes;
+    for (const RecordedRequest &r : o.f.server.requestsTo("POST", "/api/alerts/seen"))
+        sizes.append(int(r.json().value("ids").toArray().size()));
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, (QList<int>{500, 1000, 1000}));
+}
+
+void TestAppModelAlerts::shippingAlertCounts_data()
+{
+    QTest::addColumn<QByteArray>("at");
+    QTest::addColumn<QByteArray>("seenAt");
+    QTest::addColumn<int>("count");
+    QTest::newRow("never seen") << QByteArray("2025-02-20T10:00:00Z") << QByteArray("") << 1;
+    QTest::newRow("seen after") << QByteArray("2025-02-20T10:00:00Z") << QByteArray("2025-02-21T10:00:00Z") << 0;
+    QTest::newRow("seen before") << QByteArray("2025-02-20T10:00:00Z") << QByteArray("2025-02-19T10:00:00Z") << 1;
+    QTest::newRow("seen mark unreadable") << QByteArray("2025-02-20T10:00:00Z") << QByteArray("yesterday") << 1;
+}
+
+void TestAppModelAlerts::shippingAlertCounts()
+{
+    QFETCH(QByteArray, at);
+    QFETCH(QByteArray, seenAt);
+    QFETCH(int, count);
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    QByteArray quoteJson = R"({"id":"q1","type":"quote","status":"issued","decision":"approved","decidedName":"רון",)"
+                           R"("decidedAt":"AT","delivery":{"state":"sent","seen":{"decided":"SEEN"}}})";
+    const Doc quote = doc(quoteJson.replace("AT", at).replace("SEEN", seenAt));
+    m.documentsArrived({quote});
+    QCOMPARE(m.alerts(), count);
+    m.markAlertsSeen();
+    QCOMPARE(m.alerts(), 0);
+    if (count) {
+        QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
+        QByteArray sent = R"({"delivery":[{"id":"q1","kind":"decided","at":"AT"}]})";
+        QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), sent.replace("AT", at));
+    }
+}
+
+void TestAppModelAlerts::vatReminder()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    Reminders::VatDue vat;
+    vat.to = QStringLiteral("2025-02-28");
+    // Nothing records a closed-to value, so a reminder with an end date stays out.
+    m.setVatReminder(vat);
+    QCOMPARE(m.alerts(), 0);
+    m.markAlertsSeen();
+    QVERIFY(!o.f.prefs->contains(QStringLiteral("vat_seen:b1")));
+
+    o.f.prefs->setText(QStringLiteral("vat_closed:b1"), QStringLiteral("2025-02-28"));
+    m.setVatReminder(vat);
+    QCOMPARE(m.vatClosedTo(), QStringLiteral("2025-02-28"));
+    QCOMPARE(m.alerts(), 1);
+    m.markAlertsSeen();
+    QCOMPARE(o.f.prefs->text(QStringLiteral("vat_seen:b1")), std::optional<QString>(QStringLiteral("2025-02-28")));
+    m.recountAlerts();
+    QCOMPARE(m.alerts(), 0);
+}
+
+void TestAppModelAlerts::taxAuthorityWarning()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("GET", "/api/ita/consent",
+                  json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-04-10T06:00:00Z"}})"));
+    m.loadItaAlert();
+    QVERIFY(until([&] { return m.itaAlert().has_value(); }));
+    QCOMPARE(m.alerts(), 1);
+    m.markAlertsSeen();
+    QCOMPARE(o.f.prefs->text(QStringLiteral("ita_alert_seen:b1")), std::optional<QString>(QStringLiteral("10/04/2025")));
+    m.recountAlerts();
+    QCOMPARE(m.alerts(), 0);
+    // Renewed: another expiry date counts again.
+    o.f.server.on("GET", "/api/ita/consent",
+                  json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-07-10T06:00:00Z"}})"));
+    m.loadItaAlert();
+    QVERIFY(until([&] { return m.alerts() == 1; }));
+    // No warning: nothing kept.
+    o.f.server.on("GET", "/api/ita/consent",
+                  json(R"({"consent":{"configured":true,"connected":true,"warn":false,"expiresAt":"2025-07-10T06:00:00Z"}})"));
+    m.loadItaAlert();
+    QVERIFY(until([&] { return !m.itaAlert(); }));
+    QCOMPARE(m.alerts(), 0);
+}
+
+void TestAppModelAlerts::markerTurnsCountIntoMarking()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    QSignalSpy alerts(&m, &AppModel::alertsChanged);
+    {
+        Nav marker;
+        m.setAlertsNav(&marker);
+        m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+        QCOMPARE(m.alerts(), 0);
+        QCOMPARE(alerts.size(), 0); // the same sum signals nothing
+    }
+    QCOMPARE(m.alertsNav(), nullptr); // the marker went with its owner
+    m.documentsArrived({suggestedDraft(QStringLiteral("d2"))});
+    QCOMPARE(m.alerts(), 1);
+}
+
+void TestAppModelAlerts::staleFeedsReloadWithDocuments()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    for (const char *path : {"/api/ita/consent", "/api/shopify", "/api/woo", "/api/wix", "/api/grow", "/api/expenses/mailbox"})
+        o.f.server.on("GET", path, json("{}"));
+    m.documentsArrived({}); // not ready: nothing starts
+    settle(50);
+    QCOMPARE(o.f.server.requestCount(), 0);
+
+    m.setPhase(Phase::ready);
+    m.documentsArrived({});
+    QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
+    const int first = o.f.server.requestCount();
+
+    o.now += 900000; // exactly 900 s: the feeds are not stale yet; the mailbox is
+    m.documentsArrived({});
+    QVERIFY(until([&] { return o.f.count("GET", "/api/expenses/mailbox") == 2; }));
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
+    QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account stored
+
+    o.now += 1;
+    m.documentsArrived({});
+    QVERIFY(until([&] { return o.f.count("GET", "/api/ita/consent") == 2 && o.f.count("GET", "/api/wix") == 2; }));
+    QVERIFY(o.f.server.requestCount() > first);
+}
+
+void TestAppModelAlerts::resetEmptiesEverything()
+{
+    Open o;
+    QVERIFY(o.start(ALL, true, true));
+    AppModel &m = *o.m;
+    m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    m.setItaAlert(Consent{});
+    m.setGrow(GrowState{});
+    m.setRentalOffer(RentalOffer{});
+    m.setAlertsOpened(AlertsOpened{0, {}});
+    int forgotten = 0;
+    m.setOnForgetBusiness([&forgotten] { ++forgotten; });
+    o.f.api->forget(); // as on sign-out or when a business is entered anew
+    QVERIFY(until([&] { return forgotten == 1; }));
+    QCOMPARE(m.alerts(), 0);
+    QVERIFY(!m.itaAlert() && !m.grow() && !m.rentalOffer() && !m.alertsOpened());
+}
+
+void TestAppModelAlerts::sharedLink()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.queue("POST", "/api/documents/d1/shared", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
+    o.f.server.on("POST", "/api/documents/d1/shared", json("{}"));
+    int done = 0;
+    const qint64 revision = m.revision();
+    m.shared(QStringLiteral("d1"), QStringLiteral("copy"), QStringLiteral("https://x/d1"), [&done] { ++done; });
+    QVERIFY(until([&] { return o.f.count("POST", "/api/documents/d1/shared") == 1; }));
+    settle(50);
+    QCOMPARE(done, 0);
+    QCOMPARE(m.revision(), revision);
+    m.shared(QStringLiteral("d1"), QStringLiteral("share"), QStringLiteral("https://x/d1"), [&done] { ++done; });
+    QVERIFY(until([&] { return done == 1; }));
+    QCOMPARE(m.revision(), revision + 1);
+    QCOMPARE(bodiesTo(o.f, "POST", "/api/documents/d1/shared").last(),
+             QByteArray("{\"how\":\"share\",\"url\":\"https://x/d1\"}"));
+}
+
+// ---- Loaders ----
+
+void TestAppModelAlerts::loaderWithoutPermission_data()
+{
+    QTest::addColumn<QString>("loader");
+    QTest::newRow("tax authority") << "ita";
+    QTest::newRow("shopify") << "shopify";
+    QTest::newRow("payments") << "grow";
+    QTest::newRow("mailbox") << "mail";
+    QTest::newRow("automations") << "zap";
+}
+
+void TestAppModelAlerts::loaderWithoutPermission()
+{
+    QFETCH(QString, loader);
+    Open o;
+    QVERIFY(o.start(QStringList()));
+    AppModel &m = *o.m;
+    m.setItaAlert(Consent{});
+    m.setShopify(ShopifyState{});
+    m.setGrow(GrowState{});
+    m.setMailAlert(Mailbox{});
+    m.setZap(ZapConnections{});
+    if (loader == QLatin1String("ita")) {
+        m.loadItaAlert();
+        QVERIFY(!m.itaAlert());
+    } else if (loader == QLatin1String("shopify")) {
+        m.loadShopify();
+        QVERIFY(!m.shopify());
+    } else if (loader == QLatin1String("grow")) {
+        m.loadGrow();
+        QVERIFY(!m.grow());
+    } else if (loader == QLatin1String("mail")) {
+        m.loadMailAlert();
+        QVERIFY(!m.mailAlert());
+    } else {
+        m.loadZap();
+        QVERIFY(!m.zap());
+    }
+    settle(50);
+    QCOMPARE(o.f.server.requestCount(), 0);
+}
+
+void TestAppModelAlerts::newerLoadWins()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.queue("GET", "/api/woo", {json(R"({"on":true,"documentType":"first"})").after(200)});
+    o.f.server.on("GET", "/api/woo", json(R"({"on":true,"documentType":"second"})"));
+    m.loadWoo();
+    m.loadWoo();
+    QVERIFY(until([&] { return m.woo().has_value(); }));
+    settle(300);
+    QCOMPARE(m.woo()->documentType, QStringLiteral("second"));
+}
+
+void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("GET", "/api/wix", json(R"({"on":true})").after(150));
+    m.loadWix();
+    m.setBusiness(business(QStringLiteral("b2")));
+    QVERIFY(until([&] { return o.f.count("GET", "/api/wix") == 1; }));
+    settle(300);
+    QVERIFY(!m.wix());
+}
+
+void TestAppModelAlerts::mailboxKeptOnlyWhileItemsWait()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.queue("GET", "/api/expenses/mailbox",
+                     {json(R"({"waiting":2,"waitingAt":"2025-02-28T10:00:00Z","waitingSeen":""})")});
+    o.f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})"));
+    o.f.server.on("POST", "/api/alerts/seen", json("{}"));
+    m.loadMailAlert();
+    QVERIFY(until([&] { return m.mailAlert().has_value(); }));
+    QCOMPARE(m.alerts(), 1);
+    m.markAlertsSeen();
+    QCOMPARE(m.mailAlert()->waitingSeen, QStringLiteral("2025-02-28T10:00:00Z"));
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
+    QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"mail":"2025-02-28T10:00:00Z"})"));
+    m.loadMailAlert();
+    QVERIFY(until([&] { return !m.mailAlert(); }));
+}
+
+void TestAppModelAlerts::storeOrdersUnseen_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<int>("count");
+    QTest::newRow("two new failures") << true << QStringList() << 2;
+    QTest::newRow("one seen before") << true << QStringList{"o1"} << 1;
+    QTest::newRow("all seen") << true << QStringList{"o1", "o2"} << 0;
+    QTest::newRow("store off") << false << QStringList() << 0;
+}
+
+void TestAppModelAlerts::storeOrdersUnseen()
+{
+    QFETCH(bool, on);
+    QFETCH(QStringList, seen);
+    QFETCH(int, count);
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.store->setShopifySeen(QStringLiteral("b1"), seen);
+    o.f.server.on("GET", "/api/shopify", json(QByteArray(R"({"on":)") + (on ? "true" : "false")
+                                              + R"(,"failed":[{"id":"o1"},{"id":"o2"}]})"));
+    m.loadShopify();
+    QVERIFY(until([&] { return m.shopify().has_value(); }));
+    QCOMPARE(m.alerts(), count);
+    m.markAlertsSeen();
+    m.recountAlerts();
+    QCOMPARE(m.alerts(), 0);
+    if (count)
+        QCOMPARE(o.f.store->shopifySeen(QStringLiteral("b1")), (QStringList{"o1", "o2"}));
+}
+
+// ---- Optional areas ----
+
+void TestAppModelAlerts::pagesAreThrottled()
+{
+    Open o;
+    QVERIFY(o.start(ALL, false, true));
+    AppModel &m = *o.m;
+    m.setBusiness(business(QStringLiteral("b1"), false, true));
+    o.f.server.on("GET", "/api/cases", json(R"({"cases":[]})"));
+    m.loadCases(false);
+    QVERIFY(until([&] { return m.cases().has_value(); }));
+    o.now += 29000;
+    m.loadCases(false);
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/cases"), 1);
+    m.loadCases(true);
+    QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 2; }));
+    settle(50);
+    o.now += 31000;
+    m.loadCases(false);
+    QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 3; }));
+
+    m.setMe(withPermissions({"settings.business"}, false, true)); // no "documents.view"
+    m.loadCases(true);
+    QVERIFY(!m.cases());
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/cases"), 3);
+}
+
+void TestAppModelAlerts::switchingAnArea()
+{
+    Open o;
+    QVERIFY(o.start(ALL, true, false));
+    AppModel &m = *o.m;
+    m.setBusiness(business(QStringLiteral("b1"), true));
+    m.setRentalOffer(RentalOffer{});
+    o.f.server.on("PUT", "/api/rentals/switch", json(R"({"on":false})"));
+    QVERIFY(m.rentalsOn());
+    QCOMPARE(outcomeOf(m.setRentalsOn(true)), QString());
+    QVERIFY(!m.business()->rentalsOn); // the server's answer, not the wish
+    QVERIFY(!m.rentalsOn());
+    QVERIFY(!m.rentalOffer());
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/rentals"), 0);
+    QCOMPARE(o.f.server.requestsTo("PUT", "/api/rentals/switch").first().body, QByteArray(R"({"on":true})"));
+}
+
+void TestAppModelAlerts::offers()
+{
+    Open o;
+    QVERIFY(o.start(ALL, true, true));
+    AppModel &m = *o.m;
+    o.f.server.on("GET", "/api/rentals/switch", json(R"({"on":true})"));
+    o.f.server.on("GET", "/api/cases/switch", json(R"({"on":false,"offer":{"clientId":"c1","clientName":"רון","docs":3}})"));
+    o.f.server.on("POST", "/api/cases/offer/close", json("{}"));
+    QSignalSpy business(&m, &AppModel::businessChanged);
+    m.loadRentalOffer();
+    QVERIFY(until([&] { return m.rentalsOn(); })); // the server says it is on already
+    QVERIFY(!m.rentalOffer());
+    QCOMPARE(business.size(), 1);
+
+    m.loadCaseOffer();
+    QVERIFY(until([&] { return m.caseOffer().has_value(); }));
+    QCOMPARE(m.caseOffer()->clientName, QStringLiteral("רון"));
+    m.closeCaseOffer();
+    QVERIFY(!m.caseOffer());
+    m.loadCaseOffer(); // fetched already for this business
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/cases/switch"), 1);
+    QVERIFY(until([&] { return o.f.count("POST", "/api/cases/offer/close") == 1; }));
+
+    Me checkedOnly = withPermissions(ALL);
+    checkedOnly.lawyersChecked = true;
+    m.setMe(checkedOnly);
+    QVERIFY(!m.lawyersChecked()); // needs the lawyers' flag too
+}
+
+// ---- Opened alerts ----
+
+void TestAppModelAlerts::openedAlerts_data()
+{
+    QTest::addColumn<std::optional<qint64>>("markMs");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("unopened");
+    // all = 10:00 on 2025-02-20.
+    QTest::newRow("before all") << std::optional<qint64>() << "2025-02-20T09:00:00Z" << false;
+    QTest::newRow("after all, no mark") << std::optional<qint64>() << "2025-02-20T11:00:00Z" << true;
+    QTest::newRow("after all, earlier mark") << std::optional<qint64>(1740047400000) << "2025-02-20T11:00:00Z" << true;
+    QTest::newRow("after all, mark at the time") << std::optional<qint64>(1740049200000) << "2025-02-20T11:00:00Z" << false;
+    QTest::newRow("no time, no mark") << std::optional<qint64>() << "" << true;
+    QTest::newRow("no time, a mark") << std::optional<qint64>(1) << "" << false;
+}
+
+void TestAppModelAlerts::openedAlerts()
+{
+    QFETCH(std::optional<qint64>, markMs);
+    QFETCH(QString, at);
+    QFETCH(bool, unopened);
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    const std::optional<QString> stamp = at.isEmpty() ? std::nullopt : std::optional<QString>(at);
+    QVERIFY(!m.alertUnopened(QStringLiteral("k"), stamp)); // unknown before a load
+    AlertsOpened state;
+    state.all = 1740045600000; // 2025-02-20T10:00:00Z
+    if (markMs)
+        state.marks.insert(QStringLiteral("k"), *markMs);
+    m.setAlertsOpened(state);
+    QCOMPARE(m.alertUnopened(QStringLiteral("k"), stamp), unopened);
+}
+
+void TestAppModelAlerts::openingSendsOnlyNews()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/opened", json("{}"));
+    AlertsOpened state;
+    state.all = 100;
+    state.marks.insert(QStringLiteral("old"), 1740045600000);
+    m.setAlertsOpened(state);
+    m.openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")},
+                  OpenedAlert{QStringLiteral("blank"), QStringLiteral("  ")}},
+                 false);
+    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("blank")), NOW); // no time: now
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
+    QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").first().json().value("items").toArray().size(), 1);
+
+    m.openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
+    settle(50);
+    QCOMPARE(o.f.count("POST", "/api/alerts/opened"), 1); // nothing new: nothing sent
+
+    m.openAlerts({}, true);
+    QCOMPARE(m.alertsOpened()->all, std::optional<qint64>(NOW));
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 2; }));
+    QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").last().body, QByteArray(R"({"all":true})"));
+}
+
+void TestAppModelAlerts::openedLoadMergesLocalOpenings()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    // The sends fail: the openings stay local and are merged into the load.
+    o.f.server.on("POST", "/api/alerts/opened", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
+    m.openAlerts({OpenedAlert{QStringLiteral("a"), QStringLiteral("1970-01-01T00:00:00.700Z")},
+                  OpenedAlert{QStringLiteral("b"), QStringLiteral("1970-01-01T00:00:00.700Z")},
+                  OpenedAlert{QStringLiteral("c"), QStringLiteral("1970-01-01T00:00:00.700Z")}},
+                 false);
+    QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
+    settle(50);
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.050Z","marks":{"a":"1970-01-01T00:00:00.500Z","b":"1970-01-01T00:00:00.900Z"}})"));
+    m.loadAlertsOpened(true);
+    QVERIFY(until([&] { return m.alertsOpened() && m.alertsOpened()->all == 50; }));
+    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("a")), 700);
+    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("b")), 900);
+    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("c")), 700);
+}
+
+void TestAppModelAlerts::openedLoadThrottleAndSwitch()
+{
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.001Z","marks":{}})"));
+    m.loadAlertsOpened(false);
+    QVERIFY(until([&] { return m.alertsOpened().has_value(); }));
+    o.now += 10000;
+    m.loadAlertsOpened(false);
+    settle(50);
+    QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
+    m.loadAlertsOpened(true);
+    QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
+
+    // Started under b1, answered under b2: dropped.
+    o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));
+    m.loadAlertsOpened(true);
+    m.setBusiness(business(QStringLiteral("b2")));
+    QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
+    settle(300);
+    QCOMPARE(m.alertsOpened()->all, std::optional<qint64>(1));
+}
+
+QTEST_GUILESS_MAIN(TestAppModelAlerts)
+#include "tst_appmodel_alerts.moc"
