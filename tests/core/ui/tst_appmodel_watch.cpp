@@ -1,0 +1,337 @@
+// What keeps the open business fresh: the change mark and its loop, the loops'
+// life with the window and the phase, the minimum version, the support view and
+// the service's notices.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+
+#include <QSignalSpy>
+
+using namespace ModelTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+Business business(const QString &id)
+{
+    Business b;
+    b.id = id;
+    return b;
+}
+
+// A ready store in business b1 with every permission, the server scripted quiet.
+struct Watched
+{
+    Fixture f;
+    AppModel *m = nullptr;
+    qint64 now = 1740787200000;
+
+    bool start()
+    {
+        if (!f.start())
+            return false;
+        f.server.on("GET", "/api/app/min-version", json(R"({"min":"2.0","mode":"nudge"})"));
+        f.server.on("GET", "/api/support-view", json("{}"));
+        f.server.on("GET", "/api/pelvo-notices", json(R"({"notices":[]})"));
+        f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})"));
+        f.server.on("GET", "/api/me", json(meJson()));
+        f.server.on("GET", "/api/business", json(businessJson()));
+        m = &f.make();
+        m->setWallClock([this] { return now; });
+        m->setMe(Me::of(parsed(meJson())));
+        m->setBusiness(business(QStringLiteral("b1")));
+        m->setPhase(Phase::ready);
+        return true;
+    }
+};
+
+} // namespace
+
+class TestAppModelWatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void changeMark();
+    void checksDoNotOverlap();
+    void checkNeedsReadyBusiness();
+    void answerOfLeftBusinessIsDropped();
+    void loopsLiveWithActiveWindow();
+    void supportRequests();
+    void noticesAreThrottled();
+    void outsideReadyOnlyVersion();
+    void answeringSupport();
+    void closingNotice();
+    void noticeLinks_data();
+    void noticeLinks();
+};
+
+void TestAppModelWatch::changeMark()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})"));
+    w.f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
+    const qint64 revision = m.revision();
+
+    m.freshCheck(true);
+    QVERIFY(until([&] { return !m.freshBusy() && m.freshMark(); }));
+    QCOMPARE(m.freshMark(), std::optional<QString>(QStringLiteral("m1")));
+    QCOMPARE(m.freshBiz(), std::optional<QString>(QStringLiteral("b1")));
+    QCOMPARE(m.revision(), revision); // the first mark is only the reference
+
+    m.freshCheck(true);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !m.freshBusy(); }));
+    QCOMPARE(m.revision(), revision);
+    QCOMPARE(w.f.count("GET", "/api/business"), 0);
+
+    Async::waitFor(w.f.api->documents());
+    QVERIFY(w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
+    w.f.server.on("GET", "/api/changes", json(R"({"mark":"m2"})"));
+    w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));
+    m.freshCheck(true);
+    QVERIFY(until([&] { return m.revision() == revision + 1 && !m.freshBusy(); }));
+    QCOMPARE(m.business()->tradeName, QStringLiteral("חדש"));
+    QVERIFY(!w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
+}
+
+void TestAppModelWatch::checksDoNotOverlap()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})").after(150));
+    m.freshCheck(true);
+    m.freshCheck(true);
+    QVERIFY(m.freshBusy());
+    QVERIFY(until([&] { return !m.freshBusy(); }));
+    QCOMPARE(w.f.count("GET", "/api/changes"), 1);
+    // Not forced and less than 3 s after the last: skipped.
+    w.now += 2999;
+    m.freshCheck(false);
+    QVERIFY(!m.freshBusy());
+    w.now += 1;
+    m.freshCheck(false);
+    QVERIFY(m.freshBusy());
+}
+
+void TestAppModelWatch::checkNeedsReadyBusiness()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    m.setPhase(Phase::entering);
+    m.freshCheck(true);
+    m.setPhase(Phase::ready);
+    m.setBusiness(std::nullopt);
+    m.freshCheck(true);
+    QCOMPARE(m.freshAt(), 0.0);
+    settle(50);
+    QCOMPARE(w.f.count("GET", "/api/changes"), 0);
+}
+
+void TestAppModelWatch::answerOfLeftBusinessIsDropped()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("GET", "/api/changes", json(R"({"mark":"m9"})").after(150));
+    m.freshCheck(true);
+    m.setBusiness(business(QStringLiteral("b2")));
+    QVERIFY(until([&] { return !m.freshBusy(); }));
+    QCOMPARE(m.freshMark(), std::nullopt);
+    QCOMPARE(m.freshBiz(), std::nullopt);
+}
+
+void TestAppModelWatch::loopsLiveWithActiveWindow()
+{
+    FakeClock clock;
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})"));
+    m.setWindowActive(true);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 1 && w.f.count("GET", "/api/expenses/mailbox") == 1
+                               && w.f.count("GET", "/api/pelvo-notices") == 1; }));
+    QVERIFY(until([&] { return !m.freshBusy(); }));
+    settle(30); // both loops asleep
+    clock.advance(30000ms);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2; }));
+    clock.advance(30000ms);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
+
+    // The phase leaves ready: both loops end at their sleep.
+    m.setPhase(Phase::entering);
+    clock.advance(120000ms);
+    settle(100);
+    QCOMPARE(w.f.count("GET", "/api/changes"), 3);
+    QCOMPARE(w.f.count("GET", "/api/app/min-version"), 2);
+
+    // Back in ready with the window active: they start again, the mailbox once more.
+    m.setPhase(Phase::ready);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 4 && w.f.count("GET", "/api/expenses/mailbox") == 2; }));
+    m.setWindowActive(false);
+    clock.advance(120000ms);
+    settle(100);
+    QCOMPARE(w.f.count("GET", "/api/changes"), 4);
+}
+
+void TestAppModelWatch::supportRequests()
+{
+    FakeClock clock;
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("GET", "/api/support-view",
+                  json(R"({"ask":{"id":"s1","by":"נועה"},"active":{"id":"v1","endsAt":"2025-03-01T01:00:00Z"}})"));
+    auto loop = m.watchNotices();
+    QVERIFY(until([&] { return m.supportAsk().has_value(); }));
+    QCOMPARE(m.supportAsk()->by, QStringLiteral("נועה"));
+    QCOMPARE(m.supportActive()->id, QStringLiteral("v1"));
+    QCOMPARE(m.minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
+    m.setSupportAsk(std::nullopt); // put aside by the user
+    clock.advance(60000ms);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 2; }));
+    settle(50);
+    QVERIFY(!m.supportAsk()); // the same request is not shown again
+    w.f.server.on("GET", "/api/support-view", json(R"({"ask":{"id":"s2"}})"));
+    clock.advance(60000ms);
+    QVERIFY(until([&] { return m.supportAsk() && m.supportAsk()->id == QLatin1String("s2"); }));
+    QVERIFY(!m.supportActive());
+    w.f.server.on("GET", "/api/support-view", json("{}"));
+    clock.advance(60000ms);
+    QVERIFY(until([&] { return !m.supportAsk(); })); // none pending: cleared, answered or not
+    loop.cancel();
+    QVERIFY(outcomeOf(std::move(loop)) == QLatin1String("cancelled"));
+}
+
+void TestAppModelWatch::noticesAreThrottled()
+{
+    FakeClock clock;
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    AlertsOpened opened;
+    opened.all = 1;
+    m.setAlertsOpened(opened);
+    w.f.server.on("GET", "/api/pelvo-notices",
+                  json(R"({"notices":[{"id":"n1","body":"חדש","at":"2025-02-28T10:00:00Z"}]})"));
+    auto loop = m.watchNotices();
+    QVERIFY(until([&] { return m.pelvoNotices().size() == 1; }));
+    QCOMPARE(m.pelvoNoticesAt(), w.now);
+    QCOMPARE(m.alerts(), 1); // unopened notice
+    settle(30);
+    for (int i = 0; i < 5; ++i) {
+        w.now += 60000;
+        clock.advance(60000ms);
+        QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == i + 2; }));
+        settle(30);
+    }
+    settle(50);
+    QCOMPARE(w.f.count("GET", "/api/pelvo-notices"), 1); // 300 s are not more than 300 s
+    w.now += 60000;
+    clock.advance(60000ms);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/pelvo-notices") == 2; }));
+    loop.cancel();
+    outcomeOf(std::move(loop));
+}
+
+void TestAppModelWatch::outsideReadyOnlyVersion()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    SupportView active;
+    active.id = QStringLiteral("v1");
+    m.setSupportActive(active);
+    m.setMe(std::nullopt);
+    m.setPhase(Phase::pickBusiness);
+    auto loop = m.watchNotices();
+    QVERIFY(until([&] { return m.minVersion().has_value(); }));
+    QVERIFY(until([&] { return !m.supportActive(); }));
+    settle(50);
+    QCOMPARE(w.f.count("GET", "/api/support-view"), 0);
+    QCOMPARE(w.f.count("GET", "/api/me"), 0); // no user loaded: not read
+    loop.cancel();
+    outcomeOf(std::move(loop));
+}
+
+void TestAppModelWatch::answeringSupport()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("POST", "/api/support-view/s1/answer", json("{}"));
+    w.f.server.on("POST", "/api/support-view/v1/stop", ScriptedReply::error(409, QStringLiteral("over"), QStringLiteral("הצפייה כבר הסתיימה")));
+    SupportView ask;
+    ask.id = QStringLiteral("s1");
+    m.setSupportAsk(ask);
+    m.answerSupportView(QStringLiteral("s1"), true);
+    QVERIFY(!m.supportAsk());
+    QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 1; })); // read again after the answer
+    QCOMPARE(toastText(m), QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
+    QCOMPARE(w.f.server.requestsTo("POST", "/api/support-view/s1/answer").first().body, QByteArray(R"({"yes":true})"));
+
+    m.stopSupportView(); // nothing running: nothing to stop
+    settle(50);
+    QCOMPARE(w.f.count("POST", "/api/support-view/v1/stop"), 0);
+    SupportView active;
+    active.id = QStringLiteral("v1");
+    m.setSupportActive(active);
+    m.stopSupportView();
+    QVERIFY(!m.supportActive());
+    QVERIFY(until([&] { return toastText(m) == QStringLiteral("הצפייה כבר הסתיימה"); }));
+}
+
+void TestAppModelWatch::closingNotice()
+{
+    Watched w;
+    QVERIFY(w.start());
+    AppModel &m = *w.m;
+    w.f.server.on("POST", "/api/pelvo-notices/n1/close", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("לא נסגר")));
+    PelvoNotice a;
+    a.id = QStringLiteral("n1");
+    PelvoNotice b;
+    b.id = QStringLiteral("n2");
+    AlertsOpened opened;
+    opened.all = 1;
+    m.setAlertsOpened(opened);
+    m.setPelvoNotices({a, b, a});
+    m.recountAlerts();
+    QCOMPARE(m.alerts(), 3);
+    m.closePelvoNotice(QStringLiteral("n1"));
+    QCOMPARE(m.pelvoNotices(), QList<PelvoNotice>{b});
+    QCOMPARE(m.alerts(), 1);
+    QVERIFY(until([&] { return toastText(m) == QStringLiteral("לא נסגר"); }));
+    QCOMPARE(m.pelvoNotices(), QList<PelvoNotice>{b}); // not put back
+}
+
+void TestAppModelWatch::noticeLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("a path on the server") << "/help/vat" << "SERVER/help/vat";
+    QTest::newRow("a web address") << "https://example.com/x" << "https://example.com/x";
+    QTest::newRow("plain http") << "http://example.com" << "http://example.com";
+    QTest::newRow("another scheme") << "javascript:alert(1)" << "";
+    QTest::newRow("a file") << "file:///etc/passwd" << "";
+}
+
+void TestAppModelWatch::noticeLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    Watched w;
+    QVERIFY(w.start());
+    w.f.prefs->setText(QStringLiteral("server"), w.f.server.baseUrl() + QStringLiteral("/"));
+    w.m->openNoticeLink(link);
+    opened.replace(QStringLiteral("SERVER"), w.f.server.baseUrl());
+    QCOMPARE(w.f.platform->openedInBrowser.isEmpty() ? QString() : w.f.platform->openedInBrowser.first().toString(), opened);
+}
+
+QTEST_GUILESS_MAIN(TestAppModelWatch)
+#include "tst_appmodel_watch.moc"
