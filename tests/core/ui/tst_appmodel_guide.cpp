@@ -1,0 +1,339 @@
+// The guide's hooks (business details through the guide, the guided setup and
+// the hand-over of a guide begun before sign-up) and the preferences the device
+// and the account share (language, theme, clients used lately).
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/data/ClientFrequency.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/home/GuideState.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using namespace ModelTest;
+
+namespace {
+
+// A ready store in business b1 (tax number 000000018).
+bool readyStore(Fixture &f, const QByteArray &business = businessJson("b1", R"("taxId":"18","entityType":"osek_murshe","phone":"03-1","email":"b@x.co","address":{"city":"חיפה"})"))
+{
+    if (!f.start())
+        return false;
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/business", json(business));
+    f.signedIn();
+    AppModel &m = f.make();
+    return until([&] { return m.phase() == Phase::ready; });
+}
+
+QStringList keysOf(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body).object().keys();
+}
+
+} // namespace
+
+class TestAppModelGuide : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void businessNeeded_data();
+    void businessNeeded();
+    void guideBusinessWritesOnlyChanges_data();
+    void guideBusinessWritesOnlyChanges();
+    void setupCompletesPendingPrompt_data();
+    void setupCompletesPendingPrompt();
+    void carryKeepsForThisBusiness_data();
+    void carryKeepsForThisBusiness();
+    void carrySwitchesToTheGuidesBusiness();
+    void carryCreatesTheGuidesBusiness();
+    void carryRefusedNumber();
+
+    void language_data();
+    void language();
+    void rememberedClients();
+};
+
+void TestAppModelGuide::businessNeeded_data()
+{
+    QTest::addColumn<int>("detailsPending"); // -1: no business
+    QTest::addColumn<int>("businessPending"); // -1: no user
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("business lacks details") << 1 << 0 << true;
+    QTest::newRow("business complete, user says pending") << 0 << 1 << true;
+    QTest::newRow("both complete") << 0 << 0 << false;
+    QTest::newRow("nothing loaded") << -1 << -1 << false;
+}
+
+void TestAppModelGuide::businessNeeded()
+{
+    QFETCH(int, detailsPending);
+    QFETCH(int, businessPending);
+    QFETCH(bool, needed);
+    Fixture f;
+    QVERIFY(f.start());
+    AppModel &m = f.make();
+    if (detailsPending >= 0) {
+        Business b;
+        b.detailsPending = detailsPending == 1;
+        m.setBusiness(b);
+    }
+    if (businessPending >= 0) {
+        Me me;
+        me.businessPending = businessPending == 1;
+        m.setMe(me);
+    }
+    QCOMPARE(m.guideBizNeeded(), needed);
+}
+
+void TestAppModelGuide::guideBusinessWritesOnlyChanges_data()
+{
+    QTest::addColumn<QString>("legal");
+    QTest::addColumn<QString>("taxId");
+    QTest::addColumn<QStringList>("keys"); // of the write; empty: nothing written
+    QTest::newRow("all equal") << "דנה לוי" << "18" << QStringList();
+    QTest::newRow("number changed")
+        << "דנה לוי" << "000000018" << QStringList{"address", "email", "phone", "taxId", "tradeName"};
+    QTest::newRow("name and number changed")
+        << "דנה" << "000000018" << QStringList{"address", "email", "legalName", "phone", "taxId", "tradeName"};
+}
+
+void TestAppModelGuide::guideBusinessWritesOnlyChanges()
+{
+    QFETCH(QString, legal);
+    QFETCH(QString, taxId);
+    QFETCH(QStringList, keys);
+    Fixture f;
+    QVERIFY(readyStore(f));
+    AppModel &m = *f.model;
+    f.server.on("PUT", "/api/business", json(businessJson("b1", R"("taxId":"000000018")")));
+    QCOMPARE(outcomeOf(m.guideBusiness(legal, QStringLiteral("osek_murshe"), taxId, true)), QString());
+    const auto writes = f.server.requestsTo("PUT", "/api/business");
+    QCOMPARE(writes.size(), keys.isEmpty() ? 0 : 1);
+    if (!keys.isEmpty()) {
+        QCOMPARE(keysOf(writes.first().body), keys);
+        QVERIFY(writes.first().body.startsWith(R"({"tradeName":"סטודיו","address":{"street":"","city":"חיפה")"));
+        QCOMPARE(m.business()->taxId, QStringLiteral("000000018"));
+    }
+}
+
+void TestAppModelGuide::setupCompletesPendingPrompt_data()
+{
+    QTest::addColumn<ScriptedReply>("answer");
+    QTest::addColumn<QString>("activity");
+    QTest::addColumn<std::optional<bool>>("terms");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("set up") << json("{}") << "צילום" << std::optional<bool>(true) << "";
+    QTest::newRow("set up already") << ScriptedReply::error(409, QStringLiteral("business_ready"), QStringLiteral("x"))
+                                    << "" << std::optional<bool>() << "";
+    QTest::newRow("refused") << ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("x")) << ""
+                             << std::optional<bool>() << "invalid";
+}
+
+void TestAppModelGuide::setupCompletesPendingPrompt()
+{
+    QFETCH(ScriptedReply, answer);
+    QFETCH(QString, activity);
+    QFETCH(std::optional<bool>, terms);
+    QFETCH(QString, outcome);
+    Fixture f;
+    QVERIFY(readyStore(f));
+    AppModel &m = *f.model;
+    f.server.on("PUT", "/api/business/setup", answer);
+    f.prefs->setText(QStringLiteral("business_setup"), QStringLiteral("1"));
+    auto asking = m.askBusiness(QStringLiteral("צריך פרטי עסק"));
+    QVERIFY(m.businessAsk());
+    const int suggestionsBefore = f.count("GET", "/api/business/suggestions");
+    QCOMPARE(outcomeOf(m.setupBusiness(QStringLiteral("דנה"), QStringLiteral("osek_patur"), QStringLiteral("18"),
+                                       QStringLiteral("d@x.co"), activity, terms)),
+             outcome);
+    const QByteArray body = f.server.requestsTo("PUT", "/api/business/setup").first().body;
+    QCOMPARE(keysOf(body).contains(QStringLiteral("activity")), !activity.isEmpty());
+    QCOMPARE(keysOf(body).contains(QStringLiteral("acceptTerms")), terms.has_value());
+    if (!outcome.isEmpty()) {
+        QVERIFY(m.businessAsk());
+        QVERIFY(f.prefs->contains(QStringLiteral("business_setup")));
+        m.businessAsk()->result.complete(false);
+        QCOMPARE(Async::waitFor(std::move(asking)), false);
+        return;
+    }
+    QCOMPARE(Async::waitFor(std::move(asking)), true);
+    QVERIFY(!m.businessAsk());
+    QVERIFY(!f.prefs->contains(QStringLiteral("business_setup")));
+    QVERIFY(until([&] { return f.count("GET", "/api/business/suggestions") == suggestionsBefore + (activity.isEmpty() ? 0 : 1); }));
+}
+
+void TestAppModelGuide::carryKeepsForThisBusiness_data()
+{
+    QTest::addColumn<QString>("carried");
+    QTest::newRow("no valid number") << R"({"tax":"123","clientUid":"c1","step":3})";
+    QTest::newRow("not JSON") << "guide";
+    QTest::newRow("this business's number, written otherwise") << R"({"tax":"0000-00018","clientUid":"c1","step":3,"later":true})";
+}
+
+void TestAppModelGuide::carryKeepsForThisBusiness()
+{
+    QFETCH(QString, carried);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/business", json(businessJson("b1", R"("taxId":"00018")")));
+    f.prefs->setText(QStringLiteral("guide-carry"), carried);
+    f.signedIn();
+    AppModel &m = f.make();
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    QVERIFY(until([&] { return f.prefs->contains(QStringLiteral("guide:b1")); }));
+    QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
+    const GuideState kept = GuideState::of(f.prefs->text(QStringLiteral("guide:b1")));
+    QCOMPARE(kept.step, 1);
+    QVERIFY(kept.bizStep);
+    QVERIFY(kept.clientId.isEmpty());
+    QVERIFY(!kept.later);
+    QCOMPARE(f.count("POST", "/api/businesses"), 0);
+    QCOMPARE(f.count("POST", "/api/session/business"), 0);
+    QVERIFY(!m.passkeyOffer()); // a carried guide comes first
+}
+
+void TestAppModelGuide::carrySwitchesToTheGuidesBusiness()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/business", json(businessJson("b1", R"("taxId":"18")")));
+    f.server.on("GET", "/api/businesses",
+                json(R"({"businesses":[{"id":"b1","taxId":"18"},{"id":"b2","taxId":"12345-6782"}]})"));
+    f.server.on("POST", "/api/session/business", [](const RecordedRequest &) { return json("{}"); });
+    f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782","name":"רון"})"));
+    f.signedIn();
+    AppModel &m = f.make();
+    QVERIFY(until([&] { return f.count("POST", "/api/session/business") == 1; }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/session/business").first().body, QByteArray(R"({"businessId":"b2"})"));
+    // The resolution after the switch carries the guide again, now in b2.
+    f.server.on("GET", "/api/me", json(meJson("b2")));
+    f.server.on("GET", "/api/business", json(businessJson("b2", R"("taxId":"123456782")")));
+    QVERIFY(until([&] { return f.prefs->contains(QStringLiteral("guide:b2")); }));
+    QCOMPARE(GuideState::of(f.prefs->text(QStringLiteral("guide:b2"))).name, QStringLiteral("רון"));
+    QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
+    QCOMPARE(m.business()->id, QStringLiteral("b2"));
+}
+
+void TestAppModelGuide::carryCreatesTheGuidesBusiness()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/businesses", json(R"({"id":"b3"})"));
+    f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782","legal":" רון בע״מ "})"));
+    f.signedIn();
+    AppModel &m = f.make();
+    QVERIFY(until([&] { return f.count("POST", "/api/businesses") == 1; }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/businesses").first().body,
+             QByteArray(R"({"legalName":"רון בע״מ","tradeName":"","taxId":"123456782","entityType":"osek_murshe"})"));
+    QVERIFY(until([&] { return m.phase() == Phase::entering || m.phase() == Phase::ready; }));
+}
+
+void TestAppModelGuide::carryRefusedNumber()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/businesses",
+                ScriptedReply::error(409, QStringLiteral("taxid_taken"), QStringLiteral("קיים"),
+                                     QJsonObject{{"businessId", "b7"}, {"businessName", QStringLiteral("רון")}}));
+    f.prefs->setText(QStringLiteral("guide-carry"), QStringLiteral(R"({"tax":"123456782"})"));
+    f.signedIn();
+    AppModel &m = f.make();
+    QVERIFY(until([&] { return m.taxIdYours().has_value(); }));
+    QCOMPARE(m.taxIdYours()->id, QStringLiteral("b7"));
+    QVERIFY(!m.toast() || m.toast()->text != QStringLiteral("קיים"));
+    QVERIFY(until([&] { return f.prefs->contains(QStringLiteral("guide:b1")); }));
+    QVERIFY(!f.prefs->contains(QStringLiteral("guide-carry")));
+}
+
+// ---- Preferences ----
+
+void TestAppModelGuide::language_data()
+{
+    QTest::addColumn<std::optional<QString>>("pickedSignedOut"); // chooseLang before sign-in
+    QTest::addColumn<QByteArray>("accountLang");                  // "" when none
+    QTest::addColumn<std::optional<QString>>("storedLang");       // "lang" before sign-in
+    QTest::addColumn<std::optional<QString>>("langAfter");
+    QTest::addColumn<QByteArray>("sent"); // PUT /api/me/lang body, "" when none
+    QTest::newRow("auto picked, account in English")
+        << std::optional<QString>("auto") << QByteArray("en") << std::optional<QString>() << std::optional<QString>()
+        << QByteArray(R"({"lang":"auto"})");
+    QTest::newRow("English picked, account in English")
+        << std::optional<QString>("en") << QByteArray("en") << std::optional<QString>() << std::optional<QString>("en")
+        << QByteArray();
+    QTest::newRow("no pick, account in Russian")
+        << std::optional<QString>() << QByteArray("ru") << std::optional<QString>() << std::optional<QString>("ru")
+        << QByteArray();
+    QTest::newRow("no pick, account without language")
+        << std::optional<QString>() << QByteArray() << std::optional<QString>("ar") << std::optional<QString>()
+        << QByteArray();
+    QTest::newRow("no pick, unsupported account language")
+        << std::optional<QString>() << QByteArray("fr") << std::optional<QString>("he") << std::optional<QString>()
+        << QByteArray();
+}
+
+void TestAppModelGuide::language()
+{
+    QFETCH(std::optional<QString>, pickedSignedOut);
+    QFETCH(QByteArray, accountLang);
+    QFETCH(std::optional<QString>, storedLang);
+    QFETCH(std::optional<QString>, langAfter);
+    QFETCH(QByteArray, sent);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server, meJson("b1", accountLang.isEmpty() ? QByteArray() : R"("lang":")" + accountLang + "\""));
+    f.server.on("POST", "/api/auth/login", json("{}").setCookie("sid=s2; Path=/"));
+    f.server.on("PUT", "/api/me/lang", json("{}"));
+    if (storedLang)
+        f.prefs->setText(QStringLiteral("lang"), *storedLang);
+    AppModel &m = f.make();
+    if (pickedSignedOut) {
+        m.chooseLang(*pickedSignedOut);
+        QCOMPARE(f.prefs->text(QStringLiteral("lang_pick")), pickedSignedOut);
+        QCOMPARE(m.langChosen(), f.prefs->text(QStringLiteral("lang")));
+    }
+    QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    settle(50);
+    QVERIFY(!f.prefs->contains(QStringLiteral("lang_pick")));
+    QCOMPARE(f.prefs->text(QStringLiteral("lang")), langAfter);
+    QCOMPARE(m.langChosen(), langAfter);
+    const auto puts = f.server.requestsTo("PUT", "/api/me/lang");
+    QCOMPARE(puts.isEmpty() ? QByteArray() : puts.first().body, sent);
+    I18n::use(QStringLiteral("he"), &I18n::bundled);
+}
+
+void TestAppModelGuide::rememberedClients()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/clients/*", json("{}"));
+    AppModel &m = f.make();
+    m.setWallClock([] { return qint64(1740787200000); });
+    m.rememberClient(QStringLiteral("c 1")); // no business: the list and the server, no ranking
+    QCOMPARE(f.store->recentClients(), QStringList{QStringLiteral("c 1")});
+    QVERIFY(f.prefs->keysWithPrefix(QStringLiteral("client_freq:")).isEmpty());
+    QVERIFY(until([&] { return f.count("POST", "/api/clients/*") == 1; }));
+    QCOMPARE(f.server.requestsTo("POST", "/api/clients/*").first().target, QByteArray("/api/clients/c%201/recent"));
+
+    Business b;
+    b.id = QStringLiteral("b1");
+    m.setBusiness(b);
+    m.rememberClient(QStringLiteral("c2"));
+    m.rememberClient(QStringLiteral("c2"));
+    const FreqMap ranked = f.store->clientFreq(QStringLiteral("b1"));
+    QCOMPARE(ranked.value(QStringLiteral("c2")).score, 2.0);
+    QCOMPARE(ranked.value(QStringLiteral("c2")).at, qint64(1740787200000));
+    QCOMPARE(f.store->recentClients().size(), 2); // each once, ordered by the session store
+}
+
+QTEST_GUILESS_MAIN(TestAppModelGuide)
+#include "tst_appmodel_guide.moc"
