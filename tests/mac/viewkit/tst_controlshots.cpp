@@ -89,7 +89,7 @@ class TestControlShots : public QObject
 
     void shoot(const QString &name, const std::function<QWidget *()> &make, QSize size)
     {
-        for (const QString lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
                 useLang(lang);
                 useDark(dark);

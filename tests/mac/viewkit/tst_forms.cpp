@@ -149,7 +149,7 @@ private Q_SLOTS:
         // Where the text really sits, typed Hebrew and figures alike.
         field.resize(300, 30);
         field.show();
-        for (const QString text : {QStringLiteral("שלום"), QStringLiteral("12345")}) {
+        for (const QString &text : {QStringLiteral("שלום"), QStringLiteral("12345")}) {
             field.setText(text);
             const QImage img = field.grab().toImage();
             int left = img.width();
