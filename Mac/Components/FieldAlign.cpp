@@ -25,16 +25,21 @@ FieldAlign::FieldAlign(QLineEdit *f, bool ltr, bool center)
 
 void FieldAlign::apply()
 {
+    // A line edit places its text (and its placeholder) by the direction of what it
+    // holds, so the side is given absolutely; the direction is set as well, for
+    // the caret and the keys.
     if (centred) {
         if (field->alignment() != (Qt::AlignHCenter | Qt::AlignVCenter))
             field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         return;
     }
-    const Qt::LayoutDirection dir = (Kit::rtlLang() && !leftToRight) ? Qt::LeftToRight : Qt::RightToLeft;
+    const bool rightSide = Kit::rtlLang() && !leftToRight;
+    const Qt::LayoutDirection dir = rightSide ? Qt::LeftToRight : Qt::RightToLeft;
     if (field->layoutDirection() != dir || !field->testAttribute(Qt::WA_SetLayoutDirection))
         field->setLayoutDirection(dir);
-    if (field->alignment() != (Qt::AlignTrailing | Qt::AlignVCenter))
-        field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    const Qt::Alignment side = (rightSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    if (field->alignment() != side)
+        field->setAlignment(side);
 }
 
 bool FieldAlign::eventFilter(QObject *watched, QEvent *event)
@@ -44,6 +49,7 @@ bool FieldAlign::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Show:
         case QEvent::Paint:
         case QEvent::LanguageChange:
+        case QEvent::ApplicationLayoutDirectionChange:
             apply();
             break;
         default:

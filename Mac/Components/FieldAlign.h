@@ -7,12 +7,13 @@ class QLineEdit;
 QT_END_NAMESPACE
 
 // Aligns a one-line field's text by the interface language. With `center` the
-// text is centred and nothing else changes. Otherwise the text is aligned to the
-// field's trailing edge and the field's own direction is set: left to right in a
-// Hebrew or Arabic interface for an ordinary field (so its text sits at the
-// right), right to left otherwise (so an `ltr` field, and every field in English
-// or Russian, holds its text at the left). The characters keep their own writing
-// direction. It follows the language at the next paint after a switch.
+// text is centred and nothing else changes. Otherwise the field's own direction
+// is set, left to right in a Hebrew or Arabic interface for an ordinary field and
+// right to left otherwise, and its text is put on that direction's trailing side:
+// in Hebrew and Arabic an ordinary field holds its text at the right and an `ltr`
+// field at the left; in English and Russian every field holds it at the left. The
+// characters keep their own writing direction. It follows the language at the
+// next paint after a switch.
 class FieldAlign : public QObject
 {
     Q_OBJECT

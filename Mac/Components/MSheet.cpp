@@ -109,12 +109,12 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
     bodyBox->setContentsMargins(SHEET.bodySide, SHEET.bodyTop, SHEET.bodySide, SHEET.bodyBottom);
     bodyBox->setSpacing(0);
     bodyBox->setAlignment(Qt::AlignTop);
-    bodyWidget->setAutoFillBackground(false);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setWidget(bodyWidget);
+    bodyWidget->setAutoFillBackground(false); // setWidget turns it on
     scroller->viewport()->setAutoFillBackground(false);
     bodyWidget->installEventFilter(this);
     cardBox->addWidget(scroller);
