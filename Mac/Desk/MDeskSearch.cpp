@@ -2,7 +2,7 @@
 
 #include "Mac/Components/FieldAlign.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Components/MText.h"
+#include "Mac/MFieldHint.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
 
@@ -24,7 +24,7 @@ struct DeskSearchStyle
     qreal radius = 6;
     qreal glass = 11;
     qreal textSize = 12, textWeight = 400;
-    qreal hintSize = 13.09, hintWeight = 400;
+    qreal hintSize = 15.4; // nominal: drawn at 13.09
 };
 const DeskSearchStyle DESKSEARCH;
 
@@ -65,8 +65,9 @@ protected:
 };
 } // namespace
 
-MDeskSearch::MDeskSearch(const QString &hint, QWidget *parent)
-    : QWidget(parent), line(new QLineEdit(this)), clear(new ClearButton(this)), hintView(new MText(hint, line))
+MDeskSearch::MDeskSearch(const QString &hintText, QWidget *parent)
+    : QWidget(parent), line(new QLineEdit(this)), clear(new ClearButton(this)),
+      hint(MFieldHint::attach(line, hintText, DESKSEARCH.hintSize))
 {
     setFixedHeight(DESKSEARCH.height);
     setMinimumWidth(DESKSEARCH.minWidth);
@@ -85,11 +86,6 @@ MDeskSearch::MDeskSearch(const QString &hint, QWidget *parent)
     fieldAlign(line, false, false);
     line->installEventFilter(this);
     setFocusProxy(line);
-
-    // The hint: over the field at its leading edge, letting clicks through.
-    hintView->setFont(DESKSEARCH.hintSize, DESKSEARCH.hintWeight);
-    hintView->setColor(W::c().muted);
-    hintView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(line, &QLineEdit::textChanged, this, &MDeskSearch::store);
     connect(clear, &QAbstractButton::clicked, this, [this] { setText(QString()); });
@@ -123,11 +119,6 @@ void MDeskSearch::refresh()
     pal.setColor(QPalette::Text, W::c().ink);
     line->setPalette(pal);
     clear->setVisible(!value.isEmpty());
-    hintView->setVisible(value.isEmpty());
-    hintView->setGeometry(line->rect());
-    // The hint lies at the interface's leading edge whatever the field's own
-    // direction (which fieldAlign sets for the typed text).
-    hintView->setLayoutDirection(Theme::direction());
     update();
 }
 
@@ -141,12 +132,6 @@ QSize MDeskSearch::minimumSizeHint() const
     return QSize(DESKSEARCH.minWidth, DESKSEARCH.height);
 }
 
-void MDeskSearch::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    hintView->setGeometry(line->rect());
-}
-
 bool MDeskSearch::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == line) {
@@ -156,8 +141,6 @@ bool MDeskSearch::eventFilter(QObject *watched, QEvent *event)
                 setText(QString());
                 return true;
             }
-        } else if (event->type() == QEvent::Resize) {
-            hintView->setGeometry(line->rect());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -8,13 +8,14 @@ class QAbstractButton;
 class QLineEdit;
 QT_END_NAMESPACE
 
-class MText;
+class MFieldHint;
 
 // The search field of a desk bar: a magnifying glass, the field (12 px) and,
 // while there is text, a clear button, on the control fill (radius 6), 24 high and
 // 210 wide when there is room, never under 120. While the text is empty the hint
-// lies over the field at 13.09 px. Every keystroke is passed on at once; the
-// clear button and Escape (while the field has the focus) empty the text.
+// lies over the field at 13.09 px (the kit's field hint). Every keystroke is
+// passed on at once; the clear button and Escape (while the field has the focus)
+// empty the text.
 class MDeskSearch : public QWidget
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
 
     QLineEdit *edit() const { return line; }
     QAbstractButton *clearButton() const { return clear; }
-    MText *hintText() const { return hintView; }
+    MFieldHint *hintView() const { return hint; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,7 +38,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -47,5 +47,5 @@ private:
     QString value;
     QLineEdit *line;
     QAbstractButton *clear;
-    MText *hintView;
+    MFieldHint *hint;
 };

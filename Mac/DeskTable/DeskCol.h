@@ -31,6 +31,14 @@ struct DeskCellState
 // The rectangle handed to `paint` is the cell inside its 10 of padding.
 struct DeskCell
 {
+    DeskCell() = default;
+    // A text cell; a colour of its own, a size, a weight, equal-width digits.
+    DeskCell(QString shown, std::optional<Color> color = std::nullopt, qreal px = 13, qreal w = 400,
+             bool figures = false)
+        : text(std::move(shown)), ink(std::move(color)), size(px), weight(w), tabular(figures)
+    {
+    }
+
     QString text; // shown unchanged
     std::optional<Color> ink;
     qreal size = 13;

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The desk table's rows and the page's functions over them, with the row type
 // erased: the table itself works on row positions (indices into the page's list).
@@ -21,6 +23,9 @@ public:
     virtual bool sortable(int col) const = 0;
     // Row a belongs before row b in the column's ascending order.
     virtual bool less(int col, int a, int b) const = 0;
+    // A stable sort of row positions by a column; descending swaps the
+    // comparator's arguments (ties keep their order both ways).
+    virtual void sort(int col, bool ascending, std::vector<int> &order) const = 0;
     virtual bool grouped() const = 0;
     virtual QString groupKey(int row) const = 0;
     virtual DeskCell cell(int col, int row, bool selected) const = 0;
@@ -51,6 +56,15 @@ public:
         return col >= 0 && col < cols.size() && bool(cols.at(col).sort);
     }
     bool less(int col, int a, int b) const override { return cols.at(col).sort(rows.at(a), rows.at(b)); }
+    void sort(int col, bool ascending, std::vector<int> &order) const override
+    {
+        const auto &before = cols.at(col).sort;
+        const Row *data = rows.constData();
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(data[a], data[b]); });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(data[b], data[a]); });
+    }
     bool grouped() const override { return bool(group); }
     QString groupKey(int row) const override { return group(rows.at(row)); }
     DeskCell cell(int col, int row, bool selected) const override

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mac/Components/Tone.h"
+#include "Core/ui/components/Tone.h"
 
 #include <QColor>
 #include <QString>

@@ -48,8 +48,8 @@ MDeskPanel::MDeskPanel(QWidget *parent)
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     scroller->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turns it on
     line->raise();
 }
 

@@ -138,14 +138,8 @@ void MDeskTable::rebuild()
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     const int sc = resolvedSortCol();
-    if (sc >= 0) {
-        const DeskSource *s = src.get();
-        // Descending swaps the comparator's arguments; ties keep the page order.
-        if (ascending)
-            std::stable_sort(order.begin(), order.end(), [s, sc](int a, int b) { return s->less(sc, a, b); });
-        else
-            std::stable_sort(order.begin(), order.end(), [s, sc](int a, int b) { return s->less(sc, b, a); });
-    }
+    if (sc >= 0)
+        src->sort(sc, ascending, order);
     lines.reserve(size_t(n));
     flat.reserve(size_t(n));
     lineOfRow.reserve(size_t(n));

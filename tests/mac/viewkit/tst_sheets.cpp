@@ -1,0 +1,193 @@
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/MToast.h"
+#include "Mac/Palette.h"
+#include "mac/viewkit/ViewkitTest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ViewkitTest;
+
+// Sheets, toasts, error boxes and the loading state.
+class TestSheets : public QObject
+{
+    Q_OBJECT
+
+    static QWidget *tallContent(int height)
+    {
+        auto *w = new QLabel(QStringLiteral("תוכן"));
+        w->setFixedHeight(height);
+        return w;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+        useDark(false);
+    }
+
+    void bodyLimit_data()
+    {
+        QTest::addColumn<int>("layer"); // 0: not laid out yet
+        QTest::addColumn<bool>("actions");
+        QTest::addColumn<qreal>("limit");
+        QTest::newRow("500 with actions") << 500 << true << 250.0;
+        QTest::newRow("500 without") << 500 << false << 350.0;
+        QTest::newRow("300 with actions") << 300 << true << 120.0;
+        QTest::newRow("1200 with actions") << 1200 << true << 640.0;
+        QTest::newRow("1200 without") << 1200 << false << 640.0;
+        QTest::newRow("before layout, with actions") << 0 << true << 610.0;
+        QTest::newRow("before layout, without") << 0 << false << 640.0;
+    }
+
+    void bodyLimit()
+    {
+        QFETCH(int, layer);
+        QFETCH(bool, actions);
+        QWidget window;
+        window.resize(800, layer);
+        MSheet sheet(QStringLiteral("כותרת"), 440, [] {}, &window);
+        if (actions)
+            sheet.setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));
+        QTEST(sheet.bodyMaxHeight(), "limit");
+        QCOMPARE(sheet.ruleCount(), actions ? 2 : 1);
+    }
+
+    void tallBodyScrollsShortBodyShrinks()
+    {
+        QWidget window;
+        window.resize(800, 500);
+        MSheet sheet(QStringLiteral("כותרת"), 440, [] {}, &window);
+        sheet.setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));
+        sheet.addContent(tallContent(900));
+        window.show();
+        QCOMPARE(sheet.panel()->width(), 440);
+        QCOMPARE(sheet.scroll()->height(), 250);
+        QVERIFY(sheet.scroll()->verticalScrollBar()->maximum() > 0);
+
+        MSheet shortOne(QStringLiteral("כותרת"), 520, [] {}, &window);
+        shortOne.addContent(tallContent(60));
+        QCOMPARE(shortOne.scroll()->height(), 60 + 4 + 18);
+        // The layer grows: the limit follows.
+        window.resize(800, 1200);
+        QCOMPARE(sheet.bodyMaxHeight(), 640.0);
+        QCOMPARE(sheet.scroll()->height(), 640);
+    }
+
+    void everyWayOutCallsOnCloseOnce()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        int closes = 0;
+        MSheet sheet(QStringLiteral("כותרת"), 440, [&closes] { ++closes; }, &window);
+        sheet.addContent(tallContent(100));
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        QCOMPARE(sheet.geometry(), window.rect()); // covers the layer
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        QCOMPARE(closes, 1);
+        // A click inside the panel never closes.
+        QTest::mouseClick(sheet.panel(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(closes, 1);
+        QTest::mouseClick(&sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(closes, 2);
+        QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
+        QCOMPARE(closes, 3);
+        // Escape typed in a field inside the sheet reaches it too.
+        auto *field = new QLineEdit;
+        sheet.addContent(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(closes, 4);
+    }
+
+    void toastTimersAndRequests()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        MToast toast(&window);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        QSignalSpy expired(&toast, &MToast::expired);
+        QSignalSpy pressed(&toast, &MToast::actionPressed);
+
+        toast.setToast(MToast::Shown{1, QStringLiteral("נשמר"), std::nullopt});
+        QVERIFY(toast.isVisible());
+        QVERIFY(toast.timing());
+        QVERIFY(!toast.actionButton()->isVisible());
+        QTRY_COMPARE(toast.geometry().bottom() + 1, 600 - 74);
+        QVERIFY(qAbs(toast.geometry().center().x() - 400) <= 1); // centred
+
+        // A second toast replaces the first at once; the first's wait ends now.
+        toast.setToast(MToast::Shown{2, QStringLiteral("נשלח"), QStringLiteral("ביטול")});
+        QCOMPARE(expired.count(), 1);
+        QCOMPARE(expired.at(0).at(0).toLongLong(), 1);
+        QVERIFY(toast.actionButton()->isVisible());
+        QTest::mouseClick(toast.actionButton(), Qt::LeftButton);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.at(0).at(0).toLongLong(), 2);
+
+        // Its own timer: 4 s after it was shown.
+        QVERIFY(expired.wait(4500));
+        QCOMPARE(expired.last().at(0).toLongLong(), 2);
+
+        // Leaving the screen while a toast shows clears it at once.
+        toast.setToast(MToast::Shown{3, QStringLiteral("שוב"), std::nullopt});
+        window.hide();
+        QCOMPARE(expired.last().at(0).toLongLong(), 3);
+
+        // Cleared by the owner: fades out, then hides.
+        window.show();
+        toast.setToast(MToast::Shown{4, QStringLiteral("עוד"), std::nullopt});
+        const int before = int(expired.count());
+        toast.setToast(std::nullopt);
+        QTRY_VERIFY(!toast.isVisible());
+        QCOMPARE(expired.count(), before + 1); // the check of id 4, which the owner ignores
+    }
+
+    void errorBox()
+    {
+        MError plain(QStringLiteral("הטעינה נכשלה"));
+        QVERIFY(!plain.retryButton());
+        QVERIFY(plain.minimumHeight() >= 120);
+        QCOMPARE(plain.messageText()->color(), W::c().danger);
+
+        int retries = 0;
+        QWidget host;
+        auto *box = new QVBoxLayout(&host);
+        auto *withRetry = new MError(QStringLiteral("הטעינה נכשלה"), [&retries] { ++retries; });
+        box->addWidget(withRetry);
+        host.show();
+        QVERIFY(withRetry->retryButton());
+        QCOMPARE(withRetry->retryButton()->title(), QStringLiteral("נסו שוב"));
+        QCOMPARE(withRetry->retryButton()->kind(), MBtnKind::grey);
+        QTest::mouseClick(withRetry->retryButton(), Qt::LeftButton);
+        QCOMPARE(retries, 1);
+    }
+
+    void loading()
+    {
+        MLoading l;
+        l.resize(300, 200);
+        l.show();
+        QVERIFY(l.minimumHeight() >= 120);
+        QCOMPARE(l.spinner()->width(), 32);
+        QCOMPARE(l.spinner()->geometry().center(), l.rect().center());
+    }
+};
+
+QTEST_MAIN(TestSheets)
+#include "tst_sheets.moc"
