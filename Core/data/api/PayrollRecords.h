@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The stored payroll month of a business with its attached files and the
+// server's remarks on its amounts, as the payroll operations answer them. Plain
+// values decoded by hand; an absent or mistyped member takes its default, and
+// every JSON key is the field's own name.
+
+// A remark of the server on one amount.
+struct PayrollCheck
+{
+    QString field; // the amount key
+    QString text;  // ready to show
+
+    // The object elements of the list under key in o, in order.
+    static QList<PayrollCheck> list(const JObj &o, QAnyStringView key);
+
+    friend bool operator==(const PayrollCheck &, const PayrollCheck &) = default;
+};
+size_t qHash(const PayrollCheck &c, size_t seed = 0) noexcept;
+
+// A file attached to a payroll month.
+struct PayrollFile
+{
+    QString id;
+    QString kind; // "summary" or "payslips"
+    QString name;
+    QString type; // media type
+
+    static PayrollFile of(const JObj &o);
+
+    friend bool operator==(const PayrollFile &, const PayrollFile &) = default;
+};
+size_t qHash(const PayrollFile &f, size_t seed = 0) noexcept;
+
+// One stored payroll month.
+struct PayrollMonth
+{
+    QString id;
+    QString month;                   // "2024-03"
+    QHash<QString, QString> amounts; // the eleven amount keys, read from the record itself
+    Decimal employerCost;
+    Decimal cost;
+    Decimal due102;
+    QString due102Date;
+    bool remind102 = false;
+    QString paid102At; // "" when form 102 was not marked paid
+    QString employerTaxId;
+    QString deductionsFile;
+    QList<PayrollFile> files;
+    qint64 fileCount = 0;
+    QList<PayrollCheck> checks;
+
+    static PayrollMonth of(const JObj &o);
+
+    friend bool operator==(const PayrollMonth &, const PayrollMonth &) = default;
+};
+size_t qHash(const PayrollMonth &m, size_t seed = 0) noexcept;
