@@ -1,6 +1,7 @@
 #include "Mac/ClientPick/MPickBar.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/ShadowEffect.h"
 #include "Mac/Components/MText.h"
 
 #include <QEvent>

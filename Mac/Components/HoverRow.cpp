@@ -1,5 +1,6 @@
 #include "Mac/Components/HoverRow.h"
 
+#include "Mac/Components/Fade.h"
 #include "Mac/Components/Kit.h"
 
 #include <QEvent>

@@ -7,8 +7,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainterPathStroker>
-#include <QVariantAnimation>
-#include <QWidget>
 #include <QtMath>
 
 #include <algorithm>
@@ -227,13 +225,13 @@ static void blurAlpha(QImage &img, int radius)
     }
 }
 
-static int boxRadius(qreal blur)
+int shadowBoxRadius(qreal blur)
 {
     // A blur radius r reads as a Gaussian of deviation about r / 2.
     return qMax(0, qRound(blur / 2));
 }
 
-static QImage shadowOf(const QImage &alphaMask, const QColor &color, int radius)
+QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius)
 {
     QImage a = alphaMask;
     blurAlpha(a, radius);
@@ -255,7 +253,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
 {
     if (shape.isEmpty() || shadow.color.alpha() == 0)
         return;
-    const int br = boxRadius(shadow.blur);
+    const int br = shadowBoxRadius(shadow.blur);
     const int pad = 3 * br + 2;
     const QSize size(qCeil(shape.width()) + 2 * pad, qCeil(shape.height()) + 2 * pad);
     static QCache<QString, QImage> cache(64);
@@ -274,55 +272,11 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
             mp.setRenderHint(QPainter::Antialiasing);
             mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), Qt::black);
         }
-        img = new QImage(shadowOf(mask, shadow.color, br));
+        img = new QImage(shadowImage(mask, shadow.color, br));
         cache.insert(key, img);
     }
     p.drawImage(QPointF(shape.x() - pad + shadow.offset.x(), shape.y() - pad + shadow.offset.y()),
                 *img);
-}
-
-ShadowEffect::ShadowEffect(QList<Shadow> shadows, QObject *parent)
-    : QGraphicsEffect(parent), list(std::move(shadows))
-{
-}
-
-void ShadowEffect::setShadows(QList<Shadow> shadows)
-{
-    list = std::move(shadows);
-    updateBoundingRect();
-    update();
-}
-
-QRectF ShadowEffect::boundingRectFor(const QRectF &rect) const
-{
-    QRectF out = rect;
-    for (const Shadow &s : list) {
-        const qreal pad = 3 * boxRadius(s.blur) + 2;
-        out |= rect.translated(s.offset).adjusted(-pad, -pad, pad, pad);
-    }
-    return out;
-}
-
-void ShadowEffect::draw(QPainter *painter)
-{
-    if (list.isEmpty()) {
-        drawSource(painter);
-        return;
-    }
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
-    const QImage alpha = source.toImage().convertToFormat(QImage::Format_Alpha8);
-    const QTransform restore = painter->worldTransform();
-    painter->setWorldTransform(QTransform());
-    const qreal dpr = source.devicePixelRatio();
-    for (const Shadow &s : list) {
-        const QImage shade = shadowOf(alpha, s.color, qRound(boxRadius(s.blur) * dpr));
-        painter->drawImage(offset + (s.offset * dpr).toPoint(), shade);
-    }
-    painter->drawPixmap(offset, source);
-    painter->setWorldTransform(restore);
 }
 
 void paintSpinner(QPainter &p, const QRectF &box, const QColor &color, qreal phase)
@@ -439,72 +393,6 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
     }
     }
     p.restore();
-}
-
-Fade::Fade(QWidget *owner) : widget(owner) {}
-
-Fade::~Fade()
-{
-    if (anim) {
-        anim->stop();
-        delete anim;
-    }
-}
-
-void Fade::go(bool on, int ms)
-{
-    aim = on;
-    const qreal to = on ? 1 : 0;
-    if (ms <= 0) {
-        jump(on);
-        return;
-    }
-    if (!anim) {
-        anim = new QVariantAnimation();
-        anim->setEasingCurve(QEasingCurve::OutCubic);
-        QObject::connect(anim, &QVariantAnimation::valueChanged, widget, [this](const QVariant &v) {
-            current = v.toReal();
-            widget->update();
-            if (stepped)
-                stepped();
-        });
-        // The last value arrives while the animation still runs; tell once more
-        // when it has ended.
-        QObject::connect(anim, &QVariantAnimation::finished, widget, [this] {
-            if (stepped)
-                stepped();
-        });
-    }
-    anim->stop();
-    if (qFuzzyCompare(current + 1, to + 1)) {
-        jump(on);
-        return;
-    }
-    anim->setDuration(ms);
-    anim->setStartValue(current);
-    anim->setEndValue(to);
-    anim->start();
-}
-
-void Fade::jump(bool on)
-{
-    aim = on;
-    if (anim)
-        anim->stop();
-    current = on ? 1 : 0;
-    widget->update();
-    if (stepped)
-        stepped();
-}
-
-void Fade::onStep(std::function<void()> step)
-{
-    stepped = std::move(step);
-}
-
-bool Fade::running() const
-{
-    return anim && anim->state() == QAbstractAnimation::Running;
 }
 
 } // namespace Kit

@@ -4,7 +4,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QGraphicsEffect>
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,16 +12,10 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
-QT_BEGIN_NAMESPACE
-class QVariantAnimation;
-class QWidget;
-QT_END_NAMESPACE
 
 // Drawing helpers shared by the controls of the view kit: fonts, mirroring,
-// rounded shapes, shadows, the spinner, a handful of system-like symbols and the
-// small animation that hover and selection changes run through.
+// rounded shapes, shadows, the spinner and a handful of system-like symbols.
+// (The shadow effect and the fade have files of their own.)
 namespace Kit {
 
 // Rubik at a pixel size and numeric weight (RubikFont::ctFont).
@@ -82,22 +76,10 @@ struct Shadow
 
 // A blurred copy of a rounded shape, drawn under it. Images are cached by size.
 void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow);
-
-// Draws shadows of a whole widget outside its own rectangle (toasts, the pick
-// bar, the raised grey button): the widget's painted alpha, blurred, under it.
-class ShadowEffect : public QGraphicsEffect
-{
-public:
-    explicit ShadowEffect(QList<Shadow> shadows, QObject *parent = nullptr);
-    void setShadows(QList<Shadow> shadows);
-    QRectF boundingRectFor(const QRectF &rect) const override;
-
-protected:
-    void draw(QPainter *painter) override;
-
-private:
-    QList<Shadow> list;
-};
+// The pieces behind it: the box blur that stands for a blur radius, and a
+// shadow image (the colour over a blurred alpha mask).
+int shadowBoxRadius(qreal blur);
+QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius);
 
 // The platform-like indeterminate spinner: twelve spokes fading round a circle.
 // phase runs 0…1 for one turn.
@@ -118,32 +100,5 @@ enum class Symbol {
 // line. Backward and forward follow rtl.
 void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
                  bool bold, bool rtl);
-
-// A 0…1 value that eases towards 1 or 0 over a duration and repaints its widget
-// on every step; a duration of 0 jumps. Paint reads value().
-class Fade
-{
-public:
-    explicit Fade(QWidget *owner);
-    ~Fade();
-    Fade(const Fade &) = delete;
-    Fade &operator=(const Fade &) = delete;
-
-    // Moves towards `on` (1) or not (0) over ms milliseconds, easing out.
-    void go(bool on, int ms);
-    void jump(bool on);
-    qreal value() const { return current; }
-    bool target() const { return aim; }
-    bool running() const;
-    // Called after every step (and after a jump), once the widget was asked to repaint.
-    void onStep(std::function<void()> step);
-
-private:
-    QWidget *widget;
-    std::function<void()> stepped;
-    QVariantAnimation *anim = nullptr;
-    qreal current = 0;
-    bool aim = false;
-};
 
 } // namespace Kit

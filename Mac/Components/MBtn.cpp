@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/ShadowEffect.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Palette.h"

@@ -1,5 +1,6 @@
 #include "Mac/Components/MSwitch.h"
 
+#include "Mac/Components/Fade.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
 

@@ -1,7 +1,9 @@
 #include "Mac/Components/MToast.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/Fade.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/ShadowEffect.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Palette.h"
 

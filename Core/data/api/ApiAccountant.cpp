@@ -6,6 +6,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/SafeReplyName.h"
 #include "Core/data/models/Accountant.h"
 
 namespace {
@@ -72,12 +73,16 @@ Task<std::optional<CpaFile>> BixolApi::cpaFile(QString id, YearMonth month)
 
 Task<HttpFile> BixolApi::cpaDownload(QString id, CpaKind kind, YearMonth month)
 {
-    return http_.postFile(filePath(id) + u"/file/" + enc(cpaKindKey(kind)), obj({{"month", month.toString()}}));
+    auto call = http_.postFile(filePath(id) + u"/file/" + enc(cpaKindKey(kind)), obj({{"month", month.toString()}}));
+    HttpFile file = co_await std::move(call);
+    co_return withSafeName(std::move(file));
 }
 
 Task<HttpFile> BixolApi::cpaZip(YearMonth month, qint64 part)
 {
-    return http_.postFile(QStringLiteral("/api/accountant/zip"), obj({{"month", month.toString()}, {"part", part}}));
+    auto call = http_.postFile(QStringLiteral("/api/accountant/zip"), obj({{"month", month.toString()}, {"part", part}}));
+    HttpFile file = co_await std::move(call);
+    co_return withSafeName(std::move(file));
 }
 
 Task<void> BixolApi::cpaRemind(QString id, YearMonth month)

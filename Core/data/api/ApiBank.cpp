@@ -17,6 +17,7 @@
 #include "Core/data/BankOpener.h"
 #include "Core/data/BankSeal.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/SafeReplyName.h"
 #include "Core/data/api/SealedSearch.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/BankSuggest.h"
@@ -181,7 +182,9 @@ Task<std::optional<HttpFile>> BixolApi::bankCsv(CashFilter filter)
     QString path = QStringLiteral("/api/bank/transactions.csv");
     if (!query.isEmpty())
         path += u'?' + query;
-    return http_.getFile(path);
+    auto fetching = http_.getFile(path);
+    std::optional<HttpFile> file = co_await std::move(fetching);
+    co_return withSafeName(std::move(file));
 }
 
 Task<BankTx> BixolApi::updateBankTx(QString id, JObj body)

@@ -7,6 +7,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/SafeReplyName.h"
 
 #include <QStringList>
 
@@ -25,6 +26,16 @@ QList<Json> lineObjects(const QList<BixolApi::OpeningLine> &lines)
     for (const BixolApi::OpeningLine &line : lines)
         list.append(toJson(line)); // members in key order
     return list;
+}
+
+} // namespace
+
+namespace {
+
+Task<std::optional<HttpFile>> safely(Task<std::optional<HttpFile>> fetching)
+{
+    std::optional<HttpFile> file = co_await std::move(fetching);
+    co_return withSafeName(std::move(file));
 }
 
 } // namespace
@@ -94,12 +105,12 @@ Task<JObj> BixolApi::bookReport(BookReport report, qint64 year)
 
 Task<std::optional<HttpFile>> BixolApi::bookTrialPdf(qint64 year)
 {
-    return http_.getFile(u"/api/books/trial.pdf" + yearQuery(year));
+    return safely(http_.getFile(u"/api/books/trial.pdf" + yearQuery(year)));
 }
 
 Task<std::optional<HttpFile>> BixolApi::bookJournalPdf(qint64 year)
 {
-    return http_.getFile(u"/api/books/journal.pdf" + yearQuery(year));
+    return safely(http_.getFile(u"/api/books/journal.pdf" + yearQuery(year)));
 }
 
 Task<std::optional<HttpFile>> BixolApi::bookLedgerPdf(qint64 year, QString account)
@@ -112,7 +123,7 @@ Task<std::optional<HttpFile>> BixolApi::bookLedgerPdf(qint64 year, QString accou
     QString path = QStringLiteral("/api/books/ledger.pdf");
     if (!query.isEmpty())
         path += u'?' + query.join(u'&');
-    return http_.getFile(path);
+    return safely(http_.getFile(path));
 }
 
 Task<JObj> BixolApi::bookReverse(QString id)

@@ -7,6 +7,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/Http.h"
+#include "Core/data/api/SafeReplyName.h"
 #include "Core/data/models/OpenFormatExport.h"
 #include "Core/data/models/Reports.h"
 
@@ -69,7 +70,9 @@ Task<ExpenseReport> BixolApi::expenseReport(LocalDate from, LocalDate to, std::o
 
 Task<HttpFile> BixolApi::reportFile(ReportKind kind, JObj body)
 {
-    return http_.postFile(u"/api/reports/file/" + reportKindKey(kind), std::move(body));
+    auto call = http_.postFile(u"/api/reports/file/" + reportKindKey(kind), std::move(body));
+    HttpFile file = co_await std::move(call);
+    co_return withSafeName(std::move(file));
 }
 
 Task<ReportSettings> BixolApi::updateReportSettings(ReportSettings settings)

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/api/SafeReplyName.h"
 #include "Core/data/YearEndData.h"
 
 Task<YearEndData> BixolApi::yearEnd(qint64 year)
@@ -21,10 +22,14 @@ Task<void> BixolApi::yearEndSettings(QString branch, qint64 kind)
 
 Task<HttpFile> BixolApi::yearEnd6111(qint64 year)
 {
-    return http_.postFile(QStringLiteral("/api/year-end/6111"), obj({{"year", year}}));
+    auto call = http_.postFile(QStringLiteral("/api/year-end/6111"), obj({{"year", year}}));
+    HttpFile file = co_await std::move(call);
+    co_return withSafeName(std::move(file));
 }
 
 Task<HttpFile> BixolApi::yearEndPackage(qint64 year, qint64 part, QString asOf)
 {
-    return http_.postFile(QStringLiteral("/api/year-end/package"), obj({{"year", year}, {"part", part}, {"asOf", asOf}}));
+    auto call = http_.postFile(QStringLiteral("/api/year-end/package"), obj({{"year", year}, {"part", part}, {"asOf", asOf}}));
+    HttpFile file = co_await std::move(call);
+    co_return withSafeName(std::move(file));
 }

@@ -119,7 +119,8 @@ private Q_SLOTS:
         bar.show();
         // Hebrew: the text first from the right, 22 in; the buttons after it.
         QCOMPARE(bar.width() - 1 - bar.label()->geometry().right(), 22);
-        QVERIFY(b->geometry().right() < bar.label()->geometry().left() - 12);
+        // 12 after the text, then the usual 10 before the first button.
+        QCOMPARE(bar.label()->geometry().left() - 1 - b->geometry().right(), 22);
         QCOMPARE(b->geometry().left(), 8);
         bar.setLayoutDirection(Qt::LeftToRight);
         bar.adjustSize();
