@@ -134,6 +134,8 @@ public:
     JValue(const Json &node) : node_(node) {}
     JValue(const QString &text);
     JValue(QStringView text);
+    // A u"…" literal is a text, not a pointer that would convert to a flag.
+    JValue(const char16_t *utf16) : JValue(QStringView(utf16)) {}
     JValue(QLatin1StringView text);
     JValue(const char *utf8);
     JValue(bool flag);

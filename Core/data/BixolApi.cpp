@@ -8,10 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QMutexLocker>
-#include <QTimer>
 
 BixolApi::BixolApi(Http &http) : http_(http) {}
 
@@ -26,22 +24,6 @@ QString BixolApi::sealBusiness() const
 {
     const QMutexLocker locked(&sealLock);
     return sealBiz_;
-}
-
-bool BixolApi::endsWithin(AsyncInternal::TaskCore *task, std::chrono::milliseconds wait)
-{
-    if (task->isDone())
-        return true;
-    QEventLoop loop;
-    task->setDoneHook([&loop] { loop.quit(); });
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(wait);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    task->setDoneHook({});
-    return task->isDone();
 }
 
 namespace {

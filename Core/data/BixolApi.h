@@ -190,9 +190,6 @@ public:
         const char *what() const noexcept override { return "missing in response"; }
     };
 
-    // How long a peek waits for its load.
-    static constexpr std::chrono::milliseconds PEEK_WAIT{250};
-
     explicit BixolApi(Http &http);
     ~BixolApi();
     BixolApi(const BixolApi &) = delete;
@@ -233,11 +230,10 @@ public:
     // ---- Frame: first draw, forgetting, cached lookups ----
 
     // Runs load(*this) as a peek (Peek::active bound, apart from the calling task)
-    // and gives its result when it ends within PEEK_WAIT; nothing when it fails or
-    // runs late (a late load is cancelled). Never fails. Under a peek every read
-    // answers at once from the remembered answers, so a load made of reads ends
-    // before this returns; only a load that truly waits spins the event loop
-    // (user input held back) for the rest of the wait.
+    // and gives its result when it has ended by the time this returns; nothing when
+    // it fails or would have to wait (that load is cancelled). Never fails, never
+    // waits and never turns the event loop: under a peek every read answers at once
+    // from the remembered answers, so a load made of reads ends before this returns.
     //   std::optional<QList<Client>> first = api.peek([](BixolApi &a) { return a.clients(); });
     template<class F>
     auto peek(F load) -> std::optional<typename BixolApiDetail::TaskValue<std::invoke_result_t<F &, BixolApi &>>::type>;
@@ -248,7 +244,7 @@ public:
 
     // All clients: GET "/api/clients?status=all".
     Task<QList<Client>> clients();
-    // The client of a peek of clients() (at most PEEK_WAIT); nothing when the list
+    // The client of a peek of clients(); nothing when the list
     // is not remembered or lacks the id.
     std::optional<Client> cachedClient(const QString &id);
     // The first document with this id among the remembered answers under
@@ -712,10 +708,6 @@ public:
     Task<qint64> revokeOthers(); // how many other sign-ins ended
 
 private:
-    // Whether the task has ended, spinning the event loop until it does or the
-    // wait runs out.
-    static bool endsWithin(AsyncInternal::TaskCore *task, std::chrono::milliseconds wait);
-
     // A file download's bytes (nothing for a 404).
     Task<std::optional<QByteArray>> download(QString path);
     // A PDF file request, named from the answer or the fallback.
@@ -756,8 +748,8 @@ auto BixolApi::peek(F load)
     Task<T> task = Async::startApart([self, shared] {
         return Peek::active.withValue(true, [self, shared] { return (*shared)(*self); });
     });
-    if (!endsWithin(TaskAccess::core(task), PEEK_WAIT))
-        return std::nullopt; // dropping the task cancels the late load
+    if (!TaskAccess::core(task)->isDone())
+        return std::nullopt; // dropping the task cancels the load that would wait
     try {
         return task.takeResult();
     } catch (...) {

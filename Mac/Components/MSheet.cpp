@@ -248,7 +248,6 @@ void MSheet::keyPressEvent(QKeyEvent *event)
 void MSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    raise();
     follow();
     fitBody();
     // Escape must reach the sheet: take the focus unless something inside has it.

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QtMath>
 
 namespace {
@@ -162,6 +164,14 @@ bool MToast::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window && event->type() == QEvent::Resize && drawn)
         place();
+    // The toast stays above everything in its window, sheets opened later too.
+    if (watched == window && event->type() == QEvent::ChildAdded) {
+        QPointer<MToast> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->raise();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -24,8 +24,9 @@ class MHandButton;
 //   - expired(id): the view's own 4 s timer ended, the toast was replaced, or the
 //     view left the screen while showing it; clear the toast if it is still the
 //     one with that id (a later toast is never removed).
-// The view keeps itself over its parent's bottom edge and takes no clicks outside
-// the capsule.
+// The view keeps itself over its parent's bottom edge, above the parent's other
+// children (sheets opened later included), and takes no clicks outside the
+// capsule.
 class MToast : public QWidget
 {
     Q_OBJECT

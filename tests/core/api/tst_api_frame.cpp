@@ -11,6 +11,7 @@
 #include "Core/data/models/Doc.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 using namespace ApiTest;
 using namespace std::chrono_literals;
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void forgetClearsThenTellsLater();
     void forgetWithoutCallbacks();
     void peekRefusesWritesAndFiles();
-    void peekWaitsAtMostItsTime();
+    void peekNeverWaits();
 };
 
 void TestApiFrame::devEmptySendsNothing()
@@ -176,27 +177,24 @@ void TestApiFrame::peekRefusesWritesAndFiles()
     QVERIFY(f.remembered("/api/business/name-uses/n1"));
 }
 
-void TestApiFrame::peekWaitsAtMostItsTime()
+void TestApiFrame::peekNeverWaits()
 {
     Fixture f;
     QVERIFY(f.start());
-    auto sleeper = [](std::chrono::milliseconds delay) {
-        return [delay](BixolApi &) -> Task<qint64> {
-            co_await Async::sleep(delay);
-            co_return qint64(delay.count());
-        };
-    };
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(f.api->peek(sleeper(20ms)), std::optional<qint64>(20));
+    // A load that would have to wait gives nothing at once, and the event loop is
+    // not turned meanwhile: a timer due now does not fire inside the peek.
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> {
+        co_await Async::sleep(10ms);
+        co_return 10;
+    }),
+             std::nullopt);
+    QVERIFY(!fired);
+    QTRY_VERIFY(fired);
 
-    clock.restart();
-    QCOMPARE(f.api->peek(sleeper(3000ms)), std::nullopt);
-    const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 240 && waited < 2000, QByteArray::number(waited).constData());
-
-    // A late load does not disturb the next peek.
-    QCOMPARE(f.api->peek(sleeper(10ms)), std::optional<qint64>(10));
+    // A load that ends without waiting gives its value, also after one was dropped.
+    QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> { co_return 7; }), std::optional<qint64>(7));
 }
 
 QTEST_GUILESS_MAIN(TestApiFrame)

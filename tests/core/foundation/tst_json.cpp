@@ -457,6 +457,7 @@ void tst_Json::toJsonConversions_data()
     QTest::newRow("flag") << toJson(false) << QByteArray("false");
     QTest::newRow("text") << toJson(u"ש\"x"_s) << QByteArray("\"\xd7\xa9\\\"x\"");
     QTest::newRow("text view") << toJson(QStringView(u"ab")) << QByteArray(R"("ab")");
+    QTest::newRow("utf16 literal") << toJson(u"אב") << QByteArray("\"\xd7\x90\xd7\x91\"");
     QTest::newRow("latin1") << toJson(QLatin1StringView("caf\xe9")) << QByteArray("\"caf\xc3\xa9\"");
     QTest::newRow("utf8") << toJson("שלום") << QByteArray("\"שלום\"");
     QTest::newRow("absent") << toJson(std::nullopt) << QByteArray("null");

@@ -149,6 +149,12 @@ private Q_SLOTS:
         window.hide();
         QCOMPARE(expired.last().at(0).toLongLong(), 3);
 
+        // A sheet opened later does not cover it.
+        auto *sheet = new MSheet(QStringLiteral("כותרת"), 440, [] {}, &window);
+        sheet->show();
+        QTRY_COMPARE(window.children().last(), &toast);
+        delete sheet;
+
         // Cleared by the owner: fades out, then hides.
         window.show();
         toast.setToast(MToast::Shown{4, QStringLiteral("עוד"), std::nullopt});
