@@ -130,6 +130,11 @@ public:
     // The design of a store without a business.
     static Design defaultDesign();
 
+    // The session store and the API client the store works with (the window's
+    // bars read the server address and the preferences, and call the server).
+    SessionStore &sessionStore() const { return store; }
+    BixolApi &apiClient() const { return api; }
+
     // Milliseconds since 1970 (UTC); the system time unless a test replaced it.
     qint64 nowMs() const;
     void setWallClock(std::function<qint64()> clock);

@@ -1,0 +1,52 @@
+#include "Mac/Support/MQrImage.h"
+
+#include "Mac/Components/Kit.h"
+
+#include <QPainter>
+
+#include <qrencode.h>
+
+MQrImage::MQrImage(const QString &text, QWidget *parent) : QWidget(parent)
+{
+    setText(text);
+}
+
+void MQrImage::setText(const QString &text)
+{
+    source = text;
+    modules = code(text);
+    update();
+}
+
+QImage MQrImage::code(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QByteArray bytes = text.toUtf8();
+    QRcode *qr = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M);
+    if (!qr)
+        return {};
+    QImage image(qr->width, qr->width, QImage::Format_RGB32);
+    for (int y = 0; y < qr->width; ++y) {
+        for (int x = 0; x < qr->width; ++x) {
+            const bool dark = qr->data[y * qr->width + x] & 1;
+            image.setPixel(x, y, dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    QRcode_free(qr);
+    return image;
+}
+
+void MQrImage::paintEvent(QPaintEvent *)
+{
+    if (modules.isNull())
+        return;
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box(rect());
+    p.setClipPath(Kit::rounded(box, 10));
+    p.fillRect(box, Qt::white);
+    const QRectF inner = box.adjusted(8, 8, -8, -8);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(inner, modules);
+}

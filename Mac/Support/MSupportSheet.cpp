@@ -1,0 +1,108 @@
+#include "Mac/Support/MSupportSheet.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Support/MQrImage.h"
+#include "Mac/Support/SupportChat.h"
+#include "Mac/Support/SupportWebButton.h"
+#include "Mac/Support/WebOpen.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const QString UNAVAILABLE = QStringLiteral("הצ'אט בוואטסאפ לא זמין כרגע");
+} // namespace
+
+MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWidget *layer)
+    : MSheet(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), 460, std::move(onClose), layer), app(model)
+{
+    auto *content = new QWidget;
+    auto *box = new QVBoxLayout(content);
+    box->setContentsMargins(0, 14, 0, 0);
+    box->setSpacing(14);
+
+    loading = new MText(QStringLiteral("טוענים…"), content);
+    loading->setFont(12.155, 400);
+    loading->setColor(W::c().muted);
+    box->addWidget(loading);
+
+    row = new QWidget(content);
+    auto *rowBox = new QHBoxLayout(row);
+    rowBox->setContentsMargins(0, 0, 0, 0);
+    rowBox->setSpacing(18);
+    code = new MQrImage(QString(), row);
+    code->setFixedSize(136, 136);
+    rowBox->addWidget(code, 0, Qt::AlignVCenter);
+    auto *side = new QWidget(row);
+    auto *sideBox = new QVBoxLayout(side);
+    sideBox->setContentsMargins(0, 0, 0, 0);
+    sideBox->setSpacing(8);
+    auto *hint = new MText(QStringLiteral("סורקים עם הטלפון, או פותחים כאן ב-WhatsApp Web."), side);
+    hint->setFont(12.665, 400);
+    hint->setColor(W::c().ink);
+    hint->setMaxLines(0);
+    sideBox->addWidget(hint);
+    number = new MText(QString(), side);
+    number->setVerbatim(true);
+    number->setFont(11.22, 400);
+    number->setColor(W::c().muted);
+    sideBox->addWidget(number);
+    web = new SupportWebButton([this] { openWeb(); }, side);
+    sideBox->addWidget(web, 0, Qt::AlignLeading);
+    rowBox->addWidget(side, 1, Qt::AlignVCenter);
+    box->addWidget(row);
+
+    errorText = new MText(QString(), content);
+    errorText->setFont(11.73, 400);
+    errorText->setColor(W::c().danger);
+    errorText->setMaxLines(0);
+    box->addWidget(errorText);
+    addContent(content);
+    showState();
+
+    QPointer<MSupportSheet> self(this);
+    job = Async::startApart([self, model = &model]() -> Task<void> {
+        try {
+            auto call = SupportChat::shared().load(*model);
+            SupportWa got = co_await std::move(call);
+            if (!self)
+                co_return;
+            if (got.available)
+                self->answer = got;
+            else
+                self->error = UNAVAILABLE;
+            self->showState();
+        } catch (const ApiException &e) {
+            if (self) {
+                self->error = e.message;
+                self->showState();
+            }
+        } catch (...) {
+            // Cancelled with the sheet: nothing to show.
+        }
+    });
+}
+
+void MSupportSheet::showState()
+{
+    loading->setVisible(!answer && !error);
+    row->setVisible(answer.has_value());
+    if (answer) {
+        code->setText(answer->link);
+        number->setText(supportNumberLine(answer->numberShown, Kit::rtlLang()));
+    }
+    errorText->setVisible(error.has_value());
+    errorText->setText(error.value_or(QString()));
+}
+
+void MSupportSheet::openWeb()
+{
+    if (answer)
+        WebOpen::https(answer->web);
+}

@@ -1,0 +1,74 @@
+#include "Mac/Support/MacAdmin.h"
+
+#include "Core/Json.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Support/WebOpen.h"
+
+#include <QPointer>
+
+namespace {
+const QString ME = QStringLiteral("/api/me");
+} // namespace
+
+MacAdmin &MacAdmin::shared()
+{
+    static MacAdmin *one = new MacAdmin; // lives for the process
+    return *one;
+}
+
+void MacAdmin::setAdmin(bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT adminChanged();
+}
+
+Task<void> MacAdmin::boot(AppModel &app)
+{
+    const QString who = app.me() ? app.me()->userId : QString();
+    if (who_ != who) {
+        reset();
+        who_ = who;
+    }
+    if (who.isEmpty())
+        co_return;
+    BixolApi &api = app.apiClient();
+    const std::optional<JObj> remembered = api.peek([](BixolApi &a) { return a.http().get(ME); });
+    if (remembered) {
+        if (who_ == who)
+            setAdmin(remembered->boolean("admin"));
+        co_return;
+    }
+    try {
+        auto call = api.http().get(ME);
+        const JObj answer = co_await std::move(call);
+        if (who_ == who)
+            setAdmin(answer.boolean("admin"));
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        if (who_ == who)
+            setAdmin(false);
+    }
+}
+
+bool MacAdmin::on(const AppModel &app) const
+{
+    const QString user = app.me() ? app.me()->userId : QString();
+    return flag && !who_.isEmpty() && who_ == user;
+}
+
+void MacAdmin::reset()
+{
+    setAdmin(false);
+    who_.clear();
+}
+
+void MacAdmin::open(const AppModel &app)
+{
+    WebOpen::https(app.sessionStore().serverUrl() + QStringLiteral("/admin"));
+}

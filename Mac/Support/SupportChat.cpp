@@ -1,0 +1,81 @@
+#include "Mac/Support/SupportChat.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+
+#include <QPointer>
+
+SupportChat &SupportChat::shared()
+{
+    static SupportChat *one = new SupportChat; // lives for the process
+    return *one;
+}
+
+void SupportChat::setOpen(bool open)
+{
+    if (isOpen == open)
+        return;
+    isOpen = open;
+    Q_EMIT openChanged();
+}
+
+QString SupportChat::keyOf(const AppModel &app)
+{
+    const QString user = app.me() ? app.me()->userId : QString();
+    const QString business = app.business() ? app.business()->id : QString();
+    return I18n::lang() + u'|' + user + u'|' + business;
+}
+
+Task<SupportWa> SupportChat::load(AppModel &app)
+{
+    const QString wanted = keyOf(app);
+    const Clock::Duration now = Clock::current().now();
+    if (box && key == wanted && at && now - *at < CACHE_FOR)
+        co_return *box;
+    auto call = app.apiClient().supportWa();
+    SupportWa answer = co_await std::move(call);
+    box = answer;
+    key = wanted;
+    at = Clock::current().now();
+    co_return answer;
+}
+
+void SupportChat::recheck(AppModel &app)
+{
+    if (app.phase() != Phase::ready || !app.me() || app.me()->supportWhatsApp)
+        return;
+    const Clock::Duration now = Clock::current().now();
+    if (checked && now - *checked < RECHECK_AFTER)
+        return;
+    checked = now;
+    QPointer<AppModel> model(&app);
+    meCheck = Async::startApart([model]() -> Task<void> {
+        if (!model)
+            co_return;
+        try {
+            auto call = model->apiClient().me();
+            Me user = co_await std::move(call);
+            if (model)
+                model->setMe(std::move(user));
+        } catch (...) {
+            // A failed check waits for the next activation after five minutes.
+        }
+    });
+}
+
+void SupportChat::forget()
+{
+    setOpen(false);
+    box.reset();
+    key.clear();
+    at.reset();
+}
+
+QString supportNumberLine(const QString &number, bool rtl)
+{
+    QString line = QStringLiteral("Pelvo: ") + QChar(0x2066) + number + QChar(0x2069);
+    if (rtl)
+        line.prepend(QChar(0x200F));
+    return line;
+}
