@@ -1,0 +1,108 @@
+#include "Mac/SignIn/MBusinessRow.h"
+
+#include "Core/ui/AppModel.h"
+#include "Core/ui/auth/AuthLogic.h"
+#include "Mac/Components/HoverRow.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace {
+struct RowStyle
+{
+    int pad = 12, gap = 12, lineGap = 2;
+    qreal tile = 34, tileRadius = 8;
+    qreal letterPx = 12.75, letterWeight = 650;
+    qreal namePx = 13.09, nameWeight = 600;
+    qreal descPx = 11.22, descWeight = 400;
+    qreal hoverRadius = 8;
+    Color tileFill = Color::dyn(0xFF246DC8, 0xFF4488DB);
+    Color letterInk = Color::fixed(0xFFFFFFFF);
+    Color nameInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color descInk = Color::dyn(0x8F000000, 0xA3FFFFFF);
+    Color hover = Color::dyn(0x0F000000, 0x14FFFFFF);
+};
+const RowStyle ROW;
+
+// The tile: the letter centred on the rounded blue square.
+class Tile : public QWidget
+{
+public:
+    explicit Tile(QString text) : letter(std::move(text))
+    {
+        setFixedSize(int(ROW.tile), int(ROW.tile));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), ROW.tileRadius), ROW.tileFill.now());
+        p.setFont(Kit::font(ROW.letterPx, ROW.letterWeight));
+        p.setPen(ROW.letterInk.now());
+        p.drawText(rect(), Qt::AlignCenter, letter);
+    }
+
+private:
+    QString letter;
+};
+} // namespace
+
+QString MBusinessRow::initialOf(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return end > 0 ? text.left(end) : QString();
+}
+
+MBusinessRow::MBusinessRow(const BusinessRef &business, QWidget *parent)
+    : MHandButton(parent), ref(business), letter(initialOf(AppModel::displayName(business))),
+      tile(new Tile(letter)), name(new MText(AppModel::displayName(business))), desc(new MText(businessPickDesc(business))),
+      spinner(new MSpinner(MSpinner::Size::Small))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(AppModel::displayName(business));
+    name->setVerbatim(true);
+    name->setFont(ROW.namePx, ROW.nameWeight);
+    name->setColor(ROW.nameInk);
+    desc->setVerbatim(true);
+    desc->setFont(ROW.descPx, ROW.descWeight);
+    desc->setColor(ROW.descInk);
+    for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(desc), static_cast<QWidget *>(spinner)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(ROW.pad, ROW.pad, ROW.pad, ROW.pad);
+    row->setSpacing(ROW.gap);
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(ROW.lineGap);
+    texts->addWidget(name);
+    texts->addWidget(desc);
+    row->addLayout(texts, 1);
+    row->addWidget(spinner, 0, Qt::AlignVCenter);
+    spinner->hide();
+    hoverRow(this, ROW.hoverRadius, ROW.hover);
+}
+
+void MBusinessRow::setBusy(bool on)
+{
+    spinner->setVisible(on);
+}
+
+bool MBusinessRow::busy() const
+{
+    return !spinner->isHidden();
+}
+
+void MBusinessRow::paintEvent(QPaintEvent *)
+{
+    // The hover background and the children draw.
+}

@@ -1,0 +1,761 @@
+#include "Mac/SignIn/MSignIn.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/auth/AuthLogic.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MacLogo.h"
+#include "Mac/SignIn/MBrandButton.h"
+#include "Mac/SignIn/MCodePart.h"
+#include "Mac/SignIn/MMorphLayer.h"
+#include "Mac/SignIn/MSignInLink.h"
+#include "Mac/SignIn/MWayRow.h"
+#include "Shared/Icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+struct SignInStyle
+{
+    int columnWidth = 380;
+    qreal logoHeight = 50;
+    int logoBelow = 18;
+    int stepGap = 14;
+    int taglineBelow = 6;
+    qreal taglinePx = 13.09, taglineWeight = 400;
+    int errorAbove = 12;
+    qreal errorPx = 12.155, errorWeight = 400;
+    int moreAbove = 6;
+    qreal morePx = 12.665, moreWeight = 600;
+    qreal moreIcon = 16;
+    int moreGap = 6;
+    qreal sheetWidth = 400;
+    int sheetTop = 10, sheetGap = 4;
+    int kindIndent = 28;
+    Color logoInk = Color::dyn(0xFF0E2240, 0xF2FFFFFF);
+    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
+    Color link = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+};
+const SignInStyle SIGNIN;
+
+const QString TAGLINE = QStringLiteral("מפיק החשבוניות המתקדם והפשוט ביותר");
+const QString EMAIL_PLACEHOLDER = QStringLiteral("דוא״ל");
+const QString PASSWORD_PLACEHOLDER = QStringLiteral("סיסמה");
+const QString ENTER = QStringLiteral("כניסה");
+const QString CONTINUE = QStringLiteral("המשך");
+const QString EXIT = QStringLiteral("יציאה");
+const QString CODE_ROUTE = QStringLiteral("כניסה בקוד לדוא״ל, בלי סיסמה");
+const QString MORE_WAYS = QStringLiteral("דרכים נוספות להיכנס");
+const QString PASSWORD_WAY = QStringLiteral("כניסה עם סיסמה");
+const QString DEMO_WAY = QStringLiteral("כניסה להדגמה, בלי סיסמה");
+const QString EMPTY_ADDRESS = QStringLiteral("כותבים את הדוא״ל בשדה למעלה, ואז ״המשך״");
+const QString BAD_ADDRESS = QStringLiteral("כתובת הדוא״ל אינה תקינה");
+const QString HINT_SENT = QStringLiteral("שלחנו קוד ל-{0}. הקוד תקף לעשר דקות.");
+const QString HINT_NEW = QStringLiteral("חדשים כאן? הקוד פותח לכם חשבון.");
+const QString NEW_CODE_SENT = QStringLiteral("נשלח קוד חדש");
+const QString MFA_METHOD = QStringLiteral("email");
+
+QString normalised(const QString &text)
+{
+    return text.trimmed().toLower();
+}
+
+// An address inside a sentence, isolated so that it reads right in either direction.
+QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+Task<void> verifyEmailCode(AppModel *model, QString address, QString code)
+{
+    auto verifying = model->codeVerify(address, code, std::nullopt);
+    co_await std::move(verifying);
+}
+
+Task<void> verifySecondFactor(AppModel *model, QString code)
+{
+    auto verifying = model->apiClient().verifyMfa(code, MFA_METHOD);
+    co_await std::move(verifying);
+    model->enter();
+}
+
+MText *makeTagline()
+{
+    const SignInStyle &s = SIGNIN;
+    auto *text = new MText(TAGLINE);
+    text->setFont(s.taglinePx, s.taglineWeight);
+    text->setColor(s.ink);
+    text->setAlign(MText::Align::Center);
+    text->setMaxLines(0);
+    return text;
+}
+} // namespace
+
+const QList<MSignIn::DemoKind> &MSignIn::demoKinds()
+{
+    static const QList<DemoKind> kinds = {
+        {QStringLiteral("lawyer"), QStringLiteral("משרד עורכי דין")},
+        {QStringLiteral("landlord"), QStringLiteral("משכיר דירות")},
+        {QStringLiteral("clinic"), QStringLiteral("קליניקה")},
+    };
+    return kinds;
+}
+
+MSignIn::MSignIn(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
+{
+    build();
+    connect(&app, &AppModel::phaseChanged, this, &MSignIn::phaseChanged);
+    connect(&app, &AppModel::demoAvailableChanged, this, [this] { renderSheet(); });
+    phaseChanged();
+}
+
+MSignIn::~MSignIn() = default;
+
+// ---- Building ----
+
+void MSignIn::build()
+{
+    const SignInStyle &s = SIGNIN;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    si = new QWidget;
+    si->setFixedWidth(s.columnWidth);
+    outer->addWidget(si, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    auto *column = new QVBoxLayout(si);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    mark = new MLogo(s.logoHeight, s.logoInk, isDevServer(app.sessionStore().serverUrl()));
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    column->addSpacing(s.logoBelow);
+    emailPage = buildEmailStep();
+    column->addWidget(emailPage);
+    mfaPage = buildMfaStep();
+    column->addWidget(mfaPage);
+
+    errorWrap = new QWidget;
+    auto *errorBox = new QVBoxLayout(errorWrap);
+    errorBox->setContentsMargins(0, s.errorAbove, 0, 0);
+    errorText_ = new MText;
+    errorText_->setFont(s.errorPx, s.errorWeight);
+    errorText_->setColor(s.error);
+    errorText_->setAlign(MText::Align::Center);
+    errorText_->setMaxLines(0);
+    errorBox->addWidget(errorText_);
+    column->addWidget(errorWrap);
+
+    morph = new MMorphLayer(si);
+    morph->setGeometry(si->rect());
+    morph->raise();
+
+    for (QWidget *w : {static_cast<QWidget *>(continueBtn), static_cast<QWidget *>(emailCode),
+                       static_cast<QWidget *>(emailCode->boxes()), static_cast<QWidget *>(mfaCode),
+                       static_cast<QWidget *>(mfaCode->boxes()), emailPage, mfaPage, si})
+        w->installEventFilter(this);
+}
+
+QWidget *MSignIn::buildEmailStep()
+{
+    const SignInStyle &s = SIGNIN;
+    auto *page = new QWidget;
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(s.stepGap);
+    box->addWidget(makeTagline());
+    box->addSpacing(s.taglineBelow);
+
+    emailBox = new MField(std::nullopt, EMAIL_PLACEHOLDER);
+    emailBox->setLtr(true);
+    emailBox->setSubmit([this] {
+        if (codeFor)
+            verifyCode();
+        else
+            go();
+    });
+    connect(emailBox, &MField::textChanged, this, [this](const QString &text) {
+        if (!writing)
+            emailChanged(text);
+    });
+    box->addWidget(emailBox);
+
+    emailCode = new MCodePart;
+    emailCode->setResend([this] {
+        if (resending || !codeFor)
+            return;
+        resending = true;
+        render();
+        resendCode(*codeFor);
+    });
+    emailCode->setPassword([this] { usePassword(); });
+    emailCode->setSubmit([this] { verifyCode(); });
+    connect(emailCode, &MCodePart::codeEdited, this, &MSignIn::codeEdited);
+    box->addWidget(emailCode);
+
+    codeEnter = new MBtn(ENTER, MBtnKind::blue, [this] { verifyCode(); });
+    codeEnter->setWide(true);
+    box->addWidget(codeEnter);
+
+    passwordBox = new MField(std::nullopt, PASSWORD_PLACEHOLDER);
+    passwordBox->setSecure(true);
+    passwordBox->setSubmit([this] { go(); });
+    connect(passwordBox, &MField::textChanged, this, [this](const QString &text) {
+        if (!writing)
+            password = text;
+    });
+    box->addWidget(passwordBox);
+
+    continueBtn = new MBtn(CONTINUE, MBtnKind::blue, [this] { go(); });
+    continueBtn->setWide(true);
+    box->addWidget(continueBtn);
+
+    codeLink = new MBtn(CODE_ROUTE, MBtnKind::link, [this] {
+        passOn = false;
+        error.reset();
+        render();
+    });
+    box->addWidget(codeLink, 0, Qt::AlignHCenter);
+
+    apple = new MBrandButton(MBrandButton::Brand::apple);
+    connect(apple, &QAbstractButton::clicked, this, [this] {
+        AppModel *model = &app;
+        app.detached([model] { return model->appleWebStart(); });
+    });
+    box->addWidget(apple);
+
+    google = new MBrandButton(MBrandButton::Brand::google);
+    connect(google, &QAbstractButton::clicked, this, [this] { app.googleStart(); });
+    box->addWidget(google);
+
+    moreWrap = new QWidget;
+    auto *moreBox = new QVBoxLayout(moreWrap);
+    moreBox->setContentsMargins(0, s.moreAbove, 0, 0);
+    moreBtn = new MSignInLink(MORE_WAYS, s.morePx, s.moreWeight, s.link);
+    moreBtn->setTrailingIcon(Icons::Chevron(), s.moreIcon, s.moreGap);
+    connect(moreBtn, &QAbstractButton::clicked, this, [this] {
+        more = true;
+        render();
+    });
+    moreBox->addWidget(moreBtn, 0, Qt::AlignHCenter);
+    box->addWidget(moreWrap);
+    return page;
+}
+
+QWidget *MSignIn::buildMfaStep()
+{
+    const SignInStyle &s = SIGNIN;
+    auto *page = new QWidget;
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(s.stepGap);
+    box->addWidget(makeTagline());
+    box->addSpacing(s.taglineBelow);
+
+    mfaEmail = new MField(std::nullopt, EMAIL_PLACEHOLDER);
+    mfaEmail->setLtr(true);
+    mfaEmail->setSubmit([this] { verifyMfa(); });
+    connect(mfaEmail, &MField::textChanged, this, [this](const QString &text) {
+        if (!writing)
+            emailChanged(text);
+    });
+    box->addWidget(mfaEmail);
+
+    mfaCode = new MCodePart;
+    mfaCode->setResend([this] {
+        if (resending)
+            return;
+        resending = true;
+        render();
+        resendMfa();
+    });
+    mfaCode->setSubmit([this] { verifyMfa(); });
+    connect(mfaCode, &MCodePart::codeEdited, this, &MSignIn::codeEdited);
+    box->addWidget(mfaCode);
+
+    mfaEnter = new MBtn(ENTER, MBtnKind::blue, [this] { verifyMfa(); });
+    mfaEnter->setWide(true);
+    box->addWidget(mfaEnter);
+
+    mfaExit = new MBtn(EXIT, MBtnKind::link, [this] { app.logout(); });
+    box->addWidget(mfaExit, 0, Qt::AlignHCenter);
+    return page;
+}
+
+// ---- Drawing the state ----
+
+QString MSignIn::hintText() const
+{
+    QString sent = I18n::t(HINT_SENT);
+    sent.replace(QStringLiteral("{0}"), isolated(codeFor.value_or(QString())));
+    return sent + u' ' + I18n::t(HINT_NEW);
+}
+
+void MSignIn::writeField(MField *field, const QString &text)
+{
+    if (field->text() == text)
+        return;
+    writing = true;
+    field->setText(text);
+    writing = false;
+}
+
+void MSignIn::render()
+{
+    const bool inMfa = app.phase() == Phase::mfa;
+    emailPage->setVisible(!inMfa);
+    mfaPage->setVisible(inMfa);
+
+    writeField(emailBox, email);
+    writeField(mfaEmail, email);
+    writeField(passwordBox, password);
+
+    const bool codeStep = codeFor.has_value();
+    emailCode->setVisible(codeStep);
+    codeEnter->setVisible(codeStep);
+    codeEnter->setBusy(busy && codeState != MCodeState::checking);
+    passwordBox->setVisible(!codeStep && passOn);
+    continueBtn->setVisible(!codeStep);
+    continueBtn->setTitle(passOn ? ENTER : CONTINUE);
+    continueBtn->setBusy(busy);
+    codeLink->setVisible(!codeStep && passOn);
+    moreWrap->setVisible(!codeStep);
+
+    MCodePart::View view;
+    view.code = code;
+    view.state = codeState;
+    view.error = error;
+    view.resending = resending;
+    view.boxesShown = boxesShown;
+    if (codeStep) {
+        view.hint = hintText();
+        emailCode->present(view);
+    }
+    if (inMfa) {
+        view.hint = I18n::t(mfaStepHint(MFA_METHOD, false, std::nullopt));
+        mfaCode->present(view);
+    }
+    mfaEmail->setVisible(!email.isEmpty());
+    mfaEnter->setBusy(busy && codeState != MCodeState::checking);
+
+    const bool errorShown = error && !inMfa && !codeStep;
+    errorWrap->setVisible(errorShown);
+    if (errorShown)
+        errorText_->setText(*error);
+
+    // The boxes take the keyboard when they appear.
+    if (codeStep && !inMfa && !codeStepShown)
+        emailCode->boxes()->setFocus(Qt::OtherFocusReason);
+    codeStepShown = codeStep && !inMfa;
+
+    morph->setFrames(morphFrom, boxesFrame);
+    morph->setGeometry(si->rect());
+    morph->raise();
+
+    if (more && !sheet) {
+        sheet = new MSheet(MORE_WAYS, SIGNIN.sheetWidth,
+                           [this] {
+                               more = false;
+                               render();
+                           },
+                           this);
+        renderSheet();
+        sheet->show();
+        sheet->raise();
+        sheet->setFocus(Qt::OtherFocusReason);
+    } else if (!more && sheet) {
+        sheet->hide();
+        sheet->deleteLater();
+        sheet = nullptr;
+        sheetRows = nullptr;
+        wayPassword = nullptr;
+        wayDemo = nullptr;
+        wayKinds.clear();
+    } else if (sheet) {
+        renderSheet();
+    }
+}
+
+void MSignIn::renderSheet()
+{
+    if (!sheet)
+        return;
+    const SignInStyle &s = SIGNIN;
+    if (!sheetRows) {
+        sheetRows = new QWidget;
+        sheetRows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *rows = new QVBoxLayout(sheetRows);
+        rows->setContentsMargins(0, s.sheetTop, 0, 0);
+        rows->setSpacing(s.sheetGap);
+        wayPassword = new MWayRow(PASSWORD_WAY, Icons::Key());
+        connect(wayPassword, &QAbstractButton::clicked, this, [this] {
+            more = false;
+            passOn = true;
+            error.reset();
+            render();
+        });
+        rows->addWidget(wayPassword);
+        wayDemo = new MWayRow(DEMO_WAY, Icons::Play());
+        connect(wayDemo, &QAbstractButton::clicked, this, [this] {
+            demoOpen = !demoOpen;
+            renderSheet();
+        });
+        rows->addWidget(wayDemo);
+        for (const DemoKind &kind : demoKinds()) {
+            auto *row = new MWayRow(kind.title, Icons::Play());
+            const QString key = kind.key;
+            connect(row, &QAbstractButton::clicked, this, [this, key] { demo(key); });
+            auto *indent = new QWidget;
+            auto *indentBox = new QHBoxLayout(indent);
+            indentBox->setContentsMargins(0, 0, 0, 0);
+            indentBox->setSpacing(0);
+            indentBox->addSpacing(s.kindIndent);
+            indentBox->addWidget(row);
+            rows->addWidget(indent);
+            wayKinds.append(row);
+        }
+        sheet->addContent(sheetRows);
+    }
+    const bool offered = app.demoAvailable();
+    wayDemo->setVisible(offered);
+    for (MWayRow *row : std::as_const(wayKinds))
+        row->parentWidget()->setVisible(offered && demoOpen);
+}
+
+void MSignIn::measure()
+{
+    const auto frameIn = [this](QWidget *w) { return QRectF(QPointF(w->mapTo(si, QPoint(0, 0))), QSizeF(w->size())); };
+    if (continueBtn->isVisible())
+        btnFrame = frameIn(continueBtn);
+    MCodeBoxes *boxes = app.phase() == Phase::mfa ? mfaCode->boxes() : emailCode->boxes();
+    if (boxes->isVisible())
+        boxesFrame = frameIn(boxes);
+    morph->setFrames(morphFrom, boxesFrame);
+}
+
+bool MSignIn::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        measure();
+        if (watched == si)
+            morph->setGeometry(si->rect());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MSignIn::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    AppModel *model = &app;
+    demoCheck = Async::startApart([model] { return model->checkDemo(); });
+}
+
+void MSignIn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    measure();
+}
+
+// ---- The phase ----
+
+void MSignIn::phaseChanged()
+{
+    const bool inMfa = app.phase() == Phase::mfa;
+    render();
+    if (inMfa && !mfaShown) {
+        // Each time the step shows, the server mails a code; its answer is not used.
+        AppModel *model = &app;
+        mfaSend = Async::startApart([model]() -> Task<void> {
+            try {
+                auto sending = model->apiClient().sendMfaEmail();
+                co_await std::move(sending);
+            } catch (...) {
+            }
+        });
+        mfaCode->boxes()->setFocus(Qt::OtherFocusReason);
+    } else if (!inMfa && mfaShown) {
+        mfaSend = Task<void>();
+    }
+    mfaShown = inMfa;
+}
+
+// ---- The e-mail step ----
+
+void MSignIn::go()
+{
+    if (busy)
+        return;
+    const QString address = normalised(email);
+    if (!looksLikeEmail(address)) {
+        error = address.isEmpty() ? EMPTY_ADDRESS : BAD_ADDRESS;
+        render();
+        return;
+    }
+    error.reset();
+    QPointer<MSignIn> self(this);
+    AppModel *model = &app;
+
+    if (passOn) {
+        busy = true;
+        render();
+        const QString secret = password; // as typed, never trimmed
+        app.detached([self, model, address, secret]() -> Task<void> {
+            std::optional<QString> failure;
+            try {
+                auto signingIn = model->login(address, secret, false);
+                co_await std::move(signingIn);
+            } catch (const ApiException &e) {
+                failure = e.message;
+            } catch (...) {
+            }
+            if (!self)
+                co_return;
+            if (failure)
+                self->error = *failure;
+            self->busy = false;
+            self->render();
+        });
+        return;
+    }
+
+    email = address;
+    code.clear();
+    codeState = MCodeState::idle;
+    startMorph();
+    codeFor = address;
+    render();
+    app.detached([self, model, address]() -> Task<void> {
+        std::optional<QString> failure;
+        try {
+            auto sending = model->apiClient().codeSend(address);
+            co_await std::move(sending);
+        } catch (const ApiException &e) {
+            failure = e.message;
+        } catch (...) {
+        }
+        if (!self || !failure || self->codeFor != address)
+            co_return;
+        self->codeFor.reset();
+        self->error = *failure;
+        self->render();
+    });
+}
+
+void MSignIn::emailChanged(const QString &text)
+{
+    email = text;
+    if (app.phase() == Phase::mfa) {
+        if (!text.isEmpty())
+            app.logout();
+        render();
+        return;
+    }
+    if (codeFor && normalised(text) != *codeFor) {
+        codeFor.reset();
+        code.clear();
+        codeState = MCodeState::idle;
+        error.reset();
+        morphFrom.reset();
+        boxesShown = true;
+    }
+    render();
+}
+
+void MSignIn::codeEdited(const QString &text)
+{
+    code = text;
+    codeState = MCodeState::idle;
+    error.reset();
+    render();
+    if (code.size() == 6) {
+        if (app.phase() == Phase::mfa)
+            verifyMfa();
+        else
+            verifyCode();
+    }
+}
+
+void MSignIn::usePassword()
+{
+    codeFor.reset();
+    code.clear();
+    codeState = MCodeState::idle;
+    error.reset();
+    passOn = true;
+    render();
+}
+
+// ---- Codes ----
+
+void MSignIn::verifyCode()
+{
+    if (!codeFor || code.size() < 4)
+        return;
+    AppModel *model = &app;
+    const QString address = *codeFor;
+    check([model, address](QString typed) { return verifyEmailCode(model, address, std::move(typed)); });
+}
+
+void MSignIn::verifyMfa()
+{
+    if (code.isEmpty())
+        return;
+    AppModel *model = &app;
+    check([model](QString typed) { return verifySecondFactor(model, std::move(typed)); });
+}
+
+void MSignIn::check(std::function<Task<void>(QString)> run)
+{
+    if (busy)
+        return;
+    busy = true;
+    codeState = MCodeState::checking;
+    const QString checked = code;
+    render();
+    QPointer<MSignIn> self(this);
+    app.detached([self, run, checked]() -> Task<void> {
+        enum class Outcome { good, refused, failed } outcome = Outcome::failed;
+        QString message;
+        try {
+            auto running = run(checked);
+            co_await std::move(running);
+            outcome = Outcome::good;
+        } catch (const ApiException &e) {
+            outcome = Outcome::refused;
+            message = e.message;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (self->code == checked) {
+            if (outcome == Outcome::good) {
+                self->codeState = MCodeState::good;
+            } else if (outcome == Outcome::refused) {
+                self->error = message;
+                self->codeState = MCodeState::bad;
+            } else {
+                self->codeState = MCodeState::idle;
+            }
+        }
+        self->busy = false;
+        self->render();
+        // A code completed while this one was checked is checked now.
+        if (self->code != checked && self->code.size() == 6) {
+            if (self->app.phase() == Phase::mfa)
+                self->verifyMfa();
+            else
+                self->verifyCode();
+        }
+    });
+}
+
+void MSignIn::resendCode(QString address)
+{
+    QPointer<MSignIn> self(this);
+    AppModel *model = &app;
+    app.detached([self, model, address]() -> Task<void> {
+        try {
+            auto sending = model->apiClient().codeSend(address);
+            co_await std::move(sending);
+            model->toast(NEW_CODE_SENT);
+        } catch (const ApiException &e) {
+            model->toast(e.message);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        self->resending = false;
+        self->render();
+    });
+}
+
+void MSignIn::resendMfa()
+{
+    QPointer<MSignIn> self(this);
+    AppModel *model = &app;
+    app.detached([self, model]() -> Task<void> {
+        try {
+            auto sending = model->apiClient().sendMfaEmail();
+            co_await std::move(sending);
+            model->toast(NEW_CODE_SENT);
+        } catch (const ApiException &e) {
+            model->toast(e.message);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        self->resending = false;
+        self->render();
+    });
+}
+
+// ---- Other ways in ----
+
+void MSignIn::demo(const QString &kind)
+{
+    more = false;
+    busy = true;
+    render();
+    QPointer<MSignIn> self(this);
+    AppModel *model = &app;
+    app.detached([self, model, kind]() -> Task<void> {
+        std::optional<QString> failure;
+        try {
+            auto signingIn = model->demoLogin(kind);
+            co_await std::move(signingIn);
+        } catch (const ApiException &e) {
+            failure = e.message;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (failure)
+            self->error = *failure;
+        self->busy = false;
+        self->render();
+    });
+}
+
+// ---- The button turning into the boxes ----
+
+void MSignIn::startMorph()
+{
+    measure();
+    if (btnFrame.width() <= 0 || MMorphLayer::reduceMotion())
+        return;
+    morphFrom = btnFrame;
+    morphDone = false;
+    boxesShown = false;
+    morph->setDone(false, false);
+    QTimer::singleShot(0, this, [this] {
+        morphDone = true;
+        morph->setDone(true, true);
+        render();
+        // The real boxes come back when the movement ends, whatever happened meanwhile.
+        QTimer::singleShot(MMorphLayer::DURATION_MS, this, [this] {
+            morphFrom.reset();
+            boxesShown = true;
+            render();
+        });
+    });
+}

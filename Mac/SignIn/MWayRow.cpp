@@ -1,0 +1,41 @@
+#include "Mac/SignIn/MWayRow.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/HoverRow.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+
+#include <QHBoxLayout>
+
+namespace {
+struct WayStyle
+{
+    qreal icon = 20;
+    qreal titlePx = 13.09, titleWeight = 500;
+    int gap = 12, pad = 12;
+    qreal hoverRadius = 8;
+    Color iconTint = Color::dyn(0xFF666666, 0xFFB3B3B3);
+    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color hover = Color::dyn(0x0F000000, 0x14FFFFFF);
+};
+const WayStyle WAY;
+} // namespace
+
+MWayRow::MWayRow(const QString &title, const IconDef &icon, QWidget *parent)
+    : MHandButton(parent), source(title), glyph(new MIcon(icon, WAY.icon, WAY.iconTint, false, this)),
+      label(new MText(title, this))
+{
+    const WayStyle &s = WAY;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(I18n::t(title));
+    label->setFont(s.titlePx, s.titleWeight);
+    label->setColor(s.ink);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(s.pad, s.pad, s.pad, s.pad);
+    row->setSpacing(s.gap);
+    row->addWidget(glyph, 0, Qt::AlignVCenter);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+    hoverRow(this, s.hoverRadius, s.hover);
+}
