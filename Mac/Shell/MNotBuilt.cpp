@@ -1,0 +1,30 @@
+#include "Mac/Shell/MNotBuilt.h"
+
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Support/WebOpen.h"
+
+#include <QVBoxLayout>
+
+MNotBuilt::MNotBuilt(AppModel &app, MRouter &router, MScreen screen, QWidget *parent)
+    : MPage(router, QStringLiteral(u"בקרוב ב-Pelvo למק"), parent), app(app), route(std::move(screen))
+{
+    setShowNew(true);
+    setBack(false);
+
+    auto *card = new MCard(30);
+    auto *text = new MText(QStringLiteral(u"המסך הזה עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."));
+    text->setObjectName(QStringLiteral("notBuiltText"));
+    text->setFont(13.09, 400);
+    text->setMaxLines(0);
+    card->addWidget(text);
+    card->contentLayout()->addSpacing(16);
+    open = new MBtn(QStringLiteral(u"פתיחה באתר"), MBtnKind::blue);
+    // Only an https address leaves the program; anything else opens nothing.
+    open->setAction([this] { WebOpen::https(this->app.sessionStore().serverUrl()); });
+    card->addWidget(open);
+    setContent(card);
+}

@@ -1,0 +1,57 @@
+#include "Mac/Shell/MPlaceholder.h"
+
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+MPlaceholder::MPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent)
+    : MPage(router, screen.title(), parent), route(std::move(screen)), name(std::move(screenName))
+{
+    auto *card = new MCard(30);
+    auto *heading = new MText(route.title());
+    heading->setObjectName(QStringLiteral("placeholderTitle"));
+    heading->setFont(15.4 * RubikFont::TEXT_SCALE, 600);
+    card->addWidget(heading);
+    card->contentLayout()->addSpacing(8);
+    // Names of code, shown as they are.
+    auto *what = new MText(name + QStringLiteral(" · ") + describe(route));
+    what->setObjectName(QStringLiteral("placeholderRoute"));
+    what->setVerbatim(true);
+    what->setFont(13.09, 400);
+    what->setColor(W::c().sub);
+    what->setMaxLines(0);
+    card->addWidget(what);
+    setContent(card);
+}
+
+QString MPlaceholder::describe(const MScreen &screen)
+{
+    const QString name = MScreen::caseName(screen.kind());
+    switch (MScreen::payload(screen.kind())) {
+    case MScreen::Payload::none:
+        return name;
+    case MScreen::Payload::text:
+        return name + QLatin1Char('(') + quoted(screen.id()) + QLatin1Char(')');
+    case MScreen::Payload::optionalText:
+        return name + QLatin1Char('(') + (screen.text() ? quoted(*screen.text()) : QString())
+            + QLatin1Char(')');
+    case MScreen::Payload::twoTexts:
+        return name + QLatin1Char('(') + quoted(screen.id()) + QStringLiteral(", ")
+            + quoted(screen.month()) + QLatin1Char(')');
+    case MScreen::Payload::year:
+        return name + QLatin1Char('(') + QString::number(screen.year()) + QLatin1Char(')');
+    }
+    return name;
+}
