@@ -1,0 +1,227 @@
+#include "Mac/CustomerScreens/MCustomerLayer.h"
+
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/CustomerScreens/CustomerVersion.h"
+#include "Mac/CustomerScreens/MCapsuleButton.h"
+#include "Mac/CustomerScreens/MacUpdateNow.h"
+#include "Mac/MIcon.h"
+#include "Mac/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ASK_TAIL = QStringLiteral(
+    " מהתמיכה של Pelvo רוצה לראות את החשבון שלך כדי לעזור לך. רק לראות, בלי לשנות ובלי לשלוח, למשך 30 דקות.");
+
+// The request dialog's card: 440 wide, radius 16, a soft shadow.
+class Card : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF shape = QRectF(rect()).adjusted(14, 14, -14, -14);
+        Kit::paintShadow(p, shape, 16, Kit::Shadow{QColor(0, 0, 0, 64), 12, QPointF(0, 6)});
+        p.fillPath(Kit::rounded(shape, 16), W::c().card.now());
+    }
+};
+
+// The forced-update screen: the page background over everything.
+class Block : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().bg.now());
+    }
+    void mousePressEvent(QMouseEvent *) override {}
+};
+
+// The blue circle with the download icon.
+class Badge : public QWidget
+{
+public:
+    explicit Badge(QWidget *parent) : QWidget(parent) { setFixedSize(72, 72); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(W::c().blue.now());
+        p.drawEllipse(QRectF(rect()));
+        Icon{Icons::Download(), 36, Qt::white, false}.paint(p, QPointF(18, 18));
+    }
+};
+
+MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent)
+{
+    auto *t = new MText(source, parent);
+    t->setFont(px, weight);
+    t->setColor(color);
+    return t;
+}
+
+} // namespace
+
+MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+
+    // The request dialog (card with 14 points of room for its shadow).
+    dialog = new Card(this);
+    dialog->setFixedWidth(440 + 28);
+    auto *box = new QVBoxLayout(dialog);
+    box->setContentsMargins(14 + 24, 14 + 24, 14 + 24, 14 + 24);
+    box->setSpacing(14);
+    box->addWidget(text(QStringLiteral("לאפשר לתמיכה לצפות?"), 16.83, 700, W::c().ink, dialog));
+    message = text(QString(), 13.09, 400, W::c().sub, dialog);
+    message->setMaxLines(0);
+    box->addWidget(message);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), 12.75, 600, W::c().soft, W::c().ink, QSizeF(18, 9),
+                                [this] { answer(false); }, dialog);
+    allow = new MCapsuleButton(QStringLiteral("אישור"), 12.75, 600, W::c().blue, Color(Qt::white),
+                               QSizeF(22, 9), [this] { answer(true); }, dialog);
+    buttons->addWidget(refuse);
+    buttons->addWidget(allow);
+    box->addLayout(buttons);
+
+    // The forced-update screen.
+    block = new Block(this);
+    auto *column = new QVBoxLayout(block);
+    column->setSpacing(14);
+    column->addStretch(1);
+    column->addWidget(new Badge(block), 0, Qt::AlignHCenter);
+    column->addWidget(text(QStringLiteral("צריך לעדכן את Pelvo"), 18.7, 700, W::c().ink, block), 0,
+                      Qt::AlignHCenter);
+    auto *why = text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."),
+                     13.09, 400, W::c().sub, block);
+    why->setMaxLines(0);
+    why->setAlign(MText::Align::Center);
+    why->setFixedWidth(380);
+    column->addWidget(why, 0, Qt::AlignHCenter);
+    update = new MCapsuleButton(QStringLiteral("עדכון"), 12.75, 600, W::c().blue, Color(Qt::white), QSizeF(0, 11),
+                                [] { macUpdateNow(); }, block);
+    update->setWidth(220);
+    column->addWidget(update, 0, Qt::AlignHCenter);
+    version = text(QString(), 11.22, 400, W::c().muted, block);
+    version->setAlign(MText::Align::Center);
+    column->addWidget(version, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(&app, &AppModel::supportAskChanged, this, &MCustomerLayer::follow);
+    connect(&app, &AppModel::minVersionChanged, this, &MCustomerLayer::follow);
+    follow();
+}
+
+bool MCustomerLayer::askShown() const
+{
+    return dialog->isVisibleTo(this) && isVisibleTo(parentWidget());
+}
+
+bool MCustomerLayer::blockShown() const
+{
+    return block->isVisibleTo(this) && isVisibleTo(parentWidget());
+}
+
+void MCustomerLayer::follow()
+{
+    const bool blocked = CustomerVersion::blocked(app);
+    const bool asking = app.supportAsk().has_value() && !blocked;
+    if (asking) {
+        const QString by = app.supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : app.supportAsk()->by;
+        message->setText(by + ASK_TAIL);
+    }
+    if (blocked) {
+        const QString min = app.minVersion() ? app.minVersion()->min : QString();
+        version->setText(QStringLiteral("הגרסה שלך ") + CustomerVersion::build() + QStringLiteral(" · נדרשת ") + min);
+    }
+    dialog->setVisible(asking);
+    block->setVisible(blocked);
+    setVisible(asking || blocked);
+    if (asking || blocked) {
+        raise();
+        setFocus();
+    }
+    resizeEvent(nullptr);
+    QWidget::update();
+}
+
+void MCustomerLayer::answer(bool yes)
+{
+    if (const auto &ask = app.supportAsk())
+        app.answerSupportView(ask->id, yes);
+}
+
+bool MCustomerLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void MCustomerLayer::resizeEvent(QResizeEvent *)
+{
+    block->setGeometry(rect());
+    const QSize want(dialog->width(), dialog->heightForWidth(dialog->width()) > 0
+                                          ? dialog->heightForWidth(dialog->width())
+                                          : dialog->sizeHint().height());
+    dialog->resize(want);
+    dialog->move((width() - want.width()) / 2, (height() - want.height()) / 2);
+}
+
+void MCustomerLayer::paintEvent(QPaintEvent *)
+{
+    // The scrim behind the request dialog; the block screen paints itself.
+    if (dialog->isVisibleTo(this)) {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().scrim.now());
+    }
+}
+
+void MCustomerLayer::mousePressEvent(QMouseEvent *)
+{
+    // A click on the scrim does nothing, and nothing below it is reached.
+}
+
+void MCustomerLayer::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (block->isVisibleTo(this)) {
+        if (enter)
+            macUpdateNow();
+        return;
+    }
+    if (dialog->isVisibleTo(this)) {
+        if (enter)
+            answer(true);
+        else if (event->key() == Qt::Key_Escape)
+            answer(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,107 @@
+#include "Mac/CustomerScreens/MPelvoNoticeCard.h"
+
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/CustomerScreens/MCapsuleButton.h"
+#include "Mac/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The product's first letter on its blue circle.
+class Mark : public QWidget
+{
+public:
+    explicit Mark(QWidget *parent) : QWidget(parent) { setFixedSize(28, 28); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(argb(0xFF2A78D6));
+        p.drawEllipse(QRectF(rect()));
+        p.setPen(Qt::white);
+        p.setFont(Kit::font(12.75, 700));
+        p.drawText(QRectF(rect()), Qt::AlignCenter, QStringLiteral("P"));
+    }
+};
+
+// The close icon in a 32-point circle.
+class Closer : public MHandButton
+{
+public:
+    explicit Closer(QWidget *parent) : MHandButton(parent)
+    {
+        setFixedSize(32, 32);
+        setToolTip(I18n::t(QStringLiteral("סגירה")));
+    }
+
+protected:
+    bool hitButton(const QPoint &pos) const override
+    {
+        return QLineF(QPointF(pos), QRectF(rect()).center()).length() <= 16;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        Icon{Icons::Close(), 18, W::c().sub.now(), false}.paint(p, QPointF(7, 7));
+    }
+};
+
+} // namespace
+
+MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget *parent)
+    : QWidget(parent), app(model), n(std::move(notice))
+{
+    auto *column = new QVBoxLayout(this);
+    // Leading 20, trailing 14: the layout mirrors for right to left by itself.
+    column->setContentsMargins(20, 14, 14, 18);
+    column->setSpacing(10);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(new Mark(this));
+    auto *title = new MText(QStringLiteral("הודעה מ-Pelvo"), this);
+    title->setFont(13.09, 700);
+    title->setColor(W::c().ink);
+    head->addWidget(title);
+    head->addStretch(1);
+    closer = new Closer(this);
+    const QString id = n.id;
+    closer->setAction([this, id] { app.closePelvoNotice(id); });
+    head->addWidget(closer);
+    column->addLayout(head);
+
+    auto *body = new MText(n.body, this);
+    body->setVerbatim(true);
+    body->setFont(13.09, 400);
+    body->setColor(W::c().ink);
+    body->setMaxLines(0);
+    column->addWidget(body);
+
+    if (!n.buttonLabel.trimmed().isEmpty()) {
+        const QString url = n.buttonUrl;
+        link = new MCapsuleButton(n.buttonLabel, 11.9, 600, W::c().soft, W::c().ink, QSizeF(14, 6),
+                                  [this, url] { app.openNoticeLink(url); }, this);
+        link->setVerbatim(true);
+        column->addWidget(link, 0, Qt::AlignLeading);
+    }
+}
+
+void MPelvoNoticeCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 16), W::c().card.now());
+}

@@ -1,0 +1,34 @@
+#include "Mac/CustomerScreens/MTopLine.h"
+
+#include "Mac/Components/MText.h"
+#include "Mac/CustomerScreens/MCapsuleButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+MTopLine::MTopLine(const QString &text, const Color &background, const Color &ink, const Color &btn,
+                   const Color &btnInk, const QString &button, std::function<void()> onClick, QWidget *parent)
+    : QWidget(parent), bg(background)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(22, 8, 22, 8);
+    row->setSpacing(14);
+    line = new MText(text, this);
+    line->setFont(12.155, 600);
+    line->setColor(ink);
+    row->addWidget(line, 1, Qt::AlignVCenter);
+    press = new MCapsuleButton(button, 11.9, 600, btn, btnInk, QSizeF(16, 6), std::move(onClick), this);
+    row->addWidget(press, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MTopLine::setText(const QString &text)
+{
+    line->setText(text);
+}
+
+void MTopLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), bg.now());
+}

@@ -1,0 +1,18 @@
+#include "Mac/CustomerScreens/MacUpdateNow.h"
+
+#include "Mac/Support/WebOpen.h"
+
+// The product web site; a setting of the build.
+#ifndef PELVO_SITE
+#define PELVO_SITE "https://pelvo.co.il"
+#endif
+
+QString macUpdatePage()
+{
+    return QStringLiteral(PELVO_SITE) + QStringLiteral("/mac");
+}
+
+void macUpdateNow()
+{
+    WebOpen::https(macUpdatePage());
+}

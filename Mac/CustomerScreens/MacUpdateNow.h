@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The update action of the update line and the forced-update screen. This build
+// carries no update feed, so it opens the product site's "/mac" page in the
+// browser (https only; an address that cannot be formed does nothing).
+void macUpdateNow();
+// The page it opens.
+QString macUpdatePage();
