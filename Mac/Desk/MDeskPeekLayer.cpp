@@ -1,0 +1,168 @@
+#include "Mac/Desk/MDeskPeekLayer.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/DeskPeek.h"
+#include "Mac/Desk/PdfKitView.h"
+#include "Mac/Palette.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PANEL_W = 720;
+constexpr int PANEL_H = 820;
+constexpr int MARGIN = 30;
+
+// The panel: the desk background, radius 12, its content clipped to the corners,
+// a shadow of black at 0.3 under it.
+class Panel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), 12), W::c().deskBg.now());
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        setMask(QRegion(Kit::rounded(QRectF(rect()), 12).toFillPolygon().toPolygon()));
+    }
+};
+
+class Header : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().deskBar.now());
+    }
+};
+
+// "xmark" on a 24-point circle of the desk fill.
+class CloseMark : public MHandButton
+{
+public:
+    explicit CloseMark(QWidget *parent) : MHandButton(parent) { setFixedSize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(W::c().deskFill.now());
+        p.drawEllipse(QRectF(rect()));
+        p.setPen(QPen(W::c().sub.now(), 1.8, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = QRectF(rect()).center();
+        const qreal r = 3.6;
+        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+        p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
+    }
+};
+
+} // namespace
+
+MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    if (parent) {
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+    card = new Panel(this);
+    card->setFixedSize(PANEL_W, PANEL_H);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header = new Header(card);
+    header->setFixedHeight(40);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 0, 14, 0);
+    caption = new MText(QString(), header);
+    caption->setVerbatim(true);
+    caption->setFont(13, 600);
+    caption->setColor(W::c().rootInk);
+    row->addWidget(caption, 1);
+    closer = new CloseMark(header);
+    closer->setAction([] { close(); });
+    row->addWidget(closer);
+    column->addWidget(header);
+    pdf = new PdfKitView(QByteArray(), card);
+    column->addWidget(pdf, 1);
+    connect(&DeskPeek::shared(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
+    connect(&DeskPeek::shared(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
+    follow();
+}
+
+QString MDeskPeekLayer::shownTitle() const
+{
+    return caption->text();
+}
+
+void MDeskPeekLayer::close()
+{
+    DeskPeek::shared().setData(std::nullopt);
+}
+
+void MDeskPeekLayer::follow()
+{
+    const std::optional<QByteArray> data = DeskPeek::shared().data();
+    caption->setText(DeskPeek::shared().title());
+    if (data)
+        pdf->setData(*data);
+    const bool wasOpen = isVisible();
+    setVisible(data.has_value());
+    if (data && !wasOpen) {
+        raise();
+        setFocus();
+    }
+}
+
+bool MDeskPeekLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void MDeskPeekLayer::resizeEvent(QResizeEvent *)
+{
+    card->move((width() - PANEL_W) / 2, (height() - PANEL_H) / 2);
+}
+
+void MDeskPeekLayer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().scrim.now());
+    Kit::HighQuality hq(p);
+    Kit::paintShadow(p, QRectF(card->geometry()), 12, Kit::Shadow{QColor(0, 0, 0, 77), 24, QPointF(0, 10)});
+}
+
+void MDeskPeekLayer::mousePressEvent(QMouseEvent *)
+{
+    // Only presses outside the panel reach the layer itself: the dimming.
+    close();
+}
+
+void MDeskPeekLayer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
