@@ -1,5 +1,6 @@
 #include "Mac/CustomerScreens/MacUpdateNow.h"
 
+#include "Mac/MacUpdates.h"
 #include "Mac/Support/WebOpen.h"
 
 // The product web site; a setting of the build.
@@ -14,5 +15,9 @@ QString macUpdatePage()
 
 void macUpdateNow()
 {
+    if (MacUpdates::shared().controller()) {
+        MacUpdates::shared().checkForUpdates();
+        return;
+    }
     WebOpen::https(macUpdatePage());
 }

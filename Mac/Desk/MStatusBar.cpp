@@ -1,0 +1,79 @@
+#include "Mac/Desk/MStatusBar.h"
+
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/MacLogo.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace {
+std::optional<QStringList> &testArguments()
+{
+    static std::optional<QStringList> args;
+    return args;
+}
+} // namespace
+
+MStatusBar::MStatusBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
+{
+    setFixedHeight(HEIGHT);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&router, &MRouter::statusChanged, this, qOverload<>(&QWidget::update));
+    connect(&router, &MRouter::activeChanged, this, qOverload<>(&QWidget::update));
+}
+
+QString MStatusBar::statusText() const
+{
+    return router.status().value(router.active());
+}
+
+bool MStatusBar::noDev()
+{
+    const QStringList args = testArguments() ? *testArguments() : QCoreApplication::arguments();
+    return args.contains(QStringLiteral("-nodev"));
+}
+
+void MStatusBar::setArgumentsForTests(std::optional<QStringList> arguments)
+{
+    testArguments() = std::move(arguments);
+}
+
+bool MStatusBar::devShown() const
+{
+    return isDevServer(app.sessionStore().serverUrl()) && !noDev();
+}
+
+void MStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillRect(rect(), W::c().deskBar.now());
+    p.fillRect(QRectF(0, 0, width(), 1), W::c().deskLine.now());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF line(12, 0, width() - 24, height());
+    qreal devWidth = 0;
+    if (devShown()) {
+        const QFont font = Kit::font(10, 600);
+        devWidth = Kit::textWidth(QStringLiteral("dev"), font);
+        p.setFont(font);
+        p.setPen(W::c().muted.now());
+        const QRectF box = Kit::mirrored(QRectF(line.width() - devWidth, 0, devWidth, height()), line.width(), rtl)
+                               .translated(12, 0);
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("dev"));
+        devWidth += 14;
+    }
+    const QString text = statusText();
+    if (text.isEmpty())
+        return;
+    const QFont font = Kit::font(11, 400);
+    p.setPen(W::c().muted.now());
+    const qreal room = line.width() - devWidth;
+    const QString shown = Kit::elide(text, font, room);
+    const qreal wide = std::min(room, Kit::tabularWidth(shown, font));
+    const QRectF box = Kit::mirrored(QRectF(0, 0, wide, height()), line.width(), rtl).translated(12, 0);
+    Kit::drawTabular(p, box.x(), box, shown, font);
+}
