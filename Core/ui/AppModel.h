@@ -41,6 +41,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrlQuery>
 #include <QUrl>
 
 #include <concepts>
@@ -361,12 +362,15 @@ public:
     void googleReturn(std::optional<QString> code, std::optional<QString> error,
                       std::optional<QString> state = std::nullopt);
     // A "mirul://auth" link that reached the program from outside; any other
-    // link is ignored. True when it was taken as a Google return.
+    // link is ignored. True when it was taken as the return of the pending
+    // browser sign-in (Google or Apple).
     bool authLink(const QUrl &link);
     // Links a Google account to the signed-in one; gives the failure to show, or
     // nothing (done, or given up).
     Task<std::optional<QString>> googleLink();
     // Apple sign-in through the browser; returns when it is over. Never fails.
+    // Its verifier is kept in the secret store while it is pending, so that its
+    // return may also come through authLink() (after a restart too).
     Task<void> appleWebStart();
 
     // ---- Step-up prompts ----
@@ -604,6 +608,7 @@ private:
     void acceptLogin(const QStringList &mfaMethods, bool mfaRequired);
     Task<void> googleExchange(QString code, QString verifier, Phase before);
     bool browserSignInPending() const;
+    Task<void> appleReturn(QUrlQuery query);
     void forgetBrowserSignIn();
     Task<std::optional<QUrl>> webAuth(QUrl url);
     // Business.

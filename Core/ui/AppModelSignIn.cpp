@@ -20,6 +20,8 @@ const QString SCHEME = QStringLiteral("mirul");
 const QString HOST = QStringLiteral("auth");
 // Where a pending browser sign-in is noted: "<platform word> <start ms> <state>".
 const QString PENDING_ITEM = QStringLiteral("google_pending");
+// The verifier of the Apple page opened last, while its sign-in is pending.
+const QString APPLE_VERIFIER_ITEM = QStringLiteral("apple_verifier");
 
 const QString NO_BROWSER = QStringLiteral("אין דפדפן במכשיר");
 const QString GOOGLE_CANCELLED = QStringLiteral("הכניסה עם Google בוטלה");
@@ -152,6 +154,7 @@ std::optional<QUrl> AppModel::googleBrowserURL(const QString &platformWord)
     const ProofKey key = ProofKey::make();
     const QString state = ProofKey::randomToken();
     store.setGoogleVerifier(key.verifier);
+    store.secrets().set(APPLE_VERIFIER_ITEM, std::nullopt); // its sign-in is no longer the pending one
     store.secrets().set(PENDING_ITEM, platformWord + u' ' + QString::number(nowMs()) + u' ' + state);
     const QString text = trimEnd(store.serverUrl(), u'/') + QStringLiteral("/api/auth/google?platform=")
                          + platformWord + QStringLiteral("&challenge=") + key.challenge
@@ -201,6 +204,12 @@ bool AppModel::authLink(const QUrl &link)
     if (!isAuthCallback(link))
         return false;
     const QUrlQuery query(link);
+    const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
+    if (pending && pending->word == QLatin1String("apple")) {
+        // Checked again, in full, by the return itself.
+        spawn([this, query] { return appleReturn(query); });
+        return true;
+    }
     if (!browserSignInPending())
         return false;
     googleReturn(firstItem(query, QStringLiteral("code")), firstItem(query, QStringLiteral("error")),
@@ -327,20 +336,36 @@ Task<void> AppModel::appleWebStart()
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         co_return;
-    const qint64 startedAt = nowMs();
+    // Kept in the secret store, as Google's, so that a return reaching a restarted
+    // program through its link handler still finds it; the Google items stay as
+    // they are, but a Google page opened before is no longer the pending sign-in.
+    store.secrets().set(APPLE_VERIFIER_ITEM, key.verifier);
+    store.secrets().set(PENDING_ITEM, QStringLiteral("apple ") + QString::number(nowMs()) + u' ' + state);
     auto session = webAuth(url);
     const std::optional<QUrl> back = co_await std::move(session);
     if (!isAuthCallback(back))
         co_return;
-    const QUrlQuery query(*back);
+    auto taking = appleReturn(QUrlQuery(*back));
+    co_await std::move(taking);
+}
+
+Task<void> AppModel::appleReturn(QUrlQuery query)
+{
+    // Taken only as the answer to the pending Apple page, in time, on the sign-in
+    // screen; its verifier is used once.
+    const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
     const std::optional<QString> echoed = firstItem(query, QStringLiteral("state"));
-    // Taken only as the answer to this very page, in time, on the sign-in screen.
-    if ((echoed && *echoed != state) || nowMs() - startedAt > BROWSER_SIGN_IN_MS
-        || !(phase_ == Phase::signedOut))
+    if (!pending || pending->word != QLatin1String("apple") || (echoed && *echoed != pending->state))
         co_return;
+    const qint64 age = nowMs() - pending->startedAt;
+    if (age < 0 || age > BROWSER_SIGN_IN_MS || !(phase_ == Phase::signedOut))
+        co_return;
+    const std::optional<QString> verifier = store.secrets().get(APPLE_VERIFIER_ITEM);
+    store.secrets().set(APPLE_VERIFIER_ITEM, std::nullopt);
+    store.secrets().set(PENDING_ITEM, std::nullopt);
 
     const std::optional<QString> value = firstItem(query, QStringLiteral("apple"));
-    if (!value || isBlank(*value)) {
+    if (!value || isBlank(*value) || !verifier) {
         if (query.hasQueryItem(QStringLiteral("error")))
             toast(APPLE_CANCELLED);
         co_return;
@@ -350,7 +375,7 @@ Task<void> AppModel::appleWebStart()
     std::optional<BixolApi::Login> answer;
     QString failure;
     try {
-        auto exchanging = api.appleExchange(*value, key.verifier);
+        auto exchanging = api.appleExchange(*value, *verifier);
         answer = co_await std::move(exchanging);
     } catch (const ApiException &e) {
         failure = messageOr(e, APPLE_FAILED);

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void appleSignIn();
     void appleReturns_data();
     void appleReturns();
+    void appleReturnAfterRestart_data();
+    void appleReturnAfterRestart();
 };
 
 void TestAppModelSignIn::passwordSignIn()
@@ -436,6 +438,71 @@ void TestAppModelSignIn::appleReturns()
     QCOMPARE(m.phase(), Phase::signedOut);
     QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), refused ? 1 : 0);
     QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
+}
+
+void TestAppModelSignIn::appleReturnAfterRestart_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("minutesLater");
+    QTest::addColumn<bool>("googleAfter"); // a Google page opened after the Apple one
+    QTest::addColumn<bool>("exchanged");
+    QTest::newRow("in time") << "mirul://auth?apple=A2&state=%1" << 9 << false << true;
+    QTest::newRow("without state") << "mirul://auth?apple=A2" << 0 << false << true;
+    QTest::newRow("too late") << "mirul://auth?apple=A2&state=%1" << 11 << false << false;
+    QTest::newRow("another state") << "mirul://auth?apple=A2&state=forged" << 0 << false << false;
+    QTest::newRow("another host") << "mirul://widget?apple=A2&state=%1" << 0 << false << false;
+    QTest::newRow("google opened since") << "mirul://auth?apple=A2&state=%1" << 0 << true << false;
+}
+
+void TestAppModelSignIn::appleReturnAfterRestart()
+{
+    QFETCH(QString, link);
+    QFETCH(int, minutesLater);
+    QFETCH(bool, googleAfter);
+    QFETCH(bool, exchanged);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/apple/exchange", SIGNED_IN);
+    f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
+    qint64 now = 1700000000000;
+    {
+        AppModel &first = f.make();
+        first.setWallClock([&now] { return now; });
+        Task<void> signingIn = first.appleWebStart(); // the browser stays open
+        QVERIFY(f.platform->sessionOpen());
+        if (googleAfter)
+            first.googleStart();
+        signingIn.cancel(); // the program ends while the browser is open
+        QVERIFY(until([&] { return signingIn.isDone(); }));
+        f.platform->finish(std::nullopt);
+    }
+    const QString state = f.platform->opened.first().hasQuery()
+                              ? QUrlQuery(f.platform->opened.first()).queryItemValue(QStringLiteral("state"))
+                              : QString();
+    const std::optional<QString> verifier = f.secrets->get(QStringLiteral("apple_verifier"));
+    QCOMPARE(verifier.has_value(), !googleAfter);
+    f.model.reset();
+
+    AppModel &m = f.make();
+    m.setWallClock([&now] { return now; });
+    now += qint64(minutesLater) * 60000;
+    m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
+    settle(100);
+    QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), exchanged ? 1 : 0);
+    QCOMPARE(f.count("POST", "/api/auth/google/exchange"), 0);
+    if (!exchanged) {
+        QCOMPARE(m.phase(), Phase::signedOut);
+        return;
+    }
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    const QJsonObject sent = f.server.requestsTo("POST", "/api/auth/apple/exchange").first().json();
+    QCOMPARE(sent.value("code").toString(), QStringLiteral("A2"));
+    QCOMPARE(sent.value("verifier").toString(), *verifier);
+    QVERIFY(f.sink->events.contains(QStringLiteral("login:apple")));
+    // Used once: the same link again is ignored.
+    QCOMPARE(f.secrets->get(QStringLiteral("apple_verifier")), std::nullopt);
+    QVERIFY(!m.authLink(QUrl(link.arg(state))));
 }
 
 QTEST_GUILESS_MAIN(TestAppModelSignIn)
