@@ -1,0 +1,297 @@
+#include "Mac/Desk/MSideNav.h"
+
+#include "Core/UserDefaults.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Desk/Desk.h"
+#include "Mac/Desk/MBusinessSwitcher.h"
+#include "Mac/Desk/MDeskRule.h"
+#include "Mac/Desk/MSideRow.h"
+#include "Mac/Desk/MSideSectionHead.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Support/MacAccountWatch.h"
+#include "Mac/Support/MacAdmin.h"
+#include "Mac/Support/WebOpen.h"
+#include "Shared/Icons.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// The companion employee-management application; a setting of the build.
+#ifndef BIXOL_ADMIN_HOST
+#define BIXOL_ADMIN_HOST "https://app.bixol.co.il"
+#endif
+
+namespace {
+
+const Color GREEN = Color(QColor(18, 163, 127));
+const Color BLUE = Color(QColor(36, 109, 200));
+const Color VIOLET = Color(QColor(126, 87, 194));
+const Color AMBER = Color(QColor(224, 138, 0));
+const Color RED = Color(QColor(217, 72, 65));
+const Color GREY = Color(QColor(122, 127, 135));
+
+SideItem item(const QString &t, MScreen screen, const IconDef &icon, const Color &tint)
+{
+    return SideItem{t, std::move(screen), &icon, tint};
+}
+
+QList<SideSection> table()
+{
+    using K = MScreen::Kind;
+    return {
+        {QStringLiteral("הכנסות"),
+         {item(QStringLiteral("מסמכי הכנסות"), K::docs, Icons::Docs(), BLUE),
+          item(QStringLiteral("טיוטות"), K::drafts, Icons::Edit(), VIOLET),
+          item(QStringLiteral("לקוחות"), K::clients, Icons::People(), BLUE),
+          item(QStringLiteral("שוכרים"), K::rentals, Icons::Key(), Color::fixed(0xFFE2557F)),
+          item(QStringLiteral("תיקים"), K::cases, Icons::Scale(), Color::fixed(0xFF5856D6)),
+          item(QStringLiteral("תקבולים"), K::receipts, Icons::Receipt(), GREEN),
+          item(QStringLiteral("חיובים פתוחים"), K::due, Icons::Clock(), AMBER)}},
+        {QStringLiteral("הוצאות"),
+         {item(QStringLiteral("מסמכי הוצאות"), K::expenses, Icons::Wallet(), RED),
+          item(QStringLiteral("סיווגי הוצאות"), K::classes, Icons::ItemLines(), AMBER),
+          item(QStringLiteral("ספקים"), K::suppliers, Icons::Truck(), GREY),
+          item(QStringLiteral("שכר"), K::payroll, Icons::Payroll(), GREEN)}},
+        {QStringLiteral("דוחות"),
+         {item(QStringLiteral("סיכום שנתי"), K::yearend, Icons::Calendar(), VIOLET),
+          item(QStringLiteral("הנהלת חשבונות"), K::books, Icons::Ledger(), BLUE),
+          item(QStringLiteral("דוח הכנסות"), MScreen::reports(QStringLiteral("income")), Icons::Chart(), GREEN),
+          item(QStringLiteral("דוח הוצאות"), MScreen::reports(QStringLiteral("expenses")), Icons::Chart(), RED),
+          item(QStringLiteral("דוח רווח והפסד"), MScreen::reports(QStringLiteral("pnl")), Icons::Chart(), VIOLET),
+          item(QStringLiteral("דוח מע״מ"), MScreen::reports(QStringLiteral("vat")), Icons::Percent(), AMBER),
+          item(QStringLiteral("דוח מקדמות"), MScreen::reports(QStringLiteral("advance")), Icons::Calculator(), BLUE),
+          item(QStringLiteral("מבנה קבצים אחיד"), MScreen::reports(QStringLiteral("export")), Icons::Download(), GREY),
+          item(QStringLiteral("ספר תקבולים ותשלומים"), MScreen::reports(QStringLiteral("book")), Icons::Ledger(), GREEN),
+          item(QStringLiteral("רציפות מספור מסמכים"), MScreen::reports(QStringLiteral("continuity")), Icons::Hash(),
+               GREY)}},
+        {QStringLiteral("רשות המיסים"),
+         {item(QStringLiteral("חיבור לרשות המיסים"), K::itaconnect, Icons::Building(), BLUE),
+          item(QStringLiteral("בדיקת מספר הקצאה"), K::allocheck, Icons::Check(), GREEN)}},
+        {QStringLiteral("שונות"),
+         {item(QStringLiteral("קטלוג מוצרים או שירותים"), K::items, Icons::Box(), AMBER),
+          item(QStringLiteral("תנועות כספים"), K::cash, Icons::Bank(), GREEN),
+          item(QStringLiteral("תוספים לעסק"), MScreen::market(QStringLiteral("all")), Icons::AddOns(), VIOLET),
+          item(QStringLiteral("הגדרות מסמכים"), K::docsettings, Icons::Sliders(), GREY),
+          item(MScreen(K::acctsettings).title(), K::acctsettings, Icons::Sliders(), GREY)}},
+    };
+}
+
+} // namespace
+
+MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
+{
+    setFixedWidth(WIDTH);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool strip = Desk::buttonsInContent() && Desk::lightsOnSide();
+    if (strip) {
+        auto *room = new QWidget(this);
+        room->setFixedHeight(42);
+        column->addWidget(room);
+    }
+    column->addSpacing(strip ? 0 : 12);
+    business = new MBusinessSwitcher(app, router, this);
+    column->addWidget(business);
+
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setAutoFillBackground(false);
+    column->addWidget(scroller, 1);
+    column->addWidget(new MDeskRule(Qt::Horizontal, this));
+
+    auto *bottom = new QWidget(this);
+    auto *bottomBox = new QVBoxLayout(bottom);
+    bottomBox->setContentsMargins(10, 8, 10, 8);
+    bottomBox->setSpacing(1);
+    const SideItem settings = item(QStringLiteral("הגדרות העסק"), MScreen::Kind::settings, Icons::Gear(), GREY);
+    auto *settingsRow = new MSideRow(settings, [this] { return isSelected(MScreen::Kind::settings); },
+                                     [this] { router.go(MScreen::Kind::settings); }, bottom);
+    settingsRow->setNewTab(&router);
+    bottomBox->addWidget(settingsRow);
+    auto *companion = new MSideRow(SideItem{QStringLiteral("Bixol"), MScreen(), nullptr, Color()}, [] { return false; },
+                                   [] { WebOpen::https(QStringLiteral(BIXOL_ADMIN_HOST "/admin")); }, bottom);
+    companion->setCompanion(QStringLiteral("ניהול עובדים"));
+    bottomBox->addWidget(companion);
+    bottomRows = {settingsRow, companion};
+    column->addWidget(bottom);
+
+    connect(&app, &AppModel::meChanged, this, &MSideNav::scheduleRebuild);
+    connect(&app, &AppModel::businessChanged, this, &MSideNav::scheduleRebuild);
+    connect(&app, &AppModel::alertsChanged, this, &MSideNav::repaintRows);
+    connect(&router, &MRouter::tabsChanged, this, &MSideNav::repaintRows);
+    connect(&router, &MRouter::activeChanged, this, &MSideNav::repaintRows);
+    connect(&router, &MRouter::alertsOpenChanged, this, &MSideNav::repaintRows);
+    connect(&app, &AppModel::meChanged, this, &MSideNav::startUp);
+    connect(&app, &AppModel::businessChanged, this, &MSideNav::startUp);
+    rebuild();
+    startUp();
+}
+
+QList<SideSection> MSideNav::sectionsFor(const AppModel &app)
+{
+    const auto &me = app.me();
+    const auto &biz = app.business();
+    QList<SideSection> out;
+    for (SideSection s : table()) {
+        QList<SideItem> kept;
+        for (const SideItem &i : std::as_const(s.items)) {
+            const MScreen::Kind k = i.screen.kind();
+            if (k == MScreen::Kind::rentals && !(me && me->rentals && biz && biz->rentalsOn))
+                continue;
+            if (k == MScreen::Kind::cases && !(me && me->lawyers && biz && biz->lawyersOn))
+                continue;
+            if (k == MScreen::Kind::books && !(me && me->books))
+                continue;
+            kept.append(i);
+        }
+        if (!kept.isEmpty()) {
+            s.items = kept;
+            out.append(s);
+        }
+    }
+    return out;
+}
+
+QSet<QString> MSideNav::closedOf(const QString &raw)
+{
+    const QStringList parts = raw.split(u'|', Qt::SkipEmptyParts);
+    return QSet<QString>(parts.begin(), parts.end());
+}
+
+QString MSideNav::joined(const QSet<QString> &closed)
+{
+    QStringList list(closed.begin(), closed.end());
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        // By Unicode scalar values.
+        return a.toUcs4() < b.toUcs4();
+    });
+    return list.join(u'|');
+}
+
+QSet<QString> MSideNav::closed() const
+{
+    return closedOf(UserDefaults::standard()->text(CLOSED_KEY).value_or(QString()));
+}
+
+void MSideNav::toggle(const QString &title)
+{
+    QSet<QString> set = closed();
+    if (set.contains(title))
+        set.remove(title);
+    else
+        set.insert(title);
+    UserDefaults::standard()->setText(CLOSED_KEY, joined(set));
+    scheduleRebuild();
+}
+
+QString MSideNav::ownerOf(const AppModel &app)
+{
+    return (app.me() ? app.me()->userId : QString()) + u'|' + (app.business() ? app.business()->id : QString());
+}
+
+bool MSideNav::isSelected(const MScreen &screen) const
+{
+    return router.current().top().navKey() == screen.navKey();
+}
+
+QList<MSideRow *> MSideNav::rows() const
+{
+    QList<MSideRow *> out;
+    if (content)
+        out = content->findChildren<MSideRow *>(Qt::FindDirectChildrenOnly);
+    out.append(bottomRows);
+    return out;
+}
+
+QList<MSideSectionHead *> MSideNav::heads() const
+{
+    return content ? content->findChildren<MSideSectionHead *>(Qt::FindDirectChildrenOnly)
+                   : QList<MSideSectionHead *>();
+}
+
+void MSideNav::scheduleRebuild()
+{
+    if (rebuildPending)
+        return;
+    rebuildPending = true;
+    // Later: the click that asked for it may still be running in one of the rows.
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending = false;
+        rebuild();
+    });
+}
+
+void MSideNav::rebuild()
+{
+    const int scrolled = scroller->verticalScrollBar()->value();
+    if (content) {
+        content->hide();
+        content->deleteLater();
+    }
+    content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *box = new QVBoxLayout(content);
+    box->setContentsMargins(10, 0, 10, 10);
+    box->setSpacing(1);
+    auto addRow = [&](const SideItem &i) {
+        const MScreen screen = i.screen;
+        auto *row = new MSideRow(i, [this, screen] { return isSelected(screen); },
+                                 [this, screen] { router.go(screen); }, content);
+        row->setNewTab(&router);
+        box->addWidget(row);
+    };
+    addRow(item(QStringLiteral("ראשי"), MScreen::Kind::lobby, Icons::Home(), GREEN));
+    // The accountant's own files row joins here once that list exists in the program.
+    alerts = new MSideRow(item(QStringLiteral("התראות"), MScreen::Kind::alerts, Icons::Bell(), AMBER),
+                          [this] { return router.alertsOpen(); },
+                          [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
+    alerts->setBadge([this] { return app.alerts(); });
+    box->addWidget(alerts);
+    const QSet<QString> shut = closed();
+    for (const SideSection &s : sectionsFor(app)) {
+        const QString title = s.t;
+        box->addWidget(new MSideSectionHead(title, shut.contains(title), [this, title] { toggle(title); }, content));
+        if (shut.contains(title))
+            continue;
+        for (const SideItem &i : s.items)
+            addRow(i);
+    }
+    box->addStretch(1);
+    scroller->setWidget(content);
+    scroller->verticalScrollBar()->setValue(scrolled);
+}
+
+void MSideNav::repaintRows()
+{
+    for (MSideRow *row : rows())
+        row->update();
+}
+
+void MSideNav::startUp()
+{
+    const QString key = ownerOf(app);
+    if (startCount > 0 && key == owner)
+        return;
+    owner = key;
+    ++startCount;
+    MacAccountWatch::start(app);
+    startup = MacAdmin::shared().boot(app);
+}
+
+void MSideNav::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().deskSide.now());
+}
