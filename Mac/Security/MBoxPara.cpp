@@ -1,0 +1,17 @@
+#include "Mac/Security/MBoxPara.h"
+
+#include "Mac/Components/MText.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QVBoxLayout>
+
+MBoxPara::MBoxPara(const QString &text, qreal top, QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(16, qRound(top), 16, 12);
+    para = SecKit::text(text, 12.155, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    para->setVerbatim(true);
+    para->setMaxLines(0);
+    box->addWidget(para);
+}

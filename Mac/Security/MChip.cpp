@@ -1,0 +1,76 @@
+#include "Mac/Security/MChip.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+struct ChipStyle
+{
+    qreal size = 10.625;
+    qreal padX = 9;
+    qreal padY = 3;
+};
+const ChipStyle CHIP;
+} // namespace
+
+MChip::MChip(const QString &text, MChipTone tone, QWidget *parent) : QWidget(parent), source(text), kind(tone)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+Color MChip::textColor() const
+{
+    switch (kind) {
+    case MChipTone::own: return Color::dyn(0xFF146C2E, 0xFF6DD58C);
+    case MChipTone::wait: return Color::dyn(0xFFBF360C, 0xFFFFB300);
+    case MChipTone::crit: return Color::dyn(0xFFB3261E, 0xFFEC928E);
+    case MChipTone::plain: return Color::dyn(0x99000000, 0xB3FFFFFF);
+    case MChipTone::new_: return Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    }
+    return {};
+}
+
+Color MChip::fillColor() const
+{
+    switch (kind) {
+    case MChipTone::own: return Color::dyn(0xFFDBF1EC, 0xFF1F342F);
+    case MChipTone::wait: return Color::dyn(0xFFFCEECC, 0xFF4A3C1A);
+    case MChipTone::crit: return Color::dyn(0xFFF6E3E2, 0xFF3B302F);
+    case MChipTone::plain: return SecKit::TINT_GREY().wash;
+    case MChipTone::new_: return Color::dyn(0xFFE2ECF8, 0xFF212B37);
+    }
+    return {};
+}
+
+qreal MChip::weight() const
+{
+    return kind == MChipTone::plain ? 500 : 600;
+}
+
+QFont MChip::font() const
+{
+    return Kit::font(CHIP.size, weight());
+}
+
+QSize MChip::sizeHint() const
+{
+    const QFontMetricsF m(font());
+    return QSizeF(std::ceil(m.horizontalAdvance(I18n::t(source))) + 2 * CHIP.padX,
+                  std::ceil(m.height()) + 2 * CHIP.padY)
+        .toSize();
+}
+
+void MChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 999), fillColor().now());
+    p.setFont(font());
+    p.setPen(textColor().now());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
+}

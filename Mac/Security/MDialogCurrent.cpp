@@ -1,0 +1,46 @@
+#include "Mac/Security/MDialogCurrent.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+#include "Mac/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+MDialogCurrent::MDialogCurrent(const QString &label, const QString &value, QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(12);
+    key = SecKit::text(label, 12.155, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), this);
+    val = SecKit::ltrText(value, 12.155, 600, W::c().ink, this);
+    row->addWidget(key);
+    row->addStretch(1);
+    row->addWidget(val);
+    connect(&Theme::shared(), &Theme::changed, this, [this] { follow(); });
+    follow();
+}
+
+bool MDialogCurrent::filled() const
+{
+    return Theme::shared().dark();
+}
+
+void MDialogCurrent::follow()
+{
+    const int side = filled() ? 14 : 0;
+    layout()->setContentsMargins(side, 12, side, 12);
+    update();
+}
+
+void MDialogCurrent::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    if (filled())
+        p.fillPath(Kit::rounded(QRectF(rect()), 10), QColor(0xFF2A2A2Au));
+    else
+        p.fillRect(QRectF(0, 0, width(), 1), QColor(W::c().divider));
+}

@@ -1,0 +1,47 @@
+#include "Mac/Security/MDialogWarn.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+MDialogWarn::MDialogWarn(const QString &title, const QString &text, QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    auto *iconBox = new QVBoxLayout;
+    iconBox->setContentsMargins(0, 2, 0, 0);
+    iconBox->addWidget(new MIcon(Icons::Warn(), 18, Color::dyn(0xFFBF360C, 0xFFFFB300), false, this));
+    iconBox->addStretch(1);
+    row->addLayout(iconBox);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    head = SecKit::text(title, 11.73, 600, W::c().ink, this);
+    head->setMaxLines(0);
+    para = SecKit::text(text, 11.73, 400, W::c().ink, this);
+    para->setVerbatim(true);
+    para->setMaxLines(0);
+    col->addWidget(head);
+    col->addWidget(para);
+    row->addLayout(col, 1);
+}
+
+void MDialogWarn::setText(const QString &text)
+{
+    para->setText(text);
+}
+
+void MDialogWarn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 10), Color::dyn(0xFFF8E9E4, 0xFF39311D).now());
+}

@@ -1,0 +1,108 @@
+#include "Mac/Security/MGoogleRemoveDialog.h"
+
+#include "Core/Task.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/Http.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/GoogleG.h"
+#include "Mac/Security/MDialogErr.h"
+#include "Mac/Security/MDialogWarn.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+MGoogleRemoveDialog::MGoogleRemoveDialog(AppModel &app, std::function<void()> onClose,
+                                         std::function<void()> onPassword, QWidget *layer)
+    : MAcctDialog(new GoogleG(22), QStringLiteral("הסרת הכניסה עם Google"), std::nullopt, false, onClose, layer),
+      app(app), onClose(std::move(onClose)), onPassword(std::move(onPassword))
+{
+    const std::optional<Me> &me = app.me();
+    canRemove = me && me->google ? me->google->removable : true;
+    const QString address = me && me->google ? me->google->email : QString();
+    if (canRemove) {
+        setSub(address.isEmpty()
+                   ? I18n::t(QStringLiteral("אחרי ההסרה, הכניסה עם Google לא תפתח את החשבון הזה. נכנסים עם הדוא״ל והסיסמה, או במפתח גישה. אפשר לחבר Google שוב בכל עת."))
+                   : SecKit::fillLtr(QStringLiteral("אחרי ההסרה, הכניסה עם {0} ב-Google לא תפתח את החשבון הזה. נכנסים עם הדוא״ל והסיסמה, או במפתח גישה. אפשר לחבר Google שוב בכל עת."),
+                                     address));
+    } else {
+        content()->addWidget(new MDialogWarn(
+            QStringLiteral("קודם קובעים סיסמה"),
+            I18n::t(QStringLiteral("Google היא הדרך היחידה להיכנס לחשבון הזה. בלי סיסמה או מפתח גישה, אחרי ההסרה לא תהיה דרך להיכנס.")),
+            card()));
+    }
+    errLine = new MDialogErr(QString(), card());
+    errLine->hide();
+    content()->addWidget(errLine);
+
+    foot()->addWidget(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, this->onClose, card()));
+    if (canRemove) {
+        main = new MBtn(QStringLiteral("הסרה"), MBtnKind::danger, [this] { remove(); }, card());
+    } else {
+        main = new MBtn(QStringLiteral("קביעת סיסמה"), MBtnKind::blue, [close = this->onClose, pw = this->onPassword] {
+            if (close)
+                close();
+            if (pw)
+                pw();
+        }, card());
+    }
+    foot()->addWidget(main);
+}
+
+void MGoogleRemoveDialog::refresh()
+{
+    errLine->setText(err.value_or(QString()));
+    errLine->setVisible(err.has_value());
+    if (canRemove)
+        main->setBusy(isBusy);
+}
+
+void MGoogleRemoveDialog::remove()
+{
+    if (isBusy || !canRemove)
+        return;
+    isBusy = true;
+    err.reset();
+    refresh();
+    QPointer<MGoogleRemoveDialog> self(this);
+    AppModel *model = &app;
+    std::function<void()> close = onClose;
+    Async::spawn([self, model, close]() -> Task<void> {
+        try {
+            auto removing = model->grave([model] {
+                return model->apiClient().http().post(QStringLiteral("/api/account/google/remove"));
+            });
+            co_await std::move(removing);
+        } catch (const ApiException &e) {
+            if (self) {
+                if (e.code != QLatin1String("cancelled"))
+                    self->err = e.message;
+                self->isBusy = false;
+                self->refresh();
+            }
+            co_return;
+        } catch (...) {
+            if (self) {
+                self->isBusy = false;
+                self->refresh();
+            }
+            co_return;
+        }
+        try {
+            auto reading = model->apiClient().me();
+            Me fresh = co_await std::move(reading);
+            model->setMe(std::move(fresh));
+        } catch (...) {
+            // The old user stays until the next reload.
+        }
+        if (close)
+            close();
+        model->toast(QStringLiteral("הכניסה עם Google הוסרה."));
+        if (self) {
+            self->isBusy = false;
+            self->refresh();
+        }
+    });
+}

@@ -1,0 +1,74 @@
+#include "Mac/Security/MRedBtn.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+struct RedStyle
+{
+    int height = 42;
+    int padX = 16;
+    int gap = 6;
+    qreal radius = 7;
+    qreal icon = 17;
+    qreal title = 12.665;
+    quint32 fill = 0xFFD93025;
+    qreal hoverLift = 0.03;
+};
+const RedStyle RED;
+} // namespace
+
+MRedBtn::MRedBtn(const QString &title, std::optional<IconDef> icon, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), spin(new MSpinner(MSpinner::Size::Small, this))
+{
+    setFixedHeight(RED.height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(RED.padX, 0, RED.padX, 0);
+    row->setSpacing(RED.gap);
+    row->addStretch(1);
+    spin->setColor(Color::fixed(0xFFFFFFFF));
+    spin->hide();
+    row->addWidget(spin, 0, Qt::AlignVCenter);
+    if (icon) {
+        glyph = new MIcon(*icon, RED.icon, Color::fixed(0xFFFFFFFF), false, this);
+        row->addWidget(glyph, 0, Qt::AlignVCenter);
+    }
+    label = new MText(title, this);
+    label->setFont(RED.title, 600);
+    label->setColor(Color::fixed(0xFFFFFFFF));
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    setAction([this, action = std::move(action)] {
+        if (!isBusy && action)
+            action();
+    });
+}
+
+void MRedBtn::setBusy(bool busy)
+{
+    if (busy == isBusy)
+        return;
+    isBusy = busy;
+    spin->setVisible(busy);
+    setEnabled(!busy);
+    update();
+}
+
+QColor MRedBtn::fillColor() const
+{
+    const QColor base = argb(RED.fill);
+    return hovered() ? Kit::brighten(base, RED.hoverLift) : base;
+}
+
+void MRedBtn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), RED.radius), fillColor());
+}

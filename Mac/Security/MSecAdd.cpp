@@ -1,0 +1,46 @@
+#include "Mac/Security/MSecAdd.h"
+
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+
+MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const Color ink = crit ? Color::dyn(0xFFB3261E, 0xFFEC928E) : Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 13, 16, 14);
+    row->setSpacing(8);
+    row->addWidget(new MIcon(icon, 18, ink, false, this), 0, Qt::AlignVCenter);
+    label = SecKit::text(title, 13.09, 600, ink, this);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    setAction([this, action = std::move(action)] {
+        if (!off && action)
+            action();
+    });
+}
+
+void MSecAdd::setDisabled(bool disabled)
+{
+    if (disabled == off)
+        return;
+    off = disabled;
+    setEnabled(!disabled);
+    if (disabled) {
+        auto *dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.45);
+        setGraphicsEffect(dim);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
+}
+
+void MSecAdd::paintEvent(QPaintEvent *)
+{
+}

@@ -1,0 +1,53 @@
+#include "Mac/Security/MSecBox.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/MSecTile.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+MSecBox::MSecBox(const QString &title, const QString &sub, const IconDef &icon, const SecKit::Tint &tint,
+                 QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *headRow = new QHBoxLayout;
+    headRow->setContentsMargins(16, 14, 16, 12);
+    headRow->setSpacing(12);
+    headRow->addWidget(new MSecTile(icon, tint, this), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    head = SecKit::text(title, 14.025, 700, W::c().ink, this);
+    note = SecKit::text(sub, 11.22, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    note->setMaxLines(0);
+    texts->addWidget(head);
+    texts->addWidget(note);
+    headRow->addLayout(texts, 1);
+    col->addLayout(headRow);
+    body = new QVBoxLayout;
+    body->setSpacing(0);
+    col->addLayout(body);
+}
+
+void MSecBox::addContent(QWidget *content)
+{
+    body->addWidget(content);
+}
+
+void MSecBox::setSub(const QString &sub)
+{
+    note->setText(sub);
+}
+
+void MSecBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 14), QColor(W::c().card));
+}

@@ -1,0 +1,82 @@
+#include "Mac/Security/MSecRow.h"
+
+#include "Mac/Components/HoverRow.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/PointingHand.h"
+#include "Mac/MIcon.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/MSecTile.h"
+#include "Mac/Security/SecKit.h"
+#include "Shared/Icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+struct RowStyle
+{
+    int padX = 16;
+    int padY = 13;
+    int gap = 12;
+    int titleGap = 8;
+    int lineGap = 2;
+    qreal title = 14.025;
+    qreal sub = 11.475;
+    qreal chevron = 18;
+};
+const RowStyle ROW;
+} // namespace
+
+MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> chip, const QString &sub,
+                 bool subLtr, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), hasAction(bool(action)), subLtr(subLtr)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(ROW.padX, ROW.padY, ROW.padX, ROW.padY);
+    row->setSpacing(ROW.gap);
+    tile = new MSecTile(icon, SecKit::TINT_GREY(), this);
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+
+    auto *col = new QVBoxLayout;
+    col->setSpacing(ROW.lineGap);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(ROW.titleGap);
+    head = SecKit::text(title, ROW.title, 600, W::c().ink, this);
+    head->setVerbatim(true);
+    top->addWidget(head, 1);
+    if (chip) {
+        badge = new MChip(chip->first, chip->second, this);
+        top->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    col->addLayout(top);
+    line = subLtr ? SecKit::ltrText(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this)
+                  : SecKit::text(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    col->addWidget(line);
+    row->addLayout(col, 1);
+
+    if (hasAction) {
+        arrow = new MIcon(Icons::ChevronForward(), ROW.chevron, Color::dyn(0x8F000000, 0xA3FFFFFF), false, this);
+        row->addWidget(arrow, 0, Qt::AlignVCenter);
+        wash = hoverRow(this, 0, Color::dyn(0x0F000000, 0x14FFFFFF));
+        setAction(std::move(action));
+    } else {
+        PointingHand::apply(this, false);
+    }
+    follow();
+}
+
+void MSecRow::follow()
+{
+    // A translated sub-line reads in the language's direction, whatever the row.
+    if (!subLtr)
+        line->setLayoutDirection(SecKit::langDirection());
+}
+
+void MSecRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LanguageChange)
+        follow();
+    MHandButton::changeEvent(event);
+}

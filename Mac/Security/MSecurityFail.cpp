@@ -1,0 +1,35 @@
+#include "Mac/Security/MSecurityFail.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(30, 30, 30, 30);
+    col->setSpacing(0);
+    col->addWidget(SecKit::text(QStringLiteral("אבטחה"), 14.025, 640, W::c().ink, this));
+    col->addSpacing(10);
+    MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), 11.73, 400,
+                              Color::dyn(0x8F000000, 0xA3FFFFFF), this);
+    why->setMaxLines(0);
+    col->addWidget(why);
+    col->addSpacing(14);
+    again = new MBtn(QStringLiteral("נסו שוב"), MBtnKind::ghost, std::move(retry), this);
+    col->addWidget(again, 0, Qt::AlignLeading);
+    col->addStretch(1);
+}
+
+void MSecurityFail::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 12), QColor(W::c().card));
+}

@@ -1,0 +1,43 @@
+#include "Mac/Security/MSoftBox.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
+#include "Mac/Theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+MSoftBox::MSoftBox(QWidget *parent) : QWidget(parent), box(new QVBoxLayout(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    box->setSpacing(0);
+    connect(&Theme::shared(), &Theme::changed, this, [this] { follow(); });
+    follow();
+}
+
+void MSoftBox::addLine(QWidget *line)
+{
+    box->addWidget(line);
+}
+
+bool MSoftBox::filled() const
+{
+    return Theme::shared().dark();
+}
+
+void MSoftBox::follow()
+{
+    const int side = filled() ? 14 : 0;
+    box->setContentsMargins(side, 0, side, 0);
+    update();
+}
+
+void MSoftBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    if (filled())
+        p.fillPath(Kit::rounded(QRectF(rect()), 14), QColor(0xFF2A2A2Au));
+    else
+        p.fillRect(QRectF(0, 0, width(), 1), QColor(W::c().divider));
+}

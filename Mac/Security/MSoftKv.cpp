@@ -1,0 +1,34 @@
+#include "Mac/Security/MSoftKv.h"
+
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+MSoftKv::MSoftKv(const QString &label, const QString &value, bool first, bool ltr, QWidget *parent)
+    : QWidget(parent), ruled(!first)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    if (!first)
+        col->addWidget(new MRowLine(this));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 11, 0, 11);
+    row->setSpacing(14);
+    key = SecKit::text(label, 12.665, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    row->addWidget(key);
+    row->addStretch(1);
+    if (ltr) {
+        val = SecKit::ltrText(value, 12.665, 600, W::c().ink, this);
+    } else {
+        val = SecKit::text(value, 12.665, 600, W::c().ink, this);
+        val->setLayoutDirection(SecKit::langDirection());
+    }
+    row->addWidget(val);
+    col->addLayout(row);
+}

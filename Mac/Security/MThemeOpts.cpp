@@ -1,0 +1,76 @@
+#include "Mac/Security/MThemeOpts.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Security/MThemeOpt.h"
+#include "Mac/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+struct OptsStyle
+{
+    qreal radius = 9;
+    int shadowRoom = 4;
+};
+const OptsStyle OPTS;
+} // namespace
+
+const QStringList &MThemeOpts::KEYS()
+{
+    static const QStringList keys = {QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
+    return keys;
+}
+
+MThemeOpts::MThemeOpts(const QString &value, std::function<void(const QString &)> pick, QWidget *parent)
+    : QWidget(parent), current(value), pick(std::move(pick))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    static const QStringList titles = {QStringLiteral("מערכת"), QStringLiteral("בהיר"), QStringLiteral("כהה")};
+    auto *row = new QHBoxLayout(this);
+    // Room for the shadows below the control.
+    row->setContentsMargins(OPTS.shadowRoom, OPTS.shadowRoom, OPTS.shadowRoom, OPTS.shadowRoom);
+    row->setSpacing(0);
+    for (int i = 0; i < KEYS().size(); ++i) {
+        const QString key = KEYS()[i];
+        auto *opt = new MThemeOpt(titles[i], key == value, [this, key] {
+            if (key != current && this->pick)
+                this->pick(key);
+        }, this);
+        opts.append(opt);
+        row->addWidget(opt);
+    }
+}
+
+void MThemeOpts::setValue(const QString &value)
+{
+    current = value;
+    for (int i = 0; i < opts.size(); ++i)
+        opts[i]->setOn(KEYS()[i] == value);
+}
+
+void MThemeOpts::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box = QRectF(rect()).adjusted(OPTS.shadowRoom, OPTS.shadowRoom, -OPTS.shadowRoom, -OPTS.shadowRoom);
+    const bool dark = Theme::shared().dark();
+    if (!dark) {
+        Kit::paintShadow(p, box, OPTS.radius, Kit::Shadow{QColor(0, 0, 0, 26), 1, QPointF(0, 1)});
+        Kit::paintShadow(p, box, OPTS.radius, Kit::Shadow{QColor(0, 0, 0, 20), 3, QPointF(0, 2)});
+    }
+    p.fillPath(Kit::rounded(box, OPTS.radius), dark ? argb(0xFF2A2A2A) : QColor(Qt::white));
+}
+
+void MThemeOpts::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The options are clipped to the rounded shape (the corner options' fills).
+    const QRectF box = QRectF(rect()).adjusted(OPTS.shadowRoom, OPTS.shadowRoom, -OPTS.shadowRoom, -OPTS.shadowRoom);
+    const QPainterPath clip = Kit::rounded(box, OPTS.radius);
+    for (MThemeOpt *opt : opts) {
+        if (opt->geometry().isValid())
+            opt->setMask(QRegion(clip.translated(-QPointF(opt->pos())).toFillPolygon().toPolygon()));
+    }
+}

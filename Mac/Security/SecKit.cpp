@@ -1,0 +1,93 @@
+#include "Mac/Security/SecKit.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+namespace SecKit {
+
+const Tint &TINT_GREY()
+{
+    static const Tint tint{Color::dyn(0xFF666666, 0xFFB3B3B3), Color::dyn(0xFFF5F5F5, 0xFF2A2A2A)};
+    return tint;
+}
+
+const Tint &TINT_GREEN()
+{
+    static const Tint tint{Color::fixed(0xFF12A37F), Color::dyn(0xFFDEF2ED, 0xFF1F332E)};
+    return tint;
+}
+
+const Tint &TINT_BLUE()
+{
+    static const Tint tint{Color::fixed(0xFF2A78D6), Color::dyn(0xFFE3EEFA, 0xFF222C38)};
+    return tint;
+}
+
+const Tint &TINT_AMBER()
+{
+    static const Tint tint{Color::fixed(0xFFC98500), Color::dyn(0xFFFEF3E3, 0xFF3A3122)};
+    return tint;
+}
+
+const IconDef &ICON_PHONE()
+{
+    static const IconDef icon(1.8,
+                              {QStringLiteral("M9.5 2.5h5a2.5 2.5 0 0 1 2.5 2.5v14a2.5 2.5 0 0 1-2.5 2.5h-5A2.5 2.5 0 0 1 7 19V5a2.5 2.5 0 0 1 2.5-2.5z"),
+                               QStringLiteral("M11 18h2")},
+                              {}, false, false);
+    return icon;
+}
+
+const IconDef &ICON_CALL()
+{
+    static const IconDef icon(1.8, {QString::fromLatin1(CALL_PATH)}, {}, false, false);
+    return icon;
+}
+
+MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent)
+{
+    auto *t = new MText(source, parent);
+    t->setFont(px, weight);
+    t->setColor(color);
+    return t;
+}
+
+MText *ltrText(const QString &value, qreal px, qreal weight, const Color &color, QWidget *parent)
+{
+    MText *t = text(value, px, weight, color, parent);
+    t->setVerbatim(true);
+    t->setLayoutDirection(Qt::LeftToRight);
+    return t;
+}
+
+QString ltrIsolate(const QString &value)
+{
+    return QChar(0x2066) + value + QChar(0x2069);
+}
+
+QString fillLtr(const QString &sentence, const QString &value)
+{
+    QString out = I18n::t(sentence);
+    out.replace(QStringLiteral("{0}"), ltrIsolate(value));
+    return out;
+}
+
+QString fillPlain(const QString &sentence, const QString &value)
+{
+    QString out = I18n::t(sentence);
+    out.replace(QStringLiteral("{0}"), value);
+    return out;
+}
+
+Qt::LayoutDirection langDirection()
+{
+    return directionOf(I18n::lang());
+}
+
+Qt::LayoutDirection directionOf(const QString &code)
+{
+    return code == QLatin1String("he") || code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+} // namespace SecKit
