@@ -3,10 +3,13 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
 const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/me", &DemoService::me},
@@ -16,6 +19,12 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"POST", "/api/auth/code/verify", &DemoService::codeVerify},
     {"POST", "/api/auth/logout", &DemoService::logout},
     {"GET", "/api/version", &DemoService::version},
+    {"POST", "/api/auth/mfa/email", &DemoService::mfaEmail},
+    {"POST", "/api/auth/mfa", &DemoService::mfaVerify},
+    {"GET", "/api/auth/google", &DemoService::googlePage},
+    {"POST", "/api/auth/google/exchange", &DemoService::googleExchange},
+    {"GET", "/api/auth/apple/web", &DemoService::applePage},
+    {"POST", "/api/auth/apple/exchange", &DemoService::appleExchange},
     {"GET", "/api/businesses", &DemoService::businesses},
     {"POST", "/api/session/business", &DemoService::selectBusiness},
     {"GET", "/api/business", &DemoService::business},
@@ -102,6 +111,34 @@ QJsonArray texts(const QStringList &list)
     return QJsonArray::fromStringList(list);
 }
 
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Keeps the times within the window and tells whether one more stays within the limit.
+bool withinLimit(QList<qint64> &times, qint64 windowMs, int limit)
+{
+    const qint64 now = nowMs();
+    times.removeIf([&](qint64 t) { return now - t > windowMs; });
+    if (times.size() >= limit)
+        return false;
+    times.append(now);
+    return true;
+}
+
+ScriptedReply rateLimited(const QString &message)
+{
+    return ScriptedReply::error(429, QStringLiteral("rate_limited"), message).header("Retry-After", "60");
+}
+
+// The S256 challenge of a proof-key verifier.
+QString challengeOf(const QString &verifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 } // namespace
 
 DemoService::DemoService() = default;
@@ -119,6 +156,9 @@ void DemoService::install(TestServer &server)
 
 ScriptedReply DemoService::me(const RecordedRequest &request)
 {
+    const auto pending = sessions.constFind(sessionOf(request));
+    if (pending != sessions.constEnd() && pending->mfaPending)
+        return ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש אימות נוסף."));
     const User *user = userOf(request);
     if (!user)
         return unauthenticated();
@@ -147,12 +187,17 @@ ScriptedReply DemoService::login(const RecordedRequest &request)
         return ScriptedReply::error(400, QStringLiteral("invalid_credentials"),
                                     QStringLiteral("יש להזין כתובת דואר אלקטרוני וסיסמה."));
     }
-    // The demo has no accounts: any address and password open a session.
-    return signIn(User{key, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)});
+    if (body.value("password").toString() == QLatin1String(WRONG_PASSWORD))
+        return ScriptedReply::error(401, QStringLiteral("invalid_credentials"),
+                                    QStringLiteral("הדוא״ל או הסיסמה שגויים."));
+    // The demo has no accounts: any other address and password open a session.
+    return signIn(userFor(key));
 }
 
 ScriptedReply DemoService::demoLogin(const RecordedRequest &)
 {
+    if (!withinLimit(demoSignIns, 60 * 1000, DEMO_SIGN_INS_PER_MINUTE))
+        return rateLimited(QStringLiteral("יותר מדי כניסות להדגמה. נסו שוב בעוד דקה."));
     return signIn(User{DEMO_EMAIL, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)});
 }
 
@@ -161,6 +206,8 @@ ScriptedReply DemoService::codeSend(const RecordedRequest &request)
     const QString email = request.json().value("email").toString().trimmed();
     if (!email.contains(u'@'))
         return ScriptedReply::error(400, QStringLiteral("email_invalid"), QStringLiteral("כתובת הדוא״ל אינה תקינה."));
+    if (!withinLimit(codeSends[email.toLower()], CODE_SEND_WINDOW_MS, CODE_SENDS_PER_ADDRESS))
+        return rateLimited(QStringLiteral("ביקשתם יותר מדי קודים. נסו שוב בעוד כמה דקות."));
     return ok(QJsonObject{{"sentTo", email}});
 }
 
@@ -172,9 +219,11 @@ ScriptedReply DemoService::codeVerify(const RecordedRequest &request)
     // Any six digits pass: the demo mails nothing.
     if (!email.contains(u'@') || !sixDigits.match(body.value("code").toString()).hasMatch())
         return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    if (const auto refusal = codeRefusal(body.value("code").toString()))
+        return *refusal;
     const bool created = !knownEmails.contains(email);
     knownEmails.insert(email);
-    return signIn(User{email, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)}, created);
+    return signIn(userFor(email), created);
 }
 
 ScriptedReply DemoService::logout(const RecordedRequest &request)
@@ -187,6 +236,81 @@ ScriptedReply DemoService::logout(const RecordedRequest &request)
 ScriptedReply DemoService::version(const RecordedRequest &)
 {
     return ok(QJsonObject{{"version", "demo"}, {"demo", true}});
+}
+
+// ---- Second factor and browser sign-in ----
+
+ScriptedReply DemoService::mfaEmail(const RecordedRequest &request)
+{
+    const auto found = sessions.constFind(sessionOf(request));
+    if (found == sessions.constEnd())
+        return unauthenticated();
+    // The demo mails nothing: any six digits but the refused ones pass.
+    return ok(QJsonObject{{"sentTo", found->email}});
+}
+
+ScriptedReply DemoService::mfaVerify(const RecordedRequest &request)
+{
+    const auto found = sessions.find(sessionOf(request));
+    if (found == sessions.end())
+        return unauthenticated();
+    const QJsonObject body = request.json();
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    const QString code = body.value("code").toString();
+    if (!sixDigits.match(code).hasMatch())
+        return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    if (const auto refusal = codeRefusal(code))
+        return *refusal;
+    found->mfaPending = false;
+    return ok(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoService::googlePage(const RecordedRequest &request)
+{
+    const bool linking = request.queryItem(QStringLiteral("platform")) == QLatin1String("link");
+    return browserPage(request, QStringLiteral("google"), linking ? "link" : "code");
+}
+
+ScriptedReply DemoService::googleExchange(const RecordedRequest &request)
+{
+    return browserExchange(request, QStringLiteral("google"), QString::fromLatin1(GOOGLE_EMAIL));
+}
+
+ScriptedReply DemoService::applePage(const RecordedRequest &request)
+{
+    return browserPage(request, QStringLiteral("apple"), "apple");
+}
+
+ScriptedReply DemoService::appleExchange(const RecordedRequest &request)
+{
+    return browserExchange(request, QStringLiteral("apple"), QString::fromLatin1(APPLE_EMAIL));
+}
+
+ScriptedReply DemoService::browserPage(const RecordedRequest &request, const QString &kind, const QByteArray &item)
+{
+    const QString challenge = request.queryItem(QStringLiteral("challenge"));
+    if (challenge.size() < 43)
+        return ScriptedReply::error(400, QStringLiteral("challenge_invalid"), QStringLiteral("הבקשה אינה תקינה."));
+    const QString grant = QString::fromLatin1(newSessionToken());
+    grants.insert(grant, Grant{kind, challenge});
+    QByteArray link = "mirul://auth?" + item + '=' + grant.toLatin1();
+    const QString state = request.queryItem(QStringLiteral("state"));
+    if (!state.isEmpty())
+        link += "&state=" + QUrl::toPercentEncoding(state);
+    return ScriptedReply::bytes(302, QByteArray(), "text/plain").header("Location", link);
+}
+
+ScriptedReply DemoService::browserExchange(const RecordedRequest &request, const QString &kind, const QString &email)
+{
+    const QJsonObject body = request.json();
+    // One use: whatever the outcome, the answer is spent.
+    const auto grant = grants.take(body.value("code").toString());
+    if (grant.kind != kind || grant.challenge.isEmpty()
+        || challengeOf(body.value("verifier").toString()) != grant.challenge)
+        return ScriptedReply::error(400, QStringLiteral("invalid_grant"), QStringLiteral("הכניסה לא אושרה. נסו שוב."));
+    const bool created = !knownEmails.contains(email);
+    knownEmails.insert(email);
+    return signIn(userFor(email), created);
 }
 
 // ---- Businesses ----
@@ -412,18 +536,39 @@ ScriptedReply DemoService::done(const RecordedRequest &request)
 
 // ---- Sessions ----
 
+DemoService::User DemoService::userFor(const QString &email) const
+{
+    User user{email, DEMO_NAME, QString::fromLatin1(FIRST_BUSINESS)};
+    const QString key = email.trimmed().toLower();
+    if (key == QLatin1String(MFA_EMAIL))
+        user.mfaPending = true;
+    else if (key == QLatin1String(PICK_EMAIL))
+        user.businessId.clear();
+    return user;
+}
+
+std::optional<ScriptedReply> DemoService::codeRefusal(const QString &code)
+{
+    if (code == QLatin1String(EXPIRED_CODE))
+        return ScriptedReply::error(400, QStringLiteral("code_expired"),
+                                    QStringLiteral("תוקף הקוד פג. שולחים קוד חדש ומנסים שוב."));
+    if (code == QLatin1String(WRONG_CODE))
+        return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    return std::nullopt;
+}
+
 const DemoService::User *DemoService::userOf(const RecordedRequest &request) const
 {
     const QByteArray token = sessionOf(request);
     const auto found = sessions.constFind(token);
-    return token.isEmpty() || found == sessions.constEnd() ? nullptr : &found.value();
+    return token.isEmpty() || found == sessions.constEnd() || found->mfaPending ? nullptr : &found.value();
 }
 
 DemoService::User *DemoService::userOf(const RecordedRequest &request)
 {
     const QByteArray token = sessionOf(request);
     const auto found = sessions.find(token);
-    return token.isEmpty() || found == sessions.end() ? nullptr : &found.value();
+    return token.isEmpty() || found == sessions.end() || found->mfaPending ? nullptr : &found.value();
 }
 
 QByteArray DemoService::sessionOf(const RecordedRequest &request) const
@@ -444,8 +589,8 @@ ScriptedReply DemoService::signIn(const User &user, bool created)
     const QByteArray token = newSessionToken();
     sessions.insert(token, user);
     return ScriptedReply::json(200, QJsonObject{
-                                        {"mfaRequired", false},
-                                        {"mfaMethods", QJsonArray()},
+                                        {"mfaRequired", user.mfaPending},
+                                        {"mfaMethods", user.mfaPending ? texts({QStringLiteral("email")}) : QJsonArray()},
                                         {"businessId", user.businessId},
                                         {"created", created},
                                     })

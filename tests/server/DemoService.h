@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class TestServer;
 struct RecordedRequest;
 
@@ -24,6 +26,14 @@ struct RecordedRequest;
 //
 // In a test: DemoService demo; TestServer server; demo.install(server);
 // server.start(); then point the program at server.baseUrl().
+//
+// A few addresses and values show the other roads of the sign-in screens:
+// MFA_EMAIL asks for a second factor (a code "mailed" to the account), PICK_EMAIL
+// has no current business (the picker), WRONG_PASSWORD is refused, WRONG_CODE and
+// EXPIRED_CODE are refused codes, and too many code requests for one address or
+// demo sign-ins in a short while are refused as a rate limit. Google and Apple
+// sign-in pages answer at once with the program's "mirul://auth" link; the
+// exchange checks the proof key (S256) and each answer works once.
 class DemoService
 {
 public:
@@ -35,12 +45,24 @@ public:
     // The demo businesses; a new session opens the first.
     static constexpr const char *FIRST_BUSINESS = "b-demo-1";
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";
+    // The accounts and values of the other sign-in roads (see above).
+    static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
+    static constexpr const char *PICK_EMAIL = "pick@pelvo.example";
+    static constexpr const char *WRONG_PASSWORD = "wrong-password";
+    static constexpr const char *WRONG_CODE = "111111";
+    static constexpr const char *EXPIRED_CODE = "000000";
+    static constexpr int CODE_SENDS_PER_ADDRESS = 5; // within CODE_SEND_WINDOW_MS
+    static constexpr qint64 CODE_SEND_WINDOW_MS = 10 * 60 * 1000;
+    static constexpr int DEMO_SIGN_INS_PER_MINUTE = 20;
+    static constexpr const char *GOOGLE_EMAIL = "google.demo@pelvo.example";
+    static constexpr const char *APPLE_EMAIL = "apple.demo@pelvo.example";
 
 private:
     struct User {
         QString email;
         QString fullName;
         QString businessId;
+        bool mfaPending = false; // signed in, the second factor still to come
     };
     using Answer = ScriptedReply (DemoService::*)(const RecordedRequest &);
     struct Route {
@@ -58,6 +80,12 @@ private:
     ScriptedReply codeVerify(const RecordedRequest &request);
     ScriptedReply logout(const RecordedRequest &request);
     ScriptedReply version(const RecordedRequest &request);
+    ScriptedReply mfaEmail(const RecordedRequest &request);
+    ScriptedReply mfaVerify(const RecordedRequest &request);
+    ScriptedReply googlePage(const RecordedRequest &request);
+    ScriptedReply googleExchange(const RecordedRequest &request);
+    ScriptedReply applePage(const RecordedRequest &request);
+    ScriptedReply appleExchange(const RecordedRequest &request);
     // Businesses.
     ScriptedReply businesses(const RecordedRequest &request);
     ScriptedReply selectBusiness(const RecordedRequest &request);
@@ -89,8 +117,22 @@ private:
     QByteArray sessionOf(const RecordedRequest &request) const;
     ScriptedReply signIn(const User &user, bool created = false);
     static ScriptedReply unauthenticated();
+    // The user an address signs in as (the second-factor and picker accounts).
+    User userFor(const QString &email) const;
+    // A code refused for what it is, or nothing when it passes.
+    static std::optional<ScriptedReply> codeRefusal(const QString &code);
+    // A browser sign-in page: a one-time answer bound to the challenge, then the link.
+    ScriptedReply browserPage(const RecordedRequest &request, const QString &kind, const QByteArray &item);
+    ScriptedReply browserExchange(const RecordedRequest &request, const QString &kind, const QString &email);
 
     QHash<QByteArray, User> sessions;
     QSet<QString> knownEmails; // addresses that signed in by code before
     qint64 changeMark = 1;
+    QHash<QString, QList<qint64>> codeSends; // address: times of its code requests
+    QList<qint64> demoSignIns;               // times of the demo sign-ins
+    struct Grant {
+        QString kind;      // "google" or "apple"
+        QString challenge; // the proof key's challenge the page was given
+    };
+    QHash<QString, Grant> grants; // one-time answers of the browser pages
 };
