@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class AppModel;
-class MSupportSheet;
+#include "Mac/Support/MSupportSheet.h"
 
 // The layer over the whole main window that shows the support chat sheet while
 // SupportChat::shared().open() holds; it takes no room and no clicks otherwise

@@ -1,0 +1,171 @@
+#include "Mac/Desk/MShell.h"
+
+#include "Core/ui/AppModel.h"
+#include "Mac/CustomerScreens/MCustomerLines.h"
+#include "Mac/Desk/MDeskPeekLayer.h"
+#include "Mac/Desk/MDeskRule.h"
+#include "Mac/Desk/MSideNav.h"
+#include "Mac/Desk/MStatusBar.h"
+#include "Mac/Desk/MTabBar.h"
+#include "Mac/Desk/MTopBar.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/DeskEnv.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreenView.h"
+#include "Mac/Support/MSupportLayer.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The area behind the screens.
+class Area : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().bg.now());
+    }
+};
+
+// Where the alerts panel lies while it is open: a dimming over the main column
+// that closes it when clicked (the panel's list is drawn by the alerts part of
+// the program when it is present).
+class AlertsPanel : public QWidget
+{
+public:
+    explicit AlertsPanel(MRouter &r, QWidget *parent) : QWidget(parent), router(r) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().scrim.now());
+    }
+    void mousePressEvent(QMouseEvent *) override { router.setAlertsOpen(false); }
+
+private:
+    MRouter &router;
+};
+
+} // namespace
+
+MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    side = new MSideNav(app, router, this);
+    row->addWidget(side);
+    row->addWidget(new MDeskRule(Qt::Vertical, this));
+
+    auto *main = new QWidget(this);
+    main->setMinimumWidth(0);
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    top = new MTopBar(app, router, main);
+    tabs = new MTabBar(router, main);
+    lines = new MCustomerLines(app, main);
+    area = new Area(main);
+    area->setMinimumSize(0, 0);
+    area->installEventFilter(this);
+    status = new MStatusBar(app, router, main);
+    column->addWidget(top);
+    column->addWidget(tabs);
+    column->addWidget(lines);
+    column->addWidget(area, 1);
+    column->addWidget(status);
+    row->addWidget(main, 1);
+
+    alerts = new AlertsPanel(router, this);
+    peek = new MDeskPeekLayer(this);
+    support = new MSupportLayer(app, this);
+
+    connect(&router, &MRouter::tabsChanged, this, &MShell::followTabs);
+    connect(&router, &MRouter::activeChanged, this, &MShell::followActive);
+    connect(&router, &MRouter::activeChanged, this, &MShell::followStatus);
+    connect(&router, &MRouter::statusChanged, this, &MShell::followStatus);
+    connect(&router, &MRouter::alertsOpenChanged, this, &MShell::followAlerts);
+    followTabs();
+    followStatus();
+    followAlerts();
+}
+
+void MShell::followTabs()
+{
+    QHash<QUuid, MScreenView *> kept;
+    for (const MTab &t : router.tabs()) {
+        MScreenView *view = views.value(t.id);
+        if (view) {
+            view->setScreen(t.top());
+        } else {
+            view = new MScreenView(app, router, t.top(), area);
+            DeskEnv::setDeskTab(view, t.id);
+            view->setGeometry(area->rect());
+        }
+        kept.insert(t.id, view);
+    }
+    for (auto it = views.cbegin(); it != views.cend(); ++it) {
+        if (!kept.contains(it.key())) {
+            it.value()->hide();
+            it.value()->deleteLater();
+        }
+    }
+    views = kept;
+    followActive();
+}
+
+void MShell::followActive()
+{
+    for (auto it = views.cbegin(); it != views.cend(); ++it) {
+        const bool on = it.key() == router.active();
+        DeskEnv::setDeskActive(it.value(), on);
+        // Hidden screens keep their state; they only stop drawing and taking input.
+        it.value()->setVisible(on);
+    }
+}
+
+void MShell::followStatus()
+{
+    status->setVisible(!router.status().value(router.active()).isEmpty());
+}
+
+void MShell::followAlerts()
+{
+    alerts->setVisible(router.alertsOpen());
+    placeOverlays();
+}
+
+void MShell::placeOverlays()
+{
+    // The alerts panel begins beside the side column and its line.
+    const int inset = MSideNav::WIDTH + 1;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    alerts->setGeometry(rtl ? 0 : inset, 0, std::max(0, width() - inset), height());
+    alerts->raise();
+    peek->raise();
+    support->raise();
+}
+
+void MShell::resizeEvent(QResizeEvent *)
+{
+    placeOverlays();
+}
+
+bool MShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == area && event->type() == QEvent::Resize) {
+        DeskEnv::setDeskWidth(area, area->width());
+        for (MScreenView *view : std::as_const(views))
+            view->setGeometry(area->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+
+class AppModel;
+class MCustomerLines;
+class MDeskPeekLayer;
+class MRouter;
+class MScreenView;
+class MSideNav;
+class MStatusBar;
+class MSupportLayer;
+class MTabBar;
+class MTopBar;
+
+// The whole content of the main window once a business is open: the side column
+// (224 wide, on the leading side) and a hairline beside it; the main column with
+// the top bar, the tab strip, the service's lines, the screens of every open tab
+// and, while the active tab's screen publishes a status text, the status bar. Over
+// all of it lie the alerts panel (beside the side column), the PDF peek layer and
+// the support chat layer.
+//
+// Every open tab keeps its screen alive; only the active one is shown and takes
+// input, so switching tabs keeps each screen's state. A tab's screen is built
+// afresh whenever its top route changes. Each screen gets the desk environment:
+// its tab, whether that tab is in front, and the width of the screens area.
+//
+// The desktop's own window frame stays, with its buttons: the shell draws no
+// title-bar strip and needs no drag areas of its own.
+class MShell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MShell(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+
+    MSideNav *sideNav() const { return side; }
+    MTopBar *topBar() const { return top; }
+    MTabBar *tabBar() const { return tabs; }
+    MStatusBar *statusBar() const { return status; }
+    MCustomerLines *customerLines() const { return lines; }
+    MDeskPeekLayer *peekLayer() const { return peek; }
+    MSupportLayer *supportLayer() const { return support; }
+    QWidget *alertsPanel() const { return alerts; }
+    QWidget *screensArea() const { return area; }
+    // The screen view of each open tab.
+    MScreenView *screenOf(const QUuid &tab) const { return views.value(tab); }
+    int screenCount() const { return int(views.size()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followTabs();
+    void followActive();
+    void followStatus();
+    void followAlerts();
+    void placeOverlays();
+
+    AppModel &app;
+    MRouter &router;
+    MSideNav *side;
+    MTopBar *top;
+    MTabBar *tabs;
+    MCustomerLines *lines;
+    QWidget *area;
+    MStatusBar *status;
+    QWidget *alerts;
+    MDeskPeekLayer *peek;
+    MSupportLayer *support;
+    QHash<QUuid, MScreenView *> views;
+};

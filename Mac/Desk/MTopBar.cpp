@@ -1,0 +1,310 @@
+#include "Mac/Desk/MTopBar.h"
+
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/Desk.h"
+#include "Mac/Desk/MPaintButton.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Shared/Icon.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QString trimmedQuery(const QString &text)
+{
+    return text.trimmed();
+}
+
+// A back or forward arrow: 28 × 26, dimmed and without hover fill when disabled.
+MPaintButton *arrow(bool forward, const QString &help, std::function<void()> action, QWidget *parent)
+{
+    auto *b = new MPaintButton(
+        QSize(28, 26),
+        [forward, parent](QPainter &p, const QRectF &box, bool hover) {
+            auto *self = static_cast<QWidget *>(p.device());
+            const bool enabled = self->isEnabled();
+            if (enabled && hover)
+                p.fillPath(Kit::rounded(box, 6), W::c().hover.now());
+            const QColor ink = enabled ? W::c().sub.now() : W::c().muted.faded(0.45).now();
+            const bool rtl = self->layoutDirection() == Qt::RightToLeft;
+            Kit::paintSymbol(p, forward ? Kit::Symbol::ChevronForward : Kit::Symbol::ChevronBack, box, 14, ink,
+                             true, rtl);
+            Q_UNUSED(parent);
+        },
+        std::move(action), parent);
+    b->setToolTip(I18n::t(help));
+    return b;
+}
+
+} // namespace
+
+MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), app(model), router(r)
+{
+    setFixedHeight(HEIGHT);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, Desk::topBarTrailing(), 0);
+    row->setSpacing(10);
+
+    auto *arrows = new QHBoxLayout;
+    arrows->setSpacing(2);
+    backBtn = arrow(false, QStringLiteral("חזרה"), [this] { router.back(); }, this);
+    forwardBtn = arrow(true, QStringLiteral("קדימה"), [this] { router.forward(); }, this);
+    arrows->addWidget(backBtn);
+    arrows->addWidget(forwardBtn);
+    row->addLayout(arrows);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(1);
+    title = new MText(QString(), this);
+    title->setVerbatim(true);
+    title->setFont(15, 650);
+    title->setColor(W::c().ink);
+    sub = new MText(QString(), this);
+    sub->setVerbatim(true);
+    sub->setFont(11, 400);
+    sub->setColor(W::c().muted);
+    titles->addStretch(1);
+    titles->addWidget(title);
+    titles->addWidget(sub);
+    titles->addStretch(1);
+    row->addLayout(titles, 1);
+    row->addSpacing(12);
+
+    actsRow = new QWidget(this);
+    actsBox = new QHBoxLayout(actsRow);
+    actsBox->setContentsMargins(0, 0, 0, 0);
+    actsBox->setSpacing(2);
+    row->addWidget(actsRow);
+
+    // The search field: magnifier, text, clear button.
+    search = new QWidget(this);
+    search->setFixedSize(200, 28);
+    search->setToolTip(I18n::t(QStringLiteral("חיפוש כללי")) + QStringLiteral(" (⌘F)"));
+    search->installEventFilter(this);
+    auto *searchBox = new QHBoxLayout(search);
+    searchBox->setContentsMargins(8 + 12 + 6, 0, 8, 0);
+    searchBox->setSpacing(6);
+    field = new QLineEdit(search);
+    field->setFrame(false);
+    field->setFont(Kit::font(13, 400));
+    field->setPlaceholderText(I18n::t(QStringLiteral("חיפוש")));
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    field->installEventFilter(this);
+    searchBox->addWidget(field, 1);
+    clear = new MPaintButton(
+        QSize(14, 14),
+        [](QPainter &p, const QRectF &box, bool) {
+            Kit::paintSymbol(p, Kit::Symbol::ClearCircle, box, 12, W::c().muted.now(), false, false);
+        },
+        [this] { field->clear(); }, search);
+    searchBox->addWidget(clear);
+    row->addWidget(search);
+
+    newBtn = new MPaintButton(
+        QSize(28, 28),
+        [](QPainter &p, const QRectF &box, bool) {
+            p.fillPath(Kit::rounded(box, 7), W::c().deskBlue.now());
+            const QFont font = Kit::font(13, 600);
+            const QString text = I18n::t(QStringLiteral("חדש"));
+            const qreal tw = Kit::textWidth(text, font);
+            const qreal total = 9 + 5 + tw;
+            qreal x = box.center().x() - total / 2;
+            const qreal cy = box.center().y();
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+            auto *self = static_cast<QWidget *>(p.device());
+            const bool rtl = self->layoutDirection() == Qt::RightToLeft;
+            const qreal plusX = rtl ? box.right() - (x - box.left()) - 9 : x;
+            p.drawLine(QPointF(plusX, cy), QPointF(plusX + 9, cy));
+            p.drawLine(QPointF(plusX + 4.5, cy - 4.5), QPointF(plusX + 4.5, cy + 4.5));
+            p.setFont(font);
+            const qreal textX = rtl ? plusX - 5 - tw : x + 9 + 5;
+            p.drawText(QRectF(textX, box.top(), tw + 1, box.height()), Qt::AlignVCenter, text);
+        },
+        [this] { router.go(MScreen::Kind::wclient); }, this);
+    {
+        const qreal tw = Kit::textWidth(I18n::t(QStringLiteral("חדש")), Kit::font(13, 600));
+        newBtn->setFixedSize(int(std::ceil(11 + 9 + 5 + tw + 11)), 28);
+    }
+    newBtn->setToolTip(I18n::t(QStringLiteral("מסמך או לקוח חדש")) + QStringLiteral(" (⌘N)"));
+    row->addWidget(newBtn);
+
+    connect(field, &QLineEdit::textChanged, this, [this] {
+        at.reset();
+        clear->setVisible(!field->text().isEmpty());
+    });
+    connect(field, &QLineEdit::returnPressed, this, &MTopBar::submit);
+    connect(&router, &MRouter::focusSearchChanged, this, [this] { field->setFocus(Qt::ShortcutFocusReason); });
+    connect(&router, &MRouter::tabsChanged, this, &MTopBar::follow);
+    connect(&router, &MRouter::activeChanged, this, &MTopBar::follow);
+    connect(&router, &MRouter::titlesChanged, this, &MTopBar::follow);
+    connect(&router, &MRouter::subsChanged, this, &MTopBar::follow);
+    connect(&router, &MRouter::actsChanged, this, &MTopBar::followActs);
+    connect(&router, &MRouter::activeChanged, this, &MTopBar::followActs);
+    clear->setVisible(false);
+    follow();
+    followActs();
+}
+
+const MTab &MTopBar::activeTab() const
+{
+    return router.current();
+}
+
+QString MTopBar::titleText() const
+{
+    return title->text();
+}
+
+std::optional<QString> MTopBar::subText() const
+{
+    if (!sub->isVisibleTo(this))
+        return std::nullopt;
+    return sub->text();
+}
+
+QString MTopBar::query() const
+{
+    return field->text();
+}
+
+bool MTopBar::navShown() const
+{
+    return field->hasFocus() && trimmedQuery(field->text()).size() > 1;
+}
+
+bool MTopBar::recentShown() const
+{
+    return field->hasFocus() && trimmedQuery(field->text()).isEmpty();
+}
+
+void MTopBar::follow()
+{
+    const MTab &tab = activeTab();
+    backBtn->setEnabled(tab.stack.size() > 1);
+    forwardBtn->setEnabled(!tab.ahead.isEmpty());
+    backBtn->update();
+    forwardBtn->update();
+    const auto published = router.titles().constFind(tab.id);
+    title->setText(I18n::t(published != router.titles().constEnd() ? *published : tab.top().title()));
+    const QString subtitle = router.subs().value(tab.id);
+    sub->setText(subtitle);
+    sub->setVisible(!subtitle.isEmpty());
+}
+
+void MTopBar::followActs()
+{
+    const MTab &tab = activeTab();
+    const RowActs list = router.acts().value(tab.id);
+    QStringList ids;
+    for (const RowAct &a : list)
+        ids.append(a.id);
+    const QString key = tab.id.toString() + u'|' + ids.join(u',');
+    // The same ids rebuild the buttons all the same: the actions carry new code.
+    for (MPaintButton *b : std::as_const(acts)) {
+        b->hide();
+        b->deleteLater();
+    }
+    acts.clear();
+    actsKey = key;
+    for (qsizetype i = 0; i < list.size() && i < MAX_ACTS; ++i) {
+        const RowAct act = list[i];
+        const QFont font = Kit::font(10, 400);
+        const QString label = I18n::t(act.label);
+        const int wide = std::max(46, int(std::ceil(Kit::textWidth(label, font))) + 12);
+        auto *b = new MPaintButton(
+            QSize(wide, 40),
+            [act, label, font](QPainter &p, const QRectF &box, bool hover) {
+                if (hover)
+                    p.fillPath(Kit::rounded(box, 7), W::c().hover.now());
+                const QColor ink = act.danger ? W::c().danger.now() : W::c().sub.now();
+                const qreal top = box.center().y() - (16 + 2 + QFontMetricsF(font).height()) / 2;
+                Icon{act.icon, 16, ink, false}.paint(p, QPointF(box.center().x() - 8, top));
+                p.setFont(font);
+                p.setPen(ink);
+                p.drawText(QRectF(box.left() + 6, top + 18, box.width() - 12, QFontMetricsF(font).height()),
+                           Qt::AlignCenter, Kit::elide(label, font, box.width() - 12));
+            },
+            act.run, actsRow);
+        actsBox->addWidget(b);
+        acts.append(b);
+    }
+    actsRow->setVisible(!acts.isEmpty());
+}
+
+void MTopBar::submit()
+{
+    if (at) {
+        move = NavMove{move.n + 1, 0};
+        return;
+    }
+    const QString text = trimmedQuery(field->text());
+    if (text.isEmpty())
+        return;
+    // The recent searches of the business are kept by the search lists once they
+    // are in the program.
+    router.go(MScreen::search(text));
+    field->clearFocus();
+}
+
+void MTopBar::escape()
+{
+    field->clear();
+    field->clearFocus();
+}
+
+bool MTopBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == field) {
+        if (event->type() == QEvent::FocusOut) {
+            at.reset();
+            search->update();
+        } else if (event->type() == QEvent::FocusIn) {
+            search->update();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool canMove = navShown() || (recentShown() && recentN >= 1);
+            if (key->key() == Qt::Key_Escape) {
+                escape();
+                return true;
+            }
+            if (key->key() == Qt::Key_Down && canMove) {
+                move = NavMove{move.n + 1, 1};
+                return true;
+            }
+            if (key->key() == Qt::Key_Up && canMove && at) {
+                move = NavMove{move.n + 1, -1};
+                return true;
+            }
+        }
+    } else if (watched == search && event->type() == QEvent::Paint) {
+        QPainter p(search);
+        Kit::HighQuality hq(p);
+        const QRectF box = QRectF(search->rect()).adjusted(1, 1, -1, -1);
+        p.fillPath(Kit::rounded(box, 7), W::c().deskFill.now());
+        if (field->hasFocus())
+            Kit::strokeRounded(p, box, 7, 2, W::c().deskBlue.now(), true);
+        const bool rtl = search->layoutDirection() == Qt::RightToLeft;
+        const QRectF glass = Kit::mirrored(QRectF(8, 0, 12, search->height()), search->width(), rtl);
+        Kit::paintSymbol(p, Kit::Symbol::Magnifier, glass, 12, W::c().muted.now(), false, rtl);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MTopBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().deskBar.now());
+    p.fillRect(QRectF(0, height() - 1, width(), 1), W::c().deskLine.now());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Mac/Desk/NavMove.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class AppModel;
+class MPaintButton;
+class MRouter;
+class MText;
+class QHBoxLayout;
+class QLineEdit;
+
+// The strip across the top of the main column, 52 high: back and forward for the
+// active tab, the title and subtitle its screen published (or its route's title),
+// up to five of its published actions, the global search field and the blue
+// new-document button. Enter in the search field opens the search page for the
+// trimmed text; Escape empties the field and leaves it; every increase of the
+// router's focusSearch focuses it.
+class MTopBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HEIGHT = 52;
+    static constexpr int MAX_ACTS = 5;
+
+    MTopBar(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+
+    MPaintButton *backButton() const { return backBtn; }
+    MPaintButton *forwardButton() const { return forwardBtn; }
+    MPaintButton *newButton() const { return newBtn; }
+    QLineEdit *searchField() const { return field; }
+    QString titleText() const;
+    // The subtitle shown; none when the line is absent.
+    std::optional<QString> subText() const;
+    QList<MPaintButton *> actButtons() const { return acts; }
+
+    // The search field's state: the typed text, the highlighted row and the last move.
+    QString query() const;
+    std::optional<int> navAt() const { return at; }
+    NavMove navMove() const { return move; }
+    bool navShown() const;
+    bool recentShown() const;
+
+    QSize sizeHint() const override { return {600, HEIGHT}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    void followActs();
+    void submit();
+    void escape();
+    const struct MTab &activeTab() const;
+
+    AppModel &app;
+    MRouter &router;
+    MPaintButton *backBtn;
+    MPaintButton *forwardBtn;
+    MText *title;
+    MText *sub;
+    QWidget *actsRow;
+    QHBoxLayout *actsBox;
+    QList<MPaintButton *> acts;
+    QString actsKey;
+    QWidget *search;
+    QLineEdit *field;
+    MPaintButton *clear;
+    MPaintButton *newBtn;
+    std::optional<int> at;
+    NavMove move;
+    int recentN = 0;
+};
