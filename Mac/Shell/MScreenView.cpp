@@ -1,7 +1,7 @@
 #include "Mac/Shell/MScreenView.h"
 
 #include "Mac/Shell/MNotBuilt.h"
-#include "Mac/Shell/MPlaceholder.h"
+#include "Mac/Shell/MScreenPlaceholder.h"
 
 #include <QVBoxLayout>
 
@@ -156,6 +156,6 @@ QWidget *MScreenView::build(AppModel &app, MRouter &router, const MScreen &scree
         return new MNotBuilt(app, router, screen);
     default:
         // Screens of the other parts of the program take their place here as they land.
-        return new MPlaceholder(router, screen, screenName(screen));
+        return new MScreenPlaceholder(router, screen, screenName(screen));
     }
 }

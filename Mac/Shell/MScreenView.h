@@ -15,7 +15,7 @@ class MRouter;
 // checks no feature switch, permission or sample mode: every screen makes its own
 // checks. A route with no desktop screen (alerts, recurring, more) shows
 // MNotBuilt; a screen not yet delivered by its part of the program shows
-// MPlaceholder, which names it.
+// MScreenPlaceholder, which names it.
 //
 // A screen lives exactly as long as its route is the top of its tab: setScreen()
 // with an equal route (same case, equal payload) keeps it, any other route throws

@@ -8,12 +8,12 @@ class MText;
 // Stands in for a screen that another part of the program has not delivered yet:
 // a page titled with the route's own title whose card names the screen to come
 // and the route it will show, e.g. "MDocPage" over doc("42").
-class MPlaceholder : public MPage
+class MScreenPlaceholder : public MPage
 {
     Q_OBJECT
 
 public:
-    MPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent = nullptr);
+    MScreenPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent = nullptr);
 
     const MScreen &screen() const { return route; }
     QString screenName() const { return name; }

@@ -1,4 +1,4 @@
-#include "Mac/Shell/MPlaceholder.h"
+#include "Mac/Shell/MScreenPlaceholder.h"
 
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"
@@ -16,7 +16,7 @@ QString quoted(const QString &text)
 
 } // namespace
 
-MPlaceholder::MPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent)
+MScreenPlaceholder::MScreenPlaceholder(MRouter &router, MScreen screen, QString screenName, QWidget *parent)
     : MPage(router, screen.title(), parent), route(std::move(screen)), name(std::move(screenName))
 {
     auto *card = new MCard(30);
@@ -36,7 +36,7 @@ MPlaceholder::MPlaceholder(MRouter &router, MScreen screen, QString screenName, 
     setContent(card);
 }
 
-QString MPlaceholder::describe(const MScreen &screen)
+QString MScreenPlaceholder::describe(const MScreen &screen)
 {
     const QString name = MScreen::caseName(screen.kind());
     switch (MScreen::payload(screen.kind())) {
