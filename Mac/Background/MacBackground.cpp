@@ -1,0 +1,436 @@
+#include "Mac/Background/MacBackground.h"
+
+#include "Core/UserDefaults.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/BixolApp.h"
+#include "Mac/Background/MMenuPanel.h"
+#include "Mac/Background/MacAppId.h"
+#include "Mac/Background/MacNotify.h"
+#include "Mac/MacWidget/MacWidgetData.h"
+#include "Mac/RubikFont.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+MacBackground::MacBackground(AppModel &app, MacWidgetData &feed, BixolApi *api, QObject *parent)
+    : QObject(parent), isActive([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }),
+      app(app), feed(feed), api(api), notifier(new MacNotify(this))
+{
+    notifier->onAction = [this](const QString &action, const QString &key) { notificationAction(action, key); };
+}
+
+MacBackground::~MacBackground()
+{
+    if (shownPanel)
+        delete shownPanel.data();
+    delete tray;
+    delete trayMenu;
+}
+
+MacBackground &MacBackground::shared()
+{
+    static MacBackground *agent = new MacBackground(AppModel::shared(), MacWidgetData::shared(),
+                                                    BixolApp::instance() ? &BixolApp::instance()->api()
+                                                                         : nullptr);
+    return *agent;
+}
+
+bool MacBackground::menuBarOn()
+{
+    const auto stored = UserDefaults::standard()->value(MENUBAR_KEY);
+    if (stored && stored->isBool())
+        return stored->toBool();
+    return true;
+}
+
+void MacBackground::start()
+{
+    if (started)
+        return;
+    started = true;
+    notifier->setup();
+    applyMenuBar();
+    apply();
+    follow();
+    refresh = new QTimer(this);
+    refresh->setInterval(TICK_MS);
+    connect(refresh, &QTimer::timeout, this, &MacBackground::tick);
+    refresh->start();
+}
+
+void MacBackground::follow()
+{
+    connect(&app, &AppModel::alertsChanged, this, &MacBackground::scheduleApply);
+    connect(&app, &AppModel::phaseChanged, this, &MacBackground::scheduleApply);
+    connect(&app, &AppModel::businessChanged, this, &MacBackground::scheduleApply);
+}
+
+void MacBackground::scheduleApply()
+{
+    // Several fields change together (sign-out clears the business and the count
+    // and moves the phase): one apply after the burst sees them all.
+    if (applyQueued)
+        return;
+    applyQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        applyQueued = false;
+        apply();
+    });
+}
+
+void MacBackground::apply()
+{
+    const Phase phase = app.phase();
+    const bool ready = phase == Phase::ready;
+    if (wasReady && phase == Phase::signedOut && folder.signedOut)
+        folder.signedOut();
+    wasReady = ready;
+    count = ready ? app.alerts() : 0;
+
+    if (badgeSent != count) {
+        sendBadge(count);
+        badgeSent = count;
+    }
+    updateStatus();
+
+    if (ready) {
+        if (folder.run)
+            folder.run();
+    } else if (folder.stop) {
+        folder.stop();
+    }
+    feed.tick(ready);
+}
+
+void MacBackground::updateStatus()
+{
+    if (!tray)
+        return;
+    tray->setIcon(QIcon(QPixmap::fromImage(glyph(count, isDevBuild()))));
+    tray->setToolTip(count >= 1 ? QStringLiteral("Pelvo · ") + QString::number(count) : QStringLiteral("Pelvo"));
+}
+
+void MacBackground::applyMenuBar()
+{
+    const bool on = menuBarOn();
+    if (on && !tray) {
+        makeStatus();
+    } else if (!on && tray) {
+        closePanel();
+        tray->hide();
+        delete tray;
+        tray = nullptr;
+        delete trayMenu;
+        trayMenu = nullptr;
+    }
+    applyLogin(on);
+}
+
+void MacBackground::makeStatus()
+{
+    // A desktop without a tray gets none: the window stays the way in.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    tray = new QSystemTrayIcon();
+    trayMenu = new QMenu();
+    connect(trayMenu, &QMenu::aboutToShow, this, [this] { buildMenu(); });
+    tray->setContextMenu(trayMenu);
+    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            togglePanel();
+    });
+    updateStatus();
+    tray->show();
+}
+
+QMenu *MacBackground::buildMenu()
+{
+    // The panel's actions, for trays that only open a menu.
+    trayMenu->clear();
+    const bool ready = app.phase() == Phase::ready;
+    if (ready) {
+        trayMenu->addAction(I18n::t(QStringLiteral("+ מסמך חדש")), this, [this] {
+            showMainWindow();
+            go(MacPlace::wclient);
+        });
+        if (app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit")))
+            trayMenu->addAction(I18n::t(QStringLiteral("+ הוצאה חדשה")), this, [this] {
+                showMainWindow();
+                go(MacPlace::newExpense);
+            });
+        if (app.mailAlert())
+            trayMenu->addAction(I18n::t(mailTitle(0, app.mailAlert()->waiting)), this, [this] {
+                showMainWindow();
+                go(MacPlace::received);
+            });
+        trayMenu->addSeparator();
+    }
+    trayMenu->addAction(I18n::t(QStringLiteral("פתיחת Pelvo")), this, [this] { showMainWindow(); });
+    if (ready)
+        trayMenu->addAction(I18n::t(QStringLiteral("התנתקות")), this, [this] { app.logout(); });
+    return trayMenu;
+}
+
+QString MacBackground::autostartPath()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/autostart/") + macAppId() + QStringLiteral(".desktop");
+}
+
+QString MacBackground::execQuoted(const QString &arg)
+{
+    // The Exec key's rules: an argument with a reserved character is quoted, and
+    // inside the quotes ", `, $ and \ take a backslash; "%" is always doubled.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    bool quote = arg.isEmpty();
+    for (const QChar c : arg)
+        quote = quote || reserved.contains(c);
+    QString out;
+    for (const QChar c : arg) {
+        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+            out.append(u'\\');
+        if (c == u'%')
+            out.append(u'%');
+        out.append(c);
+    }
+    if (quote)
+        out = u'"' + out + u'"';
+    // A string value of the entry takes its own escapes: a backslash is doubled.
+    out.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    return out;
+}
+
+QByteArray MacBackground::autostartEntry(const QString &program)
+{
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Pelvo\nExec=")
+                   + execQuoted(program) + QStringLiteral(" --background\nTerminal=false\n"
+                                                          "X-GNOME-Autostart-enabled=true\n");
+    text.remove(u'\r');
+    return text.toUtf8();
+}
+
+void MacBackground::applyLogin(bool on)
+{
+    // Failures are dropped: nothing to show, tried again at the next switch.
+    const QString path = autostartPath();
+    if (on) {
+        const QByteArray entry = autostartEntry(QCoreApplication::applicationFilePath());
+        QFile existing(path);
+        if (existing.open(QIODevice::ReadOnly) && existing.readAll() == entry)
+            return;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(entry);
+        file.commit();
+    } else if (QFileInfo::exists(path)) {
+        QFile::remove(path);
+    }
+}
+
+void MacBackground::sendBadge(qint64 count)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    const QString appUri = QStringLiteral("application://") + macAppId() + QStringLiteral(".desktop");
+    const QByteArray hash = QCryptographicHash::hash(appUri.toUtf8(), QCryptographicHash::Md5).toHex();
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/com/canonical/unity/launcherentry/") + QString::fromLatin1(hash),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("count"), qint64(count >= 1 ? count : 0));
+    properties.insert(QStringLiteral("count-visible"), count >= 1);
+    signal << appUri << properties;
+    bus.send(signal);
+}
+
+void MacBackground::tick()
+{
+    feed.tick(false);
+    if (app.phase() == Phase::ready && !(isActive && isActive())) {
+        app.freshCheck(true);
+        app.loadMailAlert();
+    }
+}
+
+void MacBackground::tell(const QString &message)
+{
+    if (isActive && isActive() && mainWindow()) {
+        app.toast(message);
+        return;
+    }
+    notifier->say(message);
+}
+
+QWidget *MacBackground::mainWindow() const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w == shownPanel.data())
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            continue;
+        if (w->parentWidget())
+            continue;
+        if (w->isVisible() || w->isMinimized())
+            return w;
+    }
+    return nullptr;
+}
+
+void MacBackground::showMainWindow()
+{
+    if (QWidget *w = mainWindow()) {
+        if (w->isMinimized())
+            w->showNormal();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } else if (openWindow) {
+        openWindow();
+    }
+}
+
+void MacBackground::go(MacPlace place, const QString &id)
+{
+    if (navigator)
+        navigator(place, id);
+}
+
+MMenuPanel *MacBackground::panel() const
+{
+    return shownPanel.data();
+}
+
+void MacBackground::togglePanel()
+{
+    if (shownPanel && shownPanel->isVisible()) {
+        closePanel();
+        return;
+    }
+    showPanel();
+}
+
+void MacBackground::showPanel()
+{
+    if (!tray)
+        return;
+    closePanel();
+    auto *panel = new MMenuPanel(app, *this, api, [this] { closePanel(); });
+    panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    shownPanel = panel;
+    panel->adjustSize();
+    // Under the tray item when the tray tells where it is, else at the pointer;
+    // always inside the screen.
+    QRect item = tray->geometry();
+    QPoint at = item.isValid() ? QPoint(item.center().x() - panel->width() / 2, item.bottom() + 4)
+                               : QCursor::pos() - QPoint(panel->width() / 2, 0);
+    if (QScreen *screen = QGuiApplication::screenAt(item.isValid() ? item.center() : QCursor::pos())) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + panel->height() > area.bottom())
+            at.setY((item.isValid() ? item.top() : QCursor::pos().y()) - panel->height() - 4);
+        at.setX(qBound(area.left(), at.x(), area.right() - panel->width()));
+        at.setY(qBound(area.top(), at.y(), area.bottom() - panel->height()));
+    }
+    panel->move(at);
+    panel->show();
+    panel->activateWindow();
+}
+
+void MacBackground::closePanel()
+{
+    if (shownPanel)
+        shownPanel->close();
+    shownPanel = nullptr;
+}
+
+void MacBackground::notificationAction(const QString &action, const QString &key)
+{
+    if (!key.isEmpty()) {
+        if (action == MacNotify::ADD && folder.add && folder.add(key))
+            return;
+        if (action == MacNotify::IGNORE && folder.ignore && folder.ignore(key))
+            return;
+        if (action == MacNotify::DEFAULT) {
+            showMainWindow();
+            go(MacPlace::folder);
+        }
+        return;
+    }
+    if (action == MacNotify::DEFAULT)
+        showMainWindow();
+}
+
+QImage MacBackground::glyph(qint64 count, bool dev, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const qreal unit = side / 18.0; // drawn on an 18-point grid
+    QFont font = RubikFont::ctFont(16 * unit, 700);
+    p.setFont(font);
+    // Tray themes are unknown: a dark letter on a light disc reads on any of them.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QRectF(0.5 * unit, 0.5 * unit, 17 * unit, 17 * unit));
+    const QString letter = QStringLiteral("P");
+    const QFontMetricsF metrics(font);
+    const qreal w = metrics.horizontalAdvance(letter);
+    const qreal x = (side - w) / 2 - (dev ? unit : 0);
+    const qreal baseline = (side - metrics.height()) / 2 + metrics.ascent();
+    p.setPen(QColor(0x0E, 0x22, 0x40));
+    p.drawText(QPointF(x, baseline), letter);
+    if (dev) {
+        const QPointF centre(side - 3.2 * unit, 3.6 * unit);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawEllipse(centre, 4.2 * unit, 4.2 * unit);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setBrush(QColor(0xFF, 0xC4, 0x1F));
+        p.drawEllipse(centre, 3 * unit, 3 * unit);
+    }
+    if (count >= 1) {
+        // The count on a red capsule in the lower corner, as launchers draw badges.
+        const QString text = count > 99 ? QStringLiteral("99+") : QString::number(count);
+        QFont small = RubikFont::ctFont(8.5 * unit, 700);
+        const QFontMetricsF m(small);
+        const qreal h = 9.5 * unit;
+        const qreal bw = qMax(h, m.horizontalAdvance(text) + 3 * unit);
+        const QRectF badge(side - bw, side - h, bw, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xD9, 0x30, 0x25));
+        p.drawRoundedRect(badge, h / 2, h / 2);
+        p.setFont(small);
+        p.setPen(Qt::white);
+        p.drawText(badge, Qt::AlignCenter, text);
+    }
+    return image;
+}

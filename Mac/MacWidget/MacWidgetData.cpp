@@ -1,0 +1,135 @@
+#include "Mac/MacWidget/MacWidgetData.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/BixolApp.h"
+#include "Mac/Background/MacAppId.h"
+#include "Mac/Background/MacBackground.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrlQuery>
+
+MacWidgetData::MacWidgetData(AppModel &app, Http &http)
+    : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), http(http)
+{
+}
+
+MacWidgetData::~MacWidgetData() = default;
+
+MacWidgetData &MacWidgetData::shared()
+{
+    static MacWidgetData feed(AppModel::shared(), BixolApp::instance()->http());
+    return feed;
+}
+
+QString MacWidgetData::folder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Pelvo/Widget");
+}
+
+QString MacWidgetData::fileName(bool dev)
+{
+    return dev ? QStringLiteral("widget-dev.json") : QStringLiteral("widget.json");
+}
+
+QString MacWidgetData::url()
+{
+    return folder() + u'/' + fileName(isDevBuild());
+}
+
+bool MacWidgetData::write(const JObj &envelope)
+{
+    const QString dir = folder();
+    if (!QDir().mkpath(dir))
+        return false;
+    // The summary is the user's business: only the user may read it.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(url());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = envelope.description();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+void MacWidgetData::tick(bool force)
+{
+    const Phase phase = app.phase();
+    if (phase == Phase::signedOut) {
+        if (lastRev == SIGNED_OUT)
+            return;
+        const JObj envelope = obj({{u"signedOut", true}, {u"lang", I18n::lang()}});
+        if (!write(envelope))
+            return; // not done: the next tick writes it again
+        lastRev = SIGNED_OUT;
+        if (written)
+            written();
+        return;
+    }
+    if (phase != Phase::ready)
+        return;
+    if (running)
+        return;
+    if (!force && clock() - lastMs <= THROTTLE_MS && app.revision() == lastRev)
+        return;
+    running = true;
+    job = fetch(app.revision());
+}
+
+Task<void> MacWidgetData::fetch(qint64 revision)
+{
+    JObj answer;
+    try {
+        auto read = http.get(QStringLiteral("/api/widget"));
+        answer = co_await std::move(read);
+    } catch (const CancelledError &) {
+        co_return; // the feed is going away
+    } catch (...) {
+        running = false;
+        co_return;
+    }
+    const JObj envelope = obj({{u"data", Json(answer)}, {u"lang", I18n::lang()}});
+    if (write(envelope)) {
+        lastMs = clock();
+        lastRev = revision;
+        if (written)
+            written();
+    }
+    running = false;
+}
+
+void MacWidgetData::open(const QUrl &link, MacBackground &background)
+{
+    background.showMainWindow();
+    if (app.phase() != Phase::ready)
+        return;
+    const QString key = link.path().mid(1);
+    if (key == QLatin1String("due")) {
+        background.go(MacPlace::due);
+    } else if (key == QLatin1String("camera")) {
+        background.go(MacPlace::newPhoto);
+    } else if (key == QLatin1String("doc")) {
+        const QUrlQuery query(link);
+        const QString d = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
+        const QString b = query.queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded);
+        if (d.isEmpty())
+            return;
+        if (!b.isEmpty() && (!app.business() || app.business()->id != b)) {
+            app.switchBusiness(b);
+            return;
+        }
+        background.go(MacPlace::docs);
+        background.go(MacPlace::doc, d);
+    } else {
+        background.go(MacPlace::lobby);
+    }
+}

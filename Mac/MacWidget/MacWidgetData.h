@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/Task.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <limits>
+
+class AppModel;
+class Http;
+class MacBackground;
+
+// Feeds the desktop widget, a separate program that never reaches the server: a
+// small JSON file with the interface language and either the server's widget
+// summary ("data", passed through with its numbers exactly as sent) or the
+// signed-out marker ("signedOut": true). The file lives at
+// $XDG_DATA_HOME/Pelvo/Widget/widget.json (widget-dev.json for a development
+// build), in a folder only the user may enter; it is replaced whole, so the
+// widget never reads half a file, and never deleted.
+//
+// Main thread only. The tray agent ticks it every minute (unforced) and whenever
+// the model's phase, business or alert count changes (forced while ready).
+class MacWidgetData
+{
+public:
+    // A rewrite is skipped for this long unless forced or the revision moved.
+    static constexpr qint64 THROTTLE_MS = 1800 * 1000;
+    // lastRevision() when the signed-out file is the current one.
+    static constexpr qint64 SIGNED_OUT = -2;
+
+    MacWidgetData(AppModel &app, Http &http);
+    ~MacWidgetData();
+    MacWidgetData(const MacWidgetData &) = delete;
+    MacWidgetData &operator=(const MacWidgetData &) = delete;
+
+    // The program's feed: over AppModel::shared() and the configured transport.
+    static MacWidgetData &shared();
+
+    // Refreshes the file when needed: the signed-out file once after signing out;
+    // in `ready` the server's summary, at most one fetch at a time, and (unless
+    // forced) only when the last write is over 30 minutes old or the model's
+    // revision moved. Other phases leave the file as it is. Never fails; a failed
+    // fetch or write leaves the old file and the next tick tries again.
+    void tick(bool force);
+
+    // The file's place and name (dev: a development build).
+    static QString folder();
+    static QString fileName(bool dev);
+    static QString url();
+
+    // Writes one envelope: the folder made (0700), the file replaced atomically
+    // (0600). False when anything failed; the old file then stays.
+    static bool write(const JObj &envelope);
+
+    // Follows a link of the widget ("mirul://widget/due", ".../home",
+    // ".../camera", ".../doc?d=<document>&b=<business>"): brings the window back
+    // and, in `ready`, goes where the link leads.
+    void open(const QUrl &link, MacBackground &background);
+
+    bool busy() const { return running; }
+    qint64 lastRevision() const { return lastRev; }
+    qint64 lastWrite() const { return lastMs; }
+
+    // Milliseconds since 1970; tests replace it.
+    std::function<qint64()> clock;
+    // Runs after each successful write (the widget program watches the file itself).
+    std::function<void()> written;
+
+private:
+    Task<void> fetch(qint64 revision);
+
+    AppModel &app;
+    Http &http;
+    bool running = false;
+    qint64 lastMs = std::numeric_limits<qint64>::min() / 4;
+    qint64 lastRev = -1;
+    Task<void> job;
+};
