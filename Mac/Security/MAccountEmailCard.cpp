@@ -1,0 +1,132 @@
+#include "Mac/Security/MAccountEmailCard.h"
+
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MText.h"
+#include "Mac/GoogleG.h"
+#include "Mac/MIcon.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
+
+// A plain button whose children draw it.
+class PlainButton : public MHandButton
+{
+public:
+    using MHandButton::MHandButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+MHandButton *textButton(MText *&label, const QString &text, const Color &color, std::function<void()> action,
+                        QWidget *parent)
+{
+    auto *b = new PlainButton(parent);
+    auto *row = new QHBoxLayout(b);
+    row->setContentsMargins(0, 0, 0, 0);
+    label = SecKit::text(text, 12.155, 600, color, b);
+    row->addWidget(label);
+    b->setAction(std::move(action));
+    return b;
+}
+} // namespace
+
+MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit, std::function<void()> onGoogle,
+                                     std::function<void()> onGoogleRemove, QWidget *parent)
+    : QWidget(parent), app(app)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(30, 30, 30, 30);
+    col->setSpacing(0);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(SecKit::text(QStringLiteral("אימייל החשבון"), 14.025, 640, W::c().ink, this));
+    head->addStretch(1);
+    edit = new PlainButton(this);
+    edit->setFixedHeight(26);
+    edit->setAccessibleName(QStringLiteral("עריכת אימייל החשבון"));
+    auto *editRow = new QHBoxLayout(edit);
+    editRow->setContentsMargins(10, 0, 8, 0);
+    editRow->setSpacing(5);
+    const Color grey = Color::dyn(0x99000000, 0xB3FFFFFF);
+    editRow->addWidget(new MIcon(Icons::Edit(), 14, grey, false, edit));
+    editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), 10.71, 600, grey, edit));
+    edit->setAction(std::move(onEdit));
+    head->addWidget(edit);
+    col->addLayout(head);
+    col->addSpacing(10);
+    MText *why = SecKit::text(QStringLiteral("הכתובת שאיתה נכנסים, ואליה נשלחים קודי האימות"), 11.73, 400, MUTED, this);
+    why->setMaxLines(0);
+    col->addWidget(why);
+    col->addSpacing(18);
+    auto *addrRow = new QHBoxLayout;
+    addrRow->setSpacing(10);
+    addrRow->addWidget(new MIcon(Icons::Mail(), 20, Color::fixed(0xFF12A37F), false, this));
+    address = SecKit::ltrText(QString(), 14.025, 400, W::c().ink, this);
+    addrRow->addWidget(address, 1);
+    col->addLayout(addrRow);
+    col->addSpacing(18);
+    col->addWidget(new MRowLine(this));
+    col->addSpacing(16);
+
+    auto *google = new QHBoxLayout;
+    google->setSpacing(10);
+    google->addWidget(new GoogleG(20, this));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), 13.09, 400, W::c().ink, this));
+    gsub = SecKit::text(QString(), 11.22, 400, MUTED, this);
+    texts->addWidget(gsub);
+    google->addLayout(texts, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    link = textButton(linkLabel, QStringLiteral("חיבור"), Color::dyn(0xFF246DC8, 0xFF5A9CF0), std::move(onGoogle), this);
+    MText *removeLabel = nullptr;
+    unlink = textButton(removeLabel, QStringLiteral("הסרה"), Color::dyn(0xFFB3261E, 0xFFEC928E), std::move(onGoogleRemove),
+                        this);
+    buttons->addWidget(link);
+    buttons->addWidget(unlink);
+    google->addLayout(buttons);
+    col->addLayout(google);
+    col->addStretch(1);
+
+    connect(&app, &AppModel::meChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void MAccountEmailCard::refresh()
+{
+    const std::optional<Me> &me = app.me();
+    address->setText(me ? me->email : QString());
+    const bool linked = me && me->google;
+    if (linked && !me->google->email.isEmpty()) {
+        gsub->setVerbatim(true);
+        gsub->setLayoutDirection(Qt::LeftToRight);
+        gsub->setText(me->google->email);
+    } else {
+        gsub->setVerbatim(false);
+        gsub->setLayoutDirection(SecKit::langDirection());
+        gsub->setText(linked ? QStringLiteral("מחובר") : QStringLiteral("לא מחובר"));
+    }
+    linkLabel->setText(linked ? QStringLiteral("החלפה") : QStringLiteral("חיבור"));
+    unlink->setVisible(linked);
+}
+
+void MAccountEmailCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 12), QColor(W::c().card));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/Task.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class BankLockStore;
+class MSecBox;
+class MSecRow;
+
+// A device entry's display name: its name alone when it is the user's own, else
+// the member's name (or "חבר צוות") translated, " · " and the device name.
+QString bankDeviceWho(const JObj &device);
+
+// The devices allowed to open the business's bank details. Loads its own list
+// (with this device's key for the business when the bank-lock store holds one)
+// when it appears and whenever the reload count or the business changes; hides
+// itself, gap included, without "bank.view", without the lock, or when the list
+// cannot be read. A row opens the device's sheet through onOpen when the device
+// is the user's own or the user may edit bank details.
+class MBankDevicesBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const JObj &)> onOpen, QWidget *parent = nullptr);
+
+    // The page's reload count; a change loads again.
+    void setReload(int reload);
+    // Where this device's key is read ("dev:" and the business id); the program's
+    // store by default.
+    void setBankLock(BankLockStore *store) { lock = store; }
+
+    const std::optional<QList<JObj>> &list() const { return devices; }
+    QList<MSecRow *> rows() const { return rowList; }
+    bool loading() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString key() const;
+    void startLoad();
+    Task<void> load();
+    void render();
+
+    AppModel &app;
+    qreal gap;
+    std::function<void(const JObj &)> onOpen;
+    BankLockStore *lock = nullptr;
+    int reload = 0;
+    QString loadedKey;
+    bool started = false;
+    Task<void> loader;
+    std::optional<QList<JObj>> devices;
+    MSecBox *box = nullptr;
+    QList<MSecRow *> rowList;
+};

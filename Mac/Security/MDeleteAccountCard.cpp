@@ -1,0 +1,57 @@
+#include "Mac/Security/MDeleteAccountCard.h"
+
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Security/SecKit.h"
+
+#include <QDesktopServices>
+#include <QVBoxLayout>
+
+namespace {
+class PlainButton : public MHandButton
+{
+public:
+    using MHandButton::MHandButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+} // namespace
+
+MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(30, parent), app(app)
+{
+    press = new PlainButton(this);
+    press->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *col = new QVBoxLayout(press);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(3);
+    col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), 12.75, 600, Color::dyn(0xFFB3261E, 0xFFEC928E), press));
+    col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), 11.05, 400,
+                                Color::dyn(0x99000000, 0xB3FFFFFF), press));
+    press->setAction([this] { open(); });
+    addWidget(press);
+}
+
+std::optional<QUrl> MDeleteAccountCard::deletePage(const QString &serverUrl)
+{
+    const QUrl url(serverUrl + QStringLiteral("/delete-account"), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return std::nullopt;
+    // Only https: the page closes the account, so it must come from the real service.
+    if (url.scheme().toLower() != QLatin1String("https"))
+        return std::nullopt;
+    return url;
+}
+
+void MDeleteAccountCard::open()
+{
+    const std::optional<QUrl> page = deletePage(app.sessionStore().serverUrl());
+    if (!page)
+        return;
+    if (opener)
+        opener(*page);
+    else
+        QDesktopServices::openUrl(*page);
+}

@@ -1,0 +1,84 @@
+#include "Mac/Security/MDevicesBox.h"
+
+#include "Core/Task.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Security/MBoxPara.h"
+#include "Mac/Security/MSecAdd.h"
+#include "Mac/Security/MSecLine.h"
+#include "Mac/Security/MSecRow.h"
+#include "Mac/Security/WebUa.h"
+#include "Shared/Icons.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+MDevicesBox::MDevicesBox(AppModel &app, QList<Device> list, std::function<void()> onRevoked, QWidget *parent)
+    : MSecBox(QStringLiteral("מכשירים מחוברים"), QStringLiteral("כל ההתחברויות הפעילות לחשבון"), Icons::BxLaptop(),
+              SecKit::TINT_GREY(), parent),
+      app(app), onRevoked(std::move(onRevoked))
+{
+    if (list.isEmpty()) {
+        auto *para = new MBoxPara(I18n::t(QStringLiteral("אין התחברויות")), 12, this);
+        para->layout()->setContentsMargins(16, 12, 16, 14);
+        addContent(para);
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        const Device &d = list[i];
+        addContent(new MSecLine(i == 0, this));
+        QString sub = webDateTime(d.lastSeen);
+        if (d.ip && !d.ip->isEmpty())
+            sub += QStringLiteral(" · ") + *d.ip;
+        std::optional<MSecRow::Chip> chip;
+        if (d.current)
+            chip = MSecRow::Chip{QStringLiteral("המכשיר הזה"), MChipTone::own};
+        auto *row = new MSecRow(webUaPhone(d.userAgent) ? Icons::BxMobile() : Icons::BxLaptop(), webUaName(d.userAgent),
+                                chip, sub, true, {}, this);
+        rowList.append(row);
+        addContent(row);
+    }
+    if (list.size() >= 2) {
+        revoker = new MSecAdd(QStringLiteral("ניתוק כל המכשירים האחרים"), Icons::BxMinus(), true, [this] { revoke(); }, this);
+        addContent(revoker);
+    }
+}
+
+void MDevicesBox::revoke()
+{
+    if (isBusy)
+        return;
+    isBusy = true;
+    if (revoker)
+        revoker->setDisabled(true);
+    QPointer<MDevicesBox> self(this);
+    AppModel *model = &app;
+    std::function<void()> revoked = onRevoked;
+    Async::spawn([self, model, revoked]() -> Task<void> {
+        auto finish = [self] {
+            if (self) {
+                self->isBusy = false;
+                if (self->revoker)
+                    self->revoker->setDisabled(false);
+            }
+        };
+        qint64 count = 0;
+        try {
+            auto revoking = model->apiClient().revokeOthers();
+            count = co_await std::move(revoking);
+        } catch (const ApiException &e) {
+            finish();
+            model->toast(e.message);
+            co_return;
+        } catch (...) {
+            finish();
+            co_return;
+        }
+        QString text = I18n::t(QStringLiteral("נותקו {0} התחברויות"));
+        text.replace(QStringLiteral("{0}"), QString::number(count));
+        model->toast(text);
+        finish();
+        if (revoked)
+            revoked();
+    });
+}

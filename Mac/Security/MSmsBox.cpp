@@ -1,0 +1,40 @@
+#include "Mac/Security/MSmsBox.h"
+
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/MBoxKv.h"
+#include "Mac/Security/MSecAdd.h"
+#include "Mac/Security/MSecLine.h"
+#include "Shared/Icons.h"
+
+#include <QVBoxLayout>
+
+QString MSmsBox::deliveryText(const SmsStatus &sms)
+{
+    if (sms.enrolled && sms.calls && sms.landline)
+        return QStringLiteral("לקבלת קוד הכניסה בשיחה קולית");
+    if (sms.whatsapp && sms.texts && sms.calls)
+        return QStringLiteral("לקבלת קוד הכניסה בוואטסאפ, ב-SMS או בשיחה קולית");
+    if (sms.whatsapp && sms.texts)
+        return QStringLiteral("לקבלת קוד הכניסה בוואטסאפ או ב-SMS");
+    if (sms.whatsapp)
+        return QStringLiteral("לקבלת קוד הכניסה בוואטסאפ");
+    if (sms.calls)
+        return QStringLiteral("לקבלת קוד הכניסה ב-SMS או בשיחה קולית");
+    return QStringLiteral("לקבלת קוד הכניסה ב-SMS");
+}
+
+MSmsBox::MSmsBox(const SmsStatus &sms, std::function<void()> onEdit, QWidget *parent)
+    : MSecBox(QStringLiteral("מספר טלפון"), deliveryText(sms), Icons::BxChat(), SecKit::TINT_GREEN(), parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    addContent(new MSecLine(true, this));
+    if (sms.enrolled)
+        phone = SecKit::ltrText(sms.phone, 12.75, 600, W::c().ink);
+    else
+        phone = SecKit::text(QStringLiteral("עוד לא נוסף מספר"), 12.75, 500, Color::dyn(0x99000000, 0xB3FFFFFF));
+    addContent(new MBoxKv(QStringLiteral("טלפון"), phone, this));
+    edit = new MSecAdd(QStringLiteral("עריכה"), Icons::Edit(), false, std::move(onEdit), this);
+    addContent(edit);
+    contentLayout()->addStretch(1);
+}
