@@ -1,0 +1,74 @@
+#pragma once
+
+// What the shell tests share: a model over the loopback test server (signed out
+// unless a test signs in), the bundled font, preferences in memory, a language.
+
+#include "Core/data/I18n.h"
+#include "Core/UserDefaults.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Theme.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace ShellTest {
+
+inline void setUp()
+{
+    RubikFont::registerFont();
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+}
+
+inline void useLang(const QString &lang)
+{
+    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
+    QApplication::setLayoutDirection(Theme::direction());
+}
+
+inline Me user(const QString &id, bool books = false, bool rentals = false, bool lawyers = false)
+{
+    Me me;
+    me.userId = id;
+    me.fullName = QStringLiteral("דנה לוי");
+    me.email = QStringLiteral("dana@example.com");
+    me.books = books;
+    me.rentals = rentals;
+    me.lawyers = lawyers;
+    return me;
+}
+
+inline Business business(const QString &id, bool rentalsOn = false, bool lawyersOn = false)
+{
+    Business b;
+    b.id = id;
+    b.legalName = QStringLiteral("דנה לוי");
+    b.tradeName = QStringLiteral("סטודיו");
+    b.rentalsOn = rentalsOn;
+    b.lawyersOn = lawyersOn;
+    return b;
+}
+
+// The titles of a menu's actions that are enabled (or all).
+inline QStringList titles(QMenu *menu, bool enabledOnly = false)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        if (!enabledOnly || a->isEnabled())
+            out.append(a->text());
+    }
+    return out;
+}
+
+inline QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace ShellTest
