@@ -1,0 +1,540 @@
+#include "Mac/Settings/MAppSettings.h"
+
+#include "Core/UserDefaults.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Background/MacBackground.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MCardHead.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MacStartup.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/MAccountEmailCard.h"
+#include "Mac/Security/MAcctEditDialog.h"
+#include "Mac/Security/MBankDeviceSheet.h"
+#include "Mac/Security/MBankDevicesBox.h"
+#include "Mac/Security/MDeleteAccountCard.h"
+#include "Mac/Security/MDevicesBox.h"
+#include "Mac/Security/MGoogleLinkDialog.h"
+#include "Mac/Security/MGoogleRemoveDialog.h"
+#include "Mac/Security/MLangList.h"
+#include "Mac/Security/MRedBtn.h"
+#include "Mac/Security/MSecurityFail.h"
+#include "Mac/Security/MSmsBox.h"
+#include "Mac/Security/MSoftBox.h"
+#include "Mac/Security/MSoftKv.h"
+#include "Mac/Security/MThemeOpts.h"
+#include "Mac/Security/MTrustedBox.h"
+#include "Mac/Security/SecKit.h"
+#include "Mac/Security/WebUa.h"
+#include "Mac/Shell/MPage.h"
+#include "Mac/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void()> &menuBarHook()
+{
+    static std::function<void()> hook = [] {
+        MacBackground::shared().applyMenuBar();
+        MacBackground::shared().apply();
+    };
+    return hook;
+}
+
+const Color TAB_ON = Color::dyn(0xFF0B775C, 0xFF12A37F);
+const Color TAB_OFF = Color::dyn(0x99000000, 0xB3FFFFFF);
+
+// One tab button: the translated title, green and underlined when selected.
+class TabButton : public MHandButton
+{
+public:
+    TabButton(const QString &title, std::function<bool()> selected, QWidget *parent)
+        : MHandButton(parent), title(title), selected(std::move(selected))
+    {
+        setFixedHeight(50);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const qreal w = Kit::textWidth(I18n::t(title), Kit::font(13.09, 650));
+        return QSize(qCeil(w) + 32, 50);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const bool on = selected();
+        const QColor ink = (on ? TAB_ON : TAB_OFF).now();
+        p.setFont(Kit::font(13.09, on ? 650 : 400));
+        p.setPen(ink);
+        p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
+        if (on)
+            p.fillRect(QRectF(0, height() - 2, width(), 2), ink);
+    }
+
+private:
+    QString title;
+    std::function<bool()> selected;
+};
+
+// The tab row's hairline along its bottom edge.
+class TabRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRectF(0, height() - 1, width(), 1), Color::dyn(0x1A000000, 0x1AFFFFFF).now());
+    }
+};
+
+void clearSlot(QWidget *slot)
+{
+    QLayout *box = slot->layout();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget *slotWidget(QWidget *parent, bool horizontal = false)
+{
+    auto *slot = new QWidget(parent);
+    QBoxLayout *box = horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(slot)) : new QVBoxLayout(slot);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(horizontal ? 24 : 0);
+    return slot;
+}
+
+} // namespace
+
+void MAppSettings::setMenuBarHook(std::function<void()> hook)
+{
+    menuBarHook() = std::move(hook);
+}
+
+QString MAppSettings::macVersionLine()
+{
+    QString version = QStringLiteral(PELVO_VERSION);
+    if (version.isEmpty())
+        version = QStringLiteral("1.0");
+    const QString build = appBuild();
+    return QStringLiteral("Pelvo ") + version + (build.isEmpty() ? QString() : QStringLiteral(" · ") + build);
+}
+
+MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), router(router), menuBarOn(MacBackground::menuBarOn())
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    frame = new MPage(router, QStringLiteral("הגדרות החשבון והאפליקציה"), this);
+    frame->setShowNew(true);
+    frame->setBack(false);
+    outer->addWidget(frame);
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *tabs = new TabRow(content);
+    auto *tabBox = new QHBoxLayout(tabs);
+    tabBox->setContentsMargins(0, 0, 0, 0);
+    tabBox->setSpacing(0);
+    const QList<std::pair<QString, QString>> titles = {{QStringLiteral("הגדרות החשבון"), QStringLiteral("account")},
+                                                       {QStringLiteral("הגדרות האפליקציה"), QStringLiteral("app")}};
+    for (const auto &[title, value] : titles) {
+        auto *b = new TabButton(title, [this, value] { return (value == QLatin1String("account")) == (tabValue == QLatin1String("account")); }, tabs);
+        const QString v = value;
+        b->setAction([this, v] { setTab(v); });
+        tabButtons.append(b);
+        tabBox->addWidget(b);
+    }
+    tabBox->addStretch(1);
+    col->addWidget(tabs);
+    col->addSpacing(18);
+    accountView = new QWidget(content);
+    appView = new QWidget(content);
+    col->addWidget(accountView);
+    col->addWidget(appView);
+    col->addStretch(1);
+    buildAccount();
+    buildApp();
+    frame->setContent(content);
+    renderTabs();
+
+    connect(&app, &AppModel::meChanged, this, [this] { renderPassword(); });
+    connect(&app, &AppModel::themeChanged, this, [this] { themes->setValue(this->app.theme()); });
+    connect(&app, &AppModel::langChosenChanged, this, [this] { langs->setChosen(this->app.langChosen()); });
+}
+
+MAppSettings::~MAppSettings()
+{
+    loader = {};
+    delete bankSheetView.data();
+}
+
+QWidget *MAppSettings::tabButton(int i) const
+{
+    return tabButtons.value(i);
+}
+
+bool MAppSettings::loading() const
+{
+    return loader.isValid() && !loader.isDone();
+}
+
+void MAppSettings::setTab(const QString &tab)
+{
+    tabValue = tab;
+    renderTabs();
+}
+
+void MAppSettings::renderTabs()
+{
+    const bool account = tabValue == QLatin1String("account");
+    accountView->setVisible(account);
+    appView->setVisible(!account);
+    for (QWidget *b : tabButtons)
+        b->update();
+}
+
+// ---- Account tab ----
+
+void MAppSettings::buildAccount()
+{
+    auto *col = new QVBoxLayout(accountView);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(24);
+    rowOne = slotWidget(accountView, true);
+    col->addWidget(rowOne);
+    auto *passCard = new MCard(30, accountView);
+    passCard->addWidget(buildPassword());
+    col->addWidget(passCard);
+    trustedSlot = slotWidget(accountView);
+    devicesSlot = slotWidget(accountView);
+    col->addWidget(trustedSlot);
+    col->addWidget(devicesSlot);
+    auto *tail = new QWidget(accountView);
+    auto *tailBox = new QVBoxLayout(tail);
+    tailBox->setContentsMargins(0, 0, 0, 0);
+    tailBox->setSpacing(0);
+    bankBoxView = new MBankDevicesBox(app, 24, [this](const JObj &d) { openBank(d); }, tail);
+    tailBox->addWidget(bankBoxView);
+    tailBox->addWidget(new MDeleteAccountCard(app, tail));
+    col->addWidget(tail);
+    renderAccount();
+}
+
+void MAppSettings::renderAccount()
+{
+    clearSlot(rowOne);
+    auto *email = new MAccountEmailCard(app, [this] { openDialog(QStringLiteral("email")); },
+                                        [this] { openDialog(QStringLiteral("google")); },
+                                        [this] { openDialog(QStringLiteral("gremove")); }, rowOne);
+    rowOne->layout()->addWidget(email);
+    if (secFailedValue)
+        rowOne->layout()->addWidget(new MSecurityFail([this] { bumpReload(); }, rowOne));
+    else if (statusValue && statusValue->sms.available)
+        rowOne->layout()->addWidget(new MSmsBox(statusValue->sms, [this] { openDialog(QStringLiteral("phone")); }, rowOne));
+    static_cast<QBoxLayout *>(rowOne->layout())->setAlignment(Qt::AlignTop);
+
+    clearSlot(trustedSlot);
+    if (!secFailedValue && trustedValue) {
+        trustedSlot->layout()->addWidget(new MTrustedBox(app, *trustedValue, trustBusyValue,
+                                                         [this](const TrustedDevice &d) { openTrusted(d); },
+                                                         [this] { forget(QStringLiteral("all"), false); }, trustedSlot));
+    }
+    trustedSlot->setVisible(!secFailedValue && trustedValue);
+    clearSlot(devicesSlot);
+    if (devicesValue)
+        devicesSlot->layout()->addWidget(new MDevicesBox(app, *devicesValue, [this] { bumpReload(); }, devicesSlot));
+    devicesSlot->setVisible(devicesValue.has_value());
+}
+
+void MAppSettings::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!started) {
+        started = true;
+        startLoad();
+    }
+}
+
+void MAppSettings::bumpReload()
+{
+    ++reloadValue;
+    if (started)
+        startLoad();
+}
+
+void MAppSettings::startLoad()
+{
+    // A new load replaces (cancels) the running one.
+    loader = Async::startApart([this] { return loadSecurity(); });
+}
+
+Task<void> MAppSettings::loadSecurity()
+{
+    QPointer<MAppSettings> self(this);
+    BixolApi &api = app.apiClient();
+    {
+        auto statusCall = api.mfaStatus();
+        auto trustedCall = api.trustedDevices();
+        bool failed = false;
+        std::optional<MfaStatus> st;
+        std::optional<QList<TrustedDevice>> tr;
+        try {
+            MfaStatus s = co_await std::move(statusCall);
+            st = std::move(s);
+            QList<TrustedDevice> t = co_await std::move(trustedCall);
+            tr = std::move(t);
+        } catch (const CancelledError &) {
+            co_return;
+        } catch (...) {
+            failed = true;
+        }
+        if (Async::isCancelled() || !self)
+            co_return;
+        if (failed) {
+            // The other call, if still running, is cancelled with its handle here.
+            trustedCall = {};
+            secFailedValue = true;
+        } else {
+            statusValue = st;
+            trustedValue = tr;
+            secFailedValue = false;
+        }
+    }
+    std::optional<QList<Device>> list;
+    try {
+        auto devicesCall = api.devices();
+        QList<Device> d = co_await std::move(devicesCall);
+        list = std::move(d);
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (...) {
+        list.reset();
+    }
+    if (!self || Async::isCancelled())
+        co_return;
+    devicesValue = list;
+    renderAccount();
+}
+
+void MAppSettings::openDialog(const QString &kind)
+{
+    closeDialog();
+    dialogValue = kind;
+    auto close = [self = QPointer<MAppSettings>(this)] {
+        if (self)
+            self->closeDialog();
+    };
+    if (kind == QLatin1String("email")) {
+        dialogWidget = new MAcctEditDialog(app, MAcctEditDialog::Kind::email, SmsStatus::of(std::nullopt), close, {}, this);
+    } else if (kind == QLatin1String("phone")) {
+        const SmsStatus sms = statusValue ? statusValue->sms : SmsStatus::of(std::nullopt);
+        dialogWidget = new MAcctEditDialog(app, MAcctEditDialog::Kind::phone, sms, close,
+                                           [self = QPointer<MAppSettings>(this)] {
+                                               if (self)
+                                                   self->bumpReload();
+                                           },
+                                           this);
+    } else if (kind == QLatin1String("google")) {
+        dialogWidget = new MGoogleLinkDialog(app, std::nullopt, close, {}, this);
+    } else if (kind == QLatin1String("gremove")) {
+        dialogWidget = new MGoogleRemoveDialog(app, close, {}, this);
+    }
+}
+
+void MAppSettings::closeDialog()
+{
+    dialogValue.reset();
+    if (dialogWidget) {
+        dialogWidget->hide();
+        dialogWidget->deleteLater();
+    }
+    dialogWidget = nullptr;
+}
+
+void MAppSettings::openTrusted(const TrustedDevice &device)
+{
+    closeTrusted();
+    trustOpenValue = device;
+    auto *sheet = new MSheet(webUaName(device.userAgent), 440, [this] { closeTrusted(); }, this);
+    const QString id = device.id;
+    trustRemove = new MRedBtn(QStringLiteral("הסרה"), std::nullopt, [this, id] { forget(id, true); });
+    trustRemove->setBusy(trustBusyValue);
+    sheet->setActions(trustRemove);
+    auto *holder = new QWidget;
+    auto *col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 16, 0, 0);
+    auto *soft = new MSoftBox(holder);
+    const QString used = device.current ? QStringLiteral("פעיל עכשיו")
+                                        : heDateOf(device.lastUsedAt ? device.lastUsedAt
+                                                                     : std::optional<QString>(device.createdAt));
+    soft->addLine(new MSoftKv(QStringLiteral("שימוש אחרון"), used, true, !device.current, soft));
+    soft->addLine(new MSoftKv(QStringLiteral("עד"), heDateOf(device.until), false, true, soft));
+    col->addWidget(soft);
+    sheet->addContent(holder);
+    sheet->show();
+    sheet->raise();
+    trustSheetView = sheet;
+}
+
+void MAppSettings::closeTrusted()
+{
+    trustOpenValue.reset();
+    if (trustSheetView) {
+        trustSheetView->hide();
+        trustSheetView->deleteLater();
+    }
+    trustSheetView = nullptr;
+}
+
+void MAppSettings::forget(const QString &id, bool closing)
+{
+    if (trustBusyValue)
+        return;
+    trustBusyValue = true;
+    if (trustRemove)
+        trustRemove->setBusy(true);
+    renderAccount();
+    QPointer<MAppSettings> self(this);
+    AppModel *model = &app;
+    Async::spawn([self, model, id, closing]() -> Task<void> {
+        try {
+            auto forgetting = model->apiClient().forgetDevice(id);
+            co_await std::move(forgetting);
+            try {
+                auto reading = model->apiClient().me();
+                Me fresh = co_await std::move(reading);
+                model->setMe(std::move(fresh));
+            } catch (...) {
+            }
+        } catch (const ApiException &e) {
+            model->toast(e.message);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (closing)
+            self->closeTrusted();
+        self->trustBusyValue = false;
+        if (self->trustRemove)
+            self->trustRemove->setBusy(false);
+        self->bumpReload();
+        self->renderAccount();
+    });
+}
+
+void MAppSettings::openBank(const JObj &device)
+{
+    delete bankSheetView.data();
+    bankOpenValue = device;
+    QPointer<MAppSettings> self(this);
+    bankSheetView = new MBankDeviceSheet(app, device,
+                                         [self] {
+                                             if (!self)
+                                                 return;
+                                             self->bankOpenValue.reset();
+                                             if (self->bankSheetView)
+                                                 self->bankSheetView->deleteLater();
+                                         },
+                                         [self] {
+                                             if (!self)
+                                                 return;
+                                             self->bankOpenValue.reset();
+                                             if (self->bankSheetView)
+                                                 self->bankSheetView->deleteLater();
+                                             ++self->bankReloadValue;
+                                             self->bankBoxView->setReload(self->bankReloadValue);
+                                         },
+                                         this);
+}
+
+// ---- Application tab ----
+
+void MAppSettings::buildApp()
+{
+    auto *col = new QVBoxLayout(appView);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(24);
+
+    auto *theme = new MCard(30, appView);
+    theme->addWidget(new MCardHead(QStringLiteral("תצוגה"), QStringLiteral("ערכת הנושא של המערכת"), theme));
+    theme->contentLayout()->addSpacing(3);
+    themes = new MThemeOpts(app.theme(), [this](const QString &key) {
+        app.chooseTheme(key);
+        Theme::shared().setChoice(key);
+    }, theme);
+    theme->addWidget(themes);
+    col->addWidget(theme);
+
+    auto *lang = new MCard(30, appView);
+    lang->addWidget(new MCardHead(QStringLiteral("שפה"), QStringLiteral("נשמרת בחשבון, בכל מכשיר שנכנסים ממנו"), lang));
+    langs = new MLangList(app.langChosen(), [this](const QString &code) { app.chooseLang(code); }, lang);
+    lang->addWidget(langs);
+    col->addWidget(lang);
+
+    auto *menu = new MCard(30, appView);
+    auto *row = new QWidget(menu);
+    auto *rowBox = new QHBoxLayout(row);
+    rowBox->setContentsMargins(0, 0, 0, 0);
+    rowBox->setSpacing(10);
+    menuSwitch = new MSwitch(menuBarOn, row);
+    connect(menuSwitch, &MSwitch::onChanged, this, [this](bool on) { applyMenuBar(on); });
+    rowBox->addWidget(menuSwitch, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בשורת התפריטים"), 12.665, 400, W::c().ink, row));
+    MText *hint = SecKit::text(QStringLiteral("נפתח עם ה-Mac, וממשיך לעבוד גם כשהחלון סגור"), 11.22, 400,
+                               Color::dyn(0x99000000, 0xB3FFFFFF), row);
+    hint->setMaxLines(0);
+    texts->addWidget(hint);
+    rowBox->addLayout(texts, 1);
+    menu->addWidget(row);
+    col->addWidget(menu);
+
+    auto *version = new MCard(30, appView);
+    version->addWidget(new MCardHead(QStringLiteral("גרסה"), std::nullopt, version));
+    MText *line = SecKit::text(macVersionLine(), 11.73, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), version);
+    line->setVerbatim(true);
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    version->addWidget(line);
+    col->addWidget(version);
+}
+
+void MAppSettings::setMenuBar(bool on)
+{
+    // The switch reports the change back through applyMenuBar().
+    if (menuSwitch->isOn() != on)
+        menuSwitch->setOn(on);
+    else
+        applyMenuBar(on);
+}
+
+void MAppSettings::applyMenuBar(bool on)
+{
+    menuBarOn = on;
+    UserDefaults::standard()->setFlag(QStringLiteral("menubar.on"), on);
+    if (menuBarHook())
+        menuBarHook()();
+}

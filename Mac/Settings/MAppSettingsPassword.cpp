@@ -1,0 +1,390 @@
+// The password card of the settings page: change with the current password or
+// with a code sent by e-mail, or set a first password.
+
+#include "Mac/Settings/MAppSettings.h"
+
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/CodeBoxes/MCodeBoxes.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCardHead.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MLink.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+#include "Mac/Security/SecKit.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace {
+const Color LABEL_GREY = Color::dyn(0x99000000, 0xB3FFFFFF);
+const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
+const Color GOOD = Color::dyn(0xFF146C2E, 0xFF6DD58C);
+const Color BAD = Color::dyn(0xFFB3261E, 0xFFEC928E);
+
+// User-perceived characters: a Hebrew letter or an emoji counts once.
+int graphemes(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (finder.toNextBoundary() != -1)
+        ++n;
+    return n;
+}
+
+// White space (spaces and tabs) trimmed from both ends.
+QString trimSpaces(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    auto space = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (from < to && space(text[from]))
+        ++from;
+    while (to > from && space(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+MField *passwordField(const QString &placeholder, QWidget *parent)
+{
+    auto *f = new MField(std::nullopt, placeholder, parent);
+    f->setSecure(true);
+    f->setFixedWidth(340);
+    return f;
+}
+} // namespace
+
+bool MAppSettings::hasPassword() const
+{
+    return app.me() ? app.me()->hasPassword : true;
+}
+
+QWidget *MAppSettings::buildPassword()
+{
+    auto *card = new QWidget;
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    passBox = new QVBoxLayout(card);
+    passBox->setContentsMargins(0, 0, 0, 0);
+    passBox->setSpacing(0);
+    passHead = new MCardHead(QString(), QString(), card);
+    passBox->addWidget(passHead);
+
+    auto *col = new QVBoxLayout;
+    col->setSpacing(12);
+
+    currentRow = new QWidget(card);
+    auto *cur = new QHBoxLayout(currentRow);
+    cur->setContentsMargins(0, 0, 0, 0);
+    cur->setSpacing(20);
+    currentInput = passwordField(QStringLiteral("הסיסמה הנוכחית"), currentRow);
+    connect(currentInput, &MField::textChanged, this, [this](const QString &t) { currentPw = t; });
+    cur->addWidget(currentInput);
+    forgotSpin = new MSpinner(MSpinner::Size::Mini, currentRow);
+    forgotSpin->hide();
+    cur->addWidget(forgotSpin);
+    forgot = new MLink(QStringLiteral("שכחתי סיסמה"), 13.8, currentRow);
+    forgot->setAction([this] { sendPassCode(); });
+    cur->addWidget(forgot);
+    cur->addStretch(1);
+    col->addWidget(currentRow);
+
+    codeBlock = new QWidget(card);
+    codeBlock->setMaximumWidth(340);
+    auto *code = new QVBoxLayout(codeBlock);
+    code->setContentsMargins(0, 0, 0, 0);
+    code->setSpacing(5);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addWidget(SecKit::text(QStringLiteral("קוד אימות"), 11.73, 400, LABEL_GREY, codeBlock));
+    codeChecking = new MSpinner(MSpinner::Size::Mini, codeBlock);
+    codeGood = new MIcon(Icons::Check(), 16, GOOD, false, codeBlock);
+    codeBad = new MIcon(Icons::Close(), 16, BAD, false, codeBlock);
+    head->addWidget(codeChecking);
+    head->addWidget(codeGood);
+    head->addWidget(codeBad);
+    head->addStretch(1);
+    resendSpin = new MSpinner(MSpinner::Size::Mini, codeBlock);
+    resendSpin->hide();
+    head->addWidget(resendSpin);
+    resend = new MLink(QStringLiteral("שליחת קוד חדש"), 13.8, codeBlock);
+    resend->setAction([this] { sendPassCode(); });
+    head->addWidget(resend);
+    code->addLayout(head);
+    codeBoxes = new MCodeBoxes(QStringLiteral("קוד אימות"), codeBlock);
+    codeBoxes->setSubmit([this] { changePassword(); });
+    connect(codeBoxes, &MCodeBoxes::codeChanged, this, [this](const QString &c) {
+        if (writingCode)
+            return;
+        passCodeTypedValue = c;
+        passCodeChanged(c);
+    });
+    code->addWidget(codeBoxes);
+    codeNote = SecKit::text(QString(), 10.71, 400, MUTED, codeBlock);
+    codeNote->setVerbatim(true);
+    codeNote->setMaxLines(0);
+    code->addWidget(codeNote);
+    MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."), 10.71, 400,
+                               MUTED, codeBlock);
+    spam->setMaxLines(0);
+    code->addSpacing(10);
+    code->addWidget(spam);
+    code->addSpacing(10);
+    col->addWidget(codeBlock);
+
+    auto *group = new QVBoxLayout;
+    group->setSpacing(7);
+    auto *nextRow = new QHBoxLayout;
+    nextRow->setSpacing(20);
+    nextInput = passwordField(QStringLiteral("סיסמה חדשה"), card);
+    connect(nextInput, &MField::textChanged, this, [this](const QString &t) { nextPw = t; });
+    nextRow->addWidget(nextInput);
+    MText *rules = SecKit::text(QStringLiteral("לפחות 8 תווים, בלי רצפים וחזרות (כמו 12345678), ובלי הדוא״ל או השם."), 10.71,
+                                400, MUTED, card);
+    rules->setMaxLines(0);
+    rules->setFixedWidth(300);
+    nextRow->addWidget(rules);
+    nextRow->addStretch(1);
+    group->addLayout(nextRow);
+    next2Input = passwordField(QStringLiteral("הסיסמה החדשה שוב"), card);
+    connect(next2Input, &MField::textChanged, this, [this](const QString &t) { next2Pw = t; });
+    group->addWidget(next2Input);
+    col->addLayout(group);
+
+    errorLine = SecKit::text(QString(), 11.9, 400, BAD, card);
+    errorLine->setMaxLines(0);
+    col->addWidget(errorLine);
+
+    passButton = new MBtn(QString(), MBtnKind::grey, [this] { changePassword(); }, card);
+    col->addSpacing(14 - 12);
+    col->addWidget(passButton, 0, Qt::AlignLeading);
+    passBox->addLayout(col);
+    renderPassword();
+    return card;
+}
+
+void MAppSettings::renderPassword()
+{
+    if (!passBox)
+        return;
+    const bool pw = hasPassword();
+    const std::optional<Me> &me = app.me();
+    QString hint;
+    if (pw)
+        hint = QStringLiteral("אחרי השינוי, ההתחברויות במכשירים האחרים מתנתקות");
+    else if (me && me->google)
+        hint = QStringLiteral("כרגע נכנסים לחשבון רק עם Google. עם סיסמה אפשר להיכנס גם עם הדוא״ל");
+    else
+        hint = QStringLiteral("כרגע נכנסים לחשבון עם קוד שנשלח לדוא״ל. סיסמה נדרשת לחיבור לרשות המיסים");
+    passHead->titleText()->setText(pw ? QStringLiteral("שינוי סיסמה") : QStringLiteral("קביעת סיסמה"));
+    passHead->hintText()->setText(hint);
+    currentRow->setVisible(pw && !passCodeValue);
+    codeBlock->setVisible(pw && passCodeValue.has_value());
+    forgotSpin->setVisible(sendingCodeValue);
+    resendSpin->setVisible(sendingCodeValue);
+    forgot->setTitle(sendingCodeValue ? QStringLiteral("שולחים קוד…") : QStringLiteral("שכחתי סיסמה"));
+    resend->setTitle(sendingCodeValue ? QStringLiteral("שולחים קוד…") : QStringLiteral("שליחת קוד חדש"));
+    forgot->setEnabled(!sendingCodeValue);
+    resend->setEnabled(!sendingCodeValue);
+    writingCode = true;
+    codeBoxes->setCode(passCodeTypedValue);
+    writingCode = false;
+    codeBoxes->setState(passCodeStateValue);
+    codeChecking->setVisible(passCodeStateValue == MCodeState::checking);
+    codeGood->setVisible(passCodeStateValue == MCodeState::good);
+    codeBad->setVisible(passCodeStateValue == MCodeState::bad);
+    codeNote->setText(passCodeNoteValue ? *passCodeNoteValue
+                                        : SecKit::fillLtr(QStringLiteral("שלחנו קוד ל-{0}"), passCodeValue.value_or(QString())));
+    codeNote->setColor(passCodeStateValue == MCodeState::good  ? GOOD
+                       : passCodeStateValue == MCodeState::bad ? BAD
+                                                               : MUTED);
+    errorLine->setText(errorValue.value_or(QString()));
+    errorLine->setVisible(errorValue.has_value());
+    passButton->setTitle(pw ? QStringLiteral("שינוי הסיסמה") : QStringLiteral("קביעת הסיסמה"));
+    passButton->setBusy(busyValue);
+    if (currentInput->text() != currentPw)
+        currentInput->setText(currentPw);
+    if (nextInput->text() != nextPw)
+        nextInput->setText(nextPw);
+    if (next2Input->text() != next2Pw)
+        next2Input->setText(next2Pw);
+}
+
+void MAppSettings::changePassword()
+{
+    const bool pw = hasPassword();
+    const bool byCode = pw && passCodeValue.has_value();
+    const QString proof = byCode ? passCodeTypedValue : currentPw;
+    if (pw && trimSpaces(proof).isEmpty()) {
+        errorValue = byCode ? QStringLiteral("צריך את קוד האימות מהמייל") : QStringLiteral("צריך את הסיסמה הנוכחית");
+        renderPassword();
+        return;
+    }
+    if (graphemes(nextPw) < MIN_PASSWORD) {
+        errorValue = QStringLiteral("הסיסמה החדשה צריכה להכיל לפחות ") + QString::number(MIN_PASSWORD)
+            + QStringLiteral(" תווים");
+        renderPassword();
+        return;
+    }
+    if (nextPw != next2Pw) {
+        errorValue = QStringLiteral("שתי הסיסמאות החדשות אינן זהות");
+        renderPassword();
+        return;
+    }
+    if (busyValue)
+        return;
+    errorValue.reset();
+    busyValue = true;
+    renderPassword();
+    QPointer<MAppSettings> self(this);
+    AppModel *model = &app;
+    Async::spawn([self, model, byCode, proof, pw]() -> Task<void> {
+        qint64 revoked = 0;
+        try {
+            // The new password is read when the request goes out (also on the retry).
+            auto changing = model->grave([self, model, byCode, proof]() -> Task<qint64> {
+                const QString fresh = self ? self->nextPw : QString();
+                if (byCode)
+                    return model->apiClient().changePasswordByCode(proof, fresh);
+                return model->apiClient().changePassword(proof, fresh);
+            });
+            revoked = co_await std::move(changing);
+        } catch (const ApiException &e) {
+            if (self) {
+                if (e.code != QLatin1String("cancelled"))
+                    self->errorValue = e.message;
+                self->busyValue = false;
+                self->renderPassword();
+            }
+            co_return;
+        } catch (...) {
+            if (self) {
+                self->busyValue = false;
+                self->renderPassword();
+            }
+            co_return;
+        }
+        if (self) {
+            self->currentPw.clear();
+            self->nextPw.clear();
+            self->next2Pw.clear();
+            self->passCodeTypedValue.clear();
+            self->passCodeValue.reset();
+            self->passCodeStateValue = MCodeState::idle;
+            self->passCodeNoteValue.reset();
+            self->renderPassword();
+        }
+        model->toast(!pw          ? QStringLiteral("הסיסמה נקבעה")
+                     : revoked > 0 ? QStringLiteral("הסיסמה שונתה, וההתחברויות במכשירים האחרים נותקו")
+                                   : QStringLiteral("הסיסמה שונתה"));
+        try {
+            auto reading = model->apiClient().me();
+            Me fresh = co_await std::move(reading);
+            model->setMe(std::move(fresh));
+        } catch (...) {
+        }
+        if (self) {
+            self->bumpReload();
+            self->busyValue = false;
+            self->renderPassword();
+        }
+    });
+}
+
+void MAppSettings::sendPassCode()
+{
+    if (sendingCodeValue)
+        return;
+    sendingCodeValue = true;
+    errorValue.reset();
+    renderPassword();
+    QPointer<MAppSettings> self(this);
+    AppModel *model = &app;
+    Async::spawn([self, model]() -> Task<void> {
+        QString address;
+        try {
+            auto sending = model->apiClient().sendPasswordCode();
+            address = co_await std::move(sending);
+        } catch (const ApiException &e) {
+            if (self) {
+                self->errorValue = e.message;
+                self->sendingCodeValue = false;
+                self->renderPassword();
+            }
+            co_return;
+        } catch (...) {
+            if (self) {
+                self->sendingCodeValue = false;
+                self->renderPassword();
+            }
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (isBlank(address))
+            address = model->me() ? model->me()->email : QString();
+        self->passCodeValue = address;
+        self->passCodeTypedValue.clear();
+        self->passCodeAskedValue.clear();
+        self->passCodeStateValue = MCodeState::idle;
+        self->passCodeNoteValue.reset();
+        self->sendingCodeValue = false;
+        self->renderPassword();
+        if (self->codeBoxes->isVisible())
+            self->codeBoxes->setFocus();
+    });
+}
+
+void MAppSettings::setPassCodeTyped(const QString &code)
+{
+    passCodeTypedValue = code;
+    renderPassword();
+}
+
+void MAppSettings::passCodeChanged(const QString &code)
+{
+    if (code.size() <= 5) {
+        passCodeAskedValue.clear();
+        if (passCodeStateValue != MCodeState::idle) {
+            passCodeStateValue = MCodeState::idle;
+            passCodeNoteValue.reset();
+        }
+        renderPassword();
+        return;
+    }
+    if (code == passCodeAskedValue)
+        return;
+    passCodeAskedValue = code;
+    passCodeStateValue = MCodeState::checking;
+    passCodeNoteValue = I18n::t(QStringLiteral("בודקים את הקוד…"));
+    renderPassword();
+    QPointer<MAppSettings> self(this);
+    AppModel *model = &app;
+    Async::spawn([self, model, code]() -> Task<void> {
+        try {
+            auto checking = model->apiClient().checkPasswordCode(code);
+            co_await std::move(checking);
+        } catch (const ApiException &e) {
+            if (self && self->passCodeAskedValue == code) {
+                self->passCodeStateValue = MCodeState::bad;
+                self->passCodeNoteValue = I18n::t(isBlank(e.message) ? QStringLiteral("הקוד אינו נכון") : e.message);
+                self->renderPassword();
+            }
+            co_return;
+        } catch (...) {
+            co_return;
+        }
+        if (!self || self->passCodeAskedValue != code)
+            co_return;
+        self->passCodeStateValue = MCodeState::good;
+        self->passCodeNoteValue = I18n::t(QStringLiteral("הקוד נכון, אפשר לקבוע סיסמה חדשה"));
+        self->renderPassword();
+    });
+}
