@@ -50,6 +50,23 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/pelvo-notices", &DemoService::notices},
     {"GET", "/api/app/min-version", &DemoService::minVersion},
     {"PUT", "/api/me/*", &DemoService::done},
+    {"GET", "/api/mfa", &DemoService::mfaStatus},
+    {"GET", "/api/auth/trusted", &DemoService::trustedList},
+    {"POST", "/api/auth/trusted/*", &DemoService::trustedForget},
+    {"GET", "/api/session/devices", &DemoService::sessionList},
+    {"POST", "/api/session/devices/revoke", &DemoService::sessionRevoke},
+    {"POST", "/api/auth/password", &DemoService::passwordChange},
+    {"POST", "/api/auth/password/code", &DemoService::passwordCode},
+    {"POST", "/api/auth/password/code/check", &DemoService::passwordCodeCheck},
+    {"POST", "/api/account/email", &DemoService::emailChange},
+    {"POST", "/api/account/email/confirm", &DemoService::emailConfirm},
+    {"POST", "/api/mfa/sms", &DemoService::smsEnroll},
+    {"POST", "/api/mfa/sms/confirm", &DemoService::smsConfirm},
+    {"POST", "/api/mfa/sms/remove", &DemoService::smsRemove},
+    {"POST", "/api/account/google/exchange", &DemoService::googleLink},
+    {"POST", "/api/account/google/remove", &DemoService::googleRemove},
+    {"GET", "/api/bank/keys", &DemoService::bankKeys},
+    {"DELETE", "/api/bank/devices/*", &DemoService::bankDeviceRemove},
 };
 
 namespace {
@@ -162,19 +179,27 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
     const User *user = userOf(request);
     if (!user)
         return unauthenticated();
-    return ok(QJsonObject{
+    QJsonObject answer{
         {"userId", "u-demo"},
         {"fullName", user->fullName},
         {"email", user->email},
         {"businessId", user->businessId},
         {"permissions", texts(PERMISSIONS)},
         {"mfaMethods", QJsonArray()},
-        {"hasPassword", true},
+        {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
         {"termsAccepted", true},
         {"lang", "he"},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
-    });
+    };
+    const Account &account = accountOf(request);
+    if (account.google)
+        answer.insert("google", QJsonObject{{"email", *account.google}, {"removable", account.googleRemovable}});
+    QJsonArray granted = answer.value("permissions").toArray();
+    granted.append("bank.view");
+    granted.append("bank.edit");
+    answer.insert("permissions", granted);
+    return ok(answer);
 }
 
 ScriptedReply DemoService::login(const RecordedRequest &request)
@@ -601,4 +626,269 @@ ScriptedReply DemoService::unauthenticated()
 {
     return ScriptedReply::error(401, QStringLiteral("unauthenticated"),
                                 QStringLiteral("יש להתחבר כדי להמשיך."));
+}
+
+// ---- Account security ----
+
+DemoService::Account &DemoService::accountOf(const RecordedRequest &request)
+{
+    const QByteArray token = sessionOf(request);
+    auto found = accounts.find(token);
+    if (found != accounts.end())
+        return found.value();
+    Account fresh;
+    fresh.trusted = {
+        QJsonObject{{"id", "t-demo-1"}, {"current", true}, {"userAgent", "Bixol-macOS/1 (Mac OS X 14.0; Mac)"},
+                    {"createdAt", "2026-03-01T08:00:00Z"}, {"lastUsedAt", "2026-03-14T07:05:59Z"},
+                    {"until", "2026-04-13T08:00:00Z"}},
+        QJsonObject{{"id", "t-demo-2"}, {"current", false},
+                    {"userAgent", "Mozilla/5.0 (Windows NT 10.0) AppleWebKit/537.36 Chrome/120.0 Safari/537.36"},
+                    {"createdAt", "2026-02-10T10:00:00Z"}, {"until", "2026-03-12T10:00:00Z"}},
+    };
+    fresh.bankDevices = {
+        QJsonObject{{"id", "bd-1"}, {"status", "approved"}, {"approvedAt", "2026-01-05T09:00:00Z"}, {"mine", true},
+                    {"name", "MacBook"}, {"userName", DEMO_NAME}},
+        QJsonObject{{"id", "bd-2"}, {"status", "approved"}, {"approvedAt", "2026-02-01T09:00:00Z"}, {"mine", false},
+                    {"name", "iPhone"}, {"userName", ""}},
+        QJsonObject{{"id", "bd-3"}, {"status", "pending"}, {"mine", false}, {"name", "Pixel"}, {"userName", "רון"}},
+    };
+    return accounts.insert(token, fresh).value();
+}
+
+ScriptedReply DemoService::mfaStatus(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const Account &a = accountOf(request);
+    return ok(QJsonObject{{"fresh", true}, {"freshWindowHours", 12}, {"email", true},
+                          {"sms", QJsonObject{{"available", true}, {"enrolled", a.phoneEnrolled}, {"pending", false},
+                                              {"phone", a.phoneEnrolled ? a.phone : QString()}, {"calls", true},
+                                              {"landline", false}, {"texts", true}, {"whatsapp", true}}}});
+}
+
+ScriptedReply DemoService::trustedList(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    QJsonArray list;
+    for (const QJsonObject &d : accountOf(request).trusted)
+        list.append(d);
+    return ok(QJsonObject{{"devices", list}});
+}
+
+ScriptedReply DemoService::trustedForget(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    // "/api/auth/trusted/<id>/forget"
+    const QStringList parts = QString::fromUtf8(request.path()).split(u'/');
+    if (parts.size() != 6 || parts[5] != QLatin1String("forget"))
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
+    Account &a = accountOf(request);
+    const QString id = parts[4];
+    if (id == QLatin1String("all")) {
+        a.trusted.clear();
+        return ok(QJsonObject());
+    }
+    for (qsizetype i = 0; i < a.trusted.size(); ++i) {
+        if (a.trusted[i].value("id").toString() == id) {
+            a.trusted.removeAt(i);
+            return ok(QJsonObject());
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המכשיר לא נמצא."));
+}
+
+ScriptedReply DemoService::sessionList(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    QJsonArray list{QJsonObject{{"id", "s-this"}, {"current", true},
+                                {"userAgent", QString::fromUtf8(request.header("User-Agent"))},
+                                {"ip", "127.0.0.1"}, {"lastSeen", "2026-03-14T07:05:59Z"}}};
+    const int others = accountOf(request).otherSessions;
+    for (int i = 0; i < others; ++i) {
+        list.append(QJsonObject{{"id", QStringLiteral("s-other-%1").arg(i + 1)}, {"current", false},
+                                {"userAgent", i == 0 ? "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0) Safari/604.1"
+                                                     : "Mozilla/5.0 (X11; Linux x86_64) Firefox/121.0"},
+                                {"ip", i == 0 ? "" : "10.0.0.7"}, {"lastSeen", "2026-07-01T21:30:00Z"}});
+    }
+    return ok(QJsonObject{{"devices", list}});
+}
+
+ScriptedReply DemoService::sessionRevoke(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    Account &a = accountOf(request);
+    const int revoked = a.otherSessions;
+    a.otherSessions = 0;
+    return ok(QJsonObject{{"revoked", revoked}});
+}
+
+ScriptedReply DemoService::passwordChange(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    Account &a = accountOf(request);
+    const QJsonObject body = request.json();
+    const QString fresh = body.value("new").toString();
+    if (body.contains("code")) {
+        if (auto refused = codeRefusal(body.value("code").toString()))
+            return *refused;
+    } else if (a.hasPassword && body.value("current").toString() == QLatin1String(WRONG_PASSWORD)) {
+        return ScriptedReply::error(400, QStringLiteral("invalid_credentials"), QStringLiteral("הסיסמה הנוכחית שגויה."));
+    }
+    if (fresh.size() < 8 || fresh == QLatin1String("12345678"))
+        return ScriptedReply::error(400, QStringLiteral("password_weak"), QStringLiteral("הסיסמה חלשה מדי."));
+    a.hasPassword = true;
+    const int revoked = a.otherSessions;
+    a.otherSessions = 0;
+    return ok(QJsonObject{{"revoked", revoked}});
+}
+
+ScriptedReply DemoService::passwordCode(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    if (!withinLimit(codeSends[QStringLiteral("password:") + user->email.toLower()], CODE_SEND_WINDOW_MS,
+                     CODE_SENDS_PER_ADDRESS))
+        return rateLimited(QStringLiteral("ביקשתם יותר מדי קודים. נסו שוב בעוד כמה דקות."));
+    return ok(QJsonObject{{"sentTo", user->email}});
+}
+
+ScriptedReply DemoService::passwordCodeCheck(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    if (auto refused = codeRefusal(request.json().value("code").toString()))
+        return *refused;
+    return ok(QJsonObject());
+}
+
+ScriptedReply DemoService::emailChange(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QString email = request.json().value("email").toString().trimmed();
+    if (!email.contains(u'@'))
+        return ScriptedReply::error(400, QStringLiteral("email_invalid"), QStringLiteral("כתובת הדוא״ל אינה תקינה."));
+    if (!withinLimit(codeSends[QStringLiteral("change:") + email.toLower()], CODE_SEND_WINDOW_MS, CODE_SENDS_PER_ADDRESS))
+        return rateLimited(QStringLiteral("ביקשתם יותר מדי קודים. נסו שוב בעוד כמה דקות."));
+    accountOf(request).pendingEmail = email;
+    return ok(QJsonObject{{"sentTo", email}});
+}
+
+ScriptedReply DemoService::emailConfirm(const RecordedRequest &request)
+{
+    User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    if (auto refused = codeRefusal(request.json().value("code").toString()))
+        return *refused;
+    Account &a = accountOf(request);
+    if (a.pendingEmail.isEmpty())
+        return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    user->email = a.pendingEmail;
+    a.pendingEmail.clear();
+    QJsonObject answer{{"email", user->email}};
+    if (a.google && a.google->toLower() != user->email.toLower()) {
+        answer.insert("googleUnlinked", QJsonObject{{"email", *a.google}, {"needsPassword", !a.hasPassword}});
+        a.google.reset();
+    }
+    return ok(answer);
+}
+
+ScriptedReply DemoService::smsEnroll(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QJsonObject body = request.json();
+    const QString phone = body.value("phone").toString().trimmed();
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9][0-9 ()-]{6,}$"));
+    if (!number.match(phone).hasMatch())
+        return ScriptedReply::error(400, QStringLiteral("phone_invalid"), QStringLiteral("מספר הטלפון אינו תקין."));
+    if (!withinLimit(codeSends[QStringLiteral("phone:") + phone], CODE_SEND_WINDOW_MS, CODE_SENDS_PER_ADDRESS))
+        return rateLimited(QStringLiteral("ביקשתם יותר מדי קודים. נסו שוב בעוד כמה דקות."));
+    accountOf(request).pendingPhone = phone;
+    // Numbers of the 02, 03, 04, 08 and 09 areas cannot take messages: the code is read out.
+    static const QRegularExpression landline(QStringLiteral("^0[23489]"));
+    const QString via = landline.match(phone).hasMatch() ? QStringLiteral("call") : body.value("via").toString();
+    return ok(QJsonObject{{"sentTo", phone}, {"via", via}});
+}
+
+ScriptedReply DemoService::smsConfirm(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    if (auto refused = codeRefusal(request.json().value("code").toString()))
+        return *refused;
+    Account &a = accountOf(request);
+    if (a.pendingPhone.isEmpty())
+        return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
+    a.phone = a.pendingPhone;
+    a.phoneEnrolled = true;
+    a.pendingPhone.clear();
+    return ok(QJsonObject{{"phone", a.phone}});
+}
+
+ScriptedReply DemoService::smsRemove(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    Account &a = accountOf(request);
+    a.phoneEnrolled = false;
+    a.phone.clear();
+    return ok(QJsonObject());
+}
+
+ScriptedReply DemoService::googleLink(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QJsonObject body = request.json();
+    if (body.value("code").toString().trimmed().isEmpty() || body.value("verifier").toString().isEmpty())
+        return ScriptedReply::error(400, QStringLiteral("google_failed"), QStringLiteral("החיבור ל-Google לא הושלם"));
+    Account &a = accountOf(request);
+    a.google = QString::fromLatin1(GOOGLE_EMAIL);
+    return ok(QJsonObject{{"google", QJsonObject{{"email", *a.google}}}});
+}
+
+ScriptedReply DemoService::googleRemove(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    Account &a = accountOf(request);
+    if (!a.google)
+        return ScriptedReply::error(400, QStringLiteral("not_linked"), QStringLiteral("אין חשבון Google מחובר."));
+    if (!a.hasPassword)
+        return ScriptedReply::error(400, QStringLiteral("last_method"), QStringLiteral("קודם קובעים סיסמה."));
+    a.google.reset();
+    return ok(QJsonObject());
+}
+
+ScriptedReply DemoService::bankKeys(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    QJsonArray list;
+    for (const QJsonObject &d : accountOf(request).bankDevices)
+        list.append(d);
+    return ok(QJsonObject{{"enabled", true}, {"key", QJsonObject{{"id", "bk-demo"}}}, {"devices", list}});
+}
+
+ScriptedReply DemoService::bankDeviceRemove(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    const QString id = QUrl::fromPercentEncoding(QString::fromUtf8(request.path()).section(u'/', 4).toUtf8());
+    Account &a = accountOf(request);
+    for (qsizetype i = 0; i < a.bankDevices.size(); ++i) {
+        if (a.bankDevices[i].value("id").toString() == id) {
+            a.bankDevices.removeAt(i);
+            return ok(QJsonObject{{"removed", id}});
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המכשיר לא נמצא."));
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -110,6 +112,25 @@ private:
     ScriptedReply notices(const RecordedRequest &request);
     ScriptedReply minVersion(const RecordedRequest &request);
     ScriptedReply done(const RecordedRequest &request);
+    // Account security: second factor by phone, trusted devices, sessions,
+    // password, sign-in e-mail, Google link, bank-detail devices.
+    ScriptedReply mfaStatus(const RecordedRequest &request);
+    ScriptedReply trustedList(const RecordedRequest &request);
+    ScriptedReply trustedForget(const RecordedRequest &request);
+    ScriptedReply sessionList(const RecordedRequest &request);
+    ScriptedReply sessionRevoke(const RecordedRequest &request);
+    ScriptedReply passwordChange(const RecordedRequest &request);
+    ScriptedReply passwordCode(const RecordedRequest &request);
+    ScriptedReply passwordCodeCheck(const RecordedRequest &request);
+    ScriptedReply emailChange(const RecordedRequest &request);
+    ScriptedReply emailConfirm(const RecordedRequest &request);
+    ScriptedReply smsEnroll(const RecordedRequest &request);
+    ScriptedReply smsConfirm(const RecordedRequest &request);
+    ScriptedReply smsRemove(const RecordedRequest &request);
+    ScriptedReply googleLink(const RecordedRequest &request);
+    ScriptedReply googleRemove(const RecordedRequest &request);
+    ScriptedReply bankKeys(const RecordedRequest &request);
+    ScriptedReply bankDeviceRemove(const RecordedRequest &request);
 
     // The user of the request's session cookie, or nothing.
     const User *userOf(const RecordedRequest &request) const;
@@ -125,6 +146,21 @@ private:
     ScriptedReply browserPage(const RecordedRequest &request, const QString &kind, const QByteArray &item);
     ScriptedReply browserExchange(const RecordedRequest &request, const QString &kind, const QString &email);
 
+    // The security state of a session's account, made on first use.
+    struct Account {
+        bool hasPassword = true;
+        std::optional<QString> google; // the linked Google address
+        bool googleRemovable = true;
+        QString pendingEmail;
+        bool phoneEnrolled = false;
+        QString phone;
+        QString pendingPhone;
+        QList<QJsonObject> trusted;
+        int otherSessions = 2;
+        QList<QJsonObject> bankDevices;
+    };
+    Account &accountOf(const RecordedRequest &request);
+    QHash<QByteArray, Account> accounts;
     QHash<QByteArray, User> sessions;
     QSet<QString> knownEmails; // addresses that signed in by code before
     qint64 changeMark = 1;
