@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ protected:
         Kit::HighQuality hq(p);
         p.fillPath(Kit::rounded(QRectF(rect()), 12), W::c().deskBg.now());
     }
+    // A press inside the panel stays in it: only the dimming closes the peek.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void resizeEvent(QResizeEvent *) override
     {
         setMask(QRegion(Kit::rounded(QRectF(rect()), 12).toFillPolygon().toPolygon()));

@@ -1,11 +1,13 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MNotBuilt.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreenPlaceholder.h"
 #include "Mac/Shell/MScreenView.h"
 #include "Mac/Support/WebOpen.h"
+#include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/ViewkitTest.h"
 
