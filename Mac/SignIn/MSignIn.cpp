@@ -123,6 +123,11 @@ MSignIn::MSignIn(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
 
 MSignIn::~MSignIn() = default;
 
+MSheet *MSignIn::moreSheet() const
+{
+    return sheet;
+}
+
 // ---- Building ----
 
 void MSignIn::build()

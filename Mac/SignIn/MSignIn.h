@@ -88,7 +88,7 @@ public:
     MBtn *mfaExitButton() const { return mfaExit; }
     MText *errorLine() const { return errorText_; }
     MMorphLayer *morphLayer() const { return morph; }
-    MSheet *moreSheet() const { return sheet; }
+    MSheet *moreSheet() const;
     // The sheet's rows while it is open (null otherwise): password, demo, one per
     // demo kind; the rows not offered now are hidden.
     MWayRow *passwordRow() const { return wayPassword; }

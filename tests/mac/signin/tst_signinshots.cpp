@@ -1,0 +1,177 @@
+#include "Mac/CodeBoxes/MCodeBoxes.h"
+#include "Mac/CodeBoxes/MCodeField.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/SignIn/MCodePart.h"
+#include "Mac/SignIn/MMorphLayer.h"
+#include "Mac/SignIn/MPickBusiness.h"
+#include "Mac/SignIn/MSignIn.h"
+#include "Mac/SignIn/MSignInLink.h"
+#include "Mac/SignIn/MWayRow.h"
+#include "mac/signin/SignInTestSupport.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+
+using namespace ModelTest;
+using namespace SignInTest;
+
+// Renders each sign-in screen and the picker in Hebrew and English, light and
+// dark, at a pixel ratio of 1, into <build>/shots/signin/, for a person to look
+// at; each screen is brought to its state through its widgets against the demo
+// server. The checks make sure something was drawn and the state was reached.
+class TestSignInShots : public QObject
+{
+    Q_OBJECT
+
+    QDir out;
+
+    static QDir buildDir()
+    {
+        QDir dir(QCoreApplication::applicationDirPath());
+        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
+        }
+        return dir;
+    }
+
+    // Shows a fresh screen in every language and appearance, lets `drive` bring it
+    // to the state wanted, then saves the window.
+    void shoot(const QString &name, bool picker, const std::function<void(Fixture &, QWidget *)> &drive)
+    {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                setUp(lang);
+                ViewkitTest::useDark(dark);
+                Fixture f;
+                QVERIFY(startSignedOut(f));
+                if (picker) {
+                    QCOMPARE(outcomeOf(f.model->login(QString::fromLatin1(DemoService::PICK_EMAIL),
+                                                      QStringLiteral("pass1234"))),
+                             QString());
+                    QVERIFY(until([&] { return f.model->phase() == Phase::pickBusiness; }));
+                }
+                Window window;
+                QWidget *screen = picker ? static_cast<QWidget *>(new MPickBusiness(*f.model))
+                                         : static_cast<QWidget *>(new MSignIn(*f.model));
+                window.hold(screen);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                drive(f, screen);
+                if (QTest::currentTestFailed())
+                    return;
+                QTest::qWait(300); // fades and slides settle
+                const QImage img = window.grab().toImage();
+                QCOMPARE(img.devicePixelRatio(), 1.0);
+                const QString file = out.filePath(QStringLiteral("%1-%2-%3.png")
+                                                      .arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                QVERIFY(img.save(file));
+                QSet<QRgb> colours;
+                for (int y = 0; y < img.height(); y += 3) {
+                    for (int x = 0; x < img.width(); x += 3)
+                        colours.insert(img.pixel(x, y));
+                }
+                QVERIFY2(colours.size() > 20, qPrintable(file));
+                Async::drain();
+                delete screen;
+            }
+        }
+    }
+
+    static MSignIn *signIn(QWidget *w) { return static_cast<MSignIn *>(w); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        MMorphLayer::setReduceMotion(true);
+        out = buildDir();
+        QVERIFY(out.mkpath(QStringLiteral("shots/signin")));
+        QVERIFY(out.cd(QStringLiteral("shots/signin")));
+    }
+
+    void emailStep()
+    {
+        shoot(QStringLiteral("email"), false, [](Fixture &, QWidget *) {});
+    }
+
+    void addressError()
+    {
+        shoot(QStringLiteral("email-error"), false, [](Fixture &, QWidget *w) {
+            retype(signIn(w)->emailField(), QStringLiteral("dana@"));
+            click(signIn(w)->mainButton());
+            QVERIFY(signIn(w)->errorText().has_value());
+        });
+    }
+
+    void passwordRoute()
+    {
+        shoot(QStringLiteral("password"), false, [](Fixture &f, QWidget *w) {
+            MSignIn *s = signIn(w);
+            click(s->moreLink());
+            click(s->passwordRow());
+            retype(s->emailField(), QStringLiteral("dana@example.com"));
+            retype(s->passwordField(), QString::fromLatin1(DemoService::WRONG_PASSWORD));
+            click(s->mainButton());
+            QVERIFY(until([&] { return !s->isBusy(); }));
+            QVERIFY(s->errorText().has_value());
+            Q_UNUSED(f);
+        });
+    }
+
+    void codeStep()
+    {
+        shoot(QStringLiteral("code"), false, [](Fixture &f, QWidget *w) {
+            MSignIn *s = signIn(w);
+            retype(s->emailField(), QStringLiteral("dana@example.com"));
+            click(s->mainButton());
+            QVERIFY(until([&] { return f.count("POST", "/api/auth/code") == 1; }));
+            ViewkitTest::typeText(s->codePart()->boxes()->field(), QStringLiteral("123"));
+        });
+    }
+
+    void refusedCode()
+    {
+        shoot(QStringLiteral("code-refused"), false, [](Fixture &, QWidget *w) {
+            MSignIn *s = signIn(w);
+            retype(s->emailField(), QStringLiteral("dana@example.com"));
+            click(s->mainButton());
+            ViewkitTest::typeText(s->codePart()->boxes()->field(), QString::fromLatin1(DemoService::EXPIRED_CODE));
+            QVERIFY(until([&] { return s->codeCheckState() == MCodeState::bad; }));
+        });
+    }
+
+    void moreWays()
+    {
+        shoot(QStringLiteral("more-ways"), false, [](Fixture &f, QWidget *w) {
+            MSignIn *s = signIn(w);
+            QVERIFY(until([&] { return f.model->demoAvailable(); }));
+            click(s->moreLink());
+            click(s->demoRow());
+            QVERIFY(s->demoUnfolded());
+        });
+    }
+
+    void secondFactor()
+    {
+        shoot(QStringLiteral("second-factor"), false, [](Fixture &f, QWidget *w) {
+            MSignIn *s = signIn(w);
+            retype(s->emailField(), QString::fromLatin1(DemoService::MFA_EMAIL));
+            click(s->mainButton());
+            ViewkitTest::typeText(s->codePart()->boxes()->field(), QStringLiteral("123456"));
+            QVERIFY(until([&] { return f.model->phase() == Phase::mfa; }));
+            s->mfaCodePart()->boxes()->field()->setFocus();
+            QTest::keyClick(s->mfaCodePart()->boxes()->field(), Qt::Key_Backspace);
+        });
+    }
+
+    void picker()
+    {
+        shoot(QStringLiteral("pick-business"), true, [](Fixture &, QWidget *) {});
+    }
+};
+
+QTEST_MAIN(TestSignInShots)
+#include "tst_signinshots.moc"
