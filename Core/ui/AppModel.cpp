@@ -146,6 +146,12 @@ void AppModel::setWallClock(std::function<qint64()> clock)
     wallClock = std::move(clock);
 }
 
+void AppModel::retire(Task<void> &field)
+{
+    field.cancel();
+    track(std::exchange(field, Task<void>()));
+}
+
 void AppModel::track(Task<void> task)
 {
     if (!task.isValid())
@@ -262,7 +268,7 @@ void AppModel::toast(const QString &text, const std::optional<QString> &action, 
     const qint64 id = msg.id;
     setToast(std::move(msg));
     const auto delay = (isLong || action) ? 6000ms : 3600ms;
-    toastJob = start([this, id, delay]() -> Task<void> {
+    start(toastJob, [this, id, delay]() -> Task<void> {
         co_await Async::sleep(delay); // a newer toast cancels it: the toast stays its own
         if (toast_ && toast_->id == id)
             setToast(std::nullopt);

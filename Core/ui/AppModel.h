@@ -582,13 +582,20 @@ private:
             return;
         track(Async::startApart(std::move(fn)));
     }
+    // Starts fn() (a Task<void>) apart from the caller into the field, after
+    // retiring the task the field held.
     template<class F>
-    Task<void> start(F fn)
+    void start(Task<void> &field, F fn)
     {
+        retire(field);
         if (closing)
-            return {};
-        return Async::startApart(std::move(fn));
+            return;
+        field = Async::startApart(std::move(fn));
     }
+    // Cancels the field's task and tracks it until it has run to its end: a
+    // dropped task still runs (a request it waits for is answered first), and it
+    // must end while the store and the transport it uses exist.
+    void retire(Task<void> &field);
 
     // Session resolution.
     Task<void> resolveSteps();

@@ -220,51 +220,51 @@ void AppModel::setVatReminder(std::optional<Reminders::VatDue> vat)
 
 void AppModel::forgetIta()
 {
-    alertsOpenedTask = Task<void>();
+    retire(alertsOpenedTask);
     setAlertsOpened(std::nullopt);
     alertsOpenedAt = DISTANT_PAST;
     openedHere.clear();
-    itaTask = Task<void>();
+    retire(itaTask);
     setItaAlert(std::nullopt);
     itaCheckedAt = DISTANT_PAST;
     setVatDue(std::nullopt);
     setVatClosedTo(QString());
-    growTask = Task<void>();
+    retire(growTask);
     setGrow(std::nullopt);
-    payRemTask = Task<void>();
-    rentalsTask = Task<void>();
+    retire(payRemTask);
+    retire(rentalsTask);
     setRentals(std::nullopt);
     rentalsAt = DISTANT_PAST;
-    rentalOfferTask = Task<void>();
+    retire(rentalOfferTask);
     setRentalOffer(std::nullopt);
     rentalOfferBiz.reset();
-    casesTask = Task<void>();
+    retire(casesTask);
     setCases(std::nullopt);
     casesAt = DISTANT_PAST;
-    caseOfferTask = Task<void>();
+    retire(caseOfferTask);
     setCaseOffer(std::nullopt);
     caseOfferBiz.reset();
-    eventsTask = Task<void>();
+    retire(eventsTask);
     setEvents(std::nullopt);
     eventsAt = DISTANT_PAST;
-    eventOfferTask = Task<void>();
+    retire(eventOfferTask);
     setEventOffer(std::nullopt);
     eventOfferBiz.reset();
     if (onForgetBusiness_)
         onForgetBusiness_();
-    shopifyTask = Task<void>();
+    retire(shopifyTask);
     setShopify(std::nullopt);
     shopifyCheckedAt = DISTANT_PAST;
     shopifyUnseen.clear();
-    wooTask = Task<void>();
+    retire(wooTask);
     setWoo(std::nullopt);
     wooCheckedAt = DISTANT_PAST;
     wooUnseen.clear();
-    wixTask = Task<void>();
+    retire(wixTask);
     setWix(std::nullopt);
     wixCheckedAt = DISTANT_PAST;
     wixUnseen.clear();
-    mailTask = Task<void>();
+    retire(mailTask);
     setMailAlert(std::nullopt);
     mailCheckedAt = DISTANT_PAST;
     recountAlerts();
@@ -295,7 +295,7 @@ void AppModel::loadAlertsOpened(bool force)
         return;
     const QString id = business_->id;
     alertsOpenedTask.cancel();
-    alertsOpenedTask = start([this, id]() -> Task<void> {
+    start(alertsOpenedTask, [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
             auto reading = api.http().get(QStringLiteral("/api/alerts/opened"));

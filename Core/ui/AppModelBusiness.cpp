@@ -351,7 +351,7 @@ void AppModel::loadSuggestions()
         if (cached)
             setSuggestions(*cached);
     }
-    suggestJob = start([this, id] { return suggestionsJob(id); });
+    start(suggestJob, [this, id] { return suggestionsJob(id); });
 }
 
 Task<void> AppModel::suggestionsJob(QString businessId)
@@ -542,6 +542,10 @@ Task<void> AppModel::saveUnsaved()
     });
     co_await over.get();
     timer.cancel();
+    // A save cut short by the time limit still runs to its end: kept tracked so
+    // that the store outlives it.
+    track(std::exchange(*saving, Task<void>()));
+    track(std::move(timer));
 }
 
 Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)

@@ -57,7 +57,7 @@ void AppModel::loadItaAlert()
     itaCheckedAt = nowMs();
     const std::optional<QString> biz = openBusinessId();
     itaTask.cancel();
-    itaTask = start([this, biz]() -> Task<void> {
+    start(itaTask, [this, biz]() -> Task<void> {
         Consent consent;
         try {
             auto reading = api.consent();
@@ -85,7 +85,7 @@ void AppModel::loadShopify()
     shopifyCheckedAt = nowMs();
     const std::optional<QString> biz = openBusinessId();
     shopifyTask.cancel();
-    shopifyTask = start([this, biz]() -> Task<void> {
+    start(shopifyTask, [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
             auto reading = fetch<ShopifyState>(&api.http(), QStringLiteral("/api/shopify"));
@@ -112,7 +112,7 @@ void AppModel::loadWoo()
     wooCheckedAt = nowMs();
     const std::optional<QString> biz = openBusinessId();
     wooTask.cancel();
-    wooTask = start([this, biz]() -> Task<void> {
+    start(wooTask, [this, biz]() -> Task<void> {
         WooState state;
         try {
             auto reading = fetch<WooState>(&api.http(), QStringLiteral("/api/woo"));
@@ -139,7 +139,7 @@ void AppModel::loadWix()
     wixCheckedAt = nowMs();
     const std::optional<QString> biz = openBusinessId();
     wixTask.cancel();
-    wixTask = start([this, biz]() -> Task<void> {
+    start(wixTask, [this, biz]() -> Task<void> {
         WixState state;
         try {
             auto reading = fetch<WixState>(&api.http(), QStringLiteral("/api/wix"));
@@ -163,7 +163,7 @@ void AppModel::loadGrow()
     }
     const std::optional<QString> biz = openBusinessId();
     growTask.cancel();
-    growTask = start([this, biz]() -> Task<void> {
+    start(growTask, [this, biz]() -> Task<void> {
         GrowState state;
         try {
             auto reading = fetch<GrowState>(&api.http(), QStringLiteral("/api/grow"));
@@ -187,7 +187,7 @@ void AppModel::loadMailAlert()
     mailCheckedAt = nowMs();
     const std::optional<QString> biz = openBusinessId();
     mailTask.cancel();
-    mailTask = start([this, biz]() -> Task<void> {
+    start(mailTask, [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
             auto reading = fetch<Mailbox>(&api.http(), QStringLiteral("/api/expenses/mailbox"));
@@ -211,7 +211,7 @@ void AppModel::loadZap()
     }
     const std::optional<QString> biz = openBusinessId();
     zapTask.cancel();
-    zapTask = start([this, biz]() -> Task<void> {
+    start(zapTask, [this, biz]() -> Task<void> {
         ZapConnections connections;
         try {
             auto reading = api.zapConnections();
@@ -238,7 +238,7 @@ void AppModel::loadRentalOffer()
         return; // this business's offer was fetched already
     const QString id = business_->id;
     rentalOfferTask.cancel();
-    rentalOfferTask = start([this, id]() -> Task<void> {
+    start(rentalOfferTask, [this, id]() -> Task<void> {
         RentalSwitch answer;
         try {
             auto reading = api.rentalSwitch();
@@ -268,7 +268,7 @@ void AppModel::loadCaseOffer()
         return;
     const QString id = business_->id;
     caseOfferTask.cancel();
-    caseOfferTask = start([this, id]() -> Task<void> {
+    start(caseOfferTask, [this, id]() -> Task<void> {
         CaseSwitch answer;
         try {
             auto reading = api.caseSwitchOffer();
@@ -334,7 +334,7 @@ void AppModel::loadRentals(bool force)
         return;
     const std::optional<QString> biz = openBusinessId();
     rentalsTask.cancel();
-    rentalsTask = start([this, biz]() -> Task<void> {
+    start(rentalsTask, [this, biz]() -> Task<void> {
         std::optional<RentalsPage> page;
         try {
             auto reading = api.rentals(QString());
@@ -359,7 +359,7 @@ void AppModel::loadCases(bool force)
         return;
     const std::optional<QString> biz = openBusinessId();
     casesTask.cancel();
-    casesTask = start([this, biz]() -> Task<void> {
+    start(casesTask, [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
             auto reading = fetch<CasesPage>(&api.http(), QStringLiteral("/api/cases"));

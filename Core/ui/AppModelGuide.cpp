@@ -119,7 +119,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     } catch (...) {
         keepCancellation();
     }
-    suggestJob = Task<void>();
+    retire(suggestJob);
     setSuggestions(std::nullopt);
     if (!isBlank(activity))
         loadSuggestions();

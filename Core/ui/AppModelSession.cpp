@@ -215,7 +215,7 @@ void AppModel::clearBusinessState()
 {
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    suggestJob = Task<void>(); // dropping the handle cancels the job
+    retire(suggestJob); // cancels the job
     setSuggestions(std::nullopt);
     setDesign(defaultDesign());
     setLogo(nullptr);
@@ -262,7 +262,7 @@ Task<bool> AppModel::openStarter()
 Phase AppModel::offlineOrWait()
 {
     startWaiting_ = true;
-    startTimer = start([this]() -> Task<void> {
+    start(startTimer, [this]() -> Task<void> {
         co_await Async::sleep(10s);
         if (foreground_)
             startAgain();
@@ -275,7 +275,7 @@ void AppModel::startAgain()
     if (!startWaiting_ || !(phase_ == Phase::starting))
         return;
     startWaiting_ = false;
-    startTimer = Task<void>();
+    retire(startTimer);
     spawn([this] { return resolve(); });
 }
 
@@ -341,7 +341,7 @@ void AppModel::clearSession()
     setMe(std::nullopt);
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    suggestJob = Task<void>();
+    retire(suggestJob);
     setSuggestions(std::nullopt);
     setBusinesses({});
     setInvitations({});

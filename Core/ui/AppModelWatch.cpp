@@ -50,9 +50,9 @@ void AppModel::updateWatchers()
 {
     const bool wanted = windowActive && phase_ == Phase::ready && !closing;
     if (wanted && !(watchTask.isValid() && !watchTask.isDone()))
-        watchTask = start([this] { return runWatchers(); });
+        start(watchTask, [this] { return runWatchers(); });
     else if (!wanted && watchTask.isValid())
-        watchTask = Task<void>(); // dropping the handle ends both loops at their sleep
+        retire(watchTask); // ends both loops at their sleep
 }
 
 Task<void> AppModel::runWatchers()

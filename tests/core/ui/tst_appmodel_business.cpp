@@ -82,6 +82,7 @@ private Q_SLOTS:
     void signOutWithServerDown();
     void sampleSwitch();
     void sampleSwitchFailureRestores();
+    void droppedLoadsEndWithTheStore();
 };
 
 void TestAppModelBusiness::openingWithoutBusinessFails()
@@ -610,6 +611,24 @@ void TestAppModelBusiness::sampleSwitchFailureRestores()
     m.setBusiness(other);
     QVERIFY(until([&] { return m.toast() && m.toast()->text == QStringLiteral("מאוחר"); }));
     QCOMPARE(*m.business(), other);
+}
+
+// A loader replaced by a newer one, or dropped with the business's state, still
+// runs until its request is answered; the store must not end before it, or it
+// would resume into a transport that has gone.
+void TestAppModelBusiness::droppedLoadsEndWithTheStore()
+{
+    Fixture f;
+    QVERIFY(readyStore(f));
+    AppModel &m = *f.model;
+    f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})").after(300));
+    const QString path = QStringLiteral("/api/expenses/mailbox");
+    m.loadMailAlert();
+    m.loadMailAlert(); // the first load is replaced
+    m.forgetIta();     // and the second dropped with the business's state
+    QVERIFY(f.http->cache().isInflight(path));
+    f.model.reset();
+    QVERIFY(!f.http->cache().isInflight(path));
 }
 
 QTEST_GUILESS_MAIN(TestAppModelBusiness)

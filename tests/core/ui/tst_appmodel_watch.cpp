@@ -158,9 +158,10 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 1 && w.f.count("GET", "/api/expenses/mailbox") == 1
                                && w.f.count("GET", "/api/pelvo-notices") == 1; }));
     QVERIFY(until([&] { return !m.freshBusy(); }));
-    settle(30); // both loops asleep
+    QVERIFY(until([&] { return clock.pendingCalls() == 2; })); // both loops asleep
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2; }));
+    QVERIFY(until([&] { return !m.freshBusy(); })); // else the next check is skipped
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
 
@@ -189,20 +190,25 @@ void TestAppModelWatch::supportRequests()
     w.f.server.on("GET", "/api/support-view",
                   json(R"({"ask":{"id":"s1","by":"נועה"},"active":{"id":"v1","endsAt":"2025-03-01T01:00:00Z"}})"));
     auto loop = m.watchNotices();
+    // The loop's wait has begun (its reads are over), so that moving the clock wakes it.
+    const auto asleep = [&] { return until([&] { return clock.pendingCalls() > 0; }); };
     QVERIFY(until([&] { return m.supportAsk().has_value(); }));
     QCOMPARE(m.supportAsk()->by, QStringLiteral("נועה"));
     QCOMPARE(m.supportActive()->id, QStringLiteral("v1"));
     QCOMPARE(m.minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
     m.setSupportAsk(std::nullopt); // put aside by the user
+    QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 2; }));
     settle(50);
     QVERIFY(!m.supportAsk()); // the same request is not shown again
     w.f.server.on("GET", "/api/support-view", json(R"({"ask":{"id":"s2"}})"));
+    QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return m.supportAsk() && m.supportAsk()->id == QLatin1String("s2"); }));
     QVERIFY(!m.supportActive());
     w.f.server.on("GET", "/api/support-view", json("{}"));
+    QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return !m.supportAsk(); })); // none pending: cleared, answered or not
     loop.cancel();
