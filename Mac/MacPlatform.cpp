@@ -32,3 +32,11 @@ bool MacPlatform::deliver(const QUrl &link)
     session.reset();
     return answer.complete(link);
 }
+
+void MacPlatform::openUrl(const QUrl &url)
+{
+    if (openInBrowser)
+        openInBrowser(url);
+    else
+        QDesktopServices::openUrl(url);
+}

@@ -15,6 +15,9 @@ public:
 
     Task<std::optional<QUrl>> webAuth(QUrl url, QString callbackScheme) override;
 
+    // Opens a web address in the default browser.
+    void openUrl(const QUrl &url) override;
+
     // A link that came in from outside. True when it ended the running browser
     // session (its scheme is that session's callback scheme).
     bool deliver(const QUrl &link);

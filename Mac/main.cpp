@@ -1,28 +1,24 @@
-#include "Core/data/SessionStore.h"
-#include "Core/ui/BixolApp.h"
-#include "Mac/MacStartup.h"
-#include "Mac/RubikFont.h"
-#include "Mac/Theme.h"
+#include "Mac/App/PelvoMacApp.h"
+#include "Mac/Platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));
-    configurePelvo();
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));
 
-    // The appearance follows the user's choice and, for "system", the desktop.
-    Theme::shared().setChoice(BixolApp::instance()->store().theme());
-    Theme::shared().followDesktop();
-    QApplication::setFont(RubikFont::ctFont(13, 400));
-    QApplication::setLayoutDirection(Theme::shared().direction());
+    const PelvoMacApp::Launch launch = PelvoMacApp::launchOf(qapp.arguments().mid(1), QDir::currentPath());
+    // One program per user: a later launch hands its links and files over and ends.
+    SingleInstance instance;
+    if (instance.claim(launch.items) == SingleInstance::Role::handed)
+        return 0;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pelvo"));
-    window.resize(1200, 800);
-    window.show();
-    return app.exec();
+    PelvoMacApp pelvo(launch);
+    QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoMacApp::handOver);
+    pelvo.finishLaunching();
+    return qapp.exec();
 }

@@ -1,0 +1,317 @@
+#include "Mac/App/MRoot.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/BixolApp.h"
+#include "Mac/App/MAsks.h"
+#include "Mac/App/MRootScreens.h"
+#include "Mac/App/MSignInNote.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MToast.h"
+#include "Mac/MacLogo.h"
+#include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Theme.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qreal START_LOGO = 50;
+constexpr int START_GAP = 18;
+constexpr qreal OFFLINE_LOGO = 44;
+constexpr int OFFLINE_GAP = 16;
+constexpr int OFFLINE_WIDTH = 380;
+constexpr qreal BASE_FONT = 13.09;
+
+std::optional<QString> businessIdOf(const AppModel &app)
+{
+    return app.business() ? std::optional<QString>(app.business()->id) : std::nullopt;
+}
+} // namespace
+
+const QString MRoot::WEAK_PASSWORD_NOTE = QStringLiteral(
+    "הסיסמה שלך קלה מדי לניחוש, ולא עומדת בדרישות האבטחה של Pelvo. צריך להחליף אותה כדי להמשיך.");
+const QString MRoot::SET_PASSWORD_NOTE
+    = QStringLiteral("נשאר רק לקבוע סיסמה לחשבון. עד אז אפשר להעביר את הנתונים מחשבונית ירוקה.");
+
+MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
+    : MRoot(model, r, AppModel::servicesOf(*BixolApp::instance()), parent)
+{
+}
+
+MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
+    : QWidget(parent), openBrowser([](const QUrl &url) { QDesktopServices::openUrl(url); }), app(model),
+      router(r), services(s), lastBusiness(businessIdOf(model))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(RubikFont::ctFont(BASE_FONT, 400));
+    applyLang();
+    applyTheme();
+
+    customer = MRootScreens::customerLayer(app, this);
+    asksLayer = new MAsks(app, services.api, this);
+    toaster = new MToast(this);
+    connect(toaster, &MToast::actionPressed, this, [this](qint64 id) {
+        if (app.toast() && app.toast()->id == id)
+            app.toastAction();
+    });
+    connect(toaster, &MToast::expired, this, [this](qint64 id) {
+        if (app.toast() && app.toast()->id == id)
+            app.setToast(std::nullopt);
+    });
+
+    connect(&app, &AppModel::phaseChanged, this, &MRoot::phaseMoved);
+    connect(&app, &AppModel::businessChanged, this, &MRoot::businessMoved);
+    connect(&app, &AppModel::langChanged, this, &MRoot::applyLang);
+    connect(&app, &AppModel::themeChanged, this, &MRoot::applyTheme);
+    connect(&app, &AppModel::toastChanged, this, &MRoot::toastMoved);
+    rebuild();
+    toastMoved();
+}
+
+MRoot::~MRoot()
+{
+    // A root that goes away stops the watchers it started.
+    if (active)
+        app.setWindowActive(false);
+}
+
+MRoot::Screen MRoot::screenOf(const Phase &phase)
+{
+    switch (phase.kind()) {
+    case Phase::Kind::Starting:
+    case Phase::Kind::Entering:
+        return Screen::spinner;
+    case Phase::Kind::SignedOut:
+    case Phase::Kind::Mfa:
+        return Screen::signIn;
+    case Phase::Kind::PickBusiness:
+        return Screen::pickBusiness;
+    case Phase::Kind::WeakPassword:
+    case Phase::Kind::SetPassword:
+        return Screen::note;
+    case Phase::Kind::Ready:
+        return Screen::shell;
+    case Phase::Kind::Offline:
+        return Screen::offline;
+    }
+    return Screen::spinner;
+}
+
+// ---- The phase screen ----
+
+void MRoot::phaseMoved()
+{
+    rebuild();
+    if (app.phase() == Phase::signedOut) {
+        // The next user starts on one home tab, with the alerts panel closed.
+        router.reset();
+        router.setAlertsOpen(false);
+    }
+}
+
+void MRoot::businessMoved()
+{
+    const auto id = businessIdOf(app);
+    if (id == lastBusiness)
+        return; // the same business, changed in place
+    lastBusiness = id;
+    router.reset();
+    rebuild();
+}
+
+void MRoot::rebuild()
+{
+    const Phase &phase = app.phase();
+    const Screen want = screenOf(phase);
+    const QString business = businessIdOf(app).value_or(QString());
+    // The sign-in screen stays through its second step; the shell is made anew for
+    // another business; a note or an offline screen follows its own text.
+    bool same = built && want == shown && view;
+    if (same && want == Screen::shell)
+        same = business == viewBusiness;
+    if (same && want == Screen::note)
+        same = phase == viewPhase;
+    if (same && want == Screen::offline)
+        same = phase.message() == viewMessage;
+    if (same)
+        return;
+
+    if (view) {
+        view->hide();
+        view->deleteLater();
+    }
+    built = true;
+    shown = want;
+    viewPhase = phase;
+    viewBusiness = business;
+    viewMessage = phase.message();
+    view = makeScreen(want);
+    view->setParent(this);
+    view->lower();
+    layOut();
+    view->show();
+}
+
+QWidget *MRoot::centred(QWidget *content, int spacing, int width)
+{
+    auto *page = new QWidget;
+    auto *box = new QVBoxLayout(page);
+    box->setSpacing(spacing);
+    box->addStretch(1);
+    if (width > 0)
+        content->setFixedWidth(width);
+    box->addWidget(content, 0, Qt::AlignHCenter);
+    box->addStretch(1);
+    return page;
+}
+
+bool MRoot::devMark() const
+{
+    return isDevServer(services.store.serverUrl());
+}
+
+QWidget *MRoot::makeScreen(Screen screen)
+{
+    switch (screen) {
+    case Screen::spinner: {
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("starting"));
+        auto *box = new QVBoxLayout(column);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(START_GAP);
+        box->addWidget(new MLogo(START_LOGO, W::c().navy, devMark(), column), 0, Qt::AlignHCenter);
+        box->addWidget(new MSpinner(MSpinner::Size::Small, column), 0, Qt::AlignHCenter);
+        return centred(column, 0);
+    }
+    case Screen::signIn:
+        return MRootScreens::signIn(app, this);
+    case Screen::pickBusiness:
+        return MRootScreens::pickBusiness(app, this);
+    case Screen::note:
+        return new MSignInNote(app,
+                               app.phase() == Phase::weakPassword ? WEAK_PASSWORD_NOTE : SET_PASSWORD_NOTE,
+                               services.store.serverUrl(), devMark(),
+                               [this](const QUrl &url) {
+                                   if (openBrowser)
+                                       openBrowser(url);
+                               });
+    case Screen::shell:
+        return MRootScreens::shell(app, router, this);
+    case Screen::offline: {
+        auto *column = new QWidget;
+        column->setObjectName(QStringLiteral("offline"));
+        auto *box = new QVBoxLayout(column);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(OFFLINE_GAP);
+        box->addWidget(new MLogo(OFFLINE_LOGO, W::c().navy, devMark(), column), 0, Qt::AlignHCenter);
+        // The spinner replaces this screen at once; the model resolves again.
+        box->addWidget(new MError(app.phase().message(), [this] { retry(); }, column));
+        return centred(column, 0, OFFLINE_WIDTH);
+    }
+    }
+    return new QWidget;
+}
+
+void MRoot::retry()
+{
+    // The spinner replaces the offline screen at once; then the session is
+    // resolved again, as at launch.
+    app.setPhase(Phase::starting);
+    app.detached([model = &app] { return model->resolve(); });
+}
+
+// ---- Layers ----
+
+void MRoot::layOut()
+{
+    const QRect all = rect();
+    if (view)
+        view->setGeometry(all);
+    if (customer) {
+        customer->setGeometry(all);
+        customer->raise();
+    }
+    asksLayer->setGeometry(all);
+    asksLayer->raise();
+    toaster->raise();
+}
+
+void MRoot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void MRoot::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), W::c().bg.now());
+}
+
+void MRoot::toastMoved()
+{
+    const auto &toast = app.toast();
+    if (!toast) {
+        toaster->setToast(std::nullopt);
+        return;
+    }
+    toaster->setToast(MToast::Shown{toast->id, toast->text, toast->action});
+    toaster->raise();
+}
+
+// ---- Language, locale, appearance ----
+
+void MRoot::applyLang()
+{
+    setLayoutDirection(Theme::direction());
+    const QString lang = app.lang().isEmpty() ? I18n::lang() : app.lang();
+    setLocale(I18n::locale(lang));
+    update();
+}
+
+void MRoot::applyTheme()
+{
+    // "dark" and "light" fix the appearance; anything else follows the desktop.
+    if (!app.theme().isEmpty())
+        Theme::shared().setChoice(app.theme());
+}
+
+// ---- The window in front ----
+
+void MRoot::followScene()
+{
+    const QWidget *w = window();
+    const bool now = w && w->isVisible() && w->isActiveWindow();
+    if (now == active)
+        return;
+    active = now;
+    app.setWindowActive(now);
+    // Back in front while working: an immediate change check.
+    if (now && app.phase() == Phase::ready)
+        app.freshCheck(true);
+}
+
+void MRoot::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        followScene();
+}
+
+void MRoot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followScene();
+}
+
+void MRoot::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    followScene();
+}

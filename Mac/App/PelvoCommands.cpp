@@ -1,0 +1,183 @@
+#include "Mac/App/PelvoCommands.h"
+
+#include "Core/Text.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/MacUpdates.h"
+#include "Mac/Shell/MRouter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+struct ScreenRow
+{
+    QString title;
+    MScreen screen;
+};
+
+const QList<ScreenRow> &screenRows()
+{
+    static const QList<ScreenRow> rows{
+        {QStringLiteral("ראשי"), MScreen(MScreen::Kind::lobby)},
+        {QStringLiteral("מסמכי הכנסות"), MScreen(MScreen::Kind::docs)},
+        {QStringLiteral("טיוטות"), MScreen(MScreen::Kind::drafts)},
+        {QStringLiteral("לקוחות"), MScreen(MScreen::Kind::clients)},
+        {QStringLiteral("מסמכי הוצאות"), MScreen(MScreen::Kind::expenses)},
+        {QStringLiteral("ספקים"), MScreen(MScreen::Kind::suppliers)},
+        {QStringLiteral("הפקת דוחות"), MScreen::reports()},
+        {QStringLiteral("תנועות כספים"), MScreen(MScreen::Kind::cash)},
+        {QStringLiteral("הגדרות העסק"), MScreen(MScreen::Kind::settings)},
+    };
+    return rows;
+}
+
+const Qt::Key DIGITS[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
+                          Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+} // namespace
+
+const QStringList PelvoCommands::SCREEN_TITLES = [] {
+    QStringList titles;
+    for (const ScreenRow &row : screenRows())
+        titles.append(row.title);
+    return titles;
+}();
+
+PelvoCommands::PelvoCommands(AppModel &model, MRouter &r, std::function<QString()> server, QObject *parent)
+    : QObject(parent), openBrowser([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      quit([] { QApplication::quit(); }), app(model), router(r), serverUrl(std::move(server))
+{
+    connect(&app, &AppModel::langChanged, this, &PelvoCommands::retitle);
+}
+
+bool PelvoCommands::ready() const
+{
+    return app.phase() == Phase::ready;
+}
+
+QMenu *PelvoCommands::addMenu(QMenuBar *bar, const QString &title)
+{
+    QMenu *menu = bar->addMenu(I18n::t(title));
+    menuList.append(menu);
+    menuTitles.append({menu, title});
+    return menu;
+}
+
+QAction *PelvoCommands::add(QMenu *menu, const QString &title, const QKeySequence &key, std::function<void()> run)
+{
+    QAction *act = menu->addAction(I18n::t(title));
+    act->setShortcut(key);
+    // The shortcuts work wherever the focus is in the window, whatever the phase.
+    act->setShortcutContext(Qt::WindowShortcut);
+    connect(act, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    titled.append({act, title});
+    return act;
+}
+
+void PelvoCommands::install(QMenuBar *bar, QWidget *w)
+{
+    window = w;
+
+    QMenu *file = addMenu(bar, QStringLiteral("קובץ"));
+    add(file, QStringLiteral("מסמך חדש"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (ready())
+            router.go(MScreen(MScreen::Kind::wclient));
+    });
+    add(file, QStringLiteral("לשונית חדשה"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+        if (ready())
+            router.newTab(MScreen(MScreen::Kind::lobby));
+    });
+    file->addSeparator();
+    add(file, QStringLiteral("סגירת הלשונית"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
+        if (ready() && router.tabs().size() > 1) {
+            router.closeTab(router.active());
+            return;
+        }
+        // As if the window's close button were pressed.
+        QWidget *key = QApplication::activeWindow();
+        if (!key)
+            key = window;
+        if (key)
+            key->close();
+    });
+    file->addSeparator();
+    // Only when the program has an update feed; never on this desktop.
+    if (MacUpdates::shared().controller()) {
+        add(file, QStringLiteral("בדיקת עדכונים…"), QKeySequence(), [] { MacUpdates::shared().checkForUpdates(); });
+    }
+    add(file, QStringLiteral("הגדרות העסק"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] {
+        if (ready())
+            router.go(MScreen(MScreen::Kind::settings));
+    });
+    file->addSeparator();
+    QAction *quitting = add(file, QStringLiteral("יציאה מ-Pelvo"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+        if (quit)
+            quit();
+    });
+    quitting->setMenuRole(QAction::QuitRole);
+
+    QMenu *view = addMenu(bar, QStringLiteral("תצוגה"));
+    add(view, QStringLiteral("חיפוש כללי"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { router.askSearch(); });
+    view->addSeparator();
+    const auto &rows = screenRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const MScreen screen = rows[i].screen;
+        add(view, rows[i].title, QKeySequence(Qt::CTRL | DIGITS[i]), [this, screen] {
+            if (ready())
+                router.go(screen);
+        });
+    }
+    view->addSeparator();
+    add(view, QStringLiteral("חזרה"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [this] { router.back(); });
+    add(view, QStringLiteral("קדימה"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { router.forward(); });
+    add(view, QStringLiteral("הלשונית הבאה"), QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { router.nextTab(1); });
+    add(view, QStringLiteral("הלשונית הקודמת"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        [this] { router.nextTab(-1); });
+    view->addSeparator();
+    add(view, QStringLiteral("רענון"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { app.setRevision(app.revision() + 1); });
+
+    QMenu *help = addMenu(bar, QStringLiteral("עזרה"));
+    add(help, QStringLiteral("מרכז העזרה"), QKeySequence(), [this] { open(QStringLiteral("/help")); });
+    help->addSeparator();
+    add(help, QStringLiteral("תנאי שימוש"), QKeySequence(), [this] { open(QStringLiteral("/terms")); });
+    add(help, QStringLiteral("מדיניות פרטיות"), QKeySequence(), [this] { open(QStringLiteral("/privacy")); });
+    add(help, QStringLiteral("הצהרת נגישות"), QKeySequence(), [this] { open(QStringLiteral("/accessibility")); });
+
+    // The window takes the shortcuts even while the menu bar is not shown.
+    if (window) {
+        for (const auto &[act, title] : std::as_const(titled))
+            window->addAction(act);
+    }
+}
+
+QAction *PelvoCommands::action(const QString &title) const
+{
+    for (const auto &[act, source] : titled)
+        if (source == title)
+            return act;
+    return nullptr;
+}
+
+void PelvoCommands::retitle()
+{
+    for (const auto &[act, title] : std::as_const(titled))
+        act->setText(I18n::t(title));
+    for (const auto &[menu, title] : std::as_const(menuTitles))
+        menu->setTitle(I18n::t(title));
+}
+
+void PelvoCommands::open(const QString &path)
+{
+    // The address joined as it is; only a web address with a host is opened.
+    const QUrl url(serverUrl ? serverUrl() + path : path, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return;
+    if (openBrowser)
+        openBrowser(url);
+}

@@ -1,0 +1,172 @@
+#include "Mac/App/PelvoMacApp.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/BixolApp.h"
+#include "Mac/App/MMainWindow.h"
+#include "Mac/App/MRoot.h"
+#include "Mac/App/PelvoCommands.h"
+#include "Mac/Background/MacBackground.h"
+#include "Mac/MacPlatform.h"
+#include "Mac/MacStartup.h"
+#include "Mac/MacUpdates.h"
+#include "Mac/MacWidget/MacWidgetData.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+
+namespace {
+// The start-up must have run before the model is first touched.
+AppModel &startUp()
+{
+    configurePelvo();
+    Theme::shared().setChoice(BixolApp::instance()->store().theme());
+    Theme::shared().followDesktop();
+    QApplication::setFont(RubikFont::ctFont(13, 400));
+    QApplication::setLayoutDirection(Theme::direction());
+    return AppModel::shared();
+}
+} // namespace
+
+PelvoMacApp::Launch PelvoMacApp::launchOf(const QStringList &arguments, const QString &cwd)
+{
+    Launch launch;
+    for (const QString &arg : arguments) {
+        if (arg == LOGIN_ARG) {
+            launch.atLogin = true;
+            continue;
+        }
+        if (arg.isEmpty() || arg.startsWith(u'-'))
+            continue;
+        // A link keeps its text; anything without a scheme is a file path.
+        const bool link = arg.contains(QLatin1String(":/")) || arg.startsWith(QLatin1String("mirul:"), Qt::CaseInsensitive);
+        if (!link && !QFileInfo(arg).isAbsolute())
+            launch.items.append(QDir::cleanPath(QDir(cwd).absoluteFilePath(arg)));
+        else
+            launch.items.append(arg);
+    }
+    return launch;
+}
+
+PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
+    : QObject(parent), app(startUp()), services(AppModel::servicesOf(*BixolApp::instance())),
+      router(MRouter::shared()), launch(std::move(l)), program(true), incoming(app)
+{
+    incoming.dropFiles = [](const QList<QUrl> &files) {
+        // Expense intake decides, including whether a user may add expenses now.
+        MacBackground &agent = MacBackground::shared();
+        if (agent.intakeDrop)
+            agent.intakeDrop(files);
+    };
+    incoming.widget = [](const QUrl &link) { MacWidgetData::shared().open(link, MacBackground::shared()); };
+    incoming.browserReturn = [](const QUrl &link) {
+        auto *platform = dynamic_cast<MacPlatform *>(&BixolApp::instance()->platform());
+        return platform && platform->deliver(link);
+    };
+    trayShown = [] { return MacBackground::menuBarOn() && MacBackground::shared().status() != nullptr; };
+    build();
+}
+
+PelvoMacApp::PelvoMacApp(AppModel &model, AppModel::Services s, MRouter &r, Launch l, QObject *parent)
+    : QObject(parent), app(model), services(s), router(r), launch(std::move(l)), program(false), incoming(app)
+{
+    trayShown = [] { return false; };
+    build();
+}
+
+PelvoMacApp::~PelvoMacApp()
+{
+    delete mainWindow;
+}
+
+void PelvoMacApp::build()
+{
+    quit = [] { QCoreApplication::quit(); };
+    mainWindow = new MMainWindow;
+    rootView = new MRoot(app, router, services, mainWindow);
+    mainWindow->setCentralWidget(rootView);
+    menus = new PelvoCommands(
+        app, router, [store = &services.store] { return store->serverUrl(); }, this);
+    menus->quit = [this] {
+        if (quit)
+            quit();
+    };
+    menus->install(mainWindow->menuBar(), mainWindow);
+    mainWindow->setLayoutDirection(Theme::direction());
+    connect(&app, &AppModel::langChanged, this, [this] {
+        QApplication::setLayoutDirection(Theme::direction());
+        mainWindow->setLayoutDirection(Theme::direction());
+    });
+    // The program decides itself when the last window ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    mainWindow->closed = [this] { lastWindowClosed(); };
+    if (program)
+        MacBackground::shared().openWindow = [this] { showWindow(); };
+}
+
+bool PelvoMacApp::keepsRunning() const
+{
+    return trayShown && trayShown();
+}
+
+void PelvoMacApp::lastWindowClosed()
+{
+    if (!keepsRunning() && quit)
+        quit();
+}
+
+void PelvoMacApp::finishLaunching()
+{
+    if (program) {
+        MacBackground::shared().start();
+        MacUpdates::shared();
+    }
+    // A login launch stays in the tray, but only when the tray is there to bring
+    // the window back.
+    if (!(launch.atLogin && keepsRunning()))
+        showWindow();
+    const QStringList items = launch.items;
+    launch.items.clear();
+    for (const QString &item : items)
+        openLink(item);
+}
+
+void PelvoMacApp::handOver(const QStringList &items)
+{
+    if (items.isEmpty()) {
+        showWindow();
+        return;
+    }
+    for (const QString &item : items)
+        openLink(item);
+}
+
+void PelvoMacApp::openLink(const QString &item)
+{
+    const auto link = IncomingLink::parse(item);
+    if (!link)
+        return;
+    // The browser coming back from a sign-in brings the window to the front.
+    if (link->kind == IncomingLink::Kind::auth)
+        showWindow();
+    incoming.open(*link);
+    if (link->kind == IncomingLink::Kind::widget && !incoming.widget)
+        showWindow();
+}
+
+void PelvoMacApp::showWindow()
+{
+    if (!mainWindow)
+        return;
+    if (mainWindow->isMinimized())
+        mainWindow->showNormal();
+    else
+        mainWindow->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+}

@@ -1,0 +1,178 @@
+#include "Mac/Platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString SOCKET_NAME = QStringLiteral("instance");
+
+QByteArray frame(const QStringList &items)
+{
+    QJsonArray array;
+    for (const QString &item : items)
+        array.append(item);
+    const QByteArray body = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(body.size()), out.data());
+    return out + body;
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString &folder, QObject *parent) : QObject(parent), dir(folder) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (server)
+        server->close(); // removes the socket file
+}
+
+QString SingleInstance::defaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return base + QStringLiteral("/pelvo");
+}
+
+QString SingleInstance::socketPath() const
+{
+    return dir + u'/' + SOCKET_NAME;
+}
+
+bool SingleInstance::safeFolder() const
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    // Nobody else may enter: the folder is what keeps other users off the socket.
+    return (st.st_mode & 077) == 0;
+}
+
+SingleInstance::Role SingleInstance::claim(const QStringList &items)
+{
+    if (!safeFolder())
+        return current = Role::alone;
+    // Twice: a launch racing this one may take the socket between the two steps.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (send(socketPath(), items))
+            return current = Role::handed;
+        if (listen())
+            return current = Role::primary;
+    }
+    return current = Role::alone;
+}
+
+bool SingleInstance::listen()
+{
+    delete server;
+    server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(socketPath())) {
+        if (server->serverError() != QAbstractSocket::AddressInUseError)
+            return false;
+        // A socket file nobody answers on is left from an ended run.
+        QLocalSocket probe;
+        probe.connectToServer(socketPath());
+        if (probe.waitForConnected(500))
+            return false;
+        QLocalServer::removeServer(socketPath());
+        if (!server->listen(socketPath()))
+            return false;
+    }
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+bool SingleInstance::samePeer(const QLocalSocket *socket)
+{
+    struct ucred cred {};
+    socklen_t size = sizeof cred;
+    const int fd = int(socket->socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        if (!samePeer(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A peer that never finishes its message is dropped.
+        QTimer::singleShot(WAIT_MS, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        readFrom(socket);
+    }
+}
+
+void SingleInstance::readFrom(QLocalSocket *socket)
+{
+    if (socket->property("done").toBool() || socket->bytesAvailable() < 4)
+        return;
+    QByteArray head = socket->peek(4);
+    const quint32 size = qFromBigEndian<quint32>(head.constData());
+    if (size > MAX_BYTES) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(4 + size))
+        return;
+    socket->read(4);
+    const QByteArray body = socket->read(size);
+    socket->setProperty("done", true);
+
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() > MAX_ITEMS) {
+        socket->abort();
+        return;
+    }
+    QStringList items;
+    for (const QJsonValue &v : doc.array())
+        if (v.isString())
+            items.append(v.toString());
+    socket->write("1");
+    socket->flush();
+    socket->disconnectFromServer();
+    Q_EMIT received(items);
+}
+
+bool SingleInstance::send(const QString &path, const QStringList &items, int waitMs)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(waitMs))
+        return false;
+    socket.write(frame(items.mid(0, MAX_ITEMS)));
+    if (!socket.waitForBytesWritten(waitMs))
+        return false;
+    // Taken only once the instance answers: a dying instance may accept and drop.
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(waitMs))
+            return false;
+    }
+    return socket.read(1) == "1";
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the application-shell tests share: a model over the demo business on the
+// loopback test server, brought to `ready` the way a user would get there.
+
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Theme.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+
+namespace AppTest {
+
+using namespace ModelTest;
+
+inline void setUp()
+{
+    RubikFont::registerFont();
+    useMemoryDefaults();
+}
+
+inline AppModel::Services servicesOf(Fixture &f)
+{
+    return AppModel::Services{*f.store, *f.api, *f.measure, *f.platform, *f.bankLock};
+}
+
+// A model signed in to the demo and working in its first business.
+inline AppModel *readyDemo(Fixture &f)
+{
+    if (!f.startDemo())
+        return nullptr;
+    AppModel &m = f.make();
+    if (!outcomeOf(m.demoLogin()).isEmpty())
+        return nullptr;
+    const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
+    return ready ? &m : nullptr;
+}
+
+inline void useLang(const QString &lang)
+{
+    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
+    QApplication::setLayoutDirection(Theme::direction());
+}
+
+} // namespace AppTest

@@ -1,0 +1,231 @@
+#include "Mac/App/MAsks.h"
+#include "Mac/App/MRoot.h"
+#include "Mac/App/MSignInNote.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MToast.h"
+#include "Mac/Shell/MRouter.h"
+#include "mac/app/AppTestSupport.h"
+
+#include <QTest>
+
+using namespace AppTest;
+
+// The root view shows one screen per session phase, rebuilds the shell for
+// another business, resets the router when the business changes or the user
+// signs out, and follows the language.
+class TestRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void init() { AppTest::useLang(QStringLiteral("he")); }
+
+    void screenOfEveryPhase_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("screen");
+        using S = MRoot::Screen;
+        using K = Phase::Kind;
+        QTest::newRow("starting") << int(K::Starting) << int(S::spinner);
+        QTest::newRow("entering") << int(K::Entering) << int(S::spinner);
+        QTest::newRow("signedOut") << int(K::SignedOut) << int(S::signIn);
+        QTest::newRow("mfa") << int(K::Mfa) << int(S::signIn);
+        QTest::newRow("pickBusiness") << int(K::PickBusiness) << int(S::pickBusiness);
+        QTest::newRow("weakPassword") << int(K::WeakPassword) << int(S::note);
+        QTest::newRow("setPassword") << int(K::SetPassword) << int(S::note);
+        QTest::newRow("ready") << int(K::Ready) << int(S::shell);
+        QTest::newRow("offline") << int(K::Offline) << int(S::offline);
+    }
+
+    void screenOfEveryPhase()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, screen);
+        static const QHash<int, Phase> phases{
+            {int(Phase::Kind::Starting), Phase::starting},   {int(Phase::Kind::Entering), Phase::entering},
+            {int(Phase::Kind::SignedOut), Phase::signedOut}, {int(Phase::Kind::Mfa), Phase::mfa},
+            {int(Phase::Kind::PickBusiness), Phase::pickBusiness},
+            {int(Phase::Kind::WeakPassword), Phase::weakPassword},
+            {int(Phase::Kind::SetPassword), Phase::setPassword}, {int(Phase::Kind::Ready), Phase::ready},
+            {int(Phase::Kind::Offline), Phase::offline(QStringLiteral("אין חיבור"))}};
+        QCOMPARE(int(MRoot::screenOf(phases[phase])), screen);
+
+        // The view itself: made with the phase, the screen it shows follows it.
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        root.resize(1280, 860);
+        m.setPhase(phases[phase]);
+        QCOMPARE(int(root.screen()), screen);
+        QVERIFY(root.screenView());
+        QVERIFY(root.screenView()->isVisibleTo(&root));
+    }
+
+    void signInScreenStaysThroughItsSecondStep()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        m.setPhase(Phase::signedOut);
+        QPointer<QWidget> first = root.screenView();
+        m.setPhase(Phase::mfa);
+        QCOMPARE(root.screenView(), first.data());
+        m.setPhase(Phase::entering);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+    }
+
+    void notesAndTheirButtons()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        QList<QUrl> opened;
+        root.openBrowser = [&](const QUrl &u) { opened.append(u); };
+
+        m.setPhase(Phase::weakPassword);
+        auto *note = qobject_cast<MSignInNote *>(root.screenView());
+        QVERIFY(note);
+        QCOMPARE(note->text(), MRoot::WEAK_PASSWORD_NOTE);
+        m.setPhase(Phase::setPassword);
+        note = qobject_cast<MSignInNote *>(root.screenView());
+        QVERIFY(note);
+        QCOMPARE(note->text(), MRoot::SET_PASSWORD_NOTE);
+
+        note->browserButton()->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl(f.server.baseUrl())});
+    }
+
+    void offlineRetryShowsTheSpinnerAndResolvesAgain()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        m.setPhase(Phase::offline(QStringLiteral("אין חיבור לשרת")));
+        QCOMPARE(root.screen(), MRoot::Screen::offline);
+        auto *error = root.screenView()->findChild<MError *>();
+        QVERIFY(error && error->retryButton());
+        QList<MRoot::Screen> seen;
+        connect(&m, &AppModel::phaseChanged, &root, [&] { seen.append(root.screen()); });
+        error->retryButton()->click();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), MRoot::Screen::spinner);
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        QCOMPARE(root.screen(), MRoot::Screen::signIn);
+    }
+
+    // Another business: a new shell and one home tab; signing out: one home tab
+    // and the alerts panel closed.
+    void businessSwitchAndSignOutResetTheRouter()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        MRoot root(*m, router, servicesOf(f));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QPointer<QWidget> shell = root.screenView();
+
+        router.newTab(MScreen(MScreen::Kind::docs));
+        QCOMPARE(router.tabs().size(), 2);
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return m->phase() == Phase::ready && m->business()
+                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QVERIFY(root.screenView() != shell.data());
+        QCOMPARE(router.tabs().size(), 1);
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
+
+        router.newTab(MScreen(MScreen::Kind::clients));
+        router.setAlertsOpen(true);
+        m->logout();
+        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
+        QCOMPARE(root.screen(), MRoot::Screen::signIn);
+        QCOMPARE(router.tabs().size(), 1);
+        QVERIFY(!router.alertsOpen());
+    }
+
+    void directionFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("he") << "he" << true;
+        QTest::newRow("ar") << "ar" << true;
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("ru") << "ru" << false;
+    }
+
+    void directionFollowsTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, rtl);
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        AppTest::useLang(QStringLiteral("he"));
+        m.setLang(QStringLiteral("he"));
+        AppTest::useLang(lang);
+        m.setLang(lang);
+        QCOMPARE(root.layoutDirection() == Qt::RightToLeft, rtl);
+        QCOMPARE(root.locale().name(), I18n::locale(lang).name());
+    }
+
+    // The prompts and the toast lie over every screen, sign-in included.
+    void layersLieAboveTheScreen()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        MRouter router;
+        MRoot root(m, router, servicesOf(f));
+        root.resize(1100, 700);
+        root.show();
+        m.setPhase(Phase::signedOut);
+        m.toast(QStringLiteral("נשמר"));
+        QVERIFY(root.toastView()->toast());
+        QCOMPARE(root.toastView()->toast()->text, QStringLiteral("נשמר"));
+        const QObjectList kids = root.children();
+        const auto at = [&](QObject *o) { return kids.indexOf(o); };
+        QVERIFY(at(root.screenView()) < at(root.asks()));
+        QVERIFY(at(root.asks()) < at(root.toastView()));
+        QCOMPARE(root.asks()->geometry(), root.rect());
+        // The toast's own timer ending clears the model's toast.
+        Q_EMIT root.toastView()->expired(m.toast()->id);
+        QVERIFY(!m.toast());
+    }
+
+    void watchersFollowTheWindowInFront()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        MRoot root(*m, router, servicesOf(f));
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QVERIFY(until([&] { return root.sceneActive(); }));
+        // In front and working: the change check has run for this business.
+        QVERIFY(until([&] { return m->freshBiz() == m->business()->id; }));
+        root.hide();
+        QVERIFY(!root.sceneActive());
+    }
+};
+
+QTEST_MAIN(TestRoot)
+#include "tst_root.moc"

@@ -1,0 +1,137 @@
+#include "Mac/Platform/SingleInstance.h"
+#include "mac/app/AppTestSupport.h"
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <future>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace AppTest;
+
+// One program per user: a later launch hands its items to the running one over a
+// real local socket in a folder only the user may enter.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+    // Runs a later launch's claim on a thread of its own (it blocks until the
+    // first instance answers) while this thread serves the first instance.
+    static SingleInstance::Role claimApart(const QString &folder, const QStringList &items)
+    {
+        auto later = std::async(std::launch::async, [folder, items] {
+            SingleInstance second(folder);
+            return second.claim(items);
+        });
+        while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return later.get();
+    }
+
+private Q_SLOTS:
+    void laterLaunchHandsItsItemsOver()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        QFileInfo info(folder);
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+                 QFile::Permissions());
+        QSignalSpy spy(&first, &SingleInstance::received);
+
+        const QStringList items{QStringLiteral("mirul://widget/due"), QStringLiteral("/tmp/קבלה.pdf")};
+        QCOMPARE(claimApart(folder, items), SingleInstance::Role::handed);
+        QVERIFY(spy.wait(2000) || spy.size() == 1);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), items);
+
+        // A launch without items asks for the window: an empty hand-off.
+        QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
+        QVERIFY(spy.size() == 2 || spy.wait(2000));
+        QCOMPARE(spy.at(1).at(0).toStringList(), QStringList());
+    }
+
+    void socketLeftByAnEndedRunIsTakenOver()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A bound socket file with nobody listening, as a crash leaves it.
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/instance"));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/instance")));
+
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({QStringLiteral("mirul://widget/home")}), SingleInstance::Role::primary);
+        QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
+    }
+
+    void folderOthersMayEnterIsRefused()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        SingleInstance first(folder);
+        // Without a safe place the program runs on its own, never on an open socket.
+        QCOMPARE(first.claim({}), SingleInstance::Role::alone);
+        QVERIFY(!QFileInfo::exists(first.socketPath()));
+    }
+
+    void badMessagesAreDropped()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        QSignalSpy spy(&first, &SingleInstance::received);
+
+        auto sendRaw = [&](const QByteArray &bytes) {
+            auto run = std::async(std::launch::async, [path = first.socketPath(), bytes] {
+                QLocalSocket s;
+                s.connectToServer(path);
+                if (!s.waitForConnected(1000))
+                    return QByteArray("no connection");
+                s.write(bytes);
+                s.waitForBytesWritten(1000);
+                s.waitForReadyRead(1000);
+                return s.readAll();
+            });
+            while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            return run.get();
+        };
+        auto framed = [](const QByteArray &body, quint32 size) -> QByteArray {
+            QByteArray head(4, '\0');
+            qToBigEndian<quint32>(size, head.data());
+            return head + body;
+        };
+        // Too long a message, not JSON, not an array: no answer, nothing received.
+        QCOMPARE(sendRaw(framed("[]", quint32(SingleInstance::MAX_BYTES + 1))), QByteArray());
+        QCOMPARE(sendRaw(framed("not json", 8)), QByteArray());
+        QCOMPARE(sendRaw(framed("{\"a\":1}", 7)), QByteArray());
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 0);
+        // A good one still goes through afterwards.
+        QCOMPARE(sendRaw(framed("[\"mirul://widget/due\"]", 22)), QByteArray("1"));
+        QCOMPARE(spy.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
