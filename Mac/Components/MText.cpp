@@ -140,7 +140,7 @@ void MText::paintEvent(QPaintEvent *)
 
     if (maxLines == 1) {
         const QString cut = Kit::elide(text, f, width());
-        p.drawText(QRectF(rect()), int(h | Qt::AlignVCenter), cut);
+        p.drawText(QRectF(rect()), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
         return;
     }
 
@@ -168,7 +168,7 @@ void MText::paintEvent(QPaintEvent *)
             part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
         else
             part = part.trimmed();
-        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignTop), part);
+        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop), part);
         y += fm.lineSpacing();
     }
 }

@@ -28,7 +28,6 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     // The sheet spans the scrolling width and at least the visible height; the
     // column sits centred in it, capped in width, its content kept at the top.
     auto *sheet = new QWidget;
-    sheet->setAutoFillBackground(false);
     auto *row = new QHBoxLayout(sheet);
     row->setContentsMargins(MARGIN_SIDE, MARGIN_TOP, MARGIN_SIDE, MARGIN_BOTTOM);
     row->setSpacing(0);
@@ -43,6 +42,7 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     row->addWidget(col, 100000);
     row->addStretch(1);
     scroll->setWidget(sheet);
+    sheet->setAutoFillBackground(false); // setWidget turned it on: the frame draws no background
     outer->addWidget(scroll, 1);
 
     bottomHolder = new QWidget(this);
