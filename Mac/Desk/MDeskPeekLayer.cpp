@@ -98,6 +98,7 @@ MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
     caption->setVerbatim(true);
     caption->setFont(13, 600);
     caption->setColor(W::c().rootInk);
+    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(caption, 1);
     closer = new CloseMark(header);
     closer->setAction([] { close(); });

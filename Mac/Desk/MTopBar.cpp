@@ -93,6 +93,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     search->installEventFilter(this);
     auto *searchBox = new QHBoxLayout(search);
     searchBox->setContentsMargins(8 + 12 + 6, 0, 8, 0);
+    searchLayout = searchBox;
     searchBox->setSpacing(6);
     field = new QLineEdit(search);
     field->setFrame(false);
@@ -152,6 +153,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     connect(&router, &MRouter::actsChanged, this, &MTopBar::followActs);
     connect(&router, &MRouter::activeChanged, this, &MTopBar::followActs);
     clear->setVisible(false);
+    placeSearch();
     follow();
     followActs();
 }
@@ -287,6 +289,8 @@ bool MTopBar::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+    } else if (watched == search && event->type() == QEvent::LayoutDirectionChange) {
+        placeSearch();
     } else if (watched == search && event->type() == QEvent::Paint) {
         QPainter p(search);
         Kit::HighQuality hq(p);
@@ -300,6 +304,15 @@ bool MTopBar::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MTopBar::placeSearch()
+{
+    // The magnifier's room on the leading side: layout margins do not follow the
+    // reading direction by themselves.
+    const bool rtl = search->layoutDirection() == Qt::RightToLeft;
+    const int lead = 8 + 12 + 6;
+    searchLayout->setContentsMargins(rtl ? 8 : lead, 0, rtl ? lead : 8, 0);
 }
 
 void MTopBar::paintEvent(QPaintEvent *)

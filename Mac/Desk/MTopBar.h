@@ -57,6 +57,7 @@ private:
     void followActs();
     void submit();
     void escape();
+    void placeSearch();
     const struct MTab &activeTab() const;
 
     AppModel &app;
@@ -70,6 +71,7 @@ private:
     QList<MPaintButton *> acts;
     QString actsKey;
     QWidget *search;
+    QHBoxLayout *searchLayout = nullptr;
     QLineEdit *field;
     MPaintButton *clear;
     MPaintButton *newBtn;

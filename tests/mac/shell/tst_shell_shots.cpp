@@ -1,0 +1,172 @@
+// Renders the main window and its chrome (side column, tab strip, status bar, PDF
+// peek) in Hebrew and English, light and dark, at a pixel ratio of 1 with the
+// bundled font, into <build>/shots/shell/, for a person to look at. The checks
+// only make sure that something was drawn.
+
+#include "Mac/Desk/DeskPeek.h"
+#include "Mac/Desk/MDeskPeekLayer.h"
+#include "Mac/Desk/MShell.h"
+#include "Mac/Desk/MSideNav.h"
+#include "Mac/Desk/MStatusBar.h"
+#include "Mac/Desk/MTabBar.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Shared/Icons.h"
+#include "mac/shell/ShellTest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace ShellTest;
+using namespace ModelTest;
+
+class TestShellShots : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    QDir out;
+
+    static QDir buildDir()
+    {
+        QDir dir(QCoreApplication::applicationDirPath());
+        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
+        }
+        return dir;
+    }
+
+    static QByteArray samplePdf()
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter p(&writer);
+        QFont font = p.font();
+        font.setPointSize(28);
+        p.setFont(font);
+        p.drawText(QPointF(800, 1200), QStringLiteral("INVOICE 1001"));
+        p.drawRect(QRectF(800, 1600, 7000, 3000));
+        p.end();
+        return bytes;
+    }
+
+    // One router with a few tabs and published texts, the way a session looks.
+    static void furnish(MRouter &router)
+    {
+        router.go(MScreen::Kind::clients);
+        router.putTitle(router.active(), QStringLiteral("לקוחות"));
+        router.putSub(router.active(), QStringLiteral("12 לקוחות פעילים"));
+        router.putStatus(router.active(), QStringLiteral("12 / 40"));
+        router.putActs(router.active(),
+                       RowActs{RowAct{QStringLiteral("csv"), QStringLiteral("ייצוא"), Icons::Download(), false, [] {}},
+                               RowAct{QStringLiteral("new"), QStringLiteral("לקוח חדש"), Icons::Plus(), false, [] {}}});
+        const QUuid first = router.active();
+        router.newTab(MScreen::Kind::docs);
+        router.newTab(MScreen::reports(QStringLiteral("vat")));
+        router.select(first);
+    }
+
+    void shoot(const QString &name, const std::function<QWidget *()> &make, QSize size)
+    {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                std::unique_ptr<QWidget> board(make());
+                board->setLayoutDirection(Theme::direction());
+                board->resize(size);
+                board->show();
+                QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+                QCoreApplication::processEvents();
+                QTest::qWait(120);
+                const QImage img = board->grab().toImage();
+                const QString file = out.filePath(QStringLiteral("%1-%2-%3.png")
+                                                      .arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                QVERIFY(img.save(file));
+                QSet<QRgb> colours;
+                for (int y = 0; y < img.height(); y += 3) {
+                    for (int x = 0; x < img.width(); x += 3)
+                        colours.insert(img.pixel(x, y));
+                }
+                QVERIFY2(colours.size() > 20, qPrintable(file));
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        f = std::make_unique<Fixture>();
+        QVERIFY(f->startDemo());
+        app = &f->make();
+        QVERIFY(until([this] { return app->phase() == Phase::signedOut; }));
+        QCOMPARE(outcomeOf(app->demoLogin()), QString());
+        QVERIFY(until([this] { return app->phase() == Phase::ready && app->business(); }));
+        app->setAlerts(4);
+        out = buildDir();
+        QVERIFY(out.mkpath(QStringLiteral("shots/shell")));
+        QVERIFY(out.cd(QStringLiteral("shots/shell")));
+    }
+    void cleanupTestCase()
+    {
+        Theme::shared().setChoice(QStringLiteral("light"));
+        f.reset();
+    }
+
+    void mainWindow()
+    {
+        MRouter router;
+        furnish(router);
+        shoot(QStringLiteral("main-window"), [&] { return new MShell(*app, router); }, QSize(1280, 820));
+    }
+
+    void sideNavigation()
+    {
+        MRouter router;
+        furnish(router);
+        shoot(QStringLiteral("side-nav"), [&] { return new MSideNav(*app, router); }, QSize(MSideNav::WIDTH, 900));
+    }
+
+    void tabBar()
+    {
+        MRouter router;
+        furnish(router);
+        shoot(QStringLiteral("tab-bar"), [&] { return new MTabBar(router); }, QSize(900, MTabBar::HEIGHT));
+    }
+
+    void statusBar()
+    {
+        MRouter router;
+        furnish(router);
+        shoot(QStringLiteral("status-bar"), [&] { return new MStatusBar(*app, router); },
+              QSize(700, MStatusBar::HEIGHT));
+    }
+
+    void pdfPeek()
+    {
+        DeskPeek::shared().setData(samplePdf());
+        DeskPeek::shared().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה לוי"));
+        shoot(QStringLiteral("pdf-peek"),
+              [] {
+                  auto *board = new QWidget;
+                  board->setAutoFillBackground(true);
+                  new MDeskPeekLayer(board);
+                  return board;
+              },
+              QSize(900, 900));
+        DeskPeek::shared().setData(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestShellShots)
+#include "tst_shell_shots.moc"
