@@ -120,10 +120,10 @@ void MBankDevicesBox::render()
     rowList.clear();
     auto *col = static_cast<QVBoxLayout *>(layout());
     col->setContentsMargins(0, 0, 0, 0);
-    if (!devices) {
-        setVisible(false);
+    // Without a list the box takes no room at all (it stays shown, empty, so
+    // that it notices when it appears).
+    if (!devices)
         return;
-    }
     box = new MSecBox(QStringLiteral("המכשירים שפותחים את פרטי הבנק"),
                       QStringLiteral("כל מכשיר כאן יכול לאשר מכשיר חדש. הסרה מפסיקה לשלוח אליו את הפרטים."),
                       Icons::BxLock(), SecKit::TINT_AMBER(), this);
@@ -148,5 +148,4 @@ void MBankDevicesBox::render()
     }
     col->addWidget(box);
     col->setContentsMargins(0, 0, 0, qRound(gap));
-    setVisible(true);
 }

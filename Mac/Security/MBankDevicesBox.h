@@ -40,6 +40,8 @@ public:
     const std::optional<QList<JObj>> &list() const { return devices; }
     QList<MSecRow *> rows() const { return rowList; }
     bool loading() const;
+    // Whether the box takes room now (a list is shown).
+    bool shown() const { return box != nullptr; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,115 @@
+#pragma once
+
+// What the settings tests share: a signed-in application model over the demo
+// server, a window holding the settings page, and small finders and waits.
+
+#include "Core/Task.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Settings/MAppSettings.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Theme.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace SettingsTest {
+
+using ModelTest::until;
+using ModelTest::settle;
+
+inline void setUp()
+{
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    QApplication::setFont(RubikFont::ctFont(13, 400));
+}
+
+inline void useLang(const QString &lang)
+{
+    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
+    QApplication::setLayoutDirection(Theme::direction());
+}
+
+// A signed-in model over the demo server.
+struct Session
+{
+    ModelTest::Fixture f;
+    AppModel *m = nullptr;
+
+    bool start()
+    {
+        if (!f.startDemo())
+            return false;
+        m = &f.make();
+        try {
+            Async::waitFor(m->demoLogin(), std::chrono::seconds(20));
+        } catch (...) {
+            return false;
+        }
+        return until([&] { return m->phase() == Phase::ready && m->me().has_value(); }, 20000);
+    }
+};
+
+// A window with the settings page in it, shown.
+struct PageWindow
+{
+    MRouter router;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MAppSettings *page = nullptr;
+
+    explicit PageWindow(AppModel &m)
+    {
+        MAppSettings::setMenuBarHook([] {});
+        window->resize(1100, 1400);
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        page = new MAppSettings(m, router, window.get());
+        box->addWidget(page);
+        window->show();
+    }
+    ~PageWindow() { window.reset(); }
+
+    bool loaded()
+    {
+        return until([&] { return page->devices().has_value() && !page->loading(); });
+    }
+};
+
+template<class T>
+T *find(QWidget *root)
+{
+    return root->findChild<T *>();
+}
+
+// The widget rendered at ratio 1 into an image.
+inline QImage grab(QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    w->render(&p);
+    return image;
+}
+
+// Whether any pixel differs from the first one.
+inline bool drawn(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+} // namespace SettingsTest
