@@ -126,10 +126,10 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     const auto &rows = screenRows();
     for (int i = 0; i < rows.size(); ++i) {
         const MScreen screen = rows[i].screen;
-        add(view, rows[i].title, QKeySequence(Qt::CTRL | DIGITS[i]), [this, screen] {
+        screens.append(add(view, rows[i].title, QKeySequence(Qt::CTRL | DIGITS[i]), [this, screen] {
             if (ready())
                 router.go(screen);
-        });
+        }));
     }
     view->addSeparator();
     add(view, QStringLiteral("חזרה"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [this] { router.back(); });

@@ -34,9 +34,11 @@ public:
     // Fills the window's menu bar; the window is the one Ctrl+W closes.
     void install(QMenuBar *bar, QWidget *window);
 
-    // The action with that Hebrew source title, or null.
+    // The first action with that Hebrew source title, or null.
     QAction *action(const QString &title) const;
     QList<QMenu *> menus() const { return menuList; }
+    // The view menu's nine screen commands, in the order of their digits.
+    QList<QAction *> screenActions() const { return screens; }
 
     // How a help address reaches the browser; tests replace it.
     std::function<void(const QUrl &)> openBrowser;
@@ -60,6 +62,7 @@ private:
     std::function<QString()> serverUrl;
     QWidget *window = nullptr;
     QList<QMenu *> menuList;
+    QList<QAction *> screens;
     QList<std::pair<QAction *, QString>> titled; // actions and menus by source title
     QList<std::pair<QMenu *, QString>> menuTitles;
 };
