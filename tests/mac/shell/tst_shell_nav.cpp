@@ -234,6 +234,32 @@ private Q_SLOTS:
         QCOMPARE(bar.items().size(), 1);
     }
 
+    void tabStripFollowsTheTabKeys()
+    {
+        // The menu commands (next, previous, close) act on the router; the strip follows.
+        MRouter router;
+        MTabBar bar(router);
+        bar.resize(900, MTabBar::HEIGHT);
+        router.newTab(K::docs);
+        router.newTab(K::clients);
+        QCOMPARE(bar.items().size(), 3);
+        QVERIFY(bar.items().last()->active());
+        router.nextTab(1);
+        QVERIFY(bar.items().first()->active());
+        router.nextTab(-1);
+        QVERIFY(bar.items().last()->active());
+        router.closeTab(router.active());
+        QTest::qWait(0);
+        QCOMPARE(bar.items().size(), 2);
+        QVERIFY(bar.items().last()->active());
+        QCOMPARE(bar.items().last()->shownTitle(), QStringLiteral("מסמכי הכנסות"));
+        // Items stand in reading order: the first tab at the leading edge.
+        bar.setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(bar.items().first()->x() > bar.items().last()->x());
+        bar.setLayoutDirection(Qt::LeftToRight);
+        QVERIFY(bar.items().first()->x() < bar.items().last()->x());
+    }
+
     void tabsNarrowToTheirLimits_data()
     {
         QTest::addColumn<int>("tabs");
