@@ -84,8 +84,11 @@ MBusinessRow::MBusinessRow(const BusinessRef &business, QWidget *parent)
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(ROW.lineGap);
-    texts->addWidget(name);
-    texts->addWidget(desc);
+    // Each line keeps to its own width, at the leading side.
+    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    desc->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    texts->addWidget(name, 0, Qt::AlignLeading);
+    texts->addWidget(desc, 0, Qt::AlignLeading);
     row->addLayout(texts, 1);
     row->addWidget(spinner, 0, Qt::AlignVCenter);
     spinner->hide();

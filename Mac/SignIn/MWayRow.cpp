@@ -36,6 +36,9 @@ MWayRow::MWayRow(const QString &title, const IconDef &icon, QWidget *parent)
     row->setContentsMargins(s.pad, s.pad, s.pad, s.pad);
     row->setSpacing(s.gap);
     row->addWidget(glyph, 0, Qt::AlignVCenter);
-    row->addWidget(label, 1, Qt::AlignVCenter);
+    // The title keeps to its own width, so that it sits at the leading side.
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
     hoverRow(this, s.hoverRadius, s.hover);
 }
