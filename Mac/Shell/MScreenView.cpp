@@ -1,5 +1,6 @@
 #include "Mac/Shell/MScreenView.h"
 
+#include "Mac/Settings/MAppSettings.h"
 #include "Mac/Shell/MNotBuilt.h"
 #include "Mac/Shell/MScreenPlaceholder.h"
 
@@ -127,6 +128,8 @@ bool MScreenView::built(const MScreen &screen)
     case K::recurring:
     case K::more:
         return true; // the placeholder page is their screen
+    case K::appsettings:
+        return true;
     default:
         return false;
     }
@@ -154,6 +157,8 @@ QWidget *MScreenView::build(AppModel &app, MRouter &router, const MScreen &scree
     case K::recurring:
     case K::more:
         return new MNotBuilt(app, router, screen);
+    case K::appsettings:
+        return new MAppSettings(app, router);
     default:
         // Screens of the other parts of the program take their place here as they land.
         return new MScreenPlaceholder(router, screen, screenName(screen));

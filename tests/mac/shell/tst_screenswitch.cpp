@@ -1,4 +1,5 @@
 #include "Mac/Components/MBtn.h"
+#include "Mac/Settings/MAppSettings.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskEnv.h"
@@ -101,6 +102,9 @@ private Q_SLOTS:
             auto *page = qobject_cast<MNotBuilt *>(view.current());
             QVERIFY(page);
             QCOMPARE(page->screen(), screen);
+        } else if (name == u"MAppSettings") {
+            QVERIFY(MScreenView::built(screen));
+            QVERIFY(qobject_cast<MAppSettings *>(view.current()));
         } else if (!MScreenView::built(screen)) {
             auto *page = qobject_cast<MScreenPlaceholder *>(view.current());
             QVERIFY(page);
