@@ -17,6 +17,7 @@
 #include "Mac/SignIn/MMorphLayer.h"
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/MWayRow.h"
+#include "Mac/Support/MSupportFab.h"
 #include "Shared/Icons.h"
 
 #include <QEvent>
@@ -126,6 +127,11 @@ MSignIn::~MSignIn() = default;
 MSheet *MSignIn::moreSheet() const
 {
     return sheet;
+}
+
+MSupportFab *MSignIn::supportFab() const
+{
+    return fab;
 }
 
 // ---- Building ----
@@ -369,6 +375,15 @@ void MSignIn::render()
     morph->setGeometry(si->rect());
     morph->raise();
 
+    // The support button shows itself once it has a link; the second factor has none.
+    if (!inMfa && !fab) {
+        fab = new MSupportFab(app, this);
+    } else if (inMfa && fab) {
+        fab->hide();
+        fab->deleteLater();
+        fab = nullptr;
+    }
+
     if (more && !sheet) {
         sheet = new MSheet(MORE_WAYS, SIGNIN.sheetWidth,
                            [this] {
@@ -378,7 +393,7 @@ void MSignIn::render()
                            this);
         renderSheet();
         sheet->show();
-        sheet->raise();
+        sheet->raise(); // over the support button too
         sheet->setFocus(Qt::OtherFocusReason);
     } else if (!more && sheet) {
         sheet->hide();

@@ -20,6 +20,7 @@ class MLogo;
 class MMorphLayer;
 class MSheet;
 class MSignInLink;
+class MSupportFab;
 class MText;
 class MWayRow;
 
@@ -89,6 +90,8 @@ public:
     MText *errorLine() const { return errorText_; }
     MMorphLayer *morphLayer() const { return morph; }
     MSheet *moreSheet() const;
+    // The support button: present except in the second-factor step.
+    MSupportFab *supportFab() const;
     // The sheet's rows while it is open (null otherwise): password, demo, one per
     // demo kind; the rows not offered now are hidden.
     MWayRow *passwordRow() const { return wayPassword; }
@@ -175,6 +178,7 @@ private:
     MText *errorText_ = nullptr;
     MMorphLayer *morph = nullptr;
     QPointer<MSheet> sheet;
+    QPointer<MSupportFab> fab;
     QWidget *sheetRows = nullptr;
     MWayRow *wayPassword = nullptr;
     MWayRow *wayDemo = nullptr;

@@ -11,6 +11,7 @@
 #include "Mac/SignIn/MSignIn.h"
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/MWayRow.h"
+#include "Mac/Support/MSupportFab.h"
 #include "mac/signin/SignInTestSupport.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ private Q_SLOTS:
         QCOMPARE(screen->emailField()->text(), QStringLiteral("dana.levi@example.com"));
         QCOMPARE(*screen->codeSentTo(), QStringLiteral("dana.levi@example.com"));
         QCOMPARE(posts("/api/auth/code").first().json().value("email").toString(), QStringLiteral("dana.levi@example.com"));
+        QVERIFY(screen->supportFab());
         QVERIFY(screen->codePart()->isVisible());
         QVERIFY(!screen->mainButton()->isVisible());
         QVERIFY(!screen->moreLink()->isVisible());
@@ -384,6 +386,7 @@ private Q_SLOTS:
         QVERIFY(screen->mfaStep()->isVisible());
         QVERIFY(!screen->emailStep()->isVisible());
         QVERIFY(!screen->errorLine()->isVisible());
+        QVERIFY(!screen->supportFab());
         QVERIFY(until([&] { return f->count("POST", "/api/auth/mfa/email") == 1; }));
         QVERIFY(screen->mfaEmailField()->isVisible());
         QVERIFY(!screen->mfaCodePart()->passwordLink());
@@ -441,6 +444,7 @@ private Q_SLOTS:
         // "יציאה" signs out; the e-mail step returns with the fields as they were.
         click(screen->mfaExitButton());
         QVERIFY(until([&] { return app().phase() == Phase::signedOut; }));
+        QVERIFY(screen->supportFab());
         QVERIFY(screen->emailStep()->isVisible());
         QCOMPARE(screen->emailField()->text(), QString::fromLatin1(DemoService::MFA_EMAIL));
         QCOMPARE(screen->passwordField()->text(), QStringLiteral("pass1234"));
