@@ -7,6 +7,7 @@
 #include "Core/FakeClock.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Support/MQrImage.h"
+#include "Mac/Support/MSupportFab.h"
 #include "Mac/Support/MSupportLayer.h"
 #include "Mac/Support/MSupportSheet.h"
 #include "Mac/Support/MacAccountWatch.h"
@@ -87,6 +88,35 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         QCOMPARE(WebOpen::https(text), opens);
         QCOMPARE(opened.size(), opens ? 1 : 0);
+    }
+
+    void floatingButtonNeedsAnHttpsLink_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("link") << QByteArray("{\"available\":true,\"link\":\"https:" "//wa.me/97231234567\"}") << true;
+        QTest::newRow("unavailable") << QByteArray("{\"available\":false,\"link\":\"https:" "//wa.me/1\"}") << false;
+        QTest::newRow("not https") << QByteArray("{\"available\":true,\"link\":\"http:" "//wa.me/1\"}") << false;
+        QTest::newRow("empty") << QByteArray(R"({"available":true,"link":""})") << false;
+    }
+    void floatingButtonNeedsAnHttpsLink()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, shown);
+        f->server.on("GET", "/api/public/support", json(answer));
+        QWidget screen;
+        screen.resize(800, 600);
+        const int before = f->count("GET", "/api/public/support");
+        MSupportFab fab(*app, &screen);
+        QVERIFY(until([&] { return f->count("GET", "/api/public/support") == before + 1; }));
+        settle(50);
+        QCOMPARE(fab.isVisibleTo(&screen), shown);
+        if (shown) {
+            // Bottom trailing corner, 18 points in (the widget keeps 8 around for the shadow).
+            QCOMPARE(fab.geometry().bottom() + 1, 600 - 18 + 8);
+            fab.click();
+            QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://wa.me/97231234567"))});
+        }
     }
 
     void numberLineKeepsTheNumberLeftToRight()
