@@ -32,6 +32,19 @@ void endSessionElsewhere(Fixture &f)
     delete reply;
 }
 
+// What the browser is sent to by the page at the address: its "Location".
+QUrl pageTarget(const QUrl &page)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(page);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = network.get(request);
+    until([reply] { return reply->isFinished(); });
+    const QUrl target(QString::fromUtf8(reply->rawHeader("Location")));
+    delete reply;
+    return target;
+}
+
 } // namespace
 
 class TestAppModelDemo : public QObject
@@ -46,6 +59,8 @@ private Q_SLOTS:
     void switchingOpensTheOtherBusiness();
     void signOutForgetsTheSession();
     void restartWithSessionOpensBusiness();
+    void browserSignInReturnsAfterRestart_data();
+    void browserSignInReturnsAfterRestart();
 };
 
 void TestAppModelDemo::signsIn_data()
@@ -181,6 +196,47 @@ void TestAppModelDemo::restartWithSessionOpensBusiness()
     QVERIFY(until([&] { return readyWith(again, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(!again.signedOutSeen());
     QVERIFY(!again.passkeyOffer());
+}
+
+void TestAppModelDemo::browserSignInReturnsAfterRestart_data()
+{
+    QTest::addColumn<bool>("apple");
+    QTest::newRow("google") << false;
+    QTest::newRow("apple") << true;
+}
+
+// The browser's page returns through the program's link after the program was
+// restarted: the verifier kept in the secret store still proves the sign-in.
+void TestAppModelDemo::browserSignInReturnsAfterRestart()
+{
+    QFETCH(bool, apple);
+    Fixture f;
+    QVERIFY(f.startDemo());
+    {
+        AppModel &m = f.make();
+        Task<void> signingIn;
+        if (apple)
+            signingIn = m.appleWebStart();
+        else
+            m.googleStart();
+        QVERIFY(f.platform->sessionOpen());
+        f.platform->finish(std::nullopt); // the program ends while the browser is open
+        if (apple)
+            QVERIFY(until([&] { return signingIn.isDone(); }));
+    }
+    f.model.reset();
+    const QUrl link = pageTarget(f.platform->opened.last());
+    QCOMPARE(link.scheme(), QStringLiteral("mirul"));
+
+    AppModel &m = f.make();
+    QCOMPARE(m.phase(), Phase::signedOut);
+    QVERIFY(m.authLink(link));
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+    QVERIFY(m.me());
+    QVERIFY(m.catalog());
+    QVERIFY(f.sink->events.contains(apple ? QStringLiteral("login:apple") : QStringLiteral("login:google")));
+    // Used once.
+    QVERIFY(!m.authLink(link));
 }
 
 QTEST_GUILESS_MAIN(TestAppModelDemo)
