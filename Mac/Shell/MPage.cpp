@@ -22,7 +22,6 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->installEventFilter(this);
 
     // The sheet spans the scrolling width and at least the visible height; the

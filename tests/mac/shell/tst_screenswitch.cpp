@@ -248,8 +248,8 @@ private Q_SLOTS:
                             colours.insert(img.pixel(x, y));
                     }
                     QVERIFY2(colours.size() > 10, qPrintable(name));
-                    // The window background follows the appearance.
-                    QCOMPARE(img.pixelColor(2, img.height() - 2).lightness() < 128, dark);
+                    // The page draws no background: the window's own shows through.
+                    QCOMPARE(img.pixelColor(2, img.height() - 2), QColor(W::c().bg));
                 }
             }
         }
