@@ -75,7 +75,8 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     addrRow->setSpacing(10);
     addrRow->addWidget(new MIcon(Icons::Mail(), 20, Color::fixed(0xFF12A37F), false, this));
     address = SecKit::ltrText(QString(), 14.025, 400, W::c().ink, this);
-    addrRow->addWidget(address, 1);
+    addrRow->addWidget(address);
+    addrRow->addStretch(1);
     col->addLayout(addrRow);
     col->addSpacing(18);
     col->addWidget(new MRowLine(this));
@@ -88,7 +89,8 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     texts->setSpacing(1);
     texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), 13.09, 400, W::c().ink, this));
     gsub = SecKit::text(QString(), 11.22, 400, MUTED, this);
-    texts->addWidget(gsub);
+    gsub->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    texts->addWidget(gsub, 0, Qt::AlignLeading);
     google->addLayout(texts, 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);

@@ -4,6 +4,7 @@
 #include "Core/data/api/AccountRecords.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 #include "Mac/Security/MAcctDialog.h"
+#include "Mac/Security/MGoogleLinkDialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -76,8 +76,11 @@ void MPhoneWay::paintEvent(QPaintEvent *)
     }
     p.fillPath(Kit::rounded(box, WAY.radius), fillColor());
     const qreal w = isOn ? WAY.ringOn : WAY.ringOff;
-    const QRectF logical(14 + 1, title->geometry().center().y() - WAY.ring / 2, WAY.ring, WAY.ring);
-    const QRectF ring = Kit::mirrored(logical, width(), layoutDirection() == Qt::RightToLeft);
+    // The ring sits in the room kept before the name, on the name's leading side.
+    const QRect name = title->geometry();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal x = rtl ? name.right() + 1 + 8 : name.left() - 8 - WAY.ring;
+    const QRectF ring(x, name.center().y() - WAY.ring / 2 + 0.5, WAY.ring, WAY.ring);
     p.setPen(QPen(isOn ? argb(0xFF246DC8) : Color::dyn(0x8F000000, 0xA3FFFFFF).now(), w));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring.adjusted(w / 2, w / 2, -w / 2, -w / 2));

@@ -45,15 +45,17 @@ MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> 
     top->setSpacing(ROW.titleGap);
     head = SecKit::text(title, ROW.title, 600, W::c().ink, this);
     head->setVerbatim(true);
-    top->addWidget(head, 1);
+    head->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    top->addWidget(head);
     if (chip) {
         badge = new MChip(chip->first, chip->second, this);
         top->addWidget(badge, 0, Qt::AlignVCenter);
     }
+    top->addStretch(1);
     col->addLayout(top);
     line = subLtr ? SecKit::ltrText(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this)
                   : SecKit::text(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
-    col->addWidget(line);
+    col->addWidget(line, 0, subLtr ? Qt::AlignLeading : Qt::Alignment());
     row->addLayout(col, 1);
 
     if (hasAction) {

@@ -58,6 +58,8 @@ MText *ltrText(const QString &value, qreal px, qreal weight, const Color &color,
     MText *t = text(value, px, weight, color, parent);
     t->setVerbatim(true);
     t->setLayoutDirection(Qt::LeftToRight);
+    // As wide as its text: the containing row places it at its own leading edge.
+    t->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return t;
 }
 

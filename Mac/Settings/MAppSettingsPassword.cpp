@@ -150,6 +150,7 @@ QWidget *MAppSettings::buildPassword()
                                 400, MUTED, card);
     rules->setMaxLines(0);
     rules->setFixedWidth(300);
+    rules->setMinimumHeight(rules->heightForWidth(300));
     nextRow->addWidget(rules);
     nextRow->addStretch(1);
     group->addLayout(nextRow);

@@ -1,0 +1,139 @@
+#include "Mac/Components/MField.h"
+#include "Mac/Palette.h"
+#include "Mac/Security/MAccountEmailCard.h"
+#include "Mac/Security/MAcctEditDialog.h"
+#include "Mac/Security/MBankDevicesBox.h"
+#include "Mac/Security/MSecRow.h"
+#include "Mac/Security/MSecurityFail.h"
+#include "Mac/Security/MTrustedBox.h"
+#include "mac/settings/SettingsTestSupport.h"
+
+#include <QDir>
+#include <QSet>
+
+using namespace SettingsTest;
+
+// Renders the settings page, its cards, dialogs and sheets, in Hebrew and English,
+// light and dark, at a pixel ratio of 1 with the bundled font, into
+// <build>/shots/settings/, so that a person can look at them. The checks only make
+// sure that something was drawn.
+class TestSettingsShots : public QObject
+{
+    Q_OBJECT
+
+    Session s;
+    QDir out;
+
+    static QDir buildDir()
+    {
+        QDir dir(QCoreApplication::applicationDirPath());
+        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
+        }
+        return dir;
+    }
+
+    // Makes the page in each language and appearance, lets `prepare` open what
+    // the shot shows, and saves the window (or the widget `pick` gives).
+    void shoot(const QString &name, const std::function<void(MAppSettings *)> &prepare,
+               const std::function<QWidget *(MAppSettings *)> &pick = {})
+    {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                PageWindow w(*s.m);
+                w.window->setLayoutDirection(Theme::direction());
+                w.window->setAutoFillBackground(true);
+                QPalette pal = w.window->palette();
+                pal.setColor(QPalette::Window, W::c().bg.now());
+                w.window->setPalette(pal);
+                QVERIFY(w.loaded());
+                QVERIFY(until([&] { return w.page->bankBox()->list().has_value(); }));
+                prepare(w.page);
+                QCoreApplication::processEvents();
+                QTest::qWait(280); // fades settle
+                QWidget *target = pick ? pick(w.page) : w.window.get();
+                QVERIFY(target);
+                const QImage img = target->grab().toImage();
+                QCOMPARE(img.devicePixelRatio(), 1.0);
+                const QString file = out.filePath(
+                    QStringLiteral("%1-%2-%3.png").arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                QVERIFY(img.save(file));
+                QSet<QRgb> colours;
+                for (int y = 0; y < img.height(); y += 3)
+                    for (int x = 0; x < img.width(); x += 3)
+                        colours.insert(img.pixel(x, y));
+                QVERIFY2(colours.size() > 20, qPrintable(file));
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        out = buildDir();
+        QVERIFY(out.mkpath(QStringLiteral("shots/settings")));
+        QVERIFY(out.cd(QStringLiteral("shots/settings")));
+        QVERIFY(s.start());
+    }
+    void cleanupTestCase()
+    {
+        useLang(QStringLiteral("he"));
+        Theme::shared().setChoice(QStringLiteral("light"));
+    }
+
+    void accountTab() { shoot(QStringLiteral("account"), [](MAppSettings *) {}); }
+    void appTab()
+    {
+        shoot(QStringLiteral("app"), [](MAppSettings *p) { p->setTab(QStringLiteral("app")); });
+    }
+    void emailDialog()
+    {
+        shoot(QStringLiteral("dialog-email"), [](MAppSettings *p) { p->openDialog(QStringLiteral("email")); });
+    }
+    void phoneDialog()
+    {
+        shoot(QStringLiteral("dialog-phone"), [](MAppSettings *p) { p->openDialog(QStringLiteral("phone")); });
+    }
+    void phoneLandline()
+    {
+        shoot(QStringLiteral("dialog-phone-landline"), [](MAppSettings *p) {
+            p->openDialog(QStringLiteral("phone"));
+            auto *d = qobject_cast<MAcctEditDialog *>(p->dialogView());
+            d->field()->setText(QStringLiteral("03-1234567"));
+        });
+    }
+    void codeStep()
+    {
+        shoot(QStringLiteral("dialog-email-code"), [](MAppSettings *p) {
+            p->openDialog(QStringLiteral("email"));
+            auto *d = qobject_cast<MAcctEditDialog *>(p->dialogView());
+            d->field()->setText(QStringLiteral("shots@pelvo.example"));
+            d->send();
+            QVERIFY(until([&] { return d->step() == QLatin1String("code"); }));
+        });
+    }
+    void googleDialogs()
+    {
+        shoot(QStringLiteral("dialog-google"), [](MAppSettings *p) { p->openDialog(QStringLiteral("google")); });
+        shoot(QStringLiteral("dialog-google-remove"), [](MAppSettings *p) { p->openDialog(QStringLiteral("gremove")); });
+    }
+    void sheets()
+    {
+        shoot(QStringLiteral("sheet-trusted"), [](MAppSettings *p) {
+            p->trustedHolder()->findChild<MTrustedBox *>()->rows().at(0)->click();
+        });
+        shoot(QStringLiteral("sheet-bank"), [](MAppSettings *p) { p->bankBox()->rows().at(0)->click(); });
+    }
+    void passwordCode()
+    {
+        shoot(QStringLiteral("password-code"), [](MAppSettings *p) {
+            p->sendPassCode();
+            QVERIFY(until([&] { return !p->sendingCode(); }));
+        });
+    }
+};
+
+QTEST_MAIN(TestSettingsShots)
+#include "tst_settingsshots.moc"
