@@ -362,8 +362,9 @@ public:
     void googleReturn(std::optional<QString> code, std::optional<QString> error,
                       std::optional<QString> state = std::nullopt);
     // A "mirul://auth" link that reached the program from outside; any other
-    // link is ignored. True when it was taken as the return of the pending
-    // browser sign-in (Google or Apple).
+    // link is ignored. True when it was handed on as the return of the pending
+    // browser sign-in (Google or Apple), which may still refuse it (late, another
+    // state, not on the sign-in screen).
     bool authLink(const QUrl &link);
     // Links a Google account to the signed-in one; gives the failure to show, or
     // nothing (done, or given up).
