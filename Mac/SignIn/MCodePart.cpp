@@ -3,8 +3,11 @@
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
 #include "Mac/SignIn/MSignInLink.h"
+#include "Mac/SignIn/WrapHeight.h"
 #include "Shared/Icons.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -65,6 +68,7 @@ MCodePart::MCodePart(QWidget *parent)
     column->addWidget(entry);
 
     under->setMaxLines(0);
+    keepWrapHeight(under);
     column->addWidget(under);
 
     auto *links = new QHBoxLayout(linkRow);
@@ -142,6 +146,9 @@ void MCodePart::present(const View &view)
         under->setColor(s.hint);
         under->setAlign(MText::Align::Leading);
     }
+
+    // The line's height follows its new text once laid out.
+    QCoreApplication::postEvent(under, new QEvent(QEvent::LayoutRequest));
 
     resend->setText(view.resending ? SENDING : SEND_NEW);
     resend->setEnabled(!view.resending);

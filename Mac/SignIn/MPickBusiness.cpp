@@ -11,6 +11,7 @@
 #include "Mac/Palette.h"
 #include "Mac/SignIn/MBusinessRow.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -39,7 +40,13 @@ MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(1);
     box->setFixedWidth(PICK.width);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment, so that the column's
+    // height follows its own width when its texts wrap.
+    auto *middle = new QHBoxLayout;
+    middle->addStretch(1);
+    middle->addWidget(box);
+    middle->addStretch(1);
+    outer->addLayout(middle);
     outer->addStretch(1);
 
     auto *column = new QVBoxLayout(box);

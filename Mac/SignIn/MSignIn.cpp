@@ -17,6 +17,7 @@
 #include "Mac/SignIn/MMorphLayer.h"
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/MWayRow.h"
+#include "Mac/SignIn/WrapHeight.h"
 #include "Mac/Support/MSupportFab.h"
 #include "Shared/Icons.h"
 
@@ -144,7 +145,13 @@ void MSignIn::build()
     outer->addStretch(1);
     si = new QWidget;
     si->setFixedWidth(s.columnWidth);
-    outer->addWidget(si, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment, so that the column's
+    // height follows its own width when its texts wrap.
+    auto *middle = new QHBoxLayout;
+    middle->addStretch(1);
+    middle->addWidget(si);
+    middle->addStretch(1);
+    outer->addLayout(middle);
     outer->addStretch(1);
 
     auto *column = new QVBoxLayout(si);
@@ -166,6 +173,7 @@ void MSignIn::build()
     errorText_->setColor(s.error);
     errorText_->setAlign(MText::Align::Center);
     errorText_->setMaxLines(0);
+    keepWrapHeight(errorText_);
     errorBox->addWidget(errorText_);
     column->addWidget(errorWrap);
 
