@@ -1,0 +1,119 @@
+#include "WidgetView.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+bool rtl(const QString &lang)
+{
+    return lang == QLatin1String("he") || lang == QLatin1String("ar");
+}
+
+QString shown(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'f', value.toDouble() == qRound64(value.toDouble()) ? 0 : 2);
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("✓") : QStringLiteral("✗");
+    case QJsonValue::Array:
+        return QString::number(value.toArray().size());
+    default:
+        return QString();
+    }
+}
+} // namespace
+
+WidgetView::WidgetView(const QString &file, QWidget *parent)
+    : QWidget(parent), path(file), column(new QVBoxLayout(this))
+{
+    setWindowTitle(QStringLiteral("Pelvo"));
+    setMinimumWidth(260);
+    // The file is replaced, not rewritten: watch the folder as well as the file.
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, [this] { reload(); });
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
+    reload();
+}
+
+QString WidgetView::defaultFile(bool dev)
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Pelvo/Widget/") + (dev ? QStringLiteral("widget-dev.json") : QStringLiteral("widget.json"));
+}
+
+void WidgetView::watch()
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (QFileInfo::exists(dir) && !watcher.directories().contains(dir))
+        watcher.addPath(dir);
+    if (QFileInfo::exists(path) && !watcher.files().contains(path))
+        watcher.addPath(path);
+}
+
+void WidgetView::reload()
+{
+    watch();
+    readable = false;
+    isSignedOut = false;
+    summary = QJsonObject();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (doc.isObject()) {
+            const QJsonObject o = doc.object();
+            readable = true;
+            language = o.value(QStringLiteral("lang")).toString();
+            isSignedOut = o.value(QStringLiteral("signedOut")).toBool();
+            summary = o.value(QStringLiteral("data")).toObject();
+        }
+    }
+    rebuild();
+}
+
+void WidgetView::rebuild()
+{
+    setLayoutDirection(rtl(language) ? Qt::RightToLeft : Qt::LeftToRight);
+    if (body)
+        body->deleteLater();
+    body = new QWidget(this);
+    auto *stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(QStringLiteral("<b>Pelvo</b>"), body);
+    stack->addWidget(title);
+    if (!readable || isSignedOut) {
+        stack->addWidget(new QLabel(isSignedOut ? QStringLiteral("יש להתחבר ל-Pelvo") : QStringLiteral("אין נתונים עדיין"), body));
+    } else {
+        for (auto it = summary.constBegin(); it != summary.constEnd(); ++it) {
+            const QString value = shown(it.value());
+            if (value.isEmpty())
+                continue;
+            auto *line = new QLabel(it.key() + QStringLiteral(": ") + value, body);
+            line->setTextFormat(Qt::PlainText);
+            stack->addWidget(line);
+        }
+    }
+    auto link = [this, body = body, stack](const QString &label, const QString &where) {
+        auto *button = new QPushButton(label, body);
+        connect(button, &QPushButton::clicked, this,
+                [where] { QDesktopServices::openUrl(QUrl(QStringLiteral("mirul://widget/") + where)); });
+        stack->addWidget(button);
+    };
+    if (readable && !isSignedOut) {
+        link(QStringLiteral("גבייה"), QStringLiteral("due"));
+        link(QStringLiteral("צילום הוצאה"), QStringLiteral("camera"));
+    }
+    link(QStringLiteral("פתיחת Pelvo"), QStringLiteral("home"));
+    column->addWidget(body);
+}
