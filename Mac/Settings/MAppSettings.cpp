@@ -160,9 +160,12 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
     tabBox->setSpacing(0);
     const QList<std::pair<QString, QString>> titles = {{QStringLiteral("הגדרות החשבון"), QStringLiteral("account")},
                                                        {QStringLiteral("הגדרות האפליקציה"), QStringLiteral("app")}};
-    for (const auto &[title, value] : titles) {
-        auto *b = new TabButton(title, [this, value] { return (value == QLatin1String("account")) == (tabValue == QLatin1String("account")); }, tabs);
-        const QString v = value;
+    for (const auto &entry : titles) {
+        const QString v = entry.second;
+        auto *b = new TabButton(entry.first, [this, v] {
+            // Any value but "account" selects the application tab.
+            return (v == QLatin1String("account")) == (tabValue == QLatin1String("account"));
+        }, tabs);
         b->setAction([this, v] { setTab(v); });
         tabButtons.append(b);
         tabBox->addWidget(b);
