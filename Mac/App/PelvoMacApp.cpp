@@ -13,6 +13,7 @@
 #include "Mac/MacWidget/MacWidgetData.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/TabOrder.h"
 #include "Mac/Theme.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ void PelvoMacApp::finishLaunching()
         MacBackground::shared().start();
         MacUpdates::shared();
     }
+    MTabOrder::install();
     // A login launch stays in the tray, but only when the tray is there to bring
     // the window back.
     if (!(launch.atLogin && keepsRunning()))

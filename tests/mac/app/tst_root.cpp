@@ -22,6 +22,39 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void init() { AppTest::useLang(QStringLiteral("he")); }
 
+    // Another business: a new shell and one home tab; signing out: one home tab
+    // and the alerts panel closed.
+    void businessSwitchAndSignOutResetTheRouter()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        MRouter router;
+        MRoot root(*m, router, servicesOf(f));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QPointer<QWidget> shell = root.screenView();
+
+        router.newTab(MScreen(MScreen::Kind::docs));
+        QCOMPARE(router.tabs().size(), 2);
+        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return m->phase() == Phase::ready && m->business()
+                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        QVERIFY(root.screenView() != shell.data());
+        QCOMPARE(router.tabs().size(), 1);
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
+
+        router.newTab(MScreen(MScreen::Kind::clients));
+        router.setAlertsOpen(true);
+        m->logout();
+        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
+        QCOMPARE(root.screen(), MRoot::Screen::signIn);
+        QCOMPARE(router.tabs().size(), 1);
+        QVERIFY(!router.alertsOpen());
+    }
+
     void screenOfEveryPhase_data()
     {
         QTest::addColumn<int>("phase");
@@ -52,7 +85,10 @@ private Q_SLOTS:
             {int(Phase::Kind::Offline), Phase::offline(QStringLiteral("אין חיבור"))}};
         QCOMPARE(int(MRoot::screenOf(phases[phase])), screen);
 
-        // The view itself: made with the phase, the screen it shows follows it.
+        // The view itself: made with the phase, the screen it shows follows it. (The
+        // shell wants a business: the switch test below shows it with one.)
+        if (screen == int(MRoot::Screen::shell))
+            return;
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &m = f.make();
@@ -123,39 +159,6 @@ private Q_SLOTS:
         QCOMPARE(seen.first(), MRoot::Screen::spinner);
         QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
         QCOMPARE(root.screen(), MRoot::Screen::signIn);
-    }
-
-    // Another business: a new shell and one home tab; signing out: one home tab
-    // and the alerts panel closed.
-    void businessSwitchAndSignOutResetTheRouter()
-    {
-        Fixture f;
-        AppModel *m = readyDemo(f);
-        QVERIFY(m);
-        MRouter router;
-        MRoot root(*m, router, servicesOf(f));
-        QCOMPARE(root.screen(), MRoot::Screen::shell);
-        QPointer<QWidget> shell = root.screenView();
-
-        router.newTab(MScreen(MScreen::Kind::docs));
-        QCOMPARE(router.tabs().size(), 2);
-        m->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
-        QVERIFY(until([&] {
-            return m->phase() == Phase::ready && m->business()
-                   && m->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
-        }));
-        QCOMPARE(root.screen(), MRoot::Screen::shell);
-        QVERIFY(root.screenView() != shell.data());
-        QCOMPARE(router.tabs().size(), 1);
-        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::lobby));
-
-        router.newTab(MScreen(MScreen::Kind::clients));
-        router.setAlertsOpen(true);
-        m->logout();
-        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
-        QCOMPARE(root.screen(), MRoot::Screen::signIn);
-        QCOMPARE(router.tabs().size(), 1);
-        QVERIFY(!router.alertsOpen());
     }
 
     void directionFollowsTheLanguage_data()
