@@ -416,37 +416,46 @@ void MBusinessForm::submit()
     setBusy(true);
     failure.reset();
     refresh();
-    job = send(legal->text().trimmed(), entity->value(), *taxId, email->text().trimmed().toLower(), work,
-               askTerms ? std::optional<bool>(true) : std::nullopt);
+    // The call runs on its own: closing the sheet must not cut a set-up the server
+    // may already have taken. Only a form that still exists takes the outcome.
+    QPointer<MBusinessForm> self(this);
+    AppModel &model = app;
+    QString legalName = legal->text().trimmed();
+    QString entityKey = entity->value();
+    QString taxNumber = *taxId;
+    QString mail = email->text().trimmed().toLower();
+    std::optional<bool> accept = askTerms ? std::optional<bool>(true) : std::nullopt;
+    Async::spawn([self, &model, legalName, entityKey, taxNumber, mail, work, accept]() -> Task<void> {
+        auto call = send(self, model, legalName, entityKey, taxNumber, mail, work, accept);
+        co_await std::move(call);
+    });
 }
 
-Task<void> MBusinessForm::send(QString legalName, QString entityKey, QString taxId, QString mail, QString work,
-                               std::optional<bool> accept)
+Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, QString legalName, QString entityKey,
+                               QString taxId, QString mail, QString work, std::optional<bool> accept)
 {
-    // The call goes on when the form is hidden; only the form's own state waits
-    // for it (the member task ends with the form).
+    std::optional<QString> failed;
+    bool taken = false;
     try {
         auto call = app.setupBusiness(legalName, entityKey, taxId, mail, work, accept);
         co_await std::move(call);
     } catch (const CancelledError &) {
         co_return;
     } catch (const ApiException &e) {
-        if (e.code == QLatin1String("taxid_taken")) {
-            app.setTaxIdTaken(true);
-        } else {
-            failure = e.message;
-        }
-        setBusy(false);
-        refresh();
-        co_return;
+        if (e.code == QLatin1String("taxid_taken"))
+            taken = true;
+        else
+            failed = e.message;
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-        setBusy(false);
-        refresh();
-        co_return;
+        failed = QString::fromUtf8(e.what());
     }
-    setBusy(false);
-    refresh();
-    if (onDone)
-        onDone();
+    if (taken)
+        app.setTaxIdTaken(true);
+    if (!self)
+        co_return;
+    self->failure = failed;
+    self->setBusy(false);
+    self->refresh();
+    if (!failed && !taken && self->onDone)
+        self->onDone();
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -99,8 +100,8 @@ private:
     void refresh();
     void setBusy(bool busy);
     void updateTermsText();
-    Task<void> send(QString legalName, QString entityKey, QString taxId, QString mail, QString work,
-                    std::optional<bool> accept);
+    static Task<void> send(QPointer<MBusinessForm> self, AppModel &app, QString legalName, QString entityKey,
+                           QString taxId, QString mail, QString work, std::optional<bool> accept);
 
     AppModel &app;
     QString reason;
@@ -132,5 +133,4 @@ private:
     std::optional<QString> failure;
     QString storedActivity; // the business's activity (the compact form has no field)
     std::optional<QString> activityFailure;
-    Task<void> job;
 };

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void busyIgnoresSecondSubmission();
+    void closingDoesNotCutTheSetUp();
     void compactLayout();
     void compactShowsBadStoredEmail();
     void legalLinks();
@@ -425,6 +426,26 @@ void TestBusinessForm::busyIgnoresSecondSubmission()
     QCOMPARE(f->count("PUT", "/api/business/setup"), 1);
     // Cancel stays active while busy.
     QVERIFY(!form->cancelButton()->disabled());
+}
+
+void TestBusinessForm::closingDoesNotCutTheSetUp()
+{
+    f->server.queue("PUT", "/api/business/setup", [](const RecordedRequest &) {
+        QThread::msleep(200);
+        return ScriptedReply::json(200, "{}");
+    });
+    DesktopTest::ready(*f->model);
+    int done = 0;
+    make()->onDone = [&done] { ++done; };
+    type(form->legalField(), QStringLiteral("דנה"));
+    type(form->taxField(), QStringLiteral("514235613"));
+    form->submit();
+    const int readsBefore = f->count("GET", "/api/business");
+    form.reset(); // the sheet closes while the server works
+    // The set-up ends as it would have: the business is read again.
+    QVERIFY(until([this, readsBefore] { return f->count("GET", "/api/business") > readsBefore; }));
+    settle(100);
+    QCOMPARE(done, 0); // nobody is left to tell
 }
 
 void TestBusinessForm::compactLayout()
