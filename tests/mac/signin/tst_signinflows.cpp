@@ -268,6 +268,22 @@ private Q_SLOTS:
         QCOMPARE(*screen->errorText(), WRONG_CODE_MESSAGE);
     }
 
+    void screenGoneBeforeTheAnswer()
+    {
+        open();
+        f->server.on("POST", "/api/auth/code/verify",
+                     ScriptedReply::error(400, QStringLiteral("code_invalid"), WRONG_CODE_MESSAGE).after(300));
+        toCodeStep(QStringLiteral("dana@example.com"));
+        typeCode(QStringLiteral("123456"));
+        QVERIFY(screen->isBusy());
+        // The check goes on without the screen and touches nothing of it.
+        delete screen;
+        screen = nullptr;
+        QVERIFY(until([&] { return f->count("POST", "/api/auth/code/verify") == 1; }));
+        settle(500);
+        QVERIFY(app().phase() == Phase::signedOut);
+    }
+
     void resendNewCode()
     {
         open();
