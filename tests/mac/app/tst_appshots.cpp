@@ -1,0 +1,81 @@
+#include "Mac/App/MRoot.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/lookshots.h"
+
+#include <QTest>
+
+using namespace AppTest;
+
+// Pictures of the phase screens in Hebrew and English, light and dark, under
+// <build>/shots/app/, for people to look at. The checks only make sure that
+// something was drawn over the window background.
+class TestAppShots : public QObject
+{
+    Q_OBJECT
+
+    static QString shotPath(const QString &name)
+    {
+        const QString dir = LookShots::buildDir() + QStringLiteral("/shots/app");
+        QDir().mkpath(dir);
+        return dir + u'/' + name + QStringLiteral(".png");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void phases()
+    {
+        const QList<std::pair<QString, Phase>> phases{
+            {QStringLiteral("starting"), Phase::starting},
+            {QStringLiteral("signedout"), Phase::signedOut},
+            {QStringLiteral("weakpassword"), Phase::weakPassword},
+            {QStringLiteral("setpassword"), Phase::setPassword},
+            {QStringLiteral("offline"), Phase::offline(QStringLiteral("אין חיבור לאינטרנט. בודקים את החיבור ומנסים שוב."))},
+        };
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            m.setLang(look.lang);
+            for (const auto &[name, phase] : phases) {
+                MRouter router;
+                MRoot root(m, router, servicesOf(f));
+                root.resize(1280, 860);
+                m.setPhase(phase);
+                const QImage image = LookShots::grab(&root);
+                QVERIFY(image.save(shotPath(name + u'-' + look.tag())));
+                // Something besides the background was drawn in the middle.
+                const QColor bg = W::c().bg.now();
+                int other = 0;
+                for (int y = 300; y < 560; y += 4)
+                    for (int x = 400; x < 880; x += 4)
+                        if (image.pixelColor(x, y) != bg)
+                            ++other;
+                QVERIFY2(other > 20, qPrintable(name + u' ' + look.tag()));
+            }
+        }
+    }
+
+    void readyShell()
+    {
+        Fixture f;
+        AppModel *m = readyDemo(f);
+        QVERIFY(m);
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            m->setLang(look.lang);
+            MRouter router;
+            MRoot root(*m, router, servicesOf(f));
+            root.resize(1280, 860);
+            QCOMPARE(root.screen(), MRoot::Screen::shell);
+            QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
+        }
+    }
+};
+
+QTEST_MAIN(TestAppShots)
+#include "tst_appshots.moc"
