@@ -1,0 +1,124 @@
+#include "Mac/Platform/FileSecretStore.h"
+#include "Mac/Platform/MacFiles.h"
+#include "mac/app/AppTestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace AppTest;
+
+// The save and open panels' writing and failure, and the file-backed secret store.
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void cleanup() { MacFiles::hooks() = {}; }
+
+    void saveWritesWhereChosen()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("דוח.pdf"));
+        QString suggested;
+        MacFiles::hooks().model = &m;
+        MacFiles::hooks().saveAt = [&](const QString &name) { suggested = name; return target; };
+        const auto saved = MacFiles::save("%PDF-1.7", QStringLiteral("דוח.pdf"));
+        QCOMPARE(suggested, QStringLiteral("דוח.pdf"));
+        QCOMPARE(saved, std::optional<QUrl>(QUrl::fromLocalFile(target)));
+        QFile in(target);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("%PDF-1.7"));
+        QVERIFY(!m.toast());
+
+        // Cancelled: nothing, silently.
+        MacFiles::hooks().saveAt = [](const QString &) { return QString(); };
+        QCOMPARE(MacFiles::save("x", QStringLiteral("a.csv")), std::nullopt);
+        QVERIFY(!m.toast());
+    }
+
+    void failedWriteTells()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QTemporaryDir dir;
+        MacFiles::hooks().model = &m;
+        MacFiles::hooks().saveAt = [&](const QString &) { return dir.filePath(QStringLiteral("gone/x.csv")); };
+        QCOMPARE(MacFiles::save("new", QStringLiteral("x.csv")), std::nullopt);
+        QCOMPARE(toastText(m), QStringLiteral("השמירה נכשלה"));
+    }
+
+    void failedWriteTellsAndKeepsTheTarget()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("old.csv"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0500) == 0);
+        MacFiles::hooks().model = &m;
+        MacFiles::hooks().saveAt = [&](const QString &) { return target; };
+        QCOMPARE(MacFiles::save("new", QStringLiteral("old.csv")), std::nullopt);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(toastText(m), QStringLiteral("השמירה נכשלה"));
+        QFile in(target);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), QByteArray("old"));
+    }
+
+    void pickGivesFileUrls()
+    {
+        QStringList asked;
+        MacFiles::hooks().openFiles = [&](const QStringList &types, bool many) {
+            asked = types;
+            return many ? QStringList{QStringLiteral("/a/x.zip"), QStringLiteral("/a/y.zip")} : QStringList();
+        };
+        QCOMPARE(MacFiles::pick({QStringLiteral("*.zip")}, true),
+                 (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/x.zip")), QUrl::fromLocalFile(QStringLiteral("/a/y.zip"))}));
+        QCOMPARE(asked, QStringList{QStringLiteral("*.zip")});
+        QCOMPARE(MacFiles::pick({}, false), QList<QUrl>()); // cancelled
+    }
+
+    void fileSecretStore()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("keys/session.json"));
+        {
+            auto store = FileSecretStore::atPath(path);
+            store->set(QStringLiteral("session"), QStringLiteral("sid=1"));
+            store->set(QStringLiteral("trust_cookie"), QStringLiteral("t=2"));
+            store->set(QStringLiteral("session"), std::nullopt);
+            QCOMPARE(store->get(QStringLiteral("session")), std::nullopt);
+        }
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("keys"))).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(in.readAll()).object(),
+                 (QJsonObject{{QStringLiteral("trust_cookie"), QStringLiteral("t=2")}}));
+        // Read back at construction.
+        auto again = FileSecretStore::atPath(path);
+        QCOMPARE(again->get(QStringLiteral("trust_cookie")), std::optional<QString>(QStringLiteral("t=2")));
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
