@@ -198,7 +198,7 @@ private Q_SLOTS:
         MRoot root(m, router, servicesOf(f));
         root.resize(1100, 700);
         root.show();
-        m.setPhase(Phase::signedOut);
+        m.setPhase(Phase::weakPassword);
         m.toast(QStringLiteral("נשמר"));
         QVERIFY(root.toastView()->toast());
         QCOMPARE(root.toastView()->toast()->text, QStringLiteral("נשמר"));
