@@ -615,6 +615,7 @@ private:
     // second-factor methods, then `mfa` or on to the resolution.
     void acceptLogin(const QStringList &mfaMethods, bool mfaRequired);
     Task<void> googleExchange(QString code, QString verifier, Phase before);
+    Task<void> browserLogin(Task<BixolApi::Login> exchanging, QString failed, QString via, Phase before);
     bool browserSignInPending() const;
     Task<void> appleReturn(QUrlQuery query);
     void forgetBrowserSignIn();

@@ -244,23 +244,32 @@ void AppModel::googleReturn(std::optional<QString> code, std::optional<QString> 
 
 Task<void> AppModel::googleExchange(QString code, QString verifier, Phase before)
 {
+    auto exchanging = api.googleExchange(code, verifier);
+    auto finishing = browserLogin(std::move(exchanging), GOOGLE_FAILED, QStringLiteral("google"), before);
+    co_await std::move(finishing);
+}
+
+// The end of a sign-in in the browser: the exchange of its code, then the
+// second factor or the session's resolution; a failure goes back to the phase
+// before it with a toast.
+Task<void> AppModel::browserLogin(Task<BixolApi::Login> exchanging, QString failed, QString via, Phase before)
+{
     std::optional<BixolApi::Login> answer;
     QString failure;
     try {
-        auto exchanging = api.googleExchange(code, verifier);
         answer = co_await std::move(exchanging);
     } catch (const ApiException &e) {
-        failure = messageOr(e, GOOGLE_FAILED);
+        failure = messageOr(e, failed);
     } catch (...) {
         AppModelSupport::keepCancellation();
-        failure = GOOGLE_FAILED;
+        failure = failed;
     }
     if (!answer) {
         setPhase(before);
         toast(failure);
         co_return;
     }
-    measure.event(QStringLiteral("login"), QStringLiteral("google"));
+    measure.event(QStringLiteral("login"), via);
     if (answer->created)
         newAccount_ = true;
     setSignInNote(std::nullopt);
@@ -372,31 +381,7 @@ Task<void> AppModel::appleReturn(QUrlQuery query)
     }
     const Phase before = phase_;
     setPhase(Phase::entering);
-    std::optional<BixolApi::Login> answer;
-    QString failure;
-    try {
-        auto exchanging = api.appleExchange(*value, *verifier);
-        answer = co_await std::move(exchanging);
-    } catch (const ApiException &e) {
-        failure = messageOr(e, APPLE_FAILED);
-    } catch (...) {
-        AppModelSupport::keepCancellation();
-        failure = APPLE_FAILED;
-    }
-    if (!answer) {
-        setPhase(before);
-        toast(failure);
-        co_return;
-    }
-    measure.event(QStringLiteral("login"), QStringLiteral("apple"));
-    if (answer->created)
-        newAccount_ = true;
-    setSignInNote(std::nullopt);
-    setMfaMethods(answer->mfaMethods);
-    if (answer->mfaRequired) {
-        setPhase(Phase::mfa);
-        co_return;
-    }
-    auto resolving = resolve();
-    co_await std::move(resolving);
+    auto exchanging = api.appleExchange(*value, *verifier);
+    auto finishing = browserLogin(std::move(exchanging), APPLE_FAILED, QStringLiteral("apple"), before);
+    co_await std::move(finishing);
 }
