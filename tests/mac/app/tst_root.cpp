@@ -180,6 +180,7 @@ private Q_SLOTS:
         AppModel &m = f.make();
         MRouter router;
         MRoot root(m, router, servicesOf(f));
+        m.setPhase(Phase::weakPassword);
         AppTest::useLang(QStringLiteral("he"));
         m.setLang(QStringLiteral("he"));
         AppTest::useLang(lang);
