@@ -344,6 +344,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     // further turn of the event loop for every request.
     QObject context;
     bool lost = false;
+    const std::weak_ptr<const bool> life = life_;
     co_await Async::withContinuation<void>([&](Continuation<void> done) {
         QObject::connect(reply, &QNetworkReply::finished, &context, [done] { done.resume(); });
         QObject::connect(reply, &QObject::destroyed, &context, [done, &lost] {
@@ -351,6 +352,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
             done.resume();
         });
     });
+    if (life.expired())
+        throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();
     if (lost || !owner.reply)
         throw noConnection();
@@ -370,8 +373,11 @@ Task<JObj> Http::json(HttpResponse response)
 {
     std::optional<Json> parsed;
     if (response.bytes.size() >= POOL_PARSE_BYTES) {
+        const std::weak_ptr<const bool> life = life_;
         auto parsing = parseInPool(response.bytes);
         parsed = co_await std::move(parsing);
+        if (life.expired())
+            throw CancelledError();
     } else {
         parsed = parseBody(response.bytes);
     }
@@ -500,6 +506,7 @@ Task<JObj> Http::get(QString path)
             throw NotRecalled();
         }
         const qint64 since = cache_.generation();
+        const std::weak_ptr<const bool> life = life_;
         auto joined = cache_.joinInflight(path);
         const std::shared_ptr<HttpPending> pending = joined.second;
 
@@ -514,8 +521,11 @@ Task<JObj> Http::get(QString path)
                     throw;
                 again = true; // the leader was cancelled, not this read: start over
             }
-            if (again)
+            if (again) {
+                if (life.expired())
+                    throw CancelledError();
                 continue;
+            }
             co_return *shared;
         }
 
@@ -529,6 +539,11 @@ Task<JObj> Http::get(QString path)
             answer = co_await std::move(judging);
         } catch (...) {
             failure = std::current_exception();
+        }
+        if (life.expired()) {
+            // The transport went away meanwhile: its cache is gone too.
+            pending->fail(failure ? failure : std::make_exception_ptr(CancelledError()));
+            throw CancelledError();
         }
         if (failure) {
             pending->fail(failure);
@@ -574,6 +589,7 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
         throw NotRecalled();
     std::exception_ptr failure;
     JObj answer;
+    const std::weak_ptr<const bool> life = life_;
     {
         BusyMark busy(path);
         try {
@@ -585,6 +601,8 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
             failure = std::current_exception();
         }
     }
+    if (life.expired())
+        throw CancelledError(); // the transport went away while the write was out
     cache_.forgetUnder(path); // whether it succeeded or not
     if (failure)
         std::rethrow_exception(failure);

@@ -155,4 +155,7 @@ private:
     std::function<void()> passwordSet;
 
     HttpCache cache_;
+    // Expires with the transport: a request still out when the transport goes
+    // (its network layer takes the replies with it) ends without touching it.
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };

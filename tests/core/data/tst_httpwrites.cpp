@@ -22,6 +22,7 @@ private Q_SLOTS:
     void quietCallsAreNotCounted();
     void writesRefuseInsidePeek();
     void notifiesOnlyOnChange();
+    void requestsOutliveTheirTransport();
 };
 
 void TestHttpWrites::quietPaths_data()
@@ -166,6 +167,32 @@ void TestHttpWrites::notifiesOnlyOnChange()
     busy.setCount(start);
     QCOMPARE(changes.count(), 2);
     QCOMPARE(changes.at(0).at(0).toLongLong(), start + 1);
+}
+
+// A transport that goes while a write, a read and a read joined to it are out:
+// each ends with an error and none touches the transport again (the sanitizer
+// run sees any use of it), and the busy count comes back.
+void TestHttpWrites::requestsOutliveTheirTransport()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("*", "/api/clients/*", ScriptedReply::never());
+    f.server.on("GET", "/api/items", ScriptedReply::never());
+    Task<JObj> write = f.http->post("/api/clients/1", obj({{"a", 1}}));
+    Task<JObj> read = f.http->get("/api/items");
+    Task<JObj> joined = f.http->get("/api/items");
+    QVERIFY(f.server.waitForRequests(2));
+    f.http.reset();
+    for (Task<JObj> *task : {&write, &read, &joined}) {
+        bool failed = false;
+        try {
+            Async::waitFor(std::move(*task));
+        } catch (...) {
+            failed = true;
+        }
+        QVERIFY(failed);
+    }
+    QVERIFY(busyReturnsTo(0));
 }
 
 QTEST_GUILESS_MAIN(TestHttpWrites)
