@@ -1,10 +1,7 @@
-#include "Mac/Platform/FileSecretStore.h"
 #include "Mac/Platform/MacFiles.h"
 #include "mac/app/AppTestSupport.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,7 +9,7 @@
 
 using namespace AppTest;
 
-// The save and open panels' writing and failure, and the file-backed secret store.
+// The save and open panels' writing and failure.
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -92,31 +89,6 @@ private Q_SLOTS:
                  (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/x.zip")), QUrl::fromLocalFile(QStringLiteral("/a/y.zip"))}));
         QCOMPARE(asked, QStringList{QStringLiteral("*.zip")});
         QCOMPARE(MacFiles::pick({}, false), QList<QUrl>()); // cancelled
-    }
-
-    void fileSecretStore()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("keys/session.json"));
-        {
-            auto store = FileSecretStore::atPath(path);
-            store->set(QStringLiteral("session"), QStringLiteral("sid=1"));
-            store->set(QStringLiteral("trust_cookie"), QStringLiteral("t=2"));
-            store->set(QStringLiteral("session"), std::nullopt);
-            QCOMPARE(store->get(QStringLiteral("session")), std::nullopt);
-        }
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), 0600);
-        QCOMPARE(::stat(QFile::encodeName(dir.filePath(QStringLiteral("keys"))).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), 0700);
-        QFile in(path);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(in.readAll()).object(),
-                 (QJsonObject{{QStringLiteral("trust_cookie"), QStringLiteral("t=2")}}));
-        // Read back at construction.
-        auto again = FileSecretStore::atPath(path);
-        QCOMPARE(again->get(QStringLiteral("trust_cookie")), std::optional<QString>(QStringLiteral("t=2")));
     }
 };
 
