@@ -409,19 +409,9 @@ void MAcctEditDialog::send()
                 sentTo = answer.sentTo;
                 used = answer.via;
             }
-        } catch (const ApiException &e) {
-            if (self) {
-                if (e.code != QLatin1String("cancelled"))
-                    self->err = e.message;
-                self->isBusy = false;
-                self->refresh();
-            }
-            co_return;
         } catch (...) {
-            if (self) {
-                self->isBusy = false;
-                self->refresh();
-            }
+            if (self)
+                self->failed(std::current_exception());
             co_return;
         }
         if (!self)
@@ -560,19 +550,9 @@ void MAcctEditDialog::remove()
                 return model->apiClient().http().post(QStringLiteral("/api/mfa/sms/remove"));
             });
             co_await std::move(removing);
-        } catch (const ApiException &e) {
-            if (self) {
-                if (e.code != QLatin1String("cancelled"))
-                    self->err = e.message;
-                self->isBusy = false;
-                self->refresh();
-            }
-            co_return;
         } catch (...) {
-            if (self) {
-                self->isBusy = false;
-                self->refresh();
-            }
+            if (self)
+                self->failed(std::current_exception());
             co_return;
         }
         if (close)
@@ -591,4 +571,12 @@ void MAcctEditDialog::remove()
             self->refresh();
         }
     });
+}
+
+void MAcctEditDialog::failed(const std::exception_ptr &error)
+{
+    if (auto message = SecKit::messageOf(error))
+        err = *message;
+    isBusy = false;
+    refresh();
 }

@@ -83,6 +83,8 @@ public:
 private:
     void build();
     void refresh();
+    // A failed call: its message shown (see SecKit::messageOf), no longer busy.
+    void failed(const std::exception_ptr &error);
     QString titleNow() const;
     QString subNow() const;
 

@@ -75,19 +75,9 @@ void MGoogleRemoveDialog::remove()
                 return model->apiClient().http().post(QStringLiteral("/api/account/google/remove"));
             });
             co_await std::move(removing);
-        } catch (const ApiException &e) {
-            if (self) {
-                if (e.code != QLatin1String("cancelled"))
-                    self->err = e.message;
-                self->isBusy = false;
-                self->refresh();
-            }
-            co_return;
         } catch (...) {
-            if (self) {
-                self->isBusy = false;
-                self->refresh();
-            }
+            if (self)
+                self->failed(std::current_exception());
             co_return;
         }
         try {
@@ -105,4 +95,12 @@ void MGoogleRemoveDialog::remove()
             self->refresh();
         }
     });
+}
+
+void MGoogleRemoveDialog::failed(const std::exception_ptr &error)
+{
+    if (auto message = SecKit::messageOf(error))
+        err = *message;
+    isBusy = false;
+    refresh();
 }

@@ -27,6 +27,8 @@ public:
 
 private:
     void refresh();
+    // A failed call: its message shown (see SecKit::messageOf), no longer busy.
+    void failed(const std::exception_ptr &error);
 
     AppModel &app;
     std::function<void()> onClose;

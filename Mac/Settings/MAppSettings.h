@@ -137,6 +137,8 @@ private:
     QWidget *buildPassword();
     void renderAccount();
     void renderPassword();
+    // A failed call: its message shown (see SecKit::messageOf), no longer busy.
+    void failed(const std::exception_ptr &error);
     void renderTabs();
     void startLoad();
     Task<void> loadSecurity();

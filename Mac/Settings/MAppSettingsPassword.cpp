@@ -257,19 +257,9 @@ void MAppSettings::changePassword()
                 return model->apiClient().changePassword(proof, fresh);
             });
             revoked = co_await std::move(changing);
-        } catch (const ApiException &e) {
-            if (self) {
-                if (e.code != QLatin1String("cancelled"))
-                    self->errorValue = e.message;
-                self->busyValue = false;
-                self->renderPassword();
-            }
-            co_return;
         } catch (...) {
-            if (self) {
-                self->busyValue = false;
-                self->renderPassword();
-            }
+            if (self)
+                self->failed(std::current_exception());
             co_return;
         }
         if (self) {
@@ -388,4 +378,12 @@ void MAppSettings::passCodeChanged(const QString &code)
         self->passCodeNoteValue = I18n::t(QStringLiteral("הקוד נכון, אפשר לקבוע סיסמה חדשה"));
         self->renderPassword();
     });
+}
+
+void MAppSettings::failed(const std::exception_ptr &error)
+{
+    if (auto message = SecKit::messageOf(error))
+        errorValue = *message;
+    busyValue = false;
+    renderPassword();
 }
