@@ -106,8 +106,38 @@ void PelvoMacApp::build()
     // The program decides itself when the last window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     mainWindow->closed = [this] { lastWindowClosed(); };
-    if (program)
+    if (program) {
         MacBackground::shared().openWindow = [this] { showWindow(); };
+        MacBackground::shared().navigator = [this](MacPlace place, const QString &id) { goTo(router, place, id); };
+    }
+}
+
+void PelvoMacApp::goTo(MRouter &router, MacPlace place, const QString &id)
+{
+    using K = MScreen::Kind;
+    switch (place) {
+    case MacPlace::lobby: router.go(K::lobby); break;
+    case MacPlace::due: router.go(K::due); break;
+    case MacPlace::docs: router.go(K::docs); break;
+    case MacPlace::doc:
+        if (!id.isEmpty())
+            router.go(MScreen::doc(id));
+        break;
+    case MacPlace::wclient: router.go(K::wclient); break;
+    case MacPlace::expenses: router.go(K::expenses); break;
+    case MacPlace::newExpense:
+        router.go(K::expenses);
+        if (!router.newExpense())
+            router.setNewExpense(true);
+        break;
+    case MacPlace::newPhoto:
+        // Set first: the expenses screen starts from a photo as it appears.
+        router.setNewPhoto(true);
+        router.go(K::expenses);
+        break;
+    case MacPlace::received: router.go(K::received); break;
+    case MacPlace::folder: router.go(K::folder); break;
+    }
 }
 
 bool PelvoMacApp::keepsRunning() const

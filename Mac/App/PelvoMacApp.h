@@ -2,6 +2,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Mac/App/PelvoLinks.h"
+#include "Mac/Background/MacPlace.h"
 
 #include <QObject>
 #include <QPointer>
@@ -57,6 +58,10 @@ public:
     // login launch with a reachable tray, the window closed again. Then the
     // launch's own items are opened.
     void finishLaunching();
+
+    // Carries out a place of the tray panel, a notification or a widget link in
+    // the router (the tray agent's navigator).
+    static void goTo(MRouter &router, MacPlace place, const QString &id);
 
     // Items from a later launch: none asks for the window.
     void handOver(const QStringList &items);

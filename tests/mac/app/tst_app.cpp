@@ -22,6 +22,46 @@ class TestApp : public QObject
 private Q_SLOTS:
     void initTestCase() { setUp(); }
 
+    // The tray panel's, the notifications' and the widget's places in the router.
+    void placesInTheRouter_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<MScreen>("top");
+        QTest::addColumn<bool>("newExpense");
+        QTest::addColumn<bool>("newPhoto");
+        using K = MScreen::Kind;
+        const auto row = [](const char *name, MacPlace place, const QString &id, MScreen top, bool expense = false,
+                            bool photo = false) {
+            QTest::newRow(name) << int(place) << id << top << expense << photo;
+        };
+        row("home", MacPlace::lobby, {}, K::lobby);
+        row("due", MacPlace::due, {}, K::due);
+        row("documents", MacPlace::docs, {}, K::docs);
+        row("a document", MacPlace::doc, QStringLiteral("d7"), MScreen::doc(QStringLiteral("d7")));
+        row("a document without its id", MacPlace::doc, {}, K::lobby);
+        row("new document", MacPlace::wclient, {}, K::wclient);
+        row("expenses", MacPlace::expenses, {}, K::expenses);
+        row("new expense", MacPlace::newExpense, {}, K::expenses, true);
+        row("new expense from a photo", MacPlace::newPhoto, {}, K::expenses, false, true);
+        row("received", MacPlace::received, {}, K::received);
+        row("watched folder", MacPlace::folder, {}, K::folder);
+    }
+
+    void placesInTheRouter()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, id);
+        QFETCH(MScreen, top);
+        QFETCH(bool, newExpense);
+        QFETCH(bool, newPhoto);
+        MRouter router;
+        PelvoMacApp::goTo(router, MacPlace(place), id);
+        QCOMPARE(router.current().top(), top);
+        QCOMPARE(router.newExpense(), newExpense);
+        QCOMPARE(router.newPhoto(), newPhoto);
+    }
+
     void commandLine()
     {
         const auto launch = PelvoMacApp::launchOf(
