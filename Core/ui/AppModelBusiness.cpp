@@ -84,14 +84,7 @@ Task<std::optional<QByteArray>> fetchImage(BixolApi *api, QString kind)
 // A failed list read gives no list.
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
 {
-    std::optional<QList<BusinessRef>> list;
-    try {
-        auto reading = api->businesses();
-        list = co_await std::move(reading);
-    } catch (...) {
-        keepCancellation();
-    }
-    co_return list;
+    return AppModelSupport::maybe(api->businesses());
 }
 
 } // namespace

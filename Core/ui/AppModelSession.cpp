@@ -94,24 +94,13 @@ Task<void> AppModel::resolveSteps()
     const QList<BusinessRef> list = co_await std::move(listing);
     setBusinesses(list);
 
-    QList<InactiveBusiness> inactive;
-    try {
-        auto reading = api.inactiveBusinesses();
-        inactive = co_await std::move(reading);
-    } catch (...) {
-        AppModelSupport::keepCancellation();
-    }
+    auto readingInactive = AppModelSupport::maybe(api.inactiveBusinesses());
+    const QList<InactiveBusiness> inactive = (co_await std::move(readingInactive)).value_or(QList<InactiveBusiness>());
     setInactiveBusinesses(inactive);
 
-    QList<MyInvitation> invites;
-    bool invitesRead = false;
-    try {
-        auto reading = api.myInvitations();
-        invites = co_await std::move(reading);
-        invitesRead = true;
-    } catch (...) {
-        AppModelSupport::keepCancellation();
-    }
+    auto readingInvites = AppModelSupport::maybe(api.myInvitations());
+    const std::optional<QList<MyInvitation>> invitesRead = co_await std::move(readingInvites);
+    const QList<MyInvitation> invites = invitesRead.value_or(QList<MyInvitation>());
     setInvitations(invites);
 
     if (list.size() == 1 && invites.isEmpty()) {
@@ -121,7 +110,7 @@ Task<void> AppModel::resolveSteps()
         co_await std::move(again);
         co_return;
     }
-    if (list.isEmpty() && invites.isEmpty() && inactive.isEmpty() && invitesRead) {
+    if (list.isEmpty() && invites.isEmpty() && inactive.isEmpty() && invitesRead.has_value()) {
         auto starting = openStarter();
         if (co_await std::move(starting)) {
             auto again = resolve();
@@ -308,21 +297,11 @@ void AppModel::noBusiness()
 
 Task<void> AppModel::lostBusiness()
 {
-    QList<BusinessRef> list;
-    try {
-        auto reading = api.businesses();
-        list = co_await std::move(reading);
-    } catch (...) {
-        AppModelSupport::keepCancellation();
-    }
+    auto readingList = AppModelSupport::maybe(api.businesses());
+    const QList<BusinessRef> list = (co_await std::move(readingList)).value_or(QList<BusinessRef>());
     setBusinesses(list);
-    QList<MyInvitation> invites;
-    try {
-        auto reading = api.myInvitations();
-        invites = co_await std::move(reading);
-    } catch (...) {
-        AppModelSupport::keepCancellation();
-    }
+    auto readingInvites = AppModelSupport::maybe(api.myInvitations());
+    const QList<MyInvitation> invites = (co_await std::move(readingInvites)).value_or(QList<MyInvitation>());
     setInvitations(invites);
     if (!(phase_ == Phase::ready))
         co_return;

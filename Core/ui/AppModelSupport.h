@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
@@ -16,6 +17,20 @@ inline void keepCancellation()
 {
     if (Async::isCancelled())
         throw CancelledError();
+}
+
+// The value of a read, or nothing when it fails; a cancellation still ends the
+// caller.
+template<class T>
+Task<std::optional<T>> maybe(Task<T> reading)
+{
+    std::optional<T> value;
+    try {
+        value = co_await std::move(reading);
+    } catch (...) {
+        keepCancellation();
+    }
+    co_return value;
 }
 
 // Runs fn on the main thread's event loop later, unless context is gone by then.
