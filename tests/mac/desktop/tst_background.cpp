@@ -126,6 +126,13 @@ void TestBackground::init()
 
 void TestBackground::cleanup()
 {
+    // The hooks of a test hold its locals: an apply still on its way must not
+    // reach them after the test function has returned.
+    if (agent) {
+        agent->folder = {};
+        agent->openWindow = {};
+        agent->intakeDrop = {};
+    }
     // No request may outlive the transport it runs on.
     if (feed)
         QVERIFY(until([this] { return !feed->busy(); }));

@@ -172,7 +172,7 @@ private Q_SLOTS:
         QList<Client> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
         Fixture f(rows);
         f.table->setGroup<Client>([](const Client &c) { return c.group; });
-        f.table->setGroupName([](const QString &key) { return QStringLiteral("קבוצה ") + key; });
+        f.table->setGroupName([](const QString &key) -> QString { return QStringLiteral("קבוצה ") + key; });
         QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "1", "3", "h:B", "2"}));
         QCOMPARE(f.table->groupCount(QStringLiteral("A")), 2);
         QCOMPARE(f.table->groupCount(QStringLiteral("B")), 1);
