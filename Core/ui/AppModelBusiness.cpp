@@ -37,16 +37,6 @@ const QString REACTIVATED = QStringLiteral("העסק פעיל שוב ומופי�
 const QString SAMPLE_GONE = QStringLiteral("הדוגמה נמחקה");
 const QString UNDO = QStringLiteral("ביטול");
 
-Task<Business> fetchBusiness(Http *http)
-{
-    auto reading = http->get(QStringLiteral("/api/business"));
-    const JObj answer = co_await std::move(reading);
-    const std::optional<JObj> business = answer.obj("business");
-    if (!business)
-        throw BixolApi::MissingInResponse();
-    co_return Business::of(*business);
-}
-
 Task<Catalog> fetchCatalog(Http *http)
 {
     auto reading = http->get(QStringLiteral("/api/catalog"));
@@ -82,12 +72,38 @@ Task<std::optional<QByteArray>> fetchImage(BixolApi *api, QString kind)
 }
 
 // A failed list read gives no list.
+// A design image: the one read when the design has it (the one shown is kept
+// when the read gives nothing), none when it has not (the read let go).
+Task<void> placeImage(bool has, Task<std::optional<QByteArray>> read,
+                      std::function<void(std::shared_ptr<const DesignImage>)> place)
+{
+    if (!has) {
+        place(nullptr);
+        read.cancel();
+        co_await settle(std::move(read));
+        co_return;
+    }
+    const std::optional<QByteArray> bytes = co_await std::move(read);
+    if (bytes)
+        place(DesignImage::of(*bytes));
+}
+
 Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
 {
     return AppModelSupport::maybe(api->businesses());
 }
 
 } // namespace
+
+Task<Business> AppModelSupport::fetchBusiness(Http *http)
+{
+    auto reading = http->get(QStringLiteral("/api/business"));
+    const JObj answer = co_await std::move(reading);
+    const std::optional<JObj> business = answer.obj("business");
+    if (!business)
+        throw BixolApi::MissingInResponse();
+    co_return Business::of(*business);
+}
 
 // ---- Opening and reloading ----
 
@@ -110,7 +126,7 @@ Task<void> AppModel::loadBusiness(Me user)
         } catch (...) {
         }
     });
-    auto businessRead = fetchBusiness(&api.http());
+    auto businessRead = AppModelSupport::fetchBusiness(&api.http());
     auto catalogRead = fetchCatalog(&api.http());
     auto listRead = fetchBusinessList(&api);
     auto designLoad = loadDesign();
@@ -251,7 +267,7 @@ Task<void> AppModel::reloadBusiness()
         keepCancellation();
     }
     try {
-        auto reading = fetchBusiness(&api.http());
+        auto reading = AppModelSupport::fetchBusiness(&api.http());
         Business business = co_await std::move(reading);
         setBusiness(business);
     } catch (...) {
@@ -285,24 +301,13 @@ Task<void> AppModel::loadDesign()
         std::rethrow_exception(failure);
     }
     setDesign(design);
-    if (design.hasLogo) {
-        const std::optional<QByteArray> bytes = co_await std::move(logoRead);
-        if (bytes)
-            setLogo(DesignImage::of(*bytes));
-    } else {
-        setLogo(nullptr);
-        logoRead.cancel();
-        co_await settle(std::move(logoRead));
-    }
-    if (design.hasSignature) {
-        const std::optional<QByteArray> bytes = co_await std::move(signatureRead);
-        if (bytes)
-            setSignature(DesignImage::of(*bytes));
-    } else {
-        setSignature(nullptr);
-        signatureRead.cancel();
-        co_await settle(std::move(signatureRead));
-    }
+    auto placingLogo = placeImage(design.hasLogo, std::move(logoRead),
+                                  [this](std::shared_ptr<const DesignImage> image) { setLogo(std::move(image)); });
+    co_await std::move(placingLogo);
+    auto placingSignature =
+        placeImage(design.hasSignature, std::move(signatureRead),
+                   [this](std::shared_ptr<const DesignImage> image) { setSignature(std::move(image)); });
+    co_await std::move(placingSignature);
 }
 
 void AppModel::refreshDesign()

@@ -14,19 +14,6 @@
 
 using AppModelSupport::keepCancellation;
 
-namespace {
-
-Task<Business> fetchOpenBusiness(Http *http)
-{
-    auto reading = http->get(QStringLiteral("/api/business"));
-    const JObj answer = co_await std::move(reading);
-    const std::optional<JObj> business = answer.obj("business");
-    if (!business)
-        throw BixolApi::MissingInResponse();
-    co_return Business::of(*business);
-}
-
-} // namespace
 
 void AppModel::closeGuide()
 {
@@ -50,7 +37,7 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
         co_await std::move(setting);
         co_return;
     }
-    auto reading = fetchOpenBusiness(&api.http());
+    auto reading = AppModelSupport::fetchBusiness(&api.http());
     const Business fetched = co_await std::move(reading);
     if (legalName == fetched.legalName && entity == fetched.entityType && taxId == fetched.taxId) {
         setBusiness(fetched);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Task.h"
+#include "Core/data/models/Business.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -8,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+
+class Http;
 
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
@@ -32,6 +35,9 @@ Task<std::optional<T>> maybe(Task<T> reading)
     }
     co_return value;
 }
+
+// The open business: GET "/api/business"; MissingInResponse without "business".
+Task<Business> fetchBusiness(Http *http);
 
 // Runs fn on the main thread's event loop later, unless context is gone by then.
 inline void later(QObject *context, std::function<void()> fn)

@@ -103,6 +103,18 @@ MText *makeTagline()
     text->setMaxLines(0);
     return text;
 }
+
+// The column of a step: the tagline first, then the step's own rows.
+QVBoxLayout *stepColumn(QWidget *page)
+{
+    const SignInStyle &s = SIGNIN;
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(s.stepGap);
+    box->addWidget(makeTagline());
+    box->addSpacing(s.taglineBelow);
+    return box;
+}
 } // namespace
 
 const QList<MSignIn::DemoKind> &MSignIn::demoKinds()
@@ -191,11 +203,7 @@ QWidget *MSignIn::buildEmailStep()
 {
     const SignInStyle &s = SIGNIN;
     auto *page = new QWidget;
-    auto *box = new QVBoxLayout(page);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(s.stepGap);
-    box->addWidget(makeTagline());
-    box->addSpacing(s.taglineBelow);
+    QVBoxLayout *box = stepColumn(page);
 
     emailBox = new MField(std::nullopt, EMAIL_PLACEHOLDER);
     emailBox->setLtr(true);
@@ -275,13 +283,8 @@ QWidget *MSignIn::buildEmailStep()
 
 QWidget *MSignIn::buildMfaStep()
 {
-    const SignInStyle &s = SIGNIN;
     auto *page = new QWidget;
-    auto *box = new QVBoxLayout(page);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(s.stepGap);
-    box->addWidget(makeTagline());
-    box->addSpacing(s.taglineBelow);
+    QVBoxLayout *box = stepColumn(page);
 
     mfaEmail = new MField(std::nullopt, EMAIL_PLACEHOLDER);
     mfaEmail->setLtr(true);
