@@ -47,6 +47,8 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/alerts/opened", &DemoService::alertsOpened},
     {"POST", "/api/alerts/*", &DemoService::done},
     {"GET", "/api/support-view", &DemoService::supportView},
+    {"GET", "/api/support/whatsapp", &DemoService::supportLine},
+    {"GET", "/api/public/support", &DemoService::supportLine},
     {"GET", "/api/pelvo-notices", &DemoService::notices},
     {"GET", "/api/app/min-version", &DemoService::minVersion},
     {"PUT", "/api/me/*", &DemoService::done},
@@ -538,6 +540,13 @@ ScriptedReply DemoService::supportView(const RecordedRequest &request)
     if (!userOf(request))
         return unauthenticated();
     return ok(QJsonObject());
+}
+
+// The demo has no support line: the chat button stays hidden instead of leading
+// a person trying the program to a real chat.
+ScriptedReply DemoService::supportLine(const RecordedRequest &)
+{
+    return ok(QJsonObject{{"available", false}});
 }
 
 ScriptedReply DemoService::notices(const RecordedRequest &request)

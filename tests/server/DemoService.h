@@ -109,6 +109,7 @@ private:
     ScriptedReply zap(const RecordedRequest &request);
     ScriptedReply alertsOpened(const RecordedRequest &request);
     ScriptedReply supportView(const RecordedRequest &request);
+    ScriptedReply supportLine(const RecordedRequest &request);
     ScriptedReply notices(const RecordedRequest &request);
     ScriptedReply minVersion(const RecordedRequest &request);
     ScriptedReply done(const RecordedRequest &request);
