@@ -1,0 +1,137 @@
+// The translation tables shipped with the program, read as the program reads
+// them: each one a JSON object of strings keyed by Hebrew source texts, whose
+// translations place only placeholders their key has, and which makes its
+// language current and translates real texts of the program out of Hebrew.
+// The checks are about form, not coverage: a table may lack texts.
+
+#include "Core/data/I18n.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool hasHebrewLetter(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA)
+            return true;
+    return false;
+}
+
+// Forgets whichever table is installed, so the next switch reads its file.
+void forgetTables() { I18n::load(u"{}"_s, u"none"_s); }
+
+const QStringList LANGUAGES{u"en"_s, u"ar"_s, u"ru"_s};
+
+} // namespace
+
+class tst_I18nTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void cleanupTestCase();
+
+    void shape_data();
+    void shape();
+    void lookups_data();
+    void lookups();
+};
+
+void tst_I18nTables::cleanup()
+{
+    I18n::use(u"he"_s, {});
+}
+
+void tst_I18nTables::cleanupTestCase()
+{
+    I18n::use(u"he"_s, {});
+    QCOMPARE(I18n::lang(), u"he"_s);
+}
+
+void tst_I18nTables::shape_data()
+{
+    QTest::addColumn<QString>("lang");
+    for (const QString &lang : LANGUAGES)
+        QTest::newRow(qPrintable(lang)) << lang;
+}
+
+void tst_I18nTables::shape()
+{
+    QFETCH(QString, lang);
+
+    const auto json = I18n::bundled(lang);
+    QVERIFY(json);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json->toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(doc.isObject());
+    const QJsonObject table = doc.object();
+    QVERIFY(!table.isEmpty());
+
+    const QRegularExpression placeholder(uR"(\{\d+\})"_s);
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const QString where = lang + u": "_s + it.key();
+        QVERIFY2(it.value().isString(), qPrintable(where));
+        // A name is a Hebrew source text; anything else can never be looked up.
+        QVERIFY2(hasHebrewLetter(it.key()), qPrintable(where));
+        // A translation may drop or reorder placeholders, never invent one.
+        auto m = placeholder.globalMatch(it.value().toString());
+        while (m.hasNext()) {
+            const QString number = m.next().captured(0);
+            QVERIFY2(it.key().contains(number), qPrintable(where + u" -> "_s + number));
+        }
+    }
+
+    forgetTables();
+    I18n::use(lang, I18n::bundled);
+    QCOMPARE(I18n::lang(), lang);
+}
+
+void tst_I18nTables::lookups_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("kept"); // a non-Hebrew part the result must keep
+
+    for (const QString &lang : LANGUAGES) {
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s %s", qPrintable(lang), name);
+        };
+        row("button") << lang << u"נסו שוב"_s << QStringList() << QString();
+        row("document type") << lang << u"חשבונית מס"_s << QStringList() << QString();
+        row("count filled in") << lang << u"נותקו {0} התחברויות"_s << QStringList{u"3"_s} << u"3"_s;
+        row("address filled in") << lang << u"שלחנו קוד ל-{0}"_s << QStringList{u"dana@example.com"_s}
+                                 << u"dana@example.com"_s;
+        // A document's type followed by its number, as a document is named.
+        row("number after the text") << lang << u"חשבונית מס 1024"_s << QStringList() << u" 1024"_s;
+    }
+}
+
+void tst_I18nTables::lookups()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(QStringList, args);
+    QFETCH(QString, kept);
+
+    I18n::use(lang, I18n::bundled);
+    QCOMPARE(I18n::lang(), lang);
+
+    const QString shown = args.isEmpty() ? I18n::t(text) : I18n::t(text, args);
+    QVERIFY2(!hasHebrewLetter(shown), qPrintable(shown));
+    QVERIFY2(!shown.contains(u"{0}"_s), qPrintable(shown));
+    if (!kept.isEmpty())
+        QVERIFY2(shown.contains(kept), qPrintable(shown));
+}
+
+QTEST_GUILESS_MAIN(tst_I18nTables)
+#include "tst_i18ntables.moc"
