@@ -1,5 +1,7 @@
 #include "WidgetView.h"
 
+#include "Core/data/I18n.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -85,6 +87,9 @@ void WidgetView::reload()
 void WidgetView::rebuild()
 {
     setLayoutDirection(rtl(language) ? Qt::RightToLeft : Qt::LeftToRight);
+    // The widget speaks the language the application wrote into the data file.
+    if (language != I18n::lang())
+        I18n::use(I18n::isLang(language) ? language : QStringLiteral("he"), I18n::bundled);
     if (body)
         body->deleteLater();
     body = new QWidget(this);
@@ -93,7 +98,7 @@ void WidgetView::rebuild()
     auto *title = new QLabel(QStringLiteral("<b>Pelvo</b>"), body);
     stack->addWidget(title);
     if (!readable || isSignedOut) {
-        stack->addWidget(new QLabel(isSignedOut ? QStringLiteral("יש להתחבר ל-Pelvo") : QStringLiteral("אין נתונים עדיין"), body));
+        stack->addWidget(new QLabel(isSignedOut ? I18n::t(QStringLiteral("יש להתחבר ל-Pelvo")) : I18n::t(QStringLiteral("אין נתונים עדיין")), body));
     } else {
         for (auto it = summary.constBegin(); it != summary.constEnd(); ++it) {
             const QString value = shown(it.value());
@@ -111,9 +116,9 @@ void WidgetView::rebuild()
         stack->addWidget(button);
     };
     if (readable && !isSignedOut) {
-        link(QStringLiteral("גבייה"), QStringLiteral("due"));
-        link(QStringLiteral("צילום הוצאה"), QStringLiteral("camera"));
+        link(I18n::t(QStringLiteral("גבייה")), QStringLiteral("due"));
+        link(I18n::t(QStringLiteral("צילום הוצאה")), QStringLiteral("camera"));
     }
-    link(QStringLiteral("פתיחת Pelvo"), QStringLiteral("home"));
+    link(I18n::t(QStringLiteral("פתיחת Pelvo")), QStringLiteral("home"));
     column->addWidget(body);
 }

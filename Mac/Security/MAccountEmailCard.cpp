@@ -1,5 +1,6 @@
 #include "Mac/Security/MAccountEmailCard.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
@@ -56,7 +57,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     head->addStretch(1);
     edit = new PlainButton(this);
     edit->setFixedHeight(26);
-    edit->setAccessibleName(QStringLiteral("עריכת אימייל החשבון"));
+    edit->setAccessibleName(I18n::t(QStringLiteral("עריכת אימייל החשבון")));
     auto *editRow = new QHBoxLayout(edit);
     editRow->setContentsMargins(10, 0, 8, 0);
     editRow->setSpacing(5);

@@ -1,5 +1,6 @@
 #include "Mac/Security/MAcctDialog.h"
 
+#include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
@@ -127,7 +128,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     closer->setFixedSize(qRound(DLG.close), qRound(DLG.close));
     auto *x = new MIcon(Icons::Close(), DLG.close, Color::dyn(0x8F000000, 0xA3FFFFFF), false, closer);
     x->setAttribute(Qt::WA_TransparentForMouseEvents);
-    closer->setAccessibleName(QStringLiteral("סגירה"));
+    closer->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
     closer->setAction([this] { close(); });
     auto *closeBox = new QVBoxLayout;
     closeBox->setContentsMargins(0, 0, 0, 0);
