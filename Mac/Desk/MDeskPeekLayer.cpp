@@ -17,7 +17,6 @@ namespace {
 
 constexpr int PANEL_W = 720;
 constexpr int PANEL_H = 820;
-constexpr int MARGIN = 30;
 
 // The panel: the desk background, radius 12, its content clipped to the corners,
 // a shadow of black at 0.3 under it.

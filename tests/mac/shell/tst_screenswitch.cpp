@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         const QDir out = shotsDir();
         MRouter router;
-        for (const QString lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
