@@ -6,6 +6,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Mac/App/MAsksBusiness.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSheet.h"
@@ -114,10 +115,7 @@ void MAsks::tearDown()
         clearPassword();
     if (shown == Showing::code)
         sending = Task<void>(); // the sheet went away: its e-mail is no longer awaited
-    if (sheetView) {
-        sheetView->hide();
-        sheetView->deleteLater();
-    }
+    Kit::dispose(sheetView);
     sheetView = nullptr;
     boxes = nullptr;
     errorText = nullptr;

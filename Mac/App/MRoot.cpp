@@ -6,6 +6,7 @@
 #include "Mac/App/MAsks.h"
 #include "Mac/App/MRootScreens.h"
 #include "Mac/App/MSignInNote.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MToast.h"
@@ -142,10 +143,7 @@ void MRoot::rebuild()
     if (same)
         return;
 
-    if (view) {
-        view->hide();
-        view->deleteLater();
-    }
+    Kit::dispose(view);
     built = true;
     shown = want;
     viewPhase = phase;

@@ -10,6 +10,7 @@
 #include "Mac/Background/MMenuAlertRow.h"
 #include "Mac/Background/MMenuDropZone.h"
 #include "Mac/Background/MacBackground.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MLink.h"
 #include "Mac/Components/MRowLine.h"
@@ -141,11 +142,9 @@ void MMenuPanel::rebuild()
     pal.setColor(QPalette::Window, W::c().card.now());
     setPalette(pal);
 
-    if (body) {
+    if (body)
         column->removeWidget(body);
-        body->hide();
-        body->deleteLater();
-    }
+    Kit::dispose(body);
     body = new QWidget(this);
     auto *stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,8 @@
 #include "Mac/Components/Kit.h"
 
+#include <QLayout>
+#include <QWidget>
+
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 
@@ -393,6 +396,24 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
     }
     }
     p.restore();
+}
+
+void dispose(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        dispose(item->widget());
+        if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
 }
 
 } // namespace Kit

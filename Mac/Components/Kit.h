@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QString>
 
+class QLayout;
+class QWidget;
 
 // Drawing helpers shared by the controls of the view kit: fonts, mirroring,
 // rounded shapes, shadows, the spinner and a handful of system-like symbols.
@@ -100,5 +102,11 @@ enum class Symbol {
 // line. Backward and forward follow rtl.
 void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
                  bool bold, bool rtl);
+
+// Takes a widget out of sight at once and deletes it once the events in flight, which
+// may still name it, are handled. Null is fine.
+void dispose(QWidget *widget);
+// Empties a layout and the layouts inside it, disposing of their widgets.
+void clearLayout(QLayout *layout);
 
 } // namespace Kit

@@ -1,6 +1,7 @@
 #include "Mac/Desk/MShell.h"
 
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/CustomerScreens/MCustomerLines.h"
 #include "Mac/Desk/MDeskPeekLayer.h"
 #include "Mac/Desk/MDeskRule.h"
@@ -114,10 +115,8 @@ void MShell::followTabs()
         kept.insert(t.id, view);
     }
     for (auto it = views.cbegin(); it != views.cend(); ++it) {
-        if (!kept.contains(it.key())) {
-            it.value()->hide();
-            it.value()->deleteLater();
-        }
+        if (!kept.contains(it.key()))
+            Kit::dispose(it.value());
     }
     views = kept;
     followActive();

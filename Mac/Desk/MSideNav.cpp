@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Desk/Desk.h"
 #include "Mac/Desk/MBusinessSwitcher.h"
 #include "Mac/Desk/MDeskRule.h"
@@ -236,10 +237,7 @@ void MSideNav::scheduleRebuild()
 void MSideNav::rebuild()
 {
     const int scrolled = scroller->verticalScrollBar()->value();
-    if (content) {
-        content->hide();
-        content->deleteLater();
-    }
+    Kit::dispose(content);
     content = new QWidget;
     content->setAutoFillBackground(false);
     auto *box = new QVBoxLayout(content);

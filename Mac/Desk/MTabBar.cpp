@@ -1,6 +1,7 @@
 #include "Mac/Desk/MTabBar.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Desk/MDeskRule.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Desk/MTabItem.h"
@@ -47,10 +48,8 @@ void MTabBar::follow()
         kept.append(item);
     }
     for (MTabItem *old : std::as_const(tabs)) {
-        if (!kept.contains(old)) {
-            old->hide();
-            old->deleteLater();
-        }
+        if (!kept.contains(old))
+            Kit::dispose(old);
     }
     tabs = kept;
     place();

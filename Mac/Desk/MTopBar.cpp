@@ -213,10 +213,8 @@ void MTopBar::followActs()
         ids.append(a.id);
     const QString key = tab.id.toString() + u'|' + ids.join(u',');
     // The same ids rebuild the buttons all the same: the actions carry new code.
-    for (MPaintButton *b : std::as_const(acts)) {
-        b->hide();
-        b->deleteLater();
-    }
+    for (MPaintButton *b : std::as_const(acts))
+        Kit::dispose(b);
     acts.clear();
     actsKey = key;
     for (qsizetype i = 0; i < list.size() && i < MAX_ACTS; ++i) {

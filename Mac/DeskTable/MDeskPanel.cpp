@@ -1,5 +1,6 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 
+#include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
 
 #include <QEvent>
@@ -77,11 +78,7 @@ void MDeskPanel::addWidget(QWidget *content)
 
 void MDeskPanel::clear()
 {
-    while (QLayoutItem *item = box->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    Kit::clearLayout(box);
 }
 
 void MDeskPanel::resizeEvent(QResizeEvent *event)

@@ -75,16 +75,6 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater(), w->hide();
-        if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 } // namespace
 
 MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QString> sub, bool plainIcon,
@@ -188,12 +178,12 @@ void MAcctDialog::setSub(std::optional<QString> sub)
 
 void MAcctDialog::clearContent()
 {
-    clearLayout(body);
+    Kit::clearLayout(body);
 }
 
 void MAcctDialog::clearFoot()
 {
-    clearLayout(buttons);
+    Kit::clearLayout(buttons);
 }
 
 void MAcctDialog::close()

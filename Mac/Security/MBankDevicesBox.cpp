@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Security/MSecBox.h"
 #include "Mac/Security/MSecLine.h"
 #include "Mac/Security/MSecRow.h"
@@ -112,11 +113,8 @@ Task<void> MBankDevicesBox::load()
 
 void MBankDevicesBox::render()
 {
-    if (box) {
-        box->hide();
-        box->deleteLater();
-        box = nullptr;
-    }
+    Kit::dispose(box);
+    box = nullptr;
     rowList.clear();
     auto *col = static_cast<QVBoxLayout *>(layout());
     col->setContentsMargins(0, 0, 0, 0);

@@ -103,18 +103,6 @@ protected:
     }
 };
 
-void clearSlot(QWidget *slot)
-{
-    QLayout *box = slot->layout();
-    while (QLayoutItem *item = box->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QWidget *slotWidget(QWidget *parent, bool horizontal = false)
 {
     auto *slot = new QWidget(parent);
@@ -248,7 +236,7 @@ void MAppSettings::buildAccount()
 
 void MAppSettings::renderAccount()
 {
-    clearSlot(rowOne);
+    Kit::clearLayout(rowOne->layout());
     auto *email = new MAccountEmailCard(app, [this] { openDialog(QStringLiteral("email")); },
                                         [this] { openDialog(QStringLiteral("google")); },
                                         [this] { openDialog(QStringLiteral("gremove")); }, rowOne);
@@ -259,14 +247,14 @@ void MAppSettings::renderAccount()
         rowOne->layout()->addWidget(new MSmsBox(statusValue->sms, [this] { openDialog(QStringLiteral("phone")); }, rowOne));
     static_cast<QBoxLayout *>(rowOne->layout())->setAlignment(Qt::AlignTop);
 
-    clearSlot(trustedSlot);
+    Kit::clearLayout(trustedSlot->layout());
     if (!secFailedValue && trustedValue) {
         trustedSlot->layout()->addWidget(new MTrustedBox(app, *trustedValue, trustBusyValue,
                                                          [this](const TrustedDevice &d) { openTrusted(d); },
                                                          [this] { forget(QStringLiteral("all"), false); }, trustedSlot));
     }
     trustedSlot->setVisible(!secFailedValue && trustedValue);
-    clearSlot(devicesSlot);
+    Kit::clearLayout(devicesSlot->layout());
     if (devicesValue)
         devicesSlot->layout()->addWidget(new MDevicesBox(app, *devicesValue, [this] { bumpReload(); }, devicesSlot));
     devicesSlot->setVisible(devicesValue.has_value());
@@ -370,10 +358,7 @@ void MAppSettings::openDialog(const QString &kind)
 void MAppSettings::closeDialog()
 {
     dialogValue.reset();
-    if (dialogWidget) {
-        dialogWidget->hide();
-        dialogWidget->deleteLater();
-    }
+    Kit::dispose(dialogWidget);
     dialogWidget = nullptr;
 }
 
@@ -405,10 +390,7 @@ void MAppSettings::openTrusted(const TrustedDevice &device)
 void MAppSettings::closeTrusted()
 {
     trustOpenValue.reset();
-    if (trustSheetView) {
-        trustSheetView->hide();
-        trustSheetView->deleteLater();
-    }
+    Kit::dispose(trustSheetView);
     trustSheetView = nullptr;
 }
 

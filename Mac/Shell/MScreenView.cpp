@@ -1,5 +1,6 @@
 #include "Mac/Shell/MScreenView.h"
 
+#include "Mac/Components/Kit.h"
 #include "Mac/Settings/MAppSettings.h"
 #include "Mac/Shell/MNotBuilt.h"
 #include "Mac/Shell/MScreenPlaceholder.h"
@@ -47,11 +48,9 @@ void MScreenView::setScreen(const MScreen &screen)
 
 void MScreenView::rebuild()
 {
-    if (shown) {
+    if (shown)
         layout()->removeWidget(shown);
-        shown->hide();
-        shown->deleteLater();
-    }
+    Kit::dispose(shown);
     shown = build(app, router, route);
     shown->setParent(this);
     layout()->addWidget(shown);

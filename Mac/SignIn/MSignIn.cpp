@@ -7,6 +7,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSheet.h"
@@ -390,8 +391,7 @@ void MSignIn::render()
     if (!inMfa && !fab) {
         fab = new MSupportFab(app, this);
     } else if (inMfa && fab) {
-        fab->hide();
-        fab->deleteLater();
+        Kit::dispose(fab);
         fab = nullptr;
     }
 
@@ -407,8 +407,7 @@ void MSignIn::render()
         sheet->raise(); // over the support button too
         sheet->setFocus(Qt::OtherFocusReason);
     } else if (!more && sheet) {
-        sheet->hide();
-        sheet->deleteLater();
+        Kit::dispose(sheet);
         sheet = nullptr;
         sheetRows = nullptr;
         wayPassword = nullptr;
@@ -547,25 +546,8 @@ void MSignIn::go()
     AppModel *model = &app;
 
     if (passOn) {
-        busy = true;
-        render();
         const QString secret = password; // as typed, never trimmed
-        app.detached([self, model, address, secret]() -> Task<void> {
-            std::optional<QString> failure;
-            try {
-                auto signingIn = model->login(address, secret, false);
-                co_await std::move(signingIn);
-            } catch (const ApiException &e) {
-                failure = e.message;
-            } catch (...) {
-            }
-            if (!self)
-                co_return;
-            if (failure)
-                self->error = *failure;
-            self->busy = false;
-            self->render();
-        });
+        signInWhileBusy([model, address, secret] { return model->login(address, secret, false); });
         return;
     }
 
@@ -702,31 +684,26 @@ void MSignIn::check(std::function<Task<void>(QString)> run)
 
 void MSignIn::resendCode(QString address)
 {
-    QPointer<MSignIn> self(this);
     AppModel *model = &app;
-    app.detached([self, model, address]() -> Task<void> {
-        try {
-            auto sending = model->apiClient().codeSend(address);
-            co_await std::move(sending);
-            model->toast(NEW_CODE_SENT);
-        } catch (const ApiException &e) {
-            model->toast(e.message);
-        } catch (...) {
-        }
-        if (!self)
-            co_return;
-        self->resending = false;
-        self->render();
-    });
+    resend([model, address] { return model->apiClient().codeSend(address); });
 }
 
 void MSignIn::resendMfa()
 {
+    AppModel *model = &app;
+    resend([model]() -> Task<void> {
+        auto sending = model->apiClient().sendMfaEmail();
+        co_await std::move(sending);
+    });
+}
+
+void MSignIn::resend(std::function<Task<void>()> send)
+{
     QPointer<MSignIn> self(this);
     AppModel *model = &app;
-    app.detached([self, model]() -> Task<void> {
+    app.detached([self, model, send]() -> Task<void> {
         try {
-            auto sending = model->apiClient().sendMfaEmail();
+            auto sending = send();
             co_await std::move(sending);
             model->toast(NEW_CODE_SENT);
         } catch (const ApiException &e) {
@@ -745,14 +722,19 @@ void MSignIn::resendMfa()
 void MSignIn::demo(const QString &kind)
 {
     more = false;
+    AppModel *model = &app;
+    signInWhileBusy([model, kind] { return model->demoLogin(kind); });
+}
+
+void MSignIn::signInWhileBusy(std::function<Task<void>()> signIn)
+{
     busy = true;
     render();
     QPointer<MSignIn> self(this);
-    AppModel *model = &app;
-    app.detached([self, model, kind]() -> Task<void> {
+    app.detached([self, signIn]() -> Task<void> {
         std::optional<QString> failure;
         try {
-            auto signingIn = model->demoLogin(kind);
+            auto signingIn = signIn();
             co_await std::move(signingIn);
         } catch (const ApiException &e) {
             failure = e.message;

@@ -123,8 +123,13 @@ private:
     void check(std::function<Task<void>(QString)> run);
     void resendCode(QString address);
     void resendMfa();
+    // A new code is asked for; the toast tells how it went.
+    void resend(std::function<Task<void>()> send);
     void usePassword();
     void demo(const QString &kind);
+    // A sign-in that leaves this screen when it succeeds (password, demo): the screen
+    // is busy meanwhile, and a refusal shows its message under the form.
+    void signInWhileBusy(std::function<Task<void>()> signIn);
     void startMorph();
     void phaseChanged();
 

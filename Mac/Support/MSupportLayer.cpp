@@ -1,6 +1,7 @@
 #include "Mac/Support/MSupportLayer.h"
 
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Support/MSupportSheet.h"
 #include "Mac/Support/SupportChat.h"
 
@@ -37,8 +38,7 @@ void MSupportLayer::follow()
         current->show();
         current->setFocus();
     } else if (!open && current) {
-        current->hide();
-        current->deleteLater();
+        Kit::dispose(current);
         current = nullptr;
     }
     setVisible(open);
