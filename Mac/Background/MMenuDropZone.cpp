@@ -84,7 +84,7 @@ void MMenuDropZone::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QColor idle = Color::dyn(0xFFE5EAF0, 0xFF2F3032).now();
+    const QColor idle = W::c().soft.now();
     const QColor blue = argb(0xFF246DC8);
     p.fillPath(Kit::rounded(QRectF(rect()), 12), blend(idle, blue, t));
     const bool rtl = Kit::rtlLang();

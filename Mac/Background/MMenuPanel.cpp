@@ -157,7 +157,7 @@ void MMenuPanel::rebuild()
     shownName.clear();
 
     const bool ready = app.phase() == Phase::ready;
-    const Color brandInk = Color::dyn(0xFF0E2240, 0xF2FFFFFF);
+    const Color brandInk = W::c().navy;
 
     // Header.
     auto *header = new QHBoxLayout();

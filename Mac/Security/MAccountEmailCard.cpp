@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
+const Color MUTED = W::c().muted;
 
 // A plain button whose children draw it.
 class PlainButton : public MHandButton
@@ -61,7 +61,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     auto *editRow = new QHBoxLayout(edit);
     editRow->setContentsMargins(10, 0, 8, 0);
     editRow->setSpacing(5);
-    const Color grey = Color::dyn(0x99000000, 0xB3FFFFFF);
+    const Color grey = W::c().sub;
     editRow->addWidget(new MIcon(Icons::Edit(), 14, grey, false, edit));
     editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), 10.71, 600, grey, edit));
     edit->setAction(std::move(onEdit));
@@ -95,9 +95,9 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     google->addLayout(texts, 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    link = textButton(linkLabel, QStringLiteral("חיבור"), Color::dyn(0xFF246DC8, 0xFF5A9CF0), std::move(onGoogle), this);
+    link = textButton(linkLabel, QStringLiteral("חיבור"), W::c().accent, std::move(onGoogle), this);
     MText *removeLabel = nullptr;
-    unlink = textButton(removeLabel, QStringLiteral("הסרה"), Color::dyn(0xFFB3261E, 0xFFEC928E), std::move(onGoogleRemove),
+    unlink = textButton(removeLabel, QStringLiteral("הסרה"), W::c().danger, std::move(onGoogleRemove),
                         this);
     buttons->addWidget(link);
     buttons->addWidget(unlink);

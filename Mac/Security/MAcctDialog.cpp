@@ -108,7 +108,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     titles->setSpacing(5);
     head = SecKit::text(title, DLG.title, 650, W::c().ink, panel);
     head->setMaxLines(0);
-    note = SecKit::text(QString(), DLG.sub, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), panel);
+    note = SecKit::text(QString(), DLG.sub, 400, W::c().muted, panel);
     note->setVerbatim(true);
     note->setMaxLines(0);
     titles->addWidget(head);
@@ -116,7 +116,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     header->addLayout(titles, 1);
     closer = new CloseButton(panel);
     closer->setFixedSize(qRound(DLG.close), qRound(DLG.close));
-    auto *x = new MIcon(Icons::Close(), DLG.close, Color::dyn(0x8F000000, 0xA3FFFFFF), false, closer);
+    auto *x = new MIcon(Icons::Close(), DLG.close, W::c().muted, false, closer);
     x->setAttribute(Qt::WA_TransparentForMouseEvents);
     closer->setAccessibleName(I18n::t(QStringLiteral("סגירה")));
     closer->setAction([this] { close(); });

@@ -31,10 +31,10 @@
 #include <chrono>
 
 namespace {
-const Color LABEL_GREY = Color::dyn(0x99000000, 0xB3FFFFFF);
-const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
-const Color GOOD = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-const Color BAD = Color::dyn(0xFFB3261E, 0xFFEC928E);
+const Color LABEL_GREY = W::c().sub;
+const Color MUTED = W::c().muted;
+const Color GOOD = W::c().ok;
+const Color BAD = W::c().danger;
 
 // The remove link: the trash icon and "הסרת הטלפון" in red.
 class RemoveLink : public MHandButton

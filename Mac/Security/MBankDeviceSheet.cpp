@@ -7,6 +7,7 @@
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/Security/MBankDevicesBox.h"
 #include "Mac/Security/MRedBtn.h"
 #include "Mac/Security/SecKit.h"
@@ -25,7 +26,7 @@ MBankDeviceSheet::MBankDeviceSheet(AppModel &app, JObj device, std::function<voi
     auto *col = new QVBoxLayout(holder);
     col->setContentsMargins(4, 10, 4, 0);
     MText *when = SecKit::text(SecKit::fillPlain(QStringLiteral("אושר ב-{0}"), heDateOf(this->device.str(QStringLiteral("approvedAt")))),
-                               11.39, 400, Color::dyn(0x99000000, 0xB3FFFFFF), holder);
+                               11.39, 400, W::c().sub, holder);
     when->setVerbatim(true);
     col->addWidget(when);
     frame->addContent(holder);

@@ -1,6 +1,7 @@
 #include "Mac/Security/MBoxPara.h"
 
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 
 #include <QVBoxLayout>
@@ -10,7 +11,7 @@ MBoxPara::MBoxPara(const QString &text, qreal top, QWidget *parent) : QWidget(pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(16, qRound(top), 16, 12);
-    para = SecKit::text(text, 12.155, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    para = SecKit::text(text, 12.155, 400, W::c().sub, this);
     para->setVerbatim(true);
     para->setMaxLines(0);
     box->addWidget(para);

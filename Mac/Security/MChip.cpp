@@ -26,11 +26,11 @@ MChip::MChip(const QString &text, MChipTone tone, QWidget *parent) : QWidget(par
 Color MChip::textColor() const
 {
     switch (kind) {
-    case MChipTone::own: return Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    case MChipTone::wait: return Color::dyn(0xFFBF360C, 0xFFFFB300);
-    case MChipTone::crit: return Color::dyn(0xFFB3261E, 0xFFEC928E);
-    case MChipTone::plain: return Color::dyn(0x99000000, 0xB3FFFFFF);
-    case MChipTone::new_: return Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    case MChipTone::own: return W::c().ok;
+    case MChipTone::wait: return W::c().warn;
+    case MChipTone::crit: return W::c().danger;
+    case MChipTone::plain: return W::c().sub;
+    case MChipTone::new_: return W::c().accent;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 
 #include <QDesktopServices>
@@ -27,9 +28,9 @@ MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(3
     auto *col = new QVBoxLayout(press);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
-    col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), 12.75, 600, Color::dyn(0xFFB3261E, 0xFFEC928E), press));
+    col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), 12.75, 600, W::c().danger, press));
     col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), 11.05, 400,
-                                Color::dyn(0x99000000, 0xB3FFFFFF), press));
+                                W::c().sub, press));
     press->setAction([this] { open(); });
     addWidget(press);
 }

@@ -14,7 +14,7 @@ MDialogCurrent::MDialogCurrent(const QString &label, const QString &value, QWidg
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setSpacing(12);
-    key = SecKit::text(label, 12.155, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), this);
+    key = SecKit::text(label, 12.155, 400, W::c().muted, this);
     val = SecKit::ltrText(value, 12.155, 600, W::c().ink, this);
     row->addWidget(key);
     row->addStretch(1);

@@ -19,7 +19,7 @@ MDialogWarn::MDialogWarn(const QString &title, const QString &text, QWidget *par
     row->setSpacing(10);
     auto *iconBox = new QVBoxLayout;
     iconBox->setContentsMargins(0, 2, 0, 0);
-    iconBox->addWidget(new MIcon(Icons::Warn(), 18, Color::dyn(0xFFBF360C, 0xFFFFB300), false, this));
+    iconBox->addWidget(new MIcon(Icons::Warn(), 18, W::c().warn, false, this));
     iconBox->addStretch(1);
     row->addLayout(iconBox);
     auto *col = new QVBoxLayout;

@@ -33,7 +33,7 @@ protected:
         Kit::HighQuality hq(p);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.fillPath(Kit::rounded(r, 999), QColor(W::c().card));
-        Kit::strokeRounded(p, r, 999, 1, Color::dyn(0x1A000000, 0x1AFFFFFF).now(), true);
+        Kit::strokeRounded(p, r, 999, 1, W::c().stroke.now(), true);
     }
 };
 

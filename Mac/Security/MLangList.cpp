@@ -27,8 +27,8 @@ struct LangStyle
 const LangStyle LANG;
 
 const Color ACCENT = Color::fixed(0xFF12A37F);
-const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
-const Color PRIMARY = Color::dyn(0xE6000000, 0xF2FFFFFF);
+const Color MUTED = W::c().muted;
+const Color PRIMARY = W::c().ink;
 
 QString nameOf(const QString &code)
 {

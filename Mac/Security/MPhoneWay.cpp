@@ -2,6 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 #include "Mac/Theme.h"
 
@@ -18,8 +19,8 @@ struct WayStyle
     qreal radius = 12;
 };
 const WayStyle WAY;
-const Color NAME_ON = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
-const Color NAME_OFF = Color::dyn(0xE6000000, 0xF2FFFFFF);
+const Color NAME_ON = W::c().accent;
+const Color NAME_OFF = W::c().ink;
 } // namespace
 
 MPhoneWay::MPhoneWay(const QString &name, const QString &sub, bool on, bool stretch, std::function<void()> action,
@@ -38,7 +39,7 @@ MPhoneWay::MPhoneWay(const QString &name, const QString &sub, bool on, bool stre
     title = SecKit::text(name, 12.325, 500, on ? NAME_ON : NAME_OFF, this);
     top->addWidget(title, 1);
     col->addLayout(top);
-    note = SecKit::text(sub, 10.71, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), this);
+    note = SecKit::text(sub, 10.71, 400, W::c().muted, this);
     note->setMaxLines(0);
     col->addWidget(note);
     col->addStretch(1);
@@ -81,7 +82,7 @@ void MPhoneWay::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal x = rtl ? name.right() + 1 + 8 : name.left() - 8 - WAY.ring;
     const QRectF ring(x, name.center().y() - WAY.ring / 2 + 0.5, WAY.ring, WAY.ring);
-    p.setPen(QPen(isOn ? argb(0xFF246DC8) : Color::dyn(0x8F000000, 0xA3FFFFFF).now(), w));
+    p.setPen(QPen(isOn ? argb(0xFF246DC8) : W::c().muted.now(), w));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring.adjusted(w / 2, w / 2, -w / 2, -w / 2));
 }

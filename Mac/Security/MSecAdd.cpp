@@ -2,6 +2,7 @@
 
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
+#include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 
 #include <QGraphicsOpacityEffect>
@@ -12,7 +13,7 @@ MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::func
     : MHandButton(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const Color ink = crit ? Color::dyn(0xFFB3261E, 0xFFEC928E) : Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    const Color ink = crit ? W::c().danger : W::c().accent;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 13, 16, 14);
     row->setSpacing(8);

@@ -24,7 +24,7 @@ MSecBox::MSecBox(const QString &title, const QString &sub, const IconDef &icon, 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     head = SecKit::text(title, 14.025, 700, W::c().ink, this);
-    note = SecKit::text(sub, 11.22, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    note = SecKit::text(sub, 11.22, 400, W::c().sub, this);
     note->setMaxLines(0);
     texts->addWidget(head);
     texts->addWidget(note);

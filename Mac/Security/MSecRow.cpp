@@ -53,15 +53,15 @@ MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> 
     }
     top->addStretch(1);
     col->addLayout(top);
-    line = subLtr ? SecKit::ltrText(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this)
-                  : SecKit::text(sub, ROW.sub, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    line = subLtr ? SecKit::ltrText(sub, ROW.sub, 400, W::c().sub, this)
+                  : SecKit::text(sub, ROW.sub, 400, W::c().sub, this);
     col->addWidget(line, 0, subLtr ? Qt::AlignLeading : Qt::Alignment());
     row->addLayout(col, 1);
 
     if (hasAction) {
-        arrow = new MIcon(Icons::ChevronForward(), ROW.chevron, Color::dyn(0x8F000000, 0xA3FFFFFF), false, this);
+        arrow = new MIcon(Icons::ChevronForward(), ROW.chevron, W::c().muted, false, this);
         row->addWidget(arrow, 0, Qt::AlignVCenter);
-        wash = hoverRow(this, 0, Color::dyn(0x0F000000, 0x14FFFFFF));
+        wash = hoverRow(this, 0, W::c().wash);
         setAction(std::move(action));
     } else {
         PointingHand::apply(this, false);

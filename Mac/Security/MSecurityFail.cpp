@@ -18,7 +18,7 @@ MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWi
     col->addWidget(SecKit::text(QStringLiteral("אבטחה"), 14.025, 640, W::c().ink, this));
     col->addSpacing(10);
     MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), 11.73, 400,
-                              Color::dyn(0x8F000000, 0xA3FFFFFF), this);
+                              W::c().muted, this);
     why->setMaxLines(0);
     col->addWidget(why);
     col->addSpacing(14);

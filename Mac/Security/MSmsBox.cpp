@@ -32,7 +32,7 @@ MSmsBox::MSmsBox(const SmsStatus &sms, std::function<void()> onEdit, QWidget *pa
     if (sms.enrolled)
         phone = SecKit::ltrText(sms.phone, 12.75, 600, W::c().ink);
     else
-        phone = SecKit::text(QStringLiteral("עוד לא נוסף מספר"), 12.75, 500, Color::dyn(0x99000000, 0xB3FFFFFF));
+        phone = SecKit::text(QStringLiteral("עוד לא נוסף מספר"), 12.75, 500, W::c().sub);
     addContent(new MBoxKv(QStringLiteral("טלפון"), phone, this));
     edit = new MSecAdd(QStringLiteral("עריכה"), Icons::Edit(), false, std::move(onEdit), this);
     addContent(edit);

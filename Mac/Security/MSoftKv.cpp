@@ -20,7 +20,7 @@ MSoftKv::MSoftKv(const QString &label, const QString &value, bool first, bool lt
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 11, 0, 11);
     row->setSpacing(14);
-    key = SecKit::text(label, 12.665, 400, Color::dyn(0x99000000, 0xB3FFFFFF), this);
+    key = SecKit::text(label, 12.665, 400, W::c().sub, this);
     row->addWidget(key);
     row->addStretch(1);
     if (ltr) {

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,13 +40,13 @@ QColor MThemeOpt::fillColor() const
     if (isOn)
         return argb(0xFF12A37F);
     if (hovered())
-        return Color::dyn(0x0A000000, 0x0AFFFFFF).now();
+        return W::c().hover.now();
     return QColor(0, 0, 0, 0);
 }
 
 QColor MThemeOpt::textColor() const
 {
-    return isOn ? QColor(Qt::white) : Color::dyn(0x99000000, 0xB3FFFFFF).now();
+    return isOn ? QColor(Qt::white) : W::c().sub.now();
 }
 
 QSize MThemeOpt::sizeHint() const

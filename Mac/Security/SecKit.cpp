@@ -9,7 +9,7 @@ namespace SecKit {
 
 const Tint &TINT_GREY()
 {
-    static const Tint tint{Color::dyn(0xFF666666, 0xFFB3B3B3), Color::dyn(0xFFF5F5F5, 0xFF2A2A2A)};
+    static const Tint tint{W::c().icon, Color::dyn(0xFFF5F5F5, 0xFF2A2A2A)};
     return tint;
 }
 

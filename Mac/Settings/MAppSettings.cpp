@@ -52,8 +52,8 @@ std::function<void()> &menuBarHook()
     return hook;
 }
 
-const Color TAB_ON = Color::dyn(0xFF0B775C, 0xFF12A37F);
-const Color TAB_OFF = Color::dyn(0x99000000, 0xB3FFFFFF);
+const Color TAB_ON = W::c().green;
+const Color TAB_OFF = W::c().sub;
 
 // One tab button: the translated title, green and underlined when selected.
 class TabButton : public MHandButton
@@ -99,7 +99,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(QRectF(0, height() - 1, width(), 1), Color::dyn(0x1A000000, 0x1AFFFFFF).now());
+        p.fillRect(QRectF(0, height() - 1, width(), 1), W::c().stroke.now());
     }
 };
 
@@ -491,7 +491,7 @@ void MAppSettings::buildApp()
     texts->setSpacing(2);
     texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בשורת התפריטים"), 12.665, 400, W::c().ink, row));
     MText *hint = SecKit::text(QStringLiteral("נפתח עם ה-Mac, וממשיך לעבוד גם כשהחלון סגור"), 11.22, 400,
-                               Color::dyn(0x99000000, 0xB3FFFFFF), row);
+                               W::c().sub, row);
     hint->setMaxLines(0);
     texts->addWidget(hint);
     rowBox->addLayout(texts, 1);
@@ -500,7 +500,7 @@ void MAppSettings::buildApp()
 
     auto *version = new MCard(30, appView);
     version->addWidget(new MCardHead(QStringLiteral("גרסה"), std::nullopt, version));
-    MText *line = SecKit::text(macVersionLine(), 11.73, 400, Color::dyn(0x8F000000, 0xA3FFFFFF), version);
+    MText *line = SecKit::text(macVersionLine(), 11.73, 400, W::c().muted, version);
     line->setVerbatim(true);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     version->addWidget(line);

@@ -1,6 +1,7 @@
 // The password card of the settings page: change with the current password or
 // with a code sent by e-mail, or set a first password.
 
+#include "Mac/Palette.h"
 #include "Mac/Settings/MAppSettings.h"
 
 #include "Core/Text.h"
@@ -25,10 +26,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const Color LABEL_GREY = Color::dyn(0x99000000, 0xB3FFFFFF);
-const Color MUTED = Color::dyn(0x8F000000, 0xA3FFFFFF);
-const Color GOOD = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-const Color BAD = Color::dyn(0xFFB3261E, 0xFFEC928E);
+const Color LABEL_GREY = W::c().sub;
+const Color MUTED = W::c().muted;
+const Color GOOD = W::c().ok;
+const Color BAD = W::c().danger;
 
 // User-perceived characters: a Hebrew letter or an emoji counts once.
 int graphemes(const QString &text)

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 #include "Shared/Logo.h"
 #include "Shared/SvgPath.h"
 
@@ -22,9 +23,9 @@ struct BrandStyle
     qreal outline = 1;
     Color appleFill = Color::dyn(0xFF000000, 0xFFFFFFFF);
     Color appleInk = Color::dyn(0xFFFFFFFF, 0xFF000000);
-    Color googleFill = Color::dyn(0xFFFFFFFF, 0xFF212121);
-    Color googleLine = Color::dyn(0x1A000000, 0x1AFFFFFF);
-    Color googleInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color googleFill = W::c().card;
+    Color googleLine = W::c().stroke;
+    Color googleInk = W::c().ink;
 };
 const BrandStyle BRAND;
 

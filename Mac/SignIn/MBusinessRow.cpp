@@ -6,6 +6,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,11 +22,11 @@ struct RowStyle
     qreal namePx = 13.09, nameWeight = 600;
     qreal descPx = 11.22, descWeight = 400;
     qreal hoverRadius = 8;
-    Color tileFill = Color::dyn(0xFF246DC8, 0xFF4488DB);
+    Color tileFill = W::c().avatar;
     Color letterInk = Color::fixed(0xFFFFFFFF);
-    Color nameInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color descInk = Color::dyn(0x8F000000, 0xA3FFFFFF);
-    Color hover = Color::dyn(0x0F000000, 0x14FFFFFF);
+    Color nameInk = W::c().ink;
+    Color descInk = W::c().muted;
+    Color hover = W::c().wash;
 };
 const RowStyle ROW;
 

@@ -2,6 +2,7 @@
 
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
+#include "Mac/Palette.h"
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/WrapHeight.h"
 #include "Shared/Icons.h"
@@ -23,11 +24,11 @@ struct CodePartStyle
     qreal errorPx = 12.155, errorWeight = 400;
     qreal linePx = 11.22, lineWeight = 400;
     qreal linkPx = 11.9, linkWeight = 600;
-    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color good = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
-    Color hint = Color::dyn(0x8F000000, 0xA3FFFFFF);
-    Color link = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    Color ink = W::c().ink;
+    Color good = W::c().ok;
+    Color error = W::c().danger;
+    Color hint = W::c().muted;
+    Color link = W::c().accent;
 };
 const CodePartStyle CODEPART;
 

@@ -2,6 +2,7 @@
 
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,7 +16,7 @@ namespace {
 struct MorphStyle
 {
     qreal outline = 1;
-    Color line = Color::dyn(0x1A000000, 0x1AFFFFFF);
+    Color line = W::c().stroke;
 };
 const MorphStyle MORPH;
 

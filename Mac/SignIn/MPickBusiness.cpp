@@ -23,7 +23,7 @@ struct PickStyle
     qreal logoHeight = 44;
     qreal titlePx = 16.15, titleWeight = 650;
     qreal cardPadding = 8;
-    Color logoInk = Color::dyn(0xFF0E2240, 0xF2FFFFFF);
+    Color logoInk = W::c().navy;
 };
 const PickStyle PICK;
 

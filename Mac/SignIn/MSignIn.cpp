@@ -13,6 +13,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/MacLogo.h"
+#include "Mac/Palette.h"
 #include "Mac/SignIn/MBrandButton.h"
 #include "Mac/SignIn/MCodePart.h"
 #include "Mac/SignIn/MMorphLayer.h"
@@ -46,10 +47,10 @@ struct SignInStyle
     qreal sheetWidth = 400;
     int sheetTop = 10, sheetGap = 4;
     int kindIndent = 28;
-    Color logoInk = Color::dyn(0xFF0E2240, 0xF2FFFFFF);
-    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
-    Color link = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    Color logoInk = W::c().navy;
+    Color ink = W::c().ink;
+    Color error = W::c().danger;
+    Color link = W::c().accent;
 };
 const SignInStyle SIGNIN;
 

@@ -4,6 +4,7 @@
 #include "Mac/Components/HoverRow.h"
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
+#include "Mac/Palette.h"
 
 #include <QHBoxLayout>
 
@@ -14,9 +15,9 @@ struct WayStyle
     qreal titlePx = 13.09, titleWeight = 500;
     int gap = 12, pad = 12;
     qreal hoverRadius = 8;
-    Color iconTint = Color::dyn(0xFF666666, 0xFFB3B3B3);
-    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color hover = Color::dyn(0x0F000000, 0x14FFFFFF);
+    Color iconTint = W::c().icon;
+    Color ink = W::c().ink;
+    Color hover = W::c().wash;
 };
 const WayStyle WAY;
 } // namespace
