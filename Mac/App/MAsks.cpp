@@ -13,7 +13,6 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -50,10 +49,7 @@ void MAsks::init()
 {
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
-    if (parentWidget()) {
-        parentWidget()->installEventFilter(this);
-        follow();
-    }
+    Kit::coverParent(this);
     connect(&app, &AppModel::mfaAskChanged, this, &MAsks::refresh);
     connect(&app, &AppModel::pwAskChanged, this, &MAsks::refresh);
     connect(&app, &AppModel::businessAskChanged, this, &MAsks::refresh);
@@ -61,19 +57,6 @@ void MAsks::init()
     connect(&app, &AppModel::meChanged, this, &MAsks::checkOffer);
     checkOffer();
     refresh();
-}
-
-bool MAsks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        follow();
-    return QWidget::eventFilter(watched, event);
-}
-
-void MAsks::follow()
-{
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
 }
 
 // ---- Which sheet ----
@@ -104,7 +87,6 @@ void MAsks::refresh()
         return;
     }
     build(want);
-    follow();
     show();
     raise();
 }

@@ -66,11 +66,9 @@ public:
     static QString askedKey(const QString &businessId);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init();
-    void follow();
     void refresh();
     void close(Showing kind);
     void answer(Showing kind, bool yes);

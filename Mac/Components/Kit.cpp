@@ -1,5 +1,6 @@
 #include "Mac/Components/Kit.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QWidget>
 
@@ -396,6 +397,34 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, cons
     }
     }
     p.restore();
+}
+
+namespace {
+// Watches a layer's parent and gives the layer the parent's size.
+class Cover : public QObject
+{
+public:
+    explicit Cover(QWidget *layer) : QObject(layer), layer(layer) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == layer->parentWidget())
+            layer->setGeometry(layer->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *layer;
+};
+} // namespace
+
+void coverParent(QWidget *layer)
+{
+    QWidget *parent = layer->parentWidget();
+    if (!parent)
+        return;
+    layer->setGeometry(parent->rect());
+    parent->installEventFilter(new Cover(layer));
 }
 
 void dispose(QWidget *widget)

@@ -103,6 +103,8 @@ enum class Symbol {
 void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, qreal size, const QColor &color,
                  bool bold, bool rtl);
 
+// Keeps a layer over the whole of its parent, now and after every resize of the parent.
+void coverParent(QWidget *layer);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
 // may still name it, are handled. Null is fine.
 void dispose(QWidget *widget);

@@ -4,7 +4,6 @@
 #include "Mac/Components/Kit.h"
 
 #include <QClipboard>
-#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -37,10 +36,8 @@ CameraAnchorView::CameraAnchorView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::StrongFocus);
-    if (parent) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
+    // Covers the button it lies behind, whatever its size.
+    Kit::coverParent(this);
 }
 
 const QStringList &CameraAnchorView::types()
@@ -50,13 +47,6 @@ const QStringList &CameraAnchorView::types()
     return list;
 }
 
-bool CameraAnchorView::eventFilter(QObject *watched, QEvent *event)
-{
-    // Covers the button it lies behind, whatever its size.
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
 
 QMenu *CameraAnchorView::showMenu()
 {

@@ -50,6 +50,5 @@ public:
     void pickWithChooser();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

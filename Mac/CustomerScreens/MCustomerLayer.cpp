@@ -84,10 +84,7 @@ MText *text(const QString &source, qreal px, qreal weight, const Color &color, Q
 MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-    }
+    Kit::coverParent(this);
 
     // The request dialog (card with 14 points of room for its shadow).
     dialog = new Card(this);
@@ -177,12 +174,6 @@ void MCustomerLayer::answer(bool yes)
         app.answerSupportView(ask->id, yes);
 }
 
-bool MCustomerLayer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
 
 void MCustomerLayer::resizeEvent(QResizeEvent *)
 {

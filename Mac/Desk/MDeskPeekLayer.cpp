@@ -80,10 +80,7 @@ protected:
 MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-    }
+    Kit::coverParent(this);
     card = new Panel(this);
     card->setFixedSize(PANEL_W, PANEL_H);
     auto *column = new QVBoxLayout(card);
@@ -134,12 +131,6 @@ void MDeskPeekLayer::follow()
     }
 }
 
-bool MDeskPeekLayer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
 
 void MDeskPeekLayer::resizeEvent(QResizeEvent *)
 {

@@ -5,15 +5,11 @@
 #include "Mac/Support/MSupportSheet.h"
 #include "Mac/Support/SupportChat.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 
 MSupportLayer::MSupportLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
 {
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-    }
+    Kit::coverParent(this);
     connect(&SupportChat::shared(), &SupportChat::openChanged, this, &MSupportLayer::follow);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -22,12 +18,6 @@ MSupportLayer::MSupportLayer(AppModel &model, QWidget *parent) : QWidget(parent)
     follow();
 }
 
-bool MSupportLayer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
 
 void MSupportLayer::follow()
 {

@@ -20,7 +20,6 @@ public:
     MSupportSheet *sheet() const { return current; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void follow();
