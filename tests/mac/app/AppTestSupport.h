@@ -8,6 +8,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
 
@@ -15,11 +16,7 @@ namespace AppTest {
 
 using namespace ModelTest;
 
-inline void setUp()
-{
-    RubikFont::registerFont();
-    useMemoryDefaults();
-}
+using ViewkitTest::setUp;
 
 inline AppModel::Services servicesOf(Fixture &f)
 {
@@ -38,10 +35,6 @@ inline AppModel *readyDemo(Fixture &f)
     return ready ? &m : nullptr;
 }
 
-inline void useLang(const QString &lang)
-{
-    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
-    QApplication::setLayoutDirection(Theme::direction());
-}
+using ViewkitTest::useLang;
 
 } // namespace AppTest

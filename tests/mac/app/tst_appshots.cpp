@@ -17,9 +17,7 @@ class TestAppShots : public QObject
 
     static QString shotPath(const QString &name)
     {
-        const QString dir = LookShots::buildDir() + QStringLiteral("/shots/app");
-        QDir().mkpath(dir);
-        return dir + u'/' + name + QStringLiteral(".png");
+        return ViewkitTest::shotsDir(QStringLiteral("app")).filePath(name + QStringLiteral(".png"));
     }
 
 private Q_SLOTS:

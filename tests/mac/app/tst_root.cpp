@@ -11,6 +11,35 @@
 
 using namespace AppTest;
 
+namespace {
+
+// A root view with its router over a model of the demo server: signed out, or
+// signed in and working in the first business.
+struct DemoRoot
+{
+    enum Start { signedOut, signedIn };
+
+    Fixture f;
+    AppModel *m = nullptr;
+    MRouter router;
+    std::unique_ptr<MRoot> root;
+
+    bool start(Start how = signedOut)
+    {
+        if (how == signedIn) {
+            m = readyDemo(f);
+        } else if (f.startDemo()) {
+            m = &f.make();
+        }
+        if (!m)
+            return false;
+        root = std::make_unique<MRoot>(*m, router, servicesOf(f));
+        return true;
+    }
+};
+
+} // namespace
+
 // The root view shows one screen per session phase, rebuilds the shell for
 // another business, resets the router when the business changes or the user
 // signs out, and follows the language.
@@ -26,11 +55,11 @@ private Q_SLOTS:
     // and the alerts panel closed.
     void businessSwitchAndSignOutResetTheRouter()
     {
-        Fixture f;
-        AppModel *m = readyDemo(f);
-        QVERIFY(m);
-        MRouter router;
-        MRoot root(*m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
+        MRouter &router = r.router;
         QCOMPARE(root.screen(), MRoot::Screen::shell);
         QPointer<QWidget> shell = root.screenView();
 
@@ -89,11 +118,10 @@ private Q_SLOTS:
         // shell wants a business: the switch test below shows it with one.)
         if (screen == int(MRoot::Screen::shell))
             return;
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        MRouter router;
-        MRoot root(m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
         root.resize(1280, 860);
         m.setPhase(phases[phase]);
         QCOMPARE(int(root.screen()), screen);
@@ -103,11 +131,10 @@ private Q_SLOTS:
 
     void signInScreenStaysThroughItsSecondStep()
     {
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        MRouter router;
-        MRoot root(m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
         m.setPhase(Phase::signedOut);
         QPointer<QWidget> first = root.screenView();
         m.setPhase(Phase::mfa);
@@ -119,12 +146,11 @@ private Q_SLOTS:
 
     void notesAndTheirButtons()
     {
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        MRouter router;
-        MRoot root(m, router, servicesOf(f));
-        QList<QUrl> opened;
+        QList<QUrl> opened; // outlives the view that reports to it
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
         root.openBrowser = [&](const QUrl &u) { opened.append(u); };
 
         m.setPhase(Phase::weakPassword);
@@ -137,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(note->text(), MRoot::SET_PASSWORD_NOTE);
 
         note->browserButton()->click();
-        QCOMPARE(opened, QList<QUrl>{QUrl(f.server.baseUrl())});
+        QCOMPARE(opened, QList<QUrl>{QUrl(r.f.server.baseUrl())});
     }
 
     void offlineRetryShowsTheSpinnerAndResolvesAgain()
@@ -175,11 +201,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, lang);
         QFETCH(bool, rtl);
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        MRouter router;
-        MRoot root(m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
         m.setPhase(Phase::weakPassword);
         AppTest::useLang(QStringLiteral("he"));
         m.setLang(QStringLiteral("he"));
@@ -192,11 +217,10 @@ private Q_SLOTS:
     // The prompts and the toast lie over every screen, sign-in included.
     void layersLieAboveTheScreen()
     {
-        Fixture f;
-        QVERIFY(f.startDemo());
-        AppModel &m = f.make();
-        MRouter router;
-        MRoot root(m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
         root.resize(1100, 700);
         root.show();
         m.setPhase(Phase::weakPassword);
@@ -215,11 +239,10 @@ private Q_SLOTS:
 
     void watchersFollowTheWindowInFront()
     {
-        Fixture f;
-        AppModel *m = readyDemo(f);
-        QVERIFY(m);
-        MRouter router;
-        MRoot root(*m, router, servicesOf(f));
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        MRoot &root = *r.root;
         root.show();
         root.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&root));

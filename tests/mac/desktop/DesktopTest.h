@@ -9,6 +9,7 @@
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,23 +60,8 @@ inline void ready(AppModel &m, Me me = user(), Business b = business())
 }
 
 // Hebrew without a table; other languages with the bundled table.
-inline void useLang(const QString &lang)
-{
-    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
-    QApplication::setLayoutDirection(Theme::direction());
-}
-
-inline QString buildDir()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 6; ++up) {
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("CMakeCache.txt"))))
-            return dir.absolutePath();
-        if (!dir.cdUp())
-            break;
-    }
-    return QCoreApplication::applicationDirPath();
-}
+using ViewkitTest::useLang;
+using ViewkitTest::buildDir;
 
 // Renders a widget on the window background into <build>/shots/desktop/<name>.png.
 inline bool shoot(QWidget *w, const QString &name, const Color &background)
@@ -88,9 +74,7 @@ inline bool shoot(QWidget *w, const QString &name, const Color &background)
     QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(background.now());
     w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QString dir = buildDir() + QStringLiteral("/shots/desktop");
-    QDir().mkpath(dir);
-    return image.save(dir + u'/' + name + QStringLiteral(".png"));
+    return image.save(ViewkitTest::shotsDir(QStringLiteral("desktop")).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace DesktopTest

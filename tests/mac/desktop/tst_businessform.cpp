@@ -67,6 +67,8 @@ private Q_SLOTS:
 private:
     MBusinessForm *make(bool inlineLayout = false, const QString &reason = QString());
     void scriptSetup(const ScriptedReply &reply);
+    void fillRequired();
+    void submitSlowSetUp(int &done);
 
     std::unique_ptr<Fixture> f;
     std::unique_ptr<MBusinessForm> form;
@@ -74,8 +76,7 @@ private:
 
 void TestBusinessForm::initTestCase()
 {
-    useMemoryDefaults();
-    RubikFont::registerFont();
+    ViewkitTest::setUp();
     DesktopTest::useLang(QStringLiteral("he"));
 }
 
@@ -110,6 +111,27 @@ MBusinessForm *TestBusinessForm::make(bool inlineLayout, const QString &reason)
 void TestBusinessForm::scriptSetup(const ScriptedReply &reply)
 {
     f->server.on("PUT", "/api/business/setup", reply);
+}
+
+// The entries a submission needs, valid: a legal name and a tax number.
+void TestBusinessForm::fillRequired()
+{
+    type(form->legalField(), QStringLiteral("דנה"));
+    type(form->taxField(), QStringLiteral("514235613"));
+}
+
+// A ready user submits a filled form once while the server takes 200 ms over the
+// set-up; `done` counts the form's completions.
+void TestBusinessForm::submitSlowSetUp(int &done)
+{
+    f->server.queue("PUT", "/api/business/setup", [](const RecordedRequest &) {
+        QThread::msleep(200);
+        return ScriptedReply::json(200, "{}");
+    });
+    DesktopTest::ready(*f->model);
+    make()->onDone = [&done] { ++done; };
+    fillRequired();
+    form->submit();
 }
 
 void TestBusinessForm::typeListAndLabels()
@@ -246,8 +268,7 @@ void TestBusinessForm::emailMessageAfterSubmission()
 {
     DesktopTest::ready(*f->model);
     make();
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
+    fillRequired();
     type(form->emailField(), QStringLiteral("dana@example"));
     QVERIFY(!form->emailMessageShown());
     form->submit();
@@ -316,8 +337,7 @@ void TestBusinessForm::activityCutAndChecked()
     form.reset();
     scriptSetup(json("{}"));
     make(true);
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
+    fillRequired();
     form->submit();
     settle(80);
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
@@ -332,8 +352,7 @@ void TestBusinessForm::termsGate()
     make()->onDone = [&done] { ++done; };
     QVERIFY(form->termsShown());
     QVERIFY(form->termsSwitch()->isVisible());
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
+    fillRequired();
     form->submit();
     QVERIFY(form->termsMessageShown());
     settle(50);
@@ -355,8 +374,7 @@ void TestBusinessForm::returnSubmitsOnlyInTaxAndEmail()
     DesktopTest::ready(*f->model);
     int done = 0;
     make()->onDone = [&done] { ++done; };
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
+    fillRequired();
     pressReturn(form->legalField());
     pressReturn(form->activityField());
     settle(80);
@@ -390,8 +408,7 @@ void TestBusinessForm::refusals()
     DesktopTest::ready(*f->model);
     int done = 0;
     make()->onDone = [&done] { ++done; };
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
+    fillRequired();
     form->submit();
     QVERIFY(until([this] { return !form->busy(); }));
     QCOMPARE(done, 0);
@@ -409,16 +426,8 @@ void TestBusinessForm::refusals()
 
 void TestBusinessForm::busyIgnoresSecondSubmission()
 {
-    f->server.queue("PUT", "/api/business/setup", [](const RecordedRequest &) {
-        QThread::msleep(200);
-        return ScriptedReply::json(200, "{}");
-    });
-    DesktopTest::ready(*f->model);
     int done = 0;
-    make()->onDone = [&done] { ++done; };
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
-    form->submit();
+    submitSlowSetUp(done);
     form->submit();
     pressReturn(form->taxField());
     QVERIFY(until([&done] { return done == 1; }));
@@ -430,16 +439,8 @@ void TestBusinessForm::busyIgnoresSecondSubmission()
 
 void TestBusinessForm::closingDoesNotCutTheSetUp()
 {
-    f->server.queue("PUT", "/api/business/setup", [](const RecordedRequest &) {
-        QThread::msleep(200);
-        return ScriptedReply::json(200, "{}");
-    });
-    DesktopTest::ready(*f->model);
     int done = 0;
-    make()->onDone = [&done] { ++done; };
-    type(form->legalField(), QStringLiteral("דנה"));
-    type(form->taxField(), QStringLiteral("514235613"));
-    form->submit();
+    submitSlowSetUp(done);
     const int readsBefore = f->count("GET", "/api/business");
     form.reset(); // the sheet closes while the server works
     // The set-up ends as it would have: the business is read again.

@@ -11,6 +11,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,18 +27,14 @@ namespace SettingsTest {
 using ModelTest::until;
 using ModelTest::settle;
 
+// The shared set-up, with the bundled font as the application's own.
 inline void setUp()
 {
-    RubikFont::registerFont();
-    ModelTest::useMemoryDefaults();
+    ViewkitTest::setUp();
     QApplication::setFont(RubikFont::ctFont(13, 400));
 }
 
-inline void useLang(const QString &lang)
-{
-    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
-    QApplication::setLayoutDirection(Theme::direction());
-}
+using ViewkitTest::useLang;
 
 // A signed-in model over the demo server.
 struct Session

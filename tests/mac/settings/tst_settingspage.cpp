@@ -29,6 +29,24 @@
 
 using namespace SettingsTest;
 
+namespace {
+
+// Opens the page's e-mail or phone dialog and gives it.
+MAcctEditDialog *openEdit(MAppSettings *page, const QString &which)
+{
+    page->openDialog(which);
+    return qobject_cast<MAcctEditDialog *>(page->dialogView());
+}
+
+void typePasswords(MAppSettings *page, const QString &current, const QString &next, const QString &next2)
+{
+    page->currentField()->setText(current);
+    page->nextField()->setText(next);
+    page->next2Field()->setText(next2);
+}
+
+} // namespace
+
 // The settings page against the demo server over real sockets: loading, the
 // failure box, trusted devices, sessions, the e-mail and phone dialog with its
 // codes, the Google link and removal, the password card, and the app tab.
@@ -193,8 +211,7 @@ void TestSettingsPage::emailChange()
     QVERIFY(s.start());
     PageWindow w(*s.m);
     QVERIFY(w.loaded());
-    w.page->openDialog(QStringLiteral("email"));
-    auto *d = qobject_cast<MAcctEditDialog *>(w.page->dialogView());
+    auto *d = openEdit(w.page, QStringLiteral("email"));
     QVERIFY(d);
     // A blank field asks for an address and sends nothing.
     d->send();
@@ -227,8 +244,7 @@ void TestSettingsPage::emailRateLimitAndNetwork()
     Session s;
     QVERIFY(s.start());
     PageWindow w(*s.m);
-    w.page->openDialog(QStringLiteral("email"));
-    auto *d = qobject_cast<MAcctEditDialog *>(w.page->dialogView());
+    auto *d = openEdit(w.page, QStringLiteral("email"));
     d->field()->setText(QStringLiteral("many@pelvo.example"));
     for (int i = 0; i < 6; ++i) {
         d->back();
@@ -252,8 +268,7 @@ void TestSettingsPage::phoneAddAndRemove()
     QVERIFY(s.start());
     PageWindow w(*s.m);
     QVERIFY(w.loaded());
-    w.page->openDialog(QStringLiteral("phone"));
-    auto *d = qobject_cast<MAcctEditDialog *>(w.page->dialogView());
+    auto *d = openEdit(w.page, QStringLiteral("phone"));
     QCOMPARE(d->titleText()->text(), QStringLiteral("הוספת מספר טלפון"));
     QCOMPARE(d->via(), QStringLiteral("whatsapp")); // the first offered way
     QCOMPARE(d->wayRows().size(), 3);
@@ -269,8 +284,7 @@ void TestSettingsPage::phoneAddAndRemove()
     QCOMPARE(ModelTest::toastText(*s.m), QStringLiteral("הטלפון נשמר. בכניסה אפשר לקבל אליו את הקוד"));
     QVERIFY(until([&] { return w.page->status() && w.page->status()->sms.enrolled && !w.page->loading(); }));
     // Remove it again.
-    w.page->openDialog(QStringLiteral("phone"));
-    d = qobject_cast<MAcctEditDialog *>(w.page->dialogView());
+    d = openEdit(w.page, QStringLiteral("phone"));
     QCOMPARE(d->currentValue(), QStringLiteral("054-1234567"));
     d->toRemove();
     QCOMPARE(d->titleText()->text(), QStringLiteral("הסרת הטלפון"));
@@ -286,8 +300,7 @@ void TestSettingsPage::phoneLandline()
     QVERIFY(s.start());
     PageWindow w(*s.m);
     QVERIFY(w.loaded());
-    w.page->openDialog(QStringLiteral("phone"));
-    auto *d = qobject_cast<MAcctEditDialog *>(w.page->dialogView());
+    auto *d = openEdit(w.page, QStringLiteral("phone"));
     d->field()->setText(QStringLiteral("03-1234567"));
     QVERIFY(d->landlineMode());
     QCOMPARE(d->shownVia(), QStringLiteral("call"));
@@ -363,9 +376,7 @@ void TestSettingsPage::passwordChecks()
     Session s;
     QVERIFY(s.start());
     PageWindow w(*s.m);
-    w.page->currentField()->setText(current);
-    w.page->nextField()->setText(next);
-    w.page->next2Field()->setText(next2);
+    typePasswords(w.page, current, next, next2);
     w.page->passwordButton()->click();
     QCOMPARE(w.page->error(), std::optional<QString>(error));
     QVERIFY(!w.page->busy());
@@ -379,9 +390,7 @@ void TestSettingsPage::passwordChange()
     QVERIFY(s.start());
     PageWindow w(*s.m);
     QVERIFY(w.loaded());
-    w.page->currentField()->setText(QStringLiteral("wrong-password"));
-    w.page->nextField()->setText(QStringLiteral("new secret 1"));
-    w.page->next2Field()->setText(QStringLiteral("new secret 1"));
+    typePasswords(w.page, QStringLiteral("wrong-password"), QStringLiteral("new secret 1"), QStringLiteral("new secret 1"));
     w.page->passwordButton()->click();
     QVERIFY(until([&] { return !w.page->busy(); }));
     QCOMPARE(w.page->error(), std::optional<QString>(QStringLiteral("הסיסמה הנוכחית שגויה.")));

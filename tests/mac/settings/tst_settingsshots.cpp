@@ -9,7 +9,6 @@
 #include "mac/settings/SettingsTestSupport.h"
 
 #include <QDir>
-#include <QSet>
 
 using namespace SettingsTest;
 
@@ -23,14 +22,6 @@ class TestSettingsShots : public QObject
 
     Session s;
     QDir out;
-
-    static QDir buildDir()
-    {
-        QDir dir(QCoreApplication::applicationDirPath());
-        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
-        }
-        return dir;
-    }
 
     // Makes the page in each language and appearance, lets `prepare` open what
     // the shot shows, and saves the window (or the widget `pick` gives).
@@ -56,14 +47,9 @@ class TestSettingsShots : public QObject
                 QVERIFY(target);
                 const QImage img = target->grab().toImage();
                 QCOMPARE(img.devicePixelRatio(), 1.0);
-                const QString file = out.filePath(
-                    QStringLiteral("%1-%2-%3.png").arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
-                QSet<QRgb> colours;
-                for (int y = 0; y < img.height(); y += 3)
-                    for (int x = 0; x < img.width(); x += 3)
-                        colours.insert(img.pixel(x, y));
-                QVERIFY2(colours.size() > 20, qPrintable(file));
+                QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
             }
         }
     }
@@ -72,9 +58,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUp();
-        out = buildDir();
-        QVERIFY(out.mkpath(QStringLiteral("shots/settings")));
-        QVERIFY(out.cd(QStringLiteral("shots/settings")));
+        out = ViewkitTest::shotsDir(QStringLiteral("settings"));
+        QVERIFY(out.exists());
         QVERIFY(s.start());
     }
     void cleanupTestCase()

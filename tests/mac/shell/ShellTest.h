@@ -8,22 +8,31 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
 #include <QMenu>
 
 namespace ShellTest {
 
-inline void setUp()
-{
-    RubikFont::registerFont();
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
-}
+using ViewkitTest::setUp;
+using ViewkitTest::useLang;
 
-inline void useLang(const QString &lang)
+// Signs a fresh model in to the demo business the way a user gets there: the
+// step that failed, or "" once the model is ready in a business.
+inline QString signInToDemo(ModelTest::Fixture &f, AppModel *&app)
 {
-    I18n::use(lang, [](const QString &code) { return I18n::bundled(code); });
-    QApplication::setLayoutDirection(Theme::direction());
+    if (!f.startDemo())
+        return QStringLiteral("the demo server did not start");
+    app = &f.make();
+    if (!ModelTest::until([&app] { return app->phase() == Phase::signedOut; }))
+        return QStringLiteral("the model did not settle signed out");
+    const QString login = ModelTest::outcomeOf(app->demoLogin());
+    if (!login.isEmpty())
+        return QStringLiteral("demo login: ") + login;
+    if (!ModelTest::until([&app] { return app->phase() == Phase::ready && app->business(); }))
+        return QStringLiteral("the model did not get ready in a business");
+    return QString();
 }
 
 inline Me user(const QString &id, bool books = false, bool rentals = false, bool lawyers = false)

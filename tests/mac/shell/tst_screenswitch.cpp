@@ -13,9 +13,9 @@
 #include "mac/viewkit/ViewkitTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QTest>
 
 using K = MScreen::Kind;
@@ -26,16 +26,6 @@ class TestScreenSwitch : public QObject
 
     ModelTest::Fixture fx;
     AppModel *app = nullptr;
-
-    static QDir shotsDir()
-    {
-        QDir dir(QCoreApplication::applicationDirPath());
-        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
-        }
-        dir.mkpath(QStringLiteral("shots/shell"));
-        dir.cd(QStringLiteral("shots/shell"));
-        return dir;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -219,7 +209,7 @@ private Q_SLOTS:
     // Pictures of the placeholder pages for people to look at.
     void shots()
     {
-        const QDir out = shotsDir();
+        const QDir out = ViewkitTest::shotsDir(QStringLiteral("shell"));
         MRouter router;
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
@@ -237,17 +227,11 @@ private Q_SLOTS:
                     QVERIFY(QTest::qWaitForWindowExposed(&view));
                     QCoreApplication::processEvents();
                     const QImage img = view.grab().toImage();
-                    const QString name = QStringLiteral("%1-%2-%3.png")
-                                             .arg(screen.kind() == K::alerts ? QStringLiteral("notbuilt")
-                                                                             : QStringLiteral("placeholder"),
-                                                  lang, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                    QVERIFY(img.save(out.filePath(name)));
-                    QSet<QRgb> colours;
-                    for (int y = 0; y < img.height(); y += 3) {
-                        for (int x = 0; x < img.width(); x += 3)
-                            colours.insert(img.pixel(x, y));
-                    }
-                    QVERIFY2(colours.size() > 10, qPrintable(name));
+                    const QString file = ViewkitTest::shotFile(
+                        out, screen.kind() == K::alerts ? QStringLiteral("notbuilt") : QStringLiteral("placeholder"),
+                        lang, dark);
+                    QVERIFY(img.save(file));
+                    QVERIFY2(ViewkitTest::sampledColours(img) > 10, qPrintable(QFileInfo(file).fileName()));
                     // The page draws no background: the window's own shows through.
                     QCOMPARE(img.pixelColor(2, img.height() - 2), QColor(W::c().bg));
                 }

@@ -75,11 +75,7 @@ private Q_SLOTS:
         useLang(QStringLiteral("he"));
         WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
         f = std::make_unique<Fixture>();
-        QVERIFY(f->startDemo());
-        app = &f->make();
-        QVERIFY(until([this] { return app->phase() == Phase::signedOut; }));
-        QCOMPARE(outcomeOf(app->demoLogin()), QString());
-        QVERIFY(until([this] { return app->phase() == Phase::ready && app->business(); }));
+        QCOMPARE(signInToDemo(*f, app), QString());
     }
     void init()
     {

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -34,14 +33,6 @@ class TestShellShots : public QObject
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
     QDir out;
-
-    static QDir buildDir()
-    {
-        QDir dir(QCoreApplication::applicationDirPath());
-        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
-        }
-        return dir;
-    }
 
     static QByteArray samplePdf()
     {
@@ -89,15 +80,9 @@ class TestShellShots : public QObject
                 QCoreApplication::processEvents();
                 QTest::qWait(120);
                 const QImage img = board->grab().toImage();
-                const QString file = out.filePath(QStringLiteral("%1-%2-%3.png")
-                                                      .arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
-                QSet<QRgb> colours;
-                for (int y = 0; y < img.height(); y += 3) {
-                    for (int x = 0; x < img.width(); x += 3)
-                        colours.insert(img.pixel(x, y));
-                }
-                QVERIFY2(colours.size() > 20, qPrintable(file));
+                QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
             }
         }
     }
@@ -107,15 +92,10 @@ private Q_SLOTS:
     {
         setUp();
         f = std::make_unique<Fixture>();
-        QVERIFY(f->startDemo());
-        app = &f->make();
-        QVERIFY(until([this] { return app->phase() == Phase::signedOut; }));
-        QCOMPARE(outcomeOf(app->demoLogin()), QString());
-        QVERIFY(until([this] { return app->phase() == Phase::ready && app->business(); }));
+        QCOMPARE(signInToDemo(*f, app), QString());
         app->setAlerts(4);
-        out = buildDir();
-        QVERIFY(out.mkpath(QStringLiteral("shots/shell")));
-        QVERIFY(out.cd(QStringLiteral("shots/shell")));
+        out = ViewkitTest::shotsDir(QStringLiteral("shell"));
+        QVERIFY(out.exists());
     }
     void cleanupTestCase()
     {

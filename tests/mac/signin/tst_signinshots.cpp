@@ -11,7 +11,6 @@
 #include "mac/signin/SignInTestSupport.h"
 
 #include <QDir>
-#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -28,14 +27,6 @@ class TestSignInShots : public QObject
     Q_OBJECT
 
     QDir out;
-
-    static QDir buildDir()
-    {
-        QDir dir(QCoreApplication::applicationDirPath());
-        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
-        }
-        return dir;
-    }
 
     // Shows a fresh screen in every language and appearance, lets `drive` bring it
     // to the state wanted, then saves the window.
@@ -65,15 +56,9 @@ class TestSignInShots : public QObject
                 QTest::qWait(300); // fades and slides settle
                 const QImage img = window.grab().toImage();
                 QCOMPARE(img.devicePixelRatio(), 1.0);
-                const QString file = out.filePath(QStringLiteral("%1-%2-%3.png")
-                                                      .arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
-                QSet<QRgb> colours;
-                for (int y = 0; y < img.height(); y += 3) {
-                    for (int x = 0; x < img.width(); x += 3)
-                        colours.insert(img.pixel(x, y));
-                }
-                QVERIFY2(colours.size() > 20, qPrintable(file));
+                QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
                 Async::drain();
                 delete screen;
             }
@@ -87,9 +72,8 @@ private Q_SLOTS:
     {
         setUp();
         MMorphLayer::setReduceMotion(true);
-        out = buildDir();
-        QVERIFY(out.mkpath(QStringLiteral("shots/signin")));
-        QVERIFY(out.cd(QStringLiteral("shots/signin")));
+        out = ViewkitTest::shotsDir(QStringLiteral("signin"));
+        QVERIFY(out.exists());
     }
 
     void emailStep()

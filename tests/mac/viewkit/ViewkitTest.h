@@ -7,15 +7,20 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
 
-// Shared set-up of the view-kit tests: the bundled font, a store in memory, the
-// language and the appearance, and a pointer that enters and leaves.
+// Shared set-up of the GUI tests: the bundled font, a store in memory, the
+// language and the appearance, a pointer that enters and leaves, and the pictures
+// written under the build folder for a person to look at.
 namespace ViewkitTest {
 
 inline void setUp()
@@ -34,6 +39,48 @@ inline void useLang(const QString &lang)
 inline void useDark(bool dark)
 {
     Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+// The build folder: the nearest folder above the test program holding CMakeCache.txt.
+inline QString buildDir()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 6; ++up) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("CMakeCache.txt"))))
+            return dir.absolutePath();
+        if (!dir.cdUp())
+            break;
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
+// <build>/shots/<area>, made if missing; one that could not be made does not
+// exist, for the caller to check.
+inline QDir shotsDir(const QString &area)
+{
+    const QDir build(buildDir());
+    const QString sub = QStringLiteral("shots/") + area;
+    build.mkpath(sub);
+    return QDir(build.filePath(sub));
+}
+
+// Where one picture of a language and appearance goes: <dir>/<name>-<lang>-<dark|light>.png.
+inline QString shotFile(const QDir &dir, const QString &name, const QString &lang, bool dark)
+{
+    return dir.filePath(
+        QStringLiteral("%1-%2-%3.png").arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+}
+
+// How many colours a picture shows, sampling every third pixel either way: a
+// picture with something drawn in it shows more than a handful.
+inline int sampledColours(const QImage &img)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 3) {
+        for (int x = 0; x < img.width(); x += 3)
+            colours.insert(img.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 // The pointer enters or leaves a widget.

@@ -7,6 +7,7 @@
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,24 +33,11 @@ inline void useLang(const QString &lang)
     });
 }
 
-// The build folder: the nearest folder above the test program holding CMakeCache.txt.
-inline QString buildDir()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 6; ++up) {
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("CMakeCache.txt"))))
-            return dir.absolutePath();
-        if (!dir.cdUp())
-            break;
-    }
-    return QCoreApplication::applicationDirPath();
-}
+using ViewkitTest::buildDir;
 
 inline QString shotPath(const QString &name)
 {
-    const QString dir = buildDir() + QStringLiteral("/shots/viewkit");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return ViewkitTest::shotsDir(QStringLiteral("viewkit")).filePath(name + QStringLiteral(".png"));
 }
 
 // Renders a widget at pixel ratio 1 on the window background of the appearance

@@ -79,14 +79,6 @@ class TestControlShots : public QObject
         Color fill;
     };
 
-    static QDir buildDir()
-    {
-        QDir dir(QCoreApplication::applicationDirPath());
-        while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) {
-        }
-        return dir;
-    }
-
     void shoot(const QString &name, const std::function<QWidget *()> &make, QSize size)
     {
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
@@ -102,16 +94,10 @@ class TestControlShots : public QObject
                 QTest::qWait(260); // fades and slides settle
                 const QImage img = board->grab().toImage();
                 QCOMPARE(img.devicePixelRatio(), 1.0);
-                const QString file = out.filePath(
-                    QStringLiteral("%1-%2-%3.png").arg(name, lang, dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                const QString file = shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
                 // Something was drawn: more than a handful of colours.
-                QSet<QRgb> colours;
-                for (int y = 0; y < img.height(); y += 3) {
-                    for (int x = 0; x < img.width(); x += 3)
-                        colours.insert(img.pixel(x, y));
-                }
-                QVERIFY2(colours.size() > 20, qPrintable(file));
+                QVERIFY2(sampledColours(img) > 20, qPrintable(file));
             }
         }
     }
@@ -132,9 +118,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUp();
-        out = buildDir();
-        QVERIFY(out.mkpath(QStringLiteral("shots/controls")));
-        QVERIFY(out.cd(QStringLiteral("shots/controls")));
+        out = shotsDir(QStringLiteral("controls"));
+        QVERIFY(out.exists());
     }
 
     void cleanupTestCase()
