@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Assign.h"
 #include "Core/Decimal.h"
 #include "Core/Deferred.h"
 #include "Core/Task.h"
@@ -562,14 +563,7 @@ private:
     template<class T>
     void assign(T &field, T value, void (AppModel::*changed)())
     {
-        if constexpr (std::equality_comparable<T>) {
-            if (field == value) {
-                field = std::move(value);
-                return;
-            }
-        }
-        field = std::move(value);
-        Q_EMIT(this->*changed)();
+        assignChanged(*this, field, std::move(value), changed);
     }
     // An in-place change of the open business: always signals.
     void changeBusiness(const std::function<void(Business &)> &change);

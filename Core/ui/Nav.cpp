@@ -1,5 +1,7 @@
 #include "Core/ui/Nav.h"
 
+#include "Core/Assign.h"
+
 #include <algorithm>
 
 size_t qHash(const Entry &entry, size_t seed) noexcept
@@ -19,24 +21,15 @@ Nav::Nav(QList<Entry> entries, QObject *parent) : QObject(parent), stack_(std::m
 
 void Nav::setStack(QList<Entry> stack)
 {
-    if (stack == stack_)
-        return;
-    stack_ = std::move(stack);
-    Q_EMIT stackChanged();
+    assignChanged(*this, stack_, std::move(stack), &Nav::stackChanged);
 }
 
 void Nav::setSplit(bool on)
 {
-    if (on == split_)
-        return;
-    split_ = on;
-    Q_EMIT splitChanged();
+    assignChanged(*this, split_, on, &Nav::splitChanged);
 }
 
 void Nav::setDrawerOn(bool on)
 {
-    if (on == drawerOn_)
-        return;
-    drawerOn_ = on;
-    Q_EMIT drawerOnChanged();
+    assignChanged(*this, drawerOn_, on, &Nav::drawerOnChanged);
 }

@@ -1,5 +1,7 @@
 #include "Mac/Desk/DeskPeek.h"
 
+#include "Core/Assign.h"
+
 DeskPeek &DeskPeek::shared()
 {
     static DeskPeek *peek = new DeskPeek; // lives for the process
@@ -8,16 +10,10 @@ DeskPeek &DeskPeek::shared()
 
 void DeskPeek::setData(std::optional<QByteArray> data)
 {
-    if (data == pdf)
-        return;
-    pdf = std::move(data);
-    Q_EMIT dataChanged();
+    assignChanged(*this, pdf, std::move(data), &DeskPeek::dataChanged);
 }
 
 void DeskPeek::setTitle(const QString &title)
 {
-    if (title == caption)
-        return;
-    caption = title;
-    Q_EMIT titleChanged();
+    assignChanged(*this, caption, title, &DeskPeek::titleChanged);
 }

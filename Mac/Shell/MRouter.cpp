@@ -1,5 +1,7 @@
 #include "Mac/Shell/MRouter.h"
 
+#include "Core/Assign.h"
+
 MRouter::MRouter(QObject *parent) : QObject(parent)
 {
     MTab first = freshTab(MScreen::Kind::lobby);
@@ -47,18 +49,12 @@ std::optional<MTab> MRouter::tab(const QUuid &id) const
 
 void MRouter::setTabs(QList<MTab> tabs)
 {
-    if (tabs == tabs_)
-        return;
-    tabs_ = std::move(tabs);
-    Q_EMIT tabsChanged();
+    assignChanged(*this, tabs_, std::move(tabs), &MRouter::tabsChanged);
 }
 
 void MRouter::setActive(const QUuid &id)
 {
-    if (id == active_)
-        return;
-    active_ = id;
-    Q_EMIT activeChanged();
+    assignChanged(*this, active_, id, &MRouter::activeChanged);
 }
 
 void MRouter::go(const MScreen &screen)
@@ -195,58 +191,37 @@ QString MRouter::title(const MTab &tab) const
 
 void MRouter::setNewExpense(bool on)
 {
-    if (on == newExpense_)
-        return;
-    newExpense_ = on;
-    Q_EMIT newExpenseChanged();
+    assignChanged(*this, newExpense_, on, &MRouter::newExpenseChanged);
 }
 
 void MRouter::setNewPhoto(bool on)
 {
-    if (on == newPhoto_)
-        return;
-    newPhoto_ = on;
-    Q_EMIT newPhotoChanged();
+    assignChanged(*this, newPhoto_, on, &MRouter::newPhotoChanged);
 }
 
 void MRouter::setFocusSearch(int count)
 {
-    if (count == focusSearch_)
-        return;
-    focusSearch_ = count;
-    Q_EMIT focusSearchChanged();
+    assignChanged(*this, focusSearch_, count, &MRouter::focusSearchChanged);
 }
 
 void MRouter::setAlertsOpen(bool open)
 {
-    if (open == alertsOpen_)
-        return;
-    alertsOpen_ = open;
-    Q_EMIT alertsOpenChanged();
+    assignChanged(*this, alertsOpen_, open, &MRouter::alertsOpenChanged);
 }
 
 void MRouter::setTitles(const QHash<QUuid, QString> &titles)
 {
-    if (titles == titles_)
-        return;
-    titles_ = titles;
-    Q_EMIT titlesChanged();
+    assignChanged(*this, titles_, titles, &MRouter::titlesChanged);
 }
 
 void MRouter::setSubs(const QHash<QUuid, QString> &subs)
 {
-    if (subs == subs_)
-        return;
-    subs_ = subs;
-    Q_EMIT subsChanged();
+    assignChanged(*this, subs_, subs, &MRouter::subsChanged);
 }
 
 void MRouter::setStatus(const QHash<QUuid, QString> &status)
 {
-    if (status == status_)
-        return;
-    status_ = status;
-    Q_EMIT statusChanged();
+    assignChanged(*this, status_, status, &MRouter::statusChanged);
 }
 
 void MRouter::setActs(const QHash<QUuid, RowActs> &acts)

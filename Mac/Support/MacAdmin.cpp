@@ -1,5 +1,6 @@
 #include "Mac/Support/MacAdmin.h"
 
+#include "Core/Assign.h"
 #include "Core/Json.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
@@ -21,10 +22,7 @@ MacAdmin &MacAdmin::shared()
 
 void MacAdmin::setAdmin(bool value)
 {
-    if (flag == value)
-        return;
-    flag = value;
-    Q_EMIT adminChanged();
+    assignChanged(*this, flag, value, &MacAdmin::adminChanged);
 }
 
 Task<void> MacAdmin::boot(AppModel &app)

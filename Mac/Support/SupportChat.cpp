@@ -1,5 +1,6 @@
 #include "Mac/Support/SupportChat.h"
 
+#include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
@@ -14,10 +15,7 @@ SupportChat &SupportChat::shared()
 
 void SupportChat::setOpen(bool open)
 {
-    if (isOpen == open)
-        return;
-    isOpen = open;
-    Q_EMIT openChanged();
+    assignChanged(*this, isOpen, open, &SupportChat::openChanged);
 }
 
 QString SupportChat::keyOf(const AppModel &app)
