@@ -80,7 +80,7 @@ private:
         State *raw = state.get();
         state.reset();
         co_return co_await Async::withContinuation<T>(
-            [raw](Continuation<T> waiter) { raw->waiters.push_back(std::move(waiter)); });
+            [&raw](Continuation<T> waiter) { raw->waiters.push_back(std::move(waiter)); });
     }
 
     std::shared_ptr<State> state_;

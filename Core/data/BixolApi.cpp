@@ -48,18 +48,6 @@ void BixolApi::forget()
         later(onForget_);
 }
 
-Task<QList<Client>> BixolApi::clients()
-{
-    if (devEmpty_)
-        co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
-    const JObj answer = co_await std::move(reading);
-    QList<Client> list;
-    for (const JObj &o : answer.objs("clients"))
-        list.append(Client::of(o));
-    co_return list;
-}
-
 std::optional<Client> BixolApi::cachedClient(const QString &id)
 {
     const auto list = peek([](BixolApi &api) { return api.clients(); });
@@ -68,17 +56,6 @@ std::optional<Client> BixolApi::cachedClient(const QString &id)
     for (const Client &c : *list) {
         if (c.id == id)
             return c;
-    }
-    return std::nullopt;
-}
-
-std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
-{
-    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
-        for (const JObj &o : answer.objs("documents")) {
-            if (o.text("id") == id)
-                return Doc::of(o);
-        }
     }
     return std::nullopt;
 }

@@ -117,6 +117,7 @@ Task<void> AppModel::loadBusiness(Me user)
             auto reading = api.documents(std::nullopt);
             co_await std::move(reading);
         } catch (...) {
+            // Warming only: the screen reads the list itself and shows its own failure.
         }
     });
     spawn([this]() -> Task<void> {
@@ -124,6 +125,7 @@ Task<void> AppModel::loadBusiness(Me user)
             auto reading = api.clients();
             co_await std::move(reading);
         } catch (...) {
+            // Warming only: the screen reads the list itself and shows its own failure.
         }
     });
     auto businessRead = AppModelSupport::fetchBusiness(&api.http());
@@ -523,6 +525,7 @@ Task<void> AppModel::saveUnsaved()
                 auto running = save();
                 co_await std::move(running);
             } catch (...) {
+                // A failed save must not keep the saves after it from running.
             }
         }
         over.complete();

@@ -189,6 +189,7 @@ Task<void> AppModel::carryGuide(QString text)
                 toast(e.message);
             }
         } catch (...) {
+            // A cancel, or a failure without a server answer, shows nothing here.
         }
     }
 

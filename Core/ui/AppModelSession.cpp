@@ -129,6 +129,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
     } catch (const ApiException &e) {
         code = e.code;
     } catch (...) {
+        // No server answer, so no code: handled below as a failure without one.
     }
     if (closing)
         co_return;
@@ -144,6 +145,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
             auto reading = api.businesses();
             list = co_await std::move(reading);
         } catch (...) {
+            // Without the list the picker shows none; the failure has no screen of its own.
         }
         setBusinesses(list);
         QList<MyInvitation> invites;
@@ -151,6 +153,7 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
             auto reading = api.myInvitations();
             invites = co_await std::move(reading);
         } catch (...) {
+            // Without the invitations the picker shows none; nothing else depends on them.
         }
         setInvitations(invites);
         setPhase(Phase::pickBusiness);

@@ -59,6 +59,7 @@ Task<void> settle(Task<T> task)
     try {
         co_await std::move(task);
     } catch (...) {
+        // Settling: only the task's end is wanted, never its outcome.
     }
 }
 

@@ -32,6 +32,7 @@ QString failureText(std::exception_ptr failure)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // Anything else has no text to show: the caller gets an empty one.
     }
     return {};
 }
@@ -120,6 +121,7 @@ Task<void> AppModel::freshTask(QString businessId)
                 setBusiness(fresh);
         }
     } catch (...) {
+        // The watch reads the business again on its next round.
     }
     setRevision(revision_ + 1);
     setFreshBusy(false);

@@ -493,6 +493,7 @@ void MAcctEditDialog::typed(const QString &next)
                 Me fresh = co_await std::move(reading);
                 model->setMe(std::move(fresh));
             } catch (...) {
+                // The account keeps its last known state until the next refresh.
             }
         };
         auto pause = []() -> Task<void> {
@@ -500,6 +501,7 @@ void MAcctEditDialog::typed(const QString &next)
                 auto waiting = Async::sleep(std::chrono::milliseconds(700));
                 co_await std::move(waiting);
             } catch (...) {
+                // A cancelled pause only ends it early.
             }
         };
         if (k == Kind::phone) {
@@ -563,6 +565,7 @@ void MAcctEditDialog::remove()
             Me fresh = co_await std::move(reading);
             model->setMe(std::move(fresh));
         } catch (...) {
+            // The account keeps its last known state until the next refresh.
         }
         if (changed)
             changed();

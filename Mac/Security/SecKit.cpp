@@ -101,6 +101,7 @@ std::optional<QString> messageOf(const std::exception_ptr &error)
         if (e.code != QLatin1String("cancelled"))
             return e.message;
     } catch (...) {
+        // A cancel, or a failure with no message of its own, has no text.
     }
     return std::nullopt;
 }

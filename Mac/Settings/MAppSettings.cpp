@@ -413,10 +413,12 @@ void MAppSettings::forget(const QString &id, bool closing)
                 Me fresh = co_await std::move(reading);
                 model->setMe(std::move(fresh));
             } catch (...) {
+                // The account keeps its last known state until the next refresh.
             }
         } catch (const ApiException &e) {
             model->toast(e.message);
         } catch (...) {
+            // A cancel (the page went away) shows nothing.
         }
         if (!self)
             co_return;

@@ -281,6 +281,7 @@ void MAppSettings::changePassword()
             Me fresh = co_await std::move(reading);
             model->setMe(std::move(fresh));
         } catch (...) {
+            // The account keeps its last known state until the next refresh.
         }
         if (self) {
             self->bumpReload();

@@ -102,6 +102,7 @@ void MPickBusiness::pick(const QString &id)
         } catch (const ApiException &e) {
             model->toast(e.message);
         } catch (...) {
+            // A cancel (the picker went away) shows nothing.
         }
         if (!self)
             co_return;

@@ -521,6 +521,7 @@ void MSignIn::phaseChanged()
                 auto sending = model->apiClient().sendMfaEmail();
                 co_await std::move(sending);
             } catch (...) {
+                // Where the code went, and whether it went, are not shown.
             }
         });
         mfaCode->boxes()->setFocus(Qt::OtherFocusReason);
@@ -566,6 +567,7 @@ void MSignIn::go()
         } catch (const ApiException &e) {
             failure = e.message;
         } catch (...) {
+            // A cancel leaves no failure to show.
         }
         if (!self || !failure || self->codeFor != address)
             co_return;
@@ -658,6 +660,7 @@ void MSignIn::check(std::function<Task<void>(QString)> run)
             outcome = Outcome::refused;
             message = e.message;
         } catch (...) {
+            // A cancel leaves the outcome as it was.
         }
         if (!self)
             co_return;
@@ -710,6 +713,7 @@ void MSignIn::resend(std::function<Task<void>()> send)
         } catch (const ApiException &e) {
             model->toast(e.message);
         } catch (...) {
+            // A cancel shows nothing.
         }
         if (!self)
             co_return;
@@ -740,6 +744,7 @@ void MSignIn::signInWhileBusy(std::function<Task<void>()> signIn)
         } catch (const ApiException &e) {
             failure = e.message;
         } catch (...) {
+            // A cancel leaves no failure to show.
         }
         if (!self)
             co_return;

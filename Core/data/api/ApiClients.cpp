@@ -17,6 +17,18 @@ QString clientPath(const QString &id)
 
 } // namespace
 
+Task<QList<Client>> BixolApi::clients()
+{
+    if (devEmpty_)
+        co_return QList<Client>();
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
+    const JObj answer = co_await std::move(reading);
+    QList<Client> list;
+    for (const JObj &o : answer.objs("clients"))
+        list.append(Client::of(o));
+    co_return list;
+}
+
 Task<QList<Client>> BixolApi::clientsAll()
 {
     if (devEmpty_)

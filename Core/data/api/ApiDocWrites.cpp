@@ -88,6 +88,7 @@ Task<QString> BixolApi::createDocument(JObj body)
             auto reading = document(id);
             co_await std::move(reading);
         } catch (...) {
+            // Reading the new document back only fills the cache; the write itself succeeded.
         }
     }
     co_return id;
@@ -105,6 +106,7 @@ Task<QString> BixolApi::creditDraft(QStringList ids)
             auto reading = document(id);
             co_await std::move(reading);
         } catch (...) {
+            // Reading the new document back only fills the cache; the write itself succeeded.
         }
     }
     co_return id;
