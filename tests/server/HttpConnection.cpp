@@ -3,7 +3,9 @@
 #include "tests/server/ScriptedReply.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace {
@@ -110,6 +112,24 @@ HttpConnection::HttpConnection(QTcpSocket *socket, int id, QObject *parent)
         if (this->socket->state() == QAbstractSocket::UnconnectedState)
             end();
     });
+}
+
+bool HttpConnection::idle() const
+{
+    if (finished)
+        return true;
+    if (socket->bytesToWrite() > 0)
+        return false;
+    for (const QTimer *timer : findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            return false;
+    }
+    if (busy)
+        return true; // the next request is read once this one is answered
+    int unread = 0;
+    if (::ioctl(int(socket->socketDescriptor()), FIONREAD, &unread) != 0)
+        unread = 0; // no descriptor any more: the connection is ending
+    return socket->bytesAvailable() == 0 && unread == 0;
 }
 
 void HttpConnection::answer(const ScriptedReply &reply)

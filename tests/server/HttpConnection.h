@@ -31,6 +31,10 @@ public:
     void answer(const ScriptedReply &reply);
     // Ends the connection at once with a reset, whatever is in hand.
     void reset();
+    // Nothing to do until the test or the client acts: no bytes it could read (in
+    // the socket or in the system's buffer) unless a request is in hand, none it has
+    // not sent, no delayed answer on its way.
+    bool idle() const;
 
 Q_SIGNALS:
     void requestReady(HttpConnection *connection, const RecordedRequest &request);

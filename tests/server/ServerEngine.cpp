@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <poll.h>
+
 ServerEngine::ServerEngine(TestServer *owner)
     : owner(owner)
 {
@@ -41,6 +43,24 @@ bool ServerEngine::respond(int index, const ScriptedReply &reply)
     return true;
 }
 
+bool ServerEngine::idle() const
+{
+    if (listener && listener->isListening()) {
+        if (listener->hasPendingConnections())
+            return false;
+        // A connection the system has accepted and the listener not yet seen.
+        pollfd waiting{int(listener->socketDescriptor()), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) > 0)
+            return false;
+    }
+    const auto connections = findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly);
+    for (const HttpConnection *connection : connections) {
+        if (!connection->idle())
+            return false;
+    }
+    return true;
+}
+
 void ServerEngine::accept()
 {
     while (QTcpSocket *socket = listener->nextPendingConnection()) {
@@ -66,10 +86,15 @@ void ServerEngine::apply(HttpConnection *connection, int index, const ScriptedRe
         return;
     }
     if (reply.delay() > 0) {
-        // The connection is the timer's context: a client that gives up first
-        // takes the pending answer with it.
-        QTimer::singleShot(reply.delay(), connection,
-                           [connection, reply] { connection->answer(reply); });
+        // The timer is the connection's: a client that gives up first takes the
+        // pending answer with it, and the connection is not idle while it runs.
+        auto *timer = new QTimer(connection);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, connection, [connection, timer, reply] {
+            timer->deleteLater();
+            connection->answer(reply);
+        });
+        timer->start(reply.delay());
         return;
     }
     connection->answer(reply);

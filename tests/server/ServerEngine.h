@@ -28,6 +28,9 @@ public:
     // Answers a request held by ScriptedReply::never(); false when it is not held
     // (answered already, never held, or its connection has ended).
     bool respond(int index, const ScriptedReply &reply);
+    // No connection waiting to be accepted and every connection idle
+    // (HttpConnection::idle).
+    bool idle() const;
 
 private:
     void accept();

@@ -159,6 +159,37 @@ QList<RecordedRequest> TestServer::requestsTo(const QByteArray &method, const QB
     return found;
 }
 
+bool TestServer::waitForIdle(int timeoutMs)
+{
+    // Three calm rounds: a client that had bytes on their way when the first was
+    // taken has had two more turns of both event loops to deliver them.
+    constexpr int CALM_ROUNDS = 3;
+    ServerEngine *running = engine;
+    if (!running)
+        return true;
+    int calm = 0;
+    qsizetype lastRequests = -1;
+    int lastConnections = -1;
+    return waitUntil(
+        [&] {
+            bool idle = false;
+            QMetaObject::invokeMethod(running, [running, &idle] { idle = running->idle(); },
+                                      Qt::BlockingQueuedConnection);
+            qsizetype requests = 0;
+            int opened = 0;
+            {
+                QMutexLocker lock(&mutex);
+                requests = records.size();
+                opened = connections;
+            }
+            calm = idle && requests == lastRequests && opened == lastConnections ? calm + 1 : 0;
+            lastRequests = requests;
+            lastConnections = opened;
+            return calm >= CALM_ROUNDS;
+        },
+        timeoutMs);
+}
+
 bool TestServer::waitForRequests(int count, int timeoutMs)
 {
     return waitUntil([this, count] { return requestCount() >= count; }, timeoutMs);

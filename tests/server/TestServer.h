@@ -98,6 +98,15 @@ public:
     // by either side); false on time-out.
     bool waitForDisconnect(int index, int timeoutMs = 5000);
 
+    // Spins an event loop of the calling thread until the server has had nothing to
+    // do for a few rounds in a row, the calling thread's events run in between:
+    // nothing to accept, no bytes unread or unsent, no delayed answer on its way, and
+    // no new request or connection since the round before. Requests held by
+    // ScriptedReply::never() wait for the test and leave it idle. For tests that show
+    // that nothing happens: drain the tasks first (Async::drain), then wait for this
+    // rather than a fixed time. False on time-out.
+    bool waitForIdle(int timeoutMs = 5000);
+
     // One line per request on stderr: method, path without query, and the status
     // or the fault. Never bodies, headers or queries. Off by default.
     void setLogging(bool on);

@@ -47,7 +47,8 @@ void TestHttp::sendsNothingWhenMade()
 {
     HttpFixture f;
     QVERIFY(f.start());
-    QTest::qWait(50);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.server.requestCount(), 0);
     QCOMPARE(f.server.connectionCount(), 0);
 }
@@ -445,7 +446,8 @@ void TestHttp::cancelledBeforeSending()
     run.cancel();
     gate.complete();
     QVERIFY(failsWith<CancelledError>(std::move(run)));
-    QTest::qWait(50);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.server.requestCount(), 0);
 
     // The same for a write, which then counts nothing and forgets nothing.
@@ -459,7 +461,8 @@ void TestHttp::cancelledBeforeSending()
     write.cancel();
     gate2.complete();
     QVERIFY(failsWith<CancelledError>(std::move(write)));
-    QTest::qWait(50);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.server.requestCount(), 0);
     QCOMPARE(NetBusy::shared().count(), 0);
 }

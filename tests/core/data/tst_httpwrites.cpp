@@ -116,7 +116,8 @@ void TestHttpWrites::quietCallsAreNotCounted()
     f.server.respond(1, ScriptedReply::bytes(200, "%PDF", "application/pdf"));
     Async::waitFor(std::move(write));
     Async::waitFor(std::move(file));
-    QTest::qWait(20);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
     QCOMPARE(changes.count(), 0);
 
     // Reads, public reads and getFile are never counted.

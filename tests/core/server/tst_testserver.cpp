@@ -180,6 +180,7 @@ private Q_SLOTS:
     void headAnswerHasNoBody();
     void malformedRequestGets400AndIsNotRecorded();
     void waitsTimeOut();
+    void idleOnlyOnceWhatIsInHandIsDone();
     void stopsAndRestartsOnTheSamePort();
     void demoSignsInAndOut();
 
@@ -466,7 +467,7 @@ void TestServerTest::recordsAChunkedBodyUnframed()
     RawClient client(server->port());
     // In two pieces, split inside a chunk.
     client.send(sent.left(60));
-    QTest::qWait(20);
+    QVERIFY(server->waitForIdle());
     QCOMPARE(server->requestCount(), 0);
     client.send(sent.mid(60));
     QVERIFY(server->waitForRequests(1));
@@ -513,7 +514,7 @@ void TestServerTest::neverAnsweredRequestTimesOutAndCanBeAnsweredLater()
 
     std::unique_ptr<QNetworkReply> reply(network->get(QNetworkRequest(server->url("/api/hang"))));
     QVERIFY(server->waitForRequests(2));
-    QTest::qWait(50);
+    QVERIFY(server->waitForIdle());
     QVERIFY(!reply->isFinished());
     QVERIFY(server->isConnectionOpen(server->request(1).connection));
     QVERIFY(server->respond(1, ScriptedReply::bytes(200, "at last", "text/plain")));
@@ -664,6 +665,30 @@ void TestServerTest::waitsTimeOut()
     QVERIFY(clock.elapsed() >= 90);
     QVERIFY(!TestServer::waitUntil([] { return false; }, 50));
     QVERIFY(TestServer::waitUntil([] { return true; }, 0));
+}
+
+// Idle only once what is in hand is done: a request nobody waits for is read and
+// its delayed answer written first; a request held without an answer waits for the
+// test and leaves the server idle.
+void TestServerTest::idleOnlyOnceWhatIsInHandIsDone()
+{
+    server->on("GET", "/api/slow", ScriptedReply(200).after(150));
+    server->on("GET", "/api/hang", ScriptedReply::never());
+    RawClient slow(server->port());
+    QElapsedTimer clock;
+    clock.start();
+    slow.send("GET /api/slow HTTP/1.1\r\nHost: x\r\n\r\n");
+    QVERIFY(server->waitForIdle());
+    QVERIFY(clock.elapsed() >= 140);
+    QCOMPARE(server->requestCount(), 1);
+    QCOMPARE(statusLineOf(slow.answer()), QByteArray("HTTP/1.1 200 OK"));
+
+    RawClient held(server->port());
+    held.send("GET /api/hang HTTP/1.1\r\nHost: x\r\n\r\n");
+    QVERIFY(server->waitForIdle());
+    QCOMPARE(server->requestCount(), 2);
+    QVERIFY(server->respond(1, ScriptedReply(204)));
+    QCOMPARE(statusLineOf(held.answer()), QByteArray("HTTP/1.1 204 No Content"));
 }
 
 void TestServerTest::stopsAndRestartsOnTheSamePort()
