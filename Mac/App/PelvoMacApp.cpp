@@ -10,7 +10,6 @@
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
 #include "Mac/MacUpdates.h"
-#include "Mac/MacWidget/MacWidgetData.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/TabOrder.h"
@@ -64,7 +63,7 @@ PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
         if (agent.intakeDrop)
             agent.intakeDrop(files);
     };
-    incoming.widget = [](const QUrl &link) { MacWidgetData::shared().open(link, MacBackground::shared()); };
+    incoming.widget = [](const QUrl &link) { MacBackground::shared().openWidgetLink(link); };
     incoming.browserReturn = [](const QUrl &link) {
         auto *platform = dynamic_cast<MacPlatform *>(&BixolApp::instance()->platform());
         return platform && platform->deliver(link);

@@ -5,9 +5,9 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Mac/Background/MMenuPanel.h"
-#include "Mac/Background/MacAppId.h"
 #include "Mac/Background/MacNotify.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "Mac/Platform/MacAppId.h"
 #include "Mac/RubikFont.h"
 
 #include <QAction>
@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -319,6 +320,33 @@ void MacBackground::go(MacPlace place, const QString &id)
 {
     if (navigator)
         navigator(place, id);
+}
+
+void MacBackground::openWidgetLink(const QUrl &link)
+{
+    showMainWindow();
+    if (app.phase() != Phase::ready)
+        return;
+    const QString key = link.path().mid(1);
+    if (key == QLatin1String("due")) {
+        go(MacPlace::due);
+    } else if (key == QLatin1String("camera")) {
+        go(MacPlace::newPhoto);
+    } else if (key == QLatin1String("doc")) {
+        const QUrlQuery query(link);
+        const QString d = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
+        const QString b = query.queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded);
+        if (d.isEmpty())
+            return;
+        if (!b.isEmpty() && (!app.business() || app.business()->id != b)) {
+            app.switchBusiness(b);
+            return;
+        }
+        go(MacPlace::docs);
+        go(MacPlace::doc, d);
+    } else {
+        go(MacPlace::lobby);
+    }
 }
 
 MMenuPanel *MacBackground::panel() const

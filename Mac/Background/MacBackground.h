@@ -78,6 +78,10 @@ public:
     // Goes to a place of the main window; the window's router sets it.
     std::function<void(MacPlace place, const QString &id)> navigator;
     void go(MacPlace place, const QString &id = QString());
+    // Follows a link of the desktop widget ("mirul://widget/due", ".../home",
+    // ".../camera", ".../doc?d=<document>&b=<business>"): brings the window back
+    // and, in `ready`, goes where the link leads.
+    void openWidgetLink(const QUrl &link);
 
     // The watched invoices folder: started in `ready`, stopped otherwise, forgotten
     // on sign-out; its waiting files are added or ignored from their notification

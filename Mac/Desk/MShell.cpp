@@ -10,9 +10,9 @@
 #include "Mac/Desk/MTabBar.h"
 #include "Mac/Desk/MTopBar.h"
 #include "Mac/Palette.h"
+#include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
-#include "Mac/Shell/MScreenView.h"
 #include "Mac/Support/MSupportLayer.h"
 
 #include <QEvent>

@@ -4,14 +4,12 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
-#include "Mac/Background/MacAppId.h"
-#include "Mac/Background/MacBackground.h"
+#include "Mac/Platform/MacAppId.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QUrlQuery>
 
 MacWidgetData::MacWidgetData(AppModel &app, Http &http)
     : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), http(http)
@@ -105,31 +103,4 @@ Task<void> MacWidgetData::fetch(qint64 revision)
             written();
     }
     running = false;
-}
-
-void MacWidgetData::open(const QUrl &link, MacBackground &background)
-{
-    background.showMainWindow();
-    if (app.phase() != Phase::ready)
-        return;
-    const QString key = link.path().mid(1);
-    if (key == QLatin1String("due")) {
-        background.go(MacPlace::due);
-    } else if (key == QLatin1String("camera")) {
-        background.go(MacPlace::newPhoto);
-    } else if (key == QLatin1String("doc")) {
-        const QUrlQuery query(link);
-        const QString d = query.queryItemValue(QStringLiteral("d"), QUrl::FullyDecoded);
-        const QString b = query.queryItemValue(QStringLiteral("b"), QUrl::FullyDecoded);
-        if (d.isEmpty())
-            return;
-        if (!b.isEmpty() && (!app.business() || app.business()->id != b)) {
-            app.switchBusiness(b);
-            return;
-        }
-        background.go(MacPlace::docs);
-        background.go(MacPlace::doc, d);
-    } else {
-        background.go(MacPlace::lobby);
-    }
 }

@@ -11,7 +11,6 @@
 
 class AppModel;
 class Http;
-class MacBackground;
 
 // Feeds the desktop widget, a separate program that never reaches the server: a
 // small JSON file with the interface language and either the server's widget
@@ -54,11 +53,6 @@ public:
     // Writes one envelope: the folder made (0700), the file replaced atomically
     // (0600). False when anything failed; the old file then stays.
     static bool write(const JObj &envelope);
-
-    // Follows a link of the widget ("mirul://widget/due", ".../home",
-    // ".../camera", ".../doc?d=<document>&b=<business>"): brings the window back
-    // and, in `ready`, goes where the link leads.
-    void open(const QUrl &link, MacBackground &background);
 
     bool busy() const { return running; }
     qint64 lastRevision() const { return lastRev; }

@@ -10,6 +10,7 @@
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
@@ -33,7 +34,6 @@
 #include "Mac/Security/MTrustedBox.h"
 #include "Mac/Security/SecKit.h"
 #include "Mac/Security/WebUa.h"
-#include "Mac/Shell/MPage.h"
 #include "Mac/Theme.h"
 
 #include <QHBoxLayout>

@@ -2,77 +2,57 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace {
 
 using K = MScreen::Kind;
 using P = MScreen::Payload;
 
+// A title, or two for a form: one while its id is empty (a new record), one after.
+struct Title
+{
+    constexpr Title(const char16_t *text) : existing(text) {} // NOLINT: one title for every payload
+
+    const char16_t *fresh = nullptr;
+    const char16_t *existing;
+};
+
+constexpr Title newOr(const char16_t *fresh, const char16_t *existing)
+{
+    Title t(existing);
+    t.fresh = fresh;
+    return t;
+}
+
+QString reportsKey(const MScreen &screen)
+{
+    return screen.text() ? QStringLiteral("reports:") + *screen.text() : QStringLiteral("reports");
+}
+
+QString marketKey(const MScreen &screen)
+{
+    return QStringLiteral("market:") + screen.id();
+}
+
+QString searchKey(const MScreen &screen)
+{
+    // No side-navigation item has such a key, so nothing lights on a search page.
+    return QStringLiteral("search(\"") + screen.id() + QStringLiteral("\")");
+}
+
 struct CaseRow
 {
     const char *name;
     P payload;
-    const char16_t *title; // empty when the payload decides it
-    const char *navKey;    // null when the payload decides it
+    Title title;
+    MScreenCell navKey;
 };
 
-// One row per case, in declaration order.
-const CaseRow CASES[MScreen::KIND_COUNT] = {
-    {"lobby", P::none, u"ראשי", "lobby"},
-    {"docs", P::none, u"מסמכי הכנסות", "docs"},
-    {"drafts", P::none, u"טיוטות", "drafts"},
-    {"doc", P::text, u"מסמך", "docs"},
-    {"editor", P::optionalText, u"מסמך חדש", "docs"},
-    {"wclient", P::none, u"מסמך חדש", "new"},
-    {"wtype", P::optionalText, u"מסמך חדש", "new"},
-    {"cpafiles", P::none, u"התיקים שלי", "cpafiles"},
-    {"cpafile", P::twoTexts, u"תיק", "cpafiles"},
-    {"clients", P::none, u"לקוחות", "clients"},
-    {"client", P::text, u"לקוח", "clients"},
-    {"items", P::none, u"קטלוג מוצרים או שירותים", "items"},
-    {"expenses", P::none, u"מסמכי הוצאות", "expenses"},
-    {"receipts", P::none, u"תקבולים", "receipts"},
-    {"suppliers", P::none, u"ספקים", "suppliers"},
-    {"classes", P::none, u"סיווגי הוצאות", "classes"},
-    {"due", P::none, u"חיובים פתוחים", "due"},
-    {"alerts", P::none, u"התראות", "alerts"},
-    {"search", P::text, u"חיפוש", nullptr},
-    {"reports", P::optionalText, u"הפקת דוחות", nullptr},
-    {"cash", P::none, u"תנועות כספים", "cash"},
-    {"vat", P::none, u"דוח מע\u05F4מ", "vat"},
-    {"settings", P::none, u"הגדרות העסק", "settings"},
-    {"appsettings", P::none, u"הגדרות החשבון והאפליקציה", "appsettings"},
-    {"docsettings", P::none, u"הגדרות מסמכים", "docsettings"},
-    {"acctsettings", P::none, u"הגדרות דוחות והנהח\"ש", "acctsettings"},
-    {"users", P::none, u"משתמשים והרשאות", "users"},
-    {"names", P::none, u"שמות העסק", "settings"},
-    {"recurring", P::none, u"מסמכים חוזרים", "recurring"},
-    {"more", P::none, u"עוד", "more"},
-    {"itaconnect", P::none, u"חיבור לרשות המיסים", "itaconnect"},
-    {"received", P::none, u"חשבוניות שהתקבלו", "expenses"},
-    {"folder", P::none, u"תיקיית חשבוניות", "expenses"},
-    {"nameform", P::text, u"שם העסק", "settings"},
-    {"allocheck", P::none, u"בדיקת מספר הקצאה", "allocheck"},
-    {"market", P::text, u"תוספים לעסק", nullptr},
-    {"addon", P::text, u"תוסף", "market:all"},
-    {"importer", P::none, u"מעבר מתוכנה אחרת", "importer"},
-    {"payroll", P::none, u"שכר", "payroll"},
-    {"payrollMonth", P::text, u"שכר", "payroll"},
-    {"yearend", P::none, u"סיכום שנתי", "yearend"},
-    {"books", P::none, u"הנהלת חשבונות", "books"},
-    {"bookList", P::text, u"הנהלת חשבונות", "books"},
-    {"bookLedger", P::text, u"כרטסת", "books"},
-    {"bookEntry", P::text, u"פקודת יומן", "books"},
-    {"bookNew", P::none, u"פקודת יומן חדשה", "books"},
-    {"bookOpen", P::year, u"יתרות פתיחה", "books"},
-    {"rentals", P::none, u"שוכרים", "rentals"},
-    {"rental", P::text, u"שוכרים", "rentals"},
-    {"rentalForm", P::text, u"", "rentals"},
-    {"rentalBuilding", P::text, u"בניין", "rentals"},
-    {"cases", P::none, u"תיקים", "cases"},
-    {"lcase", P::text, u"תיקים", "cases"},
-    {"caseForm", P::text, u"", "cases"},
-    {"caseTrust", P::none, u"ספר פיקדונות", "cases"},
-};
+#define MSCREEN_CASE(kind, payload, title, navKey, ...) {#kind, P::payload, title, navKey},
+constexpr CaseRow CASES[] = {MSCREEN_TABLE(MSCREEN_CASE)};
+#undef MSCREEN_CASE
+static_assert(std::size(CASES) == MScreen::KIND_COUNT);
 
 const CaseRow &row(K kind)
 {
@@ -124,6 +104,23 @@ MScreen MScreen::rentalBuilding(QString id) { return MScreen(Kind::rentalBuildin
 MScreen MScreen::lcase(QString id) { return MScreen(Kind::lcase, std::move(id)); }
 MScreen MScreen::caseForm(QString id) { return MScreen(Kind::caseForm, std::move(id)); }
 
+MScreen MScreen::of(Kind kind, std::optional<QString> text, QString month, int year)
+{
+    switch (payload(kind)) {
+    case Payload::none:
+        return MScreen(kind);
+    case Payload::text:
+        return MScreen(kind, text.value_or(QString()));
+    case Payload::optionalText:
+        return MScreen(kind, std::move(text));
+    case Payload::twoTexts:
+        return MScreen(kind, text.value_or(QString()), std::move(month));
+    case Payload::year:
+        return MScreen(kind, std::nullopt, QString(), year);
+    }
+    return MScreen(kind);
+}
+
 QString MScreen::caseName(Kind kind)
 {
     return QString::fromLatin1(row(kind).name);
@@ -136,29 +133,13 @@ MScreen::Payload MScreen::payload(Kind kind)
 
 QString MScreen::title() const
 {
-    switch (kind_) {
-    case Kind::rentalForm:
-        return id().isEmpty() ? QStringLiteral(u"שוכר חדש") : QStringLiteral(u"עריכת השכירות");
-    case Kind::caseForm:
-        return id().isEmpty() ? QStringLiteral(u"תיק חדש") : QStringLiteral(u"עריכת התיק");
-    default:
-        return QString::fromUtf16(row(kind_).title);
-    }
+    const Title &t = row(kind_).title;
+    return QString::fromUtf16(t.fresh && id().isEmpty() ? t.fresh : t.existing);
 }
 
 QString MScreen::navKey() const
 {
-    switch (kind_) {
-    case Kind::reports:
-        return text_ ? QStringLiteral("reports:") + *text_ : QStringLiteral("reports");
-    case Kind::market:
-        return QStringLiteral("market:") + id();
-    case Kind::search:
-        // No side-navigation item has such a key, so nothing lights on a search page.
-        return QStringLiteral("search(\"") + id() + QStringLiteral("\")");
-    default:
-        return QString::fromLatin1(row(kind_).navKey);
-    }
+    return row(kind_).navKey.of(*this);
 }
 
 size_t qHash(const MScreen &screen, size_t seed) noexcept

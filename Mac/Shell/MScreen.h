@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mac/Shell/MScreenTable.h"
+
 #include <QHashFunctions>
 #include <QMetaType>
 #include <QString>
@@ -12,69 +14,17 @@
 // an absent one; an empty text is not absent); the case's position in the
 // declaration order and the payload feed the hash. Never stored or sent.
 //
-// The application model's Route plays no part here: nothing converts between them.
+// What each case is (payload, title, nav key, screen) is its row in MScreenTable.h.
 class MScreen
 {
 public:
-    // The order is the hashing order: do not reorder.
-    enum class Kind : quint8 {
-        lobby,
-        docs,
-        drafts,
-        doc,          // text: document id
-        editor,       // optional text: draft document id; none for a new document
-        wclient,
-        wtype,        // optional text: client id; none when no client was chosen
-        cpafiles,
-        cpafile,      // two texts: client file id, month
-        clients,
-        client,       // text: client id
-        items,
-        expenses,
-        receipts,
-        suppliers,
-        classes,
-        due,
-        alerts,
-        search,       // text: searched text
-        reports,      // optional text: report key
-        cash,
-        vat,
-        settings,
-        appsettings,
-        docsettings,
-        acctsettings,
-        users,
-        names,
-        recurring,
-        more,
-        itaconnect,
-        received,
-        folder,
-        nameform,     // text: business name id
-        allocheck,
-        market,       // text: category key
-        addon,        // text: add-on kind
-        importer,
-        payroll,
-        payrollMonth, // text: month key
-        yearend,
-        books,
-        bookList,     // text: list kind
-        bookLedger,   // text: account id
-        bookEntry,    // text: journal entry id
-        bookNew,
-        bookOpen,     // whole number: year
-        rentals,
-        rental,       // text: lease id
-        rentalForm,   // text: lease id; empty for a new lease
-        rentalBuilding, // text: building id
-        cases,
-        lcase,        // text: case id
-        caseForm,     // text: case id; empty for a new case
-        caseTrust,
-    };
-    static constexpr int KIND_COUNT = 55;
+    // One case per row of the table, in its order (the hashing order).
+#define MSCREEN_KIND(kind, ...) kind,
+    enum class Kind : quint8 { MSCREEN_TABLE(MSCREEN_KIND) };
+#undef MSCREEN_KIND
+#define MSCREEN_ONE(...) +1
+    static constexpr int KIND_COUNT = 0 MSCREEN_TABLE(MSCREEN_ONE);
+#undef MSCREEN_ONE
 
     // A case without payload. A case that takes a text gets the empty text, an
     // optional payload none, a year 0.
@@ -100,6 +50,9 @@ public:
     static MScreen rentalBuilding(QString id);
     static MScreen lcase(QString id);
     static MScreen caseForm(QString id);
+    // Any case with its payload, for a case without a constructor of its own: what
+    // the case does not carry is dropped (a text case takes a missing text as empty).
+    static MScreen of(Kind kind, std::optional<QString> text, QString month = {}, int year = 0);
 
     Kind kind() const { return kind_; }
     // The text payload (the first of cpafile's two); none for a case without one

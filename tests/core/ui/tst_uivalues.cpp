@@ -6,7 +6,6 @@
 #include "Core/data/I18n.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/DesignImage.h"
-#include "Core/ui/Nav.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Core/ui/auth/ProofKey.h"
@@ -45,8 +44,6 @@ private Q_SLOTS:
     void pickDescription();
     void legalAddress();
     void phaseEquality();
-    void routes();
-    void navIds();
     void designImage_data();
     void designImage();
     void proofKey();
@@ -141,34 +138,6 @@ void TestUiValues::phaseEquality()
     QVERIFY(!(Phase::offline(QStringLiteral("a")) == Phase::offline(QStringLiteral("b"))));
     QCOMPARE(qHash(Phase::offline(QStringLiteral("a"))), qHash(Phase::offline(QStringLiteral("a"))));
     QVERIFY(!(Phase::ready == Phase::starting));
-}
-
-void TestUiValues::routes()
-{
-    QVERIFY(!(Route::docView(QStringLiteral("a"), QString()) == Route::docView(QStringLiteral("a"), QStringLiteral("x"))));
-    QVERIFY(!(Route::clientView(QStringLiteral("a")) == Route::sampleClient(QStringLiteral("a"))));
-    QVERIFY(!(qHash(Route::clientView(QStringLiteral("a"))) == qHash(Route::sampleClient(QStringLiteral("a")))));
-    QCOMPARE(Route::expensesYear(2025, QStringLiteral("open")), Route::expensesYear(2025, QStringLiteral("open")));
-    QVERIFY(!(Route::expensesYear(2024, QStringLiteral("open")) == Route::expensesYear(2025, QStringLiteral("open"))));
-    QCOMPARE(Route(Route::Kind::home), Route());
-    QCOMPARE(Route::arity(Route::Kind::docList), 1);
-    QCOMPARE(Route::arity(Route::Kind::export_), 0);
-    const Entry a{Route(Route::Kind::docs), 1};
-    const Entry b{Route(Route::Kind::docs), 2};
-    const Entry c{Route(Route::Kind::more), 1};
-    QVERIFY(!(a == b));
-    QVERIFY(!(a == c));
-    QCOMPARE(a.id, c.id); // one identity, two entries
-}
-
-void TestUiValues::navIds()
-{
-    Nav empty;
-    QVERIFY(empty.stack().isEmpty());
-    QCOMPARE(empty.nextId(), 1);
-    QVERIFY(!empty.split() && !empty.drawerOn());
-    Nav three(QList<Entry>{Entry{Route(Route::Kind::home), 3}, Entry{Route(Route::Kind::docs), 9}, Entry{Route(Route::Kind::more), 4}});
-    QCOMPARE(three.nextId(), 10);
 }
 
 void TestUiValues::designImage_data()

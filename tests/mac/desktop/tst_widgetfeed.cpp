@@ -322,7 +322,7 @@ void TestWidgetFeed::links()
         log.append(names.at(int(place)) + (id.isEmpty() ? QString() : u':' + id));
     };
     f->server.on("POST", "/api/session/business", json(R"({"ok":true})"));
-    feed->open(QUrl(link), background);
+    background.openWidgetLink(QUrl(link));
     QCOMPARE(windows, 1); // no window shown: a new one is opened
     QCOMPARE(log, went);
     if (switched) {

@@ -1,7 +1,7 @@
+#include "Mac/Components/MPage.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
-#include "Mac/Shell/MPage.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/RubikFont.h"
 #include "Shared/Icons.h"

@@ -13,9 +13,9 @@
 #include "Mac/Desk/MTabBar.h"
 #include "Mac/Desk/MTabItem.h"
 #include "Mac/Desk/MTopBar.h"
+#include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
-#include "Mac/Shell/MScreenView.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mac/Shell/MPage.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Shell/MScreen.h"
 
 class MText;

@@ -13,9 +13,10 @@ class MRouter;
 // per open tab, given the tab's top route; it shows exactly that route's screen,
 // filling the view. The mapping reads nothing of the application's state and
 // checks no feature switch, permission or sample mode: every screen makes its own
-// checks. A route with no desktop screen (alerts, recurring, more) shows
-// MNotBuilt; a screen not yet delivered by its part of the program shows
-// MScreenPlaceholder, which names it.
+// checks. Each route's screen is the factory of its row in the screen table
+// (Mac/Shell/MScreenTable.h). A route with no desktop screen (alerts, recurring,
+// more) shows MNotBuilt; a screen not yet delivered by its part of the program
+// shows MScreenPlaceholder, which names it.
 //
 // A screen lives exactly as long as its route is the top of its tab: setScreen()
 // with an equal route (same case, equal payload) keeps it, any other route throws

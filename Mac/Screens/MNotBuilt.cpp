@@ -1,4 +1,4 @@
-#include "Mac/Shell/MNotBuilt.h"
+#include "Mac/Screens/MNotBuilt.h"
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"

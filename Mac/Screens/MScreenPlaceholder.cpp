@@ -1,4 +1,4 @@
-#include "Mac/Shell/MScreenPlaceholder.h"
+#include "Mac/Screens/MScreenPlaceholder.h"
 
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"

@@ -1,4 +1,4 @@
-#include "Mac/Shell/MPage.h"
+#include "Mac/Components/MPage.h"
 
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/DeskTitle.h"

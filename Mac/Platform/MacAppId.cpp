@@ -1,4 +1,4 @@
-#include "Mac/Background/MacAppId.h"
+#include "Mac/Platform/MacAppId.h"
 
 #include <QGuiApplication>
 

@@ -1,0 +1,166 @@
+#include "Mac/Screens/MScreenView.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Screens/MNotBuilt.h"
+#include "Mac/Screens/MScreenPlaceholder.h"
+#include "Mac/Settings/MAppSettings.h"
+
+#include <QVBoxLayout>
+
+#include <iterator>
+#include <type_traits>
+
+namespace {
+
+using Factory = QWidget *(*)(AppModel &, MRouter &, const MScreen &);
+
+// Stands in for a screen not delivered yet, naming it.
+QWidget *placeholder(AppModel &, MRouter &router, const MScreen &screen)
+{
+    return new MScreenPlaceholder(router, screen, MScreenView::screenName(screen));
+}
+
+// A delivered screen: made from the model and the router, and from the route when
+// it reads its payload.
+template<typename View>
+QWidget *view(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    if constexpr (std::is_constructible_v<View, AppModel &, MRouter &, const MScreen &>)
+        return new View(app, router, screen);
+    else
+        return new View(app, router);
+}
+
+// The add-on kinds with a page of their own; any other kind is an online store.
+QString addonScreen(const MScreen &screen)
+{
+    const QString kind = screen.id();
+    if (kind == u"gdrive")
+        return QStringLiteral("MDriveAddon");
+    if (kind == u"ai")
+        return QStringLiteral("MAIConnect");
+    if (kind == u"api")
+        return QStringLiteral("MApiKeys");
+    if (kind == u"cpa")
+        return QStringLiteral("MCpaMine");
+    if (kind == u"zap")
+        return QStringLiteral("MZapAddon");
+    return QStringLiteral("MStoreAddon");
+}
+
+QString editorScreen(const MScreen &screen)
+{
+    return screen.text() ? QStringLiteral("MEditor") : QStringLiteral("MWizClient");
+}
+
+QString reportsScreen(const MScreen &screen)
+{
+    return screen.text() == u"export" ? QStringLiteral("MExport") : QStringLiteral("MReports");
+}
+
+// What sets apart the screens of one case: nothing, the text payload after a
+// prefix, or a rule.
+struct Identity
+{
+    constexpr Identity() = default;
+    constexpr Identity(MScreenCell::Rule made) : rule(made) {} // NOLINT: a rule is an identity
+
+    QString of(const MScreen &screen) const
+    {
+        if (rule)
+            return rule(screen);
+        return prefix ? QString::fromLatin1(prefix) + screen.id() : QString();
+    }
+
+    const char *prefix = nullptr;
+    MScreenCell::Rule rule = nullptr;
+};
+
+constexpr Identity noId;
+
+constexpr Identity id(const char *prefix)
+{
+    Identity i;
+    i.prefix = prefix;
+    return i;
+}
+
+QString cpafileId(const MScreen &screen)
+{
+    return screen.id() + QLatin1Char('|') + screen.month();
+}
+
+// Only an online store's page is told apart by its kind.
+QString storeId(const MScreen &screen)
+{
+    return addonScreen(screen) == u"MStoreAddon" ? screen.id() : QString();
+}
+
+struct ScreenRow
+{
+    MScreenCell screen;
+    Identity identity;
+    Factory factory;
+};
+
+#define MSCREEN_VIEW(kind, payload, title, navKey, screen, identity, factory) {screen, identity, factory},
+constexpr ScreenRow SCREENS[] = {MSCREEN_TABLE(MSCREEN_VIEW)};
+#undef MSCREEN_VIEW
+static_assert(std::size(SCREENS) == MScreen::KIND_COUNT);
+
+const ScreenRow &row(const MScreen &screen)
+{
+    return SCREENS[int(screen.kind())];
+}
+
+} // namespace
+
+MScreenView::MScreenView(AppModel &app, MRouter &router, MScreen screen, QWidget *parent)
+    : QWidget(parent), app(app), router(router), route(std::move(screen))
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    rebuild();
+}
+
+void MScreenView::setScreen(const MScreen &screen)
+{
+    if (screen == route)
+        return;
+    route = screen;
+    rebuild();
+}
+
+void MScreenView::rebuild()
+{
+    if (shown)
+        layout()->removeWidget(shown);
+    Kit::dispose(shown);
+    shown = build(app, router, route);
+    shown->setParent(this);
+    layout()->addWidget(shown);
+    shown->show();
+    Q_EMIT rebuilt(shown);
+}
+
+QString MScreenView::screenName(const MScreen &screen)
+{
+    return row(screen).screen.of(screen);
+}
+
+bool MScreenView::built(const MScreen &screen)
+{
+    // The not-built page is the whole screen of the routes that show it.
+    return row(screen).factory != &placeholder;
+}
+
+QString MScreenView::identityKey(const MScreen &screen)
+{
+    return row(screen).identity.of(screen);
+}
+
+QWidget *MScreenView::build(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    return row(screen).factory(app, router, screen);
+}
