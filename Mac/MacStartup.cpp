@@ -2,6 +2,9 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/Text.h"
+#include "Core/data/BackgroundSecretStore.h"
+#include "Core/data/BankLockStore.h"
+#include "Core/data/SessionStore.h"
 #include "Core/ui/BixolApp.h"
 #include "Mac/MacPlatform.h"
 #include "Mac/RubikFont.h"
@@ -69,7 +72,14 @@ QString userAgent()
 void configurePelvo()
 {
     RubikFont::registerFont();
-    auto secrets = std::make_shared<KeychainSecretStore>(QStringLiteral("com.tolen.bixol.session"));
+    // The keyring may block for as long as its unlock prompt is up: it is asked on
+    // a thread of its own, and the items the start needs are read ahead (the two
+    // pending sign-in items are the application model's).
+    auto keyring = std::make_shared<KeychainSecretStore>(QStringLiteral("com.tolen.bixol.session"));
+    QStringList items = SessionStore::SECRET_ITEMS;
+    items << QString::fromLatin1(BankLockStore::ITEM) << QStringLiteral("google_pending")
+          << QStringLiteral("apple_verifier");
+    auto secrets = std::make_shared<BackgroundSecretStore>(keyring, items);
     BixolApp::configure(defaultServer(), secrets, std::make_unique<MacPlatform>(), userAgent(),
                         nullptr, UserDefaults::standard());
 }

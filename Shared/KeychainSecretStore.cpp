@@ -58,6 +58,72 @@ bool isLocked(const GError *error)
     return error && error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED;
 }
 
+bool isCancelled(const GError *error)
+{
+    return error && error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED;
+}
+
+// One libsecret call run on a main context of this thread's own (as libsecret's
+// blocking calls do inside), with a time limit: past it the call is cancelled,
+// which also takes down a prompt it is showing.
+class LimitedCall
+{
+public:
+    explicit LimitedCall(std::chrono::milliseconds limit)
+        : context(g_main_context_new()), loop(g_main_loop_new(context, FALSE)),
+          cancellable(g_cancellable_new()), timer(g_timeout_source_new(guint(limit.count())))
+    {
+        g_main_context_push_thread_default(context);
+        g_source_set_callback(timer, &LimitedCall::expire, this, nullptr);
+        g_source_attach(timer, context);
+    }
+    ~LimitedCall()
+    {
+        g_source_destroy(timer);
+        g_source_unref(timer);
+        if (result)
+            g_object_unref(result);
+        g_object_unref(cancellable);
+        g_main_loop_unref(loop);
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+    LimitedCall(const LimitedCall &) = delete;
+    LimitedCall &operator=(const LimitedCall &) = delete;
+
+    GCancellable *cancel() const { return cancellable; }
+    static void done(GObject *, GAsyncResult *res, gpointer self)
+    {
+        auto *call = static_cast<LimitedCall *>(self);
+        call->result = G_ASYNC_RESULT(g_object_ref(res));
+        g_main_loop_quit(call->loop);
+    }
+    // Runs the context until the call has ended; its result.
+    GAsyncResult *wait()
+    {
+        if (!result)
+            g_main_loop_run(loop);
+        return result;
+    }
+    bool expired() const { return timedOut; }
+
+private:
+    static gboolean expire(gpointer self)
+    {
+        auto *call = static_cast<LimitedCall *>(self);
+        call->timedOut = true;
+        g_cancellable_cancel(call->cancellable);
+        return G_SOURCE_REMOVE;
+    }
+
+    GMainContext *context;
+    GMainLoop *loop;
+    GCancellable *cancellable;
+    GSource *timer;
+    GAsyncResult *result = nullptr;
+    bool timedOut = false;
+};
+
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(QString service) : service_(std::move(service)) {}
@@ -68,18 +134,36 @@ int KeychainSecretStore::keyringCalls() const
     return calls;
 }
 
+namespace {
+
+// What a failed call means. A cancellation that is not the time limit's is the
+// user's: the prompt was dismissed. A locked collection after a store or a lookup
+// means its unlock prompt was turned down.
+KeychainSecretStore::Outcome outcomeOf(const GError *error, bool expired)
+{
+    using Outcome = KeychainSecretStore::Outcome;
+    if (expired || isCancelled(error))
+        return Outcome::Refused;
+    if (isUnreachable(error))
+        return Outcome::Unreachable;
+    if (isLocked(error))
+        return Outcome::Locked;
+    return Outcome::Failed;
+}
+
+} // namespace
+
 KeychainSecretStore::Outcome KeychainSecretStore::lookup(const QString &key, std::optional<QString> &value)
 {
     ++calls;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
-    SecretValue *secret = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service",
-                                                             svc.constData(), "account",
-                                                             acc.constData(), nullptr);
+    LimitedCall call(callLimit);
+    secret_password_lookup(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
+                           "account", acc.constData(), nullptr);
+    SecretValue *secret = secret_password_lookup_binary_finish(call.wait(), &error);
     if (error) {
-        const Outcome o = isUnreachable(error) ? Outcome::Unreachable
-                          : isLocked(error)    ? Outcome::Locked
-                                               : Outcome::Failed;
+        const Outcome o = outcomeOf(error, call.expired());
         g_error_free(error);
         return o;
     }
@@ -103,12 +187,14 @@ KeychainSecretStore::Outcome KeychainSecretStore::store(const QString &key, cons
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8(), data = value.toUtf8();
     const QByteArray label = (QStringLiteral("Pelvo: ") + key).toUtf8();
-    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                               data.constData(), nullptr, &error, "service", svc.constData(),
-                               "account", acc.constData(), nullptr);
+    LimitedCall call(callLimit);
+    secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), data.constData(),
+                          call.cancel(), &LimitedCall::done, &call, "service", svc.constData(), "account",
+                          acc.constData(), nullptr);
+    secret_password_store_finish(call.wait(), &error);
     if (!error)
         return Outcome::Ok;
-    const Outcome o = isUnreachable(error) ? Outcome::Unreachable : Outcome::Failed;
+    const Outcome o = outcomeOf(error, call.expired());
     g_error_free(error);
     return o;
 }
@@ -118,48 +204,67 @@ KeychainSecretStore::Outcome KeychainSecretStore::clear(const QString &key)
     ++calls;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
-    const gboolean removed = secret_password_clear_sync(schema(), nullptr, &error, "service",
-                                                        svc.constData(), "account",
-                                                        acc.constData(), nullptr);
+    LimitedCall call(callLimit);
+    secret_password_clear(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
+                          "account", acc.constData(), nullptr);
+    const gboolean removed = secret_password_clear_finish(call.wait(), &error);
     if (!error)
         return removed ? Outcome::Ok : Outcome::NotFound;
-    const Outcome o = isUnreachable(error) ? Outcome::Unreachable
-                      : isLocked(error)    ? Outcome::Locked
-                                           : Outcome::Failed;
+    const Outcome o = outcomeOf(error, call.expired());
     g_error_free(error);
     return o;
 }
 
+void KeychainSecretStore::setCallLimit(std::chrono::milliseconds limit)
+{
+    QMutexLocker locker(&lock);
+    callLimit = limit;
+}
+
+bool KeychainSecretStore::declined() const
+{
+    QMutexLocker locker(&lock);
+    return refused;
+}
+
 std::optional<QString> KeychainSecretStore::get(const QString &key)
+{
+    return read(key).value;
+}
+
+SecretStore::Read KeychainSecretStore::read(const QString &key)
 {
     QMutexLocker locker(&lock);
     if (loaded.contains(key)) {
         const auto it = cache.constFind(key);
-        return it == cache.cend() ? std::nullopt : std::optional<QString>(*it);
+        return Read{it == cache.cend() ? std::nullopt : std::optional<QString>(*it), true};
     }
-    if (unreachable)
-        return std::nullopt; // memory only, and this key was never set
+    if (unreachable || refused)
+        return Read{std::nullopt, true}; // memory only, and this key was never set
     std::optional<QString> value;
     switch (lookup(key, value)) {
     case Outcome::NotFound:
         cache.remove(key);
         loaded.insert(key);
-        return std::nullopt;
+        return Read{std::nullopt, true};
     case Outcome::Ok:
         if (value)
             cache.insert(key, *value);
         else
             cache.remove(key);
         loaded.insert(key);
-        return value;
+        return Read{value, true};
     case Outcome::Unreachable:
         unreachable = true;
-        return std::nullopt;
+        return Read{std::nullopt, true};
+    case Outcome::Refused:
+        refused = true;
+        return Read{std::nullopt, true};
     case Outcome::Locked:
     case Outcome::Failed:
-        return std::nullopt; // asked again next time
+        return Read{std::nullopt, false}; // asked again next time
     }
-    return std::nullopt;
+    return Read{std::nullopt, false};
 }
 
 void KeychainSecretStore::set(const QString &key, const std::optional<QString> &value)
@@ -170,11 +275,13 @@ void KeychainSecretStore::set(const QString &key, const std::optional<QString> &
     else
         cache.remove(key);
     loaded.insert(key);
-    if (unreachable)
+    if (unreachable || refused)
         return;
     const Outcome o = value ? store(key, *value) : clear(key);
     if (o == Outcome::Unreachable)
         unreachable = true;
+    else if (o == Outcome::Refused || (value && o == Outcome::Locked))
+        refused = true; // the prompt was turned down: not raised again in this run
     else if (!value && o == Outcome::Locked)
         loaded.remove(key); // the keyring is locked: its state is unknown again
 }

@@ -7,27 +7,43 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
+
 // SecretStore over the desktop's Secret Service (GNOME Keyring, KWallet…) through
-// libsecret's synchronous calls. Items are keyed by the service and the key
-// (attributes "service" and "account") and hold the value's UTF-8 bytes.
+// libsecret. Items are keyed by the service and the key (attributes "service" and
+// "account") and hold the value's UTF-8 bytes.
+//
+// Its calls block for as long as the keyring takes, an unlock prompt included, up
+// to CALL_LIMIT: never call it on the main thread; the program puts it behind
+// BackgroundSecretStore (Core/data/BackgroundSecretStore.h).
 //
 // Each key is read from the keyring at most once per process; afterwards the
 // process's own view (cache) answers. When no Secret Service answers at all, the
-// values live in memory for the life of the process only, never in a file.
+// values live in memory for the life of the process only, never in a file. When
+// the user dismisses the keyring's prompt, or leaves it unanswered past
+// CALL_LIMIT, the store is declined(): the keyring is not asked again in this run,
+// so the prompt does not come back at every sign-in, and values live in memory.
 class KeychainSecretStore : public SecretStore
 {
 public:
+    static constexpr std::chrono::milliseconds CALL_LIMIT{120000};
+    // What one keyring call came to.
+    enum class Outcome { Ok, NotFound, Locked, Unreachable, Refused, Failed };
+
     explicit KeychainSecretStore(QString service);
 
     std::optional<QString> get(const QString &key) override;
     void set(const QString &key, const std::optional<QString> &value) override;
+    Read read(const QString &key) override;
+    bool declined() const override;
 
     QString service() const { return service_; }
     // How many times the keyring itself was asked (reads, writes, deletes).
     int keyringCalls() const;
+    // For tests: the time a keyring call may take.
+    void setCallLimit(std::chrono::milliseconds limit);
 
 private:
-    enum class Outcome { Ok, NotFound, Locked, Unreachable, Failed };
     Outcome lookup(const QString &key, std::optional<QString> &value);
     Outcome store(const QString &key, const QString &value);
     Outcome clear(const QString &key);
@@ -37,5 +53,7 @@ private:
     QHash<QString, QString> cache;
     QSet<QString> loaded;
     bool unreachable = false; // no Secret Service: memory only from then on
+    bool refused = false;     // the prompt was dismissed or left unanswered
     int calls = 0;
+    std::chrono::milliseconds callLimit = CALL_LIMIT;
 };

@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace Cookies {
 
 namespace {
@@ -22,6 +24,36 @@ bool isAlone(QStringView text, qsizetype i)
 bool isSpaceOrTab(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// RFC 6265 4.1.1: token characters (RFC 2616: printable ASCII less separators).
+bool isTokenChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= 0x20 || u >= 0x7F)
+        return false;
+    return !QStringView(u"()<>@,;:\\\"/[]?={}").contains(c);
+}
+
+// RFC 6265 4.1.1: cookie-octet, printable ASCII less space, '"', ',', ';' and '\\'.
+bool isCookieOctet(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= 0x20 || u >= 0x7F)
+        return false;
+    return u != u'"' && u != u',' && u != u';' && u != u'\\';
+}
+
+bool isToken(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar);
+}
+
+bool isCookieValue(QStringView text)
+{
+    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
+        text = text.sliced(1, text.size() - 2);
+    return std::all_of(text.begin(), text.end(), isCookieOctet);
 }
 
 } // namespace
@@ -76,9 +108,12 @@ std::optional<Parsed> parseSetCookie(QStringView cookie)
     const qsizetype eq = pair.indexOf(u'=');
     if (eq <= 0)
         return std::nullopt;
-    Parsed parsed;
-    parsed.name = pair.first(eq).toString();
+    const QStringView name = pair.first(eq);
     const QStringView value = pair.sliced(eq + 1);
+    if (!isToken(name) || !isCookieValue(value))
+        return std::nullopt;
+    Parsed parsed;
+    parsed.name = name.toString();
 
     bool deletes = false;
     for (qsizetype i = 1; i < parts.size() && !deletes; ++i) {
@@ -96,14 +131,21 @@ std::optional<Parsed> parseSetCookie(QStringView cookie)
     return parsed;
 }
 
+QStringView nameOf(QStringView pair)
+{
+    const qsizetype eq = pair.indexOf(u'=');
+    return eq < 0 ? pair : pair.first(eq);
+}
+
 std::optional<QString> cookieHeader(const std::optional<QString> &session,
                                     const std::optional<QString> &trust)
 {
     QStringList present;
-    if (session)
-        present.append(*session);
-    if (trust)
-        present.append(*trust);
+    for (const std::optional<QString> *pair : {&session, &trust}) {
+        if (*pair && isToken(nameOf(**pair)) && (*pair)->contains(u'=')
+            && isCookieValue(QStringView(**pair).sliced(nameOf(**pair).size() + 1)))
+            present.append(**pair);
+    }
     QString joined = present.join(QStringLiteral("; "));
     if (joined.isEmpty())
         return std::nullopt;

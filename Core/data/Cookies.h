@@ -18,7 +18,9 @@ QT_END_NAMESPACE
 namespace Cookies {
 
 // A cookie name ending in this (exactly, case included) is the device-trust
-// cookie; every other name is the session cookie.
+// cookie; every other name is a candidate for the session slot, which the
+// transport fills by the rule in Http::takeCookies (a held session cookie is
+// replaced or deleted only by a cookie of its own name, or by a sign-in answer).
 inline constexpr QStringView TRUST_SUFFIX = u"_trust";
 bool isTrustName(QStringView name);
 
@@ -42,11 +44,19 @@ struct Parsed
 
     friend bool operator==(const Parsed &, const Parsed &) = default;
 };
-// Nothing when the text is not a cookie: no "=", or an empty name.
+// Nothing when the text is not a cookie: no "=", an empty name, or a name or value
+// with a character outside the cookie grammar (RFC 6265: a name is a token; a value
+// is printable ASCII without space, '"', ',', ';' or '\', optionally in double
+// quotes). A control character (NUL, CR, LF) in a stored pair would cut or split
+// the "Cookie" header it is sent back in, so such a cookie is never kept.
 std::optional<Parsed> parseSetCookie(QStringView cookie);
 
+// The name of a stored pair ("name=value"): the text before its first "=".
+QStringView nameOf(QStringView pair);
+
 // The "Cookie" header of a request: the session cookie, then the trust cookie,
-// joined by "; ", each left out when absent; nothing when both are.
+// joined by "; ", each left out when absent or when it is no cookie pair by the
+// grammar above (a value kept by an earlier version); nothing when both are.
 std::optional<QString> cookieHeader(const std::optional<QString> &session,
                                     const std::optional<QString> &trust);
 

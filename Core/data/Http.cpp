@@ -1,5 +1,6 @@
 #include "Core/data/Http.h"
 
+#include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/I18n.h"
@@ -40,6 +41,11 @@ ApiException badAddress()
 ApiException noConnection()
 {
     return ApiException(0, QStringLiteral("network"), NO_CONNECTION);
+}
+
+ApiException tooLarge()
+{
+    return ApiException(0, QStringLiteral("bad_server"), Http::TOO_LARGE);
 }
 
 bool isSuccess(int status)
@@ -219,6 +225,19 @@ private:
     const bool counted;
 };
 
+// Forgets the deadline call of a request when the request ends first. The clock is
+// the one the call was made on, unless a test has put another in its place since.
+struct DeadlineCall
+{
+    Clock *clock;
+    quint64 id;
+    ~DeadlineCall()
+    {
+        if (&Clock::current() == clock)
+            clock->cancelCall(id);
+    }
+};
+
 // Deletes the reply later, unless the network layer has deleted it already.
 struct ReplyOwner
 {
@@ -231,6 +250,8 @@ struct ReplyOwner
 };
 
 } // namespace
+
+const QString Http::TOO_LARGE = QStringLiteral("התשובה מהשרת גדולה מדי ולא נקלטה. נסו שוב מאוחר יותר.");
 
 Http::Http(SessionStore &store, QString userAgent)
     : store(store), userAgent(std::move(userAgent)), network(std::make_unique<QNetworkAccessManager>())
@@ -265,6 +286,29 @@ void Http::setTransferTimeout(std::chrono::milliseconds value)
     timeout = value;
 }
 
+Http::Call Http::jsonCall() const
+{
+    Call call;
+    call.maxBytes = maxJsonBytes;
+    return call;
+}
+
+// An upload's answer is JSON, but its body may take long to send.
+Http::Call Http::uploadCall() const
+{
+    Call call = jsonCall();
+    call.deadline = FILE_DEADLINE;
+    return call;
+}
+
+Http::Call Http::fileCall(qint64 maxBytes)
+{
+    Call call;
+    call.maxBytes = maxBytes;
+    call.deadline = FILE_DEADLINE;
+    return call;
+}
+
 QList<JObj> Http::recalledUnder(const QString &prefix) const
 {
     return cache_.recalledUnder(prefix);
@@ -294,8 +338,9 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 
 // ---- The request path ----
 
-Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, bool session)
+Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call)
 {
+    const bool session = call.session;
     Async::checkCancelled();
     const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
     if (!url || !isSafePath(path))
@@ -339,6 +384,38 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
     idle.start();
 
+    // Progress restarts the idle time-out, so a body trickled a byte at a time would
+    // never end: the deadline ends it. The call is made on the task's clock and
+    // forgotten when the request ends first.
+    const auto expired = std::make_shared<bool>(false);
+    Clock &clock = Clock::current();
+    const DeadlineCall deadline{&clock, clock.callAfter(call.deadline, [late = std::weak_ptr<bool>(expired),
+                                                                         guarded = QPointer<QNetworkReply>(reply)] {
+                                    const auto flag = late.lock();
+                                    if (!flag || !guarded)
+                                        return;
+                                    *flag = true;
+                                    guarded->abort();
+                                })};
+
+    // The answer is kept in memory whole, so it is cut off at its cap: at once by
+    // its declared length, else as it streams in.
+    bool overCap = false;
+    const qint64 maxBytes = call.maxBytes;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, [&overCap, reply, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!overCap && length.isValid() && length.toLongLong() > maxBytes) {
+            overCap = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &idle, [&overCap, reply, maxBytes] {
+        if (!overCap && reply->bytesAvailable() > maxBytes) {
+            overCap = true;
+            reply->abort();
+        }
+    });
+
     // Not aborted on cancellation: the answer is awaited and its cookies taken.
     // Waited for here rather than through a task of its own, which would cost a
     // further turn of the event loop for every request.
@@ -357,14 +434,19 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     idle.stop();
     if (lost || !owner.reply)
         throw noConnection();
+    if (overCap)
+        throw tooLarge();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))
-        throw transportFailure(reply->error(), timedOut);
+        throw transportFailure(reply->error(), timedOut || *expired);
+    // The whole answer may have come in one piece after the last check.
+    if (reply->bytesAvailable() > maxBytes)
+        throw tooLarge();
 
     HttpResponse response = HttpResponse::of(status.toInt(), reply->readAll(), reply->rawHeaderPairs());
     if (session)
-        takeCookies(response, *url);
+        takeCookies(response, *url, call.signIn);
     Async::checkCancelled(); // the cookies above stay taken
     co_return response;
 }
@@ -465,31 +547,56 @@ void Http::dropCookies()
     store.setCookieOrigin(std::nullopt);
 }
 
-void Http::takeCookies(const HttpResponse &response, const QUrl &url)
+void Http::takeCookies(const HttpResponse &response, const QUrl &url, bool signIn)
 {
     const QStringList values = HttpResponse::headerValues(response.headers, "Set-Cookie");
     // A secret that came in the clear is not kept, so it is never sent back so.
     if (values.isEmpty() || !Cookies::secureTransport(url))
         return;
-    bool taken = false;
+    QList<Cookies::Parsed> cookies;
     for (const QString &value : values) {
         // The network layer joins repeated "Set-Cookie" lines with line feeds.
         for (const QStringView line : QStringView(value).split(u'\n')) {
             for (const QString &piece : Cookies::splitSetCookie(line)) {
-                const auto cookie = Cookies::parseSetCookie(piece);
-                if (!cookie)
-                    continue;
-                taken = true;
-                if (Cookies::isTrustName(cookie->name)) {
-                    store.setTrustCookie(cookie->stored);
-                } else {
-                    // A new session: nothing read under the old one may be shown.
-                    if (store.cookie() != cookie->stored)
-                        forgetAll();
-                    store.setCookie(cookie->stored);
-                }
+                if (auto cookie = Cookies::parseSetCookie(piece))
+                    cookies.append(std::move(*cookie));
             }
         }
+    }
+
+    // The one name this answer may write the session slot under. The server's
+    // names are not known in advance, and a load balancer or an analytics script
+    // sets cookies of its own beside the session's: a held session cookie is
+    // touched only by a cookie of its own name, unless this answer signs in; an
+    // empty slot, or a sign-in, takes the first cookie the answer sets.
+    const std::optional<QString> held = store.cookie();
+    std::optional<QString> sessionName;
+    for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
+        if (!Cookies::isTrustName(cookie.name) && held && Cookies::nameOf(*held) == cookie.name)
+            sessionName = cookie.name;
+    }
+    if (!sessionName && (!held || signIn)) {
+        for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
+            if (!Cookies::isTrustName(cookie.name) && cookie.stored) {
+                sessionName = cookie.name;
+                break;
+            }
+        }
+    }
+
+    bool taken = false;
+    for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
+        if (Cookies::isTrustName(cookie.name)) {
+            store.setTrustCookie(cookie.stored);
+        } else if (cookie.name == sessionName) {
+            // A new session: nothing read under the old one may be shown.
+            if (store.cookie() != cookie.stored)
+                forgetAll();
+            store.setCookie(cookie.stored);
+        } else {
+            continue;
+        }
+        taken = true;
     }
     if (taken)
         store.setCookieOrigin(Cookies::originOf(url));
@@ -531,9 +638,11 @@ Task<JObj> Http::get(QString path)
 
         std::exception_ptr failure;
         JObj answer;
+        qsizetype size = 0;
         try {
-            auto sending = request(QStringLiteral("GET"), path, std::nullopt, true);
+            auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall());
             HttpResponse response = co_await std::move(sending);
+            size = response.bytes.size();
             // Judged at once for the usual answer: json() ends without suspending.
             auto judging = json(std::move(response));
             answer = co_await std::move(judging);
@@ -550,7 +659,7 @@ Task<JObj> Http::get(QString path)
             cache_.leaveInflight(path, pending);
             std::rethrow_exception(failure);
         }
-        cache_.remember(path, answer, since);
+        cache_.remember(path, answer, since, size);
         pending->complete(answer);
         cache_.leaveInflight(path, pending);
         co_return answer;
@@ -583,7 +692,7 @@ bool Http::busyQuiet(QStringView path)
     return pieces == 4;
 }
 
-Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
+Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, Call call)
 {
     if (Peek::active.get())
         throw NotRecalled();
@@ -593,7 +702,7 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
     {
         BusyMark busy(path);
         try {
-            auto sending = request(std::move(method), path, std::move(body), true);
+            auto sending = request(std::move(method), path, std::move(body), call);
             HttpResponse response = co_await std::move(sending);
             auto judging = json(std::move(response));
             answer = co_await std::move(judging);
@@ -611,44 +720,53 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body)
 
 Task<JObj> Http::post(QString path, std::optional<JObj> body)
 {
-    return change(QStringLiteral("POST"), std::move(path), jsonBody(body));
+    return change(QStringLiteral("POST"), std::move(path), jsonBody(body), jsonCall());
+}
+
+Task<JObj> Http::signIn(QString path, std::optional<JObj> body)
+{
+    Call call = jsonCall();
+    call.signIn = true;
+    return change(QStringLiteral("POST"), std::move(path), jsonBody(body), call);
 }
 
 Task<JObj> Http::put(QString path, JObj body)
 {
-    return change(QStringLiteral("PUT"), std::move(path), jsonBody(body));
+    return change(QStringLiteral("PUT"), std::move(path), jsonBody(body), jsonCall());
 }
 
 Task<JObj> Http::del(QString path, std::optional<JObj> body)
 {
-    return change(QStringLiteral("DELETE"), std::move(path), jsonBody(body));
+    return change(QStringLiteral("DELETE"), std::move(path), jsonBody(body), jsonCall());
 }
 
 // ---- File transfers ----
 
 Task<JObj> Http::putBytes(QString path, QString contentType, QByteArray bytes)
 {
-    return change(QStringLiteral("PUT"), std::move(path), Body{std::move(bytes), std::move(contentType)});
+    return change(QStringLiteral("PUT"), std::move(path), Body{std::move(bytes), std::move(contentType)},
+                  uploadCall());
 }
 
 Task<JObj> Http::postBytesRaw(QString path, QString contentType, QByteArray bytes)
 {
-    return change(QStringLiteral("POST"), std::move(path), Body{std::move(bytes), std::move(contentType)});
+    return change(QStringLiteral("POST"), std::move(path), Body{std::move(bytes), std::move(contentType)},
+                  uploadCall());
 }
 
 Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fields)
 {
     const QString boundary = newMultipartBoundary();
     Body body{multipartBody(boundary, field, files, fields), u"multipart/form-data; boundary=" + boundary};
-    return change(QStringLiteral("POST"), std::move(path), std::move(body));
+    return change(QStringLiteral("POST"), std::move(path), std::move(body), uploadCall());
 }
 
-Task<HttpFile> Http::postFile(QString path, JObj body)
+Task<HttpFile> Http::postFile(QString path, JObj body, qint64 maxBytes)
 {
     if (Peek::active.get())
         throw NotRecalled();
     BusyMark busy(path);
-    auto sending = request(QStringLiteral("POST"), path, jsonBody(body), true);
+    auto sending = request(QStringLiteral("POST"), path, jsonBody(body), fileCall(maxBytes));
     HttpResponse response = co_await std::move(sending);
     if (!isSuccess(response.status))
         failWith(response);
@@ -674,11 +792,11 @@ Task<HttpFile> Http::postFile(QString path, JObj body)
     co_return file;
 }
 
-Task<std::optional<HttpFile>> Http::getFile(QString path)
+Task<std::optional<HttpFile>> Http::getFile(QString path, qint64 maxBytes)
 {
     if (Peek::active.get())
         throw NotRecalled();
-    auto sending = request(QStringLiteral("GET"), path, std::nullopt, true);
+    auto sending = request(QStringLiteral("GET"), path, std::nullopt, fileCall(maxBytes));
     HttpResponse response = co_await std::move(sending);
     if (response.status == 404)
         co_return std::nullopt;
@@ -693,7 +811,9 @@ Task<std::optional<HttpFile>> Http::getFile(QString path)
 
 Task<JObj> Http::getPublic(QString path)
 {
-    auto sending = request(QStringLiteral("GET"), path, std::nullopt, false);
+    Call call = jsonCall();
+    call.session = false;
+    auto sending = request(QStringLiteral("GET"), path, std::nullopt, call);
     HttpResponse response = co_await std::move(sending);
     if (!isSuccess(response.status)) {
         throw ApiException(response.status, u"http_" + QString::number(response.status),

@@ -52,6 +52,20 @@ QT_END_NAMESPACE
 // status), NotRecalled (a peek with nothing cached, or a write inside a peek), and
 // CancelledError. A cancelled call's request is not aborted: the answer is
 // awaited (its cookies are taken), then the cancellation is reported.
+//
+// Size and time: an answer is read into memory only up to a cap (MAX_JSON_BYTES,
+// or a file call's own limit); a longer one, by its "Content-Length" or as it
+// streams, is aborted and fails with status 0, "bad_server" and TOO_LARGE. A
+// request fails with "timeout" after TIMEOUT without progress, and in any case at
+// its deadline (DEADLINE, FILE_DEADLINE for calls that carry files), which a body
+// trickled a byte at a time cannot put off. The deadline runs on Clock::current().
+//
+// Cookies: of the answers to calls with the session, a "…_trust" cookie fills the
+// trust slot; any other cookie fills the session slot only when the slot is empty
+// or holds a cookie of the same name, or when the call is a sign-in (signIn()):
+// a load balancer's or analytics cookie never replaces or deletes the session.
+// Cookies outside the cookie grammar (control characters and the like) are
+// ignored (Core/data/Cookies.h).
 class Http
 {
 public:
@@ -60,6 +74,18 @@ public:
 
     // Time without any progress after which a request fails with "timeout".
     static constexpr std::chrono::milliseconds TIMEOUT{60000};
+    // The whole time a request may take, progress or not, after which it fails with
+    // "timeout": five minutes for JSON calls, half an hour for calls that carry a
+    // file either way (uploads, downloads), which may be large on a slow line.
+    static constexpr std::chrono::milliseconds DEADLINE{5 * 60 * 1000};
+    static constexpr std::chrono::milliseconds FILE_DEADLINE{30 * 60 * 1000};
+    // The largest answers read: a JSON answer, and a downloaded file unless its
+    // call gives a smaller limit of its own. Far above any real answer; they keep
+    // a broken or hostile server from filling the memory.
+    static constexpr qint64 MAX_JSON_BYTES = qint64(64) << 20;
+    static constexpr qint64 MAX_FILE_BYTES = qint64(256) << 20;
+    // The message of an answer cut off at its cap.
+    static const QString TOO_LARGE;
 
     // Sends nothing. The store gives the server address and the cookies for each
     // request and keeps the cookies that answers set.
@@ -87,6 +113,10 @@ public:
     Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
     Task<JObj> put(QString path, JObj body);
     Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
+    // A sign-in (password, e-mailed code, second factor, demo, Google or Apple
+    // exchange): a POST as above, whose answer may also give the session cookie a
+    // new name, replacing one of another name.
+    Task<JObj> signIn(QString path, std::optional<JObj> body = std::nullopt);
 
     // Uploads, as writes: raw bytes with their own content type, or a multipart
     // body of text fields then files, all files under the form field `field`.
@@ -96,9 +126,9 @@ public:
 
     // Downloads with the session. postFile posts a JSON body and answers the file
     // (counted in NetBusy, nothing forgotten); getFile answers nothing for a 404.
-    // Both refuse in a peek.
-    Task<HttpFile> postFile(QString path, JObj body);
-    Task<std::optional<HttpFile>> getFile(QString path);
+    // Both refuse in a peek. A file longer than maxBytes fails as too large.
+    Task<HttpFile> postFile(QString path, JObj body, qint64 maxBytes = MAX_FILE_BYTES);
+    Task<std::optional<HttpFile>> getFile(QString path, qint64 maxBytes = MAX_FILE_BYTES);
 
     // A public read without the session: no "Cookie", the answer's cookies
     // ignored. A status outside 2xx fails with "http_" and the status, the body
@@ -115,8 +145,9 @@ public:
     // Calls to such paths are left out of the busy count.
     static bool busyQuiet(QStringView path);
 
-    // For tests: the time-out of requests, and the tables.
+    // For tests: the time-out of requests, the cap of JSON answers, and the tables.
     void setTransferTimeout(std::chrono::milliseconds timeout);
+    void setMaxJsonBytes(qint64 bytes) { maxJsonBytes = bytes; }
     const HttpCache &cache() const { return cache_; }
 
 private:
@@ -126,11 +157,23 @@ private:
         QString type;
     };
 
+    // How one request goes and what of its answer is taken.
+    struct Call
+    {
+        bool session = true; // the cookies go with it and are taken from its answer
+        bool signIn = false; // its answer may give the session cookie a new name
+        qint64 maxBytes = MAX_JSON_BYTES;
+        std::chrono::milliseconds deadline = DEADLINE;
+    };
+    Call jsonCall() const;
+    Call uploadCall() const;
+    static Call fileCall(qint64 maxBytes);
+
     static Body jsonBody(const JObj &body);
     static std::optional<Body> jsonBody(const std::optional<JObj> &body);
 
     // The request path: answers every HTTP answer, whatever its status.
-    Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, bool session);
+    Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call);
     // The JSON object of a 2xx answer; any other status fails as the server says,
     // after the session-loss handling.
     Task<JObj> json(HttpResponse response);
@@ -138,16 +181,17 @@ private:
     JObj judge(const HttpResponse &response, const std::optional<Json> &parsed);
     void sessionLost(const ApiException &error);
 
-    Task<JObj> change(QString method, QString path, std::optional<Body> body);
+    Task<JObj> change(QString method, QString path, std::optional<Body> body, Call call);
 
     std::optional<QString> outgoingCookies(const QUrl &url);
-    void takeCookies(const HttpResponse &response, const QUrl &url);
+    void takeCookies(const HttpResponse &response, const QUrl &url, bool signIn);
     void dropCookies();
 
     SessionStore &store;
     const QString userAgent;
     std::unique_ptr<QNetworkAccessManager> network;
     std::chrono::milliseconds timeout = TIMEOUT;
+    qint64 maxJsonBytes = MAX_JSON_BYTES;
 
     mutable QMutex lock; // the three handlers
     std::function<void()> unauthenticated;

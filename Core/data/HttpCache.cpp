@@ -101,17 +101,37 @@ qint64 HttpCache::generation() const
     return gen;
 }
 
-void HttpCache::remember(const QString &path, const JObj &answer, qint64 since)
+void HttpCache::remember(const QString &path, const JObj &answer, qint64 since, qint64 bytes)
 {
     QMutexLocker locker(&recentLock);
     if (since != gen)
         return; // the session changed while the read was in flight
-    recentOrder.removeOne(path);
-    const bool full = recentOrder.size() >= CAPACITY;
+    if (recentOrder.removeOne(path)) {
+        recent.remove(path);
+        held -= sizes.take(path);
+    }
+    // One answer over the whole budget would empty the cache and still not fit.
+    if (bytes > BYTE_BUDGET)
+        return;
+    while (!recentOrder.isEmpty() && (recentOrder.size() >= CAPACITY || held + bytes > BYTE_BUDGET))
+        dropOldest();
     recent.insert(path, answer);
+    sizes.insert(path, bytes);
+    held += bytes;
     recentOrder.append(path);
-    if (full)
-        recent.remove(recentOrder.takeFirst());
+}
+
+void HttpCache::dropOldest()
+{
+    const QString oldest = recentOrder.takeFirst();
+    recent.remove(oldest);
+    held -= sizes.take(oldest);
+}
+
+qint64 HttpCache::bytesHeld() const
+{
+    QMutexLocker locker(&recentLock);
+    return held;
 }
 
 std::optional<JObj> HttpCache::recalled(const QString &path)
@@ -150,6 +170,8 @@ void HttpCache::forgetAll()
     }
     QMutexLocker locker(&recentLock);
     recent.clear();
+    sizes.clear();
+    held = 0;
     recentOrder.clear();
     ++gen;
 }
@@ -161,9 +183,10 @@ void HttpCache::dropWhere(Drop drop)
     QStringList kept;
     kept.reserve(recentOrder.size());
     for (const QString &path : std::as_const(recentOrder)) {
-        if (drop(path))
+        if (drop(path)) {
             recent.remove(path);
-        else
+            held -= sizes.take(path);
+        } else
             kept.append(path);
     }
     recentOrder = std::move(kept);

@@ -24,7 +24,9 @@ bool staleAfter(QStringView write, QStringView cached);
 
 // The two tables every read passes: identical reads in flight share one request
 // (the in-flight table), and every successful read is kept, at most CAPACITY of
-// them, for peeks and prefix look-ups (the recent-response cache). Nothing here
+// them and BYTE_BUDGET bytes of answers (oldest dropped first; an answer larger
+// than the budget is not kept), for peeks and prefix look-ups (the
+// recent-response cache). Nothing here
 // touches the network. The cached objects are the very objects handed to callers;
 // JSON trees are immutable, so sharing them is safe.
 //
@@ -34,6 +36,8 @@ class HttpCache
 {
 public:
     static constexpr qsizetype CAPACITY = 80;
+    // The answers' sizes, as their bodies came, that the cache may hold together.
+    static constexpr qint64 BYTE_BUDGET = qint64(32) << 20;
 
     // The in-flight table. join: the leader flag and the entry of the path (a new
     // one for a leader). leave: removes the entry only when it is that very one, so
@@ -45,15 +49,17 @@ public:
     // The cache generation: raised by forgetAll() only. A read takes it before it
     // sends, and its answer is remembered only when no forgetAll() came between.
     qint64 generation() const;
-    void remember(const QString &path, const JObj &answer, qint64 since);
+    // `bytes`: the size of the answer's body, counted against BYTE_BUDGET.
+    void remember(const QString &path, const JObj &answer, qint64 since, qint64 bytes = 0);
 
     // The cached answer of the path, which becomes the most recently used.
     std::optional<JObj> recalled(const QString &path);
     // The cached answers whose path begins with the prefix, oldest first; the
     // recency order is left as it is.
     QList<JObj> recalledUnder(QStringView prefix) const;
-    // Paths cached, oldest first.
+    // Paths cached, oldest first, and the bytes they count together.
     QStringList paths() const;
+    qint64 bytesHeld() const;
 
     // Drops every read in flight (they finish, but nobody new joins them and their
     // answers are not cached) and the whole cache, and raises the generation.
@@ -66,12 +72,15 @@ public:
 private:
     template<class Drop>
     void dropWhere(Drop drop);
+    void dropOldest(); // recentLock held
 
     mutable QMutex inflightLock;
     QHash<QString, std::shared_ptr<HttpPending>> inflight;
 
-    mutable QMutex recentLock; // the three below
+    mutable QMutex recentLock; // the five below
     QHash<QString, JObj> recent;
+    QHash<QString, qint64> sizes; // the bytes of each entry of `recent`
+    qint64 held = 0;              // their sum
     QStringList recentOrder; // oldest first, each key once
     qint64 gen = 0;
 };

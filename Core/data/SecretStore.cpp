@@ -2,6 +2,16 @@
 
 #include <QMutexLocker>
 
+SecretStore::Read SecretStore::read(const QString &key)
+{
+    return Read{get(key), true};
+}
+
+Task<void> SecretStore::loaded(std::chrono::milliseconds)
+{
+    co_return;
+}
+
 std::optional<QString> MemorySecretStore::get(const QString &key)
 {
     QMutexLocker locker(&lock);

@@ -28,6 +28,12 @@ const QStringList SessionStore::RETIRED_SERVERS = {
     QStringLiteral("https://beta.pelvo.app"),
 };
 const QString SessionStore::DEV_HOST = QStringLiteral("pelvo.internal");
+const QStringList SessionStore::SECRET_ITEMS = {
+    QStringLiteral("session"),
+    QStringLiteral("trust_cookie"),
+    QStringLiteral("google_verifier"),
+    QStringLiteral("invite_token"),
+};
 
 SessionStore::SessionStore(QString defaultServer, std::shared_ptr<SecretStore> secrets,
                            std::shared_ptr<UserDefaults> defaults)
@@ -42,8 +48,8 @@ SessionStore::SessionStore(QString defaultServer, std::shared_ptr<SecretStore> s
     // A new user-defaults store means a new installation: whatever an earlier one
     // left in the secret store must not sign this one in.
     if (!prefs_->contains(INSTALLED)) {
-        for (const char *item : {"session", "trust_cookie", "google_verifier", "invite_token"})
-            secrets_->set(QString::fromLatin1(item), std::nullopt);
+        for (const QString &item : SECRET_ITEMS)
+            secrets_->set(item, std::nullopt);
         prefs_->setFlag(INSTALLED, true);
     }
 }
@@ -60,8 +66,10 @@ std::optional<QString> SessionStore::cookie()
 {
     QMutexLocker locker(&lock);
     if (!cookieLoaded) {
-        cookieCache = secrets_->get(QStringLiteral("session"));
-        cookieLoaded = true;
+        // A keyring still being read (or locked) is asked again next time.
+        const SecretStore::Read found = secrets_->read(QStringLiteral("session"));
+        cookieCache = found.value;
+        cookieLoaded = found.settled;
     }
     return cookieCache;
 }
@@ -78,8 +86,9 @@ std::optional<QString> SessionStore::trustCookie()
 {
     QMutexLocker locker(&lock);
     if (!trustLoaded) {
-        trustCache = secrets_->get(QStringLiteral("trust_cookie"));
-        trustLoaded = true;
+        const SecretStore::Read found = secrets_->read(QStringLiteral("trust_cookie"));
+        trustCache = found.value;
+        trustLoaded = found.settled;
     }
     return trustCache;
 }

@@ -28,6 +28,9 @@ public:
     SessionStore(QString defaultServer, std::shared_ptr<SecretStore> secrets,
                  std::shared_ptr<UserDefaults> defaults);
 
+    // The secret items kept here, which start-up reads ahead (BackgroundSecretStore).
+    static const QStringList SECRET_ITEMS;
+
     QString defaultServer() const { return defaultServer_; }
     SecretStore &secrets() const { return *secrets_; }
     UserDefaults &prefs() const { return *prefs_; }
@@ -107,7 +110,9 @@ private:
     const std::shared_ptr<SecretStore> secrets_;
     const std::shared_ptr<UserDefaults> prefs_;
 
-    QMutex lock; // the four cookie fields; held across the secret store's call
+    // The four cookie fields; held across the secret store's call, which answers
+    // from memory (a keyring is behind BackgroundSecretStore).
+    QMutex lock;
     std::optional<QString> cookieCache;
     bool cookieLoaded = false;
     std::optional<QString> trustCache;

@@ -21,6 +21,10 @@ const QString INVITE_INVALID_NOTE = QStringLiteral(
 const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
 const QString ACCESS_REMOVED_NOTE = QStringLiteral("הגישה לעסק הוסרה");
 
+// How long the first session resolution waits for the keyring (an unlock prompt
+// included) before it goes on without the stored session.
+constexpr std::chrono::seconds SECRETS_WAIT{20};
+
 } // namespace
 
 // ---- Resolution ----
@@ -42,6 +46,13 @@ Task<void> AppModel::resolve()
 
 Task<void> AppModel::resolveSteps()
 {
+    // The keyring is read on a thread of its own and may be showing its unlock
+    // prompt: the session waits for it a while, never blocking the window, then
+    // goes on with what memory holds (signed out, when the wait ran out).
+    auto reading = store.secrets().loaded(SECRETS_WAIT);
+    co_await std::move(reading);
+    if (!inviteToken_)
+        setInviteToken(store.inviteToken()); // it may not have been read when the model was made
     if (!store.cookie()) {
         setPhase(Phase::signedOut);
         co_return;

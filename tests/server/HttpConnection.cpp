@@ -160,6 +160,10 @@ void HttpConnection::answer(const ScriptedReply &reply)
         return; // stays busy: nothing more is read on this connection
     }
     socket->write(bytes);
+    if (!reply.dripPiece().isEmpty()) {
+        startDrip(reply.dripPiece(), reply.dripEvery());
+        return; // stays busy: the answer never ends
+    }
     if (closing) {
         socket->disconnectFromHost();
         return;
@@ -168,6 +172,18 @@ void HttpConnection::answer(const ScriptedReply &reply)
     // A request already buffered behind this one is read on the next turn of the
     // event loop, not from inside the answer.
     QMetaObject::invokeMethod(this, &HttpConnection::parse, Qt::QueuedConnection);
+}
+
+void HttpConnection::startDrip(const QByteArray &piece, int everyMs)
+{
+    // A client that reads slower than the drip holds the writing back.
+    constexpr qint64 BEHIND = 1 << 20;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, piece] {
+        if (!finished && socket->bytesToWrite() < BEHIND)
+            socket->write(piece);
+    });
+    timer->start(everyMs);
 }
 
 void HttpConnection::reset()

@@ -45,6 +45,7 @@ private:
     void parse();
     void refuse(); // a request that is not HTTP: 400 and close
     void end();
+    void startDrip(const QByteArray &piece, int everyMs);
 
     QTcpSocket *socket;
     int connectionId;

@@ -122,6 +122,13 @@ ScriptedReply &ScriptedReply::stallAfter(qsizetype bytes)
     return *this;
 }
 
+ScriptedReply &ScriptedReply::drip(const QByteArray &piece, int everyMs)
+{
+    dripBytes = piece;
+    dripMs = qMax(0, everyMs);
+    return *this;
+}
+
 QByteArray ScriptedReply::headerValue(const QByteArray &name) const
 {
     for (const auto &line : headerLines) {

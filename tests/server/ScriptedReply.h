@@ -59,6 +59,12 @@ public:
     // headers included), then close the connection / then hold it open forever.
     ScriptedReply &closeAfter(qsizetype bytes);
     ScriptedReply &stallAfter(qsizetype bytes);
+    // After the answer, write `piece` again every `everyMs` milliseconds for as long
+    // as the client stays: a body trickled a byte at a time (with a "Content-Length"
+    // larger than what is ever written), or a chunked body that never ends (with
+    // "Transfer-Encoding: chunked" and a piece that is one whole chunk). Writing
+    // waits while the client is behind, so an endless body does not pile up here.
+    ScriptedReply &drip(const QByteArray &piece, int everyMs);
 
     Kind kind() const { return replyKind; }
     int status() const { return statusCode; }
@@ -68,6 +74,8 @@ public:
     int delay() const { return delayMs; }
     qsizetype cutAt() const { return cut; } // -1: the whole answer is written
     bool holdsAfterCut() const { return holdAfterCut; }
+    const QByteArray &dripPiece() const { return dripBytes; }
+    int dripEvery() const { return dripMs; }
 
     // The bytes this answer puts on the wire: no body for a HEAD request or for
     // 1xx/204/304, "Connection: close" added when the connection ends afterwards.
@@ -86,6 +94,8 @@ private:
     int delayMs = 0;
     qsizetype cut = -1;
     bool holdAfterCut = false;
+    QByteArray dripBytes;
+    int dripMs = 0;
 };
 
 // The dynamic form of a script: called once per matching request, on the

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void staleAfterWrites_data();
     void staleAfterWrites();
     void keepsAtMostEightyOldestOut();
+    void keepsWithinTheByteBudget();
     void recallMakesNewest();
     void recalledUnderInOrder();
     void forgetDocumentsByPrefix();
@@ -130,6 +131,44 @@ void TestHttpCache::keepsAtMostEightyOldestOut()
     QCOMPARE(cache.paths().first(), "/api/p/2");
     QVERIFY(!cache.recalled("/api/p/1"));
     QCOMPARE(cache.recalled("/api/p/0")->dec("n")->toLong(), 100);
+}
+
+// Answers are counted by their bodies' sizes; the oldest go first when a new one
+// would pass the budget, and one larger than the whole budget is not kept.
+void TestHttpCache::keepsWithinTheByteBudget()
+{
+    constexpr qint64 MiB = 1 << 20;
+    static_assert(HttpCache::BYTE_BUDGET == 32 * MiB);
+    HttpCache cache;
+    cache.remember("/api/a", numbered(1), 0, 10 * MiB);
+    cache.remember("/api/b", numbered(2), 0, 10 * MiB);
+    cache.remember("/api/c", numbered(3), 0, 10 * MiB);
+    QCOMPARE(cache.bytesHeld(), 30 * MiB);
+    cache.recalled("/api/a"); // now the newest
+    cache.remember("/api/d", numbered(4), 0, 5 * MiB);
+    QCOMPARE(cache.paths(), (QStringList{"/api/c", "/api/a", "/api/d"}));
+    QCOMPARE(cache.bytesHeld(), 25 * MiB);
+
+    // A path remembered again counts once, with its new size.
+    cache.remember("/api/c", numbered(5), 0, 1 * MiB);
+    QCOMPARE(cache.bytesHeld(), 16 * MiB);
+    QCOMPARE(cache.paths(), (QStringList{"/api/a", "/api/d", "/api/c"}));
+
+    // The whole budget in one answer fits alone; more than it is not kept, and
+    // the older answer of that path goes with it.
+    cache.remember("/api/d", numbered(6), 0, 33 * MiB);
+    QCOMPARE(cache.paths(), (QStringList{"/api/a", "/api/c"}));
+    QCOMPARE(cache.bytesHeld(), 11 * MiB);
+    QVERIFY(!cache.recalled("/api/d"));
+    cache.remember("/api/e", numbered(7), 0, 32 * MiB);
+    QCOMPARE(cache.paths(), QStringList{"/api/e"});
+    QCOMPARE(cache.bytesHeld(), 32 * MiB);
+
+    cache.forgetUnder(u"/api/e/1");
+    QCOMPARE(cache.bytesHeld(), 0);
+    cache.remember("/api/f", numbered(8), 0, 7);
+    cache.forgetAll();
+    QCOMPARE(cache.bytesHeld(), 0);
 }
 
 void TestHttpCache::recallMakesNewest()

@@ -3,6 +3,7 @@
 
 #include "core/data/HttpTestSupport.h"
 
+#include "Core/data/BixolApi.h"
 #include "Core/data/Cookies.h"
 
 #include <QHostAddress>
@@ -53,6 +54,9 @@ private Q_SLOTS:
     void cookiesStayWithTheirServer();
     void cookiesNeverInTheClear();
     void cookiesWithoutOriginAreAdopted();
+    void sessionSlotKeepsItsName_data();
+    void sessionSlotKeepsItsName();
+    void signInCallsMayNameTheSession();
 };
 
 void TestHttpCookies::split_data()
@@ -108,6 +112,23 @@ void TestHttpCookies::parse_data()
     QTest::newRow("no equals") << "abc; Path=/" << Parsed();
     QTest::newRow("nothing") << "" << Parsed();
     QTest::newRow("trust") << "dev_trust=1" << set("dev_trust", "dev_trust=1");
+    QTest::newRow("quoted value") << "sid=\"abc\"" << set("sid", "sid=\"abc\"");
+    QTest::newRow("every cookie octet") << "sid=!#$%&'()*+-./:<=>?@[]^_`{|}~" << set("sid", "sid=!#$%&'()*+-./:<=>?@[]^_`{|}~");
+
+    // Outside the cookie grammar: never stored, never sent back, and no deletion.
+    QTest::newRow("NUL in value") << QString::fromLatin1("sid=ab\0c", 8) << Parsed();
+    QTest::newRow("CR in value") << "sid=ab\rc" << Parsed();
+    QTest::newRow("LF in value") << "sid=ab\nSet: x" << Parsed();
+    QTest::newRow("tab in value") << "sid=ab\tc" << Parsed();
+    QTest::newRow("DEL in value") << "sid=ab\x7f" << Parsed();
+    QTest::newRow("control in name") << "s\x01id=abc" << Parsed();
+    QTest::newRow("space in name") << "s id=abc" << Parsed();
+    QTest::newRow("separator in name") << "s/id=abc" << Parsed();
+    QTest::newRow("space in value") << "sid=a bc" << Parsed();
+    QTest::newRow("backslash in value") << "sid=a\\bc" << Parsed();
+    QTest::newRow("quote inside value") << "sid=a\"bc" << Parsed();
+    QTest::newRow("non-ASCII value") << QString::fromUtf8("sid=שלום") << Parsed();
+    QTest::newRow("bad deletion") << "sid=\x01; Max-Age=0" << Parsed();
 }
 
 void TestHttpCookies::parse()
@@ -124,6 +145,10 @@ void TestHttpCookies::header()
     QCOMPARE(cookieHeader(std::nullopt, QString("t_trust=2")), std::optional<QString>("t_trust=2"));
     QCOMPARE(cookieHeader(QString("s=1"), std::nullopt), std::optional<QString>("s=1"));
     QCOMPARE(cookieHeader(std::nullopt, std::nullopt), std::nullopt);
+    // A pair kept by an earlier version that is no cookie is never sent.
+    QCOMPARE(cookieHeader(QString("s=1\r\nX-Evil: 1"), QString("t_trust=2")), std::optional<QString>("t_trust=2"));
+    QCOMPARE(cookieHeader(QString("s=1"), QString("t_trust=\x01")), std::optional<QString>("s=1"));
+    QCOMPARE(cookieHeader(QString("noequals"), std::nullopt), std::nullopt);
     QVERIFY(Cookies::isTrustName(u"device_trust"));
     QVERIFY(!Cookies::isTrustName(u"device_TRUST"));
     QVERIFY(!Cookies::isTrustName(u"trust_device"));
@@ -381,6 +406,108 @@ void TestHttpCookies::cookiesWithoutOriginAreAdopted()
     Async::waitFor(f.http->get("/api/me"));
     QCOMPARE(f.server.lastRequest().header("Cookie"), QByteArray("sid=1"));
     QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(Cookies::originOf(QUrl(f.server.baseUrl()))));
+}
+
+// Which cookie the session slot takes from an answer: a held session cookie is
+// replaced or deleted only by a cookie of its own name, unless the call signs in;
+// an empty slot takes the first cookie set.
+void TestHttpCookies::sessionSlotKeepsItsName_data()
+{
+    QTest::addColumn<std::optional<QString>>("held");
+    QTest::addColumn<bool>("signIn");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<std::optional<QString>>("after");
+    QTest::addColumn<bool>("forgets"); // the cached answers are dropped
+
+    using Lines = QList<QByteArray>;
+    const std::optional<QString> sid = QString("sid=1");
+    const std::optional<QString> none;
+    QTest::newRow("load balancer beside the session") << sid << false << Lines{"lb=node7; Path=/"} << sid << false;
+    QTest::newRow("analytics deletion") << sid << false << Lines{"_ga=; Max-Age=0"} << sid << false;
+    QTest::newRow("other name with max-age zero") << sid << false << Lines{"lb=x; Max-Age=0"} << sid << false;
+    QTest::newRow("own name replaces") << sid << false << Lines{"sid=2"} << std::optional<QString>("sid=2") << true;
+    QTest::newRow("own name deletes") << sid << false << Lines{"sid=; Max-Age=0"} << none << true;
+    QTest::newRow("own name among others") << sid << false << Lines{"lb=n1", "sid=2", "_ga=g"}
+                                           << std::optional<QString>("sid=2") << true;
+    QTest::newRow("empty slot takes any name") << none << false << Lines{"lb=node7"}
+                                               << std::optional<QString>("lb=node7") << true;
+    QTest::newRow("empty slot takes the first set") << none << false << Lines{"_ga=; Max-Age=0", "a=1", "b=2"}
+                                                    << std::optional<QString>("a=1") << true;
+    QTest::newRow("sign-in names anew") << std::optional<QString>("lb=node7") << true << Lines{"sid=new"}
+                                        << std::optional<QString>("sid=new") << true;
+    QTest::newRow("sign-in keeps its own name first") << sid << true << Lines{"lb=n1", "sid=2"}
+                                                      << std::optional<QString>("sid=2") << true;
+    QTest::newRow("sign-in deletion of another name") << sid << true << Lines{"_ga=; Max-Age=0"} << sid << false;
+    QTest::newRow("control character over the wire") << sid << false << Lines{"sid=a\x01b"} << sid << false;
+    QTest::newRow("bad pair in a sign-in") << none << true << Lines{"sid=a b", "ok=1"}
+                                           << std::optional<QString>("ok=1") << true;
+}
+
+void TestHttpCookies::sessionSlotKeepsItsName()
+{
+    QFETCH(std::optional<QString>, held);
+    QFETCH(bool, signIn);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(std::optional<QString>, after);
+    QFETCH(bool, forgets);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(held);
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, "{}"));
+    ScriptedReply answer = ScriptedReply::json(200, "{}");
+    for (const QByteArray &line : lines)
+        answer.setCookie(line);
+    f.server.on("POST", "/api/auth/login", answer);
+    f.server.on("POST", "/api/notes", answer);
+    Async::waitFor(f.http->get("/api/items"));
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
+
+    if (signIn)
+        Async::waitFor(f.http->signIn("/api/auth/login", obj({})));
+    else
+        Async::waitFor(f.http->post("/api/notes"));
+    QCOMPARE(f.store->cookie(), after);
+    QCOMPARE(f.secrets->get("session"), after);
+    // A write under "/api/notes" leaves "/api/items" cached unless the session changed.
+    if (!signIn)
+        QCOMPARE(f.http->cache().paths().isEmpty(), forgets);
+}
+
+// The sign-in calls of the server client are the ones that may rename the session.
+void TestHttpCookies::signInCallsMayNameTheSession()
+{
+    struct Row
+    {
+        const char *path;
+        std::function<Task<void>(BixolApi &)> call;
+    };
+    const QList<Row> rows = {
+        {"/api/auth/login", [](BixolApi &api) -> Task<void> { co_await api.login("a@b.c", "pw", false); }},
+        {"/api/auth/demo", [](BixolApi &api) -> Task<void> { co_await api.demoLogin(std::nullopt); }},
+        {"/api/auth/google/exchange", [](BixolApi &api) -> Task<void> { co_await api.googleExchange("c", "v"); }},
+        {"/api/auth/apple/exchange", [](BixolApi &api) -> Task<void> { co_await api.appleExchange("c", "v"); }},
+        {"/api/auth/code/verify", [](BixolApi &api) -> Task<void> { co_await api.codeVerify("a@b.c", "123"); }},
+        {"/api/auth/mfa", [](BixolApi &api) -> Task<void> { co_await api.verifyMfa("123 456", "totp"); }},
+    };
+    for (const Row &row : rows) {
+        HttpFixture f;
+        QVERIFY(f.start());
+        BixolApi api(*f.http);
+        f.store->setCookie(QString("pre=anonymous"));
+        f.server.on("POST", row.path, ScriptedReply::json(200, "{}").setCookie("sess=signed"));
+        auto calling = row.call(api);
+        Async::waitFor(std::move(calling));
+        QVERIFY2(f.store->cookie() == std::optional<QString>("sess=signed"), row.path);
+    }
+    // A call that does not sign in leaves the held session as it is.
+    HttpFixture f;
+    QVERIFY(f.start());
+    BixolApi api(*f.http);
+    f.store->setCookie(QString("sid=1"));
+    f.server.on("POST", "/api/auth/code", ScriptedReply::json(200, "{}").setCookie("lb=node2"));
+    Async::waitFor(api.codeSend("a@b.c"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpCookies)

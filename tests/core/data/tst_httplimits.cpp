@@ -1,0 +1,210 @@
+// Size and time limits of answers: the cap an answer is cut off at as it streams,
+// the deadline a trickled body cannot put off, and the byte budget of the
+// recent-answer cache as the transport fills it.
+
+#include "core/data/HttpTestSupport.h"
+
+#include "Core/FakeClock.h"
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 CAP = 64 * 1024; // the JSON cap the tests set
+
+QByteArray jsonOfSize(qsizetype size)
+{
+    const QByteArray head = R"({"pad":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
+// One chunk of a chunked body, written whole.
+QByteArray chunk(qsizetype size)
+{
+    return QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'x') + "\r\n";
+}
+
+void expectTooLarge(const std::optional<ApiException> &error)
+{
+    QVERIFY(error);
+    QCOMPARE(error->status, 0);
+    QCOMPARE(error->code, QString("bad_server"));
+    QCOMPARE(error->message, Http::TOO_LARGE);
+}
+
+} // namespace
+
+class TestHttpLimits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answerCut_data();
+    void answerCut();
+    void answerWithinCapPasses();
+    void fileLimits();
+    void deadlineEndsATrickle();
+    void fileCallsHaveTheLongerDeadline();
+    void deadlineForgottenWhenDone();
+    void cacheCountsAnswerBytes();
+};
+
+using Call = std::function<Task<void>(Http &)>;
+Q_DECLARE_METATYPE(Call)
+
+// Answers over the cap fail with a clear error and are not kept, whether their
+// length is declared up front or they simply never end.
+void TestHttpLimits::answerCut_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<Call>("call");
+
+    const Call read = [](Http &http) -> Task<void> { co_await http.get("/api/big"); };
+    const Call write = [](Http &http) -> Task<void> { co_await http.post("/api/big"); };
+    QTest::newRow("declared length over the cap")
+        << ScriptedReply::json(200, jsonOfSize(CAP + 1)) << read;
+    QTest::newRow("declared length, body held back")
+        << ScriptedReply::json(200, "{").header("Content-Length", QByteArray::number(CAP * 100)).stallAfter(200)
+        << read;
+    QTest::newRow("chunked body that never ends")
+        << ScriptedReply(200).header("Content-Type", "application/json").header("Transfer-Encoding", "chunked")
+               .body(chunk(1000)).drip(chunk(8000), 1)
+        << read;
+    QTest::newRow("body with no length, cut by the close")
+        << ScriptedReply::raw("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + jsonOfSize(CAP * 3))
+        << read;
+    QTest::newRow("write answered with an endless body")
+        << ScriptedReply(200).header("Transfer-Encoding", "chunked").body(chunk(10)).drip(chunk(8000), 1) << write;
+}
+
+void TestHttpLimits::answerCut()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(Call, call);
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.http->setMaxJsonBytes(CAP);
+    f.server.on("*", "/api/big", reply);
+    expectTooLarge(apiError(call(*f.http)));
+    QVERIFY(f.http->cache().paths().isEmpty());
+    QVERIFY(!f.http->cache().isInflight("/api/big"));
+    QVERIFY(busyReturnsTo(0));
+}
+
+void TestHttpLimits::answerWithinCapPasses()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.http->setMaxJsonBytes(CAP);
+    f.server.on("GET", "/api/exact", ScriptedReply::json(200, jsonOfSize(CAP)));
+    f.server.on("GET", "/api/chunked",
+                ScriptedReply(200).header("Transfer-Encoding", "chunked")
+                    .body(chunk(4) .replace("xxxx", "{  }") + "0\r\n\r\n"));
+    QCOMPARE(Async::waitFor(f.http->get("/api/exact")).text("pad").size(), CAP - 10);
+    Async::waitFor(f.http->get("/api/chunked"));
+}
+
+// A file call takes its own limit; the JSON cap does not bind it.
+void TestHttpLimits::fileLimits()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.http->setMaxJsonBytes(CAP);
+    const QByteArray pdf = "%PDF" + QByteArray(CAP * 2, 'p');
+    f.server.on("GET", "/api/files/1", ScriptedReply::bytes(200, pdf, "application/pdf"));
+    f.server.on("POST", "/api/files/1", ScriptedReply::bytes(200, pdf, "application/pdf"));
+
+    const auto got = Async::waitFor(f.http->getFile("/api/files/1"));
+    QVERIFY(got);
+    QCOMPARE(got->bytes.size(), pdf.size());
+    QCOMPARE(Async::waitFor(f.http->getFile("/api/files/1", pdf.size()))->bytes, pdf);
+    QCOMPARE(Async::waitFor(f.http->postFile("/api/files/1", obj({}), pdf.size())).bytes, pdf);
+
+    expectTooLarge(apiError(f.http->getFile("/api/files/1", pdf.size() - 1)));
+    expectTooLarge(apiError(f.http->postFile("/api/files/1", obj({}), pdf.size() - 1)));
+    QVERIFY(busyReturnsTo(0));
+
+    // A file that never ends stops at the limit too.
+    f.server.on("GET", "/api/files/2",
+                ScriptedReply(200).header("Transfer-Encoding", "chunked").body(chunk(100)).drip(chunk(8000), 1));
+    expectTooLarge(apiError(f.http->getFile("/api/files/2", 100000)));
+}
+
+// A body trickled a little at a time restarts the idle time-out with every
+// piece; the deadline ends it all the same.
+void TestHttpLimits::deadlineEndsATrickle()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    FakeClock clock;
+    f.server.on("GET", "/api/slow",
+                ScriptedReply(200).header("Content-Length", "100000").body("{").drip(" ", 5));
+    Task<JObj> read = f.http->get("/api/slow");
+    QVERIFY(f.server.waitForRequests(1));
+
+    clock.advance(Http::DEADLINE - std::chrono::milliseconds(1));
+    Async::drain();
+    QVERIFY(!read.isDone());
+    clock.advance(std::chrono::milliseconds(1));
+    const auto error = apiError(std::move(read));
+    QVERIFY(error);
+    QCOMPARE(error->status, 0);
+    QCOMPARE(error->code, QString("timeout"));
+    QCOMPARE(error->message, TIMED_OUT);
+}
+
+void TestHttpLimits::fileCallsHaveTheLongerDeadline()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    FakeClock clock;
+    f.server.on("GET", "/api/files/slow",
+                ScriptedReply(200).header("Content-Length", "100000").body("%").drip("P", 5));
+    f.server.on("PUT", "/api/upload", ScriptedReply::never());
+    Task<std::optional<HttpFile>> download = f.http->getFile("/api/files/slow");
+    Task<JObj> upload = f.http->putBytes("/api/upload", "image/png", QByteArray(1000, 'i'));
+    QVERIFY(f.server.waitForRequests(2));
+
+    clock.advance(Http::DEADLINE);
+    Async::drain();
+    QVERIFY(!download.isDone());
+    QVERIFY(!upload.isDone());
+    clock.advance(Http::FILE_DEADLINE - Http::DEADLINE);
+    QCOMPARE(apiError(std::move(download))->code, QString("timeout"));
+    QCOMPARE(apiError(std::move(upload))->code, QString("timeout"));
+}
+
+// A request that ends leaves no call of its deadline behind.
+void TestHttpLimits::deadlineForgottenWhenDone()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    FakeClock clock;
+    f.server.on("GET", "/api/quick", ScriptedReply::json(200, "{}"));
+    f.server.on("GET", "/api/gone", ScriptedReply::closeConnection());
+    Async::waitFor(f.http->get("/api/quick"));
+    QVERIFY(apiError(f.http->get("/api/gone")));
+    QCOMPARE(clock.pendingCalls(), 0);
+}
+
+// The cache counts each answer by its body and keeps within its budget.
+void TestHttpLimits::cacheCountsAnswerBytes()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    const QByteArray a = jsonOfSize(1000);
+    const QByteArray b = jsonOfSize(3000);
+    f.server.on("GET", "/api/a", ScriptedReply::json(200, a));
+    f.server.on("GET", "/api/b", ScriptedReply::json(200, b));
+    Async::waitFor(f.http->get("/api/a"));
+    Async::waitFor(f.http->get("/api/b"));
+    QCOMPARE(f.http->cache().bytesHeld(), a.size() + b.size());
+    Async::waitFor(f.http->get("/api/a"));
+    QCOMPARE(f.http->cache().bytesHeld(), a.size() + b.size());
+    f.http->forgetAll();
+    QCOMPARE(f.http->cache().bytesHeld(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestHttpLimits)
+#include "tst_httplimits.moc"
