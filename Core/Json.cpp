@@ -3,6 +3,7 @@
 #include "Core/JsonInternal.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -147,6 +148,12 @@ QString toQString(QByteArrayView utf8)
 // Store
 
 namespace JsonInternal {
+
+size_t hashSeed()
+{
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64()) | 1;
+    return seed;
+}
 
 void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
 {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <cstdlib>
@@ -178,12 +179,15 @@ inline quint32 fingerprint(const char *data, quint32 len, const char *limit)
     return quint32((w * 0x9e3779b97f4a7c15ull) >> 56);
 }
 
+// The look-up tables' hash of a name. Names come from the server: with a hash
+// anyone can compute, a page of names made to collide turns each table into one
+// long probe chain and a parse of a few megabytes into many seconds. Qt's keyed
+// hash with a secret drawn once per process leaves no name set to prepare.
+size_t hashSeed();
+
 inline quint32 hashKey(const char *data, quint32 len)
 {
-    quint32 h = 2166136261u;
-    for (quint32 i = 0; i < len; ++i)
-        h = (h ^ quint8(data[i])) * 16777619u;
-    return h;
+    return quint32(qHashBits(data, len, hashSeed()));
 }
 
 struct Store

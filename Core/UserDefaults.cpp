@@ -9,12 +9,18 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDefaults, "pelvo.defaults")
 
@@ -88,6 +94,46 @@ QStringList sortedKeys(const QHash<QString, QJsonValue> &values)
     QStringList keys = values.keys();
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+// Each write goes to "<file>.writing-<16 hex digits>" beside the file and is then
+// renamed over it. A run killed between the two leaves such a file, a whole copy
+// of the store, which the next start removes: nothing else is ever named so.
+const QString WRITING = QStringLiteral(".writing-");
+
+QString writingPath(const QString &target)
+{
+    return target + WRITING + QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, u'0');
+}
+
+// Removes the files an interrupted write left beside target: our name, a regular
+// file (not a link) and our own.
+void removeLeftovers(const QString &target)
+{
+    const QFileInfo info(target);
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists())
+        return;
+    const QRegularExpression ours(QStringLiteral("\\A") + QRegularExpression::escape(info.fileName() + WRITING)
+                                  + QStringLiteral("[0-9a-f]{16}\\z"));
+    const QStringList names =
+        dir.entryList({info.fileName() + WRITING + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QFileInfo leftover(dir.filePath(name));
+        if (leftover.isSymLink() || !leftover.isFile() || leftover.ownerId() != ::getuid())
+            continue;
+        if (QFile::remove(leftover.filePath()))
+            qCInfo(lcDefaults) << "removed" << leftover.filePath() << "left by an interrupted write";
+    }
+}
+
+// Where a write goes: a link at the path is followed, so the link stays.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
 std::mutex standardMutex;
@@ -241,6 +287,9 @@ QString FileUserDefaults::standardPath()
 FileUserDefaults::FileUserDefaults(const QString &path, std::chrono::milliseconds writeDelay)
     : filePath(path), delay(writeDelay)
 {
+    // One store per file in one program per user: a file of that name is no
+    // write in progress but the leftover of a run that ended in one.
+    removeLeftovers(writeTarget(filePath));
     load();
     if (writable)
         writer = std::thread([this] { writerLoop(); });
@@ -256,6 +305,21 @@ FileUserDefaults::~FileUserDefaults()
     if (writer.joinable())
         writer.join();
     flush();
+}
+
+std::shared_ptr<UserDefaults> FileUserDefaults::snapshot(const QString &path)
+{
+    QHash<QString, QJsonValue> values;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        const QJsonObject object = doc.object();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isNull() && !it.value().isUndefined())
+                values.insert(it.key(), it.value());
+        }
+    }
+    return std::make_shared<MemoryUserDefaults>(values);
 }
 
 void FileUserDefaults::load()
@@ -387,25 +451,37 @@ bool FileUserDefaults::writeNow()
         QFile::setPermissions(dirPath, OwnerOnlyDir);
     }
 
-    QSaveFile file(filePath);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Written whole beside the file, then renamed over it: a reader (or a run
+    // killed half-way) sees the old contents or the new, never a part.
+    const QString target = writeTarget(filePath);
+    const QString temporary = writingPath(target);
+    QFile file(temporary);
+    QString problem;
+    // Created owner-only, so the contents are never readable by others.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile);
     if (ok) {
-        // Before the first byte, so the contents are never readable by others.
-        file.setPermissions(OwnerOnlyFile);
         const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-        ok = file.write(bytes) == bytes.size();
-        ok = ok && file.commit();
+        ok = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+        file.close();
+        if (!ok)
+            problem = file.errorString();
+        if (ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+            ok = false;
+        }
+        if (!ok)
+            QFile::remove(temporary);
+    } else {
+        problem = file.errorString();
     }
     if (!ok) {
-        qCWarning(lcDefaults) << "cannot write" << filePath << file.errorString();
-        file.cancelWriting();
+        qCWarning(lcDefaults) << "cannot write" << filePath << problem;
         // Every write is of the whole store, so the next change (or flush)
         // tries again with everything; no retry loop meanwhile.
         std::lock_guard lock(mutex);
         lastWriteFailed = true;
         return false;
     }
-    QFile::setPermissions(filePath, OwnerOnlyFile);
     std::lock_guard lock(mutex);
     lastWriteFailed = false;
     return true;

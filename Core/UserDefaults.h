@@ -90,6 +90,10 @@ private:
 // file and a rename, readable by the owner only. flush() and the destructor
 // write what is pending at once.
 //
+// A write goes to a temporary file beside the file (its name, ".writing-" and 16
+// hex digits), then replaces the file; such files left by a run killed during a
+// write are removed when the store is made.
+//
 // A file that cannot be read as a JSON object is renamed aside (".damaged-" and
 // the time) and the store starts empty, so nothing is lost and the program
 // still starts. A file that exists but cannot be opened is left alone and the
@@ -105,6 +109,11 @@ public:
 
     explicit FileUserDefaults(const QString &path = standardPath(),
                               std::chrono::milliseconds writeDelay = std::chrono::milliseconds(200));
+
+    // The values of a file as they are, in memory, with nothing on disk touched:
+    // for a process that must leave the file to the program that owns it (a
+    // launch that found the program running). Empty when it cannot be read.
+    static std::shared_ptr<UserDefaults> snapshot(const QString &path = standardPath());
     ~FileUserDefaults() override;
 
     std::optional<QJsonValue> value(const QString &key) const override;

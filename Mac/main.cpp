@@ -1,8 +1,27 @@
+#include "Core/UserDefaults.h"
+#include "Core/data/I18n.h"
 #include "Mac/App/PelvoMacApp.h"
 #include "Mac/Platform/SingleInstance.h"
+#include "Mac/Theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+
+namespace {
+// The program runs but did not take this launch's items: say so in the user's
+// language, read from the defaults without touching the running program's file.
+void tellBusy()
+{
+    const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
+    I18n::decide(lang, I18n::deviceLanguages(), &I18n::bundled);
+    const QString text = I18n::t(QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
+    qWarning("%s", qPrintable(text));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
+    box.setLayoutDirection(Theme::direction());
+    box.exec();
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -14,8 +33,16 @@ int main(int argc, char *argv[])
     const PelvoMacApp::Launch launch = PelvoMacApp::launchOf(qapp.arguments().mid(1), QDir::currentPath());
     // One program per user: a later launch hands its links and files over and ends.
     SingleInstance instance;
-    if (instance.claim(launch.items) == SingleInstance::Role::handed)
+    switch (instance.claim(launch.items)) {
+    case SingleInstance::Role::handed:
         return 0;
+    case SingleInstance::Role::busy:
+        tellBusy();
+        return 1;
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::alone:
+        break;
+    }
 
     PelvoMacApp pelvo(launch);
     QObject::connect(&instance, &SingleInstance::received, &pelvo, &PelvoMacApp::handOver);

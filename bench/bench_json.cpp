@@ -3,8 +3,12 @@
 // the summary printed at the end:
 //   parse:  at least 5x faster than nlohmann::json, within 3x of simdjson's DOM;
 //   write:  at least 2.5x faster than nlohmann's dump, numbers kept as written.
+// And one answer of names made to collide in a fixed hash (about 4.7 MB, one
+// object of 2^16 members) against the same answer with random names:
+//   collide: within 2x of random names (a parse stays linear).
 
 #include "Core/Json.h"
+#include "tests/core/foundation/CollidingNames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -252,6 +256,50 @@ void BM_DecodeOurs(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond);
 
+// Hash flooding: names that share one FNV-1a hash, then names of the same
+// length drawn at random.
+const QByteArray &collidingAnswer()
+{
+    static const QByteArray bytes = CollidingNames::object(CollidingNames::make(16));
+    return bytes;
+}
+
+const QByteArray &randomNamesAnswer()
+{
+    static const QByteArray bytes = [] {
+        std::vector<std::string> names = CollidingNames::make(16);
+        std::mt19937 rng(7);
+        for (std::string &name : names) {
+            for (size_t i = 1; i < name.size(); ++i)
+                name[i] = char('a' + rng() % 26);
+        }
+        return CollidingNames::object(names);
+    }();
+    return bytes;
+}
+
+void BM_ParseCollidingNames(benchmark::State &state)
+{
+    const QByteArray &bytes = collidingAnswer();
+    for (auto _ : state) {
+        Json tree = JsonParser::parse(bytes);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ParseCollidingNames)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRandomNames(benchmark::State &state)
+{
+    const QByteArray &bytes = randomNamesAnswer();
+    for (auto _ : state) {
+        Json tree = JsonParser::parse(bytes);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ParseRandomNames)->Unit(benchmark::kMillisecond);
+
 #ifdef HAVE_NLOHMANN
 void BM_ParseNlohmann(benchmark::State &state)
 {
@@ -319,6 +367,8 @@ public:
         ratio("parse: ours / simdjson", "BM_ParseOurs", "BM_ParseSimdjson", 3.0, false);
         ratio("parse from a view: ours / simdjson", "BM_ParseOursFromView", "BM_ParseSimdjson", 0, false);
         ratio("write: nlohmann / ours", "BM_WriteNlohmann", "BM_WriteOurs", 2.5, true);
+        std::printf("colliding answer: %.2f MB\n", double(collidingAnswer().size()) / 1e6);
+        ratio("collide: colliding / random names", "BM_ParseCollidingNames", "BM_ParseRandomNames", 2.0, false);
     }
 
 private:

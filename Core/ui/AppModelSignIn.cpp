@@ -224,8 +224,10 @@ void AppModel::googleReturn(std::optional<QString> code, std::optional<QString> 
     // sign-in screen shows: a link made elsewhere must not sign this device in.
     if (!browserSignInPending() || !(phase_ == Phase::signedOut))
         return;
+    // A return without the state of the pending sign-in is not its return: any
+    // local program can hand a link to this one.
     const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
-    if (state && (!pending || *state != pending->state))
+    if (!state || !pending || *state != pending->state)
         return;
     const std::optional<QString> verifier = store.googleVerifier();
     // One use: whatever comes of this return, the sign-in it belongs to is over.

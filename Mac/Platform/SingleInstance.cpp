@@ -1,5 +1,6 @@
 #include "Mac/Platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -62,14 +63,22 @@ bool SingleInstance::safeFolder() const
     return (st.st_mode & 077) == 0;
 }
 
-SingleInstance::Role SingleInstance::claim(const QStringList &items)
+SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienceMs)
 {
     if (!safeFolder())
         return current = Role::alone;
     // Twice: a launch racing this one may take the socket between the two steps.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (send(socketPath(), items))
+        switch (send(socketPath(), items, patienceMs)) {
+        case Sent::taken:
             return current = Role::handed;
+        case Sent::noAnswer:
+            // Running but busy: a second instance would miss its links and write
+            // its files beside it.
+            return current = Role::busy;
+        case Sent::refused:
+            break;
+        }
         if (listen())
             return current = Role::primary;
     }
@@ -84,10 +93,9 @@ bool SingleInstance::listen()
     if (!server->listen(socketPath())) {
         if (server->serverError() != QAbstractSocket::AddressInUseError)
             return false;
-        // A socket file nobody answers on is left from an ended run.
-        QLocalSocket probe;
-        probe.connectToServer(socketPath());
-        if (probe.waitForConnected(500))
+        // Only a socket file that refuses connections is left from an ended run;
+        // one that is slow to connect still has its instance.
+        if (!refuses(socketPath()))
             return false;
         QLocalServer::removeServer(socketPath());
         if (!server->listen(socketPath()))
@@ -95,6 +103,15 @@ bool SingleInstance::listen()
     }
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
+}
+
+bool SingleInstance::refuses(const QString &path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(500))
+        return false;
+    return probe.error() == QLocalSocket::ConnectionRefusedError;
 }
 
 bool SingleInstance::samePeer(const QLocalSocket *socket)
@@ -158,21 +175,29 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     Q_EMIT received(items);
 }
 
-bool SingleInstance::send(const QString &path, const QStringList &items, int waitMs)
+SingleInstance::Sent SingleInstance::send(const QString &path, const QStringList &items, int waitMs)
 {
     if (!QFileInfo::exists(path))
-        return false;
+        return Sent::refused;
+    QDeadlineTimer deadline(waitMs);
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(waitMs))
-        return false;
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) {
+        // A full queue of a stopped instance makes the connection wait, not fail.
+        const bool nobody = socket.error() == QLocalSocket::ConnectionRefusedError
+                            || socket.error() == QLocalSocket::ServerNotFoundError;
+        return nobody ? Sent::refused : Sent::noAnswer;
+    }
     socket.write(frame(items.mid(0, MAX_ITEMS)));
-    if (!socket.waitForBytesWritten(waitMs))
-        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return Sent::noAnswer;
+    }
     // Taken only once the instance answers: a dying instance may accept and drop.
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(waitMs))
-            return false;
+        if (socket.state() != QLocalSocket::ConnectedState || deadline.hasExpired()
+            || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return socket.state() == QLocalSocket::ConnectedState ? Sent::noAnswer : Sent::refused;
     }
-    return socket.read(1) == "1";
+    return socket.read(1) == "1" ? Sent::taken : Sent::refused;
 }

@@ -15,6 +15,12 @@ class QLocalSocket;
 //
 // Message: a 4-byte big-endian length, then that many bytes of UTF-8 JSON, an
 // array of strings. Answer: the single byte '1'.
+//
+// A socket that takes connections belongs to a running instance, even one too
+// busy to answer (stopped, or stuck in a long step): a later launch waits for
+// its answer up to PATIENCE_MS on one connection and otherwise ends (busy),
+// never taking the socket over. Only a socket that refuses connections (the
+// file left by a run that ended) is replaced.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,12 +29,23 @@ public:
     enum class Role {
         primary, // listening: this process is the one instance
         handed,  // another instance took the items: this process should end
+        busy,    // another instance runs but did not answer: end, telling the user
         alone,   // neither (no safe folder, socket failure): run without the hand-off
+    };
+
+    // What became of a hand-off.
+    enum class Sent {
+        taken,   // the instance answered
+        refused, // nobody listens there (no socket, or a file left by an ended run)
+        noAnswer, // a listener took or queued the connection but did not answer
     };
 
     static constexpr qint64 MAX_BYTES = 256 * 1024;
     static constexpr int MAX_ITEMS = 64;
+    // How long the listening side waits for a peer's whole message.
     static constexpr int WAIT_MS = 3000;
+    // How long a later launch waits for a running instance's answer.
+    static constexpr int PATIENCE_MS = 15000;
 
     // folder: where the socket lies; made 0700 when missing, refused when another
     // user owns it or others may enter it.
@@ -38,13 +55,16 @@ public:
     // $XDG_RUNTIME_DIR/pelvo (the runtime location Qt picks when it is unset).
     static QString defaultFolder();
 
-    // Hands items to a running instance, or becomes the instance.
-    Role claim(const QStringList &items);
+    // Hands items to a running instance, or becomes the instance. patienceMs:
+    // how long a running instance may take to answer.
+    Role claim(const QStringList &items, int patienceMs = PATIENCE_MS);
     Role role() const { return current; }
     QString socketPath() const;
 
-    // Sends items to the instance at a socket; false when none took them.
-    static bool send(const QString &socketPath, const QStringList &items, int waitMs = WAIT_MS);
+    // Sends items to the instance at a socket, over one connection, waiting up to
+    // waitMs in all for its answer. A message sent and not answered may still be
+    // read later, so it is never sent twice.
+    static Sent send(const QString &socketPath, const QStringList &items, int waitMs = PATIENCE_MS);
 
 Q_SIGNALS:
     // Items of a later launch (possibly none: it asks for the window).
@@ -53,6 +73,7 @@ Q_SIGNALS:
 private:
     bool safeFolder() const;
     bool listen();
+    static bool refuses(const QString &socketPath);
     void accept();
     void readFrom(QLocalSocket *socket);
     static bool samePeer(const QLocalSocket *socket);

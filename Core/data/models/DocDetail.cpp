@@ -1,5 +1,6 @@
 #include "Core/data/models/DocDetail.h"
 
+#include "Core/Saturating.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/models/RecordSupport.h"
 
@@ -68,7 +69,7 @@ DocDetail DocDetail::of(const JObj &o)
     d.payments = Records::listOf<Payment>(o, "payments");
     d.deliveries = Records::listOf<Delivery>(o, "deliveries");
     if (opens) {
-        d.opens = Records::integer(*opens, "page") + Records::integer(*opens, "pdf");
+        d.opens = Saturating::add(Records::integer(*opens, "page"), Records::integer(*opens, "pdf"));
         d.lastOpenedAt = opens->str("last");
     }
     if (const auto snapshot = o.obj("clientSnapshot"))

@@ -1,5 +1,8 @@
 #include "Core/Json.h"
 
+#include "Core/JsonInternal.h"
+#include "core/foundation/CollidingNames.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void depthLimit();
     void inputForms();
     void brokenUtf8InNames();
+    void collidingNamesKeepShortProbes();
 };
 
 void tst_JsonParser::errors_data()
@@ -317,3 +321,39 @@ void tst_JsonParser::brokenUtf8InNames()
 
 QTEST_GUILESS_MAIN(tst_JsonParser)
 #include "tst_jsonparser.moc"
+
+// Names prepared to collide in a fixed hash must not line up in one probe chain
+// of an object's look-up table (that made a 3 MB answer take many seconds to
+// parse): every name is found after about as many steps as random names take.
+void tst_JsonParser::collidingNamesKeepShortProbes()
+{
+    using namespace JsonInternal;
+    const std::vector<std::string> names = CollidingNames::make(12);
+    QCOMPARE(CollidingNames::fnvStep(2166136261u, names.front().data(), names.front().size()),
+             CollidingNames::fnvStep(2166136261u, names.back().data(), names.back().size()));
+    const Json tree = JsonParser::parse(CollidingNames::object(names));
+    const JObj object = *tree.asObj();
+    QCOMPARE(object.size(), qsizetype(names.size()));
+
+    const Store &store = *Store::storeOf(tree);
+    const Node &node = store.nodes[Store::indexOf(tree)];
+    QVERIFY(node.b > HashMin);
+    const Member *members = store.members.data() + node.a;
+    const quint32 size = tableSize(node.b);
+    const quint32 *table = store.index.data() + members[-1].value;
+    quint64 steps = 0;
+    for (quint32 i = 0; i < node.b; ++i) {
+        const QByteArrayView key = store.key(members[i]);
+        quint32 h = hashKey(key.data(), quint32(key.size())) & (size - 1);
+        for (++steps; table[h] != i + 1; h = (h + 1) & (size - 1)) {
+            QVERIFY(table[h] != 0);
+            ++steps;
+        }
+    }
+    // Half full, linear probing takes 1.5 steps a name on average; one chain would
+    // take about half the names.
+    QVERIFY2(steps <= 4 * quint64(node.b), qPrintable(u"%1 steps for %2 names"_s.arg(steps).arg(node.b)));
+    for (size_t i = 0; i < names.size(); i += 97)
+        QCOMPARE(object.member(QLatin1StringView(names[i].data(), qsizetype(names[i].size())))->description(),
+                 QByteArray::number(qulonglong(i % 1000)));
+}

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void backgroundWriteHappensWithoutFlush();
     void fileAndFolderAreOwnerOnly();
     void noTemporaryFilesLeft();
+    void leftoversOfInterruptedWritesAreRemoved();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unreadableFileIsLeftAlone();
@@ -312,6 +313,44 @@ void tst_UserDefaults::noTemporaryFilesLeft()
     QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"defaults.json"_s});
     QCOMPARE(FileUserDefaults(file()).integer(u"n"_s), qint64(49));
+}
+
+// A run killed during a write leaves its whole copy beside the file; the next
+// start removes exactly those, nothing else that lies there.
+void tst_UserDefaults::leftoversOfInterruptedWritesAreRemoved()
+{
+    const QString folder = QFileInfo(file()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    writeAll(file(), R"({"lang":"en"})");
+    const QString leftover = u"defaults.json.writing-0123456789abcdef"_s;
+    writeAll(dir->filePath(u"Pelvo/"_s + leftover), R"({"lang":"ru"})");
+    writeAll(dir->filePath(u"Pelvo/defaults.json.writing-00000000000000aa"_s), "{");
+    const QStringList kept{
+        u"defaults.json.backup"_s,
+        u"defaults.json.damaged-20260101-000000"_s,
+        u"defaults.json.writing-0123456789ABCDEF"_s,
+        u"defaults.json.writing-0123"_s,
+        u"defaults.json.writing-0123456789abcdef0"_s,
+        u"other.json.writing-0123456789abcdef"_s,
+    };
+    for (const QString &name : kept)
+        writeAll(dir->filePath(u"Pelvo/"_s + name), "mine");
+    // A link of that name is not a file of ours, nor what it points at.
+    writeAll(dir->filePath(u"elsewhere"_s), "theirs");
+    QVERIFY(QFile::link(dir->filePath(u"elsewhere"_s), dir->filePath(u"Pelvo/defaults.json.writing-1111111111111111"_s)));
+    QVERIFY(QDir().mkpath(dir->filePath(u"Pelvo/defaults.json.writing-2222222222222222"_s)));
+
+    FileUserDefaults d(file());
+    QCOMPARE(d.text(u"lang"_s), u"en"_s);
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = kept + QStringList{u"defaults.json"_s, u"defaults.json.writing-1111111111111111"_s,
+                                              u"defaults.json.writing-2222222222222222"_s};
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(readAll(dir->filePath(u"elsewhere"_s)), QByteArray("theirs"));
+    for (const QString &name : kept)
+        QCOMPARE(readAll(dir->filePath(u"Pelvo/"_s + name)), QByteArray("mine"));
 }
 
 void tst_UserDefaults::damagedFileIsSetAside_data()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 Lines describe(const Delivery &d)
@@ -152,6 +154,13 @@ void tst_DocDetail::opens_data()
     QTest::newRow("words") << QByteArray(R"({"opens":{"page":"x","pdf":null}})") << qint64(0)
                            << u"none"_s;
     QTest::newRow("a number") << QByteArray(R"({"opens":7})") << qint64(0) << u"none"_s;
+    // Counts the server cannot mean stop at the ends of the range.
+    QTest::newRow("sum past the top") << QByteArray(R"({"opens":{"page":9223372036854775807,"pdf":3}})")
+                                      << std::numeric_limits<qint64>::max() << u"none"_s;
+    QTest::newRow("sum past the bottom") << QByteArray(R"({"opens":{"page":-9223372036854775807,"pdf":-3}})")
+                                         << std::numeric_limits<qint64>::min() << u"none"_s;
+    QTest::newRow("each too large") << QByteArray(R"({"opens":{"page":1e30,"pdf":"1e30"}})")
+                                    << std::numeric_limits<qint64>::max() << u"none"_s;
 }
 
 void tst_DocDetail::opens()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void googleSignIn();
     void googleReturnsTaken_data();
     void googleReturnsTaken();
+    void googleReturnNeedsItsState_data();
+    void googleReturnNeedsItsState();
     void googleRefusedExchange_data();
     void googleRefusedExchange();
     void googleVerifierSurvivesRestart();
@@ -297,6 +299,50 @@ void TestAppModelSignIn::googleReturnsTaken()
     const QUrl late(QStringLiteral("mirul://auth?code=again"));
     if (!exchanged && toastText.isEmpty() && minutesLater > 10)
         QVERIFY(!m.authLink(late));
+}
+
+void TestAppModelSignIn::googleReturnNeedsItsState_data()
+{
+    // A link from another program while the sign-in waits in the browser ("%1" is
+    // the pending sign-in's state): only its own state lets it through, and a link
+    // turned away leaves the sign-in pending for its real return.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("exchanged");
+    QTest::newRow("its state") << "mirul://auth?code=C&state=%1" << true;
+    QTest::newRow("no state") << "mirul://auth?code=C" << false;
+    QTest::newRow("empty state") << "mirul://auth?code=C&state=" << false;
+    QTest::newRow("state of another name") << "mirul://auth?code=C&State=%1" << false;
+    QTest::newRow("longer state") << "mirul://auth?code=C&state=%1x" << false;
+    QTest::newRow("error without state") << "mirul://auth?error=access_denied" << false;
+}
+
+void TestAppModelSignIn::googleReturnNeedsItsState()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, exchanged);
+    Fixture f;
+    QVERIFY(f.start());
+    scriptOpening(f.server);
+    f.server.on("POST", "/api/auth/google/exchange", SIGNED_IN);
+    AppModel &m = f.make();
+    m.googleStart(); // the browser stays open
+    QVERIFY(f.platform->sessionOpen());
+    const QString state = f.platform->lastItem(QStringLiteral("state"));
+    QVERIFY(!state.isEmpty());
+
+    // A return that is taken starts the exchange at once.
+    m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
+    QCOMPARE(m.phase(), exchanged ? Phase::entering : Phase::signedOut);
+    if (!exchanged) {
+        QCOMPARE(ModelTest::toastText(m), QStringLiteral("<none>"));
+        QVERIFY(f.secrets->get(QStringLiteral("google_verifier")));
+        // The browser's own return still ends the sign-in.
+        QVERIFY(f.platform->finish(callback(QStringLiteral("code=G"))(f.platform->opened.last())));
+    }
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    const auto sent = f.server.requestsTo("POST", "/api/auth/google/exchange");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().json().value("code").toString(), exchanged ? QStringLiteral("C") : QStringLiteral("G"));
 }
 
 void TestAppModelSignIn::googleRefusedExchange_data()

@@ -1,14 +1,17 @@
 #include "Mac/Platform/SingleInstance.h"
 #include "mac/app/AppTestSupport.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <future>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,11 +28,12 @@ class TestSingleInstance : public QObject
 
     // Runs a later launch's claim on a thread of its own (it blocks until the
     // first instance answers) while this thread serves the first instance.
-    static SingleInstance::Role claimApart(const QString &folder, const QStringList &items)
+    static SingleInstance::Role claimApart(const QString &folder, const QStringList &items,
+                                           int patienceMs = SingleInstance::PATIENCE_MS)
     {
-        auto later = std::async(std::launch::async, [folder, items] {
+        auto later = std::async(std::launch::async, [folder, items, patienceMs] {
             SingleInstance second(folder);
-            return second.claim(items);
+            return second.claim(items, patienceMs);
         });
         while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
             QCoreApplication::processEvents();
@@ -79,6 +83,82 @@ private Q_SLOTS:
         SingleInstance first(folder);
         QCOMPARE(first.claim({QStringLiteral("mirul://widget/home")}), SingleInstance::Role::primary);
         QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
+    }
+
+    // A running instance that is busy (stopped, or in a long step) keeps its
+    // socket: a later launch waits for its answer and otherwise ends, telling the
+    // user; it never becomes a second instance beside it.
+    void busyInstanceKeepsItsSocket_data()
+    {
+        QTest::addColumn<QString>("first");  // how the first instance behaves
+        QTest::addColumn<int>("answerAfterMs"); // "accepts": when it answers, -1 never
+        QTest::addColumn<int>("role");
+        QTest::newRow("accepts, answers late") << "accepts" << 400 << int(SingleInstance::Role::handed);
+        QTest::newRow("accepts, never answers") << "accepts" << -1 << int(SingleInstance::Role::busy);
+        QTest::newRow("stopped, queue has room") << "stopped" << -1 << int(SingleInstance::Role::busy);
+        QTest::newRow("stopped, queue full") << "full" << -1 << int(SingleInstance::Role::busy);
+    }
+
+    void busyInstanceKeepsItsSocket()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, answerAfterMs);
+        QFETCH(int, role);
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = folder + QStringLiteral("/instance");
+
+        // The first instance: a server that reads and answers late or never, or
+        // a process stopped with its socket listening, which accepts nothing.
+        QLocalServer server;
+        QStringList received;
+        int stopped = -1;
+        std::vector<int> queued;
+        if (first == QLatin1String("accepts")) {
+            QVERIFY(server.listen(path));
+            connect(&server, &QLocalServer::newConnection, &server, [&] {
+                QLocalSocket *peer = server.nextPendingConnection();
+                if (answerAfterMs < 0)
+                    return;
+                QTimer::singleShot(answerAfterMs, peer, [peer, &received] {
+                    const QByteArray bytes = peer->readAll();
+                    received.append(QString::fromUtf8(bytes.mid(4)));
+                    peer->write("1");
+                    peer->flush();
+                });
+            });
+        } else {
+            stopped = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+            QCOMPARE(::bind(stopped, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+            QCOMPARE(::listen(stopped, 0), 0);
+            // Earlier launches fill its queue.
+            for (int i = 0; first == QLatin1String("full") && i < 64; ++i) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                queued.push_back(fd);
+                if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+                    break;
+            }
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        const QStringList items{QStringLiteral("mirul://widget/due")};
+        QCOMPARE(int(claimApart(folder, items, 1500)), role);
+        if (role == int(SingleInstance::Role::handed))
+            QCOMPARE(received, QStringList{QStringLiteral("[\"mirul://widget/due\"]")});
+        // The socket is still the first instance's.
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        for (int fd : queued)
+            ::close(fd);
+        if (stopped >= 0)
+            ::close(stopped);
     }
 
     void folderOthersMayEnterIsRefused()
