@@ -51,6 +51,7 @@
 #include "Core/data/models/TrustBook.h"
 #include "Core/Json.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -62,6 +63,7 @@ void decode(const JObj &o)
     try {
         (void)T::of(o);
     } catch (const ApiException &) {
+    } catch (const BixolApi::MissingInResponse &) {
     }
 }
 
