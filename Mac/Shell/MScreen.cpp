@@ -42,7 +42,7 @@ const CaseRow CASES[MScreen::KIND_COUNT] = {
     {"settings", P::none, u"הגדרות העסק", "settings"},
     {"appsettings", P::none, u"הגדרות החשבון והאפליקציה", "appsettings"},
     {"docsettings", P::none, u"הגדרות מסמכים", "docsettings"},
-    {"acctsettings", P::none, u"הגדרות דוחות והנהח\"ש", "acctsettings"},
+    {"acctsettings", P::none, u"הגדרות דוחות והנה״ח", "acctsettings"},
     {"users", P::none, u"משתמשים והרשאות", "users"},
     {"names", P::none, u"שמות העסק", "settings"},
     {"recurring", P::none, u"מסמכים חוזרים", "recurring"},

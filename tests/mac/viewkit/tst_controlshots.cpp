@@ -37,6 +37,7 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include <QDir>
@@ -98,6 +99,8 @@ class TestControlShots : public QObject
                 QVERIFY(img.save(file));
                 // Something was drawn: more than a handful of colours.
                 QVERIFY2(sampledColours(img) > 20, qPrintable(file));
+                const QString faults = layoutReport(board.get(), file);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
             }
         }
     }
