@@ -367,7 +367,7 @@ private Q_SLOTS:
         QLineEdit *field = bar.searchField();
         QCOMPARE(field->placeholderText(), I18n::t(QStringLiteral("חיפוש")));
         QCOMPARE(field->palette().color(QPalette::PlaceholderText), W::c().muted.now());
-        const Qt::Alignment side = field->alignment() & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment side = field->alignment() & (Qt::AlignLeft | Qt::AlignRight);
         QCOMPARE(side, lang == QLatin1String("he") ? Qt::AlignRight : Qt::AlignLeft);
         Theme::shared().setChoice(QStringLiteral("light"));
         useLang(QStringLiteral("he"));

@@ -1,4 +1,5 @@
 #include "Mac/Components/FieldAlign.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
@@ -174,6 +175,14 @@ private Q_SLOTS:
         useLang(lang);
         QLineEdit field;
         fieldAlign(&field, ltr, center);
+        if (ltr && !center && Kit::rtlLang()) {
+            // Empty, it shows its placeholder on the reading side, the caret beside it.
+            const Qt::Alignment empty = QStyle::visualAlignment(field.layoutDirection(), field.alignment());
+            QCOMPARE(int(empty & (Qt::AlignLeft | Qt::AlignRight)), int(Qt::AlignRight));
+        }
+        // Typed text takes the field's own side.
+        field.setText(QStringLiteral("x"));
+        field.grab();
         if (direction >= 0)
             QCOMPARE(int(field.layoutDirection()), direction);
         const Qt::Alignment shown = QStyle::visualAlignment(field.layoutDirection(), field.alignment());
