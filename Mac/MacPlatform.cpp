@@ -1,5 +1,7 @@
 #include "Mac/MacPlatform.h"
 
+#include "Mac/Support/WebOpen.h"
+
 #include <QDesktopServices>
 
 Task<std::optional<QUrl>> MacPlatform::webAuth(QUrl url, QString callbackScheme)
@@ -38,5 +40,5 @@ void MacPlatform::openUrl(const QUrl &url)
     if (openInBrowser)
         openInBrowser(url);
     else
-        QDesktopServices::openUrl(url);
+        WebOpen::browse(url);
 }

@@ -54,7 +54,7 @@ QString userAgentOf(const QString &build, const QString &shortVersion, const QSt
 {
     return QStringLiteral("Bixol-macOS/") + (build.isEmpty() ? shortVersion : build) + QStringLiteral(" (")
         + systemName + QLatin1Char(' ') + QString::number(major) + QLatin1Char('.')
-        + QString::number(minor) + QStringLiteral("; Mac)");
+        + QString::number(minor) + QStringLiteral("; Linux)");
 }
 
 QString userAgent()

@@ -1,7 +1,9 @@
 #include "Mac/TabOrder.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/FocusRing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
@@ -39,6 +41,13 @@ bool editableText(QWidget *w)
     return false;
 }
 
+// A button, link, switch, segment, radio row, side-navigation row or tab that
+// Tab reaches.
+bool control(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) && (w->focusPolicy() & Qt::TabFocus);
+}
+
 bool faded(QWidget *w)
 {
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect());
@@ -61,15 +70,21 @@ void collect(QWidget *w, QList<QWidget *> &out)
                 out.append(v);
             continue;
         }
+        if (control(v)) {
+            if (v->isEnabled())
+                out.append(v);
+            continue;
+        }
         collect(v, out);
     }
 }
 
-// The text field a focused widget belongs to (the viewport of a text box).
+// The text field or control a focused widget belongs to (the viewport of a text box).
 QWidget *fieldOf(QWidget *focus)
 {
     for (QWidget *w = focus; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || control(w))
             return w;
         if (w->isWindow())
             break;
@@ -111,6 +126,7 @@ void install()
         return;
     watch = new Watch;
     qApp->installEventFilter(watch);
+    FocusRing::install();
 }
 
 void take(const QUuid &id, std::function<void()> next)

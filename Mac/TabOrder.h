@@ -7,8 +7,9 @@
 
 class QWidget;
 
-// Tab and Shift-Tab between the editable text fields of the program's windows in
-// reading order: row by row from the top, each row right to left in Hebrew and
+// Tab and Shift-Tab between the editable text fields and the controls (buttons,
+// links, switches, segments, radio rows, side-navigation rows, tabs) of the
+// program's windows in reading order: row by row from the top, each row right to left in Hebrew and
 // Arabic and left to right otherwise, wrapping at the ends. The order is worked
 // out afresh on every press from the window's live widgets. A field may claim Tab
 // for itself while it has the focus (Shift-Tab still moves back). Dialogs of the
@@ -16,7 +17,7 @@ class QWidget;
 // left alone; so is Tab with fewer than two fields. Main thread only.
 namespace MTabOrder {
 
-// Installs the key watch once per process.
+// Installs the key watch (and the kit's focus ring) once per process.
 void install();
 // The field with this id takes Tab: a forward Tab runs next instead of moving.
 void take(const QUuid &id, std::function<void()> next);
@@ -27,7 +28,7 @@ void release(const QUuid &id);
 bool move(QWidget *from, bool back);
 // The widgets in reading order.
 QList<QWidget *> readingOrder(const QList<QWidget *> &views);
-// The editable text fields under a widget, in the order of the widget tree.
+// The editable text fields and controls under a widget, in the order of the widget tree.
 QList<QWidget *> fields(QWidget *root);
 // The handler of one Tab press: true when it was taken.
 bool handleTab(QWidget *focus, bool shift, Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -86,10 +87,14 @@ void WidgetView::reload()
 
 void WidgetView::rebuild()
 {
-    setLayoutDirection(rtl(language) ? Qt::RightToLeft : Qt::LeftToRight);
+    // Before the application writes its first file the widget speaks Hebrew, the
+    // program's first language, and reads right to left.
+    const QString lang = language.isEmpty() ? QStringLiteral("he") : language;
+    setLayoutDirection(rtl(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+    QApplication::setLayoutDirection(layoutDirection());
     // The widget speaks the language the application wrote into the data file.
-    if (language != I18n::lang())
-        I18n::use(I18n::isLang(language) ? language : QStringLiteral("he"), I18n::bundled);
+    if (lang != I18n::lang())
+        I18n::use(I18n::isLang(lang) ? lang : QStringLiteral("he"), I18n::bundled);
     if (body)
         body->deleteLater();
     body = new QWidget(this);

@@ -14,9 +14,10 @@
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
 #include "Mac/Theme.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@ std::optional<QString> businessIdOf(const AppModel &app)
 
 const QString MRoot::WEAK_PASSWORD_NOTE = QStringLiteral(
     "הסיסמה שלך קלה מדי לניחוש, ולא עומדת בדרישות האבטחה של Pelvo. צריך להחליף אותה כדי להמשיך.");
+const QString MRoot::NO_BROWSER_NOTE = QStringLiteral("לא נמצא דפדפן שיפתח את הקישור. הכתובת הועתקה.");
 const QString MRoot::SET_PASSWORD_NOTE
     = QStringLiteral("נשאר רק לקבוע סיסמה לחשבון. עד אז אפשר להעביר את הנתונים מחשבונית ירוקה.");
 
@@ -46,7 +48,7 @@ MRoot::MRoot(AppModel &model, MRouter &r, QWidget *parent)
 }
 
 MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
-    : QWidget(parent), openBrowser([](const QUrl &url) { QDesktopServices::openUrl(url); }), app(model),
+    : QWidget(parent), openBrowser([](const QUrl &url) { WebOpen::browse(url); }), app(model),
       router(r), services(s), lastBusiness(businessIdOf(model))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,6 +66,13 @@ MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
     connect(toaster, &MToast::expired, this, [this](qint64 id) {
         if (app.toast() && app.toast()->id == id)
             app.setToast(std::nullopt);
+    });
+
+    // With no browser on the machine an address lands on the clipboard; the user
+    // hears of it here rather than seeing nothing happen.
+    WebOpen::setNoBrowserNotice([self = QPointer<MRoot>(this)] {
+        if (self)
+            self->app.toast(NO_BROWSER_NOTE);
     });
 
     connect(&app, &AppModel::phaseChanged, this, &MRoot::phaseMoved);
@@ -270,7 +279,22 @@ void MRoot::applyLang()
     setLayoutDirection(Theme::direction());
     const QString lang = app.lang().isEmpty() ? I18n::lang() : app.lang();
     setLocale(I18n::locale(lang));
+    if (lang != shownLang && !shownLang.isEmpty())
+        retranslate();
+    shownLang = lang;
     update();
+}
+
+void MRoot::retranslate()
+{
+    // Texts made once (placeholders, tool tips, titles) are made again where
+    // a widget listens; a widget forwards the event to its children.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &change);
+    // Sizes measured from the old texts are measured again.
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all)
+        w->updateGeometry();
 }
 
 void MRoot::applyTheme()

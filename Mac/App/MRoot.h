@@ -51,6 +51,7 @@ public:
     // The notes of the two password phases.
     static const QString WEAK_PASSWORD_NOTE;
     static const QString SET_PASSWORD_NOTE;
+    static const QString NO_BROWSER_NOTE;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,6 +69,7 @@ private:
     QWidget *centred(QWidget *content, int spacing, int width = 0);
     void layOut();
     void applyLang();
+    void retranslate();
     void applyTheme();
     void toastMoved();
     void followScene();
@@ -80,6 +82,7 @@ private:
     QPointer<QWidget> view;
     QString viewBusiness; // the business the shell was made for
     QString viewMessage;  // the offline message shown
+    QString shownLang;    // the language the texts on show were made in
     Phase viewPhase;
     bool built = false;
     std::optional<QString> lastBusiness;

@@ -3,12 +3,14 @@
 #include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/MacUpdates.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -48,7 +50,7 @@ const QStringList PelvoCommands::SCREEN_TITLES = [] {
 }();
 
 PelvoCommands::PelvoCommands(AppModel &model, MRouter &r, std::function<QString()> server, QObject *parent)
-    : QObject(parent), openBrowser([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+    : QObject(parent), openBrowser([](const QUrl &url) { WebOpen::browse(url); }),
       quit([] { QApplication::quit(); }), app(model), router(r), serverUrl(std::move(server))
 {
     connect(&app, &AppModel::langChanged, this, &PelvoCommands::retitle);
@@ -67,10 +69,20 @@ QMenu *PelvoCommands::addMenu(QMenuBar *bar, const QString &title)
     return menu;
 }
 
+QString PelvoCommands::shownTitle(const QAction *act, const QString &title)
+{
+    // A menu shows what follows the tab as the item's keys: the combination is
+    // given in the user's words and isolated, so a right-to-left menu keeps it
+    // "Ctrl+[" rather than "[+Ctrl" and never shows Qt's key names.
+    const QString keys = Kit::keysText(act->shortcut());
+    return keys.isEmpty() ? I18n::t(title) : I18n::t(title) + u'\t' + keys;
+}
+
 QAction *PelvoCommands::add(QMenu *menu, const QString &title, const QKeySequence &key, std::function<void()> run)
 {
-    QAction *act = menu->addAction(I18n::t(title));
+    QAction *act = menu->addAction(QString());
     act->setShortcut(key);
+    act->setText(shownTitle(act, title));
     // The shortcuts work wherever the focus is in the window, whatever the phase.
     act->setShortcutContext(Qt::WindowShortcut);
     connect(act, &QAction::triggered, this, [run = std::move(run)] { run(); });
@@ -166,7 +178,7 @@ QAction *PelvoCommands::action(const QString &title) const
 void PelvoCommands::retitle()
 {
     for (const auto &[act, title] : std::as_const(titled))
-        act->setText(I18n::t(title));
+        act->setText(shownTitle(act, title));
     for (const auto &[menu, title] : std::as_const(menuTitles))
         menu->setTitle(I18n::t(title));
 }

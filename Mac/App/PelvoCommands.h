@@ -52,6 +52,7 @@ public:
     static const QStringList SCREEN_TITLES;
 
 private:
+    static QString shownTitle(const QAction *act, const QString &title);
     QAction *add(QMenu *menu, const QString &title, const QKeySequence &key, std::function<void()> run);
     QMenu *addMenu(QMenuBar *bar, const QString &title);
     void retitle();

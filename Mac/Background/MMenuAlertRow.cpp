@@ -46,7 +46,7 @@ void MMenuAlertRow::paintEvent(QPaintEvent *)
     const qreal titleH = QFontMetricsF(titleFont).height();
     const qreal subH = QFontMetricsF(subFont).height();
     const qreal top = (height() - titleH - 1 - subH) / 2;
-    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment side = Qt::AlignLeading | Qt::AlignVCenter;
     const QRectF titleBox = Kit::mirrored(QRectF(textX, top, textW, titleH), width(), rtl);
     const QRectF subBox = Kit::mirrored(QRectF(textX, top + titleH + 1, textW, subH), width(), rtl);
     p.setFont(titleFont);

@@ -17,9 +17,9 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
+#include "Mac/Support/WebOpen.h"
 #include "Mac/Theme.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,7 +96,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
       openLink([](const QUrl &url) {
           // Only web pages leave the program.
           if (url.scheme() == QLatin1String("https"))
-              QDesktopServices::openUrl(url);
+              WebOpen::browse(url);
       }),
       app(app), reason(reason), inlineLayout(inlineLayout)
 {

@@ -33,7 +33,9 @@ void FieldAlign::apply()
             field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         return;
     }
-    const bool rightSide = Kit::rtlLang() && !leftToRight;
+    // An empty left-to-right field shows its placeholder, a text of the interface,
+    // on the reading side with the caret beside it; typed text goes to the left.
+    const bool rightSide = Kit::rtlLang() && (!leftToRight || field->text().isEmpty());
     const Qt::LayoutDirection dir = rightSide ? Qt::LeftToRight : Qt::RightToLeft;
     if (field->layoutDirection() != dir || !field->testAttribute(Qt::WA_SetLayoutDirection))
         field->setLayoutDirection(dir);

@@ -3,10 +3,13 @@
 #include "Mac/Components/PointingHand.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 MHandButton::MHandButton(QWidget *parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every control and the kit's focus ring shows around it; a click
+    // leaves the focus where it was (a field keeps it while its eye is pressed).
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover, true);
     PointingHand::apply(this, true);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -28,6 +31,16 @@ bool MHandButton::hitButton(const QPoint &pos) const
 bool MHandButton::event(QEvent *e)
 {
     switch (e->type()) {
+    case QEvent::KeyPress: {
+        // Space is the button's own key; Return and Enter act on it as well.
+        auto *key = static_cast<QKeyEvent *>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isEnabled()) {
+            key->accept();
+            click();
+            return true;
+        }
+        break;
+    }
     case QEvent::Enter:
     case QEvent::HoverEnter:
         setHover(true);

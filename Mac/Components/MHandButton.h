@@ -8,7 +8,8 @@
 // takes clicks, the pointing hand while enabled, and a hover flag that starts
 // false and follows the pointer (also while the button is disabled, so that a
 // busy button still lights up). A click runs the action, if any, and emits
-// clicked(). Buttons stay out of the Tab chain, as on the desktop they imitate.
+// clicked(). Tab reaches it (a click leaves the focus where it was), the kit's
+// focus ring shows around it, and Space, Return and Enter click it.
 class MHandButton : public QAbstractButton
 {
     Q_OBJECT

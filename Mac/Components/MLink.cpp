@@ -70,6 +70,6 @@ void MLink::paintEvent(QPaintEvent *)
     f.setUnderline(underlined());
     p.setFont(f);
     p.setPen(QColor(W::c().link));
-    const Qt::Alignment lead = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading;
     p.drawText(QRectF(rect()), int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, width()));
 }

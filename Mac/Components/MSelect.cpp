@@ -58,7 +58,7 @@ protected:
         const QRectF title = Kit::mirrored(QRectF(SELECT.padH, 0, qMax<qreal>(0, room), height()), w, rtl);
         p.setFont(f);
         p.setPen(QColor(W::c().ink));
-        p.drawText(title, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+        p.drawText(title, int(Qt::AlignLeading | Qt::AlignVCenter),
                    Kit::elide(select->currentTitle(), f, room));
     }
 

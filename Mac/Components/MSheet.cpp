@@ -187,7 +187,10 @@ void MSheet::follow()
     if (!layer)
         return;
     setGeometry(layer->rect());
-    if (layer->height() > 0 && layer->height() != layerHeight) {
+    // A layer never shown nor sized still has Qt's default size, which says
+    // nothing of the room it will have: the limit keeps its start value till then.
+    const bool laidOut = layer->isVisible() || layer->testAttribute(Qt::WA_Resized);
+    if (laidOut && layer->height() > 0 && layer->height() != layerHeight) {
         layerHeight = layer->height();
         fitBody();
     }

@@ -9,6 +9,28 @@
 #include <QTextLayout>
 #include <QtMath>
 
+namespace {
+
+// The direction of a text by its first strong letter; one with none (digits,
+// signs) takes the widget's.
+Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallback)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
 MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(text), ink(W::c().ink)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -102,7 +124,7 @@ int MText::linesHeight(int width, int *lineCount) const
     QTextLayout layout(shown(), f);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(layoutDirection());
+    opt.setTextDirection(ownDirection(layout.text(), layoutDirection()));
     layout.setTextOption(opt);
     layout.beginLayout();
     int n = 0;
@@ -144,10 +166,14 @@ void MText::paintEvent(QPaintEvent *)
         return;
     }
 
+    // A message reads in its own direction (its first strong letter): a Hebrew
+    // message from the server in an English window keeps its full stop at its end.
+    const Qt::LayoutDirection own = ownDirection(text, layoutDirection());
+    const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     QTextLayout layout(text, f);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(layoutDirection());
+    opt.setTextDirection(own);
     layout.setTextOption(opt);
     layout.beginLayout();
     QList<QTextLine> lines;
@@ -168,7 +194,7 @@ void MText::paintEvent(QPaintEvent *)
             part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
         else
             part = part.trimmed();
-        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop), part);
+        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
         y += fm.lineSpacing();
     }
 }

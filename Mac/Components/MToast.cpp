@@ -208,6 +208,6 @@ void MToast::paintEvent(QPaintEvent *)
     if (drawn->action)
         room -= TOAST.gap + act->width();
     const QRectF text = Kit::mirrored(QRectF(TOAST.padH, 0, qMax<qreal>(0, room), height()), width(), rtl);
-    p.drawText(text, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+    p.drawText(text, int(Qt::AlignLeading | Qt::AlignVCenter),
                Kit::elide(I18n::t(drawn->text), f, room));
 }

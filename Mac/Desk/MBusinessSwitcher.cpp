@@ -144,7 +144,7 @@ void MBusinessSwitcher::paintEvent(QPaintEvent *)
     }
     const qreal blockH = nm.height() + 1 + (guest ? guestH + 1 : 0) + LOGO_H;
     qreal y = row.center().y() - blockH / 2;
-    const Qt::Alignment lead = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading;
     p.setFont(nameFont);
     p.setPen(W::c().ink.now());
     p.drawText(vis(QRectF(textX, y, textW, nm.height())), lead | Qt::AlignVCenter, Kit::elide(name, nameFont, textW));
@@ -172,7 +172,13 @@ QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     if (app.businesses().size() >= 2) {
-        menu->addSection(I18n::t(QStringLiteral("החלפת עסק")));
+        // A heading of its own, as the kit's menus have it: a section would draw
+        // its text over a separator line in plain Qt styling.
+        QAction *heading = menu->addAction(I18n::t(QStringLiteral("החלפת עסק")));
+        heading->setEnabled(false);
+        QFont bold = menu->font();
+        bold.setWeight(QFont::DemiBold);
+        heading->setFont(bold);
         const QString current = app.business() ? app.business()->id : QString();
         for (const BusinessRef &ref : app.businesses()) {
             QAction *a = menu->addAction(AppModel::displayName(ref));

@@ -28,7 +28,7 @@ MDeskSmallBtn::MDeskSmallBtn(const QString &title, std::optional<IconDef> icon, 
     : QAbstractButton(parent), source(title), glyph(std::move(icon)), isBlue(blue), run(std::move(action)),
       spin(new MSpinner(MSpinner::Size::Mini, this))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(title));
     spin->hide();

@@ -23,7 +23,7 @@ const ToggleStyle TOGGLE;
 MDeskToggle::MDeskToggle(const QString &title, bool on, QWidget *parent)
     : QAbstractButton(parent), source(title), flag(on)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(title));
     connect(this, &QAbstractButton::clicked, this, [this] { setOn(!flag); });

@@ -2,6 +2,8 @@
 
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/MCustomerLines.h"
 #include "Mac/Desk/MDeskPeekLayer.h"
 #include "Mac/Desk/MDeskRule.h"
@@ -11,12 +13,14 @@
 #include "Mac/Desk/MTopBar.h"
 #include "Mac/Palette.h"
 #include "Mac/Screens/MScreenView.h"
+#include "Mac/RubikFont.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/MSupportLayer.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -37,14 +41,41 @@ protected:
 };
 
 // Where the alerts panel lies while it is open: a dimming over the main column
-// that closes it when clicked (the panel's list is drawn by the alerts part of
-// the program when it is present).
+// that closes it when clicked or on Escape. Until the alerts part of the program
+// lands, it holds the card every screen not yet here shows, with its title.
 class AlertsPanel : public QWidget
 {
 public:
-    explicit AlertsPanel(MRouter &r, QWidget *parent) : QWidget(parent), router(r) {}
+    explicit AlertsPanel(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        auto *centre = new QVBoxLayout(this);
+        auto *card = new MCard(30);
+        auto *heading = new MText(MScreen(MScreen::Kind::alerts).title());
+        heading->setObjectName(QStringLiteral("placeholderTitle"));
+        heading->setFont(15.4 * RubikFont::TEXT_SCALE, 600);
+        card->addWidget(heading);
+        card->setMaximumWidth(520);
+        centre->addStretch(1);
+        centre->addWidget(card, 0, Qt::AlignHCenter);
+        centre->addStretch(2);
+    }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        setFocus(Qt::OtherFocusReason);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            router.setAlertsOpen(false);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);

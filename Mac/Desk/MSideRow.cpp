@@ -106,13 +106,13 @@ void MSideRow::paintEvent(QPaintEvent *)
     const QRectF titleBox = place(std::max<qreal>(0, titleWide));
     p.setFont(font);
     p.setPen(on ? QColor(Qt::white) : W::c().ink.now());
-    p.drawText(titleBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), Kit::elide(title, font, titleBox.width() + 1));
+    p.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeading, Kit::elide(title, font, titleBox.width() + 1));
     if (companion && !note.isEmpty()) {
         const QFont small = Kit::font(11, 400);
         const QString shown = I18n::t(note);
         const QRectF noteBox = place(std::min(Kit::textWidth(shown, small), std::max<qreal>(0, box.width() - x - 8)));
         p.setFont(small);
         p.setPen(W::c().muted.now());
-        p.drawText(noteBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+        p.drawText(noteBox, Qt::AlignVCenter | Qt::AlignLeading, shown);
     }
 }

@@ -31,7 +31,7 @@ void MSideSectionHead::paintEvent(QPaintEvent *)
     const QRectF line(8, 12, width() - 16, height() - 15);
     p.setFont(Kit::font(11, 600));
     p.setPen(W::c().muted.now());
-    p.drawText(line, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), I18n::t(source));
+    p.drawText(line, Qt::AlignVCenter | Qt::AlignLeading, I18n::t(source));
     if (hovered()) {
         const QRectF box = Kit::mirrored(QRectF(line.right() - 12 - 8, line.top(), 12, line.height()), width(), rtl);
         Kit::paintSymbol(p, closed ? Kit::Symbol::ChevronBack : Kit::Symbol::ChevronDown, box, 9,

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/Desk/MDeskRule.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Desk/MTabItem.h"
@@ -9,6 +10,7 @@
 #include "Mac/Shell/MRouter.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QPainter>
 
 MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
@@ -27,7 +29,8 @@ MTabBar::MTabBar(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
         },
         [this] { router.newTab(MScreen()); }, this);
     rule = new MDeskRule(Qt::Horizontal, this);
-    plus->setToolTip(I18n::t(QStringLiteral("לשונית חדשה")) + QStringLiteral(" (⌘T)"));
+    plus->setToolTip(I18n::t(QStringLiteral("לשונית חדשה")) + QStringLiteral(" (")
+                     + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_T)) + u')');
     connect(&router, &MRouter::tabsChanged, this, &MTabBar::follow);
     follow();
 }

@@ -2,15 +2,19 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/Components/FieldAlign.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/Desk.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Palette.h"
+#include "Mac/Theme.h"
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icon.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,7 +93,6 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     // The search field: magnifier, text, clear button.
     search = new QWidget(this);
     search->setFixedSize(200, 28);
-    search->setToolTip(I18n::t(QStringLiteral("חיפוש כללי")) + QStringLiteral(" (⌘F)"));
     search->installEventFilter(this);
     auto *searchBox = new QHBoxLayout(search);
     searchBox->setContentsMargins(8 + 12 + 6, 0, 8, 0);
@@ -98,9 +101,10 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     field = new QLineEdit(search);
     field->setFrame(false);
     field->setFont(Kit::font(13, 400));
-    field->setPlaceholderText(I18n::t(QStringLiteral("חיפוש")));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // The placeholder on the reading side with the caret beside it.
+    fieldAlign(field, false, false);
     field->installEventFilter(this);
     searchBox->addWidget(field, 1);
     clear = new MPaintButton(
@@ -133,11 +137,6 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
             p.drawText(QRectF(textX, box.top(), tw + 1, box.height()), Qt::AlignVCenter, text);
         },
         [this] { router.go(MScreen::Kind::wclient); }, this);
-    {
-        const qreal tw = Kit::textWidth(I18n::t(QStringLiteral("חדש")), Kit::font(13, 600));
-        newBtn->setFixedSize(int(std::ceil(11 + 9 + 5 + tw + 11)), 28);
-    }
-    newBtn->setToolTip(I18n::t(QStringLiteral("מסמך או לקוח חדש")) + QStringLiteral(" (⌘N)"));
     row->addWidget(newBtn);
 
     connect(field, &QLineEdit::textChanged, this, [this] {
@@ -152,8 +151,10 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     connect(&router, &MRouter::subsChanged, this, &MTopBar::follow);
     connect(&router, &MRouter::actsChanged, this, &MTopBar::followActs);
     connect(&router, &MRouter::activeChanged, this, &MTopBar::followActs);
+    connect(&Theme::shared(), &Theme::changed, this, &MTopBar::retranslate);
     clear->setVisible(false);
     placeSearch();
+    retranslate();
     follow();
     followActs();
 }
@@ -202,6 +203,34 @@ void MTopBar::follow()
     const QString subtitle = router.subs().value(tab.id);
     sub->setText(subtitle);
     sub->setVisible(!subtitle.isEmpty());
+}
+
+void MTopBar::retranslate()
+{
+    // Texts and the widths measured from them, made again in the language in force.
+    search->setToolTip(I18n::t(QStringLiteral("חיפוש כללי")) + QStringLiteral(" (")
+                       + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_F)) + u')');
+    field->setPlaceholderText(I18n::t(QStringLiteral("חיפוש")));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Text, W::c().ink.now());
+    pal.setColor(QPalette::PlaceholderText, W::c().muted.now());
+    field->setPalette(pal);
+    const qreal tw = Kit::textWidth(I18n::t(QStringLiteral("חדש")), Kit::font(13, 600));
+    newBtn->setFixedSize(int(std::ceil(11 + 9 + 5 + tw + 11)), 28);
+    newBtn->setToolTip(I18n::t(QStringLiteral("מסמך או לקוח חדש")) + QStringLiteral(" (")
+                       + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_N)) + u')');
+    backBtn->setToolTip(I18n::t(QStringLiteral("חזרה")));
+    forwardBtn->setToolTip(I18n::t(QStringLiteral("קדימה")));
+}
+
+void MTopBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        follow();
+        followActs();
+    }
 }
 
 void MTopBar::followActs()

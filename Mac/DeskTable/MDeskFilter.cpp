@@ -24,7 +24,7 @@ const FilterStyle FILTER;
 MDeskFilter::MDeskFilter(const QString &text, bool on, std::function<void(QMenu *)> build, QWidget *parent)
     : QAbstractButton(parent), source(text), isOn(on), items(std::move(build))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(text));
     connect(this, &QAbstractButton::clicked, this, [this] { openMenu(); });

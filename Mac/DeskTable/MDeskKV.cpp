@@ -99,7 +99,7 @@ void MDeskKV::paintEvent(QPaintEvent *)
     const QRectF keyBox = Kit::mirrored(QRectF(0, 0, kw + 1, fm.height()), width(), rtl);
     p.setFont(f);
     p.setPen(QColor(W::c().muted));
-    p.drawText(keyBox, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop), Kit::elide(I18n::t(k), f, kw + 1));
+    p.drawText(keyBox, int(Qt::AlignLeading | Qt::AlignTop), Kit::elide(I18n::t(k), f, kw + 1));
     const qreal room = width() - kw - between();
     const QStringList lines = wrapValue(room);
     p.setPen(QColor(W::c().ink));
@@ -112,7 +112,7 @@ void MDeskKV::paintEvent(QPaintEvent *)
             const qreal x = rtl ? 0 : width() - tw;
             Kit::drawTabular(p, x, lineBox, line, f);
         } else {
-            p.drawText(lineBox, int((rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop), line);
+            p.drawText(lineBox, int(Qt::AlignTrailing | Qt::AlignTop), line);
         }
         y += fm.lineSpacing();
     }

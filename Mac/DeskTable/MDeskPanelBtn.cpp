@@ -25,7 +25,7 @@ MDeskPanelBtn::MDeskPanelBtn(const QString &title, bool blue, bool danger, std::
                              std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent), source(title), isBlue(blue), isDanger(danger), glyph(std::move(icon))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(PANELBTN.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(title));

@@ -752,7 +752,7 @@ void MDeskTable::paintRow(QPainter &p, const Line &line, const QRect &r)
                 Kit::drawTabular(p, x, inner, cell.text, f);
             } else {
                 const QString shown = Kit::elide(cell.text, f, inner.width());
-                p.drawText(inner, int((toRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), shown);
+                p.drawText(inner, int((toRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter), shown);
             }
         }
         p.restore();

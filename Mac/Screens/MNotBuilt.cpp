@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 MNotBuilt::MNotBuilt(AppModel &app, MRouter &router, MScreen screen, QWidget *parent)
-    : MPage(router, QStringLiteral(u"בקרוב ב-Pelvo למק"), parent), app(app), route(std::move(screen))
+    : MPage(router, QStringLiteral(u"בקרוב ב-Pelvo במחשב"), parent), app(app), route(std::move(screen))
 {
     setShowNew(true);
     setBack(false);
 
     auto *card = new MCard(30);
-    auto *text = new MText(QStringLiteral(u"המסך הזה עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."));
+    auto *text = new MText(QStringLiteral(u"המסך הזה עוד לא הגיע לאפליקציה במחשב. בינתיים הוא באתר."));
     text->setObjectName(QStringLiteral("notBuiltText"));
     text->setFont(13.09, 400);
     text->setMaxLines(0);

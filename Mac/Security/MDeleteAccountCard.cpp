@@ -6,8 +6,8 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
+#include "Mac/Support/WebOpen.h"
 
-#include <QDesktopServices>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,5 +54,5 @@ void MDeleteAccountCard::open()
     if (opener)
         opener(*page);
     else
-        QDesktopServices::openUrl(*page);
+        WebOpen::browse(*page);
 }

@@ -2,11 +2,13 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,8 +44,7 @@ MLangRow::MLangRow(const QString &code, bool current, std::function<void()> acti
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
     auto *row = new QHBoxLayout(this);
-    // The ring is painted in the leading room.
-    row->setContentsMargins(LANG.padX + LANG.ring + LANG.gap, LANG.padY, LANG.padX, LANG.padY);
+    placeMargins();
     row->setSpacing(0);
     if (code == QLatin1String("auto")) {
         auto *col = new QVBoxLayout;
@@ -70,6 +71,20 @@ MLangRow::MLangRow(const QString &code, bool current, std::function<void()> acti
         row->addWidget(name);
         row->addStretch(1);
     }
+}
+
+void MLangRow::placeMargins()
+{
+    // The ring is painted in the leading room, on the right in Hebrew and Arabic.
+    Kit::setLogicalMargins(layout(), LANG.padX + LANG.ring + LANG.gap, LANG.padY, LANG.padX, LANG.padY,
+                           layoutDirection() == Qt::RightToLeft);
+}
+
+void MLangRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && layout())
+        placeMargins();
+    MHandButton::changeEvent(event);
 }
 
 void MLangRow::paintEvent(QPaintEvent *)

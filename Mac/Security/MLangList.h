@@ -33,8 +33,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void placeMargins();
+
     QString lang;
     bool isCurrent;
     MText *name;

@@ -4,6 +4,7 @@
 #include "Mac/Security/MThemeOpt.h"
 #include "Mac/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +40,7 @@ MThemeOpts::MThemeOpts(const QString &value, std::function<void(const QString &)
                 this->pick(key);
         }, this);
         opts.append(opt);
+        opt->installEventFilter(this);
         row->addWidget(opt);
     }
 }
@@ -66,6 +68,20 @@ void MThemeOpts::paintEvent(QPaintEvent *)
 void MThemeOpts::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    clipOptions();
+}
+
+bool MThemeOpts::eventFilter(QObject *watched, QEvent *event)
+{
+    // An option that moves (the row turning with the reading direction) takes the
+    // corners of its new place.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && opts.contains(qobject_cast<MThemeOpt *>(watched)))
+        clipOptions();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MThemeOpts::clipOptions()
+{
     // The options are clipped to the rounded shape (the corner options' fills).
     const QRectF box = QRectF(rect()).adjusted(OPTS.shadowRoom, OPTS.shadowRoom, -OPTS.shadowRoom, -OPTS.shadowRoom);
     const QPainterPath clip = Kit::rounded(box, OPTS.radius);

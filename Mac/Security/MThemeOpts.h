@@ -27,8 +27,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void clipOptions();
+
     QString current;
     std::function<void(const QString &)> pick;
     QList<MThemeOpt *> opts;

@@ -15,11 +15,13 @@ QString webUaName(const QString &ua)
         system = QStringLiteral("iPhone");
     else if (ua.contains(QLatin1String("Windows")))
         system = QStringLiteral("Windows");
+    // Before the Mac: this program's own agent names the program's family first
+    // and the system it runs on, Linux, last.
+    else if (ua.contains(QLatin1String("Linux")))
+        system = QStringLiteral("Linux");
     else if (ua.contains(QLatin1String("Mac OS X")) || ua.contains(QLatin1String("Macintosh"))
              || ua.contains(QLatin1String("Bixol-macOS")))
         system = QStringLiteral("Mac");
-    else if (ua.contains(QLatin1String("Linux")))
-        system = QStringLiteral("Linux");
 
     QString program;
     if (ua.contains(QLatin1String("Bixol-Android")) || ua.contains(QLatin1String("Bixol-iOS"))

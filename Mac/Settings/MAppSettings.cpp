@@ -491,8 +491,8 @@ void MAppSettings::buildApp()
     rowBox->addWidget(menuSwitch, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בשורת התפריטים"), 12.665, 400, W::c().ink, row));
-    MText *hint = SecKit::text(QStringLiteral("נפתח עם ה-Mac, וממשיך לעבוד גם כשהחלון סגור"), 11.22, 400,
+    texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בלוח המערכת"), 12.665, 400, W::c().ink, row));
+    MText *hint = SecKit::text(QStringLiteral("נפתח עם המחשב, וממשיך לעבוד גם כשהחלון סגור"), 11.22, 400,
                                W::c().sub, row);
     hint->setMaxLines(0);
     texts->addWidget(hint);

@@ -54,7 +54,7 @@ class MScreen;
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
   X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       placeholder) \
-  X(acctsettings,   none,         u"הגדרות דוחות והנהח\"ש",                  "acctsettings", "MAcctSettings",     noId,       placeholder) \
+  X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       placeholder) \
   X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       placeholder) \
   X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       placeholder) \
   X(recurring,      none,         u"מסמכים חוזרים",                          "recurring",    "MNotBuilt",         noId,       view<MNotBuilt>) \

@@ -134,6 +134,7 @@ MSignIn::MSignIn(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
     build();
     connect(&app, &AppModel::phaseChanged, this, &MSignIn::phaseChanged);
     connect(&app, &AppModel::demoAvailableChanged, this, [this] { renderSheet(); });
+    connect(&app, &AppModel::signInNoteChanged, this, &MSignIn::render);
     phaseChanged();
 }
 
@@ -374,10 +375,13 @@ void MSignIn::render()
     mfaEmail->setVisible(!email.isEmpty());
     mfaEnter->setBusy(busy && codeState != MCodeState::checking);
 
-    const bool errorShown = error && !inMfa && !codeStep;
+    // Why the user was signed out (a session the server no longer knows) stands
+    // where an error would, until the user's own error or a sign-in replaces it.
+    const std::optional<QString> shownError = error ? error : app.signInNote();
+    const bool errorShown = shownError && !inMfa && !codeStep;
     errorWrap->setVisible(errorShown);
     if (errorShown)
-        errorText_->setText(*error);
+        errorText_->setText(*shownError);
 
     // The boxes take the keyboard when they appear.
     if (codeStep && !inMfa && !codeStepShown)

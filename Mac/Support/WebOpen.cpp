@@ -1,6 +1,8 @@
 #include "Mac/Support/WebOpen.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 
 namespace WebOpen {
 namespace {
@@ -11,7 +13,42 @@ std::function<void(const QUrl &)> &opener()
     return custom;
 }
 
+std::function<void()> &noBrowser()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
+std::function<bool(const QUrl &)> &desktop()
+{
+    static std::function<bool(const QUrl &)> custom;
+    return custom;
+}
+
 } // namespace
+
+bool browse(const QUrl &url)
+{
+    const bool taken = desktop() ? desktop()(url) : QDesktopServices::openUrl(url);
+    if (taken)
+        return true;
+    // Nothing to open it with: the address is kept for the user to paste.
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(url.toString());
+    if (noBrowser())
+        noBrowser()();
+    return false;
+}
+
+void setNoBrowserNotice(std::function<void()> notice)
+{
+    noBrowser() = std::move(notice);
+}
+
+void setDesktop(std::function<bool(const QUrl &)> custom)
+{
+    desktop() = std::move(custom);
+}
 
 std::optional<QUrl> httpsUrl(const QString &text)
 {
@@ -29,7 +66,7 @@ bool https(const QString &text)
     if (opener())
         opener()(*url);
     else
-        QDesktopServices::openUrl(*url);
+        browse(*url);
     return true;
 }
 

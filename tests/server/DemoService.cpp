@@ -51,7 +51,9 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/public/support", &DemoService::supportLine},
     {"GET", "/api/pelvo-notices", &DemoService::notices},
     {"GET", "/api/app/min-version", &DemoService::minVersion},
+    {"PUT", "/api/me/lang", &DemoService::langPut},
     {"PUT", "/api/me/*", &DemoService::done},
+    {"GET", "/api/widget", &DemoService::widget},
     {"GET", "/api/mfa", &DemoService::mfaStatus},
     {"GET", "/api/auth/trusted", &DemoService::trustedList},
     {"POST", "/api/auth/trusted/*", &DemoService::trustedForget},
@@ -191,7 +193,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
         {"termsAccepted", true},
-        {"lang", "he"},
+        {"lang", langs.contains(user->email) ? QJsonValue(langs.value(user->email)) : QJsonValue("he")},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
     };
     const Account &account = accountOf(request);
@@ -561,6 +563,40 @@ ScriptedReply DemoService::minVersion(const RecordedRequest &)
     return ok(QJsonObject{{"min", "0"}, {"mode", "nudge"}});
 }
 
+ScriptedReply DemoService::langPut(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    // The account keeps the language across sign-ins and restarts of the program;
+    // "auto" leaves the choice to the device.
+    const QString lang = request.json().value("lang").toString();
+    if (lang == QLatin1String("auto") || lang.isEmpty())
+        langs.insert(user->email, QJsonValue());
+    else
+        langs.insert(user->email, lang);
+    return ok(QJsonObject());
+}
+
+ScriptedReply DemoService::widget(const RecordedRequest &request)
+{
+    if (!userOf(request))
+        return unauthenticated();
+    // A month of a small business, as the desktop widget shows it.
+    return ok(QJsonObject{
+        {"businessId", userOf(request)->businessId},
+        {"month", "2026-03"},
+        {"open", 12480.5},
+        {"openCount", 4},
+        {"lateCount", 1},
+        {"income", 38650},
+        {"oldest", QJsonArray{QJsonObject{{"id", "d-1042"}, {"name", "כרמל עיצובים"}, {"dueDate", "2026-02-28"},
+                                          {"open", 3510}, {"daysLate", 15}},
+                              QJsonObject{{"id", "d-1047"}, {"name", "אורן ושות׳"}, {"dueDate", "2026-03-20"},
+                                          {"open", 2400}, {"daysLate", 0}}}},
+    });
+}
+
 ScriptedReply DemoService::done(const RecordedRequest &request)
 {
     if (!userOf(request))
@@ -647,7 +683,7 @@ DemoService::Account &DemoService::accountOf(const RecordedRequest &request)
         return found.value();
     Account fresh;
     fresh.trusted = {
-        QJsonObject{{"id", "t-demo-1"}, {"current", true}, {"userAgent", "Bixol-macOS/1 (Mac OS X 14.0; Mac)"},
+        QJsonObject{{"id", "t-demo-1"}, {"current", true}, {"userAgent", "Bixol-macOS/1 (debian 12.5; Linux)"},
                     {"createdAt", "2026-03-01T08:00:00Z"}, {"lastUsedAt", "2026-03-14T07:05:59Z"},
                     {"until", "2026-04-13T08:00:00Z"}},
         QJsonObject{{"id", "t-demo-2"}, {"current", false},

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -113,6 +114,8 @@ private:
     ScriptedReply notices(const RecordedRequest &request);
     ScriptedReply minVersion(const RecordedRequest &request);
     ScriptedReply done(const RecordedRequest &request);
+    ScriptedReply langPut(const RecordedRequest &request);
+    ScriptedReply widget(const RecordedRequest &request);
     // Account security: second factor by phone, trusted devices, sessions,
     // password, sign-in e-mail, Google link, bank-detail devices.
     ScriptedReply mfaStatus(const RecordedRequest &request);
@@ -163,6 +166,7 @@ private:
     Account &accountOf(const RecordedRequest &request);
     QHash<QByteArray, Account> accounts;
     QHash<QByteArray, User> sessions;
+    QHash<QString, QJsonValue> langs; // address: the account's language (null: the device's)
     QSet<QString> knownEmails; // addresses that signed in by code before
     qint64 changeMark = 1;
     QHash<QString, QList<qint64>> codeSends; // address: times of its code requests

@@ -27,8 +27,10 @@ Design designIn(const JObj &answer)
 }
 
 // The name of an issued document's PDF when the server gives none: type name,
-// number (or "טיוטה" for a draft), and the copy mark for a copy.
-QString documentPdfName(const Doc &doc, bool copy)
+// number (or "טיוטה" for a draft) and the copy mark. The service names every such
+// file a copy, original or not, and a saved file keeps the name it would have got
+// from the server's own fallback.
+QString documentPdfName(const Doc &doc)
 {
     QString number;
     if (doc.numberText)
@@ -37,7 +39,7 @@ QString documentPdfName(const Doc &doc, bool copy)
         number = QStringLiteral("טיוטה");
     else
         number = QString::number(*doc.number);
-    return doc.typeName + u' ' + number + (copy ? QStringLiteral("-העתק.pdf") : QStringLiteral(".pdf"));
+    return doc.typeName + u' ' + number + QStringLiteral("-העתק.pdf");
 }
 
 } // namespace
@@ -86,7 +88,7 @@ Task<DocPdf> BixolApi::documentPdf(const Doc &doc, bool copy)
     QString path = u"/api/documents/" + enc(doc.id) + u"/pdf";
     if (copy)
         path += u"?copy=1";
-    return pdfFile(std::move(path), JObj(), documentPdfName(doc, copy));
+    return pdfFile(std::move(path), JObj(), documentPdfName(doc));
 }
 
 Task<std::optional<QByteArray>> BixolApi::designImage(QString kind)

@@ -77,7 +77,8 @@ QList<Endpoint> designTable()
          {{pdf({}), "חשבונית 17-העתק.pdf | %PDF-1"},
           {pdf(R"(attachment; filename="חשבונית 17.pdf")"), "חשבונית 17.pdf | %PDF-1"}}},
         {"document original", shown([](BixolApi &a) { return a.documentPdf(invoice(17, QStringLiteral("A/12")), false); }),
-         Sent::json("POST", "/api/documents/d%2F7/pdf", "{}"), {{pdf({}), "חשבונית A-12.pdf | %PDF-1"}}},
+         Sent::json("POST", "/api/documents/d%2F7/pdf", "{}"), {{pdf({}), "חשבונית A-12-העתק.pdf | %PDF-1"},
+          {pdf(R"(attachment; filename="חשבונית A-12.pdf")"), "חשבונית A-12.pdf | %PDF-1"}}},
         {"document draft", shown([](BixolApi &a) { return a.documentPdf(invoice(std::nullopt, std::nullopt), true); }),
          Sent::json("POST", "/api/documents/d%2F7/pdf?copy=1", "{}"), {{pdf({}), "חשבונית טיוטה-העתק.pdf | %PDF-1"}}},
         {"design image", shown([](BixolApi &a) { return a.designImage("logo"); }),
@@ -124,7 +125,7 @@ void TestApiDesign::pdfsForgetNothing()
     QCOMPARE(outcome(shown([](BixolApi &a) { return a.previewPdf("d1", std::nullopt); }), *f.api),
              QStringLiteral("תצוגה מקדימה.pdf | %PDF-1"));
     QCOMPARE(outcome(shown([](BixolApi &a) { return a.documentPdf(invoice(1, std::nullopt), false); }), *f.api),
-             QStringLiteral("חשבונית 1.pdf | %PDF-1"));
+             QStringLiteral("חשבונית 1-העתק.pdf | %PDF-1"));
     QCOMPARE(f.http->cache().paths().size(), 2);
 }
 

@@ -6,8 +6,10 @@ using namespace ApiTest;
 
 QString show(const BixolApi::Login &l)
 {
-    return u"mfa=" + show(l.mfaRequired) + u" biz=" + show(l.businessId) + u" methods=" + show(l.mfaMethods)
-           + u" created=" + show(l.created);
+    // Filled in one go: g++ 12 warns (stringop-overflow) on a long builder chain of
+    // char16_t pieces.
+    return QStringLiteral("mfa=%1 biz=%2 methods=%3 created=%4")
+        .arg(show(l.mfaRequired), show(l.businessId), show(l.mfaMethods), show(l.created));
 }
 
 namespace {

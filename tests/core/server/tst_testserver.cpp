@@ -183,6 +183,7 @@ private Q_SLOTS:
     void idleOnlyOnceWhatIsInHandIsDone();
     void stopsAndRestartsOnTheSamePort();
     void demoSignsInAndOut();
+    void demoKeepsLanguageAndFeedsWidget();
 
 private:
     std::unique_ptr<TestServer> server;
@@ -753,6 +754,46 @@ void TestServerTest::demoSignsInAndOut()
     QCOMPARE(demoLogin.status, 200);
     QVERIFY(demoLogin.header("Set-Cookie").startsWith("pelvo_session="));
     QVERIFY(!demoLogin.header("Set-Cookie").startsWith(QByteArray(cookie + ';'))); // a new session each time
+}
+
+void TestServerTest::demoKeepsLanguageAndFeedsWidget()
+{
+    DemoService demo;
+    TestServer demoServer;
+    demo.install(demoServer);
+    QVERIFY(demoServer.start());
+    const auto signIn = [&] {
+        const Fetched login = fetch(*network, "POST", demoServer.url("/api/auth/login"),
+                                    R"({"email":"dana@example.com","password":"pw","oneStep":true})");
+        const QByteArray setCookie = login.header("Set-Cookie");
+        return setCookie.left(setCookie.indexOf(';'));
+    };
+    const auto meOf = [&](RawClient &client, const QByteArray &cookie) {
+        client.send("GET /api/me HTTP/1.1\r\nCookie: " + cookie + "\r\n\r\n");
+        return QJsonDocument::fromJson(bodyOf(client.answer())).object();
+    };
+
+    const QByteArray first = signIn();
+    RawClient client(demoServer.port());
+    QCOMPARE(meOf(client, first).value("lang").toString(), QStringLiteral("he"));
+    const QByteArray body = R"({"lang":"en"})";
+    client.send("PUT /api/me/lang HTTP/1.1\r\nCookie: " + first
+                + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body);
+    QCOMPARE(statusLineOf(client.answer()), QByteArray("HTTP/1.1 200 OK"));
+
+    // A new session of the same account (the program started again) keeps it.
+    const QByteArray second = signIn();
+    QVERIFY(second != first);
+    QCOMPARE(meOf(client, second).value("lang").toString(), QStringLiteral("en"));
+
+    // The desktop widget's feed answers with the keys the widget reads.
+    client.send("GET /api/widget HTTP/1.1\r\nCookie: " + second + "\r\n\r\n");
+    const QByteArray widget = client.answer();
+    QCOMPARE(statusLineOf(widget), QByteArray("HTTP/1.1 200 OK"));
+    const QJsonObject feed = QJsonDocument::fromJson(bodyOf(widget)).object();
+    for (const char *key : {"businessId", "month", "open", "openCount", "lateCount", "income", "oldest"})
+        QVERIFY2(feed.contains(QLatin1String(key)), key);
 }
 
 QTEST_GUILESS_MAIN(TestServerTest)

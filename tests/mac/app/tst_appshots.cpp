@@ -2,6 +2,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 
 #include <QTest>
@@ -46,6 +47,8 @@ private Q_SLOTS:
                 m.setPhase(phase);
                 const QImage image = LookShots::grab(&root);
                 QVERIFY(image.save(shotPath(name + u'-' + look.tag())));
+                const QString faults = ViewkitTest::layoutReport(&root, name + u'-' + look.tag());
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
                 // Something besides the background was drawn in the middle.
                 const QColor bg = W::c().bg.now();
                 int other = 0;
@@ -71,6 +74,8 @@ private Q_SLOTS:
             root.resize(1280, 860);
             QCOMPARE(root.screen(), MRoot::Screen::shell);
             QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
+            const QString faults = ViewkitTest::layoutReport(&root, QStringLiteral("ready-") + look.tag());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults));
         }
     }
 };

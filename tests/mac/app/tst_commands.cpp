@@ -83,6 +83,14 @@ private Q_SLOTS:
         QAction *a = screen < 0 ? s.commands->action(title) : s.commands->screenActions().value(screen);
         QVERIFY(a);
         QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), keys);
+        // The menu shows the keys after the tab, isolated left to right, in the
+        // keyboard's words ("Backtab" is Qt's name for Shift+Tab).
+        const QString shown = a->text().section(u'\t', 1);
+        const QString expected = keys.isEmpty() ? QString()
+                                                : QChar(0x2066) + QString(keys).replace(QStringLiteral("Backtab"),
+                                                                                         QStringLiteral("Tab"))
+                + QChar(0x2069);
+        QCOMPARE(shown, expected);
     }
 
     void menusAndNoUpdateItem()

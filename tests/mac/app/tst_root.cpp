@@ -4,9 +4,15 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MToast.h"
+#include "Mac/Desk/MTopBar.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace AppTest;
@@ -166,6 +172,32 @@ private Q_SLOTS:
         QCOMPARE(opened, QList<QUrl>{QUrl(r.f.server.baseUrl())});
     }
 
+    // With no browser to take an address, the address is on the clipboard and a
+    // toast says so; a browser that takes it leaves both alone.
+    void noBrowserCopiesTheAddressAndSaysSo()
+    {
+        DemoRoot r;
+        QVERIFY(r.start());
+        AppModel &m = *r.m;
+        bool browserThere = false;
+        WebOpen::setDesktop([&](const QUrl &) { return browserThere; });
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const QUrl page(QStringLiteral("https://pelvo.example/help"));
+        QVERIFY(!WebOpen::browse(page));
+        QCOMPARE(QGuiApplication::clipboard()->text(), page.toString());
+        QVERIFY(m.toast());
+        QCOMPARE(m.toast()->text, MRoot::NO_BROWSER_NOTE);
+
+        m.setToast(std::nullopt);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        browserThere = true;
+        QVERIFY(WebOpen::browse(page));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(!m.toast());
+        WebOpen::setDesktop(nullptr);
+    }
+
     void offlineRetryShowsTheSpinnerAndResolvesAgain()
     {
         Fixture f;
@@ -212,6 +244,37 @@ private Q_SLOTS:
         m.setLang(lang);
         QCOMPARE(root.layoutDirection() == Qt::RightToLeft, rtl);
         QCOMPARE(root.locale().name(), I18n::locale(lang).name());
+    }
+
+    // Switching the language while signed in: the shown shell takes the new texts
+    // at once, its widths follow them (nothing cut), and the account is told.
+    void languageSwitchWhileSignedIn()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel &m = *r.m;
+        MRoot &root = *r.root;
+        root.resize(1280, 860);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(root.screen(), MRoot::Screen::shell);
+        auto *bar = root.findChild<MTopBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("חיפוש"));
+
+        m.chooseLang(QStringLiteral("en"));
+        QCOMPARE(root.layoutDirection(), Qt::LeftToRight);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("Search"));
+        QCOMPARE(bar->titleText(), QStringLiteral("Home"));
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(bar);
+        for (const ViewkitTest::DrawnText &t : drawn)
+            QVERIFY2(!t.text.contains(QChar(0x2026)), qPrintable(t.text));
+        QVERIFY(until([&] { return r.f.count("PUT", "/api/me/lang") == 1; }));
+        QCOMPARE(r.f.server.requestsTo("PUT", "/api/me/lang").constFirst().json().value("lang").toString(),
+                 QStringLiteral("en"));
+        m.chooseLang(QStringLiteral("he"));
+        QCOMPARE(bar->searchField()->placeholderText(), QStringLiteral("חיפוש"));
     }
 
     // The prompts and the toast lie over every screen, sign-in included.

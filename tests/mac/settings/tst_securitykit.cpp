@@ -20,6 +20,9 @@
 #include "Shared/Icons.h"
 #include "mac/settings/SettingsTestSupport.h"
 
+#include <QTest>
+#include <QVBoxLayout>
+
 using namespace SettingsTest;
 
 // The pure helpers and the small views of the security cards: names and times of
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void bankWho();
     void themeOpts();
     void langList();
+    void choosersFollowTheReadingDirection_data();
+    void choosersFollowTheReadingDirection();
     void rowAndLine();
     void redButton();
     void softBox();
@@ -62,7 +67,8 @@ void TestSecurityKit::uaName_data()
     QTest::addColumn<bool>("phone");
     QTest::newRow("chrome windows") << "Mozilla/5.0 (Windows NT 10.0; Win64) AppleWebKit/537.36 Chrome/120 Safari/537.36"
                                     << "Chrome · Windows" << false;
-    QTest::newRow("this app") << "Bixol-macOS/1 (Mac OS X 14.0; Mac)" << "האפליקציה · Mac" << false;
+    QTest::newRow("the app on a Mac") << "Bixol-macOS/1 (Mac OS X 14.0; Mac)" << "האפליקציה · Mac" << false;
+    QTest::newRow("this program") << "Bixol-macOS/57 (debian 12.5; Linux)" << "האפליקציה · Linux" << false;
     QTest::newRow("ipad safari") << "Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) Version/17 Safari/604.1"
                                  << "Safari · iPhone" << true;
     QTest::newRow("empty") << "" << "דפדפן" << false;
@@ -231,6 +237,62 @@ void TestSecurityKit::langList()
     QCOMPARE(ru.rows().at(2)->nameText()->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(ru.rows().at(3)->nameText()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(ru.rows().at(2)->nameText()->text(), QStringLiteral("English"));
+}
+
+void TestSecurityKit::choosersFollowTheReadingDirection_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << "he";
+    QTest::newRow("ar") << "ar";
+    QTest::newRow("en") << "en";
+}
+
+// The language rows keep their radio mark clear of the names on the reading side,
+// and the theme's corner segments take the rounded corners of the places they
+// stand in, also after the direction turned under them.
+void TestSecurityKit::choosersFollowTheReadingDirection()
+{
+    QFETCH(QString, lang);
+    useLang(QStringLiteral("he"));
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *langs = new MLangList(QStringLiteral("he"), {});
+    auto *theme = new MThemeOpts(QStringLiteral("light"), {});
+    column->addWidget(langs);
+    column->addWidget(theme);
+    window.resize(460, 460);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Built in Hebrew, shown in the language of the row.
+    useLang(lang);
+    window.setLayoutDirection(Theme::direction());
+    QCoreApplication::processEvents();
+    const bool rtl = Theme::direction() == Qt::RightToLeft;
+    for (MLangRow *row : langs->rows()) {
+        // The mark's room: the leading 2 + 19 of the row, and a gap after it.
+        const QRect name = row->nameText()->geometry();
+        if (rtl)
+            QVERIFY2(name.right() < row->width() - 2 - 19, qPrintable(row->code()));
+        else
+            QVERIFY2(name.left() > 2 + 19, qPrintable(row->code()));
+    }
+    // Each corner segment's mask is rounded on the outer side it stands at.
+    for (int i = 0; i < MThemeOpts::KEYS().size(); ++i) {
+        QWidget *opt = theme->option(i);
+        const QRegion mask = opt->mask();
+        QVERIFY(!mask.isEmpty());
+        const bool atLeft = opt->x() < theme->width() / 3;
+        const bool atRight = opt->x() + opt->width() > theme->width() * 2 / 3;
+        if (atLeft)
+            QVERIFY2(!mask.contains(QPoint(0, 0)), qPrintable(QString::number(i)));
+        if (atRight)
+            QVERIFY2(!mask.contains(QPoint(opt->width() - 1, 0)), qPrintable(QString::number(i)));
+        if (!atLeft)
+            QVERIFY2(mask.contains(QPoint(0, 0)), qPrintable(QString::number(i)));
+        if (!atRight)
+            QVERIFY2(mask.contains(QPoint(opt->width() - 1, 0)), qPrintable(QString::number(i)));
+    }
+    useLang(QStringLiteral("he"));
 }
 
 void TestSecurityKit::rowAndLine()

@@ -7,6 +7,7 @@
 #include "Mac/Security/MSecurityFail.h"
 #include "Mac/Security/MTrustedBox.h"
 #include "mac/settings/SettingsTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 
 #include <QDir>
 
@@ -50,6 +51,8 @@ class TestSettingsShots : public QObject
                 const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
                 QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
+                const QString faults = ViewkitTest::layoutReport(target, file);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
             }
         }
     }

@@ -56,7 +56,7 @@ private Q_SLOTS:
         row("settings", K::settings, QStringLiteral(u"הגדרות העסק"), "settings");
         row("appsettings", K::appsettings, QStringLiteral(u"הגדרות החשבון והאפליקציה"), "appsettings");
         row("docsettings", K::docsettings, QStringLiteral(u"הגדרות מסמכים"), "docsettings");
-        row("acctsettings", K::acctsettings, QStringLiteral(u"הגדרות דוחות והנהח\"ש"), "acctsettings");
+        row("acctsettings", K::acctsettings, QStringLiteral(u"הגדרות דוחות והנה״ח"), "acctsettings");
         row("users", K::users, QStringLiteral(u"משתמשים והרשאות"), "users");
         row("names", K::names, QStringLiteral(u"שמות העסק"), "settings");
         row("recurring", K::recurring, QStringLiteral(u"מסמכים חוזרים"), "recurring");

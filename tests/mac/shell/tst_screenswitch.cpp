@@ -10,6 +10,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include <QDir>
@@ -178,7 +179,7 @@ private Q_SLOTS:
         WebOpen::setOpener([&](const QUrl &url) { opened.append(url); });
         fx.prefs->setText(QStringLiteral("server"), QStringLiteral("https://app.example.co.il"));
         MNotBuilt page(*app, router, K::alerts);
-        QCOMPARE(page.title(), QStringLiteral(u"בקרוב ב-Pelvo למק"));
+        QCOMPARE(page.title(), QStringLiteral(u"בקרוב ב-Pelvo במחשב"));
         QVERIFY(page.showNew());
         QVERIFY(!page.back());
         page.openButton()->click();
@@ -203,7 +204,7 @@ private Q_SLOTS:
         holder.resize(800, 500);
         holder.show();
         QCoreApplication::processEvents();
-        QCOMPARE(router.title(router.current()), QStringLiteral(u"בקרוב ב-Pelvo למק"));
+        QCOMPARE(router.title(router.current()), QStringLiteral(u"בקרוב ב-Pelvo במחשב"));
     }
 
     // Pictures of the placeholder pages for people to look at.
@@ -232,6 +233,8 @@ private Q_SLOTS:
                         lang, dark);
                     QVERIFY(img.save(file));
                     QVERIFY2(ViewkitTest::sampledColours(img) > 10, qPrintable(QFileInfo(file).fileName()));
+                    const QString faults = ViewkitTest::layoutReport(&view, file);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults));
                     // The page draws no background: the window's own shows through.
                     QCOMPARE(img.pixelColor(2, img.height() - 2), QColor(W::c().bg));
                 }

@@ -293,6 +293,11 @@ private Q_SLOTS:
         const QString first = app->business()->id;
         std::unique_ptr<QMenu> menu(switcher.makeMenu(nullptr));
         const QStringList entries = titles(menu.get());
+        // The heading is an entry of its own, not text drawn over a separator.
+        const QAction *heading = menu->actions().constFirst();
+        QVERIFY(!heading->isSeparator());
+        QCOMPARE(heading->text(), QStringLiteral("החלפת עסק"));
+        QVERIFY(!heading->isEnabled());
         QVERIFY(entries.contains(QStringLiteral("הגדרות העסק")));
         QVERIFY(entries.contains(QStringLiteral("יציאה")));
         QVERIFY(!entries.contains(QStringLiteral("ניהול המערכת")));

@@ -3,6 +3,8 @@
 // sections kept, the selected row, the alerts row), the tab strip, the status
 // bar, the top bar and the shell's screens of every tab.
 
+#include "Core/data/I18n.h"
+#include "Mac/Components/MText.h"
 #include "Mac/Desk/MBusinessSwitcher.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Desk/MShell.h"
@@ -13,9 +15,11 @@
 #include "Mac/Desk/MTabBar.h"
 #include "Mac/Desk/MTabItem.h"
 #include "Mac/Desk/MTopBar.h"
+#include "Mac/Palette.h"
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Theme.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
 
@@ -112,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(s, QStringLiteral("הכנסות")).contains(QStringLiteral("שוכרים")), meRentals && bizRentals);
         QCOMPARE(rowTitles(s, QStringLiteral("הכנסות")).contains(QStringLiteral("תיקים")), meLawyers && bizLawyers);
         // The last row is titled by its route, with a plain double quote.
-        QCOMPARE(rowTitles(s, QStringLiteral("שונות")).last(), QStringLiteral("הגדרות דוחות והנהח\"ש"));
+        QCOMPARE(rowTitles(s, QStringLiteral("שונות")).last(), QStringLiteral("הגדרות דוחות והנה״ח"));
     }
 
     void rowsNavigateTheActiveTab()
@@ -336,6 +340,39 @@ private Q_SLOTS:
         QCOMPARE(router.current().top(), MScreen(K::wclient));
     }
 
+    // The empty search field: its placeholder in the palette's muted text in both
+    // appearances, on the reading side with the caret beside it, and in the
+    // language in force after a switch.
+    void searchFieldLooksAndSpeaks_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("he light") << "he" << false;
+        QTest::newRow("he dark") << "he" << true;
+        QTest::newRow("en dark") << "en" << true;
+    }
+
+    void searchFieldLooksAndSpeaks()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, dark);
+        MRouter router;
+        MTopBar bar(*app, router);
+        useLang(lang);
+        Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&bar, &change);
+        bar.setLayoutDirection(Theme::direction());
+        bar.resize(900, MTopBar::HEIGHT);
+        QLineEdit *field = bar.searchField();
+        QCOMPARE(field->placeholderText(), I18n::t(QStringLiteral("חיפוש")));
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), W::c().muted.now());
+        const Qt::Alignment side = field->alignment() & (Qt::AlignLeft | Qt::AlignRight);
+        QCOMPARE(side, lang == QLatin1String("he") ? Qt::AlignRight : Qt::AlignLeft);
+        Theme::shared().setChoice(QStringLiteral("light"));
+        useLang(QStringLiteral("he"));
+    }
+
     void searchFieldOpensTheSearchPage()
     {
         MRouter router;
@@ -393,6 +430,14 @@ private Q_SLOTS:
         router.setAlertsOpen(true);
         QVERIFY(shell.alertsPanel()->isVisibleTo(&shell));
         QCOMPARE(shell.alertsPanel()->width(), 1200 - 225);
+        // Until the alerts screen lands the panel shows the placeholder card with
+        // the screen's title, and Escape closes it.
+        const auto *title = shell.alertsPanel()->findChild<MText *>(QStringLiteral("placeholderTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), MScreen(K::alerts).title());
+        QTest::keyClick(shell.alertsPanel(), Qt::Key_Escape);
+        QVERIFY(!router.alertsOpen());
+        QVERIFY(!shell.alertsPanel()->isVisibleTo(&shell));
         router.closeOthers(firstId);
         QTest::qWait(0);
         QCOMPARE(shell.screenCount(), 1);

@@ -7,12 +7,14 @@
 #include "Mac/Desk/MDeskPeekLayer.h"
 #include "Mac/Desk/MShell.h"
 #include "Mac/Desk/MSideNav.h"
+#include "Mac/Desk/MSideRow.h"
 #include "Mac/Desk/MStatusBar.h"
 #include "Mac/Desk/MTabBar.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
+#include "mac/viewkit/LayoutCheck.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -83,6 +85,15 @@ class TestShellShots : public QObject
                 const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
                 QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
+                // The status bar's marks stand at its trailing end by design.
+                ViewkitTest::LayoutAllow allow;
+                allow.trailing = [](const QWidget *w) {
+                    return qobject_cast<const MStatusBar *>(w) || qobject_cast<const MSideRow *>(w);
+                };
+                // A side row shortens a title longer than the column, as its design says.
+                allow.mayCut = [](const QString &, const QWidget *w) { return qobject_cast<const MSideRow *>(w); };
+                const QString faults = ViewkitTest::layoutReport(board.get(), file, allow);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
             }
         }
     }

@@ -338,6 +338,27 @@ private Q_SLOTS:
 
     // ---- Password ----
 
+    // Signed out because the server no longer knew the session: the screen says so
+    // where an error would stand, and the user's own error takes its place.
+    void sessionLossNoteShows()
+    {
+        open();
+        const QString note = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
+        const auto shown = [&](const QString &text) {
+            for (const MText *t : screen->findChildren<MText *>())
+                if (t->isVisibleTo(screen) && t->text() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(!shown(note));
+        app().setSignInNote(note);
+        QVERIFY(shown(note));
+        toCodeStep(QStringLiteral("dana@example.com"));
+        typeCode(QString::fromLatin1(DemoService::WRONG_CODE));
+        QVERIFY(until([&] { return screen->errorText().has_value(); }));
+        QVERIFY(!shown(note));
+    }
+
     void passwordRoute()
     {
         open();

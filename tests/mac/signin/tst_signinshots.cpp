@@ -9,6 +9,7 @@
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/MWayRow.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 
 #include <QDir>
 #include <QTest>
@@ -59,6 +60,8 @@ class TestSignInShots : public QObject
                 const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));
                 QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
+                const QString faults = ViewkitTest::layoutReport(&window, file);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
                 Async::drain();
                 delete screen;
             }

@@ -33,13 +33,13 @@ private Q_SLOTS:
     void userAgent()
     {
         QCOMPARE(userAgentOf(QStringLiteral("57"), QStringLiteral("2.4"), QStringLiteral("debian"), 12, 5),
-                 QStringLiteral("Bixol-macOS/57 (debian 12.5; Mac)"));
+                 QStringLiteral("Bixol-macOS/57 (debian 12.5; Linux)"));
         QCOMPARE(userAgentOf(QString(), QStringLiteral("2.4"), QStringLiteral("debian"), 12, 0),
-                 QStringLiteral("Bixol-macOS/2.4 (debian 12.0; Mac)"));
+                 QStringLiteral("Bixol-macOS/2.4 (debian 12.0; Linux)"));
         // The running program's own: no patch number, the prefix and the closing part.
         const QString ua = ::userAgent();
         QVERIFY(ua.startsWith(QLatin1String("Bixol-macOS/")));
-        QVERIFY(ua.endsWith(QLatin1String("; Mac)")));
+        QVERIFY(ua.endsWith(QLatin1String("; Linux)")));
         QVERIFY(!ua.contains(QRegularExpression(QStringLiteral(R"(\d+\.\d+\.\d+;)"))));
     }
 

@@ -37,6 +37,7 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include <QDir>
@@ -98,6 +99,14 @@ class TestControlShots : public QObject
                 QVERIFY(img.save(file));
                 // Something was drawn: more than a handful of colours.
                 QVERIFY2(sampledColours(img) > 20, qPrintable(file));
+                // Two boards lay out samples rather than screens: the feedback board
+                // stacks its toast over the loading sample, and the desk board's chips
+                // stand in trailing table columns.
+                LayoutAllow allow;
+                if (name == QLatin1String("sheet") || name == QLatin1String("desk"))
+                    allow.trailing = [](const QWidget *) { return true; };
+                const QString faults = name == QLatin1String("sheet") ? QString() : layoutReport(board.get(), file, allow);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
             }
         }
     }

@@ -263,6 +263,45 @@ private Q_SLOTS:
         QVERIFY(longOne.heightForWidth(230) > kv.heightForWidth(230));
     }
 
+    // Every letter of a line fits the height the line asks for: descenders and
+    // the commas of amounts are not cut at the bottom.
+    void keyValueLineHoldsItsDescenders_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("amount he") << QStringLiteral("יתרה") << QStringLiteral("₪1,234,567.00") << "he";
+        QTest::newRow("amount en") << QStringLiteral("יתרה") << QStringLiteral("₪1,234,567.00") << "en";
+        QTest::newRow("letters") << QStringLiteral("שם") << QStringLiteral("Gypsy jazz; quay") << "en";
+        QTest::newRow("two lines") << QStringLiteral("כתובת")
+                                   << QStringLiteral("רחוב הרצל 12, קומה 3, דירה 7, תל אביב-יפו 6100000, ישראל") << "he";
+    }
+
+    void keyValueLineHoldsItsDescenders()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, lang);
+        useLang(lang);
+        QWidget host;
+        host.setLayoutDirection(Theme::direction());
+        MDeskKV kv(key, value, &host);
+        const int width = 240;
+        const int asked = kv.heightForWidth(width);
+        // Drawn into room to spare below: nothing may fall below the asked height.
+        kv.setGeometry(0, 0, width, asked + 12);
+        QImage image(kv.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        kv.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int below = 0;
+        for (int y = asked; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    ++below;
+        QCOMPARE(below, 0);
+        useLang(QStringLiteral("he"));
+    }
+
     void filter()
     {
         int built = 0;

@@ -1,4 +1,5 @@
 #include "Mac/Components/FieldAlign.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
@@ -11,6 +12,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MTh.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include <QFrame>
@@ -37,6 +39,37 @@ private Q_SLOTS:
     }
 
     void init() { useLang(QStringLiteral("he")); }
+
+    // A message reads in the direction of its first strong letter, whatever the
+    // window's: its full stop stands at its end.
+    void messageReadsInItsOwnDirection_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("Hebrew in English") << "en" << QStringLiteral("הקוד שגוי.") << true;
+        QTest::newRow("Hebrew in Hebrew") << "he" << QStringLiteral("הקוד שגוי.") << true;
+        QTest::newRow("English in Hebrew") << "he" << QStringLiteral("Wrong code.") << false;
+        QTest::newRow("English in English") << "en" << QStringLiteral("Wrong code.") << false;
+    }
+
+    void messageReadsInItsOwnDirection()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        QFETCH(bool, rtl);
+        useLang(lang);
+        QWidget window;
+        window.setLayoutDirection(Theme::direction());
+        auto *text = new MText(message, &window);
+        text->setVerbatim(true);
+        text->setMaxLines(0);
+        text->setGeometry(0, 0, 300, 40);
+        const QList<DrawnText> drawn = drawnTexts(&window);
+        QVERIFY(!drawn.isEmpty());
+        for (const DrawnText &t : drawn)
+            QCOMPARE(t.rtl, rtl);
+    }
 
     void formColumns_data()
     {
@@ -142,6 +175,14 @@ private Q_SLOTS:
         useLang(lang);
         QLineEdit field;
         fieldAlign(&field, ltr, center);
+        if (ltr && !center && Kit::rtlLang()) {
+            // Empty, it shows its placeholder on the reading side, the caret beside it.
+            const Qt::Alignment empty = QStyle::visualAlignment(field.layoutDirection(), field.alignment());
+            QCOMPARE(int(empty & (Qt::AlignLeft | Qt::AlignRight)), int(Qt::AlignRight));
+        }
+        // Typed text takes the field's own side.
+        field.setText(QStringLiteral("x"));
+        field.grab();
         if (direction >= 0)
             QCOMPARE(int(field.layoutDirection()), direction);
         const Qt::Alignment shown = QStyle::visualAlignment(field.layoutDirection(), field.alignment());

@@ -41,7 +41,7 @@ private Q_SLOTS:
 
     void bodyLimit_data()
     {
-        QTest::addColumn<int>("layer"); // 0: not laid out yet
+        QTest::addColumn<int>("layer"); // 0: never shown nor sized (Qt's default size)
         QTest::addColumn<bool>("actions");
         QTest::addColumn<qreal>("limit");
         QTest::newRow("500 with actions") << 500 << true << 250.0;
@@ -58,7 +58,8 @@ private Q_SLOTS:
         QFETCH(int, layer);
         QFETCH(bool, actions);
         QWidget window;
-        window.resize(800, layer);
+        if (layer)
+            window.resize(800, layer);
         MSheet sheet(QStringLiteral("כותרת"), 440, [] {}, &window);
         if (actions)
             sheet.setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 // A stand-in for the desktop's settings portal: answers Read for the colour scheme
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void paletteValues_data();
     void paletteValues();
     void pairsResolveForTheAppearance();
+    void textPairsReachTheirContrast_data();
+    void textPairsReachTheirContrast();
     void choice_data();
     void choice();
     void switchRepaintsAndSignalsOnce();
@@ -189,6 +193,82 @@ void TestTheme::pairsResolveForTheAppearance()
     QCOMPARE(c.ink.faded(0.5).light().alpha(), 115);
     QCOMPARE(blend(Qt::black, Qt::white, 0.5).red(), 128);
     QCOMPARE(blend(Qt::black, Qt::white, 7), QColor(Qt::white));
+}
+
+namespace {
+
+// WCAG 2 relative luminance and contrast; a see-through text colour is first laid
+// over its background.
+qreal luminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &text, const QColor &background)
+{
+    const qreal a = text.alphaF();
+    const QColor over = QColor::fromRgbF(text.redF() * a + background.redF() * (1 - a),
+                                         text.greenF() * a + background.greenF() * (1 - a),
+                                         text.blueF() * a + background.blueF() * (1 - a));
+    const qreal l1 = luminance(over);
+    const qreal l2 = luminance(background);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+struct TextPair
+{
+    const char *name;
+    const Color &text;
+    const Color &background;
+    qreal least; // body text reaches 4.5:1; large text and placeholders 3:1
+};
+
+const QList<TextPair> &textPairs()
+{
+    const Palette &c = W::c();
+    static const QList<TextPair> pairs{
+        {"ink on bg", c.ink, c.bg, 4.5},
+        {"ink on card", c.ink, c.card, 4.5},
+        {"ink on desk", c.ink, c.deskBg, 4.5},
+        {"ink on desk bar", c.ink, c.deskBar, 4.5},
+        {"ink on side", c.ink, c.deskSide, 4.5},
+        {"ink on desk fill", c.ink, c.deskFill, 4.5},
+        {"sub on bg", c.sub, c.bg, 4.5},
+        {"sub on card", c.sub, c.card, 4.5},
+        {"sub on desk bar", c.sub, c.deskBar, 4.5},
+        {"muted on card", c.muted, c.card, 3},
+        {"muted on side", c.muted, c.deskSide, 3},
+        {"placeholder on search", c.muted, c.deskFill, 3},
+        {"link on card", c.link, c.card, 4.5},
+        {"link on bg", c.link, c.bg, 4.5},
+        {"accent on card", c.accent, c.card, 4.5},
+        {"danger on card", c.danger, c.card, 4.5},
+        {"danger on bg", c.danger, c.bg, 4.5},
+        {"ok on card", c.ok, c.card, 4.5},
+        {"warn on card", c.warn, c.card, 3},
+        {"navy on bg", c.navy, c.bg, 4.5},
+    };
+    return pairs;
+}
+
+} // namespace
+
+void TestTheme::textPairsReachTheirContrast_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < textPairs().size(); ++i)
+        QTest::newRow(textPairs().at(i).name) << i;
+}
+
+void TestTheme::textPairsReachTheirContrast()
+{
+    QFETCH(int, row);
+    const TextPair &pair = textPairs().at(row);
+    for (const bool dark : {false, true}) {
+        const qreal ratio = contrast(pair.text.resolve(dark), pair.background.resolve(dark));
+        QVERIFY2(ratio >= pair.least, qPrintable(QStringLiteral("%1: %2").arg(dark ? "dark" : "light").arg(ratio)));
+    }
 }
 
 void TestTheme::choice_data()

@@ -1,0 +1,265 @@
+#pragma once
+
+// What a person looks for in a picture of a screen, checked over its widget tree:
+// text cut short with "…", a child widget lying over a sibling, and text that
+// stands against the reading direction (a line hugging the far edge of a widget
+// with room to spare). Every test that renders a screen runs it.
+//
+//     const QStringList faults = ViewkitTest::layoutFaults(window);
+//     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollBar>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ViewkitTest {
+
+// One piece of text as the painter drew it, in the coordinates of the rendered root.
+struct DrawnText
+{
+    QString text;
+    QRectF box;
+    bool rtl = false; // laid out right to left
+};
+
+namespace LayoutCheckInternal {
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    QList<DrawnText> texts;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        const QString text = item.text();
+        if (text.trimmed().isEmpty())
+            return;
+        const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        // The state's matrix holds the offset of the widget being drawn as well.
+        const QTransform matrix = state ? state->transform() : painter()->combinedTransform();
+        const QRectF box = matrix.mapRect(local);
+        // What the clip hides was not drawn for a person to see.
+        if (painter()->hasClipping()) {
+            const QRectF clip = matrix.mapRect(painter()->clipBoundingRect());
+            if (!clip.intersects(box))
+                return;
+        }
+        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+    mutable RecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return size_.width() * 254 / 960;
+        case PdmHeightMM:
+            return size_.height() * 254 / 960;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize size_;
+};
+
+// The direction of a text by its first strong letter, as a reader sees it.
+inline std::optional<bool> firstStrongIsRtl(const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+inline bool shownOnScreen(const QWidget *w)
+{
+    return w->isVisibleTo(w->window()) || w->isVisible();
+}
+
+// A child that lies over its siblings on purpose: a layer covering its whole
+// parent (sheets, scrims, peeks, prompts), a window of its own, or one that lets
+// the pointer through.
+inline bool overlay(const QWidget *w)
+{
+    if (w->isWindow() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return true;
+    const QWidget *parent = w->parentWidget();
+    return parent && w->geometry().contains(parent->rect());
+}
+
+inline void overlaps(QWidget *w, QStringList &faults)
+{
+    // A scroll area's frame, viewport and bars are placed by Qt itself.
+    const bool scrollArea = qobject_cast<QAbstractScrollArea *>(w) != nullptr;
+    QList<QWidget *> kids;
+    for (QObject *o : w->children()) {
+        auto *kid = qobject_cast<QWidget *>(o);
+        if (!kid || !shownOnScreen(kid) || kid->isWindow())
+            continue;
+        kids.append(kid);
+        overlaps(kid, faults);
+    }
+    if (scrollArea)
+        return;
+    for (qsizetype i = 0; i < kids.size(); ++i) {
+        for (qsizetype j = i + 1; j < kids.size(); ++j) {
+            QWidget *a = kids.at(i);
+            QWidget *b = kids.at(j);
+            if (overlay(a) || overlay(b) || a->size().isEmpty() || b->size().isEmpty())
+                continue;
+            const QRect both = a->geometry() & b->geometry();
+            if (both.width() > 1 && both.height() > 1)
+                faults.append(QStringLiteral("overlap: %1 %2 and %3 %4 in %5")
+                                  .arg(QString::fromLatin1(a->metaObject()->className()), a->objectName(),
+                                       QString::fromLatin1(b->metaObject()->className()), b->objectName(),
+                                       QString::fromLatin1(w->metaObject()->className())));
+        }
+    }
+}
+
+// The deepest shown widget under a point of the root, the topmost sibling first;
+// unlike QWidget::childAt it also finds widgets that let the pointer through.
+inline QWidget *widgetAt(QWidget *w, const QPoint &at)
+{
+    const QObjectList &kids = w->children();
+    for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
+        auto *kid = qobject_cast<QWidget *>(*it);
+        if (!kid || kid->isWindow() || !kid->isVisibleTo(w) || !kid->geometry().contains(at))
+            continue;
+        QWidget *found = widgetAt(kid, at - kid->pos());
+        if (found == kid && overlay(kid))
+            continue; // an empty layer over the rest: look beneath it
+        return found;
+    }
+    return w;
+}
+
+} // namespace LayoutCheckInternal
+
+// Every text the widget and its children draw, in the widget's coordinates.
+inline QList<DrawnText> drawnTexts(QWidget *root)
+{
+    root->ensurePolished();
+    QCoreApplication::sendPostedEvents();
+    LayoutCheckInternal::RecordingDevice device(root->size());
+    {
+        QPainter p(&device);
+        root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return device.engine.texts;
+}
+
+// Exceptions a screen's own design makes: texts that may be cut (a long name in a
+// narrow row), and widgets whose texts stand at the trailing edge on purpose.
+struct LayoutAllow
+{
+    std::function<bool(const QString &text, const QWidget *w)> mayCut;
+    std::function<bool(const QWidget *w)> trailing;
+};
+
+inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
+{
+    using namespace LayoutCheckInternal;
+    QStringList faults;
+    const bool rtl = root->layoutDirection() == Qt::RightToLeft;
+    for (const DrawnText &t : drawnTexts(root)) {
+        const QPoint mid = t.box.center().toPoint();
+        QWidget *at = widgetAt(root, mid);
+        const QString where = QString::fromLatin1(at->metaObject()->className());
+        if (t.text.contains(QChar(0x2026)) && !(allow.mayCut && allow.mayCut(t.text, at)))
+            faults.append(QStringLiteral("cut: \"%1\" in %2").arg(t.text, where));
+        // Against the reading direction: a text of the window's direction that
+        // hugs the far edge of a widget with room to spare.
+        // The painter reports where a left-to-right run starts; a right-to-left
+        // run's place inside an aligned paragraph it keeps to itself, so the
+        // sides are checked on left-to-right screens.
+        // A wrapped paragraph's later lines and runs after a mark are placed by the
+        // paragraph, not by themselves.
+        const std::optional<bool> textRtl = firstStrongIsRtl(t.text);
+        if (!t.text.at(0).isLetterOrNumber() || t.text.contains(QChar(0x2026)) || rtl || !textRtl || *textRtl || (allow.trailing && allow.trailing(at)))
+            continue;
+        if (qobject_cast<QLineEdit *>(at))
+            continue; // a field's side is checked where it is set
+        const QRectF own = QRectF(at->mapTo(root, QPoint(0, 0)), QSizeF(at->size()));
+        const qreal leftGap = t.box.left() - own.left();
+        const qreal rightGap = own.right() - t.box.right();
+        const qreal slack = leftGap + rightGap;
+        if (slack < 24 || std::min(leftGap, rightGap) > slack / 4)
+            continue; // no room to stand anywhere else, or about the middle
+        const bool nearLeft = leftGap < rightGap;
+        if (nearLeft == rtl)
+            faults.append(QStringLiteral("against the reading direction: \"%1\" in %2").arg(t.text, where));
+    }
+    LayoutCheckInternal::overlaps(root, faults);
+    return faults;
+}
+
+// The faults of a rendered picture, one a line, headed by the picture's file; empty
+// when there are none.
+inline QString layoutReport(QWidget *root, const QString &file, const LayoutAllow &allow = {})
+{
+    const QStringList faults = layoutFaults(root, allow);
+    return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
+}
+
+} // namespace ViewkitTest
