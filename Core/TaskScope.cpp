@@ -19,10 +19,10 @@ void TaskScope::start(Task<void> task)
 {
     if (!task.isValid())
         return;
+    // Already running: a closed scope cancels it, yet join() still waits for it.
     if (closed_)
-        task.cancel(); // dropped below: it ends on its own, as any dropped task
-    else
-        keep(std::move(task));
+        task.cancel();
+    keep(std::move(task));
 }
 
 void TaskScope::keep(Task<void> task)

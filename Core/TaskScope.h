@@ -59,7 +59,8 @@ public:
         slot(key) = std::move(task);
     }
 
-    // Keeps a task that was started elsewhere.
+    // Keeps a task that was started elsewhere (cancelled at once when the scope is
+    // closed, and joined all the same).
     void start(Task<void> task);
 
     // Whether the slot holds a task that has not yet run to its end.

@@ -204,7 +204,7 @@ void AppModel::clearBusinessState()
 {
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    retire(suggestJob); // cancels the job
+    tasks.cancel("suggestJob"); // cancels the job
     setSuggestions(std::nullopt);
     setDesign(defaultDesign());
     setLogo(nullptr);
@@ -251,7 +251,7 @@ Task<bool> AppModel::openStarter()
 Phase AppModel::offlineOrWait()
 {
     startWaiting_ = true;
-    start(startTimer, [this]() -> Task<void> {
+    tasks.start("startTimer", [this]() -> Task<void> {
         co_await Async::sleep(10s);
         if (foreground_)
             startAgain();
@@ -264,7 +264,7 @@ void AppModel::startAgain()
     if (!startWaiting_ || !(phase_ == Phase::starting))
         return;
     startWaiting_ = false;
-    retire(startTimer);
+    tasks.cancel("startTimer");
     spawn([this] { return resolve(); });
 }
 
@@ -320,7 +320,7 @@ void AppModel::clearSession()
     setMe(std::nullopt);
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    retire(suggestJob);
+    tasks.cancel("suggestJob");
     setSuggestions(std::nullopt);
     setBusinesses({});
     setInvitations({});

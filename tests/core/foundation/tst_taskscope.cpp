@@ -92,7 +92,7 @@ const QList<Row> &rows()
              w.loose(w.b, "three");
          },
          {"one:start", "two:start", "three:start", "one:cancelled", "two:cancelled", "three:value:2"}, 3},
-        {"a closed scope starts nothing",
+        {"a closed scope starts nothing and cancels what it is given",
          [](World &w) {
              w.keyed("load", w.a, "one");
              w.scope.close();
@@ -100,7 +100,7 @@ const QList<Row> &rows()
              w.loose(w.b, "three");
              w.scope.start(job(&w.b, &w.log, "given"));
          },
-         {"one:start", "given:start", "one:cancelled", "given:cancelled"}, 1},
+         {"one:start", "given:start", "one:cancelled", "given:cancelled"}, 2},
         {"a cancelled task that holds on is kept until it ends",
          [](World &w) {
              w.keyed("load", w.a, "old", Gate::HoldOn);
