@@ -148,6 +148,11 @@ void TaskCore::letRunApart()
 
 void TaskCore::reportApartFailure() const
 {
+    reportUnseenFailure(error);
+}
+
+void reportUnseenFailure(const std::exception_ptr &error)
+{
     if (error && !isCancellation(error))
         qWarning("A task running on its own failed: %s", qUtf8Printable(describe(error)));
 }

@@ -585,6 +585,9 @@ auto keepCallable(F fn) -> std::invoke_result_t<F &>
 
 void waitForCore(TaskCore *core, std::chrono::milliseconds timeout);
 
+// Logs a task's failure that nobody else will see; a cancellation is not one.
+void reportUnseenFailure(const std::exception_ptr &error);
+
 } // namespace AsyncInternal
 
 namespace Async {

@@ -13,14 +13,19 @@
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/Nav.h"
-#include "Core/ui/docs/ShipLogic.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/events/EventsStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/support/SupportStore.h"
+#include "Core/ui/vat/VatStore.h"
+#include "Core/ui/watch/ChangeWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +68,16 @@ AppModel::AppModel(Services services_, QObject *parent)
     : QObject(parent), services(services_), store(services_.store), api(services_.api),
       measure(services_.measure), platform(services_.platform)
 {
+    alertsStore = std::make_unique<AlertsStore>(*this);
+    vatStore = std::make_unique<VatStore>(*this);
+    integrationsStore = std::make_unique<IntegrationsStore>(*this);
+    rentalsStore = std::make_unique<RentalsStore>(*this);
+    casesStore = std::make_unique<CasesStore>(*this);
+    eventsStore = std::make_unique<EventsStore>(*this);
+    noticesStore = std::make_unique<NoticesStore>(*this);
+    supportStore = std::make_unique<SupportStore>(*this);
+    changeWatchStore = std::make_unique<ChangeWatch>(*this);
+
     lang_ = I18n::lang();
     theme_ = store.theme();
     langChosen_ = store.langChoice();
@@ -75,7 +90,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     const QPointer<AppModel> self(this);
     api.setOnDocuments([self](const QList<Doc> &docs) {
         if (self && !self->closing)
-            self->documentsArrived(docs);
+            self->alerts().documentsArrived(docs);
     });
     api.setOnForget([self] {
         if (self && !self->closing)
@@ -110,30 +125,64 @@ AppModel::~AppModel()
     api.setOnForget({});
 
     closing = true;
-    std::vector<Task<void> *> held = {
-        &startTimer, &suggestJob, &alertsOpenedTask, &itaTask, &vatTask, &payRemTask,
-        &growTask, &rentalsTask, &rentalOfferTask, &casesTask, &caseOfferTask, &eventsTask,
-        &eventOfferTask, &shopifyTask, &wooTask, &wixTask, &zapTask, &mailTask, &toastJob,
-        &watchTask,
+    const std::initializer_list<FeatureStore *> stores = {
+        alertsStore.get(), vatStore.get(), integrationsStore.get(), rentalsStore.get(), casesStore.get(),
+        eventsStore.get(), noticesStore.get(), supportStore.get(), changeWatchStore.get(),
     };
-    for (Task<void> *task : held)
-        task->cancel();
-    for (Task<void> &task : tracked)
-        task.cancel();
+    tasks.close();
+    for (FeatureStore *store : stores)
+        store->closeTasks();
     prompts.reset(); // asks still waiting get false
     // A cancelled task still runs to its end (a request it waits for is answered
-    // first); it must end while the store's members exist.
-    const auto running = [&] {
-        return std::any_of(held.begin(), held.end(), [](Task<void> *t) { return t->isValid() && !t->isDone(); })
-               || std::any_of(tracked.begin(), tracked.end(), [](const Task<void> &t) { return !t.isDone(); });
-    };
-    QDeadlineTimer deadline(30s);
-    while (running() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    Q_ASSERT_X(!running(), "~AppModel", "a task of the store did not end");
+    // first); it must end while the store and every feature store exist.
+    tasks.join();
+    for (FeatureStore *store : stores)
+        store->joinTasks();
+}
+
+AlertsStore &AppModel::alerts() const
+{
+    return *alertsStore;
+}
+
+VatStore &AppModel::vat() const
+{
+    return *vatStore;
+}
+
+IntegrationsStore &AppModel::integrations() const
+{
+    return *integrationsStore;
+}
+
+RentalsStore &AppModel::rentals() const
+{
+    return *rentalsStore;
+}
+
+CasesStore &AppModel::cases() const
+{
+    return *casesStore;
+}
+
+EventsStore &AppModel::events() const
+{
+    return *eventsStore;
+}
+
+NoticesStore &AppModel::notices() const
+{
+    return *noticesStore;
+}
+
+SupportStore &AppModel::support() const
+{
+    return *supportStore;
+}
+
+ChangeWatch &AppModel::changeWatch() const
+{
+    return *changeWatchStore;
 }
 
 qint64 AppModel::nowMs() const
@@ -144,20 +193,6 @@ qint64 AppModel::nowMs() const
 void AppModel::setWallClock(std::function<qint64()> clock)
 {
     wallClock = std::move(clock);
-}
-
-void AppModel::retire(Task<void> &field)
-{
-    field.cancel();
-    track(std::exchange(field, Task<void>()));
-}
-
-void AppModel::track(Task<void> task)
-{
-    if (!task.isValid())
-        return;
-    std::erase_if(tracked, [](const Task<void> &t) { return t.isDone(); });
-    tracked.push_back(std::move(task));
 }
 
 // ---- Fields with hooks ----
@@ -171,7 +206,7 @@ void AppModel::setPhase(Phase value)
     }
     if (!(phase_ == Phase::starting))
         startWaiting_ = false;
-    updateWatchers();
+    changeWatch().updateWatchers();
 }
 
 void AppModel::setMe(std::optional<Me> value)
@@ -221,14 +256,9 @@ std::optional<QString> AppModel::openBusinessId() const
     return business_ ? std::optional<QString>(business_->id) : std::nullopt;
 }
 
-Nav *AppModel::alertsNav() const
+bool AppModel::hasPermission(const QString &key) const
 {
-    return alertsNav_.data();
-}
-
-void AppModel::setAlertsNav(Nav *nav)
-{
-    alertsNav_ = nav;
+    return me_ && me_->permissions.contains(key);
 }
 
 // ---- Pending editor saves ----
@@ -259,7 +289,7 @@ bool AppModel::hasUnsaved(const void *owner) const
 void AppModel::toast(const QString &text, const std::optional<QString> &action, bool isLong,
                      std::function<void()> onAction)
 {
-    toastJob.cancel();
+    tasks.cancel("toast");
     ToastMsg msg;
     msg.text = text;
     msg.action = action;
@@ -268,7 +298,7 @@ void AppModel::toast(const QString &text, const std::optional<QString> &action, 
     const qint64 id = msg.id;
     setToast(std::move(msg));
     const auto delay = (isLong || action) ? 6000ms : 3600ms;
-    start(toastJob, [this, id, delay]() -> Task<void> {
+    tasks.start("toast", [this, id, delay]() -> Task<void> {
         co_await Async::sleep(delay); // a newer toast cancels it: the toast stays its own
         if (toast_ && toast_->id == id)
             setToast(std::nullopt);

@@ -4,33 +4,19 @@
 #include "Core/Decimal.h"
 #include "Core/Deferred.h"
 #include "Core/Task.h"
-#include "Core/data/ApiException.h"
+#include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
-#include "Core/data/GravePrompts.h"
 #include "Core/data/GraveRetry.h"
-#include "Core/data/api/UserRecords.h"
-#include "Core/data/models/Accountant.h"
-#include "Core/data/models/AlertsOpened.h"
 #include "Core/data/models/Business.h"
-#include "Core/data/models/CaseOffer.h"
-#include "Core/data/models/CasesPage.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/Design.h"
-#include "Core/data/models/Doc.h"
-#include "Core/data/models/EventsPage.h"
-#include "Core/data/models/Intake.h"
-#include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Members.h"
-#include "Core/data/models/RentalInput.h"
-#include "Core/data/models/RentalsPage.h"
-#include "Core/data/models/Reminders.h"
 #include "Core/data/models/Suggestions.h"
-#include "Core/data/api/DocRecords.h"
 #include "Core/data/api/MemberRecords.h"
-#include "Core/ui/DesignImage.h"
+#include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/StepAsk.h"
 #include "Core/ui/ToastMsg.h"
@@ -38,35 +24,43 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QUrlQuery>
 #include <QUrl>
 
 #include <concepts>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class AppPlatform;
 class BankLockStore;
 class BixolApi;
 class BixolApp;
+class DesignImage;
 class Measure;
-class Nav;
+class GravePrompts;
+class QUrlQuery;
 class SessionStore;
-struct ShipAlert;
+class AlertsStore;
+class CasesStore;
+class ChangeWatch;
+class EventsStore;
+class IntegrationsStore;
+class NoticesStore;
+class RentalsStore;
+class SupportStore;
+class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
-// user, the open business with what was loaded for it, the status of its
-// connections and optional areas, the alert count, notices, step-up prompts and
-// the toast. Every screen reads it; every operation of the sign-in flow and of
-// the business lifecycle is one of its methods.
+// user, the open business with its design, catalog and revision, step-up prompts
+// and the toast. Every screen reads it; every operation of the sign-in flow and of
+// the business lifecycle is one of its methods. The state of each feature of the
+// open business (alerts, VAT reminder, connections and online stores, rentals,
+// cases, events, notices, support view, change polling) is kept in a store of its
+// own (Core/ui/<feature>/), which the model makes, owns and hands out (alerts(),
+// rentals(), ...); state a feature gains goes into its store.
 //
 // Main thread only. Each observed field has a getter, a setter and a signal
 // <field>Changed(); a setter signals only when the value really changes (records
@@ -75,10 +69,10 @@ struct ShipAlert;
 // check times, flags of the flows) is kept in plain members that signal nothing.
 //
 // Every task the store starts runs on the main thread under the task layer
-// (Core/Task.h): the loaders and loops keep their handle in a member and are
-// cancelled when a newer one starts or when the business or phase they belong to
-// ends; the others are tracked so that destroying the store (in tests) cancels
-// them and waits for them. Sleeps use Clock::current(), so a FakeClock drives the
+// (Core/Task.h), in a TaskScope: the loaders and loops in named slots, cancelled
+// when a newer one starts or when the business or phase they belong to ends; the
+// others loose. Destroying the store (in tests) cancels the tasks of the model and
+// of every feature store, then waits for them. Sleeps use Clock::current(), so a FakeClock drives the
 // timers; instants compared with server time stamps come from the wall clock,
 // which setWallClock() replaces.
 class AppModel : public QObject, private GravePrompter
@@ -113,7 +107,7 @@ public:
     };
 
     // The check times' "never": far enough in the past for any comparison.
-    static constexpr qint64 DISTANT_PAST = std::numeric_limits<qint64>::min() / 4;
+    static constexpr qint64 DISTANT_PAST = FeatureStore::DISTANT_PAST;
     // How long a browser sign-in started here may take to come back.
     static constexpr qint64 BROWSER_SIGN_IN_MS = 10 * 60 * 1000;
 
@@ -237,67 +231,17 @@ public:
     const QList<Client> &guideClients() const { return guideClients_; }
     void setGuideClients(QList<Client> value);
 
-    // ---- alerts ----
-    qint64 alerts() const { return alerts_; }
-    void setAlerts(qint64 value);
-    const std::optional<AlertsOpened> &alertsOpened() const { return alertsOpened_; }
-    void setAlertsOpened(std::optional<AlertsOpened> value);
-    const std::optional<Consent> &itaAlert() const { return itaAlert_; }
-    void setItaAlert(std::optional<Consent> value);
-    const std::optional<Reminders::VatDue> &vatDue() const { return vatDue_; }
-    void setVatDue(std::optional<Reminders::VatDue> value);
-    const QString &vatClosedTo() const { return vatClosedTo_; }
-    void setVatClosedTo(QString value);
-
-    // ---- features ----
-    const std::optional<GrowState> &grow() const { return grow_; }
-    void setGrow(std::optional<GrowState> value);
-    const std::optional<RentalsPage> &rentals() const { return rentals_; }
-    void setRentals(std::optional<RentalsPage> value);
-    const std::optional<RentalOffer> &rentalOffer() const { return rentalOffer_; }
-    void setRentalOffer(std::optional<RentalOffer> value);
-    const std::optional<CasesPage> &cases() const { return cases_; }
-    void setCases(std::optional<CasesPage> value);
-    const std::optional<CaseOffer> &caseOffer() const { return caseOffer_; }
-    void setCaseOffer(std::optional<CaseOffer> value);
-    const std::optional<EventsPage> &events() const { return events_; }
-    void setEvents(std::optional<EventsPage> value);
-    const std::optional<EventOffer> &eventOffer() const { return eventOffer_; }
-    void setEventOffer(std::optional<EventOffer> value);
-    const std::optional<ShopifyState> &shopify() const { return shopify_; }
-    void setShopify(std::optional<ShopifyState> value);
-    const std::optional<WooState> &woo() const { return woo_; }
-    void setWoo(std::optional<WooState> value);
-    const std::optional<WixState> &wix() const { return wix_; }
-    void setWix(std::optional<WixState> value);
-    const std::optional<ZapConnections> &zap() const { return zap_; }
-    void setZap(std::optional<ZapConnections> value);
-    const std::optional<Mailbox> &mailAlert() const { return mailAlert_; }
-    void setMailAlert(std::optional<Mailbox> value);
-
-    // ---- notices ----
-    const QList<PelvoNotice> &pelvoNotices() const { return pelvoNotices_; }
-    void setPelvoNotices(QList<PelvoNotice> value);
-    qint64 pelvoNoticesAt() const { return pelvoNoticesAt_; }
-    void setPelvoNoticesAt(qint64 value);
-    const std::optional<MinVersion> &minVersion() const { return minVersion_; }
-    void setMinVersion(std::optional<MinVersion> value);
-    const std::optional<SupportView> &supportAsk() const { return supportAsk_; }
-    void setSupportAsk(std::optional<SupportView> value);
-    const std::optional<SupportView> &supportActive() const { return supportActive_; }
-    void setSupportActive(std::optional<SupportView> value);
-    const QString &supportAsked() const { return supportAsked_; }
-    void setSupportAsked(QString value);
-
-    // ---- change polling ----
-    const std::optional<QString> &freshMark() const { return freshMark_; }
-    void setFreshMark(std::optional<QString> value);
-    const std::optional<QString> &freshBiz() const { return freshBiz_; }
-    void setFreshBiz(std::optional<QString> value);
-    double freshAt() const { return freshAt_; }
-    void setFreshAt(double value);
-    bool freshBusy() const { return freshBusy_; }
-    void setFreshBusy(bool value);
+    // ---- Feature stores ----
+    // The state of each feature of the open business, in a store of its own.
+    AlertsStore &alerts() const;
+    VatStore &vat() const;
+    IntegrationsStore &integrations() const;
+    RentalsStore &rentals() const;
+    CasesStore &cases() const;
+    EventsStore &events() const;
+    NoticesStore &notices() const;
+    SupportStore &support() const;
+    ChangeWatch &changeWatch() const;
 
     // ---- toast ----
     const std::optional<ToastMsg> &toast() const { return toast_; }
@@ -317,9 +261,6 @@ public:
     bool startWaiting() const { return startWaiting_; }
     bool foreground() const { return foreground_; }
     bool losingBusiness() const { return losingBusiness_; }
-    // The alerts panel's marker (weak): set while it marks alerts seen.
-    Nav *alertsNav() const;
-    void setAlertsNav(Nav *nav);
     // Runs after the business's alert state was reset; nothing installs one.
     void setOnForgetBusiness(std::function<void()> action) { onForgetBusiness_ = std::move(action); }
 
@@ -383,7 +324,7 @@ public:
     Task<bool> askCode(QString reason);
     Task<bool> askPassword(QString reason);
     static Task<bool> awaitAnswer(Deferred<bool> answer);
-    // Starts op() (a Task) on its own and drops its failure.
+    // Starts op() (a Task) on its own; a failure other than cancellation is logged.
     template<class F>
     void detached(F op);
     // Runs op() (a Task) through the guarded retry (Core/data/GraveRetry.h) with
@@ -421,33 +362,11 @@ public:
     static QString dataFolder(const QString &name);
     void setSampleOff(bool off);
 
-    // ---- Feature status and optional areas ----
-    void loadItaAlert();
-    void loadShopify();
-    void loadWoo();
-    void loadWix();
-    void loadGrow();
-    void loadMailAlert();
-    void loadZap();
-    void loadRentalOffer();
-    void loadCaseOffer();
-    void closeRentalOffer();
-    void closeCaseOffer();
-    Task<void> setRentalsOn(bool on);
-    Task<void> setLawyersOn(bool on);
-    void loadRentals(bool force);
-    void loadCases(bool force);
-
     // ---- Alerts ----
-    void recountAlerts();
-    void markAlertsSeen();
-    void documentsArrived(const QList<Doc> &docs);
-    void setVatReminder(std::optional<Reminders::VatDue> vat);
+    // Forgets everything the feature stores loaded for the business (the API
+    // client calls it when it forgets the business's answers).
     void forgetIta();
     void shared(QString id, QString how, QString url, std::function<void()> done = {});
-    void loadAlertsOpened(bool force);
-    bool alertUnopened(const QString &key, const std::optional<QString> &at) const;
-    void openAlerts(QList<OpenedAlert> items, bool all);
 
     // ---- Preferences ----
     void syncLang(const Me &user);
@@ -456,17 +375,14 @@ public:
     void chooseTheme(const QString &theme);
     void rememberClient(const QString &clientId);
 
-    // ---- Change polling, notices, support view ----
-    // The window tells whether it is the active one; while it is and the phase is
-    // `ready`, the store runs watchChanges() and watchNotices().
-    void setWindowActive(bool active);
-    Task<void> watchChanges();
-    void freshCheck(bool now);
-    Task<void> watchNotices();
-    void answerSupportView(QString id, bool yes);
-    void stopSupportView();
-    void closePelvoNotice(const QString &id);
-    void openNoticeLink(const QString &link);
+    // ---- For the feature stores ----
+    AppPlatform &appPlatform() const { return platform; }
+    std::optional<QString> openBusinessId() const;
+    bool hasPermission(const QString &key) const;
+    // An in-place change of the open business: always signals.
+    void changeBusiness(const std::function<void(Business &)> &change);
+    // The store is being destroyed: nothing new starts.
+    bool isClosing() const { return closing; }
 
     // ---- Guide ----
     void closeGuide();
@@ -524,37 +440,6 @@ Q_SIGNALS:
     // guide
     void guideRevChanged();
     void guideClientsChanged();
-    // alerts
-    void alertsChanged();
-    void alertsOpenedChanged();
-    void itaAlertChanged();
-    void vatDueChanged();
-    void vatClosedToChanged();
-    // features
-    void growChanged();
-    void rentalsChanged();
-    void rentalOfferChanged();
-    void casesChanged();
-    void caseOfferChanged();
-    void eventsChanged();
-    void eventOfferChanged();
-    void shopifyChanged();
-    void wooChanged();
-    void wixChanged();
-    void zapChanged();
-    void mailAlertChanged();
-    // notices
-    void pelvoNoticesChanged();
-    void pelvoNoticesAtChanged();
-    void minVersionChanged();
-    void supportAskChanged();
-    void supportActiveChanged();
-    void supportAskedChanged();
-    // change polling
-    void freshMarkChanged();
-    void freshBizChanged();
-    void freshAtChanged();
-    void freshBusyChanged();
     // toast
     void toastChanged();
 
@@ -565,32 +450,12 @@ private:
     {
         assignChanged(*this, field, std::move(value), changed);
     }
-    // An in-place change of the open business: always signals.
-    void changeBusiness(const std::function<void(Business &)> &change);
-    // Keeps a task the store does not hold in a field, so that destruction ends it.
-    void track(Task<void> task);
-    // Starts fn() (a Task<void>) apart from the caller and tracks it.
+    // Starts fn() (a Task<void>) apart from the caller; destruction ends it.
     template<class F>
     void spawn(F fn)
     {
-        if (closing)
-            return;
-        track(Async::startApart(std::move(fn)));
+        tasks.start(std::move(fn));
     }
-    // Starts fn() (a Task<void>) apart from the caller into the field, after
-    // retiring the task the field held.
-    template<class F>
-    void start(Task<void> &field, F fn)
-    {
-        retire(field);
-        if (closing)
-            return;
-        field = Async::startApart(std::move(fn));
-    }
-    // Cancels the field's task and tracks it until it has run to its end: a
-    // dropped task still runs (a request it waits for is answered first), and it
-    // must end while the store and the transport it uses exist.
-    void retire(Task<void> &field);
 
     // Session resolution.
     Task<void> resolveSteps();
@@ -624,18 +489,6 @@ private:
     Task<void> leaveTask(QString path, bool leaving);
     Task<void> logoutTask();
     Task<void> sampleTask(bool off, qint64 seq, QString businessId, bool before);
-    std::optional<QString> openBusinessId() const;
-    bool hasPermission(const QString &key) const;
-    // Alerts.
-    bool itaUnseen() const;
-    std::optional<Reminders::VatDue> vatAlert() const;
-    bool vatUnseen() const;
-    static QString shipKey(const ShipAlert &alert);
-    // Change polling and notices.
-    void updateWatchers();
-    Task<void> runWatchers();
-    Task<void> freshTask(QString businessId);
-    Task<void> refreshCustomerScreens();
     // Guide.
     Task<void> carryGuide(QString text);
     // Prompts: the guarded retry's window, through the three prompt fields.
@@ -697,37 +550,6 @@ private:
     // guide
     qint64 guideRev_ = 0;
     QList<Client> guideClients_;
-    // alerts
-    qint64 alerts_ = 0;
-    std::optional<AlertsOpened> alertsOpened_;
-    std::optional<Consent> itaAlert_;
-    std::optional<Reminders::VatDue> vatDue_;
-    QString vatClosedTo_;
-    // features
-    std::optional<GrowState> grow_;
-    std::optional<RentalsPage> rentals_;
-    std::optional<RentalOffer> rentalOffer_;
-    std::optional<CasesPage> cases_;
-    std::optional<CaseOffer> caseOffer_;
-    std::optional<EventsPage> events_;
-    std::optional<EventOffer> eventOffer_;
-    std::optional<ShopifyState> shopify_;
-    std::optional<WooState> woo_;
-    std::optional<WixState> wix_;
-    std::optional<ZapConnections> zap_;
-    std::optional<Mailbox> mailAlert_;
-    // notices
-    QList<PelvoNotice> pelvoNotices_;
-    qint64 pelvoNoticesAt_ = DISTANT_PAST;
-    std::optional<MinVersion> minVersion_;
-    std::optional<SupportView> supportAsk_;
-    std::optional<SupportView> supportActive_;
-    QString supportAsked_;
-    // change polling
-    std::optional<QString> freshMark_;
-    std::optional<QString> freshBiz_;
-    double freshAt_ = 0;
-    bool freshBusy_ = false;
     // toast
     std::optional<ToastMsg> toast_;
 
@@ -736,56 +558,27 @@ private:
     bool newAccount_ = false;
     bool losingBusiness_ = false;
     bool startWaiting_ = false;
-    Task<void> startTimer;
     bool foreground_ = true;
-    Task<void> suggestJob;
     QHash<QString, std::shared_ptr<const DesignImage>> brandLogos;
     QList<std::pair<const void *, std::function<Task<void>()>>> unsaved;
-    QList<QString> alertIds;
-    QSet<QString> alertsSeenHere;
-    QList<ShipAlert> shipUnseen;
-    QPointer<Nav> alertsNav_;
-    qint64 alertsOpenedAt = DISTANT_PAST;
-    Task<void> alertsOpenedTask;
-    QHash<QString, qint64> openedHere;
-    Task<void> itaTask;
-    qint64 itaCheckedAt = DISTANT_PAST;
-    Task<void> vatTask;
-    Task<void> payRemTask;
     std::function<void()> onForgetBusiness_;
-    Task<void> growTask;
-    Task<void> rentalsTask;
-    qint64 rentalsAt = DISTANT_PAST;
-    Task<void> rentalOfferTask;
-    std::optional<QString> rentalOfferBiz;
-    Task<void> casesTask;
-    qint64 casesAt = DISTANT_PAST;
-    Task<void> caseOfferTask;
-    std::optional<QString> caseOfferBiz;
-    Task<void> eventsTask;
-    qint64 eventsAt = DISTANT_PAST;
-    Task<void> eventOfferTask;
-    std::optional<QString> eventOfferBiz;
-    Task<void> shopifyTask;
-    qint64 shopifyCheckedAt = DISTANT_PAST;
-    QStringList shopifyUnseen;
-    Task<void> wooTask;
-    qint64 wooCheckedAt = DISTANT_PAST;
-    QStringList wooUnseen;
-    Task<void> wixTask;
-    qint64 wixCheckedAt = DISTANT_PAST;
-    QStringList wixUnseen;
-    Task<void> zapTask;
-    Task<void> mailTask;
-    qint64 mailCheckedAt = DISTANT_PAST;
-    Task<void> toastJob;
-    bool windowActive = false;
-    Task<void> watchTask;
 
     std::unique_ptr<GravePrompts> prompts;
 
-    // Tasks started and not held above; closing: the store is being destroyed.
-    std::vector<Task<void>> tracked;
+    // The feature stores, made in the constructor.
+    std::unique_ptr<AlertsStore> alertsStore;
+    std::unique_ptr<VatStore> vatStore;
+    std::unique_ptr<IntegrationsStore> integrationsStore;
+    std::unique_ptr<RentalsStore> rentalsStore;
+    std::unique_ptr<CasesStore> casesStore;
+    std::unique_ptr<EventsStore> eventsStore;
+    std::unique_ptr<NoticesStore> noticesStore;
+    std::unique_ptr<SupportStore> supportStore;
+    std::unique_ptr<ChangeWatch> changeWatchStore;
+
+    // Every task of the store: loaders in named slots (a newer load replaces the
+    // older), the rest loose. closing: the store is being destroyed.
+    TaskScope tasks;
     bool closing = false;
 };
 
@@ -794,13 +587,10 @@ private:
 template<class F>
 void AppModel::detached(F op)
 {
+    // Nobody waits for the outcome: the scope logs a failure.
     spawn([op = std::move(op)]() mutable -> Task<void> {
-        try {
-            auto running = op();
-            co_await std::move(running);
-        } catch (...) {
-            // Nobody waits for the outcome.
-        }
+        auto running = op();
+        co_await std::move(running);
     });
 }
 

@@ -3,6 +3,8 @@
 // pending editor saves, signing out and the sample-data switch.
 #include "Core/ui/AppModel.h"
 
+#include "Core/ui/DesignImage.h"
+
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
@@ -342,7 +344,7 @@ void AppModel::loadSuggestions()
 {
     if (!me_ || !me_->permissions.contains(QStringLiteral("documents.draft")) || !business_)
         return;
-    if (suggestJob.isValid() && !suggestJob.isDone())
+    if (tasks.isRunning("suggestJob"))
         return;
     const QString id = business_->id;
     if (!suggestions_) {
@@ -351,7 +353,7 @@ void AppModel::loadSuggestions()
         if (cached)
             setSuggestions(*cached);
     }
-    start(suggestJob, [this, id] { return suggestionsJob(id); });
+    tasks.start("suggestJob", [this, id] { return suggestionsJob(id); });
 }
 
 Task<void> AppModel::suggestionsJob(QString businessId)
@@ -543,10 +545,10 @@ Task<void> AppModel::saveUnsaved()
     });
     co_await over.get();
     timer.cancel();
-    // A save cut short by the time limit still runs to its end: kept tracked so
-    // that the store outlives it.
-    track(std::exchange(*saving, Task<void>()));
-    track(std::move(timer));
+    // A save cut short by the time limit still runs to its end: kept in the
+    // store's scope so that the store outlives it.
+    tasks.start(std::exchange(*saving, Task<void>()));
+    tasks.start(std::move(timer));
 }
 
 Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)

@@ -1,6 +1,8 @@
 // The setters of the store's observed fields: each signals only a real change.
 #include "Core/ui/AppModel.h"
 
+#include "Core/ui/DesignImage.h"
+
 
 void AppModel::setPasskeyOffer(bool value)
 {
@@ -199,141 +201,6 @@ void AppModel::setGuideRev(qint64 value)
 void AppModel::setGuideClients(QList<Client> value)
 {
     assign(guideClients_, std::move(value), &AppModel::guideClientsChanged);
-}
-
-void AppModel::setAlerts(qint64 value)
-{
-    assign(alerts_, std::move(value), &AppModel::alertsChanged);
-}
-
-void AppModel::setAlertsOpened(std::optional<AlertsOpened> value)
-{
-    assign(alertsOpened_, std::move(value), &AppModel::alertsOpenedChanged);
-}
-
-void AppModel::setItaAlert(std::optional<Consent> value)
-{
-    assign(itaAlert_, std::move(value), &AppModel::itaAlertChanged);
-}
-
-void AppModel::setVatDue(std::optional<Reminders::VatDue> value)
-{
-    assign(vatDue_, std::move(value), &AppModel::vatDueChanged);
-}
-
-void AppModel::setVatClosedTo(QString value)
-{
-    assign(vatClosedTo_, std::move(value), &AppModel::vatClosedToChanged);
-}
-
-void AppModel::setGrow(std::optional<GrowState> value)
-{
-    assign(grow_, std::move(value), &AppModel::growChanged);
-}
-
-void AppModel::setRentals(std::optional<RentalsPage> value)
-{
-    assign(rentals_, std::move(value), &AppModel::rentalsChanged);
-}
-
-void AppModel::setRentalOffer(std::optional<RentalOffer> value)
-{
-    assign(rentalOffer_, std::move(value), &AppModel::rentalOfferChanged);
-}
-
-void AppModel::setCases(std::optional<CasesPage> value)
-{
-    assign(cases_, std::move(value), &AppModel::casesChanged);
-}
-
-void AppModel::setCaseOffer(std::optional<CaseOffer> value)
-{
-    assign(caseOffer_, std::move(value), &AppModel::caseOfferChanged);
-}
-
-void AppModel::setEvents(std::optional<EventsPage> value)
-{
-    assign(events_, std::move(value), &AppModel::eventsChanged);
-}
-
-void AppModel::setEventOffer(std::optional<EventOffer> value)
-{
-    assign(eventOffer_, std::move(value), &AppModel::eventOfferChanged);
-}
-
-void AppModel::setShopify(std::optional<ShopifyState> value)
-{
-    assign(shopify_, std::move(value), &AppModel::shopifyChanged);
-}
-
-void AppModel::setWoo(std::optional<WooState> value)
-{
-    assign(woo_, std::move(value), &AppModel::wooChanged);
-}
-
-void AppModel::setWix(std::optional<WixState> value)
-{
-    assign(wix_, std::move(value), &AppModel::wixChanged);
-}
-
-void AppModel::setZap(std::optional<ZapConnections> value)
-{
-    assign(zap_, std::move(value), &AppModel::zapChanged);
-}
-
-void AppModel::setMailAlert(std::optional<Mailbox> value)
-{
-    assign(mailAlert_, std::move(value), &AppModel::mailAlertChanged);
-}
-
-void AppModel::setPelvoNotices(QList<PelvoNotice> value)
-{
-    assign(pelvoNotices_, std::move(value), &AppModel::pelvoNoticesChanged);
-}
-
-void AppModel::setPelvoNoticesAt(qint64 value)
-{
-    assign(pelvoNoticesAt_, std::move(value), &AppModel::pelvoNoticesAtChanged);
-}
-
-void AppModel::setMinVersion(std::optional<MinVersion> value)
-{
-    assign(minVersion_, std::move(value), &AppModel::minVersionChanged);
-}
-
-void AppModel::setSupportAsk(std::optional<SupportView> value)
-{
-    assign(supportAsk_, std::move(value), &AppModel::supportAskChanged);
-}
-
-void AppModel::setSupportActive(std::optional<SupportView> value)
-{
-    assign(supportActive_, std::move(value), &AppModel::supportActiveChanged);
-}
-
-void AppModel::setSupportAsked(QString value)
-{
-    assign(supportAsked_, std::move(value), &AppModel::supportAskedChanged);
-}
-
-void AppModel::setFreshMark(std::optional<QString> value)
-{
-    assign(freshMark_, std::move(value), &AppModel::freshMarkChanged);
-}
-
-void AppModel::setFreshBiz(std::optional<QString> value)
-{
-    assign(freshBiz_, std::move(value), &AppModel::freshBizChanged);
-}
-
-void AppModel::setFreshAt(double value)
-{
-    assign(freshAt_, std::move(value), &AppModel::freshAtChanged);
-}
-
-void AppModel::setFreshBusy(bool value)
-{
-    assign(freshBusy_, std::move(value), &AppModel::freshBusyChanged);
 }
 
 void AppModel::setToast(std::optional<ToastMsg> value)

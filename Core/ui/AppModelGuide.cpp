@@ -106,7 +106,7 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
     } catch (...) {
         keepCancellation();
     }
-    retire(suggestJob);
+    tasks.cancel("suggestJob");
     setSuggestions(std::nullopt);
     if (!isBlank(activity))
         loadSuggestions();

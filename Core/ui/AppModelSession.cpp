@@ -218,7 +218,7 @@ void AppModel::clearBusinessState()
 {
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    retire(suggestJob); // cancels the job
+    tasks.cancel("suggestJob"); // cancels the job
     setSuggestions(std::nullopt);
     setDesign(defaultDesign());
     setLogo(nullptr);
@@ -265,7 +265,7 @@ Task<bool> AppModel::openStarter()
 Phase AppModel::offlineOrWait()
 {
     startWaiting_ = true;
-    start(startTimer, [this]() -> Task<void> {
+    tasks.start("startTimer", [this]() -> Task<void> {
         co_await Async::sleep(10s);
         if (foreground_)
             startAgain();
@@ -278,7 +278,7 @@ void AppModel::startAgain()
     if (!startWaiting_ || !(phase_ == Phase::starting))
         return;
     startWaiting_ = false;
-    retire(startTimer);
+    tasks.cancel("startTimer");
     spawn([this] { return resolve(); });
 }
 
@@ -334,7 +334,7 @@ void AppModel::clearSession()
     setMe(std::nullopt);
     setBusiness(std::nullopt);
     setCatalog(std::nullopt);
-    retire(suggestJob);
+    tasks.cancel("suggestJob");
     setSuggestions(std::nullopt);
     setBusinesses({});
     setInvitations({});

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/BixolApp.h"
+#include "Core/ui/watch/ChangeWatch.h"
 #include "Mac/App/MAsks.h"
 #include "Mac/App/MRootScreens.h"
 #include "Mac/App/MSignInNote.h"
@@ -88,7 +89,7 @@ MRoot::~MRoot()
 {
     // A root that goes away stops the watchers it started.
     if (active)
-        app.setWindowActive(false);
+        app.changeWatch().setWindowActive(false);
 }
 
 MRoot::Screen MRoot::screenOf(const Phase &phase)
@@ -313,10 +314,10 @@ void MRoot::followScene()
     if (now == active)
         return;
     active = now;
-    app.setWindowActive(now);
+    app.changeWatch().setWindowActive(now);
     // Back in front while working: an immediate change check.
     if (now && app.phase() == Phase::ready)
-        app.freshCheck(true);
+        app.changeWatch().freshCheck(true);
 }
 
 void MRoot::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/docs/ShipLogic.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Mac/Background/MMenuAlertRow.h"
 #include "Mac/Background/MMenuDropZone.h"
 #include "Mac/Background/MacBackground.h"
@@ -50,7 +51,7 @@ MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, 
     connect(&app, &AppModel::phaseChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::businessChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&app, &AppModel::meChanged, this, &MMenuPanel::scheduleRebuild);
-    connect(&app, &AppModel::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
+    connect(&app.integrations(), &IntegrationsStore::mailAlertChanged, this, &MMenuPanel::scheduleRebuild);
     connect(&Theme::shared(), &Theme::changed, this, [this] { rebuild(); });
     rebuild();
 }
@@ -87,7 +88,7 @@ void MMenuPanel::showEvent(QShowEvent *event)
     loaded = true;
     if (api)
         docsJob = loadDocs();
-    app.loadMailAlert();
+    app.integrations().loadMailAlert();
 }
 
 Task<void> MMenuPanel::loadDocs()
@@ -218,7 +219,7 @@ void MMenuPanel::rebuild()
         QList<ShipAlert> ships = shipAlerts(docList.value_or(QList<Doc>()), clock());
         if (ships.size() > 3)
             ships = ships.mid(0, 3);
-        const auto &mail = app.mailAlert();
+        const auto &mail = app.integrations().mailAlert();
         if (!ships.isEmpty() || mail) {
             headingShown = true;
             auto *alerts = new QVBoxLayout();

@@ -4,6 +4,9 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/watch/ChangeWatch.h"
 #include "Mac/Background/MMenuPanel.h"
 #include "Mac/Background/MacNotify.h"
 #include "Mac/MacWidget/MacWidgetData.h"
@@ -80,7 +83,7 @@ void MacBackground::start()
 
 void MacBackground::follow()
 {
-    connect(&app, &AppModel::alertsChanged, this, &MacBackground::scheduleApply);
+    connect(&app.alerts(), &AlertsStore::alertsChanged, this, &MacBackground::scheduleApply);
     connect(&app, &AppModel::phaseChanged, this, &MacBackground::scheduleApply);
     connect(&app, &AppModel::businessChanged, this, &MacBackground::scheduleApply);
 }
@@ -105,7 +108,7 @@ void MacBackground::apply()
     if (wasReady && phase == Phase::signedOut && folder.signedOut)
         folder.signedOut();
     wasReady = ready;
-    count = ready ? app.alerts() : 0;
+    count = ready ? app.alerts().alerts() : 0;
 
     if (badgeSent != count) {
         sendBadge(count);
@@ -178,8 +181,8 @@ QMenu *MacBackground::buildMenu()
                 showMainWindow();
                 go(MacPlace::newExpense);
             });
-        if (app.mailAlert())
-            trayMenu->addAction(I18n::t(mailTitle(0, app.mailAlert()->waiting)), this, [this] {
+        if (app.integrations().mailAlert())
+            trayMenu->addAction(I18n::t(mailTitle(0, app.integrations().mailAlert()->waiting)), this, [this] {
                 showMainWindow();
                 go(MacPlace::received);
             });
@@ -272,8 +275,8 @@ void MacBackground::tick()
 {
     feed.tick(false);
     if (app.phase() == Phase::ready && !(isActive && isActive())) {
-        app.freshCheck(true);
-        app.loadMailAlert();
+        app.changeWatch().freshCheck(true);
+        app.integrations().loadMailAlert();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Mac/CustomerScreens/CustomerVersion.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
 #include "Mac/MacStartup.h"
 
 namespace CustomerVersion {
@@ -14,7 +15,7 @@ std::optional<QString> &testBuild()
 
 bool belowIn(const AppModel &app, const QString &mode)
 {
-    const auto &min = app.minVersion();
+    const auto &min = app.notices().minVersion();
     return min && min->mode == mode && min->below(build());
 }
 

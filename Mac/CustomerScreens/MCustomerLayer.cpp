@@ -1,6 +1,8 @@
 #include "Mac/CustomerScreens/MCustomerLayer.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/CustomerVersion.h"
@@ -130,8 +132,8 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&app, &AppModel::supportAskChanged, this, &MCustomerLayer::follow);
-    connect(&app, &AppModel::minVersionChanged, this, &MCustomerLayer::follow);
+    connect(&app.support(), &SupportStore::supportAskChanged, this, &MCustomerLayer::follow);
+    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLayer::follow);
     follow();
 }
 
@@ -148,13 +150,13 @@ bool MCustomerLayer::blockShown() const
 void MCustomerLayer::follow()
 {
     const bool blocked = CustomerVersion::blocked(app);
-    const bool asking = app.supportAsk().has_value() && !blocked;
+    const bool asking = app.support().supportAsk().has_value() && !blocked;
     if (asking) {
-        const QString by = app.supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : app.supportAsk()->by;
+        const QString by = app.support().supportAsk()->by.trimmed().isEmpty() ? QStringLiteral("התמיכה") : app.support().supportAsk()->by;
         message->setText(by + ASK_TAIL);
     }
     if (blocked) {
-        const QString min = app.minVersion() ? app.minVersion()->min : QString();
+        const QString min = app.notices().minVersion() ? app.notices().minVersion()->min : QString();
         version->setText(QStringLiteral("הגרסה שלך ") + CustomerVersion::build() + QStringLiteral(" · נדרשת ") + min);
     }
     dialog->setVisible(asking);
@@ -170,8 +172,8 @@ void MCustomerLayer::follow()
 
 void MCustomerLayer::answer(bool yes)
 {
-    if (const auto &ask = app.supportAsk())
-        app.answerSupportView(ask->id, yes);
+    if (const auto &ask = app.support().supportAsk())
+        app.support().answerSupportView(ask->id, yes);
 }
 
 

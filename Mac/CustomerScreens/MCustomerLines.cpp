@@ -2,6 +2,8 @@
 
 #include "Core/data/models/Integrations.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
 #include "Mac/CustomerScreens/CustomerVersion.h"
 #include "Mac/CustomerScreens/MTopLine.h"
 #include "Mac/CustomerScreens/MacUpdateNow.h"
@@ -19,7 +21,7 @@ MCustomerLines::MCustomerLines(AppModel &model, QWidget *parent) : QWidget(paren
     column->setSpacing(0);
     support = new MTopLine(VIEWING, Color::dyn(0xFFFFE0BA, 0xFF5A3C18), Color::dyn(0xFF4A2A00, 0xFFFFE2BD),
                            Color::dyn(0xFFFFFFFF, 0xFF7A5528), Color::dyn(0xFF4A2A00, 0xFFFFFFFF),
-                           QStringLiteral("הפסקה"), [this] { app.stopSupportView(); }, this);
+                           QStringLiteral("הפסקה"), [this] { app.support().stopSupportView(); }, this);
     update = new MTopLine(QStringLiteral("יש גרסה חדשה של Pelvo"), Color::dyn(0xFFE3EEFB, 0xFF1E3550),
                           Color::dyn(0xFF0B3D7A, 0xFFD6E6FB), Color::dyn(0xFFFFFFFF, 0xFF2E5078),
                           Color::dyn(0xFF0B3D7A, 0xFFD6E6FB), QStringLiteral("עדכון"), [] { macUpdateNow(); },
@@ -27,14 +29,14 @@ MCustomerLines::MCustomerLines(AppModel &model, QWidget *parent) : QWidget(paren
     column->addWidget(support);
     column->addWidget(update);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    connect(&app, &AppModel::supportActiveChanged, this, &MCustomerLines::follow);
-    connect(&app, &AppModel::minVersionChanged, this, &MCustomerLines::follow);
+    connect(&app.support(), &SupportStore::supportActiveChanged, this, &MCustomerLines::follow);
+    connect(&app.notices(), &NoticesStore::minVersionChanged, this, &MCustomerLines::follow);
     follow();
 }
 
 void MCustomerLines::follow()
 {
-    const auto &active = app.supportActive();
+    const auto &active = app.support().supportActive();
     // The whole line goes through the translation, end time included, as one text.
     if (active)
         support->setText(VIEWING + hhmm(active->endsAt));

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/notices/NoticesStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
@@ -79,7 +80,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     head->addStretch(1);
     closer = new Closer(this);
     const QString id = n.id;
-    closer->setAction([this, id] { app.closePelvoNotice(id); });
+    closer->setAction([this, id] { app.notices().closePelvoNotice(id); });
     head->addWidget(closer);
     column->addLayout(head);
 
@@ -93,7 +94,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     if (!n.buttonLabel.trimmed().isEmpty()) {
         const QString url = n.buttonUrl;
         link = new MCapsuleButton(n.buttonLabel, 11.9, 600, W::c().soft, W::c().ink, QSizeF(14, 6),
-                                  [this, url] { app.openNoticeLink(url); }, this);
+                                  [this, url] { app.notices().openNoticeLink(url); }, this);
         link->setVerbatim(true);
         column->addWidget(link, 0, Qt::AlignLeading);
     }

@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Desk/Desk.h"
 #include "Mac/Desk/MBusinessSwitcher.h"
@@ -130,7 +131,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
 
     connect(&app, &AppModel::meChanged, this, &MSideNav::scheduleRebuild);
     connect(&app, &AppModel::businessChanged, this, &MSideNav::scheduleRebuild);
-    connect(&app, &AppModel::alertsChanged, this, &MSideNav::repaintRows);
+    connect(&app.alerts(), &AlertsStore::alertsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::tabsChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::activeChanged, this, &MSideNav::repaintRows);
     connect(&router, &MRouter::alertsOpenChanged, this, &MSideNav::repaintRows);
@@ -255,7 +256,7 @@ void MSideNav::rebuild()
     alerts = new MSideRow(item(QStringLiteral("התראות"), MScreen::Kind::alerts, Icons::Bell(), AMBER),
                           [this] { return router.alertsOpen(); },
                           [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
-    alerts->setBadge([this] { return app.alerts(); });
+    alerts->setBadge([this] { return app.alerts().alerts(); });
     box->addWidget(alerts);
     const QSet<QString> shut = closed();
     for (const SideSection &s : sectionsFor(app)) {

@@ -5,7 +5,12 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/models/Doc.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/Nav.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/vat/VatStore.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -126,18 +131,18 @@ void TestAppModelAlerts::suggestedDraftsCountUntilSeen()
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
     Doc seenAlready = suggestedDraft(QStringLiteral("d3"));
     seenAlready.alertSeen = true;
-    m.documentsArrived({suggestedDraft(QStringLiteral("d1")), suggestedDraft(QStringLiteral("d2")), seenAlready});
-    QCOMPARE(m.alerts(), 2);
-    m.markAlertsSeen();
-    QCOMPARE(m.alerts(), 0);
+    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1")), suggestedDraft(QStringLiteral("d2")), seenAlready});
+    QCOMPARE(m.alerts().alerts(), 2);
+    m.alerts().markAlertsSeen();
+    QCOMPARE(m.alerts().alerts(), 0);
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
     QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"ids":["d1","d2"]})"));
-    m.recountAlerts(); // still listed, but seen here
-    QCOMPARE(m.alerts(), 0);
-    m.documentsArrived({}); // a reset forgets what was seen here
-    QCOMPARE(m.alerts(), 0);
-    m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-    QCOMPARE(m.alerts(), 1);
+    m.alerts().recountAlerts(); // still listed, but seen here
+    QCOMPARE(m.alerts().alerts(), 0);
+    m.alerts().documentsArrived({}); // a reset forgets what was seen here
+    QCOMPARE(m.alerts().alerts(), 0);
+    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    QCOMPARE(m.alerts().alerts(), 1);
 }
 
 void TestAppModelAlerts::manySeenGoUpInChunks()
@@ -149,9 +154,9 @@ void TestAppModelAlerts::manySeenGoUpInChunks()
     QList<Doc> docs;
     for (int i = 0; i < 2500; ++i)
         docs.append(suggestedDraft(QStringLiteral("d") + QString::number(i)));
-    m.documentsArrived(docs);
-    QCOMPARE(m.alerts(), 2500);
-    m.markAlertsSeen();
+    m.alerts().documentsArrived(docs);
+    QCOMPARE(m.alerts().alerts(), 2500);
+    m.alerts().markAlertsSeen();
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 3; }));
     QList<int> sizes;
     for (const RecordedRequest &r : o.f.server.requestsTo("POST", "/api/alerts/seen"))
@@ -183,10 +188,10 @@ void TestAppModelAlerts::shippingAlertCounts()
     QByteArray quoteJson = R"({"id":"q1","type":"quote","status":"issued","decision":"approved","decidedName":"רון",)"
                            R"("decidedAt":"AT","delivery":{"state":"sent","seen":{"decided":"SEEN"}}})";
     const Doc quote = doc(quoteJson.replace("AT", at).replace("SEEN", seenAt));
-    m.documentsArrived({quote});
-    QCOMPARE(m.alerts(), count);
-    m.markAlertsSeen();
-    QCOMPARE(m.alerts(), 0);
+    m.alerts().documentsArrived({quote});
+    QCOMPARE(m.alerts().alerts(), count);
+    m.alerts().markAlertsSeen();
+    QCOMPARE(m.alerts().alerts(), 0);
     if (count) {
         QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
         QByteArray sent = R"({"delivery":[{"id":"q1","kind":"decided","at":"AT"}]})";
@@ -202,19 +207,19 @@ void TestAppModelAlerts::vatReminder()
     Reminders::VatDue vat;
     vat.to = QStringLiteral("2025-02-28");
     // Nothing records a closed-to value, so a reminder with an end date stays out.
-    m.setVatReminder(vat);
-    QCOMPARE(m.alerts(), 0);
-    m.markAlertsSeen();
+    m.vat().setVatReminder(vat);
+    QCOMPARE(m.alerts().alerts(), 0);
+    m.alerts().markAlertsSeen();
     QVERIFY(!o.f.prefs->contains(QStringLiteral("vat_seen:b1")));
 
     o.f.prefs->setText(QStringLiteral("vat_closed:b1"), QStringLiteral("2025-02-28"));
-    m.setVatReminder(vat);
-    QCOMPARE(m.vatClosedTo(), QStringLiteral("2025-02-28"));
-    QCOMPARE(m.alerts(), 1);
-    m.markAlertsSeen();
+    m.vat().setVatReminder(vat);
+    QCOMPARE(m.vat().vatClosedTo(), QStringLiteral("2025-02-28"));
+    QCOMPARE(m.alerts().alerts(), 1);
+    m.alerts().markAlertsSeen();
     QCOMPARE(o.f.prefs->text(QStringLiteral("vat_seen:b1")), std::optional<QString>(QStringLiteral("2025-02-28")));
-    m.recountAlerts();
-    QCOMPARE(m.alerts(), 0);
+    m.alerts().recountAlerts();
+    QCOMPARE(m.alerts().alerts(), 0);
 }
 
 void TestAppModelAlerts::taxAuthorityWarning()
@@ -224,24 +229,24 @@ void TestAppModelAlerts::taxAuthorityWarning()
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-04-10T06:00:00Z"}})"));
-    m.loadItaAlert();
-    QVERIFY(until([&] { return m.itaAlert().has_value(); }));
-    QCOMPARE(m.alerts(), 1);
-    m.markAlertsSeen();
+    m.alerts().loadItaAlert();
+    QVERIFY(until([&] { return m.alerts().itaAlert().has_value(); }));
+    QCOMPARE(m.alerts().alerts(), 1);
+    m.alerts().markAlertsSeen();
     QCOMPARE(o.f.prefs->text(QStringLiteral("ita_alert_seen:b1")), std::optional<QString>(QStringLiteral("10/04/2025")));
-    m.recountAlerts();
-    QCOMPARE(m.alerts(), 0);
+    m.alerts().recountAlerts();
+    QCOMPARE(m.alerts().alerts(), 0);
     // Renewed: another expiry date counts again.
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":true,"expiresAt":"2025-07-10T06:00:00Z"}})"));
-    m.loadItaAlert();
-    QVERIFY(until([&] { return m.alerts() == 1; }));
+    m.alerts().loadItaAlert();
+    QVERIFY(until([&] { return m.alerts().alerts() == 1; }));
     // No warning: nothing kept.
     o.f.server.on("GET", "/api/ita/consent",
                   json(R"({"consent":{"configured":true,"connected":true,"warn":false,"expiresAt":"2025-07-10T06:00:00Z"}})"));
-    m.loadItaAlert();
-    QVERIFY(until([&] { return !m.itaAlert(); }));
-    QCOMPARE(m.alerts(), 0);
+    m.alerts().loadItaAlert();
+    QVERIFY(until([&] { return !m.alerts().itaAlert(); }));
+    QCOMPARE(m.alerts().alerts(), 0);
 }
 
 void TestAppModelAlerts::markerTurnsCountIntoMarking()
@@ -250,17 +255,17 @@ void TestAppModelAlerts::markerTurnsCountIntoMarking()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
-    QSignalSpy alerts(&m, &AppModel::alertsChanged);
+    QSignalSpy alerts(&m.alerts(), &AlertsStore::alertsChanged);
     {
         Nav marker;
-        m.setAlertsNav(&marker);
-        m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-        QCOMPARE(m.alerts(), 0);
+        m.alerts().setAlertsNav(&marker);
+        m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+        QCOMPARE(m.alerts().alerts(), 0);
         QCOMPARE(alerts.size(), 0); // the same sum signals nothing
     }
-    QCOMPARE(m.alertsNav(), nullptr); // the marker went with its owner
-    m.documentsArrived({suggestedDraft(QStringLiteral("d2"))});
-    QCOMPARE(m.alerts(), 1);
+    QCOMPARE(m.alerts().alertsNav(), nullptr); // the marker went with its owner
+    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d2"))});
+    QCOMPARE(m.alerts().alerts(), 1);
 }
 
 void TestAppModelAlerts::staleFeedsReloadWithDocuments()
@@ -270,24 +275,24 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     AppModel &m = *o.m;
     for (const char *path : {"/api/ita/consent", "/api/shopify", "/api/woo", "/api/wix", "/api/grow", "/api/expenses/mailbox"})
         o.f.server.on("GET", path, json("{}"));
-    m.documentsArrived({}); // not ready: nothing starts
+    m.alerts().documentsArrived({}); // not ready: nothing starts
     settle(50);
     QCOMPARE(o.f.server.requestCount(), 0);
 
     m.setPhase(Phase::ready);
-    m.documentsArrived({});
+    m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
     const int first = o.f.server.requestCount();
 
     o.now += 900000; // exactly 900 s: the feeds are not stale yet; the mailbox is
-    m.documentsArrived({});
+    m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.count("GET", "/api/expenses/mailbox") == 2; }));
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
     QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account stored
 
     o.now += 1;
-    m.documentsArrived({});
+    m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.count("GET", "/api/ita/consent") == 2 && o.f.count("GET", "/api/wix") == 2; }));
     QVERIFY(o.f.server.requestCount() > first);
 }
@@ -297,17 +302,17 @@ void TestAppModelAlerts::resetEmptiesEverything()
     Open o;
     QVERIFY(o.start(ALL, true, true));
     AppModel &m = *o.m;
-    m.documentsArrived({suggestedDraft(QStringLiteral("d1"))});
-    m.setItaAlert(Consent{});
-    m.setGrow(GrowState{});
-    m.setRentalOffer(RentalOffer{});
-    m.setAlertsOpened(AlertsOpened{0, {}});
+    m.alerts().documentsArrived({suggestedDraft(QStringLiteral("d1"))});
+    m.alerts().setItaAlert(Consent{});
+    m.integrations().setGrow(GrowState{});
+    m.rentals().setRentalOffer(RentalOffer{});
+    m.alerts().setAlertsOpened(AlertsOpened{0, {}});
     int forgotten = 0;
     m.setOnForgetBusiness([&forgotten] { ++forgotten; });
     o.f.api->forget(); // as on sign-out or when a business is entered anew
     QVERIFY(until([&] { return forgotten == 1; }));
-    QCOMPARE(m.alerts(), 0);
-    QVERIFY(!m.itaAlert() && !m.grow() && !m.rentalOffer() && !m.alertsOpened());
+    QCOMPARE(m.alerts().alerts(), 0);
+    QVERIFY(!m.alerts().itaAlert() && !m.integrations().grow() && !m.rentals().rentalOffer() && !m.alerts().alertsOpened());
 }
 
 void TestAppModelAlerts::sharedLink()
@@ -349,26 +354,26 @@ void TestAppModelAlerts::loaderWithoutPermission()
     Open o;
     QVERIFY(o.start(QStringList()));
     AppModel &m = *o.m;
-    m.setItaAlert(Consent{});
-    m.setShopify(ShopifyState{});
-    m.setGrow(GrowState{});
-    m.setMailAlert(Mailbox{});
-    m.setZap(ZapConnections{});
+    m.alerts().setItaAlert(Consent{});
+    m.integrations().setShopify(ShopifyState{});
+    m.integrations().setGrow(GrowState{});
+    m.integrations().setMailAlert(Mailbox{});
+    m.integrations().setZap(ZapConnections{});
     if (loader == QLatin1String("ita")) {
-        m.loadItaAlert();
-        QVERIFY(!m.itaAlert());
+        m.alerts().loadItaAlert();
+        QVERIFY(!m.alerts().itaAlert());
     } else if (loader == QLatin1String("shopify")) {
-        m.loadShopify();
-        QVERIFY(!m.shopify());
+        m.integrations().loadShopify();
+        QVERIFY(!m.integrations().shopify());
     } else if (loader == QLatin1String("grow")) {
-        m.loadGrow();
-        QVERIFY(!m.grow());
+        m.integrations().loadGrow();
+        QVERIFY(!m.integrations().grow());
     } else if (loader == QLatin1String("mail")) {
-        m.loadMailAlert();
-        QVERIFY(!m.mailAlert());
+        m.integrations().loadMailAlert();
+        QVERIFY(!m.integrations().mailAlert());
     } else {
-        m.loadZap();
-        QVERIFY(!m.zap());
+        m.integrations().loadZap();
+        QVERIFY(!m.integrations().zap());
     }
     settle(50);
     QCOMPARE(o.f.server.requestCount(), 0);
@@ -381,11 +386,11 @@ void TestAppModelAlerts::newerLoadWins()
     AppModel &m = *o.m;
     o.f.server.queue("GET", "/api/woo", {json(R"({"on":true,"documentType":"first"})").after(200)});
     o.f.server.on("GET", "/api/woo", json(R"({"on":true,"documentType":"second"})"));
-    m.loadWoo();
-    m.loadWoo();
-    QVERIFY(until([&] { return m.woo().has_value(); }));
+    m.integrations().loadWoo();
+    m.integrations().loadWoo();
+    QVERIFY(until([&] { return m.integrations().woo().has_value(); }));
     settle(300);
-    QCOMPARE(m.woo()->documentType, QStringLiteral("second"));
+    QCOMPARE(m.integrations().woo()->documentType, QStringLiteral("second"));
 }
 
 void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
@@ -394,11 +399,11 @@ void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/wix", json(R"({"on":true})").after(150));
-    m.loadWix();
+    m.integrations().loadWix();
     m.setBusiness(business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/wix") == 1; }));
     settle(300);
-    QVERIFY(!m.wix());
+    QVERIFY(!m.integrations().wix());
 }
 
 void TestAppModelAlerts::mailboxKeptOnlyWhileItemsWait()
@@ -410,15 +415,15 @@ void TestAppModelAlerts::mailboxKeptOnlyWhileItemsWait()
                      {json(R"({"waiting":2,"waitingAt":"2025-02-28T10:00:00Z","waitingSeen":""})")});
     o.f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})"));
     o.f.server.on("POST", "/api/alerts/seen", json("{}"));
-    m.loadMailAlert();
-    QVERIFY(until([&] { return m.mailAlert().has_value(); }));
-    QCOMPARE(m.alerts(), 1);
-    m.markAlertsSeen();
-    QCOMPARE(m.mailAlert()->waitingSeen, QStringLiteral("2025-02-28T10:00:00Z"));
+    m.integrations().loadMailAlert();
+    QVERIFY(until([&] { return m.integrations().mailAlert().has_value(); }));
+    QCOMPARE(m.alerts().alerts(), 1);
+    m.alerts().markAlertsSeen();
+    QCOMPARE(m.integrations().mailAlert()->waitingSeen, QStringLiteral("2025-02-28T10:00:00Z"));
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/seen") == 1; }));
     QCOMPARE(bodiesTo(o.f, "POST", "/api/alerts/seen").first(), QByteArray(R"({"mail":"2025-02-28T10:00:00Z"})"));
-    m.loadMailAlert();
-    QVERIFY(until([&] { return !m.mailAlert(); }));
+    m.integrations().loadMailAlert();
+    QVERIFY(until([&] { return !m.integrations().mailAlert(); }));
 }
 
 void TestAppModelAlerts::storeOrdersUnseen_data()
@@ -443,12 +448,12 @@ void TestAppModelAlerts::storeOrdersUnseen()
     o.f.store->setShopifySeen(QStringLiteral("b1"), seen);
     o.f.server.on("GET", "/api/shopify", json(QByteArray(R"({"on":)") + (on ? "true" : "false")
                                               + R"(,"failed":[{"id":"o1"},{"id":"o2"}]})"));
-    m.loadShopify();
-    QVERIFY(until([&] { return m.shopify().has_value(); }));
-    QCOMPARE(m.alerts(), count);
-    m.markAlertsSeen();
-    m.recountAlerts();
-    QCOMPARE(m.alerts(), 0);
+    m.integrations().loadShopify();
+    QVERIFY(until([&] { return m.integrations().shopify().has_value(); }));
+    QCOMPARE(m.alerts().alerts(), count);
+    m.alerts().markAlertsSeen();
+    m.alerts().recountAlerts();
+    QCOMPARE(m.alerts().alerts(), 0);
     if (count)
         QCOMPARE(o.f.store->shopifySeen(QStringLiteral("b1")), (QStringList{"o1", "o2"}));
 }
@@ -462,22 +467,22 @@ void TestAppModelAlerts::pagesAreThrottled()
     AppModel &m = *o.m;
     m.setBusiness(business(QStringLiteral("b1"), false, true));
     o.f.server.on("GET", "/api/cases", json(R"({"cases":[]})"));
-    m.loadCases(false);
-    QVERIFY(until([&] { return m.cases().has_value(); }));
+    m.cases().loadCases(false);
+    QVERIFY(until([&] { return m.cases().cases().has_value(); }));
     o.now += 29000;
-    m.loadCases(false);
+    m.cases().loadCases(false);
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/cases"), 1);
-    m.loadCases(true);
+    m.cases().loadCases(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 2; }));
     settle(50);
     o.now += 31000;
-    m.loadCases(false);
+    m.cases().loadCases(false);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 3; }));
 
     m.setMe(withPermissions({"settings.business"}, false, true)); // no "documents.view"
-    m.loadCases(true);
-    QVERIFY(!m.cases());
+    m.cases().loadCases(true);
+    QVERIFY(!m.cases().cases());
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/cases"), 3);
 }
@@ -488,13 +493,13 @@ void TestAppModelAlerts::switchingAnArea()
     QVERIFY(o.start(ALL, true, false));
     AppModel &m = *o.m;
     m.setBusiness(business(QStringLiteral("b1"), true));
-    m.setRentalOffer(RentalOffer{});
+    m.rentals().setRentalOffer(RentalOffer{});
     o.f.server.on("PUT", "/api/rentals/switch", json(R"({"on":false})"));
     QVERIFY(m.rentalsOn());
-    QCOMPARE(outcomeOf(m.setRentalsOn(true)), QString());
+    QCOMPARE(outcomeOf(m.rentals().setRentalsOn(true)), QString());
     QVERIFY(!m.business()->rentalsOn); // the server's answer, not the wish
     QVERIFY(!m.rentalsOn());
-    QVERIFY(!m.rentalOffer());
+    QVERIFY(!m.rentals().rentalOffer());
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/rentals"), 0);
     QCOMPARE(o.f.server.requestsTo("PUT", "/api/rentals/switch").first().body, QByteArray(R"({"on":true})"));
@@ -509,17 +514,17 @@ void TestAppModelAlerts::offers()
     o.f.server.on("GET", "/api/cases/switch", json(R"({"on":false,"offer":{"clientId":"c1","clientName":"רון","docs":3}})"));
     o.f.server.on("POST", "/api/cases/offer/close", json("{}"));
     QSignalSpy business(&m, &AppModel::businessChanged);
-    m.loadRentalOffer();
+    m.rentals().loadRentalOffer();
     QVERIFY(until([&] { return m.rentalsOn(); })); // the server says it is on already
-    QVERIFY(!m.rentalOffer());
+    QVERIFY(!m.rentals().rentalOffer());
     QCOMPARE(business.size(), 1);
 
-    m.loadCaseOffer();
-    QVERIFY(until([&] { return m.caseOffer().has_value(); }));
-    QCOMPARE(m.caseOffer()->clientName, QStringLiteral("רון"));
-    m.closeCaseOffer();
-    QVERIFY(!m.caseOffer());
-    m.loadCaseOffer(); // fetched already for this business
+    m.cases().loadCaseOffer();
+    QVERIFY(until([&] { return m.cases().caseOffer().has_value(); }));
+    QCOMPARE(m.cases().caseOffer()->clientName, QStringLiteral("רון"));
+    m.cases().closeCaseOffer();
+    QVERIFY(!m.cases().caseOffer());
+    m.cases().loadCaseOffer(); // fetched already for this business
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/cases/switch"), 1);
     QVERIFY(until([&] { return o.f.count("POST", "/api/cases/offer/close") == 1; }));
@@ -555,13 +560,13 @@ void TestAppModelAlerts::openedAlerts()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     const std::optional<QString> stamp = at.isEmpty() ? std::nullopt : std::optional<QString>(at);
-    QVERIFY(!m.alertUnopened(QStringLiteral("k"), stamp)); // unknown before a load
+    QVERIFY(!m.alerts().alertUnopened(QStringLiteral("k"), stamp)); // unknown before a load
     AlertsOpened state;
     state.all = 1740045600000; // 2025-02-20T10:00:00Z
     if (markMs)
         state.marks.insert(QStringLiteral("k"), *markMs);
-    m.setAlertsOpened(state);
-    QCOMPARE(m.alertUnopened(QStringLiteral("k"), stamp), unopened);
+    m.alerts().setAlertsOpened(state);
+    QCOMPARE(m.alerts().alertUnopened(QStringLiteral("k"), stamp), unopened);
 }
 
 void TestAppModelAlerts::openingSendsOnlyNews()
@@ -573,20 +578,20 @@ void TestAppModelAlerts::openingSendsOnlyNews()
     AlertsOpened state;
     state.all = 100;
     state.marks.insert(QStringLiteral("old"), 1740045600000);
-    m.setAlertsOpened(state);
-    m.openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")},
+    m.alerts().setAlertsOpened(state);
+    m.alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")},
                   OpenedAlert{QStringLiteral("blank"), QStringLiteral("  ")}},
                  false);
-    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("blank")), NOW); // no time: now
+    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("blank")), NOW); // no time: now
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").first().json().value("items").toArray().size(), 1);
 
-    m.openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
+    m.alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
     settle(50);
     QCOMPARE(o.f.count("POST", "/api/alerts/opened"), 1); // nothing new: nothing sent
 
-    m.openAlerts({}, true);
-    QCOMPARE(m.alertsOpened()->all, std::optional<qint64>(NOW));
+    m.alerts().openAlerts({}, true);
+    QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(NOW));
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 2; }));
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").last().body, QByteArray(R"({"all":true})"));
 }
@@ -598,18 +603,18 @@ void TestAppModelAlerts::openedLoadMergesLocalOpenings()
     AppModel &m = *o.m;
     // The sends fail: the openings stay local and are merged into the load.
     o.f.server.on("POST", "/api/alerts/opened", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
-    m.openAlerts({OpenedAlert{QStringLiteral("a"), QStringLiteral("1970-01-01T00:00:00.700Z")},
+    m.alerts().openAlerts({OpenedAlert{QStringLiteral("a"), QStringLiteral("1970-01-01T00:00:00.700Z")},
                   OpenedAlert{QStringLiteral("b"), QStringLiteral("1970-01-01T00:00:00.700Z")},
                   OpenedAlert{QStringLiteral("c"), QStringLiteral("1970-01-01T00:00:00.700Z")}},
                  false);
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
     settle(50);
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.050Z","marks":{"a":"1970-01-01T00:00:00.500Z","b":"1970-01-01T00:00:00.900Z"}})"));
-    m.loadAlertsOpened(true);
-    QVERIFY(until([&] { return m.alertsOpened() && m.alertsOpened()->all == 50; }));
-    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("a")), 700);
-    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("b")), 900);
-    QCOMPARE(m.alertsOpened()->marks.value(QStringLiteral("c")), 700);
+    m.alerts().loadAlertsOpened(true);
+    QVERIFY(until([&] { return m.alerts().alertsOpened() && m.alerts().alertsOpened()->all == 50; }));
+    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("a")), 700);
+    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("b")), 900);
+    QCOMPARE(m.alerts().alertsOpened()->marks.value(QStringLiteral("c")), 700);
 }
 
 void TestAppModelAlerts::openedLoadThrottleAndSwitch()
@@ -618,22 +623,22 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.001Z","marks":{}})"));
-    m.loadAlertsOpened(false);
-    QVERIFY(until([&] { return m.alertsOpened().has_value(); }));
+    m.alerts().loadAlertsOpened(false);
+    QVERIFY(until([&] { return m.alerts().alertsOpened().has_value(); }));
     o.now += 10000;
-    m.loadAlertsOpened(false);
+    m.alerts().loadAlertsOpened(false);
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
-    m.loadAlertsOpened(true);
+    m.alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
 
     // Started under b1, answered under b2: dropped.
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));
-    m.loadAlertsOpened(true);
+    m.alerts().loadAlertsOpened(true);
     m.setBusiness(business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
     settle(300);
-    QCOMPARE(m.alertsOpened()->all, std::optional<qint64>(1));
+    QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(1));
 }
 
 QTEST_GUILESS_MAIN(TestAppModelAlerts)

@@ -6,6 +6,8 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/ui/DesignImage.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -623,8 +625,8 @@ void TestAppModelBusiness::droppedLoadsEndWithTheStore()
     AppModel &m = *f.model;
     f.server.on("GET", "/api/expenses/mailbox", json(R"({"waiting":0})").after(300));
     const QString path = QStringLiteral("/api/expenses/mailbox");
-    m.loadMailAlert();
-    m.loadMailAlert(); // the first load is replaced
+    m.integrations().loadMailAlert();
+    m.integrations().loadMailAlert(); // the first load is replaced
     m.forgetIta();     // and the second dropped with the business's state
     QVERIFY(f.http->cache().isInflight(path));
     f.model.reset();

@@ -5,7 +5,10 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace ModelTest;
@@ -74,9 +77,9 @@ void TestAppModelStore::initialValues()
     QCOMPARE(m.design(), AppModel::defaultDesign());
     QVERIFY(m.design().showLogo);
     QCOMPARE(m.design().accent, QStringLiteral("#2a78d6"));
-    QCOMPARE(m.alerts(), 0);
+    QCOMPARE(m.alerts().alerts(), 0);
     QVERIFY(m.foreground());
-    QCOMPARE(m.pelvoNoticesAt(), AppModel::DISTANT_PAST);
+    QCOMPARE(m.notices().pelvoNoticesAt(), AppModel::DISTANT_PAST);
 }
 
 void TestAppModelStore::equalWritesAreSilent()
@@ -309,6 +312,8 @@ void TestAppModelStore::detachedWritesLeaveNoTrace()
     AppModel &m = *s.m;
     s.f.server.on("PUT", "/api/me/theme", ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x")));
     QSignalSpy toast(&m, &AppModel::toastChanged);
+    // Nobody waits for the write: its failure goes to the log, not to the screen.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^A task running on its own failed: ")));
     m.chooseTheme(QStringLiteral("dark"));
     QVERIFY(s.f.server.waitForRequests(1));
     settle(100);

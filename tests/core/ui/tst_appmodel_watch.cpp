@@ -5,6 +5,10 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+#include "Core/ui/watch/ChangeWatch.h"
 
 #include <QSignalSpy>
 
@@ -78,14 +82,14 @@ void TestAppModelWatch::changeMark()
     w.f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
     const qint64 revision = m.revision();
 
-    m.freshCheck(true);
-    QVERIFY(until([&] { return !m.freshBusy() && m.freshMark(); }));
-    QCOMPARE(m.freshMark(), std::optional<QString>(QStringLiteral("m1")));
-    QCOMPARE(m.freshBiz(), std::optional<QString>(QStringLiteral("b1")));
+    m.changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return !m.changeWatch().freshBusy() && m.changeWatch().freshMark(); }));
+    QCOMPARE(m.changeWatch().freshMark(), std::optional<QString>(QStringLiteral("m1")));
+    QCOMPARE(m.changeWatch().freshBiz(), std::optional<QString>(QStringLiteral("b1")));
     QCOMPARE(m.revision(), revision); // the first mark is only the reference
 
-    m.freshCheck(true);
-    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !m.freshBusy(); }));
+    m.changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !m.changeWatch().freshBusy(); }));
     QCOMPARE(m.revision(), revision);
     QCOMPARE(w.f.count("GET", "/api/business"), 0);
 
@@ -93,8 +97,8 @@ void TestAppModelWatch::changeMark()
     QVERIFY(w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m2"})"));
     w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));
-    m.freshCheck(true);
-    QVERIFY(until([&] { return m.revision() == revision + 1 && !m.freshBusy(); }));
+    m.changeWatch().freshCheck(true);
+    QVERIFY(until([&] { return m.revision() == revision + 1 && !m.changeWatch().freshBusy(); }));
     QCOMPARE(m.business()->tradeName, QStringLiteral("חדש"));
     QVERIFY(!w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
 }
@@ -105,18 +109,18 @@ void TestAppModelWatch::checksDoNotOverlap()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})").after(150));
-    m.freshCheck(true);
-    m.freshCheck(true);
-    QVERIFY(m.freshBusy());
-    QVERIFY(until([&] { return !m.freshBusy(); }));
+    m.changeWatch().freshCheck(true);
+    m.changeWatch().freshCheck(true);
+    QVERIFY(m.changeWatch().freshBusy());
+    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
     QCOMPARE(w.f.count("GET", "/api/changes"), 1);
     // Not forced and less than 3 s after the last: skipped.
     w.now += 2999;
-    m.freshCheck(false);
-    QVERIFY(!m.freshBusy());
+    m.changeWatch().freshCheck(false);
+    QVERIFY(!m.changeWatch().freshBusy());
     w.now += 1;
-    m.freshCheck(false);
-    QVERIFY(m.freshBusy());
+    m.changeWatch().freshCheck(false);
+    QVERIFY(m.changeWatch().freshBusy());
 }
 
 void TestAppModelWatch::checkNeedsReadyBusiness()
@@ -125,11 +129,11 @@ void TestAppModelWatch::checkNeedsReadyBusiness()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     m.setPhase(Phase::entering);
-    m.freshCheck(true);
+    m.changeWatch().freshCheck(true);
     m.setPhase(Phase::ready);
     m.setBusiness(std::nullopt);
-    m.freshCheck(true);
-    QCOMPARE(m.freshAt(), 0.0);
+    m.changeWatch().freshCheck(true);
+    QCOMPARE(m.changeWatch().freshAt(), 0.0);
     settle(50);
     QCOMPARE(w.f.count("GET", "/api/changes"), 0);
 }
@@ -140,11 +144,11 @@ void TestAppModelWatch::answerOfLeftBusinessIsDropped()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m9"})").after(150));
-    m.freshCheck(true);
+    m.changeWatch().freshCheck(true);
     m.setBusiness(business(QStringLiteral("b2")));
-    QVERIFY(until([&] { return !m.freshBusy(); }));
-    QCOMPARE(m.freshMark(), std::nullopt);
-    QCOMPARE(m.freshBiz(), std::nullopt);
+    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
+    QCOMPARE(m.changeWatch().freshMark(), std::nullopt);
+    QCOMPARE(m.changeWatch().freshBiz(), std::nullopt);
 }
 
 void TestAppModelWatch::loopsLiveWithActiveWindow()
@@ -154,14 +158,14 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     QVERIFY(w.start());
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})"));
-    m.setWindowActive(true);
+    m.changeWatch().setWindowActive(true);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 1 && w.f.count("GET", "/api/expenses/mailbox") == 1
                                && w.f.count("GET", "/api/pelvo-notices") == 1; }));
-    QVERIFY(until([&] { return !m.freshBusy(); }));
+    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
     QVERIFY(until([&] { return clock.pendingCalls() == 2; })); // both loops asleep
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2; }));
-    QVERIFY(until([&] { return !m.freshBusy(); })); // else the next check is skipped
+    QVERIFY(until([&] { return !m.changeWatch().freshBusy(); })); // else the next check is skipped
     clock.advance(30000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 3 && w.f.count("GET", "/api/app/min-version") == 2; }));
 
@@ -175,7 +179,7 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     // Back in ready with the window active: they start again, the mailbox once more.
     m.setPhase(Phase::ready);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 4 && w.f.count("GET", "/api/expenses/mailbox") == 2; }));
-    m.setWindowActive(false);
+    m.changeWatch().setWindowActive(false);
     clock.advance(120000ms);
     settle(100);
     QCOMPARE(w.f.count("GET", "/api/changes"), 4);
@@ -189,28 +193,28 @@ void TestAppModelWatch::supportRequests()
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/support-view",
                   json(R"({"ask":{"id":"s1","by":"נועה"},"active":{"id":"v1","endsAt":"2025-03-01T01:00:00Z"}})"));
-    auto loop = m.watchNotices();
+    auto loop = m.notices().watchNotices();
     // The loop's wait has begun (its reads are over), so that moving the clock wakes it.
     const auto asleep = [&] { return until([&] { return clock.pendingCalls() > 0; }); };
-    QVERIFY(until([&] { return m.supportAsk().has_value(); }));
-    QCOMPARE(m.supportAsk()->by, QStringLiteral("נועה"));
-    QCOMPARE(m.supportActive()->id, QStringLiteral("v1"));
-    QCOMPARE(m.minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
-    m.setSupportAsk(std::nullopt); // put aside by the user
+    QVERIFY(until([&] { return m.support().supportAsk().has_value(); }));
+    QCOMPARE(m.support().supportAsk()->by, QStringLiteral("נועה"));
+    QCOMPARE(m.support().supportActive()->id, QStringLiteral("v1"));
+    QCOMPARE(m.notices().minVersion(), std::optional<MinVersion>(MinVersion{QStringLiteral("2.0"), QStringLiteral("nudge")}));
+    m.support().setSupportAsk(std::nullopt); // put aside by the user
     QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 2; }));
     settle(50);
-    QVERIFY(!m.supportAsk()); // the same request is not shown again
+    QVERIFY(!m.support().supportAsk()); // the same request is not shown again
     w.f.server.on("GET", "/api/support-view", json(R"({"ask":{"id":"s2"}})"));
     QVERIFY(asleep());
     clock.advance(60000ms);
-    QVERIFY(until([&] { return m.supportAsk() && m.supportAsk()->id == QLatin1String("s2"); }));
-    QVERIFY(!m.supportActive());
+    QVERIFY(until([&] { return m.support().supportAsk() && m.support().supportAsk()->id == QLatin1String("s2"); }));
+    QVERIFY(!m.support().supportActive());
     w.f.server.on("GET", "/api/support-view", json("{}"));
     QVERIFY(asleep());
     clock.advance(60000ms);
-    QVERIFY(until([&] { return !m.supportAsk(); })); // none pending: cleared, answered or not
+    QVERIFY(until([&] { return !m.support().supportAsk(); })); // none pending: cleared, answered or not
     loop.cancel();
     QVERIFY(outcomeOf(std::move(loop)) == QLatin1String("cancelled"));
 }
@@ -223,13 +227,13 @@ void TestAppModelWatch::noticesAreThrottled()
     AppModel &m = *w.m;
     AlertsOpened opened;
     opened.all = 1;
-    m.setAlertsOpened(opened);
+    m.alerts().setAlertsOpened(opened);
     w.f.server.on("GET", "/api/pelvo-notices",
                   json(R"({"notices":[{"id":"n1","body":"חדש","at":"2025-02-28T10:00:00Z"}]})"));
-    auto loop = m.watchNotices();
-    QVERIFY(until([&] { return m.pelvoNotices().size() == 1; }));
-    QCOMPARE(m.pelvoNoticesAt(), w.now);
-    QCOMPARE(m.alerts(), 1); // unopened notice
+    auto loop = m.notices().watchNotices();
+    QVERIFY(until([&] { return m.notices().pelvoNotices().size() == 1; }));
+    QCOMPARE(m.notices().pelvoNoticesAt(), w.now);
+    QCOMPARE(m.alerts().alerts(), 1); // unopened notice
     settle(30);
     for (int i = 0; i < 5; ++i) {
         w.now += 60000;
@@ -253,12 +257,12 @@ void TestAppModelWatch::outsideReadyOnlyVersion()
     AppModel &m = *w.m;
     SupportView active;
     active.id = QStringLiteral("v1");
-    m.setSupportActive(active);
+    m.support().setSupportActive(active);
     m.setMe(std::nullopt);
     m.setPhase(Phase::pickBusiness);
-    auto loop = m.watchNotices();
-    QVERIFY(until([&] { return m.minVersion().has_value(); }));
-    QVERIFY(until([&] { return !m.supportActive(); }));
+    auto loop = m.notices().watchNotices();
+    QVERIFY(until([&] { return m.notices().minVersion().has_value(); }));
+    QVERIFY(until([&] { return !m.support().supportActive(); }));
     settle(50);
     QCOMPARE(w.f.count("GET", "/api/support-view"), 0);
     QCOMPARE(w.f.count("GET", "/api/me"), 0); // no user loaded: not read
@@ -275,21 +279,21 @@ void TestAppModelWatch::answeringSupport()
     w.f.server.on("POST", "/api/support-view/v1/stop", ScriptedReply::error(409, QStringLiteral("over"), QStringLiteral("הצפייה כבר הסתיימה")));
     SupportView ask;
     ask.id = QStringLiteral("s1");
-    m.setSupportAsk(ask);
-    m.answerSupportView(QStringLiteral("s1"), true);
-    QVERIFY(!m.supportAsk());
+    m.support().setSupportAsk(ask);
+    m.support().answerSupportView(QStringLiteral("s1"), true);
+    QVERIFY(!m.support().supportAsk());
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 1; })); // read again after the answer
     QCOMPARE(toastText(m), QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
     QCOMPARE(w.f.server.requestsTo("POST", "/api/support-view/s1/answer").first().body, QByteArray(R"({"yes":true})"));
 
-    m.stopSupportView(); // nothing running: nothing to stop
+    m.support().stopSupportView(); // nothing running: nothing to stop
     settle(50);
     QCOMPARE(w.f.count("POST", "/api/support-view/v1/stop"), 0);
     SupportView active;
     active.id = QStringLiteral("v1");
-    m.setSupportActive(active);
-    m.stopSupportView();
-    QVERIFY(!m.supportActive());
+    m.support().setSupportActive(active);
+    m.support().stopSupportView();
+    QVERIFY(!m.support().supportActive());
     QVERIFY(until([&] { return toastText(m) == QStringLiteral("הצפייה כבר הסתיימה"); }));
 }
 
@@ -305,15 +309,15 @@ void TestAppModelWatch::closingNotice()
     b.id = QStringLiteral("n2");
     AlertsOpened opened;
     opened.all = 1;
-    m.setAlertsOpened(opened);
-    m.setPelvoNotices({a, b, a});
-    m.recountAlerts();
-    QCOMPARE(m.alerts(), 3);
-    m.closePelvoNotice(QStringLiteral("n1"));
-    QCOMPARE(m.pelvoNotices(), QList<PelvoNotice>{b});
-    QCOMPARE(m.alerts(), 1);
+    m.alerts().setAlertsOpened(opened);
+    m.notices().setPelvoNotices({a, b, a});
+    m.alerts().recountAlerts();
+    QCOMPARE(m.alerts().alerts(), 3);
+    m.notices().closePelvoNotice(QStringLiteral("n1"));
+    QCOMPARE(m.notices().pelvoNotices(), QList<PelvoNotice>{b});
+    QCOMPARE(m.alerts().alerts(), 1);
     QVERIFY(until([&] { return toastText(m) == QStringLiteral("לא נסגר"); }));
-    QCOMPARE(m.pelvoNotices(), QList<PelvoNotice>{b}); // not put back
+    QCOMPARE(m.notices().pelvoNotices(), QList<PelvoNotice>{b}); // not put back
 }
 
 void TestAppModelWatch::noticeLinks_data()
@@ -334,7 +338,7 @@ void TestAppModelWatch::noticeLinks()
     Watched w;
     QVERIFY(w.start());
     w.f.prefs->setText(QStringLiteral("server"), w.f.server.baseUrl() + QStringLiteral("/"));
-    w.m->openNoticeLink(link);
+    w.m->notices().openNoticeLink(link);
     opened.replace(QStringLiteral("SERVER"), w.f.server.baseUrl());
     QCOMPARE(w.f.platform->openedInBrowser.isEmpty() ? QString() : w.f.platform->openedInBrowser.first().toString(), opened);
 }

@@ -1,3 +1,4 @@
+#include "Core/ui/watch/ChangeWatch.h"
 #include "Mac/App/MAsks.h"
 #include "Mac/App/MRoot.h"
 #include "Mac/App/MSignInNote.h"
@@ -311,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&root));
         QVERIFY(until([&] { return root.sceneActive(); }));
         // In front and working: the change check has run for this business.
-        QVERIFY(until([&] { return m->freshBiz() == m->business()->id; }));
+        QVERIFY(until([&] { return m->changeWatch().freshBiz() == m->business()->id; }));
         root.hide();
         QVERIFY(!root.sceneActive());
     }

@@ -5,6 +5,8 @@
 // pictures in Hebrew and English, light and dark.
 
 #include "DesktopTest.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
 #include "Mac/Background/MMenuAlertRow.h"
 #include "Mac/Background/MMenuDropZone.h"
 #include "Mac/Background/MMenuPanel.h"
@@ -226,7 +228,7 @@ void TestBackground::followsModel()
     QCOMPARE(stops, 1);
     QCOMPARE(feed->lastRevision(), MacWidgetData::SIGNED_OUT); // the first apply fed the widget
 
-    f->model->setAlerts(12);
+    f->model->alerts().setAlerts(12);
     settle(30);
     QCOMPARE(agent->shownCount(), 0); // not ready: no count
 
@@ -235,7 +237,7 @@ void TestBackground::followsModel()
     QCOMPARE(runs, 1); // the burst of changes applied once
     QVERIFY(until([this] { return !feed->busy() && feed->lastRevision() == f->model->revision(); }));
 
-    f->model->setAlerts(0);
+    f->model->alerts().setAlerts(0);
     QVERIFY(until([this] { return agent->shownCount() == 0; }));
     f->model->setPhase(Phase::pickBusiness);
     QVERIFY(until([&stops] { return stops == 2; }));
@@ -401,7 +403,7 @@ void TestBackground::panelAlerts()
     Mailbox mail;
     mail.available = true;
     mail.waiting = 3;
-    f->model->setMailAlert(mail);
+    f->model->integrations().setMailAlert(mail);
     p->setDocs(docs);
     QVERIFY(p->alertsHeading());
     const auto rows = p->alertRows();
@@ -415,9 +417,9 @@ void TestBackground::panelAlerts()
     QCOMPARE(rows[3]->sub(), QStringLiteral("הצעת מחיר | טיוטה · לקוח 2"));
 
     mail.waiting = 1;
-    f->model->setMailAlert(mail);
+    f->model->integrations().setMailAlert(mail);
     QVERIFY(until([p] { return p->alertRows().value(0) && p->alertRows()[0]->title() == QStringLiteral("חשבונית אחת שהתקבלה"); }));
-    f->model->setMailAlert(std::nullopt);
+    f->model->integrations().setMailAlert(std::nullopt);
     p->setDocs(QList<Doc>{});
     QVERIFY(!p->alertsHeading());
 
@@ -437,7 +439,7 @@ void TestBackground::panelActions()
     agent->openWindow = [&opened] { ++opened; };
     Mailbox mail;
     mail.waiting = 2;
-    f->model->setMailAlert(mail);
+    f->model->integrations().setMailAlert(mail);
     MMenuPanel *p = panel();
     p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("d9"), now, 1000, QStringLiteral("approved"))});
 
@@ -519,12 +521,12 @@ void TestBackground::panelShots()
             f->model->setPhase(Phase::signedOut);
             QVERIFY(DesktopTest::shoot(panel(), QStringLiteral("menupanel-signedout-") + tag, W::c().card));
             DesktopTest::ready(*f->model);
-            f->model->setMailAlert(mail);
+            f->model->integrations().setMailAlert(mail);
             MMenuPanel *p = panel();
             p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("1"), now, 1000, QStringLiteral("approved")),
                                   decidedQuote(QStringLiteral("2"), now, 2000, QStringLiteral("declined"))});
             QVERIFY(DesktopTest::shoot(p, QStringLiteral("menupanel-") + tag, W::c().card));
-            f->model->setMailAlert(std::nullopt);
+            f->model->integrations().setMailAlert(std::nullopt);
         }
     }
     DesktopTest::useLang(QStringLiteral("he"));

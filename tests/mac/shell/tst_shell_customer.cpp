@@ -3,6 +3,8 @@
 // layer, the business switcher against the demo business, and the keyboard tab
 // order, on the real widgets.
 
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/CustomerVersion.h"
@@ -80,9 +82,9 @@ private Q_SLOTS:
     void init()
     {
         opened.clear();
-        app->setMinVersion(std::nullopt);
-        app->setSupportAsk(std::nullopt);
-        app->setSupportActive(std::nullopt);
+        app->notices().setMinVersion(std::nullopt);
+        app->support().setSupportAsk(std::nullopt);
+        app->support().setSupportActive(std::nullopt);
         CustomerVersion::setBuildForTests(QStringLiteral("142"));
     }
     void cleanupTestCase()
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QFETCH(bool, blocked);
         QFETCH(bool, nudged);
         CustomerVersion::setBuildForTests(build);
-        app->setMinVersion(MinVersion{min, mode});
+        app->notices().setMinVersion(MinVersion{min, mode});
         QWidget window;
         window.resize(1000, 700);
         MCustomerLayer layer(*app, &window);
@@ -141,26 +143,26 @@ private Q_SLOTS:
         QVERIFY(!layer.isVisibleTo(&window));
         // While blocked the request waits for the block to lift.
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
-        app->setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("block")});
-        app->setSupportAsk(view(QStringLiteral("sv1"), QStringLiteral("  ")));
+        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("block")});
+        app->support().setSupportAsk(view(QStringLiteral("sv1"), QStringLiteral("  ")));
         QVERIFY(!layer.askShown());
         QVERIFY(layer.blockShown());
-        app->setMinVersion(std::nullopt);
+        app->notices().setMinVersion(std::nullopt);
         QVERIFY(layer.askShown());
         QVERIFY(!layer.blockShown());
         QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("התמיכה מהתמיכה של Pelvo")));
-        app->setSupportAsk(view(QStringLiteral("sv2"), QStringLiteral("יעל")));
+        app->support().setSupportAsk(view(QStringLiteral("sv2"), QStringLiteral("יעל")));
         QVERIFY(layer.askMessage()->text().startsWith(QStringLiteral("יעל מהתמיכה של Pelvo רוצה")));
         // Refusing closes the dialog at once; the answer goes to the server.
         const int before = f->count("POST", "/api/support-view/sv2/answer");
         layer.refuseButton()->click();
-        QVERIFY(!app->supportAsk());
+        QVERIFY(!app->support().supportAsk());
         QVERIFY(!layer.isVisibleTo(&window));
         QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv2/answer") == before + 1; }));
         // Escape refuses, Return allows.
-        app->setSupportAsk(view(QStringLiteral("sv3"), QStringLiteral("יעל")));
+        app->support().setSupportAsk(view(QStringLiteral("sv3"), QStringLiteral("יעל")));
         QTest::keyClick(&layer, Qt::Key_Return);
-        QVERIFY(!app->supportAsk());
+        QVERIFY(!app->support().supportAsk());
         QVERIFY(until([&] { return f->count("POST", "/api/support-view/sv3/answer") == 1; }));
         const QList<RecordedRequest> answers = f->server.requestsTo("POST", "/api/support-view/sv3/answer");
         QVERIFY(answers.first().body.contains("true"));
@@ -169,10 +171,10 @@ private Q_SLOTS:
     void linesStackSupportAboveUpdate()
     {
         CustomerVersion::setBuildForTests(QStringLiteral("1"));
-        app->setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
+        app->notices().setMinVersion(MinVersion{QStringLiteral("2"), QStringLiteral("nudge")});
         MCustomerLines lines(*app);
         QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
-        app->setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
+        app->support().setSupportActive(view(QStringLiteral("sv9"), QStringLiteral("יעל")));
         QVERIFY(lines.supportLine()->isVisibleTo(&lines));
         QVERIFY(lines.updateLine()->isVisibleTo(&lines));
         lines.resize(900, lines.sizeHint().height());
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(lines.supportLine()->label()->text().endsWith(QStringLiteral("עד 14:30")));
         // Stopping hides the line on the click.
         lines.supportLine()->button()->click();
-        QVERIFY(!app->supportActive());
+        QVERIFY(!app->support().supportActive());
         QVERIFY(!lines.supportLine()->isVisibleTo(&lines));
     }
 
@@ -194,12 +196,12 @@ private Q_SLOTS:
         n.place = QStringLiteral("home");
         n.buttonLabel = QStringLiteral("לפרטים");
         n.buttonUrl = QStringLiteral("https://pelvo.example/news");
-        app->setPelvoNotices({n});
+        app->notices().setPelvoNotices({n});
         MPelvoNoticeCard card(*app, n);
         QVERIFY(card.linkButton());
         QCOMPARE(card.linkButton()->shown(), QStringLiteral("לפרטים"));
         card.closeButton()->click();
-        QVERIFY(app->pelvoNotices().isEmpty());
+        QVERIFY(app->notices().pelvoNotices().isEmpty());
         PelvoNotice blank = n;
         blank.buttonLabel = QStringLiteral("  ");
         MPelvoNoticeCard plain(*app, blank);

@@ -5,6 +5,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/MText.h"
+#include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/Desk/MBusinessSwitcher.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Desk/MShell.h"
@@ -150,9 +151,9 @@ private Q_SLOTS:
         MRouter router;
         MSideNav nav(*app, router);
         MSideRow *alerts = nav.alertsRow();
-        app->setAlerts(0);
+        app->alerts().setAlerts(0);
         QCOMPARE(alerts->badge(), 0);
-        app->setAlerts(120);
+        app->alerts().setAlerts(120);
         QCOMPARE(alerts->badge(), 120);
         alerts->click();
         QVERIFY(router.alertsOpen());
@@ -195,7 +196,7 @@ private Q_SLOTS:
         MRouter router;
         MSideNav nav(*app, router);
         QCOMPARE(nav.startups(), 1);
-        app->setAlerts(3);
+        app->alerts().setAlerts(3);
         QCOMPARE(nav.startups(), 1);
         app->setBusiness(business(QStringLiteral("b2")));
         QCOMPARE(nav.startups(), 2);

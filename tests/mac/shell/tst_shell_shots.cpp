@@ -3,6 +3,7 @@
 // bundled font, into <build>/shots/shell/, for a person to look at. The checks
 // only make sure that something was drawn.
 
+#include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/Desk/DeskPeek.h"
 #include "Mac/Desk/MDeskPeekLayer.h"
 #include "Mac/Desk/MShell.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
         setUp();
         f = std::make_unique<Fixture>();
         QCOMPARE(signInToDemo(*f, app), QString());
-        app->setAlerts(4);
+        app->alerts().setAlerts(4);
         out = ViewkitTest::shotsDir(QStringLiteral("shell"));
         QVERIFY(out.exists());
     }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/Accountant.h"
+#include "Core/data/models/AlertsOpened.h"
+#include "Core/ui/FeatureStore.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Nav;
+struct Doc;
+struct ShipAlert;
+
+// The unseen-alert count of the open business and what it is made of: suggested
+// drafts and shipment events not yet seen, the tax authority's consent warning, and
+// the other stores' parts (VAT reminder, online stores, mailbox, notices); marking
+// everything seen, the reaction to a fresh document list, and which alerts the user
+// opened.
+class AlertsStore : public FeatureStore
+{
+    Q_OBJECT
+
+public:
+    explicit AlertsStore(AppModel &app);
+    ~AlertsStore() override; // where ShipAlert is complete
+
+    // ---- Observed fields ----
+    qint64 alerts() const { return alerts_; }
+    void setAlerts(qint64 value);
+    const std::optional<AlertsOpened> &alertsOpened() const { return alertsOpened_; }
+    void setAlertsOpened(std::optional<AlertsOpened> value);
+    const std::optional<Consent> &itaAlert() const { return itaAlert_; }
+    void setItaAlert(std::optional<Consent> value);
+
+    // ---- Counting and marking ----
+    void recountAlerts();
+    void markAlertsSeen();
+    void documentsArrived(const QList<Doc> &docs);
+    // The tax authority's consent, kept while it warns.
+    void loadItaAlert();
+    // The alerts panel's marker (weak): set while it marks alerts seen.
+    Nav *alertsNav() const;
+    void setAlertsNav(Nav *nav);
+
+    // ---- Opened alerts ----
+    void loadAlertsOpened(bool force);
+    bool alertUnopened(const QString &key, const std::optional<QString> &at) const;
+    void openAlerts(QList<OpenedAlert> items, bool all);
+
+    // Forgets what was loaded for the business (AppModel::forgetIta()).
+    void forget();
+
+Q_SIGNALS:
+    void alertsChanged();
+    void alertsOpenedChanged();
+    void itaAlertChanged();
+
+private:
+    bool itaUnseen() const;
+    static QString shipKey(const ShipAlert &alert);
+
+    QList<QString> alertIds;
+    QSet<QString> alertsSeenHere;
+    QList<ShipAlert> shipUnseen;
+    QPointer<Nav> alertsNav_;
+    qint64 alertsOpenedAt = DISTANT_PAST;
+    QHash<QString, qint64> openedHere;
+    qint64 itaCheckedAt = DISTANT_PAST;
+    qint64 alerts_ = 0;
+    std::optional<AlertsOpened> alertsOpened_;
+    std::optional<Consent> itaAlert_;
+};

@@ -1,0 +1,112 @@
+#include "Core/ui/cases/CasesStore.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/ui/AppModel.h"
+
+namespace {
+
+constexpr qint64 CASES_FRESH_MS = 30000;
+
+template<class T>
+Task<T> fetch(Http *http, QString path)
+{
+    auto reading = http->get(path);
+    const JObj answer = co_await std::move(reading);
+    co_return T::of(answer);
+}
+
+} // namespace
+
+CasesStore::CasesStore(AppModel &app) : FeatureStore(app) {}
+
+void CasesStore::setCases(std::optional<CasesPage> value)
+{
+    assign(cases_, std::move(value), &CasesStore::casesChanged);
+}
+
+void CasesStore::setCaseOffer(std::optional<CaseOffer> value)
+{
+    assign(caseOffer_, std::move(value), &CasesStore::caseOfferChanged);
+}
+
+void CasesStore::loadCaseOffer()
+{
+    if (!app.me() || !app.me()->lawyers || app.lawyersOn() || !app.hasPermission(QStringLiteral("settings.business"))
+        || !app.business()) {
+        setCaseOffer(std::nullopt);
+        return;
+    }
+    if (caseOfferBiz == app.business()->id)
+        return;
+    const QString id = app.business()->id;
+    tasks.start("caseOffer", [this, id]() -> Task<void> {
+        CaseSwitch answer;
+        try {
+            auto reading = app.apiClient().caseSwitchOffer();
+            answer = co_await std::move(reading);
+        } catch (...) {
+            co_return;
+        }
+        if (Async::isCancelled() || !app.business() || app.business()->id != id)
+            co_return;
+        caseOfferBiz = id;
+        setCaseOffer(answer.on ? std::nullopt : answer.offer);
+        if (answer.on != app.lawyersOn()) {
+            const bool on = answer.on;
+            app.changeBusiness([on](Business &b) { b.lawyersOn = on; });
+        }
+    });
+}
+
+void CasesStore::closeCaseOffer()
+{
+    setCaseOffer(std::nullopt);
+    app.detached([this] { return app.apiClient().closeCaseOffer(); });
+}
+
+Task<void> CasesStore::setLawyersOn(bool on)
+{
+    auto switching = app.apiClient().setCaseSwitch(on);
+    const bool now = co_await std::move(switching);
+    app.changeBusiness([now](Business &b) { b.lawyersOn = now; });
+    setCaseOffer(std::nullopt);
+    setCases(std::nullopt);
+    casesAt = DISTANT_PAST;
+    if (now)
+        loadCases(true);
+}
+
+void CasesStore::loadCases(bool force)
+{
+    if (!app.hasPermission(QStringLiteral("documents.view")) || !app.lawyersOn()) {
+        setCases(std::nullopt);
+        return;
+    }
+    if (!force && cases_ && app.nowMs() - casesAt < CASES_FRESH_MS)
+        return;
+    const std::optional<QString> biz = app.openBusinessId();
+    tasks.start("cases", [this, biz]() -> Task<void> {
+        std::optional<CasesPage> page;
+        try {
+            auto reading = fetch<CasesPage>(&app.apiClient().http(), QStringLiteral("/api/cases"));
+            page = co_await std::move(reading);
+        } catch (...) {
+            co_return;
+        }
+        if (Async::isCancelled() || app.openBusinessId() != biz)
+            co_return;
+        setCases(page);
+        casesAt = app.nowMs();
+    });
+}
+
+void CasesStore::forget()
+{
+    tasks.cancel("cases");
+    setCases(std::nullopt);
+    casesAt = DISTANT_PAST;
+    tasks.cancel("caseOffer");
+    setCaseOffer(std::nullopt);
+    caseOfferBiz.reset();
+}

@@ -1,0 +1,140 @@
+#include "Core/ui/notices/NoticesStore.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
+#include "Core/ui/AppPlatform.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using AppModelSupport::failureText;
+using AppModelSupport::keepCancellation;
+using AppModelSupport::settle;
+
+namespace {
+
+constexpr qint64 NOTICES_SPACING_MS = 300000;
+
+} // namespace
+
+NoticesStore::NoticesStore(AppModel &app) : FeatureStore(app) {}
+
+void NoticesStore::setPelvoNotices(QList<PelvoNotice> value)
+{
+    assign(pelvoNotices_, std::move(value), &NoticesStore::pelvoNoticesChanged);
+}
+
+void NoticesStore::setPelvoNoticesAt(qint64 value)
+{
+    assign(pelvoNoticesAt_, std::move(value), &NoticesStore::pelvoNoticesAtChanged);
+}
+
+void NoticesStore::setMinVersion(std::optional<MinVersion> value)
+{
+    assign(minVersion_, std::move(value), &NoticesStore::minVersionChanged);
+}
+
+Task<void> NoticesStore::watchNotices()
+{
+    if (app.me()) {
+        try {
+            auto reading = app.apiClient().me();
+            Me fresh = co_await std::move(reading);
+            app.setMe(fresh);
+        } catch (...) {
+            keepCancellation();
+        }
+    }
+    for (;;) {
+        auto refreshing = refreshCustomerScreens();
+        co_await std::move(refreshing);
+        co_await Async::sleep(60s);
+    }
+}
+
+Task<void> NoticesStore::refreshCustomerScreens()
+{
+    try {
+        auto reading = app.apiClient().http().getPublic(QStringLiteral("/api/app/min-version?platform=mac"));
+        const JObj answer = co_await std::move(reading);
+        setMinVersion(MinVersion{answer.text("min"), answer.text("mode")});
+    } catch (...) {
+        keepCancellation();
+    }
+    if (!(app.phase() == Phase::ready)) {
+        app.support().setSupportActive(std::nullopt);
+        co_return;
+    }
+    try {
+        auto reading = app.apiClient().supportView();
+        const SupportViews views = co_await std::move(reading);
+        app.support().setSupportActive(views.active);
+        if (!views.ask) {
+            app.support().setSupportAsk(std::nullopt);
+        } else if (views.ask->id != app.support().supportAsked()) {
+            // A request is shown once; answered or put aside, it is not shown again.
+            app.support().setSupportAsked(views.ask->id);
+            app.support().setSupportAsk(views.ask);
+        }
+    } catch (...) {
+        keepCancellation();
+    }
+    if (app.nowMs() - pelvoNoticesAt_ > NOTICES_SPACING_MS && app.hasPermission(QStringLiteral("documents.view"))) {
+        try {
+            auto reading = app.apiClient().pelvoNotices();
+            const QList<PelvoNotice> notices = co_await std::move(reading);
+            setPelvoNotices(notices);
+            setPelvoNoticesAt(app.nowMs());
+            app.alerts().recountAlerts();
+        } catch (...) {
+            keepCancellation();
+        }
+    }
+}
+
+void NoticesStore::closePelvoNotice(const QString &id)
+{
+    QList<PelvoNotice> kept = pelvoNotices_;
+    kept.removeIf([&id](const PelvoNotice &n) { return n.id == id; });
+    setPelvoNotices(kept);
+    app.alerts().recountAlerts();
+    tasks.start([this, id]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto sending = app.apiClient().pelvoNoticeClose(id);
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            app.toast(failureText(failure));
+    });
+}
+
+void NoticesStore::openNoticeLink(const QString &link)
+{
+    QString text = link;
+    if (link.startsWith(u'/')) {
+        QString base = app.sessionStore().serverUrl();
+        while (base.startsWith(u'/'))
+            base.remove(0, 1);
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        text = base + link;
+    }
+    if (!text.startsWith(QLatin1String("https://")) && !text.startsWith(QLatin1String("http://")))
+        return;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    app.appPlatform().openUrl(url);
+}

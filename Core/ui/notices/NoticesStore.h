@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/data/api/UserRecords.h"
+#include "Core/data/models/Members.h"
+#include "Core/ui/FeatureStore.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The service's notices to the user, and the minimum version the server asks for;
+// read again every 60 s while the window is in front (ChangeWatch runs the loop).
+class NoticesStore : public FeatureStore
+{
+    Q_OBJECT
+
+public:
+    explicit NoticesStore(AppModel &app);
+
+    // ---- Observed fields ----
+    const QList<PelvoNotice> &pelvoNotices() const { return pelvoNotices_; }
+    void setPelvoNotices(QList<PelvoNotice> value);
+    qint64 pelvoNoticesAt() const { return pelvoNoticesAt_; }
+    void setPelvoNoticesAt(qint64 value);
+    const std::optional<MinVersion> &minVersion() const { return minVersion_; }
+    void setMinVersion(std::optional<MinVersion> value);
+
+    // Refreshes the user, then the notices, the minimum version and the support
+    // view every 60 s, until cancelled.
+    Task<void> watchNotices();
+    // One round of that loop.
+    Task<void> refreshCustomerScreens();
+    void closePelvoNotice(const QString &id);
+    void openNoticeLink(const QString &link);
+
+Q_SIGNALS:
+    void pelvoNoticesChanged();
+    void pelvoNoticesAtChanged();
+    void minVersionChanged();
+
+private:
+    QList<PelvoNotice> pelvoNotices_;
+    qint64 pelvoNoticesAt_ = DISTANT_PAST;
+    std::optional<MinVersion> minVersion_;
+};

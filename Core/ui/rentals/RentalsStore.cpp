@@ -1,0 +1,105 @@
+#include "Core/ui/rentals/RentalsStore.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/ui/AppModel.h"
+
+namespace {
+
+constexpr qint64 RENTALS_FRESH_MS = 60000;
+
+} // namespace
+
+RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app) {}
+
+void RentalsStore::setRentals(std::optional<RentalsPage> value)
+{
+    assign(rentals_, std::move(value), &RentalsStore::rentalsChanged);
+}
+
+void RentalsStore::setRentalOffer(std::optional<RentalOffer> value)
+{
+    assign(rentalOffer_, std::move(value), &RentalsStore::rentalOfferChanged);
+}
+
+void RentalsStore::loadRentalOffer()
+{
+    if (!app.me() || !app.me()->rentals || app.rentalsOn() || !app.hasPermission(QStringLiteral("settings.business"))
+        || !app.business()) {
+        setRentalOffer(std::nullopt);
+        return;
+    }
+    if (rentalOfferBiz == app.business()->id)
+        return; // this business's offer was fetched already
+    const QString id = app.business()->id;
+    tasks.start("rentalOffer", [this, id]() -> Task<void> {
+        RentalSwitch answer;
+        try {
+            auto reading = app.apiClient().rentalSwitch();
+            answer = co_await std::move(reading);
+        } catch (...) {
+            co_return;
+        }
+        if (Async::isCancelled() || !app.business() || app.business()->id != id)
+            co_return;
+        rentalOfferBiz = id;
+        setRentalOffer(answer.on ? std::nullopt : answer.offer);
+        if (answer.on != app.rentalsOn()) {
+            const bool on = answer.on;
+            app.changeBusiness([on](Business &b) { b.rentalsOn = on; });
+        }
+    });
+}
+
+void RentalsStore::closeRentalOffer()
+{
+    setRentalOffer(std::nullopt);
+    app.detached([this] { return app.apiClient().closeRentalOffer(); });
+}
+
+Task<void> RentalsStore::setRentalsOn(bool on)
+{
+    auto switching = app.apiClient().setRentalSwitch(on);
+    const RentalSwitch answer = co_await std::move(switching);
+    const bool now = answer.on;
+    app.changeBusiness([now](Business &b) { b.rentalsOn = now; });
+    setRentalOffer(std::nullopt);
+    setRentals(std::nullopt);
+    rentalsAt = DISTANT_PAST;
+    if (now)
+        loadRentals(true);
+}
+
+void RentalsStore::loadRentals(bool force)
+{
+    if (!app.hasPermission(QStringLiteral("documents.view")) || !app.rentalsOn()) {
+        setRentals(std::nullopt);
+        return;
+    }
+    if (!force && rentals_ && app.nowMs() - rentalsAt < RENTALS_FRESH_MS)
+        return;
+    const std::optional<QString> biz = app.openBusinessId();
+    tasks.start("rentals", [this, biz]() -> Task<void> {
+        std::optional<RentalsPage> page;
+        try {
+            auto reading = app.apiClient().rentals(QString());
+            page = co_await std::move(reading);
+        } catch (...) {
+            co_return;
+        }
+        if (Async::isCancelled() || app.openBusinessId() != biz)
+            co_return;
+        setRentals(page);
+        rentalsAt = app.nowMs();
+    });
+}
+
+void RentalsStore::forget()
+{
+    tasks.cancel("rentals");
+    setRentals(std::nullopt);
+    rentalsAt = DISTANT_PAST;
+    tasks.cancel("rentalOffer");
+    setRentalOffer(std::nullopt);
+    rentalOfferBiz.reset();
+}

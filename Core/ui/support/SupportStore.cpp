@@ -1,0 +1,76 @@
+#include "Core/ui/support/SupportStore.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/AppModelSupport.h"
+#include "Core/ui/AppPlatform.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/support/SupportStore.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using AppModelSupport::failureText;
+using AppModelSupport::keepCancellation;
+using AppModelSupport::settle;
+
+SupportStore::SupportStore(AppModel &app) : FeatureStore(app) {}
+
+void SupportStore::setSupportAsk(std::optional<SupportView> value)
+{
+    assign(supportAsk_, std::move(value), &SupportStore::supportAskChanged);
+}
+
+void SupportStore::setSupportActive(std::optional<SupportView> value)
+{
+    assign(supportActive_, std::move(value), &SupportStore::supportActiveChanged);
+}
+
+void SupportStore::setSupportAsked(QString value)
+{
+    assign(supportAsked_, std::move(value), &SupportStore::supportAskedChanged);
+}
+
+void SupportStore::answerSupportView(QString id, bool yes)
+{
+    app.support().setSupportAsk(std::nullopt);
+    tasks.start([this, id, yes]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto answering = app.apiClient().supportViewAnswer(id, yes);
+            co_await std::move(answering);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            app.toast(failureText(failure));
+        else if (yes)
+            app.toast(QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
+        auto refreshing = app.notices().refreshCustomerScreens();
+        co_await std::move(refreshing);
+    });
+}
+
+void SupportStore::stopSupportView()
+{
+    if (!supportActive_)
+        return;
+    const QString id = supportActive_->id;
+    app.support().setSupportActive(std::nullopt);
+    tasks.start([this, id]() -> Task<void> {
+        std::exception_ptr failure;
+        try {
+            auto stopping = app.apiClient().supportViewStop(id);
+            co_await std::move(stopping);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        app.toast(failure ? failureText(failure) : QStringLiteral("הצפייה הופסקה"));
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/data/api/UserRecords.h"
+#include "Core/ui/FeatureStore.h"
+
+#include <QString>
+
+#include <optional>
+
+// The support team's requests to view the account: the one to answer and the
+// viewing under way.
+class SupportStore : public FeatureStore
+{
+    Q_OBJECT
+
+public:
+    explicit SupportStore(AppModel &app);
+
+    // ---- Observed fields ----
+    const std::optional<SupportView> &supportAsk() const { return supportAsk_; }
+    void setSupportAsk(std::optional<SupportView> value);
+    const std::optional<SupportView> &supportActive() const { return supportActive_; }
+    void setSupportActive(std::optional<SupportView> value);
+    const QString &supportAsked() const { return supportAsked_; }
+    void setSupportAsked(QString value);
+
+    void answerSupportView(QString id, bool yes);
+    void stopSupportView();
+
+Q_SIGNALS:
+    void supportAskChanged();
+    void supportActiveChanged();
+    void supportAskedChanged();
+
+private:
+    std::optional<SupportView> supportAsk_;
+    std::optional<SupportView> supportActive_;
+    QString supportAsked_;
+};

@@ -1,0 +1,222 @@
+#include "Core/TaskScope.h"
+#include "tests/core/foundation/tst_task_support.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Waits at its gate and logs how it ended under its name.
+Task<void> job(Gate *gate, QStringList *log, QString name, Gate::Mode mode = Gate::Cancellable)
+{
+    Probe probe;
+    log->append(name + QStringLiteral(":start"));
+    try {
+        const int value = co_await Gate::wait(gate, mode);
+        log->append(name + QStringLiteral(":value:") + QString::number(value)
+                    + (Async::isCancelled() ? QStringLiteral(":cancelled") : QString()));
+    } catch (const CancelledError &) {
+        log->append(name + QStringLiteral(":cancelled"));
+        throw;
+    }
+}
+
+Task<void> breaks(Gate *gate)
+{
+    Probe probe;
+    co_await Gate::wait(gate);
+    throw std::runtime_error("broken");
+}
+
+// What a row does with its scope; gates a and b hold its tasks.
+struct World
+{
+    TaskScope &scope;
+    Gate &a;
+    Gate &b;
+    QStringList &log;
+
+    void keyed(std::string_view key, Gate &gate, QString name, Gate::Mode mode = Gate::Cancellable)
+    {
+        scope.start(key, [this, &gate, name, mode] { return job(&gate, &log, name, mode); });
+    }
+    void loose(Gate &gate, QString name, Gate::Mode mode = Gate::Cancellable)
+    {
+        scope.start([this, &gate, name, mode] { return job(&gate, &log, name, mode); });
+    }
+};
+
+struct Row
+{
+    const char *name;
+    std::function<void(World &)> recipe; // then both gates open with 1 and 2
+    QStringList expected;
+    int runningAfterRecipe; // cancelled ones count until they have run to their end
+};
+
+const QList<Row> &rows()
+{
+    static const QList<Row> table = {
+        {"a newer start of a key cancels the older",
+         [](World &w) {
+             w.keyed("load", w.a, "old");
+             w.keyed("load", w.b, "new");
+         },
+         {"old:start", "new:start", "old:cancelled", "new:value:2"}, 2},
+        {"other keys and loose tasks are left alone",
+         [](World &w) {
+             w.keyed("load", w.a, "one");
+             w.keyed("other", w.b, "two");
+             w.loose(w.a, "three");
+         },
+         {"one:start", "two:start", "three:start", "one:value:1", "three:value:1", "two:value:2"}, 3},
+        {"cancelling a key ends only its task",
+         [](World &w) {
+             w.keyed("load", w.a, "one");
+             w.loose(w.b, "two");
+             w.scope.cancel("load");
+             w.scope.cancel("none");
+         },
+         {"one:start", "two:start", "one:cancelled", "two:value:2"}, 2},
+        {"cancelAll ends every task and later starts still run",
+         [](World &w) {
+             w.keyed("load", w.a, "one");
+             w.loose(w.b, "two");
+             w.scope.cancelAll();
+             w.loose(w.b, "three");
+         },
+         {"one:start", "two:start", "three:start", "one:cancelled", "two:cancelled", "three:value:2"}, 3},
+        {"a closed scope starts nothing and cancels what it is given",
+         [](World &w) {
+             w.keyed("load", w.a, "one");
+             w.scope.close();
+             w.keyed("load", w.a, "two");
+             w.loose(w.b, "three");
+             w.scope.start(job(&w.b, &w.log, "given"));
+         },
+         {"one:start", "given:start", "one:cancelled", "given:cancelled"}, 2},
+        {"a cancelled task that holds on is kept until it ends",
+         [](World &w) {
+             w.keyed("load", w.a, "old", Gate::HoldOn);
+             w.keyed("load", w.b, "new");
+         },
+         {"old:start", "new:start", "old:value:1:cancelled", "new:value:2"}, 2},
+        {"a task given from outside is kept",
+         [](World &w) { w.scope.start(job(&w.a, &w.log, "given")); },
+         {"given:start", "given:value:1"}, 1},
+    };
+    return table;
+}
+
+} // namespace
+
+class TestTaskScope : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QCOMPARE(Probe::live, 0);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void cleanup()
+    {
+        Async::drain();
+        QCOMPARE(Probe::live, 0); // every frame freed itself
+    }
+
+    void table_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < rows().size(); ++i)
+            QTest::newRow(rows()[i].name) << i;
+    }
+
+    void table()
+    {
+        QFETCH(int, row);
+        const Row &r = rows()[row];
+        Gate a, b;
+        QStringList log;
+        TaskScope scope;
+        World world{scope, a, b, log};
+        r.recipe(world);
+        QCOMPARE(scope.running(), r.runningAfterRecipe);
+        Async::drain();
+        a.open(1);
+        Async::drain();
+        b.open(2);
+        Async::drain();
+        QCOMPARE(log, r.expected);
+        QCOMPARE(scope.running(), 0);
+    }
+
+    void isRunningFollowsTheSlot()
+    {
+        Gate gate;
+        QStringList log;
+        TaskScope scope;
+        QVERIFY(!scope.isRunning("load"));
+        scope.start("load", [&] { return job(&gate, &log, "one"); });
+        QVERIFY(scope.isRunning("load"));
+        scope.start("done", []() -> Task<void> { co_return; });
+        QVERIFY(!scope.isRunning("done")); // ran to its end inside start()
+        gate.open(1);
+        Async::drain();
+        QVERIFY(!scope.isRunning("load"));
+        scope.start("load", [&] { return job(&gate, &log, "two"); });
+        scope.cancel("load");
+        QVERIFY(!scope.isRunning("load"));
+        QCOMPARE(scope.running(), 1); // cancelled, not yet at its end
+        Async::drain();
+        QCOMPARE(scope.running(), 0);
+    }
+
+    void destructionCancelsAndWaits()
+    {
+        // The scope goes while one task waits cancellably and one holds on until
+        // its gate opens later: when the destructor returns, both frames are gone.
+        Gate quick, slow;
+        QStringList log;
+        QTimer::singleShot(20, [&slow] { slow.open(5); });
+        {
+            TaskScope scope;
+            scope.start("quick", [&] { return job(&quick, &log, "quick"); });
+            scope.start([&] { return job(&slow, &log, "slow", Gate::HoldOn); });
+        }
+        QCOMPARE(Probe::live, 0);
+        QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled",
+                                   "slow:value:5:cancelled"}));
+    }
+
+    void failuresAreLoggedCancellationsAreNot()
+    {
+        Gate gate;
+        QStringList log;
+        TaskScope scope;
+        scope.start("load", [&] { return breaks(&gate); });
+        scope.start([&] { return breaks(&gate); });
+        QTest::ignoreMessage(QtWarningMsg, "A task running on its own failed: at once");
+        scope.start([]() -> Task<void> { throw std::runtime_error("at once"); co_return; });
+        scope.start([&] { return job(&gate, &log, "kept"); });
+        scope.cancel("load");
+        Async::drain();
+        QTest::ignoreMessage(QtWarningMsg, "A task running on its own failed: broken");
+        gate.open(1); // the loose breaker fails, the cancelled one ends unseen
+        Async::drain();
+        scope.close();
+        Async::drain();
+        QCOMPARE(log, (QStringList{"kept:start", "kept:value:1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskScope)
+#include "tst_taskscope.moc"
