@@ -294,7 +294,8 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 
 // ---- The request path ----
 
-Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, bool session)
+Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, bool session,
+                                 std::shared_ptr<HttpPending> read)
 {
     Async::checkCancelled();
     const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
@@ -339,7 +340,17 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
     idle.start();
 
-    // Not aborted on cancellation: the answer is awaited and its cookies taken.
+    // A write is not aborted on cancellation: its answer is awaited and its
+    // cookies taken. A read is, once no joined read waits for it either.
+    CancelRegistration abandon;
+    if (read) {
+        abandon = Async::onCancel([read, reply = QPointer<QNetworkReply>(reply)] {
+            read->abandon([reply] {
+                if (reply)
+                    reply->abort();
+            });
+        });
+    }
     // Waited for here rather than through a task of its own, which would cost a
     // further turn of the event loop for every request.
     QObject context;
@@ -357,6 +368,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     idle.stop();
     if (lost || !owner.reply)
         throw noConnection();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut)
+        throw CancelledError(); // aborted above
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))
@@ -365,7 +378,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     HttpResponse response = HttpResponse::of(status.toInt(), reply->readAll(), reply->rawHeaderPairs());
     if (session)
         takeCookies(response, *url);
-    Async::checkCancelled(); // the cookies above stay taken
+    if (!read)
+        Async::checkCancelled(); // the cookies above stay taken; a read's waiters get the answer
     co_return response;
 }
 
@@ -532,7 +546,7 @@ Task<JObj> Http::get(QString path)
         std::exception_ptr failure;
         JObj answer;
         try {
-            auto sending = request(QStringLiteral("GET"), path, std::nullopt, true);
+            auto sending = request(QStringLiteral("GET"), path, std::nullopt, true, pending);
             HttpResponse response = co_await std::move(sending);
             // Judged at once for the usual answer: json() ends without suspending.
             auto judging = json(std::move(response));
@@ -553,6 +567,7 @@ Task<JObj> Http::get(QString path)
         cache_.remember(path, answer, since);
         pending->complete(answer);
         cache_.leaveInflight(path, pending);
+        Async::checkCancelled(); // cancelled while others still waited for the answer
         co_return answer;
     }
 }
