@@ -2,6 +2,7 @@
 
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
@@ -34,12 +35,12 @@ QString serverErrorText(int status)
 
 ApiException badAddress()
 {
-    return ApiException(0, QStringLiteral("bad_server"), BAD_ADDRESS);
+    return ApiException(0, ErrorCode::BAD_SERVER, BAD_ADDRESS);
 }
 
 ApiException noConnection()
 {
-    return ApiException(0, QStringLiteral("network"), NO_CONNECTION);
+    return ApiException(0, ErrorCode::NETWORK, NO_CONNECTION);
 }
 
 bool isSuccess(int status)
@@ -126,7 +127,7 @@ bool isHttpLevel(QNetworkReply::NetworkError error)
 ApiException transportFailure(QNetworkReply::NetworkError error, bool timedOut)
 {
     if (timedOut)
-        return ApiException(0, QStringLiteral("timeout"), TIMED_OUT);
+        return ApiException(0, ErrorCode::TIMEOUT, TIMED_OUT);
     if (error == QNetworkReply::ProtocolUnknownError)
         return badAddress();
     return noConnection();
@@ -406,7 +407,7 @@ JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed
             return *object;
         // A page that is not JSON (a proxy's, a captive portal's) is no success.
         if (!parsed && !isBlankBytes(response.bytes)) {
-            throw ApiException(response.status, QStringLiteral("bad_server"),
+            throw ApiException(response.status, ErrorCode::BAD_SERVER,
                                serverErrorText(response.status));
         }
         return JObj();
@@ -427,13 +428,13 @@ void Http::failWith(const HttpResponse &response)
 void Http::sessionLost(const ApiException &error)
 {
     std::function<void()> Http::*slot = nullptr;
-    if (error.status == 401 && error.code == QLatin1String("unauthenticated")) {
+    if (error.status == 401 && error.code == ErrorCode::UNAUTHENTICATED) {
         store.setCookie(std::nullopt);
         forgetAll();
         slot = &Http::unauthenticated;
-    } else if (error.status == 403 && error.code == QLatin1String("password_set_required")) {
+    } else if (error.status == 403 && error.code == ErrorCode::PASSWORD_SET_REQUIRED) {
         slot = &Http::passwordSet;
-    } else if (error.status == 409 && error.code == QLatin1String("no_business")) {
+    } else if (error.status == 409 && error.code == ErrorCode::NO_BUSINESS) {
         slot = &Http::noBusiness;
     }
     if (!slot)

@@ -7,7 +7,6 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/DeviceTrust.h"
-#include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/Nav.h"
@@ -298,9 +297,8 @@ void AppModel::loadAlertsOpened(bool force)
     start(alertsOpenedTask, [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
-            auto reading = api.http().get(QStringLiteral("/api/alerts/opened"));
-            const JObj answer = co_await std::move(reading);
-            server = AlertsOpened::of(answer);
+            auto reading = api.alertsOpened();
+            server = co_await std::move(reading);
         } catch (...) {
             co_return;
         }

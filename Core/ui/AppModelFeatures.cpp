@@ -5,7 +5,6 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModelSupport.h"
 
@@ -28,14 +27,6 @@ QStringList unseenOrders(bool on, const QList<ShopifyOrder> &failed, const QStri
             ids.append(order.id);
     }
     return ids;
-}
-
-template<class T>
-Task<T> fetch(Http *http, QString path)
-{
-    auto reading = http->get(path);
-    const JObj answer = co_await std::move(reading);
-    co_return T::of(answer);
 }
 
 } // namespace
@@ -88,7 +79,7 @@ void AppModel::loadShopify()
     start(shopifyTask, [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
-            auto reading = fetch<ShopifyState>(&api.http(), QStringLiteral("/api/shopify"));
+            auto reading = api.shopifyState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -115,7 +106,7 @@ void AppModel::loadWoo()
     start(wooTask, [this, biz]() -> Task<void> {
         WooState state;
         try {
-            auto reading = fetch<WooState>(&api.http(), QStringLiteral("/api/woo"));
+            auto reading = api.wooState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -142,7 +133,7 @@ void AppModel::loadWix()
     start(wixTask, [this, biz]() -> Task<void> {
         WixState state;
         try {
-            auto reading = fetch<WixState>(&api.http(), QStringLiteral("/api/wix"));
+            auto reading = api.wixState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -166,7 +157,7 @@ void AppModel::loadGrow()
     start(growTask, [this, biz]() -> Task<void> {
         GrowState state;
         try {
-            auto reading = fetch<GrowState>(&api.http(), QStringLiteral("/api/grow"));
+            auto reading = api.growState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -190,7 +181,7 @@ void AppModel::loadMailAlert()
     start(mailTask, [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
-            auto reading = fetch<Mailbox>(&api.http(), QStringLiteral("/api/expenses/mailbox"));
+            auto reading = api.mailbox();
             mailbox = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -362,7 +353,7 @@ void AppModel::loadCases(bool force)
     start(casesTask, [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
-            auto reading = fetch<CasesPage>(&api.http(), QStringLiteral("/api/cases"));
+            auto reading = api.cases();
             page = co_await std::move(reading);
         } catch (...) {
             co_return;

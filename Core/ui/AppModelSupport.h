@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class Http;
+class BixolApi;
 
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
@@ -36,8 +36,8 @@ Task<std::optional<T>> maybe(Task<T> reading)
     co_return value;
 }
 
-// The open business: GET "/api/business"; MissingInResponse without "business".
-Task<Business> fetchBusiness(Http *http);
+// The open business; MissingInResponse without "business".
+Task<Business> fetchBusiness(BixolApi *api);
 
 // Runs fn on the main thread's event loop later, unless context is gone by then.
 inline void later(QObject *context, std::function<void()> fn)

@@ -4,11 +4,12 @@
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
+#include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
-#include "Core/Text.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 constexpr qint64 FRESH_SPACING_MS = 3000;
 constexpr qint64 NOTICES_SPACING_MS = 300000;
-
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return {};
-}
 
 } // namespace
 
@@ -112,13 +100,10 @@ Task<void> AppModel::freshTask(QString businessId)
     }
     api.http().forgetDocuments();
     try {
-        auto reading = api.http().get(QStringLiteral("/api/business"));
-        const JObj answer = co_await std::move(reading);
-        if (const auto object = answer.obj("business")) {
-            const Business fresh = Business::of(*object);
-            if (fresh.id == businessId)
-                setBusiness(fresh);
-        }
+        auto reading = api.business();
+        const Business fresh = co_await std::move(reading);
+        if (fresh.id == businessId)
+            setBusiness(fresh);
     } catch (...) {
     }
     setRevision(revision_ + 1);
@@ -148,9 +133,9 @@ Task<void> AppModel::watchNotices()
 Task<void> AppModel::refreshCustomerScreens()
 {
     try {
-        auto reading = api.http().getPublic(QStringLiteral("/api/app/min-version?platform=mac"));
-        const JObj answer = co_await std::move(reading);
-        setMinVersion(MinVersion{answer.text("min"), answer.text("mode")});
+        auto reading = api.minVersion();
+        const MinVersion least = co_await std::move(reading);
+        setMinVersion(least);
     } catch (...) {
         keepCancellation();
     }
@@ -196,10 +181,12 @@ void AppModel::answerSupportView(QString id, bool yes)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure)
-            toast(failureText(failure));
-        else if (yes)
+        if (failure) {
+            if (const auto text = userMessage(failure))
+                toast(*text);
+        } else if (yes) {
             toast(QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
+        }
         auto refreshing = refreshCustomerScreens();
         co_await std::move(refreshing);
     });
@@ -219,7 +206,10 @@ void AppModel::stopSupportView()
         } catch (...) {
             failure = std::current_exception();
         }
-        toast(failure ? failureText(failure) : QStringLiteral("הצפייה הופסקה"));
+        const std::optional<QString> text =
+            failure ? userMessage(failure) : std::optional<QString>(QStringLiteral("הצפייה הופסקה"));
+        if (text)
+            toast(*text);
     });
 }
 
@@ -237,8 +227,8 @@ void AppModel::closePelvoNotice(const QString &id)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure)
-            toast(failureText(failure));
+        if (const auto text = userMessage(failure))
+            toast(*text);
     });
 }
 

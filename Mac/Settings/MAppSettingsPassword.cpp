@@ -8,6 +8,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 #include "Mac/Components/MBtn.h"
@@ -383,7 +384,7 @@ void MAppSettings::passCodeChanged(const QString &code)
 
 void MAppSettings::failed(const std::exception_ptr &error)
 {
-    if (auto message = SecKit::messageOf(error))
+    if (auto message = userMessage(error))
         errorValue = *message;
     busyValue = false;
     renderPassword();
