@@ -3,8 +3,6 @@
 #include "Core/data/Http.h"
 #include "Core/data/PathEncoding.h"
 #include "Core/data/api/SealedSearch.h"
-#include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,41 +44,6 @@ void BixolApi::forget()
     }
     if (onForget_)
         later(onForget_);
-}
-
-Task<QList<Client>> BixolApi::clients()
-{
-    if (devEmpty_)
-        co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
-    const JObj answer = co_await std::move(reading);
-    QList<Client> list;
-    for (const JObj &o : answer.objs("clients"))
-        list.append(Client::of(o));
-    co_return list;
-}
-
-std::optional<Client> BixolApi::cachedClient(const QString &id)
-{
-    const auto list = peek([](BixolApi &api) { return api.clients(); });
-    if (!list)
-        return std::nullopt;
-    for (const Client &c : *list) {
-        if (c.id == id)
-            return c;
-    }
-    return std::nullopt;
-}
-
-std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
-{
-    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
-        for (const JObj &o : answer.objs("documents")) {
-            if (o.text("id") == id)
-                return Doc::of(o);
-        }
-    }
-    return std::nullopt;
 }
 
 // ---- Shapes shared by the feature groups ----

@@ -248,13 +248,13 @@ public:
     // an empty list) and onForget on the main thread, without waiting for them.
     void forget();
 
-    // All clients: GET "/api/clients?status=all".
+    // All clients, and one of them from a peek (Core/data/api/ApiClients.cpp).
     Task<QList<Client>> clients();
     // The client of a peek of clients(); nothing when the list
     // is not remembered or lacks the id.
     std::optional<Client> cachedClient(const QString &id);
-    // The first document with this id among the remembered answers under
-    // "/api/documents", oldest first; sends nothing, never waits.
+    // The first document with this id among the remembered document lists, oldest
+    // first; sends nothing, never waits (Core/data/api/ApiDocLists.cpp).
     std::optional<Doc> cachedDocSummary(const QString &id) const;
 
     // ---- Sign-in (Core/data/api/BixolApiSignIn.cpp) ----

@@ -10,6 +10,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcFailure, "pelvo.failure")
 } // namespace
 
+QString userMessage(const ApiException &e, const QString &fallback)
+{
+    if (!e.message.trimmed().isEmpty())
+        return e.message;
+    qCWarning(lcFailure) << "failure without a message:" << e.status << e.code;
+    return fallback;
+}
+
 std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback)
 {
     if (!failure)
@@ -17,9 +25,7 @@ std::optional<QString> userMessage(std::exception_ptr failure, const QString &fa
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        if (!e.message.isEmpty())
-            return e.message;
-        qCWarning(lcFailure) << "server failure without a message:" << e.status << e.code;
+        return userMessage(e, fallback);
     } catch (const CancelledError &) {
         return std::nullopt;
     } catch (const StepDeclined &) {

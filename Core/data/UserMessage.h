@@ -14,13 +14,17 @@
 //   anything else           `fallback` (GENERIC_FAILURE unless the screen has its
 //                           own words); the detail goes to the log
 //
-// An ApiException without a message takes `fallback` too.
+// An ApiException without a message (or only blanks) takes `fallback` too.
 //
 //   } catch (...) {
 //       if (const auto text = userMessage(std::current_exception()))
 //           model->toast(*text);
 //   }
 
+class ApiException;
+
 inline const QString GENERIC_FAILURE = QStringLiteral("הפעולה נכשלה. נסו שוב.");
 
 std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE);
+// The same for a failure already caught as an ApiException: always a text.
+QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);

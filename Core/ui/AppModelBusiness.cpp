@@ -1,6 +1,7 @@
 // The open business: opening and reloading it, its design, images, suggestions
 // and catalogue, creating, switching, leaving and reactivating businesses, the
 // pending editor saves, signing out and the sample-data switch.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
@@ -419,9 +420,9 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
         // The business may exist although the answer was lost.
         auto checking = movedAnyway(std::nullopt, OPENED_NOTE);
         if (!co_await std::move(checking))
-            setNewBusinessError(failure->message);
+            setNewBusinessError(userMessage(*failure));
     } else if (failure) {
-        setNewBusinessError(failure->message);
+        setNewBusinessError(userMessage(*failure));
     }
     setSwitchingBusiness(false);
 }
@@ -484,7 +485,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
             co_return;
         }
     }
-    toast(failure->message);
+    toast(userMessage(*failure));
     spawn([this]() -> Task<void> {
         auto reading = api.businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
@@ -575,7 +576,7 @@ Task<void> AppModel::leaveTask(bool leaving)
         auto sending = leaving ? api.leaveBusiness() : api.deactivateBusiness();
         co_await std::move(sending);
     } catch (const ApiException &e) {
-        refusal = e.message;
+        refusal = userMessage(e);
         failed = true;
     } catch (...) {
         failed = true;
@@ -603,7 +604,7 @@ Task<std::optional<QString>> AppModel::activateBusiness(QString id)
         auto sending = api.activateBusiness(id);
         co_await std::move(sending);
     } catch (const ApiException &e) {
-        refusal = e.message;
+        refusal = userMessage(e);
         failed = true;
     } catch (...) {
         failed = true;
@@ -704,7 +705,7 @@ Task<void> AppModel::sampleTask(bool off, qint64 seq, QString businessId, bool b
         auto sending = api.setSampleOff(off);
         answer = co_await std::move(sending);
     } catch (const ApiException &e) {
-        message = e.message;
+        message = userMessage(e);
     } catch (...) {
         keepCancellation();
     }

@@ -1,6 +1,7 @@
 // The guide's hooks: its revision, whether the business still lacks its legal
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"
@@ -178,7 +179,7 @@ Task<void> AppModel::carryGuide(QString text)
                 else
                     setTaxIdYours(TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
             } else {
-                toast(e.message);
+                toast(userMessage(e));
             }
         } catch (...) {
         }

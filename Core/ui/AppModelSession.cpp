@@ -1,5 +1,6 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
@@ -231,7 +232,7 @@ Task<bool> AppModel::acceptInvite()
     setInviteToken(std::nullopt);
     if (!refused)
         co_return true;
-    setPickNote(refused->code == ErrorCode::INVITE_INVALID ? INVITE_INVALID_NOTE : refused->message);
+    setPickNote(refused->code == ErrorCode::INVITE_INVALID ? INVITE_INVALID_NOTE : userMessage(*refused));
     co_return false;
 }
 
@@ -243,7 +244,7 @@ Task<bool> AppModel::openStarter()
     } catch (const ApiException &e) {
         if (e.status == 0)
             throw;
-        setPickNote(e.message);
+        setPickNote(userMessage(e));
         co_return false;
     }
     co_return true;

@@ -475,7 +475,7 @@ void MAcctEditDialog::typed(const QString &next)
         } catch (const ApiException &e) {
             if (self && self->asked == next) {
                 self->state = MCodeState::bad;
-                self->note = isBlank(e.message) ? QStringLiteral("הקוד אינו נכון") : e.message;
+                self->note = userMessage(e, QStringLiteral("הקוד אינו נכון"));
                 self->refresh();
             }
             co_return;

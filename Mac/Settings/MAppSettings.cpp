@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Components/Kit.h"
@@ -415,7 +416,7 @@ void MAppSettings::forget(const QString &id, bool closing)
             } catch (...) {
             }
         } catch (const ApiException &e) {
-            model->toast(e.message);
+            model->toast(userMessage(e));
         } catch (...) {
         }
         if (!self)

@@ -307,7 +307,7 @@ void MAppSettings::sendPassCode()
             address = co_await std::move(sending);
         } catch (const ApiException &e) {
             if (self) {
-                self->errorValue = e.message;
+                self->errorValue = userMessage(e);
                 self->sendingCodeValue = false;
                 self->renderPassword();
             }
@@ -367,7 +367,7 @@ void MAppSettings::passCodeChanged(const QString &code)
         } catch (const ApiException &e) {
             if (self && self->passCodeAskedValue == code) {
                 self->passCodeStateValue = MCodeState::bad;
-                self->passCodeNoteValue = I18n::t(isBlank(e.message) ? QStringLiteral("הקוד אינו נכון") : e.message);
+                self->passCodeNoteValue = I18n::t(userMessage(e, QStringLiteral("הקוד אינו נכון")));
                 self->renderPassword();
             }
             co_return;

@@ -17,6 +17,30 @@ QString clientPath(const QString &id)
 
 } // namespace
 
+Task<QList<Client>> BixolApi::clients()
+{
+    if (devEmpty_)
+        co_return QList<Client>();
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
+    const JObj answer = co_await std::move(reading);
+    QList<Client> list;
+    for (const JObj &o : answer.objs("clients"))
+        list.append(Client::of(o));
+    co_return list;
+}
+
+std::optional<Client> BixolApi::cachedClient(const QString &id)
+{
+    const auto list = peek([](BixolApi &api) { return api.clients(); });
+    if (!list)
+        return std::nullopt;
+    for (const Client &c : *list) {
+        if (c.id == id)
+            return c;
+    }
+    return std::nullopt;
+}
+
 Task<QList<Client>> BixolApi::clientsAll()
 {
     if (devEmpty_)

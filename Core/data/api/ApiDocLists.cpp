@@ -56,6 +56,17 @@ Task<DocPage> BixolApi::olderDocuments(QString next)
     co_return pageIn(answer);
 }
 
+std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
+{
+    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
+        for (const JObj &o : answer.objs("documents")) {
+            if (o.text("id") == id)
+                return Doc::of(o);
+        }
+    }
+    return std::nullopt;
+}
+
 Task<QList<Doc>> BixolApi::searchDocuments(QString q)
 {
     auto reading = http_.get(u"/api/documents?q=" + enc(q));
