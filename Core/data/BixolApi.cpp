@@ -3,6 +3,7 @@
 #include "Core/data/Http.h"
 #include "Core/data/PathEncoding.h"
 #include "Core/data/api/SealedSearch.h"
+#include "Core/data/models/Doc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
