@@ -3,7 +3,6 @@
 #include "Core/data/Http.h"
 #include "Core/data/PathEncoding.h"
 #include "Core/data/api/SealedSearch.h"
-#include "Core/data/models/Client.h"
 #include "Core/data/models/Doc.h"
 
 #include <QCoreApplication>
@@ -46,18 +45,6 @@ void BixolApi::forget()
     }
     if (onForget_)
         later(onForget_);
-}
-
-std::optional<Client> BixolApi::cachedClient(const QString &id)
-{
-    const auto list = peek([](BixolApi &api) { return api.clients(); });
-    if (!list)
-        return std::nullopt;
-    for (const Client &c : *list) {
-        if (c.id == id)
-            return c;
-    }
-    return std::nullopt;
 }
 
 // ---- Shapes shared by the feature groups ----

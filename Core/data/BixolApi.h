@@ -28,6 +28,7 @@ class Http;
 // Records the operations answer with. Each is declared in its own header; include
 // the one you use (Core/data/models/…, or Core/data/api/… for the small records
 // that only these operations read).
+struct AlertsOpened;
 struct Business;
 struct BusinessRef;
 struct CaseConflict;
@@ -37,6 +38,8 @@ struct CaseReply;
 struct CaseSuggest;
 struct CaseSwitch;
 struct CaseTimer;
+struct CasesPage;
+struct Catalog;
 struct CheckMinus;
 struct Client;
 struct Design;
@@ -48,7 +51,10 @@ struct ExchangeRate;
 struct InactiveBusiness;
 struct Lawyer;
 struct LeaseDoc;
+struct GrowState;
+struct Mailbox;
 struct Me;
+struct MinVersion;
 struct MyInvitation;
 struct NewUnit;
 struct PelvoNotice;
@@ -60,10 +66,14 @@ struct RentalSaved;
 struct RentalSwitch;
 struct RentalsPage;
 struct SealedSearch;
+struct ShopifyState;
+struct Suggestions;
 struct SupportViews;
 struct TrustAccount;
 struct TrustBook;
 struct TrustedDevice;
+struct WixState;
+struct WooState;
 
 // Records of the feature operations of the second group (clients, documents,
 // expenses, bank, reports and the rest below).
@@ -87,6 +97,7 @@ struct Consent;
 struct CpaFile;
 struct Device;
 struct DocDetail;
+struct DocPage;
 struct DocShare;
 struct DriveFile;
 struct DriveStatus;
@@ -218,11 +229,6 @@ public:
     void setBankOpener(std::shared_ptr<BankOpener> opener) { bankOpener_ = std::move(opener); }
     std::shared_ptr<BankOpener> bankOpener() const { return bankOpener_; }
 
-    // Paging of the document lists, kept by the document-list reads.
-    bool docsMore() const { return docsMore_; }
-    QString docsNext() const { return docsNext_; }
-    bool clientMore(const QString &clientId) const { return clientMore_.value(clientId, false); }
-
     // The business of the last answer of me(); the sealed bank operations pick the
     // bank-lock secret by it.
     QString sealBusiness() const;
@@ -242,13 +248,13 @@ public:
     // an empty list) and onForget on the main thread, without waiting for them.
     void forget();
 
-    // All clients: GET "/api/clients?status=all".
+    // All clients, and one of them from a peek (Core/data/api/ApiClients.cpp).
     Task<QList<Client>> clients();
     // The client of a peek of clients(); nothing when the list
     // is not remembered or lacks the id.
     std::optional<Client> cachedClient(const QString &id);
-    // The first document with this id among the remembered answers under
-    // "/api/documents", oldest first; sends nothing, never waits.
+    // The first document with this id among the remembered document lists, oldest
+    // first; sends nothing, never waits (Core/data/api/ApiDocLists.cpp).
     std::optional<Doc> cachedDocSummary(const QString &id) const;
 
     // ---- Sign-in (Core/data/api/BixolApiSignIn.cpp) ----
@@ -307,6 +313,41 @@ public:
     Task<Business> setLicensedFrom(QString from); // MissingInResponse without "business"
     Task<Business> setSampleOff(bool off);        // likewise
     Task<ExchangeRate> exchangeRate(QString currency);
+
+    // ---- Opening a business, signing out, the service itself (Core/data/api/ApiOpening.cpp) ----
+
+    // The open business; MissingInResponse without "business" (also for the update).
+    Task<Business> business();
+    Task<Business> updateBusiness(JObj body);
+    Task<void> setupBusiness(JObj body); // the legal details a new business still lacks
+    Task<void> createBusiness(QString legalName, QString tradeName, QString taxId, QString entityType);
+    Task<void> deactivateBusiness();
+    Task<void> leaveBusiness(); // the user's membership of the open business
+    Task<Design> design();
+    Task<Catalog> catalog();
+    Task<Suggestions> businessSuggestions();
+    Task<void> trustDevice();           // this device no longer asks for the second factor
+    Task<QStringList> recentClients();  // ids, the latest first; useClient adds one
+    Task<void> logout();
+    Task<bool> demoOffered();           // whether the service offers the demo sign-in
+    Task<MinVersion> minVersion();      // without the session
+
+    // ---- Feature states beside the screens (Core/data/api/ApiFeatureStates.cpp) ----
+
+    Task<ShopifyState> shopifyState();
+    Task<WooState> wooState();
+    Task<WixState> wixState();
+    Task<GrowState> growState();
+    Task<Mailbox> mailbox();
+    Task<CasesPage> cases();
+    Task<AlertsOpened> alertsOpened();
+
+    // ---- The desktop's own pieces (Core/data/api/ApiDesk.cpp) ----
+
+    Task<JObj> widgetSummary(); // passed on to the desktop widget as the server sent it
+    Task<bool> isStaff();       // the service's own staff: the "admin" flag of the user
+    Task<void> removeSmsFactor();
+    Task<void> removeGoogleLink();
 
     // ---- Members and invitations (Core/data/api/BixolApiMembers.cpp) ----
 
@@ -445,11 +486,13 @@ public:
 
     // ---- Document lists and alerts (Core/data/api/ApiDocLists.cpp) ----
 
-    // Without a client: the first page of all documents; sets docsMore/docsNext
-    // and, outside a peek, hands the list to onDocuments on the main thread first.
-    Task<QList<Doc>> documents(std::optional<QString> clientId = std::nullopt);
-    // The next older page (up to 2000); empty without a request when there is no cursor.
-    Task<QList<Doc>> olderDocuments();
+    // The first page of all documents, or of one client's (Core/data/api/DocRecords.h).
+    // A page of all documents goes, outside a peek, to onDocuments on the main
+    // thread first. The caller keeps the page's cursor for olderDocuments.
+    Task<DocPage> documents(std::optional<QString> clientId = std::nullopt);
+    // The page (up to 2000) older than the cursor `next` of an earlier page; an
+    // empty page without a request when the cursor is blank.
+    Task<DocPage> olderDocuments(QString next);
     Task<QList<Doc>> searchDocuments(QString q);
     // Sent in pieces of 1000: the ids first, then the shipping marks.
     Task<void> alertsSeen(QStringList ids, QList<ShipMark> delivery);
@@ -717,9 +760,6 @@ private:
 
     std::function<void()> onForget_;
     std::function<void(const QList<Doc> &)> onDocuments_;
-    bool docsMore_ = false;
-    QString docsNext_;
-    QHash<QString, bool> clientMore_;
     bool devEmpty_ = false;
     std::shared_ptr<BankOpener> bankOpener_;
 

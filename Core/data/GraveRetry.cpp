@@ -1,21 +1,22 @@
 #include "Core/data/GraveRetry.h"
 
+#include "Core/data/ErrorCodes.h"
+
 namespace Grave {
 
 const QSet<QString> &MFA_CODES()
 {
-    static const QSet<QString> codes{QStringLiteral("mfa_stale"), QStringLiteral("mfa_required"),
-                                     QStringLiteral("mfa_enrollment_required")};
+    static const QSet<QString> codes{ErrorCode::MFA_STALE, ErrorCode::MFA_REQUIRED, ErrorCode::MFA_ENROLLMENT_REQUIRED};
     return codes;
 }
 
 std::optional<GraveStep> stepOf(const QString &code)
 {
-    if (code == u"business_setup_required")
+    if (code == ErrorCode::BUSINESS_SETUP_REQUIRED)
         return GraveStep::Business;
     if (MFA_CODES().contains(code))
         return GraveStep::Code;
-    if (code == u"password_step_required")
+    if (code == ErrorCode::PASSWORD_STEP_REQUIRED)
         return GraveStep::Password;
     return std::nullopt;
 }

@@ -25,10 +25,9 @@
 // - the operation's own failure, unchanged, when it is not an ApiException
 //   (a cancellation, MissingInResponse, ...), or an ApiException whose code
 //   names no step, or names a step already done in this call;
-// - ApiException {status of the refusal, code "cancelled", the step's
-//   Grave::declinedMessage, no data} when the user declines the step (also when
-//   the waiting task is cancelled while the prompt is open), so callers can
-//   tell a declined step from a failed write.
+// - StepDeclined when the user declines the step (also when the waiting task
+//   is cancelled while the prompt is open): the write did not happen, and, as
+//   for a cancellation, nothing is shown (userMessage, Core/data/UserMessage.h).
 //
 //   auto saving = graveRetry([api, id] { return api->voidReceipt(id, reason); }, prompts);
 //   co_await std::move(saving);
@@ -45,8 +44,6 @@ std::optional<GraveStep> stepOf(const QString &code);
 // Why the write did not happen when the user declined the step.
 QString declinedMessage(GraveStep step);
 
-inline const QString CANCELLED_CODE = QStringLiteral("cancelled");
-
 template<class>
 struct TaskResult;
 template<class T>
@@ -56,6 +53,21 @@ struct TaskResult<Task<T>>
 };
 
 } // namespace Grave
+
+// The user declined the step a write asked for: the write did not happen. Not an
+// ApiException, so no screen takes it for the server's refusal.
+class StepDeclined : public std::exception
+{
+public:
+    StepDeclined(GraveStep step, int status) : step(step), status(status) {}
+
+    GraveStep step;
+    int status; // of the refusal that asked for the step
+
+    // Why the write did not happen, for the log.
+    QString reason() const { return Grave::declinedMessage(step); }
+    const char *what() const noexcept override { return "step declined"; }
+};
 
 // One ask per step: true only when the step succeeded; never fails.
 using GraveAskFn = std::function<Task<bool>(QString reason)>;
@@ -91,7 +103,7 @@ auto graveRetry(F operation, GraveAskFn askBusiness, GraveAskFn askCode, GraveAs
         auto asking = ask(refusal->message);
         const bool stepDone = co_await std::move(asking);
         if (!stepDone)
-            throw ApiException(refusal->status, Grave::CANCELLED_CODE, Grave::declinedMessage(*step));
+            throw StepDeclined(*step, refusal->status);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
@@ -35,12 +36,12 @@ QString serverErrorText(int status)
 
 ApiException badAddress()
 {
-    return ApiException(0, QStringLiteral("bad_server"), BAD_ADDRESS);
+    return ApiException(0, ErrorCode::BAD_SERVER, BAD_ADDRESS);
 }
 
 ApiException noConnection()
 {
-    return ApiException(0, QStringLiteral("network"), NO_CONNECTION);
+    return ApiException(0, ErrorCode::NETWORK, NO_CONNECTION);
 }
 
 ApiException tooLarge()
@@ -132,7 +133,7 @@ bool isHttpLevel(QNetworkReply::NetworkError error)
 ApiException transportFailure(QNetworkReply::NetworkError error, bool timedOut)
 {
     if (timedOut)
-        return ApiException(0, QStringLiteral("timeout"), TIMED_OUT);
+        return ApiException(0, ErrorCode::TIMEOUT, TIMED_OUT);
     if (error == QNetworkReply::ProtocolUnknownError)
         return badAddress();
     return noConnection();
@@ -338,7 +339,8 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 
 // ---- The request path ----
 
-Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call)
+Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call,
+                                 std::shared_ptr<HttpPending> read)
 {
     const bool session = call.session;
     Async::checkCancelled();
@@ -416,7 +418,17 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         }
     });
 
-    // Not aborted on cancellation: the answer is awaited and its cookies taken.
+    // A write is not aborted on cancellation: its answer is awaited and its
+    // cookies taken. A read is, once no joined read waits for it either.
+    CancelRegistration abandon;
+    if (read) {
+        abandon = Async::onCancel([read, reply = QPointer<QNetworkReply>(reply)] {
+            read->abandon([reply] {
+                if (reply)
+                    reply->abort();
+            });
+        });
+    }
     // Waited for here rather than through a task of its own, which would cost a
     // further turn of the event loop for every request.
     QObject context;
@@ -436,6 +448,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw noConnection();
     if (overCap)
         throw tooLarge();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut && !*expired)
+        throw CancelledError(); // aborted above
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))
@@ -447,7 +461,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     HttpResponse response = HttpResponse::of(status.toInt(), reply->readAll(), reply->rawHeaderPairs());
     if (session)
         takeCookies(response, *url, call.signIn);
-    Async::checkCancelled(); // the cookies above stay taken
+    if (!read)
+        Async::checkCancelled(); // the cookies above stay taken; a read's waiters get the answer
     co_return response;
 }
 
@@ -474,7 +489,7 @@ JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed
             return *object;
         // A page that is not JSON (a proxy's, a captive portal's) is no success.
         if (!parsed && !isBlankBytes(response.bytes)) {
-            throw ApiException(response.status, QStringLiteral("bad_server"),
+            throw ApiException(response.status, ErrorCode::BAD_SERVER,
                                serverErrorText(response.status));
         }
         return JObj();
@@ -495,13 +510,13 @@ void Http::failWith(const HttpResponse &response)
 void Http::sessionLost(const ApiException &error)
 {
     std::function<void()> Http::*slot = nullptr;
-    if (error.status == 401 && error.code == QLatin1String("unauthenticated")) {
+    if (error.status == 401 && error.code == ErrorCode::UNAUTHENTICATED) {
         store.setCookie(std::nullopt);
         forgetAll();
         slot = &Http::unauthenticated;
-    } else if (error.status == 403 && error.code == QLatin1String("password_set_required")) {
+    } else if (error.status == 403 && error.code == ErrorCode::PASSWORD_SET_REQUIRED) {
         slot = &Http::passwordSet;
-    } else if (error.status == 409 && error.code == QLatin1String("no_business")) {
+    } else if (error.status == 409 && error.code == ErrorCode::NO_BUSINESS) {
         slot = &Http::noBusiness;
     }
     if (!slot)
@@ -640,7 +655,7 @@ Task<JObj> Http::get(QString path)
         JObj answer;
         qsizetype size = 0;
         try {
-            auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall());
+            auto sending = request(QStringLiteral("GET"), path, std::nullopt, jsonCall(), pending);
             HttpResponse response = co_await std::move(sending);
             size = response.bytes.size();
             // Judged at once for the usual answer: json() ends without suspending.
@@ -662,6 +677,7 @@ Task<JObj> Http::get(QString path)
         cache_.remember(path, answer, since, size);
         pending->complete(answer);
         cache_.leaveInflight(path, pending);
+        Async::checkCancelled(); // cancelled while others still waited for the answer
         co_return answer;
     }
 }

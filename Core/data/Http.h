@@ -50,7 +50,9 @@ QT_END_NAMESPACE
 // Errors: ApiException (status 0 with "timeout", "network" or "bad_server" when
 // no HTTP answer came; else the status with the server's code or "http_" and the
 // status), NotRecalled (a peek with nothing cached, or a write inside a peek), and
-// CancelledError. A cancelled call's request is not aborted: the answer is
+// CancelledError. A cancelled read's request is aborted as soon as no read
+// waits for it any more (identical reads share it), so a read ends within a turn
+// of the event loop; a cancelled write's request is not aborted: the answer is
 // awaited (its cookies are taken), then the cancellation is reported.
 //
 // Size and time: an answer is read into memory only up to a cap (MAX_JSON_BYTES,
@@ -172,8 +174,10 @@ private:
     static Body jsonBody(const JObj &body);
     static std::optional<Body> jsonBody(const std::optional<JObj> &body);
 
-    // The request path: answers every HTTP answer, whatever its status.
-    Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call);
+    // The request path: answers every HTTP answer, whatever its status. A read
+    // passes its shared outcome, and is aborted once cancelled with nobody waiting.
+    Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call,
+                               std::shared_ptr<HttpPending> read = nullptr);
     // The JSON object of a 2xx answer; any other status fails as the server says,
     // after the session-loss handling.
     Task<JObj> json(HttpResponse response);

@@ -34,6 +34,17 @@ void HttpPending::cancel(quint64 number)
     const Continuation<JObj> waiter = found->second;
     waiters.erase(found);
     waiter.cancel();
+    if (waiters.empty() && abort)
+        std::exchange(abort, {})();
+}
+
+void HttpPending::abandon(std::function<void()> stop)
+{
+    if (isCompleted())
+        return;
+    abort = std::move(stop);
+    if (waiters.empty())
+        std::exchange(abort, {})();
 }
 
 void HttpPending::complete(const JObj &value)
@@ -52,6 +63,7 @@ void HttpPending::settle(std::optional<JObj> value, std::exception_ptr failure)
         return;
     answer = std::move(value);
     error = std::move(failure);
+    abort = {};
     const auto taken = std::exchange(waiters, {});
     for (const auto &[number, waiter] : taken) {
         if (answer)

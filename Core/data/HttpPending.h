@@ -4,6 +4,7 @@
 #include "Core/Task.h"
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ public:
     // The leader's answer, or its error; CancelledError for this waiter alone when
     // its task is cancelled first. At once when the outcome is already known.
     static Task<JObj> value(std::shared_ptr<HttpPending> pending);
+
+    // The leader's task was cancelled: `abort` stops its request once no waiter
+    // is left (at once when none is). Dropped when the outcome comes.
+    void abandon(std::function<void()> abort);
 
     // Resumes every waiter with the outcome; only the first call counts.
     void complete(const JObj &answer);
@@ -36,4 +41,5 @@ private:
     std::exception_ptr error;
     std::map<quint64, Continuation<JObj>> waiters;
     quint64 lastId = 0;
+    std::function<void()> abort;
 };

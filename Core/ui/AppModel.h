@@ -486,7 +486,7 @@ private:
     Task<void> suggestionsJob(QString businessId);
     Task<void> createBusinessTask(QString legalName, QString tradeName, QString taxId, QString entity);
     Task<void> switchTask(QString id, QString name);
-    Task<void> leaveTask(QString path, bool leaving);
+    Task<void> leaveTask(bool leaving);
     Task<void> logoutTask();
     Task<void> sampleTask(bool off, qint64 seq, QString businessId, bool before);
     // Guide.

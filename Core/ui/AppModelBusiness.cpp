@@ -1,6 +1,7 @@
 // The open business: opening and reloading it, its design, images, suggestions
 // and catalogue, creating, switching, leaving and reactivating businesses, the
 // pending editor saves, signing out and the sample-data switch.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/ui/DesignImage.h"
@@ -9,7 +10,7 @@
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/models/DocDetail.h"
@@ -39,25 +40,25 @@ const QString REACTIVATED = QStringLiteral("העסק פעיל שוב ומופי�
 const QString SAMPLE_GONE = QStringLiteral("הדוגמה נמחקה");
 const QString UNDO = QStringLiteral("ביטול");
 
-Task<Catalog> fetchCatalog(Http *http)
+Task<Catalog> fetchCatalog(BixolApi *api)
 {
-    auto reading = http->get(QStringLiteral("/api/catalog"));
-    const JObj answer = co_await std::move(reading);
-    co_return Catalog::of(answer);
+    auto reading = api->catalog();
+    Catalog catalog = co_await std::move(reading);
+    co_return catalog;
 }
 
-Task<Design> fetchDesign(Http *http)
+Task<Design> fetchDesign(BixolApi *api)
 {
-    auto reading = http->get(QStringLiteral("/api/design"));
-    const JObj answer = co_await std::move(reading);
-    co_return Design::of(answer.obj("design").value_or(JObj()));
+    auto reading = api->design();
+    Design design = co_await std::move(reading);
+    co_return design;
 }
 
-Task<Suggestions> fetchSuggestions(Http *http)
+Task<Suggestions> fetchSuggestions(BixolApi *api)
 {
-    auto reading = http->get(QStringLiteral("/api/business/suggestions"));
-    const JObj answer = co_await std::move(reading);
-    co_return Suggestions::of(answer);
+    auto reading = api->businessSuggestions();
+    Suggestions suggestions = co_await std::move(reading);
+    co_return suggestions;
 }
 
 // A failed image read counts as no image.
@@ -97,14 +98,11 @@ Task<std::optional<QList<BusinessRef>>> fetchBusinessList(BixolApi *api)
 
 } // namespace
 
-Task<Business> AppModelSupport::fetchBusiness(Http *http)
+Task<Business> AppModelSupport::fetchBusiness(BixolApi *api)
 {
-    auto reading = http->get(QStringLiteral("/api/business"));
-    const JObj answer = co_await std::move(reading);
-    const std::optional<JObj> business = answer.obj("business");
-    if (!business)
-        throw BixolApi::MissingInResponse();
-    co_return Business::of(*business);
+    auto reading = api->business();
+    Business business = co_await std::move(reading);
+    co_return business;
 }
 
 // ---- Opening and reloading ----
@@ -130,8 +128,8 @@ Task<void> AppModel::loadBusiness(Me user)
             // Warming only: the screen reads the list itself and shows its own failure.
         }
     });
-    auto businessRead = AppModelSupport::fetchBusiness(&api.http());
-    auto catalogRead = fetchCatalog(&api.http());
+    auto businessRead = AppModelSupport::fetchBusiness(&api);
+    auto catalogRead = fetchCatalog(&api);
     auto listRead = fetchBusinessList(&api);
     auto designLoad = loadDesign();
 
@@ -180,7 +178,7 @@ Task<void> AppModel::trustDevice(Me user)
     if (!store.rememberDevice() || !user.device.trustable)
         co_return;
     try {
-        auto trusting = api.http().post(QStringLiteral("/api/auth/trust"));
+        auto trusting = api.trustDevice();
         co_await std::move(trusting);
         auto reading = api.me();
         Me fresh = co_await std::move(reading);
@@ -192,14 +190,11 @@ Task<void> AppModel::trustDevice(Me user)
 
 Task<void> AppModel::syncDeviceState()
 {
-    Http &http = api.http();
-
     // Recent clients: the server's list wins, unless it has none and this device does.
     std::optional<QStringList> serverIds;
     try {
-        auto reading = http.get(QStringLiteral("/api/clients/recent"));
-        const JObj answer = co_await std::move(reading);
-        serverIds = answer.strings("ids");
+        auto reading = api.recentClients();
+        serverIds = co_await std::move(reading);
     } catch (...) {
         keepCancellation();
     }
@@ -208,8 +203,7 @@ Task<void> AppModel::syncDeviceState()
         if (serverIds->isEmpty() && !local.isEmpty()) {
             for (qsizetype i = local.size() - 1; i >= 0; --i) {
                 try {
-                    auto sending = http.post(QStringLiteral("/api/clients/") + BixolApi::enc(local[i])
-                                             + QStringLiteral("/recent"));
+                    auto sending = api.useClient(local[i]);
                     co_await std::move(sending);
                 } catch (...) {
                     keepCancellation();
@@ -236,9 +230,8 @@ Task<void> AppModel::syncDeviceState()
             continue;
         std::optional<DocDetail> detail;
         try {
-            auto reading = http.get(QStringLiteral("/api/documents/") + BixolApi::enc(id));
-            const JObj answer = co_await std::move(reading);
-            detail = DocDetail::of(answer);
+            auto reading = api.document(id);
+            detail = co_await std::move(reading);
         } catch (...) {
             keepCancellation();
         }
@@ -248,9 +241,7 @@ Task<void> AppModel::syncDeviceState()
             if (detail->draftState)
                 continue;
             try {
-                auto sending = http.put(QStringLiteral("/api/documents/") + BixolApi::enc(id)
-                                            + QStringLiteral("/draft-state"),
-                                        *scratch);
+                auto sending = api.saveDraftState(id, *scratch);
                 co_await std::move(sending);
             } catch (...) {
                 keepCancellation();
@@ -271,7 +262,7 @@ Task<void> AppModel::reloadBusiness()
         keepCancellation();
     }
     try {
-        auto reading = AppModelSupport::fetchBusiness(&api.http());
+        auto reading = AppModelSupport::fetchBusiness(&api);
         Business business = co_await std::move(reading);
         setBusiness(business);
     } catch (...) {
@@ -287,7 +278,7 @@ Task<void> AppModel::reloadBusiness()
 
 Task<void> AppModel::loadDesign()
 {
-    auto designRead = fetchDesign(&api.http());
+    auto designRead = fetchDesign(&api);
     auto logoRead = fetchImage(&api, QStringLiteral("logo"));
     auto signatureRead = fetchImage(&api, QStringLiteral("signature"));
     std::exception_ptr failure;
@@ -349,7 +340,7 @@ void AppModel::loadSuggestions()
     const QString id = business_->id;
     if (!suggestions_) {
         // The first paint takes what the transport still remembers, at once.
-        auto cached = api.peek([](BixolApi &a) { return fetchSuggestions(&a.http()); });
+        auto cached = api.peek([](BixolApi &a) { return fetchSuggestions(&a); });
         if (cached)
             setSuggestions(*cached);
     }
@@ -360,12 +351,12 @@ Task<void> AppModel::suggestionsJob(QString businessId)
 {
     Suggestions found;
     try {
-        auto reading = fetchSuggestions(&api.http());
+        auto reading = fetchSuggestions(&api);
         found = co_await std::move(reading);
         if (found.pending) {
             // Still being prepared: one more look after a while, taken as it comes.
             co_await Async::sleep(5s);
-            auto again = fetchSuggestions(&api.http());
+            auto again = fetchSuggestions(&api);
             found = co_await std::move(again);
         }
     } catch (...) {
@@ -389,7 +380,7 @@ void AppModel::setSlogans(QList<SloganIdea> ideas)
 Task<void> AppModel::refreshCatalog()
 {
     try {
-        auto reading = fetchCatalog(&api.http());
+        auto reading = fetchCatalog(&api);
         Catalog catalog = co_await std::move(reading);
         setCatalog(catalog);
     } catch (...) {
@@ -415,11 +406,7 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
     std::optional<ApiException> failure;
     bool otherFailure = false;
     try {
-        auto creating = api.http().post(QStringLiteral("/api/businesses"),
-                                        obj({{"legalName", legalName},
-                                             {"tradeName", tradeName},
-                                             {"taxId", taxId},
-                                             {"entityType", entity}}));
+        auto creating = api.createBusiness(legalName, tradeName, taxId, entity);
         co_await std::move(creating);
     } catch (const ApiException &e) {
         failure = e;
@@ -428,7 +415,7 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
     }
     if (!failure && !otherFailure) {
         reenter(OPENED_NOTE);
-    } else if (failure && failure->code == QLatin1String("taxid_taken")) {
+    } else if (failure && failure->code == ErrorCode::TAXID_TAKEN) {
         if (!failure->dataBusinessId.isEmpty())
             setTaxIdYours(TaxIdOwner{failure->dataBusinessId, failure->dataBusinessName});
         else
@@ -437,9 +424,9 @@ Task<void> AppModel::createBusinessTask(QString legalName, QString tradeName, QS
         // The business may exist although the answer was lost.
         auto checking = movedAnyway(std::nullopt, OPENED_NOTE);
         if (!co_await std::move(checking))
-            setNewBusinessError(failure->message);
+            setNewBusinessError(userMessage(*failure));
     } else if (failure) {
-        setNewBusinessError(failure->message);
+        setNewBusinessError(userMessage(*failure));
     }
     setSwitchingBusiness(false);
 }
@@ -502,7 +489,7 @@ Task<void> AppModel::switchTask(QString id, QString name)
             co_return;
         }
     }
-    toast(failure->message);
+    toast(userMessage(*failure));
     spawn([this]() -> Task<void> {
         auto reading = api.businesses();
         const QList<BusinessRef> list = co_await std::move(reading);
@@ -577,24 +564,24 @@ Task<bool> AppModel::movedAnyway(std::optional<QString> target, QString note)
 
 void AppModel::deactivateBusiness()
 {
-    spawn([this] { return leaveTask(QStringLiteral("/api/business/deactivate"), false); });
+    spawn([this] { return leaveTask(false); });
 }
 
 void AppModel::leaveBusiness()
 {
-    spawn([this] { return leaveTask(QStringLiteral("/api/members/leave"), true); });
+    spawn([this] { return leaveTask(true); });
 }
 
-Task<void> AppModel::leaveTask(QString path, bool leaving)
+Task<void> AppModel::leaveTask(bool leaving)
 {
     const QString name = business_ ? displayName(*business_) : QString();
     std::optional<QString> refusal;
     bool failed = false;
     try {
-        auto sending = api.http().post(path);
+        auto sending = leaving ? api.leaveBusiness() : api.deactivateBusiness();
         co_await std::move(sending);
     } catch (const ApiException &e) {
-        refusal = e.message;
+        refusal = userMessage(e);
         failed = true;
     } catch (...) {
         failed = true;
@@ -622,7 +609,7 @@ Task<std::optional<QString>> AppModel::activateBusiness(QString id)
         auto sending = api.activateBusiness(id);
         co_await std::move(sending);
     } catch (const ApiException &e) {
-        refusal = e.message;
+        refusal = userMessage(e);
         failed = true;
     } catch (...) {
         failed = true;
@@ -683,7 +670,7 @@ void AppModel::logout()
 Task<void> AppModel::logoutTask()
 {
     try {
-        auto sending = api.http().post(QStringLiteral("/api/auth/logout"));
+        auto sending = api.logout();
         co_await std::move(sending);
     } catch (...) {
         // Signed out on this device whatever the server answered.
@@ -723,7 +710,7 @@ Task<void> AppModel::sampleTask(bool off, qint64 seq, QString businessId, bool b
         auto sending = api.setSampleOff(off);
         answer = co_await std::move(sending);
     } catch (const ApiException &e) {
-        message = e.message;
+        message = userMessage(e);
     } catch (...) {
         keepCancellation();
     }

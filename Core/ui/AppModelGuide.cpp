@@ -1,12 +1,13 @@
 // The guide's hooks: its revision, whether the business still lacks its legal
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModelSupport.h"
@@ -37,7 +38,7 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
         co_await std::move(setting);
         co_return;
     }
-    auto reading = AppModelSupport::fetchBusiness(&api.http());
+    auto reading = AppModelSupport::fetchBusiness(&api);
     const Business fetched = co_await std::move(reading);
     if (legalName == fetched.legalName && entity == fetched.entityType && taxId == fetched.taxId) {
         setBusiness(fetched);
@@ -56,12 +57,9 @@ Task<void> AppModel::guideBusiness(QString legalName, QString entity, QString ta
         {"entityType", ifChanged(entity, fetched.entityType)},
         {"taxId", ifChanged(taxId, fetched.taxId)},
     });
-    auto writing = api.http().put(QStringLiteral("/api/business"), body);
-    const JObj answer = co_await std::move(writing);
-    const std::optional<JObj> business = answer.obj("business");
-    if (!business)
-        throw BixolApi::MissingInResponse();
-    setBusiness(Business::of(*business));
+    auto writing = api.updateBusiness(body);
+    const Business updated = co_await std::move(writing);
+    setBusiness(updated);
 }
 
 Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString taxId, QString email,
@@ -77,18 +75,17 @@ Task<void> AppModel::setupBusiness(QString legalName, QString entity, QString ta
         {"acceptTerms", acceptTerms},
     });
     try {
-        auto writing = api.http().put(QStringLiteral("/api/business/setup"), body);
+        auto writing = api.setupBusiness(body);
         co_await std::move(writing);
     } catch (const ApiException &e) {
-        if (e.code != QLatin1String("business_ready"))
+        if (e.code != ErrorCode::BUSINESS_READY)
             throw; // "business_ready": set up already, as wanted
     }
     store.prefs().remove(QStringLiteral("business_setup"));
     try {
-        auto reading = api.http().get(QStringLiteral("/api/business"));
-        const JObj answer = co_await std::move(reading);
-        if (const auto business = answer.obj("business"))
-            setBusiness(Business::of(*business));
+        auto reading = api.business();
+        const Business fresh = co_await std::move(reading);
+        setBusiness(fresh);
     } catch (...) {
         keepCancellation();
     }
@@ -159,11 +156,7 @@ Task<void> AppModel::carryGuide(QString text)
                 co_await std::move(selecting);
             } else {
                 const QString entity = isBlank(carried.ent) ? QStringLiteral("osek_murshe") : carried.ent;
-                auto creating = api.http().post(QStringLiteral("/api/businesses"),
-                                                obj({{"legalName", legal},
-                                                     {"tradeName", QString()},
-                                                     {"taxId", *number},
-                                                     {"entityType", entity}}));
+                auto creating = api.createBusiness(legal, QString(), *number, entity);
                 co_await std::move(creating);
             }
         } catch (...) {
@@ -180,13 +173,13 @@ Task<void> AppModel::carryGuide(QString text)
         try {
             std::rethrow_exception(failure);
         } catch (const ApiException &e) {
-            if (e.code == QLatin1String("taxid_taken")) {
+            if (e.code == ErrorCode::TAXID_TAKEN) {
                 if (e.dataBusinessId.isEmpty())
                     setTaxIdTaken(true);
                 else
                     setTaxIdYours(TaxIdOwner{e.dataBusinessId, e.dataBusinessName});
             } else {
-                toast(e.message);
+                toast(userMessage(e));
             }
         } catch (...) {
             // A cancel, or a failure without a server answer, shows nothing here.

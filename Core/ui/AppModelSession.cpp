@@ -1,10 +1,12 @@
 // Session resolution at start, after a sign-in or a change of business, and the
 // session's loss: an expired session, a removed business, a password demand.
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModelSupport.h"
@@ -66,7 +68,7 @@ Task<void> AppModel::resolveSteps()
             user = co_await std::move(reading);
             break;
         } catch (const ApiException &e) {
-            const bool transient = e.code == QLatin1String("network") || e.code == QLatin1String("timeout");
+            const bool transient = e.code == ErrorCode::NETWORK || e.code == ErrorCode::TIMEOUT;
             if (!transient || attempt >= 2)
                 throw;
         }
@@ -144,13 +146,13 @@ Task<void> AppModel::resolveFailed(std::exception_ptr failure)
     }
     if (closing)
         co_return;
-    if (code == QLatin1String("mfa_required")) {
+    if (code == ErrorCode::MFA_REQUIRED) {
         setPhase(Phase::mfa);
-    } else if (code == QLatin1String("password_change_required")) {
+    } else if (code == ErrorCode::PASSWORD_CHANGE_REQUIRED) {
         setPhase(Phase::weakPassword);
-    } else if (code == QLatin1String("unauthenticated")) {
+    } else if (code == ErrorCode::UNAUTHENTICATED) {
         setPhase(Phase::signedOut);
-    } else if (code == QLatin1String("no_business")) {
+    } else if (code == ErrorCode::NO_BUSINESS) {
         QList<BusinessRef> list;
         try {
             auto reading = api.businesses();
@@ -244,7 +246,7 @@ Task<bool> AppModel::acceptInvite()
     setInviteToken(std::nullopt);
     if (!refused)
         co_return true;
-    setPickNote(refused->code == QLatin1String("invite_invalid") ? INVITE_INVALID_NOTE : refused->message);
+    setPickNote(refused->code == ErrorCode::INVITE_INVALID ? INVITE_INVALID_NOTE : userMessage(*refused));
     co_return false;
 }
 
@@ -256,7 +258,7 @@ Task<bool> AppModel::openStarter()
     } catch (const ApiException &e) {
         if (e.status == 0)
             throw;
-        setPickNote(e.message);
+        setPickNote(userMessage(e));
         co_return false;
     }
     co_return true;

@@ -5,9 +5,10 @@
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/BrowserAddress.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/auth/ProofKey.h"
@@ -42,11 +43,6 @@ std::optional<QString> firstItem(const QUrlQuery &query, const QString &name)
 bool isAuthCallback(const std::optional<QUrl> &url)
 {
     return url && url->isValid() && url->scheme() == SCHEME && url->host() == HOST;
-}
-
-QString messageOr(const ApiException &e, const QString &fallback)
-{
-    return e.message.isEmpty() ? fallback : e.message;
 }
 
 struct Pending
@@ -132,9 +128,8 @@ Task<void> AppModel::checkDemo()
 {
     bool demo = false;
     try {
-        auto reading = api.http().get(QStringLiteral("/api/version"));
-        const JObj answer = co_await std::move(reading);
-        demo = answer.boolean("demo");
+        auto reading = api.demoOffered();
+        demo = co_await std::move(reading);
     } catch (...) {
         AppModelSupport::keepCancellation();
     }
@@ -156,9 +151,7 @@ std::optional<QUrl> AppModel::googleBrowserURL(const QString &platformWord)
     store.setGoogleVerifier(key.verifier);
     store.secrets().set(APPLE_VERIFIER_ITEM, std::nullopt); // its sign-in is no longer the pending one
     store.secrets().set(PENDING_ITEM, platformWord + u' ' + QString::number(nowMs()) + u' ' + state);
-    const QString text = trimEnd(store.serverUrl(), u'/') + QStringLiteral("/api/auth/google?platform=")
-                         + platformWord + QStringLiteral("&challenge=") + key.challenge
-                         + QStringLiteral("&state=") + state;
+    const QString text = BrowserAddress::googleSignIn(store.serverUrl(), platformWord, key.challenge, state);
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
@@ -257,18 +250,17 @@ Task<void> AppModel::googleExchange(QString code, QString verifier, Phase before
 Task<void> AppModel::browserLogin(Task<BixolApi::Login> exchanging, QString failed, QString via, Phase before)
 {
     std::optional<BixolApi::Login> answer;
-    QString failure;
+    std::optional<QString> failure;
     try {
         answer = co_await std::move(exchanging);
-    } catch (const ApiException &e) {
-        failure = messageOr(e, failed);
     } catch (...) {
         AppModelSupport::keepCancellation();
-        failure = failed;
+        failure = userMessage(std::current_exception(), failed);
     }
     if (!answer) {
         setPhase(before);
-        toast(failure);
+        if (failure)
+            toast(*failure);
         co_return;
     }
     measure.event(QStringLiteral("login"), via);
@@ -315,14 +307,10 @@ Task<std::optional<QString>> AppModel::googleLink()
     try {
         auto exchanging = grave([this, code, v] { return api.googleLinkExchange(code, v); });
         co_await std::move(exchanging);
-    } catch (const ApiException &e) {
-        if (e.code == QLatin1String("cancelled"))
-            failure = QString(); // the user gave up a prompt: nothing to show
-        else
-            failure = messageOr(e, LINK_FAILED);
     } catch (...) {
         AppModelSupport::keepCancellation();
-        failure = LINK_FAILED;
+        // Nothing to show when the user gave up a prompt.
+        failure = userMessage(std::current_exception(), LINK_FAILED).value_or(QString());
     }
     if (failure)
         co_return failure->isEmpty() ? std::nullopt : failure;
@@ -342,8 +330,7 @@ Task<void> AppModel::appleWebStart()
 {
     const ProofKey key = ProofKey::make();
     const QString state = ProofKey::randomToken();
-    const QString text = trimEnd(store.serverUrl(), u'/') + QStringLiteral("/api/auth/apple/web?challenge=")
-                         + key.challenge + QStringLiteral("&state=") + state;
+    const QString text = BrowserAddress::appleSignIn(store.serverUrl(), key.challenge, state);
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         co_return;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class Http;
+class BixolApi;
 
 // Small helpers of the application model's sources.
 namespace AppModelSupport {
@@ -37,23 +37,8 @@ Task<std::optional<T>> maybe(Task<T> reading)
     co_return value;
 }
 
-// The open business: GET "/api/business"; MissingInResponse without "business".
-Task<Business> fetchBusiness(Http *http);
-
-// The text of a failure to show in a toast: the server's message, else the error's.
-inline QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        // Anything else has no text to show: the caller gets an empty one.
-    }
-    return {};
-}
+// The open business; MissingInResponse without "business".
+Task<Business> fetchBusiness(BixolApi *api);
 
 // Runs fn on the main thread's event loop later, unless context is gone by then.
 inline void later(QObject *context, std::function<void()> fn)

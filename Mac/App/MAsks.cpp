@@ -3,6 +3,7 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Mac/App/MAsksBusiness.h"
@@ -329,7 +330,7 @@ Task<void> MAsks::verifyTask(QPointer<MAsks> self, BixolApi *api, QString sent)
         co_await std::move(checking);
         ok = true;
     } catch (const ApiException &e) {
-        refused = e.message;
+        refused = userMessage(e);
     } catch (...) {
         // Not the server's answer (a cancel, say): nothing to show.
     }
@@ -373,7 +374,7 @@ Task<void> MAsks::passwordTask(QPointer<MAsks> self, BixolApi *api, QString type
         co_await std::move(stepping);
     } catch (const ApiException &e) {
         if (self)
-            self->app.toast(e.message);
+            self->app.toast(userMessage(e));
         co_return;
     } catch (...) {
         co_return;

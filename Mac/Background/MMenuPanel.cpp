@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/docs/ShipLogic.h"
@@ -95,8 +96,8 @@ Task<void> MMenuPanel::loadDocs()
 {
     try {
         auto read = api->documents();
-        QList<Doc> list = co_await std::move(read);
-        docList = std::move(list);
+        DocPage page = co_await std::move(read);
+        docList = std::move(page.items);
         rebuild();
     } catch (...) {
         // The cached list (or none) stays; the panel shows no error.

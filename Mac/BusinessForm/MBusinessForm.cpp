@@ -2,9 +2,11 @@
 
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
@@ -436,18 +438,20 @@ Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, QStr
 {
     std::optional<QString> failed;
     bool taken = false;
+    bool declined = false;
     try {
         auto call = app.setupBusiness(legalName, entityKey, taxId, mail, work, accept);
         co_await std::move(call);
     } catch (const CancelledError &) {
         co_return;
     } catch (const ApiException &e) {
-        if (e.code == QLatin1String("taxid_taken"))
+        if (e.code == ErrorCode::TAXID_TAKEN)
             taken = true;
         else
-            failed = e.message;
-    } catch (const std::exception &e) {
-        failed = QString::fromUtf8(e.what());
+            failed = userMessage(std::current_exception());
+    } catch (...) {
+        failed = userMessage(std::current_exception());
+        declined = !failed; // a step the user said no to: nothing to show, the form stays
     }
     if (taken)
         app.setTaxIdTaken(true);
@@ -456,6 +460,6 @@ Task<void> MBusinessForm::send(QPointer<MBusinessForm> self, AppModel &app, QStr
     self->failure = failed;
     self->setBusy(false);
     self->refresh();
-    if (!failed && !taken && self->onDone)
+    if (!failed && !taken && !declined && self->onDone)
         self->onDone();
 }

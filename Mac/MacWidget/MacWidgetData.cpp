@@ -1,6 +1,6 @@
 #include "Mac/MacWidget/MacWidgetData.h"
 
-#include "Core/data/Http.h"
+#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-MacWidgetData::MacWidgetData(AppModel &app, Http &http)
-    : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), http(http)
+MacWidgetData::MacWidgetData(AppModel &app, BixolApi &api)
+    : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), api(api)
 {
 }
 
@@ -20,7 +20,7 @@ MacWidgetData::~MacWidgetData() = default;
 
 MacWidgetData &MacWidgetData::shared()
 {
-    static MacWidgetData feed(AppModel::shared(), BixolApp::instance()->http());
+    static MacWidgetData feed(AppModel::shared(), BixolApp::instance()->api());
     return feed;
 }
 
@@ -87,7 +87,7 @@ Task<void> MacWidgetData::fetch(qint64 revision)
 {
     JObj answer;
     try {
-        auto read = http.get(QStringLiteral("/api/widget"));
+        auto read = api.widgetSummary();
         answer = co_await std::move(read);
     } catch (const CancelledError &) {
         co_return; // the feed is going away

@@ -10,7 +10,7 @@
 #include <limits>
 
 class AppModel;
-class Http;
+class BixolApi;
 
 // Feeds the desktop widget, a separate program that never reaches the server: a
 // small JSON file with the interface language and either the server's widget
@@ -30,7 +30,7 @@ public:
     // lastRevision() when the signed-out file is the current one.
     static constexpr qint64 SIGNED_OUT = -2;
 
-    MacWidgetData(AppModel &app, Http &http);
+    MacWidgetData(AppModel &app, BixolApi &api);
     ~MacWidgetData();
     MacWidgetData(const MacWidgetData &) = delete;
     MacWidgetData &operator=(const MacWidgetData &) = delete;
@@ -67,7 +67,7 @@ private:
     Task<void> fetch(qint64 revision);
 
     AppModel &app;
-    Http &http;
+    BixolApi &api;
     bool running = false;
     qint64 lastMs = std::numeric_limits<qint64>::min() / 4;
     qint64 lastRev = -1;

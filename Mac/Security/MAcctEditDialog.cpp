@@ -4,8 +4,8 @@
 #include "Core/Task.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/Http.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -475,7 +475,7 @@ void MAcctEditDialog::typed(const QString &next)
         } catch (const ApiException &e) {
             if (self && self->asked == next) {
                 self->state = MCodeState::bad;
-                self->note = isBlank(e.message) ? QStringLiteral("הקוד אינו נכון") : e.message;
+                self->note = userMessage(e, QStringLiteral("הקוד אינו נכון"));
                 self->refresh();
             }
             co_return;
@@ -549,7 +549,7 @@ void MAcctEditDialog::remove()
     Async::spawn([self, model, close, changed]() -> Task<void> {
         try {
             auto removing = model->grave([model] {
-                return model->apiClient().http().post(QStringLiteral("/api/mfa/sms/remove"));
+                return model->apiClient().removeSmsFactor();
             });
             co_await std::move(removing);
         } catch (...) {
@@ -578,7 +578,7 @@ void MAcctEditDialog::remove()
 
 void MAcctEditDialog::failed(const std::exception_ptr &error)
 {
-    if (auto message = SecKit::messageOf(error))
+    if (auto message = userMessage(error))
         err = *message;
     isBusy = false;
     refresh();

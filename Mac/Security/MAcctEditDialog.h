@@ -83,7 +83,7 @@ public:
 private:
     void build();
     void refresh();
-    // A failed call: its message shown (see SecKit::messageOf), no longer busy.
+    // A failed call: its message shown (through userMessage), no longer busy.
     void failed(const std::exception_ptr &error);
     QString titleNow() const;
     QString subNow() const;

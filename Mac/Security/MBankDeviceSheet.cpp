@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DeviceTrust.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
@@ -54,7 +55,7 @@ void MBankDeviceSheet::remove()
             auto removing = model->apiClient().removeBankDevice(id);
             co_await std::move(removing);
         } catch (const ApiException &e) {
-            model->toast(e.message);
+            model->toast(userMessage(e));
             if (self) {
                 self->isBusy = false;
                 self->red->setBusy(false);

@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Security/MBoxPara.h"
 #include "Mac/Security/MSecAdd.h"
@@ -68,7 +69,7 @@ void MDevicesBox::revoke()
             count = co_await std::move(revoking);
         } catch (const ApiException &e) {
             finish();
-            model->toast(e.message);
+            model->toast(userMessage(e));
             co_return;
         } catch (...) {
             finish();

@@ -2,8 +2,8 @@
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
-#include "Core/data/Http.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/GoogleG.h"
@@ -72,7 +72,7 @@ void MGoogleRemoveDialog::remove()
     Async::spawn([self, model, close]() -> Task<void> {
         try {
             auto removing = model->grave([model] {
-                return model->apiClient().http().post(QStringLiteral("/api/account/google/remove"));
+                return model->apiClient().removeGoogleLink();
             });
             co_await std::move(removing);
         } catch (...) {
@@ -99,7 +99,7 @@ void MGoogleRemoveDialog::remove()
 
 void MGoogleRemoveDialog::failed(const std::exception_ptr &error)
 {
-    if (auto message = SecKit::messageOf(error))
+    if (auto message = userMessage(error))
         err = *message;
     isBusy = false;
     refresh();

@@ -3,7 +3,6 @@
 #include "Core/data/I18n.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
-#include "Core/data/Http.h"
 
 namespace SecKit {
 
@@ -91,19 +90,6 @@ Qt::LayoutDirection langDirection()
 Qt::LayoutDirection directionOf(const QString &code)
 {
     return code == QLatin1String("he") || code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
-}
-
-std::optional<QString> messageOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        if (e.code != QLatin1String("cancelled"))
-            return e.message;
-    } catch (...) {
-        // A cancel, or a failure with no message of its own, has no text.
-    }
-    return std::nullopt;
 }
 
 } // namespace SecKit

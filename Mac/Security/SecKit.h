@@ -49,10 +49,6 @@ QString fillLtr(const QString &sentence, const QString &value);
 // Translates the sentence, then replaces every "{0}" by the value as given.
 QString fillPlain(const QString &sentence, const QString &value);
 
-// The message a failed call leaves on a dialog: the server's text; none when the
-// user declined a step-up prompt or the call never got an answer.
-std::optional<QString> messageOf(const std::exception_ptr &error);
-
 // The reading direction of a line that follows the language in force.
 Qt::LayoutDirection langDirection();
 // The reading direction of a language's own name: right to left for "he" and "ar".

@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Components/Kit.h"
@@ -416,7 +417,7 @@ void MAppSettings::forget(const QString &id, bool closing)
                 // The account keeps its last known state until the next refresh.
             }
         } catch (const ApiException &e) {
-            model->toast(e.message);
+            model->toast(userMessage(e));
         } catch (...) {
             // A cancel (the page went away) shows nothing.
         }

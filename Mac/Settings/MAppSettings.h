@@ -137,7 +137,7 @@ private:
     QWidget *buildPassword();
     void renderAccount();
     void renderPassword();
-    // A failed call: its message shown (see SecKit::messageOf), no longer busy.
+    // A failed call: its message shown (through userMessage), no longer busy.
     void failed(const std::exception_ptr &error);
     void renderTabs();
     void startLoad();

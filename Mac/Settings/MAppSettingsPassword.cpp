@@ -8,6 +8,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 #include "Mac/Components/MBtn.h"
@@ -307,7 +308,7 @@ void MAppSettings::sendPassCode()
             address = co_await std::move(sending);
         } catch (const ApiException &e) {
             if (self) {
-                self->errorValue = e.message;
+                self->errorValue = userMessage(e);
                 self->sendingCodeValue = false;
                 self->renderPassword();
             }
@@ -367,7 +368,7 @@ void MAppSettings::passCodeChanged(const QString &code)
         } catch (const ApiException &e) {
             if (self && self->passCodeAskedValue == code) {
                 self->passCodeStateValue = MCodeState::bad;
-                self->passCodeNoteValue = I18n::t(isBlank(e.message) ? QStringLiteral("הקוד אינו נכון") : e.message);
+                self->passCodeNoteValue = I18n::t(userMessage(e, QStringLiteral("הקוד אינו נכון")));
                 self->renderPassword();
             }
             co_return;
@@ -384,7 +385,7 @@ void MAppSettings::passCodeChanged(const QString &code)
 
 void MAppSettings::failed(const std::exception_ptr &error)
 {
-    if (auto message = SecKit::messageOf(error))
+    if (auto message = userMessage(error))
         errorValue = *message;
     busyValue = false;
     renderPassword();

@@ -3,6 +3,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
@@ -100,7 +101,7 @@ void MPickBusiness::pick(const QString &id)
             co_await std::move(selecting);
             model->reenter(std::nullopt);
         } catch (const ApiException &e) {
-            model->toast(e.message);
+            model->toast(userMessage(e));
         } catch (...) {
             // A cancel (the picker went away) shows nothing.
         }

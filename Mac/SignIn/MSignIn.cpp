@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/auth/AuthLogic.h"
 #include "Mac/Components/Kit.h"
@@ -569,7 +570,7 @@ void MSignIn::go()
             auto sending = model->apiClient().codeSend(address);
             co_await std::move(sending);
         } catch (const ApiException &e) {
-            failure = e.message;
+            failure = userMessage(e);
         } catch (...) {
             // A cancel leaves no failure to show.
         }
@@ -662,7 +663,7 @@ void MSignIn::check(std::function<Task<void>(QString)> run)
             outcome = Outcome::good;
         } catch (const ApiException &e) {
             outcome = Outcome::refused;
-            message = e.message;
+            message = userMessage(e);
         } catch (...) {
             // A cancel leaves the outcome as it was.
         }
@@ -715,7 +716,7 @@ void MSignIn::resend(std::function<Task<void>()> send)
             co_await std::move(sending);
             model->toast(NEW_CODE_SENT);
         } catch (const ApiException &e) {
-            model->toast(e.message);
+            model->toast(userMessage(e));
         } catch (...) {
             // A cancel shows nothing.
         }
@@ -746,7 +747,7 @@ void MSignIn::signInWhileBusy(std::function<Task<void>()> signIn)
             auto signingIn = signIn();
             co_await std::move(signingIn);
         } catch (const ApiException &e) {
-            failure = e.message;
+            failure = userMessage(e);
         } catch (...) {
             // A cancel leaves no failure to show.
         }

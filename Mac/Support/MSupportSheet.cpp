@@ -2,6 +2,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
@@ -80,7 +81,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
             self->showState();
         } catch (const ApiException &e) {
             if (self) {
-                self->error = e.message;
+                self->error = userMessage(e);
                 self->showState();
             }
         } catch (...) {

@@ -3,16 +3,11 @@
 #include "Core/Assign.h"
 #include "Core/Json.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Support/WebOpen.h"
 
 #include <QPointer>
-
-namespace {
-const QString ME = QStringLiteral("/api/me");
-} // namespace
 
 MacAdmin &MacAdmin::shared()
 {
@@ -35,17 +30,17 @@ Task<void> MacAdmin::boot(AppModel &app)
     if (who.isEmpty())
         co_return;
     BixolApi &api = app.apiClient();
-    const std::optional<JObj> remembered = api.peek([](BixolApi &a) { return a.http().get(ME); });
+    const std::optional<bool> remembered = api.peek([](BixolApi &a) { return a.isStaff(); });
     if (remembered) {
         if (who_ == who)
-            setAdmin(remembered->boolean("admin"));
+            setAdmin(*remembered);
         co_return;
     }
     try {
-        auto call = api.http().get(ME);
-        const JObj answer = co_await std::move(call);
+        auto call = api.isStaff();
+        const bool staff = co_await std::move(call);
         if (who_ == who)
-            setAdmin(answer.boolean("admin"));
+            setAdmin(staff);
     } catch (const CancelledError &) {
         throw;
     } catch (...) {

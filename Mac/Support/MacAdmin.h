@@ -8,7 +8,7 @@
 class AppModel;
 
 // Whether the signed-in user belongs to the service's own staff (the "admin"
-// flag of "/api/me"), one per process, main thread only. While it holds for the
+// flag of the user record, BixolApi::isStaff), one per process, main thread only. While it holds for the
 // current user the window offers "ניהול המערכת", which opens the server's
 // "/admin" page in the browser.
 class MacAdmin : public QObject
@@ -22,7 +22,7 @@ public:
     const QString &owner() const { return who_; }
 
     // Reads the flag again for the signed-in user: from the transport's remembered
-    // "/api/me" when it has one, else from the server; a failure gives false. A new
+    // user record when it has one, else from the server; a failure gives false. A new
     // user resets the flag first; an answer that arrives after another user's boot
     // took over is dropped. Never fails.
     Task<void> boot(AppModel &app);

@@ -29,6 +29,18 @@ Task<QList<Client>> BixolApi::clients()
     co_return list;
 }
 
+std::optional<Client> BixolApi::cachedClient(const QString &id)
+{
+    const auto list = peek([](BixolApi &api) { return api.clients(); });
+    if (!list)
+        return std::nullopt;
+    for (const Client &c : *list) {
+        if (c.id == id)
+            return c;
+    }
+    return std::nullopt;
+}
+
 Task<QList<Client>> BixolApi::clientsAll()
 {
     if (devEmpty_)

@@ -1,5 +1,5 @@
-// The documents as lists (the first page of all documents with its paging,
-// older pages, a search, one client's documents) and what the user did with
+// The documents as lists (the first page of all documents or of one client's,
+// older pages by the cursor the caller keeps, a search, one client's documents) and what the user did with
 // alerts. Every first page of all documents read from the server goes to
 // onDocuments before documents() returns, so the alerts built on it follow.
 
@@ -26,38 +26,45 @@ QList<Doc> docsIn(const JObj &answer)
     return list;
 }
 
+DocPage pageIn(const JObj &answer)
+{
+    return DocPage{docsIn(answer), answer.boolean("more"), answer.text("next")};
+}
+
 } // namespace
 
-Task<QList<Doc>> BixolApi::documents(std::optional<QString> clientId)
+Task<DocPage> BixolApi::documents(std::optional<QString> clientId)
 {
     if (devEmpty_)
-        co_return QList<Doc>();
+        co_return DocPage();
     const QString path = clientId ? u"/api/documents?clientId=" + enc(*clientId) : QStringLiteral("/api/documents");
     auto reading = http_.get(path);
     const JObj answer = co_await std::move(reading);
-    QList<Doc> list = docsIn(answer);
-    if (clientId) {
-        // One client's list pages on its own; the paging of all documents stays.
-        clientMore_.insert(*clientId, answer.boolean("more"));
-        co_return list;
-    }
-    docsMore_ = answer.boolean("more");
-    docsNext_ = answer.text("next");
+    DocPage page = pageIn(answer);
     // A peek draws from a remembered answer: nothing new for the alerts.
-    if (!Peek::active.get() && onDocuments_)
-        onDocuments_(list); // tasks run on the main thread: this is the main thread
-    co_return list;
+    if (!clientId && !Peek::active.get() && onDocuments_)
+        onDocuments_(page.items); // tasks run on the main thread: this is the main thread
+    co_return page;
 }
 
-Task<QList<Doc>> BixolApi::olderDocuments()
+Task<DocPage> BixolApi::olderDocuments(QString next)
 {
-    if (docsNext_.trimmed().isEmpty())
-        co_return QList<Doc>();
-    auto reading = http_.get(u"/api/documents?limit=2000&before=" + enc(docsNext_));
+    if (next.trimmed().isEmpty())
+        co_return DocPage();
+    auto reading = http_.get(u"/api/documents?limit=2000&before=" + enc(next));
     const JObj answer = co_await std::move(reading);
-    docsMore_ = answer.boolean("more");
-    docsNext_ = answer.text("next");
-    co_return docsIn(answer);
+    co_return pageIn(answer);
+}
+
+std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
+{
+    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
+        for (const JObj &o : answer.objs("documents")) {
+            if (o.text("id") == id)
+                return Doc::of(o);
+        }
+    }
+    return std::nullopt;
 }
 
 Task<QList<Doc>> BixolApi::searchDocuments(QString q)

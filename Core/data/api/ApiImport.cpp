@@ -8,6 +8,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/Text.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/SafeFileName.h"
@@ -193,6 +194,6 @@ Task<QString> BixolApi::backupScript(QString path)
     auto fetching = http_.getFile(path);
     const std::optional<HttpFile> file = co_await std::move(fetching);
     if (!file)
-        throw ApiException(404, QStringLiteral("not_found"), QStringLiteral("הקובץ של הגיבוי לא נמצא בשרת"));
+        throw ApiException(404, ErrorCode::NOT_FOUND, QStringLiteral("הקובץ של הגיבוי לא נמצא בשרת"));
     co_return QString::fromUtf8(file->bytes);
 }

@@ -4,6 +4,7 @@
 
 #include "Core/data/BixolApi.h"
 
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/models/Doc.h"
@@ -90,6 +91,6 @@ Task<std::pair<Doc, std::optional<JObj>>> BixolApi::minusReceipt(QString id, QSt
     const JObj answer = co_await std::move(call);
     const auto document = answer.obj("document");
     if (!document)
-        throw ApiException(0, QStringLiteral("bad_answer"), QStringLiteral("תשובה לא צפויה מהשרת"));
+        throw ApiException(0, ErrorCode::BAD_ANSWER, QStringLiteral("תשובה לא צפויה מהשרת"));
     co_return std::pair<Doc, std::optional<JObj>>(Doc::of(*document), answer.obj("email"));
 }

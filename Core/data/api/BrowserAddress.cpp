@@ -1,5 +1,6 @@
 #include "Core/data/api/BrowserAddress.h"
 
+#include "Core/Text.h"
 #include "Core/data/ApiException.h"
 
 #include <QUrl>
@@ -12,6 +13,19 @@ QString browserAddress(const QString &url)
     const bool fit = parsed.isValid() && parsed.scheme() == u"https" && !parsed.host().isEmpty()
                      && parsed.userInfo().isEmpty() && url.trimmed() == url;
     if (!fit)
-        throw ApiException(0, BrowserAddress::BAD_ADDRESS_CODE, BrowserAddress::BAD_ADDRESS_MESSAGE);
+        throw ApiException(0, ErrorCode::BAD_ADDRESS, BrowserAddress::BAD_ADDRESS_MESSAGE);
     return url;
+}
+
+QString BrowserAddress::googleSignIn(const QString &server, const QString &platform, const QString &challenge,
+                                     const QString &state)
+{
+    return trimEnd(server, u'/') + QStringLiteral("/api/auth/google?platform=") + platform
+           + QStringLiteral("&challenge=") + challenge + QStringLiteral("&state=") + state;
+}
+
+QString BrowserAddress::appleSignIn(const QString &server, const QString &challenge, const QString &state)
+{
+    return trimEnd(server, u'/') + QStringLiteral("/api/auth/apple/web?challenge=") + challenge
+           + QStringLiteral("&state=") + state;
 }

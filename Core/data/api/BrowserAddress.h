@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/data/ErrorCodes.h"
+
 #include <QString>
 
 // An address the server hands out for the user to open in the browser or a web
@@ -12,6 +14,13 @@
 QString browserAddress(const QString &url);
 
 namespace BrowserAddress {
-inline const QString BAD_ADDRESS_CODE = QStringLiteral("bad_address");
+
+// The server's pages that start a browser sign-in, under the server address
+// `server` (a final "/" dropped): Google's for the platform word, Apple's; each
+// with the proof key's challenge and the state the return must carry.
+QString googleSignIn(const QString &server, const QString &platform, const QString &challenge,
+                     const QString &state);
+QString appleSignIn(const QString &server, const QString &challenge, const QString &state);
+
 inline const QString BAD_ADDRESS_MESSAGE = QStringLiteral("השרת החזיר כתובת שאי אפשר לפתוח. נסו שוב בעוד רגע.");
 } // namespace BrowserAddress

@@ -11,6 +11,18 @@
 // The small records of the document operations: alert marks going up, and the
 // answers of issuing and sharing a document.
 
+// One page of a document list: its documents, whether older ones follow, and the
+// cursor that asks for them (olderDocuments). The list that shows the page keeps
+// the cursor, so two lists never page each other.
+struct DocPage
+{
+    QList<Doc> items;
+    bool more = false;
+    QString next;
+
+    friend bool operator==(const DocPage &, const DocPage &) = default;
+};
+
 // A shipping alert the user has seen: the document it is about, its kind and time.
 struct ShipMark
 {

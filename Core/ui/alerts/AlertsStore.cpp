@@ -229,9 +229,8 @@ void AlertsStore::loadAlertsOpened(bool force)
     tasks.start("opened", [this, id]() -> Task<void> {
         AlertsOpened server;
         try {
-            auto reading = app.apiClient().http().get(QStringLiteral("/api/alerts/opened"));
-            const JObj answer = co_await std::move(reading);
-            server = AlertsOpened::of(answer);
+            auto reading = app.apiClient().alertsOpened();
+            server = co_await std::move(reading);
         } catch (...) {
             co_return;
         }

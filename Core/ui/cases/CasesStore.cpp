@@ -1,20 +1,11 @@
 #include "Core/ui/cases/CasesStore.h"
 
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/ui/AppModel.h"
 
 namespace {
 
 constexpr qint64 CASES_FRESH_MS = 30000;
-
-template<class T>
-Task<T> fetch(Http *http, QString path)
-{
-    auto reading = http->get(path);
-    const JObj answer = co_await std::move(reading);
-    co_return T::of(answer);
-}
 
 } // namespace
 
@@ -89,7 +80,7 @@ void CasesStore::loadCases(bool force)
     tasks.start("cases", [this, biz]() -> Task<void> {
         std::optional<CasesPage> page;
         try {
-            auto reading = fetch<CasesPage>(&app.apiClient().http(), QStringLiteral("/api/cases"));
+            auto reading = app.apiClient().cases();
             page = co_await std::move(reading);
         } catch (...) {
             co_return;

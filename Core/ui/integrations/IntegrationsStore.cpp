@@ -1,7 +1,6 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -35,14 +34,6 @@ QStringList withSeen(QStringList stored, const QStringList &fresh)
             stored.append(id);
     }
     return stored;
-}
-
-template<class T>
-Task<T> fetch(Http *http, QString path)
-{
-    auto reading = http->get(path);
-    const JObj answer = co_await std::move(reading);
-    co_return T::of(answer);
 }
 
 } // namespace
@@ -162,7 +153,7 @@ void IntegrationsStore::loadShopify()
     tasks.start("shopify", [this, biz]() -> Task<void> {
         ShopifyState state;
         try {
-            auto reading = fetch<ShopifyState>(&app.apiClient().http(), QStringLiteral("/api/shopify"));
+            auto reading = app.apiClient().shopifyState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -188,7 +179,7 @@ void IntegrationsStore::loadWoo()
     tasks.start("woo", [this, biz]() -> Task<void> {
         WooState state;
         try {
-            auto reading = fetch<WooState>(&app.apiClient().http(), QStringLiteral("/api/woo"));
+            auto reading = app.apiClient().wooState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -214,7 +205,7 @@ void IntegrationsStore::loadWix()
     tasks.start("wix", [this, biz]() -> Task<void> {
         WixState state;
         try {
-            auto reading = fetch<WixState>(&app.apiClient().http(), QStringLiteral("/api/wix"));
+            auto reading = app.apiClient().wixState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -237,7 +228,7 @@ void IntegrationsStore::loadGrow()
     tasks.start("grow", [this, biz]() -> Task<void> {
         GrowState state;
         try {
-            auto reading = fetch<GrowState>(&app.apiClient().http(), QStringLiteral("/api/grow"));
+            auto reading = app.apiClient().growState();
             state = co_await std::move(reading);
         } catch (...) {
             co_return;
@@ -260,7 +251,7 @@ void IntegrationsStore::loadMailAlert()
     tasks.start("mail", [this, biz]() -> Task<void> {
         Mailbox mailbox;
         try {
-            auto reading = fetch<Mailbox>(&app.apiClient().http(), QStringLiteral("/api/expenses/mailbox"));
+            auto reading = app.apiClient().mailbox();
             mailbox = co_await std::move(reading);
         } catch (...) {
             co_return;

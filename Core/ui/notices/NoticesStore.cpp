@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
@@ -16,7 +16,6 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
-using AppModelSupport::failureText;
 using AppModelSupport::keepCancellation;
 using AppModelSupport::settle;
 
@@ -64,9 +63,9 @@ Task<void> NoticesStore::watchNotices()
 Task<void> NoticesStore::refreshCustomerScreens()
 {
     try {
-        auto reading = app.apiClient().http().getPublic(QStringLiteral("/api/app/min-version?platform=mac"));
-        const JObj answer = co_await std::move(reading);
-        setMinVersion(MinVersion{answer.text("min"), answer.text("mode")});
+        auto reading = app.apiClient().minVersion();
+        const MinVersion least = co_await std::move(reading);
+        setMinVersion(least);
     } catch (...) {
         keepCancellation();
     }
@@ -115,8 +114,8 @@ void NoticesStore::closePelvoNotice(const QString &id)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure)
-            app.toast(failureText(failure));
+        if (const auto text = userMessage(failure))
+            app.toast(*text);
     });
 }
 

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/Text.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
@@ -16,7 +16,6 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
-using AppModelSupport::failureText;
 using AppModelSupport::keepCancellation;
 using AppModelSupport::settle;
 
@@ -48,10 +47,12 @@ void SupportStore::answerSupportView(QString id, bool yes)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure)
-            app.toast(failureText(failure));
-        else if (yes)
+        if (failure) {
+            if (const auto text = userMessage(failure))
+                app.toast(*text);
+        } else if (yes) {
             app.toast(QStringLiteral("התמיכה יכולה לצפות עכשיו, 30 דקות"));
+        }
         auto refreshing = app.notices().refreshCustomerScreens();
         co_await std::move(refreshing);
     });
@@ -71,6 +72,9 @@ void SupportStore::stopSupportView()
         } catch (...) {
             failure = std::current_exception();
         }
-        app.toast(failure ? failureText(failure) : QStringLiteral("הצפייה הופסקה"));
+        const std::optional<QString> text =
+            failure ? userMessage(failure) : std::optional<QString>(QStringLiteral("הצפייה הופסקה"));
+        if (text)
+            app.toast(*text);
     });
 }

@@ -16,7 +16,6 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
-using AppModelSupport::failureText;
 using AppModelSupport::keepCancellation;
 using AppModelSupport::settle;
 
@@ -118,13 +117,10 @@ Task<void> ChangeWatch::freshTask(QString businessId)
     }
     app.apiClient().http().forgetDocuments();
     try {
-        auto reading = app.apiClient().http().get(QStringLiteral("/api/business"));
-        const JObj answer = co_await std::move(reading);
-        if (const auto object = answer.obj("business")) {
-            const Business fresh = Business::of(*object);
-            if (fresh.id == businessId)
-                app.setBusiness(fresh);
-        }
+        auto reading = app.apiClient().business();
+        const Business fresh = co_await std::move(reading);
+        if (fresh.id == businessId)
+            app.setBusiness(fresh);
     } catch (...) {
         // The watch reads the business again on its next round.
     }

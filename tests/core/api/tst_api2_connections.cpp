@@ -221,7 +221,7 @@ void TestApi2Connections::browserAddresses()
         QVERIFY(kept);
     } catch (const ApiException &e) {
         QVERIFY2(!kept, qPrintable(url));
-        QCOMPARE(e, ApiException(0, BrowserAddress::BAD_ADDRESS_CODE, BrowserAddress::BAD_ADDRESS_MESSAGE));
+        QCOMPARE(e, ApiException(0, ErrorCode::BAD_ADDRESS, BrowserAddress::BAD_ADDRESS_MESSAGE));
     }
 }
 

@@ -17,6 +17,15 @@ QString show(const Doc &d)
 {
     return d.id;
 }
+QString show(const DocPage &p)
+{
+    QString text = show(p.items);
+    if (p.more)
+        text += u" more";
+    if (!p.next.isEmpty())
+        text += u" next " + p.next;
+    return text;
+}
 QString show(const DocDetail &d)
 {
     return u"detail " + d.doc.id;
@@ -42,7 +51,7 @@ QList<Endpoint> documentsTable()
 {
     return {
         {"one client's documents", shown([](BixolApi &a) { return a.documents(QStringLiteral("a b")); }),
-         Sent::none("GET", "/api/documents?clientId=a%20b"), {{json(TWO_DOCS), "[d1, d2]"}, {json("{}"), "[]"}}},
+         Sent::none("GET", "/api/documents?clientId=a%20b"), {{json(TWO_DOCS), "[d1, d2] more next c1"}, {json("{}"), "[]"}}},
         {"search", shown([](BixolApi &a) { return a.searchDocuments("שלום & co"); }),
          Sent::none("GET", "/api/documents?q=%D7%A9%D7%9C%D7%95%D7%9D%20%26%20co"), {{json(TWO_DOCS), "[d1, d2]"}}},
         {"mail alert seen", shown([](BixolApi &a) { return a.mailAlertSeen("m1"); }),
@@ -98,8 +107,8 @@ class TestApi2Documents : public QObject
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
     API_ENDPOINT_TABLE(endpoints, documentsTable)
-    void firstPageSetsPagingAndTellsTheModel();
-    void olderPages();
+    void firstPageTellsTheModel();
+    void olderPagesByTheCallersCursor();
     void peekOfTheFirstPageTellsNobody();
     void seenMarksGoInPieces();
     void openedAlerts();
@@ -110,7 +119,7 @@ private Q_SLOTS:
     void issuedAnswer();
 };
 
-void TestApi2Documents::firstPageSetsPagingAndTellsTheModel()
+void TestApi2Documents::firstPageTellsTheModel()
 {
     Fixture f;
     QVERIFY(f.start());
@@ -120,51 +129,40 @@ void TestApi2Documents::firstPageSetsPagingAndTellsTheModel()
     f.server.queue("GET", "/api/documents",
                    {json(TWO_DOCS), json(R"({"documents":[],"more":"true","next":5})")});
 
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api), QStringLiteral("[d1, d2]"));
-    QCOMPARE(f.api->docsMore(), true);
-    QCOMPARE(f.api->docsNext(), QStringLiteral("c1"));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api), QStringLiteral("[d1, d2] more next c1"));
     QCOMPARE(told.size(), 1);
     QCOMPARE(show(told[0]), QStringLiteral("[d1, d2]"));
 
-    // One client's list leaves the paging of all documents and the model alone.
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(QStringLiteral("c1")); }), *f.api), QStringLiteral("[x]"));
-    QCOMPARE(f.api->docsNext(), QStringLiteral("c1"));
-    QCOMPARE(f.api->docsMore(), true);
+    // One client's list leaves the model alone.
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(QStringLiteral("c1")); }), *f.api),
+             QStringLiteral("[x] next zz"));
     QCOMPARE(told.size(), 1);
 
     // Only the JSON true is "more"; a cursor that is no string is none.
     QCOMPARE(outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api), QStringLiteral("[]"));
-    QCOMPARE(f.api->docsMore(), false);
-    QCOMPARE(f.api->docsNext(), QString());
     QCOMPARE(told.size(), 2);
 }
 
-void TestApi2Documents::olderPages()
+void TestApi2Documents::olderPagesByTheCallersCursor()
 {
     Fixture f;
     QVERIFY(f.start());
-    f.server.queue("GET", "/api/documents", {json(R"({"documents":[],"more":true,"next":"c 1"})"),
-                                            json(R"({"documents":[],"more":true,"next":"   "})")});
     f.server.queue("GET", "/api/documents?limit=2000&before=c%201",
                    {json(R"({"documents":[{"id":"old"}],"more":true,"next":"c2"})")});
-    const auto older = shown([](BixolApi &a) { return a.olderDocuments(); });
+    f.server.queue("GET", "/api/documents?limit=2000&before=c2",
+                   {json(R"({"documents":[{"id":"older"}],"more":false})"), refused()});
 
-    QCOMPARE(outcome(older, *f.api), QStringLiteral("[]")); // no cursor yet: nothing sent
-    QCOMPARE(f.server.requestCount(), 0);
-    outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api);
-    QCOMPARE(outcome(older, *f.api), QStringLiteral("[old]"));
-    QCOMPARE(f.server.request(1).target, QByteArray("/api/documents?limit=2000&before=c%201"));
-    QCOMPARE(f.api->docsNext(), QStringLiteral("c2"));
+    // Two lists page on their own: each asks with the cursor it was given.
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c 1"); }), *f.api),
+             QStringLiteral("[old] more next c2"));
+    QCOMPARE(f.server.request(0).target, QByteArray("/api/documents?limit=2000&before=c%201"));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c2"); }), *f.api), QStringLiteral("[older]"));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("c2"); }), *f.api), REFUSED);
 
-    // A failed older page leaves the paging as it was.
-    f.server.queue("GET", "/api/documents?limit=2000&before=c2", {refused()});
-    QCOMPARE(outcome(older, *f.api), REFUSED);
-    QCOMPARE(f.api->docsNext(), QStringLiteral("c2"));
-
-    // A cursor of blanks is none.
-    outcome(shown([](BixolApi &a) { return a.documents(); }), *f.api);
+    // No cursor, or one of blanks: an empty page, nothing sent.
     const int sent = f.server.requestCount();
-    QCOMPARE(outcome(older, *f.api), QStringLiteral("[]"));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments(""); }), *f.api), QStringLiteral("[]"));
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.olderDocuments("   "); }), *f.api), QStringLiteral("[]"));
     QCOMPARE(f.server.requestCount(), sent);
 }
 
@@ -176,9 +174,8 @@ void TestApi2Documents::peekOfTheFirstPageTellsNobody()
     f.api->setOnDocuments([&told](const QList<Doc> &) { ++told; });
     QVERIFY(f.remember("/api/documents", TWO_DOCS));
     const auto page = f.api->peek([](BixolApi &a) { return a.documents(); });
-    QCOMPARE(show(page), QStringLiteral("[d1, d2]"));
+    QCOMPARE(show(page), QStringLiteral("[d1, d2] more next c1"));
     QCOMPARE(told, 0);
-    QCOMPARE(f.api->docsNext(), QStringLiteral("c1"));
     QCOMPARE(f.server.requestCount(), 1);
 }
 

@@ -94,6 +94,8 @@ QString finish(Task<T> task)
         return u"value " + QString::number(value);
     } catch (const ApiException &e) {
         return u"error " + QString::number(e.status) + u' ' + e.code + u' ' + e.message + u" data=" + e.dataField;
+    } catch (const StepDeclined &e) {
+        return u"declined " + QString::number(e.status) + u' ' + e.reason();
     } catch (const CancelledError &) {
         return QStringLiteral("cancelled");
     } catch (const std::exception &e) {
@@ -144,14 +146,14 @@ void TestApi2Grave::refusals_data()
         << "value 4";
     QTest::newRow("password declined") << QList<ApiException>{refusal("password_step_required", 428)}
                                        << QList<Answer>{Answer::No} << QList<S>{S::Password} << 1
-                                       << "error 428 cancelled הפעולה לא בוצעה, לא הוזנה סיסמה. data=";
+                                       << "declined 428 הפעולה לא בוצעה, לא הוזנה סיסמה.";
     QTest::newRow("business declined") << QList<ApiException>{refusal("business_setup_required")}
                                        << QList<Answer>{Answer::No} << QList<S>{S::Business} << 1
-                                       << "error 403 cancelled הפעולה לא בוצעה, כי פרטי העסק לא הושלמו. data=";
+                                       << "declined 403 הפעולה לא בוצעה, כי פרטי העסק לא הושלמו.";
     QTest::newRow("code declined after business")
         << QList<ApiException>{refusal("business_setup_required"), refusal("mfa_stale")}
         << QList<Answer>{Answer::Yes, Answer::No} << QList<S>{S::Business, S::Code} << 2
-        << "error 403 cancelled הפעולה לא בוצעה, כי לא הוזן קוד אימות. data=";
+        << "declined 403 הפעולה לא בוצעה, כי לא הוזן קוד אימות.";
     QTest::newRow("letter case differs") << QList<ApiException>{refusal("MFA_REQUIRED")} << QList<Answer>{} << QList<S>{} << 1
                                          << "error 403 MFA_REQUIRED נדרש צעד: MFA_REQUIRED data=f";
     QTest::newRow("trailing blank") << QList<ApiException>{refusal("password_step_required ")} << QList<Answer>{}
@@ -213,7 +215,7 @@ void TestApi2Grave::cancelledWhilePromptOpen()
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompts.openAsk(GraveStep::Business), prompter.shown[0].second);
     call.cancel();
-    QCOMPARE(finish(std::move(call)), QStringLiteral("error 403 cancelled הפעולה לא בוצעה, כי פרטי העסק לא הושלמו. data="));
+    QCOMPARE(finish(std::move(call)), QStringLiteral("declined 403 הפעולה לא בוצעה, כי פרטי העסק לא הושלמו."));
     QCOMPARE(op->runs, 1);
     // Nobody waits any more: the prompt is closed with false and taken down.
     Async::drain();
@@ -230,7 +232,7 @@ void TestApi2Grave::droppedPromptIsDeclined()
     auto op = std::make_shared<Operation>(Operation{{refusal("mfa_required")}});
     Task<int> call = graveRetry(scripted(op), prompts);
     prompter.shown.clear(); // the window kept nothing either
-    QCOMPARE(finish(std::move(call)), QStringLiteral("error 403 cancelled הפעולה לא בוצעה, כי לא הוזן קוד אימות. data="));
+    QCOMPARE(finish(std::move(call)), QStringLiteral("declined 403 הפעולה לא בוצעה, כי לא הוזן קוד אימות."));
 }
 
 void TestApi2Grave::callsShareAnOpenPrompt()
@@ -252,8 +254,8 @@ void TestApi2Grave::callsShareAnOpenPrompt()
     Task<int> d = graveRetry(scripted(second), prompts);
     QCOMPARE(prompter.shown.size(), 2);
     prompter.shown[1].second->result.complete(false);
-    QVERIFY(finish(std::move(c)).startsWith("error 403 cancelled"));
-    QVERIFY(finish(std::move(d)).startsWith("error 403 cancelled"));
+    QVERIFY(finish(std::move(c)).startsWith("declined 403"));
+    QVERIFY(finish(std::move(d)).startsWith("declined 403"));
 }
 
 void TestApi2Grave::cancelledCallLeavesThePromptToTheOthers()
@@ -265,7 +267,7 @@ void TestApi2Grave::cancelledCallLeavesThePromptToTheOthers()
     Task<int> a = graveRetry(scripted(first), prompts);
     Task<int> b = graveRetry(scripted(second), prompts);
     a.cancel();
-    QVERIFY(finish(std::move(a)).startsWith("error 403 cancelled"));
+    QVERIFY(finish(std::move(a)).startsWith("declined 403"));
     Async::drain();
     QCOMPARE(prompter.shown[0].second->result.isCompleted(), false); // still open for the other call
     QCOMPARE(prompts.openAsk(GraveStep::Password), prompter.shown[0].second);

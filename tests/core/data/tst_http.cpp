@@ -34,7 +34,9 @@ private Q_SLOTS:
     void badServerAddress_data();
     void badServerAddress();
     void cancelledBeforeSending();
-    void cancelledInFlightStillTakesCookies();
+    void cancelledReads_data();
+    void cancelledReads();
+    void cancelledWriteStillTakesCookies();
     void transportFailureWhileCancelledIsReported();
     void unauthenticatedClearsFirstThenCallsHandler();
     void otherLossesCallTheirHandler_data();
@@ -467,22 +469,99 @@ void TestHttp::cancelledBeforeSending()
     QCOMPARE(NetBusy::shared().count(), 0);
 }
 
-void TestHttp::cancelledInFlightStillTakesCookies()
+// Whether the task ends within a few turns of the event loop, with no time passing
+// (each await costs a turn): long before any answer or time-out could come.
+template<class T>
+bool endsWithinTurns(const Task<T> &task)
+{
+    for (int turn = 0; turn < 6 && !task.isDone(); ++turn)
+        QCoreApplication::processEvents();
+    return task.isDone();
+}
+
+void TestHttp::cancelledReads_data()
+{
+    QTest::addColumn<int>("reads");            // identical reads: the first sends, the others join
+    QTest::addColumn<QList<int>>("cancelled"); // the reads cancelled, in this order
+    QTest::addColumn<bool>("aborted");         // whether the request is cut off
+
+    QTest::newRow("alone") << 1 << QList<int>{0} << true;
+    QTest::newRow("sender, then its one joined read") << 2 << QList<int>{0, 1} << true;
+    QTest::newRow("joined read, then the sender") << 2 << QList<int>{1, 0} << true;
+    QTest::newRow("every read, last joined last") << 3 << QList<int>{2, 0, 1} << true;
+    QTest::newRow("sender; a joined read still waits") << 3 << QList<int>{0, 1} << false;
+    QTest::newRow("a joined read only") << 2 << QList<int>{1} << false;
+}
+
+void TestHttp::cancelledReads()
+{
+    QFETCH(int, reads);
+    QFETCH(QList<int>, cancelled);
+    QFETCH(bool, aborted);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/items", ScriptedReply::never());
+    std::vector<Task<JObj>> tasks;
+    for (int i = 0; i < reads; ++i)
+        tasks.push_back(f.http->get(QStringLiteral("/api/items")));
+    QVERIFY(f.server.waitForRequests(1));
+
+    QList<int> waiting;
+    for (int i = 1; i < reads; ++i)
+        waiting.append(i);
+    bool senderCarries = false;
+    for (const int i : cancelled) {
+        tasks[i].cancel();
+        waiting.removeOne(i);
+        // The sender of a request others still wait for keeps it to its answer,
+        // or until the last of them goes.
+        if (i == 0 && !waiting.isEmpty()) {
+            senderCarries = true;
+            continue;
+        }
+        QVERIFY2(endsWithinTurns(tasks[i]), qPrintable(QString::number(i)));
+        QVERIFY(failsWith<CancelledError>(std::move(tasks[i])));
+    }
+    if (aborted) {
+        if (senderCarries) {
+            QVERIFY(endsWithinTurns(tasks[0]));
+            QVERIFY(failsWith<CancelledError>(std::move(tasks[0])));
+        }
+        QVERIFY(f.server.waitForDisconnect(0));
+        QVERIFY(!f.http->cache().isInflight(QStringLiteral("/api/items")));
+        QVERIFY(f.http->cache().paths().isEmpty());
+        // A read after the abort sends a request of its own.
+        f.server.on("GET", "/api/items", ScriptedReply::json(200, R"({"n":"2"})"));
+        QCOMPARE(Async::waitFor(f.http->get(QStringLiteral("/api/items"))).text("n"), QStringLiteral("2"));
+        QCOMPARE(f.server.requestCount(), 2);
+        return;
+    }
+
+    // The reads still waiting, and no other, get the one answer; its cookies are taken.
+    QVERIFY(f.server.isConnectionOpen(f.server.request(0).connection));
+    QVERIFY(f.server.respond(0, ScriptedReply::json(200, R"({"n":"1"})").setCookie("x_trust=t")));
+    for (int i = 0; i < reads; ++i) {
+        if (cancelled.contains(i) && i != 0)
+            continue;
+        if (cancelled.contains(i))
+            QVERIFY(failsWith<CancelledError>(std::move(tasks[i])));
+        else
+            QCOMPARE(Async::waitFor(std::move(tasks[i])).text("n"), QStringLiteral("1"));
+    }
+    QCOMPARE(f.server.requestCount(), 1);
+    QCOMPARE(f.store->trustCookie(), std::optional<QString>(QStringLiteral("x_trust=t")));
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
+}
+
+void TestHttp::cancelledWriteStillTakesCookies()
 {
     HttpFixture f;
     QVERIFY(f.start());
-    f.server.on("GET", "/api/me", ScriptedReply::json(200, "{}").setCookie("sid=new").after(200));
     f.server.on("POST", "/api/w", ScriptedReply::json(200, "{}").setCookie("x_trust=t").after(200));
 
-    Task<JObj> read = f.http->get(QStringLiteral("/api/me"));
-    QVERIFY(f.server.waitForRequests(1));
-    read.cancel();
-    QVERIFY(failsWith<CancelledError>(std::move(read)));
-    QCOMPARE(f.store->cookie(), std::optional<QString>(QStringLiteral("sid=new")));
-    QVERIFY(f.http->cache().paths().isEmpty());
-
     Task<JObj> write = f.http->post(QStringLiteral("/api/w"));
-    QVERIFY(f.server.waitForRequests(2));
+    QVERIFY(f.server.waitForRequests(1));
     write.cancel();
     QVERIFY(failsWith<CancelledError>(std::move(write)));
     QCOMPARE(f.store->trustCookie(), std::optional<QString>(QStringLiteral("x_trust=t")));
@@ -493,11 +572,11 @@ void TestHttp::transportFailureWhileCancelledIsReported()
 {
     HttpFixture f;
     QVERIFY(f.start());
-    f.server.on("GET", "/api/x", ScriptedReply::closeConnection().after(200));
-    Task<JObj> read = f.http->get(QStringLiteral("/api/x"));
+    f.server.on("POST", "/api/x", ScriptedReply::closeConnection().after(200));
+    Task<JObj> write = f.http->post(QStringLiteral("/api/x"));
     QVERIFY(f.server.waitForRequests(1));
-    read.cancel();
-    const auto error = apiError(std::move(read));
+    write.cancel();
+    const auto error = apiError(std::move(write));
     QVERIFY(error);
     QCOMPARE(error->code, QStringLiteral("network"));
 }

@@ -45,7 +45,7 @@ private Q_SLOTS:
     void identicalReadsShareOneRequest();
     void differentQueriesAreDifferentReads();
     void cancelledWaiterFailsAlone();
-    void cancelledLeaderMakesWaitersStartOver();
+    void cancelledLeaderLeavesItsAnswerToWaiters();
     void failedLeaderFailsEveryWaiter();
     void forgetAllWhileReading();
     void peeks();
@@ -304,7 +304,7 @@ void TestHttpCache::cancelledWaiterFailsAlone()
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
 }
 
-void TestHttpCache::cancelledLeaderMakesWaitersStartOver()
+void TestHttpCache::cancelledLeaderLeavesItsAnswerToWaiters()
 {
     HttpFixture f;
     QVERIFY(f.start());
@@ -317,11 +317,11 @@ void TestHttpCache::cancelledLeaderMakesWaitersStartOver()
     QVERIFY(f.server.waitForRequests(1));
     leader.cancel();
     QVERIFY(failsWith<CancelledError>(std::move(leader)));
-    // Both waiters start over: one leads a fresh request, the other joins it.
-    QCOMPARE(Async::waitFor(std::move(w1)).description(), QByteArray(R"({"n":2})"));
-    QCOMPARE(Async::waitFor(std::move(w2)).description(), QByteArray(R"({"n":2})"));
-    QCOMPARE(f.server.requestCount(), 2);
-    QCOMPARE(f.http->recalledUnder("/api/items").value(0).description(), QByteArray(R"({"n":2})"));
+    // The request the leader sent goes on for the waiters, and its answer is kept.
+    QCOMPARE(Async::waitFor(std::move(w1)).description(), QByteArray(R"({"n":1})"));
+    QCOMPARE(Async::waitFor(std::move(w2)).description(), QByteArray(R"({"n":1})"));
+    QCOMPARE(f.server.requestCount(), 1);
+    QCOMPARE(f.http->recalledUnder("/api/items").value(0).description(), QByteArray(R"({"n":1})"));
 }
 
 void TestHttpCache::failedLeaderFailsEveryWaiter()

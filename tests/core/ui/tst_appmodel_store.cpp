@@ -273,7 +273,7 @@ void TestAppModelStore::guardedRetry_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("runs");
     QTest::newRow("code given") << QByteArray("mfa_stale") << true << "" << 2;
-    QTest::newRow("password refused") << QByteArray("password_step_required") << false << "cancelled" << 1;
+    QTest::newRow("password refused") << QByteArray("password_step_required") << false << "step declined" << 1;
     QTest::newRow("business details given") << QByteArray("business_setup_required") << true << "" << 2;
     QTest::newRow("other refusal") << QByteArray("nope") << true << "nope" << 1;
 }

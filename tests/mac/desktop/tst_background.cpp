@@ -117,7 +117,7 @@ void TestBackground::init()
     f->server.on("GET", "/api/expenses/mailbox", json(R"({"available":true,"waiting":0})"));
     f->server.on("GET", "/api/documents", json(R"({"documents":[]})"));
     DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(*f->model, *f->http);
+    feed = std::make_unique<MacWidgetData>(*f->model, *f->api);
     agent = std::make_unique<MacBackground>(*f->model, *feed, f->api.get());
     agent->navigator = [this](MacPlace place, const QString &id) {
         went.append(placeName(place) + (id.isEmpty() ? QString() : u':' + id));

@@ -75,7 +75,7 @@ void TestWidgetFeed::init()
     QVERIFY(f->start());
     f->server.on("GET", "/api/widget", json(WIDGET));
     AppModel &m = DesktopTest::settledStore(*f);
-    feed = std::make_unique<MacWidgetData>(m, *f->http);
+    feed = std::make_unique<MacWidgetData>(m, *f->api);
     feed->clock = [this] { return now; };
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// The one way a failure becomes what the user sees; every screen and the
+// application model go through it, so no exception's inner text ever reaches one.
+//
+//   ApiException            its message, as the server (or the transport) worded it
+//   CancelledError,         nothing: the user went away or said no
+//   StepDeclined
+//   anything else           `fallback` (GENERIC_FAILURE unless the screen has its
+//                           own words); the detail goes to the log
+//
+// An ApiException without a message (or only blanks) takes `fallback` too.
+//
+//   } catch (...) {
+//       if (const auto text = userMessage(std::current_exception()))
+//           model->toast(*text);
+//   }
+
+class ApiException;
+
+inline const QString GENERIC_FAILURE = QStringLiteral("הפעולה נכשלה. נסו שוב.");
+
+std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE);
+// The same for a failure already caught as an ApiException: always a text.
+QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);

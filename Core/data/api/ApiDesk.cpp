@@ -1,0 +1,34 @@
+// What the desktop's own pieces ask of the server: the summary behind the
+// desktop widget, the staff flag of the signed-in user, and removing a second
+// factor or a linked Google sign-in from the account.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+
+Task<JObj> BixolApi::widgetSummary()
+{
+    auto reading = http_.get(QStringLiteral("/api/widget"));
+    JObj answer = co_await std::move(reading);
+    co_return answer;
+}
+
+Task<bool> BixolApi::isStaff()
+{
+    // The same read as me(), shared with it in flight and remembered for peeks.
+    auto reading = http_.get(QStringLiteral("/api/me"));
+    const JObj answer = co_await std::move(reading);
+    co_return answer.boolean("admin");
+}
+
+Task<void> BixolApi::removeSmsFactor()
+{
+    auto sending = http_.post(QStringLiteral("/api/mfa/sms/remove"));
+    co_await std::move(sending);
+}
+
+Task<void> BixolApi::removeGoogleLink()
+{
+    auto sending = http_.post(QStringLiteral("/api/account/google/remove"));
+    co_await std::move(sending);
+}

@@ -1,0 +1,59 @@
+// The state reads of the features that the window shows beside the screens:
+// the store connections, the payments connection, the mailbox of received
+// documents, the legal cases page and which alert lists the user has opened.
+// Each answer is decoded whole by its record.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/models/AlertsOpened.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/Intake.h"
+#include "Core/data/models/Integrations.h"
+
+namespace {
+
+template<class T>
+Task<T> stateOf(Http *http, QString path)
+{
+    auto reading = http->get(std::move(path));
+    const JObj answer = co_await std::move(reading);
+    co_return T::of(answer);
+}
+
+} // namespace
+
+Task<ShopifyState> BixolApi::shopifyState()
+{
+    return stateOf<ShopifyState>(&http_, QStringLiteral("/api/shopify"));
+}
+
+Task<WooState> BixolApi::wooState()
+{
+    return stateOf<WooState>(&http_, QStringLiteral("/api/woo"));
+}
+
+Task<WixState> BixolApi::wixState()
+{
+    return stateOf<WixState>(&http_, QStringLiteral("/api/wix"));
+}
+
+Task<GrowState> BixolApi::growState()
+{
+    return stateOf<GrowState>(&http_, QStringLiteral("/api/grow"));
+}
+
+Task<Mailbox> BixolApi::mailbox()
+{
+    return stateOf<Mailbox>(&http_, QStringLiteral("/api/expenses/mailbox"));
+}
+
+Task<CasesPage> BixolApi::cases()
+{
+    return stateOf<CasesPage>(&http_, QStringLiteral("/api/cases"));
+}
+
+Task<AlertsOpened> BixolApi::alertsOpened()
+{
+    return stateOf<AlertsOpened>(&http_, QStringLiteral("/api/alerts/opened"));
+}

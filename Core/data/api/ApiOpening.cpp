@@ -1,0 +1,124 @@
+// What opening a business reads and writes: the business itself, its design,
+// catalogue and suggestions, the device's trust and recent clients, creating,
+// setting up, leaving and deactivating a business, signing out, and the two
+// reads of the service about itself (the demo offer and the lowest build it
+// accepts). Writes under "/api/businesses" forget every remembered answer; those
+// under "/api/business" the answers under it.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/models/Business.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/data/models/Design.h"
+#include "Core/data/models/Members.h"
+#include "Core/data/models/Suggestions.h"
+
+namespace {
+
+const QString BUSINESS = QStringLiteral("/api/business");
+
+Business businessIn(const JObj &answer)
+{
+    const std::optional<JObj> business = answer.obj("business");
+    if (!business)
+        throw BixolApi::MissingInResponse();
+    return Business::of(*business);
+}
+
+} // namespace
+
+Task<Business> BixolApi::business()
+{
+    auto reading = http_.get(BUSINESS);
+    const JObj answer = co_await std::move(reading);
+    co_return businessIn(answer);
+}
+
+Task<Business> BixolApi::updateBusiness(JObj body)
+{
+    auto writing = http_.put(BUSINESS, std::move(body));
+    const JObj answer = co_await std::move(writing);
+    co_return businessIn(answer);
+}
+
+Task<void> BixolApi::setupBusiness(JObj body)
+{
+    auto writing = http_.put(QStringLiteral("/api/business/setup"), std::move(body));
+    co_await std::move(writing);
+}
+
+Task<void> BixolApi::createBusiness(QString legalName, QString tradeName, QString taxId, QString entityType)
+{
+    auto creating = http_.post(QStringLiteral("/api/businesses"), obj({{"legalName", legalName},
+                                                                       {"tradeName", tradeName},
+                                                                       {"taxId", taxId},
+                                                                       {"entityType", entityType}}));
+    co_await std::move(creating);
+}
+
+Task<void> BixolApi::deactivateBusiness()
+{
+    auto sending = http_.post(QStringLiteral("/api/business/deactivate"));
+    co_await std::move(sending);
+}
+
+Task<void> BixolApi::leaveBusiness()
+{
+    auto sending = http_.post(QStringLiteral("/api/members/leave"));
+    co_await std::move(sending);
+}
+
+Task<Design> BixolApi::design()
+{
+    auto reading = http_.get(QStringLiteral("/api/design"));
+    const JObj answer = co_await std::move(reading);
+    co_return Design::of(answer.obj("design").value_or(JObj()));
+}
+
+Task<Catalog> BixolApi::catalog()
+{
+    auto reading = http_.get(QStringLiteral("/api/catalog"));
+    const JObj answer = co_await std::move(reading);
+    co_return Catalog::of(answer);
+}
+
+Task<Suggestions> BixolApi::businessSuggestions()
+{
+    auto reading = http_.get(QStringLiteral("/api/business/suggestions"));
+    const JObj answer = co_await std::move(reading);
+    co_return Suggestions::of(answer);
+}
+
+Task<void> BixolApi::trustDevice()
+{
+    auto sending = http_.post(QStringLiteral("/api/auth/trust"));
+    co_await std::move(sending);
+}
+
+Task<QStringList> BixolApi::recentClients()
+{
+    auto reading = http_.get(QStringLiteral("/api/clients/recent"));
+    const JObj answer = co_await std::move(reading);
+    co_return answer.strings("ids");
+}
+
+Task<void> BixolApi::logout()
+{
+    auto sending = http_.post(QStringLiteral("/api/auth/logout"));
+    co_await std::move(sending);
+}
+
+Task<bool> BixolApi::demoOffered()
+{
+    auto reading = http_.get(QStringLiteral("/api/version"));
+    const JObj answer = co_await std::move(reading);
+    co_return answer.boolean("demo");
+}
+
+Task<MinVersion> BixolApi::minVersion()
+{
+    auto reading = http_.getPublic(QStringLiteral("/api/app/min-version?platform=mac"));
+    const JObj answer = co_await std::move(reading);
+    co_return MinVersion::of(answer);
+}
