@@ -4,8 +4,10 @@
 
 #include <array>
 
-// The one shared palette: 45 named colours, each a light and a dark value (or
-// one value for both). Every view reads its colours from W::c() when it paints:
+// The one shared palette: every colour of the interface, named by its role (and
+// state), each a light and a dark value (or one value for both). Views hold no
+// colour words and no branches on the appearance of their own; they read their
+// colours from W::c() when they paint, shadows and scrims included:
 //
 //     p.setPen(W::c().ink);                          // primary text
 //     p.fillRect(r, selected ? W::c().deskBlue : W::c().deskBgAlt);
@@ -64,6 +66,90 @@ struct Palette
     const Color deskFillOn; // chosen desk filter, toggle or menu choice
     const Color deskFill; // desk buttons, search boxes, unchosen filters
     const Color deskTabs; // background of the tab strip
+
+    // Shadows and scrims (the colour with its alpha; blur and offset stay with
+    // the control's style). A shadow with a clear value is not drawn.
+    const Color shadowNear; // raised buttons and option strips, the near shadow (light only)
+    const Color shadowFar; // raised buttons and option strips, the far shadow (light only)
+    const Color shadowKnob; // the knob of a switch
+    const Color shadowFloat; // toasts and the pick bar
+    const Color shadowFab; // the floating support button
+    const Color shadowLayer; // the card of the customer layer
+    const Color shadowPeek; // the card of the desk peek
+    const Color sheetScrim; // dimming behind a sheet
+    const Color dialogScrim; // dimming behind an account dialog
+
+    // Fills of particular controls.
+    const Color segment; // the strip of the appearance options
+    const Color darkBox; // soft boxes and current-value rows, filled in the dark appearance only
+    const Color chosenFill; // a chosen phone way, the "new" security chip
+    const Color warnBox; // the warning box of account dialogs
+    const Color switchOff; // the track of a switch that is off (on: check)
+    const Color brandFill; // the dark-on-light brand sign-in button
+    const Color brandInk; // its title and mark
+    const Color pickBar; // the floating pick bar
+    const Color pickInk; // text on the pick bar and its plain buttons
+    const Color pickPlain; // plain buttons of the pick bar
+    const Color pickOff; // an unticked pick box
+    const Color pickOffBorder; // its border
+    const Color supportGreen; // the web support button
+    const Color tileBlue; // the notice card's icon tile, the blue security tint
+
+    // Tints of the security cards: a mark and the wash of its tile.
+    const Color tintGreyWash;
+    const Color tintGreenWash;
+    const Color tintBlueWash;
+    const Color tintAmber;
+    const Color tintAmberWash;
+    // Fills of the security chips (their text takes ok, warn, danger, sub, accent).
+    const Color chipOwn;
+    const Color chipWait;
+    const Color chipCrit;
+
+    // Tones of the desk chips and the panel heads: text and fill.
+    const Color deskGoodInk;
+    const Color deskGoodFill;
+    const Color deskWarnInk;
+    const Color deskWarnFill;
+    const Color deskCritInk;
+    const Color deskCritFill;
+    const Color deskPlainInk;
+    const Color deskPlainFill;
+    const Color deskInfoInk;
+    const Color deskInfoFill;
+    const Color panelTint; // the icon of a desk panel head
+    const Color panelTile; // its tile
+
+    // Icon tints of the side navigation (green, blue and grey take check, blue, icon-like grey).
+    const Color navGreen;
+    const Color navBlue;
+    const Color navViolet;
+    const Color navAmber;
+    const Color navRed;
+    const Color navGrey;
+    const Color navRose;
+    const Color navIndigo;
+
+    // The menu-bar agent: alert tiles (a gradient, first colour at the bottom),
+    // the drop zone, and the status-item glyph.
+    const Color alertShipFrom;
+    const Color alertShipTo;
+    const Color alertMailFrom;
+    const Color alertMailTo;
+    const Color trayPlate; // the glyph's plate
+    const Color trayInk; // its letter
+    const Color trayDev; // the development mark
+    const Color trayBadge; // the count badge
+    const Color trayBadgeInk; // its digits
+
+    // The lines over the customer screens: the support view and a new version.
+    const Color supportLineBg;
+    const Color supportLineInk;
+    const Color supportLineBtn;
+    const Color supportLineBtnInk;
+    const Color updateLineBg;
+    const Color updateLineInk;
+    const Color updateLineBtn;
 };
 
 namespace W {

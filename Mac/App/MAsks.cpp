@@ -160,7 +160,7 @@ QWidget *MAsks::reasonText(const QString &reason)
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(0, REASON_SPACE, 0, REASON_SPACE);
     auto *text = new MText(reason, holder);
-    text->setFont(12.155, 400);
+    text->setFont(Type::callout);
     text->setColor(W::c().sub);
     text->setMaxLines(0);
     box->addWidget(text);
@@ -202,14 +202,14 @@ void MAsks::build(Showing kind)
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(COLUMN_GAP);
         auto *caption = new MText(CODE_CAPTION, column);
-        caption->setFont(11.73, 400);
+        caption->setFont(Type::caption);
         caption->setColor(W::c().sub);
         col->addWidget(caption);
         boxes = new MCodeBoxes(CODE_CAPTION, column);
         boxes->setSubmit([this] { verify(); });
         col->addWidget(boxes, 0, Qt::AlignLeading);
         errorText = new MText(QString(), column);
-        errorText->setFont(12.155, 400);
+        errorText->setFont(Type::callout);
         errorText->setColor(W::c().danger);
         errorText->setMaxLines(0);
         errorText->setContentsMargins(0, COLUMN_GAP, 0, 0);

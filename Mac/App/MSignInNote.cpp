@@ -23,7 +23,7 @@ MSignInNote::MSignInNote(AppModel &app, const QString &text, const QString &serv
     box->addStretch(1);
     box->addWidget(new MLogo(LOGO_HEIGHT, W::c().navy, devMark, this), 0, Qt::AlignHCenter);
     auto *body = new MText(text, this);
-    body->setFont(13.09, 400);
+    body->setFont(Type::body);
     body->setColor(W::c().ink);
     body->setAlign(MText::Align::Center);
     body->setMaxLines(0);

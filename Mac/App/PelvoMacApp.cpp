@@ -7,6 +7,7 @@
 #include "Mac/App/MRoot.h"
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
 #include "Mac/MacUpdates.h"
@@ -27,7 +28,7 @@ AppModel &startUp()
     configurePelvo();
     Theme::shared().setChoice(BixolApp::instance()->store().theme());
     Theme::shared().followDesktop();
-    QApplication::setFont(RubikFont::ctFont(13, 400));
+    QApplication::setFont(Kit::font(Type::deskBody));
     QApplication::setLayoutDirection(Theme::direction());
     return AppModel::shared();
 }

@@ -9,8 +9,19 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal TILE = 32;
-constexpr qreal GAP = 10;
+struct AlertRowStyle
+{
+    qreal tile = 32;
+    qreal gap = 10; // between the tile and the texts
+    qreal tileRadius = 9;
+    qreal glyph = 0.62; // of the tile
+    qreal lineGap = 1;
+    int width = 292;
+    Type::Face title = Type::caption.at(Type::SEMIBOLD);
+    Type::Face sub = Type::fine;
+    Color glyphInk = W::c().white;
+};
+const AlertRowStyle ALERTROW;
 } // namespace
 
 MMenuAlertRow::MMenuAlertRow(const IconDef &icon, QColor first, QColor second, const QString &title,
@@ -23,7 +34,7 @@ MMenuAlertRow::MMenuAlertRow(const IconDef &icon, QColor first, QColor second, c
 
 QSize MMenuAlertRow::sizeHint() const
 {
-    return QSize(292, int(TILE));
+    return QSize(ALERTROW.width, int(ALERTROW.tile));
 }
 
 void MMenuAlertRow::paintEvent(QPaintEvent *)
@@ -31,24 +42,25 @@ void MMenuAlertRow::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const bool rtl = Kit::rtlLang();
-    const QRectF tile = Kit::mirrored(QRectF(0, (height() - TILE) / 2, TILE, TILE), width(), rtl);
+    const qreal tileSide = ALERTROW.tile;
+    const QRectF tile = Kit::mirrored(QRectF(0, (height() - tileSide) / 2, tileSide, tileSide), width(), rtl);
     QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
     fill.setColorAt(0, second);
     fill.setColorAt(1, first);
-    p.fillPath(Kit::rounded(tile, 9), fill);
-    const qreal glyph = TILE * 0.62;
-    Icon{icon, glyph, Qt::white, true}.paint(p, tile.center() - QPointF(glyph / 2, glyph / 2));
+    p.fillPath(Kit::rounded(tile, ALERTROW.tileRadius), fill);
+    const qreal glyph = tileSide * ALERTROW.glyph;
+    Icon{icon, glyph, ALERTROW.glyphInk.now(), true}.paint(p, tile.center() - QPointF(glyph / 2, glyph / 2));
 
-    const qreal textX = TILE + GAP;
+    const qreal textX = tileSide + ALERTROW.gap;
     const qreal textW = width() - textX;
-    const QFont titleFont = Kit::font(11.73, 600);
-    const QFont subFont = Kit::font(10.795, 400);
+    const QFont titleFont = Kit::font(ALERTROW.title);
+    const QFont subFont = Kit::font(ALERTROW.sub);
     const qreal titleH = QFontMetricsF(titleFont).height();
     const qreal subH = QFontMetricsF(subFont).height();
-    const qreal top = (height() - titleH - 1 - subH) / 2;
+    const qreal top = (height() - titleH - ALERTROW.lineGap - subH) / 2;
     const Qt::Alignment side = Qt::AlignLeading | Qt::AlignVCenter;
     const QRectF titleBox = Kit::mirrored(QRectF(textX, top, textW, titleH), width(), rtl);
-    const QRectF subBox = Kit::mirrored(QRectF(textX, top + titleH + 1, textW, subH), width(), rtl);
+    const QRectF subBox = Kit::mirrored(QRectF(textX, top + titleH + ALERTROW.lineGap, textW, subH), width(), rtl);
     p.setFont(titleFont);
     p.setPen(W::c().ink.now());
     p.drawText(titleBox, side, Kit::elide(I18n::t(heading), titleFont, textW));

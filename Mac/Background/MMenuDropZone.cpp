@@ -14,20 +14,35 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr qreal IDLE_H = 64;
-constexpr qreal OVER_H = 118;
+struct DropZoneStyle
+{
+    qreal idleHeight = 64;
+    qreal overHeight = 118; // while files are dragged over it
+    qreal radius = 12;
+    qreal idleIcon = 16;
+    qreal idleGap = 8;
+    Type::Face idleText = Type::caption.at(Type::MEDIUM);
+    qreal overIcon = 26;
+    qreal overGap = 8;
+    Type::Face overText = Type::callout.at(Type::SEMIBOLD);
+    Color idleFill = W::c().soft;
+    Color overFill = W::c().blue;
+    Color idleInk = W::c().sub;
+    Color overInk = W::c().white;
+};
+const DropZoneStyle DROPZONE;
 } // namespace
 
 MMenuDropZone::MMenuDropZone(QWidget *parent) : QWidget(parent), ease(new QVariantAnimation(this))
 {
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(IDLE_H));
+    setFixedHeight(int(DROPZONE.idleHeight));
     ease->setDuration(120);
     ease->setEasingCurve(QEasingCurve::OutCubic);
     connect(ease, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         t = v.toReal();
-        setFixedHeight(qRound(IDLE_H + (OVER_H - IDLE_H) * t));
+        setFixedHeight(qRound(DROPZONE.idleHeight + (DROPZONE.overHeight - DROPZONE.idleHeight) * t));
         update();
     });
 }
@@ -84,31 +99,33 @@ void MMenuDropZone::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QColor idle = W::c().soft.now();
-    const QColor blue = argb(0xFF246DC8);
-    p.fillPath(Kit::rounded(QRectF(rect()), 12), blend(idle, blue, t));
+    const QColor idle = DROPZONE.idleFill.now();
+    const QColor over = DROPZONE.overFill.now();
+    p.fillPath(Kit::rounded(QRectF(rect()), DROPZONE.radius), blend(idle, over, t));
     const bool rtl = Kit::rtlLang();
     if (t < 0.5) {
-        const QFont font = Kit::font(11.73, 500);
+        const QFont font = Kit::font(DROPZONE.idleText);
         const QString text = I18n::t(QStringLiteral("גוררים לכאן חשבונית"));
         const qreal tw = Kit::textWidth(text, font);
-        const qreal total = 16 + 8 + tw;
+        const qreal icon = DROPZONE.idleIcon;
+        const qreal total = icon + DROPZONE.idleGap + tw;
         const qreal x0 = (width() - total) / 2;
-        const QRectF iconBox = Kit::mirrored(QRectF(x0, (height() - 16) / 2.0, 16, 16), width(), rtl);
-        const QRectF textBox = Kit::mirrored(QRectF(x0 + 24, 0, tw + 1, height()), width(), rtl);
-        Icon{Icons::Upload(), 16, W::c().sub.now(), false}.paint(p, iconBox.topLeft());
+        const QRectF iconBox = Kit::mirrored(QRectF(x0, (height() - icon) / 2.0, icon, icon), width(), rtl);
+        const QRectF textBox = Kit::mirrored(QRectF(x0 + (icon + DROPZONE.idleGap), 0, tw + 1, height()), width(), rtl);
+        Icon{Icons::Upload(), icon, DROPZONE.idleInk.now(), false}.paint(p, iconBox.topLeft());
         p.setFont(font);
-        p.setPen(W::c().sub.now());
+        p.setPen(DROPZONE.idleInk.now());
         p.drawText(textBox, Qt::AlignCenter, text);
     } else {
-        const QFont font = Kit::font(12.155, 600);
+        const QFont font = Kit::font(DROPZONE.overText);
         const QString text = I18n::t(QStringLiteral("משחררים כאן להוספת הוצאה"));
         const qreal th = QFontMetricsF(font).height();
-        const qreal total = 26 + 8 + th;
+        const qreal icon = DROPZONE.overIcon;
+        const qreal total = icon + DROPZONE.overGap + th;
         const qreal y0 = (height() - total) / 2;
-        Icon{Icons::Upload(), 26, Qt::white, false}.paint(p, QPointF((width() - 26) / 2.0, y0));
+        Icon{Icons::Upload(), icon, DROPZONE.overInk.now(), false}.paint(p, QPointF((width() - icon) / 2.0, y0));
         p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, y0 + 34, width(), th), Qt::AlignCenter, text);
+        p.setPen(DROPZONE.overInk.now());
+        p.drawText(QRectF(0, y0 + (icon + DROPZONE.overGap), width(), th), Qt::AlignCenter, text);
     }
 }

@@ -171,7 +171,7 @@ void MMenuPanel::rebuild()
         shownName = isBlank(b.tradeName) ? b.legalName : b.tradeName;
         auto *name = new MText(shownName, body);
         name->setVerbatim(true);
-        name->setFont(11.22, 400);
+        name->setFont(Type::footnote);
         name->setColor(W::c().sub);
         name->setMaximumWidth(WIDTH - 2 * PAD - 100);
         header->addWidget(name, 0, Qt::AlignVCenter);
@@ -226,11 +226,11 @@ void MMenuPanel::rebuild()
             auto *alerts = new QVBoxLayout();
             alerts->setSpacing(8);
             auto *heading = new MText(QStringLiteral("התראות"), body);
-            heading->setFont(11.22, 600);
+            heading->setFont(Type::footnote.at(Type::SEMIBOLD));
             heading->setColor(W::c().sub);
             alerts->addWidget(heading);
             if (mail) {
-                auto *row = new MMenuAlertRow(Icons::Share(), argb(0xFFEE8420), argb(0xFFFFC04D),
+                auto *row = new MMenuAlertRow(Icons::Share(), W::c().alertMailFrom, W::c().alertMailTo,
                                               mailTitle(0, mail->waiting), QStringLiteral("מחכות להשלמה"), body);
                 row->setAction([this] {
                     MacBackground &bg = background;
@@ -243,7 +243,7 @@ void MMenuPanel::rebuild()
                 alerts->addWidget(row);
             }
             for (const ShipAlert &alert : std::as_const(ships)) {
-                auto *row = new MMenuAlertRow(Icons::Check(), argb(0xFF12A37F), argb(0xFF4FDCAE),
+                auto *row = new MMenuAlertRow(Icons::Check(), W::c().alertShipFrom, W::c().alertShipTo,
                                               shipTitle(alert), shipSub(alert.doc), body);
                 const QString id = alert.doc.id;
                 row->setAction([this, id] {

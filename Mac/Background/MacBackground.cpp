@@ -9,7 +9,9 @@
 #include "Core/ui/watch/ChangeWatch.h"
 #include "Mac/Background/MMenuPanel.h"
 #include "Mac/Background/MacNotify.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "Mac/Palette.h"
 #include "Mac/Platform/MacAppId.h"
 #include "Mac/RubikFont.h"
 
@@ -417,50 +419,82 @@ void MacBackground::notificationAction(const QString &action, const QString &key
         showMainWindow();
 }
 
+namespace {
+// The status item's glyph, in units of an 18-point grid.
+struct TrayGlyphStyle
+{
+    qreal grid = 18;
+    qreal plateInset = 0.5;
+    qreal plate = 17;
+    qreal letterSize = 16;
+    qreal letterWeight = Type::BOLD;
+    qreal devShift = 1; // the letter moves aside for the development mark
+    QPointF devCentre{3.2, 3.6}; // from the top trailing corner
+    qreal devRim = 4.2;
+    qreal dev = 3;
+    qreal badgeSize = 8.5;
+    qreal badgeHeight = 9.5;
+    qreal badgePad = 3;
+    int badgeMax = 99;
+    Color plateFill = W::c().trayPlate;
+    Color letterInk = W::c().trayInk;
+    Color devFill = W::c().trayDev;
+    Color badgeFill = W::c().trayBadge;
+    Color badgeInk = W::c().trayBadgeInk;
+};
+const TrayGlyphStyle &TRAY()
+{
+    static const TrayGlyphStyle style;
+    return style;
+}
+} // namespace
+
 QImage MacBackground::glyph(qint64 count, bool dev, int side)
 {
+    const TrayGlyphStyle &st = TRAY();
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const qreal unit = side / 18.0; // drawn on an 18-point grid
-    QFont font = RubikFont::ctFont(16 * unit, 700);
+    const qreal unit = side / st.grid;
+    QFont font = Kit::font(st.letterSize * unit, st.letterWeight);
     p.setFont(font);
     // Tray themes are unknown: a dark letter on a light disc reads on any of them.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawEllipse(QRectF(0.5 * unit, 0.5 * unit, 17 * unit, 17 * unit));
+    p.setBrush(st.plateFill.now());
+    p.drawEllipse(QRectF(st.plateInset * unit, st.plateInset * unit, st.plate * unit, st.plate * unit));
     const QString letter = QStringLiteral("P");
     const QFontMetricsF metrics(font);
     const qreal w = metrics.horizontalAdvance(letter);
-    const qreal x = (side - w) / 2 - (dev ? unit : 0);
+    const qreal x = (side - w) / 2 - (dev ? st.devShift * unit : 0);
     const qreal baseline = (side - metrics.height()) / 2 + metrics.ascent();
-    p.setPen(QColor(0x0E, 0x22, 0x40));
+    p.setPen(st.letterInk.now());
     p.drawText(QPointF(x, baseline), letter);
     if (dev) {
-        const QPointF centre(side - 3.2 * unit, 3.6 * unit);
+        const QPointF centre(side - st.devCentre.x() * unit, st.devCentre.y() * unit);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawEllipse(centre, 4.2 * unit, 4.2 * unit);
+        p.drawEllipse(centre, st.devRim * unit, st.devRim * unit);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setBrush(QColor(0xFF, 0xC4, 0x1F));
-        p.drawEllipse(centre, 3 * unit, 3 * unit);
+        p.setBrush(st.devFill.now());
+        p.drawEllipse(centre, st.dev * unit, st.dev * unit);
     }
     if (count >= 1) {
         // The count on a red capsule in the lower corner, as launchers draw badges.
-        const QString text = count > 99 ? QStringLiteral("99+") : QString::number(count);
-        QFont small = RubikFont::ctFont(8.5 * unit, 700);
+        const QString text =
+            count > st.badgeMax ? QString::number(st.badgeMax) + QLatin1Char('+') : QString::number(count);
+        QFont small = Kit::font(st.badgeSize * unit, st.letterWeight);
         const QFontMetricsF m(small);
-        const qreal h = 9.5 * unit;
-        const qreal bw = qMax(h, m.horizontalAdvance(text) + 3 * unit);
+        const qreal h = st.badgeHeight * unit;
+        const qreal bw = qMax(h, m.horizontalAdvance(text) + st.badgePad * unit);
         const QRectF badge(side - bw, side - h, bw, h);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xD9, 0x30, 0x25));
+        p.setBrush(st.badgeFill.now());
         p.drawRoundedRect(badge, h / 2, h / 2);
         p.setFont(small);
-        p.setPen(Qt::white);
+        p.setPen(st.badgeInk.now());
         p.drawText(badge, Qt::AlignCenter, text);
     }
     return image;

@@ -112,7 +112,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
                                                      "מספר עוסק ודוא״ל.")
                                     : reason,
                                 this);
-        intro->setFont(12.155, 400);
+        intro->setFont(Type::callout);
         intro->setColor(W::c().sub);
         intro->setMaxLines(0);
         stack->addWidget(intro);
@@ -150,7 +150,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
     termsText->setWordWrap(true);
     termsText->setTextFormat(Qt::RichText);
     termsText->setOpenExternalLinks(false);
-    termsText->setFont(RubikFont::ctFont(12.155, 400));
+    termsText->setFont(Kit::font(Type::callout));
     termsText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(termsText, &QLabel::linkActivated, this, [this](const QString &link) {
         if (openLink)
@@ -166,7 +166,7 @@ MBusinessForm::MBusinessForm(AppModel &app, const QString &reason, bool inlineLa
         activity = new MField(QStringLiteral("תחום העיסוק (מומלץ)"), QStringLiteral("לדוגמה: עיצוב גרפי, שיפוצים, ייעוץ מס"),
                               this);
         auto *hint = new MText(QStringLiteral("כדאי לפרט: לפי תחום העיסוק נוכל לקצר לך את זמן העבודה על המסמכים"), this);
-        hint->setFont(11.73, 400);
+        hint->setFont(Type::caption);
         hint->setColor(W::c().sub);
         hint->setMaxLines(0);
         stack->addWidget(legal);
@@ -242,7 +242,7 @@ MBusinessForm::~MBusinessForm() = default;
 MText *MBusinessForm::err(const QString &text)
 {
     auto *message = new MText(text, this);
-    message->setFont(11.73, 400);
+    message->setFont(Type::caption);
     message->setColor(W::c().danger);
     message->setMaxLines(0);
     message->hide();

@@ -3,6 +3,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/ShadowEffect.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,14 +12,14 @@
 namespace {
 struct PickBarStyle
 {
-    qreal textSize = 12.665, textWeight = 600;
+    Type::Face text = Type::control;
     int gap = 10;
     int afterText = 12;
     int pad = 8;
     int leadingExtra = 14;
-    Color fill = Color::dyn(0xFF1A1A1A, 0xFFF2F2F2);
-    Color ink = Color::dyn(0xFFFFFFFF, 0xFF212121);
-    Kit::Shadow shadow{QColor(0, 0, 0, 61), 14, QPointF(0, 10)};
+    Color fill = W::c().pickBar;
+    Color ink = W::c().pickInk;
+    Kit::Shadow shadow{W::c().shadowFloat, 14, QPointF(0, 10)};
 };
 const PickBarStyle &PICKBAR()
 {
@@ -31,7 +32,7 @@ MPickBar::MPickBar(const QString &text, QWidget *parent) : QWidget(parent), capt
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     caption->setVerbatim(true);
-    caption->setFont(PICKBAR().textSize, PICKBAR().textWeight);
+    caption->setFont(PICKBAR().text);
     caption->setColor(PICKBAR().ink);
     caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
@@ -79,5 +80,5 @@ void MPickBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 999), QColor(PICKBAR().fill));
+    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), QColor(PICKBAR().fill));
 }

@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,11 +11,12 @@
 namespace {
 struct PickBarButtonStyle
 {
-    qreal textSize = 12.665, textWeight = 600;
+    Type::Face text = Type::control;
     qreal padH = 16, padV = 8;
-    Color goFill = Color::fixed(0xFF246DC8);
-    Color plainFill = Color::dyn(0xFF3A3A3A, 0xFFD0D0D0);
-    Color lightInk = Color::dyn(0xFFFFFFFF, 0xFF212121);
+    Color goFill = W::c().blue;
+    Color plainFill = W::c().pickPlain;
+    Color goInk = W::c().white;
+    Color lightInk = W::c().pickInk;
     qreal quietOpacity = 0.8;
     qreal disabledOpacity = 0.45;
 };
@@ -51,7 +53,7 @@ qreal MPickBarButton::opacity() const
 
 QColor MPickBarButton::textColor() const
 {
-    return look == Kind::go ? QColor(Qt::white) : QColor(PICKBTN().lightInk);
+    return look == Kind::go ? PICKBTN().goInk.now() : PICKBTN().lightInk.now();
 }
 
 QColor MPickBarButton::fillColor() const
@@ -69,7 +71,7 @@ QColor MPickBarButton::fillColor() const
 
 QSize MPickBarButton::sizeHint() const
 {
-    const QFontMetricsF fm(Kit::font(PICKBTN().textSize, PICKBTN().textWeight));
+    const QFontMetricsF fm(Kit::font(PICKBTN().text));
     return QSize(qCeil(fm.horizontalAdvance(I18n::t(source)) + 2 * PICKBTN().padH),
                  qCeil(fm.height() + 2 * PICKBTN().padV));
 }
@@ -86,8 +88,8 @@ void MPickBarButton::paintEvent(QPaintEvent *)
     p.setOpacity(opacity());
     const QColor fill = fillColor();
     if (fill.alpha() > 0)
-        p.fillPath(Kit::rounded(QRectF(rect()), 999), fill);
-    p.setFont(Kit::font(PICKBTN().textSize, PICKBTN().textWeight));
+        p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), fill);
+    p.setFont(Kit::font(PICKBTN().text));
     p.setPen(textColor());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
 }

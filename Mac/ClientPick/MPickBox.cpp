@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 
@@ -12,11 +13,14 @@ struct PickBoxStyle
     qreal square = 17;
     qreal radius = 3.5;
     qreal border = 1.5;
-    Color offFill = Color::dyn(0xFFFFFFFF, 0xFF1F1F1F);
-    Color offBorder = Color::dyn(0xFFC9C9C9, 0xFF424242);
-    Color onFill = Color::fixed(0xFF246DC8);
+    Color offFill = W::c().pickOff;
+    Color offBorder = W::c().pickOffBorder;
+    Color onFill = W::c().blue;
+    Color mark = W::c().white; // the dash and the tick
     qreal dashW = 8, dashH = 2;
     qreal tick = 2;
+    // The tick's three points from the square's top left corner.
+    QPointF tickStart{4, 8.8}, tickKnee{7.2, 12}, tickEnd{13, 5.2};
     qreal disabledOpacity = 0.45;
 };
 const PickBoxStyle &PICKBOX()
@@ -96,15 +100,15 @@ void MPickBox::paintEvent(QPaintEvent *)
     if (pick == MPickState::some) {
         const QRectF dash(sq.center().x() - PICKBOX().dashW / 2, sq.center().y() - PICKBOX().dashH / 2,
                           PICKBOX().dashW, PICKBOX().dashH);
-        p.fillPath(Kit::rounded(dash, 999), Qt::white);
+        p.fillPath(Kit::rounded(dash, Kit::CAPSULE), PICKBOX().mark.now());
         return;
     }
     // The tick in the square's own coordinates, never mirrored.
     QPainterPath tick;
-    tick.moveTo(sq.topLeft() + QPointF(4, 8.8));
-    tick.lineTo(sq.topLeft() + QPointF(7.2, 12));
-    tick.lineTo(sq.topLeft() + QPointF(13, 5.2));
-    p.setPen(QPen(Qt::white, PICKBOX().tick, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    tick.moveTo(sq.topLeft() + PICKBOX().tickStart);
+    tick.lineTo(sq.topLeft() + PICKBOX().tickKnee);
+    tick.lineTo(sq.topLeft() + PICKBOX().tickEnd);
+    p.setPen(QPen(PICKBOX().mark.now(), PICKBOX().tick, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tick);
 }

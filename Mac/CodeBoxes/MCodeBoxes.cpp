@@ -15,7 +15,7 @@ struct CodeStyle
     qreal gap = 8;
     qreal height = 52;
     qreal radius = 10;
-    qreal digitSize = 22, digitWeight = 600;
+    Type::Face digit = Type::Face{22, Type::SEMIBOLD};
     qreal line = 1;
     qreal strongLine = 2;
     int maxDigits = 6;
@@ -184,7 +184,7 @@ void MCodeBoxes::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const QStringList digits = graphemes(value);
-    const QFont f = Kit::font(CODE.digitSize, CODE.digitWeight);
+    const QFont f = Kit::font(CODE.digit);
     p.setFont(f);
     for (int i = 0; i < CODE.boxes; ++i) {
         const QRectF box = boxRect(i);

@@ -23,6 +23,11 @@ QFont font(qreal px, qreal weight)
     return RubikFont::ctFont(px, weight);
 }
 
+QFont font(const Type::Face &face)
+{
+    return RubikFont::ctFont(face.px, face.weight);
+}
+
 QFont pageFont(qreal nominal, qreal weight)
 {
     return RubikFont::pageFont(nominal, weight);
@@ -255,7 +260,8 @@ QImage shadowImage(const QImage &alphaMask, const QColor &color, int radius)
 
 void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &shadow)
 {
-    if (shape.isEmpty() || shadow.color.alpha() == 0)
+    const QColor color = shadow.color.now();
+    if (shape.isEmpty() || color.alpha() == 0)
         return;
     const int br = shadowBoxRadius(shadow.blur);
     const int pad = 3 * br + 2;
@@ -266,7 +272,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
                             .arg(size.height())
                             .arg(radius)
                             .arg(br)
-                            .arg(shadow.color.rgba(), 0, 16);
+                            .arg(color.rgba(), 0, 16);
     QImage *img = cache.object(key);
     if (!img) {
         QImage mask(size, QImage::Format_Alpha8);
@@ -276,7 +282,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
             mp.setRenderHint(QPainter::Antialiasing);
             mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), Qt::black);
         }
-        img = new QImage(shadowImage(mask, shadow.color, br));
+        img = new QImage(shadowImage(mask, color, br));
         cache.insert(key, img);
     }
     p.drawImage(QPointF(shape.x() - pad + shadow.offset.x(), shape.y() - pad + shadow.offset.y()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,7 +21,10 @@ class QWidget;
 // (The shadow effect and the fade have files of their own.)
 namespace Kit {
 
-// Rubik at a pixel size and numeric weight (RubikFont::ctFont).
+// Rubik at a face of the type scale (Type::body, Type::caption…).
+QFont font(const Type::Face &face);
+// Rubik at a pixel size and numeric weight (RubikFont::ctFont); for a size kept
+// in a control's style struct.
 QFont font(qreal px, qreal weight);
 // A page view's font from its nominal size (nominal × 0.85).
 QFont pageFont(qreal nominal, qreal weight);
@@ -47,8 +51,12 @@ private:
     QPainter::RenderHints before;
 };
 
-// A rounded rectangle; the radius never exceeds half the shorter side, so 999
-// draws a capsule.
+// A radius that draws a capsule: a rounded rectangle's radius never exceeds
+// half its shorter side.
+inline constexpr qreal CAPSULE = 999;
+
+// A rounded rectangle; the radius never exceeds half the shorter side, so
+// CAPSULE draws a capsule.
 QPainterPath rounded(const QRectF &r, qreal radius);
 // The same shape stroked with a line centred on the edge (inside = false) or
 // lying just inside it (inside = true).
@@ -68,10 +76,11 @@ qreal textWidth(const QString &text, const QFont &font);
 qreal tabularWidth(const QString &text, const QFont &font);
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
 
-// One shadow: colour (alpha included), blur radius and offset.
+// One shadow: colour (alpha included; a palette colour, resolved when drawn),
+// blur radius and offset.
 struct Shadow
 {
-    QColor color;
+    Color color;
     qreal blur = 0;
     QPointF offset;
 };

@@ -17,19 +17,19 @@ namespace {
 struct BtnStyle
 {
     qreal gap = 6;
-    qreal smallPad = 13, smallHeight = 30, smallTitle = 11.05, smallIcon = 15;
-    qreal tallPad = 24, tallHeight = 42, tallTitle = 12.665;
-    qreal pad = 16, height = 36, title = 11.9, icon = 17;
+    qreal smallPad = 13, smallHeight = 30, smallTitle = Type::compact.px, smallIcon = 15;
+    qreal tallPad = 24, tallHeight = 42, tallTitle = Type::control.px;
+    qreal pad = 16, height = 36, title = Type::small.px, icon = 17;
     qreal tallMinWidth = 140;
     qreal titleWeight = 600;
-    qreal pillRadius = 999;
+    qreal pillRadius = Kit::CAPSULE;
     qreal dangerRadius = 7;
     qreal outline = 1;
     qreal disabledOpacity = 0.45;
     qreal brightenBlue = 0.03;
     qreal brightenGrey = 0.05;
-    Kit::Shadow raisedNear{QColor(0, 0, 0, 26), 1, QPointF(0, 1)};
-    Kit::Shadow raisedFar{QColor(0, 0, 0, 20), 3, QPointF(0, 2)};
+    Kit::Shadow raisedNear{W::c().shadowNear, 1, QPointF(0, 1)};
+    Kit::Shadow raisedFar{W::c().shadowFar, 3, QPointF(0, 2)};
 };
 const BtnStyle BTN;
 } // namespace
@@ -283,7 +283,7 @@ QColor MBtn::fillColor() const
 {
     QColor c = Qt::transparent;
     if (raised())
-        c = Qt::white;
+        c = W::c().raised;
     else if (look == MBtnKind::blue)
         c = W::c().blue;
     else if (look == MBtnKind::grey)

@@ -9,10 +9,8 @@ namespace {
 struct CardHeadStyle
 {
     int gap = 3;
-    qreal titleSize = 14.025;
-    qreal titleWeight = 640;
-    qreal hintSize = 11.73;
-    qreal hintWeight = 400;
+    Type::Face title = Type::headline;
+    Type::Face hint = Type::caption;
     int belowHint = 11;
 };
 const CardHeadStyle CARDHEAD;
@@ -25,13 +23,13 @@ MCardHead::MCardHead(const QString &title, std::optional<QString> hint, QWidget 
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(CARDHEAD.gap);
-    head->setFont(CARDHEAD.titleSize, CARDHEAD.titleWeight);
+    head->setFont(CARDHEAD.title);
     head->setColor(W::c().ink);
     head->setMaxLines(0);
     box->addWidget(head);
     if (hint) {
         note = new MText(*hint, this);
-        note->setFont(CARDHEAD.hintSize, CARDHEAD.hintWeight);
+        note->setFont(CARDHEAD.hint);
         note->setColor(W::c().muted);
         note->setMaxLines(0);
         box->addWidget(note);

@@ -11,7 +11,7 @@ struct ErrorStyle
 {
     int gap = 12;
     int minHeight = 120;
-    qreal textSize = 13.09, textWeight = 400;
+    Type::Face text = Type::body;
 };
 const ErrorStyle ERROR_BOX;
 } // namespace
@@ -25,7 +25,7 @@ MError::MError(const QString &message, std::function<void()> retry, QWidget *par
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(ERROR_BOX.gap);
     box->addStretch(1);
-    text->setFont(ERROR_BOX.textSize, ERROR_BOX.textWeight);
+    text->setFont(ERROR_BOX.text);
     text->setColor(W::c().danger);
     text->setMaxLines(0);
     text->setAlign(MText::Align::Center);

@@ -24,8 +24,8 @@ struct FieldStyle
     qreal radius = 7;
     qreal line = 1;
     qreal focusLine = 2;
-    qreal captionSize = 11.73, captionWeight = 400;
-    qreal valueSize = 13.09, valueWeight = 400;
+    Type::Face caption = Type::caption;
+    Type::Face value = Type::body;
 };
 const FieldStyle FIELD;
 } // namespace
@@ -39,7 +39,7 @@ MField::MField(std::optional<QString> label, const QString &placeholder, QWidget
     stack->setSpacing(FIELD.gap);
     if (label) {
         cap = new MText(*label, this);
-        cap->setFont(FIELD.captionSize, FIELD.captionWeight);
+        cap->setFont(FIELD.caption);
         cap->setColor(W::c().sub);
         stack->addWidget(cap);
     }
@@ -52,7 +52,7 @@ MField::MField(std::optional<QString> label, const QString &placeholder, QWidget
 
     line->setFrame(false);
     line->setAttribute(Qt::WA_MacShowFocusRect, false);
-    line->setFont(Kit::font(FIELD.valueSize, FIELD.valueWeight));
+    line->setFont(Kit::font(FIELD.value));
     line->setContextMenuPolicy(Qt::DefaultContextMenu);
     fieldAlign(line, false, false);
     line->installEventFilter(this);

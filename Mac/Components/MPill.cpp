@@ -10,8 +10,7 @@
 namespace {
 struct PillStyle
 {
-    qreal textSize = 11.22;
-    qreal weight = 400;
+    Type::Face text = Type::footnote;
     qreal height = 20;
     qreal padV = 4;
     qreal padH = 10;
@@ -59,7 +58,7 @@ QColor MPill::textColor() const
 
 QSize MPill::sizeHint() const
 {
-    const qreal w = Kit::textWidth(I18n::t(source), Kit::font(PILL.textSize, PILL.weight));
+    const qreal w = Kit::textWidth(I18n::t(source), Kit::font(PILL.text));
     return QSize(qCeil(w + 2 * PILL.padH), qCeil(PILL.height + 2 * PILL.padV));
 }
 
@@ -72,8 +71,8 @@ void MPill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.setFont(Kit::font(PILL.textSize, PILL.weight));
+    p.setFont(Kit::font(PILL.text));
     p.setPen(textColor());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
-    Kit::strokeRounded(p, QRectF(rect()), 999, PILL.outline, W::c().stroke, true);
+    Kit::strokeRounded(p, QRectF(rect()), Kit::CAPSULE, PILL.outline, W::c().stroke, true);
 }

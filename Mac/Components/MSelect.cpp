@@ -21,8 +21,8 @@ struct SelectStyle
     qreal line = 1;
     qreal chevron = 19;
     qreal minSpace = 8;
-    qreal captionSize = 11.73, captionWeight = 400;
-    qreal valueSize = 13.09, valueWeight = 400;
+    Type::Face caption = Type::caption;
+    Type::Face value = Type::body;
 };
 const SelectStyle SELECT;
 
@@ -37,7 +37,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const qreal tw = Kit::textWidth(select->currentTitle(), Kit::font(SELECT.valueSize, SELECT.valueWeight));
+        const qreal tw = Kit::textWidth(select->currentTitle(), Kit::font(SELECT.value));
         return QSize(int(2 * SELECT.padH + tw + SELECT.minSpace + SELECT.chevron), SELECT.boxHeight);
     }
 
@@ -53,7 +53,7 @@ protected:
         const QRectF chevron = Kit::mirrored(
             QRectF(w - SELECT.padH - SELECT.chevron, cy - SELECT.chevron / 2, SELECT.chevron, SELECT.chevron), w, rtl);
         Kit::paintIcon(p, Icons::Chevron(), chevron, W::c().icon, false);
-        const QFont f = Kit::font(SELECT.valueSize, SELECT.valueWeight);
+        const QFont f = Kit::font(SELECT.value);
         const qreal room = w - 2 * SELECT.padH - SELECT.chevron - SELECT.minSpace;
         const QRectF title = Kit::mirrored(QRectF(SELECT.padH, 0, qMax<qreal>(0, room), height()), w, rtl);
         p.setFont(f);
@@ -76,7 +76,7 @@ MSelect::MSelect(std::optional<QString> label, QList<Option> options, QWidget *p
     stack->setSpacing(SELECT.gap);
     if (label) {
         cap = new MText(*label, this);
-        cap->setFont(SELECT.captionSize, SELECT.captionWeight);
+        cap->setFont(SELECT.caption);
         cap->setColor(W::c().sub);
         stack->addWidget(cap);
     }

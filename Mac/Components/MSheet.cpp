@@ -18,9 +18,9 @@
 namespace {
 struct SheetStyle
 {
-    QColor scrim = QColor(0, 0, 0, 128);
+    Color scrim = W::c().sheetScrim;
     qreal radius = 16;
-    qreal titleSize = 14.96, titleWeight = 650;
+    Type::Face title = Type::title;
     int titleGap = 2;
     int titleTop = 16, titleBottom = 12, titleSide = 18;
     qreal closeIcon = 20;
@@ -97,7 +97,7 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
     auto *titleBox = new QHBoxLayout(titleRow);
     titleBox->setContentsMargins(SHEET.titleSide, SHEET.titleTop, SHEET.titleSide, SHEET.titleBottom);
     titleBox->setSpacing(SHEET.titleGap);
-    head->setFont(SHEET.titleSize, SHEET.titleWeight);
+    head->setFont(SHEET.title);
     head->setColor(W::c().ink);
     head->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     titleBox->addWidget(head);
@@ -227,7 +227,7 @@ void MSheet::close()
 void MSheet::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), SHEET.scrim);
+    p.fillRect(rect(), SHEET.scrim.now());
 }
 
 void MSheet::mousePressEvent(QMouseEvent *event)

@@ -14,9 +14,10 @@ struct SwitchStyle
     qreal knob = 20;
     qreal inset = 2;
     int easeMs = 150;
-    Color off = Color::dyn(0xFFB0B4BA, 0xFF5A5C60);
-    Color on = Color::fixed(0xFF12A37F);
-    Kit::Shadow knobShadow{QColor(0, 0, 0, 51), 1, QPointF(0, 1)};
+    Color off = W::c().switchOff;
+    Color on = W::c().check;
+    Color knobFill = W::c().white;
+    Kit::Shadow knobShadow{W::c().shadowKnob, 1, QPointF(0, 1)};
 };
 const SwitchStyle &SWITCH()
 {
@@ -78,10 +79,10 @@ void MSwitch::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     const qreal t = fade->value();
     const QColor track = blend(SWITCH().off, SWITCH().on, t);
-    p.fillPath(Kit::rounded(QRectF(0, 0, SWITCH().width, SWITCH().height), 999), track);
+    p.fillPath(Kit::rounded(QRectF(0, 0, SWITCH().width, SWITCH().height), Kit::CAPSULE), track);
     const QRectF knob = knobAt(t);
     Kit::paintShadow(p, knob, SWITCH().knob / 2, SWITCH().knobShadow);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(SWITCH().knobFill.now());
     p.drawEllipse(knob);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QFont>
 #include <QString>
@@ -24,7 +25,8 @@ public:
     void setText(const QString &text);
     // Shown unchanged, not translated.
     void setVerbatim(bool verbatim);
-    // Pixel size and numeric weight of Rubik.
+    // A face of the type scale, or a pixel size and numeric weight of Rubik.
+    void setFont(const Type::Face &face) { setFont(face.px, face.weight); }
     void setFont(qreal px, qreal weight);
     void setColor(const Color &color);
     Color color() const { return ink; }

@@ -5,15 +5,15 @@
 namespace {
 struct ThStyle
 {
-    qreal listSize = 11.22, listWeight = 400;
-    qreal size = 11.73, weight = 500;
+    Type::Face list = Type::footnote;
+    Type::Face face = Type::caption.at(Type::MEDIUM);
 };
 const ThStyle TH;
 } // namespace
 
 MTh::MTh(const QString &text, bool list, QWidget *parent) : MText(text, parent)
 {
-    setFont(list ? TH.listSize : TH.size, list ? TH.listWeight : TH.weight);
+    setFont(list ? TH.list : TH.face);
     setColor(W::c().muted);
     setMaxLines(1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -17,7 +17,7 @@
 namespace {
 struct ToastStyle
 {
-    qreal textSize = 12.665, textWeight = 600;
+    Type::Face text = Type::control;
     qreal actionWeight = 700;
     qreal gap = 14;
     qreal padV = 11, padH = 20;
@@ -25,7 +25,7 @@ struct ToastStyle
     qreal travel = 24; // how far it slides in from the bottom
     int fadeMs = 200;
     int lifeMs = 4000;
-    Kit::Shadow shadow{QColor(0, 0, 0, 61), 14, QPointF(0, 10)};
+    Kit::Shadow shadow{W::c().shadowFloat, 14, QPointF(0, 10)};
 };
 const ToastStyle TOAST;
 
@@ -48,7 +48,7 @@ protected:
         Kit::HighQuality hq(p);
         if (auto *toast = qobject_cast<MToast *>(parentWidget()))
             p.setOpacity(toast->shownValue());
-        QFont f = Kit::font(TOAST.textSize, TOAST.actionWeight);
+        QFont f = Kit::font(TOAST.text.at(TOAST.actionWeight));
         f.setUnderline(true);
         p.setFont(f);
         p.setPen(QColor(W::c().card));
@@ -59,7 +59,7 @@ protected:
 
 MToast::MToast(QWidget *w) : QWidget(w), window(w), act(new ToastAction(this)), fade(new Kit::Fade(this))
 {
-    act->setFont(Kit::font(TOAST.textSize, TOAST.actionWeight));
+    act->setFont(Kit::font(TOAST.text.at(TOAST.actionWeight)));
     act->hide();
     timer.setSingleShot(true);
     timer.setInterval(TOAST.lifeMs);
@@ -132,7 +132,7 @@ QSize MToast::sizeHint() const
 {
     if (!drawn)
         return QSize(0, 0);
-    const QFontMetricsF fm(Kit::font(TOAST.textSize, TOAST.textWeight));
+    const QFontMetricsF fm(Kit::font(TOAST.text));
     qreal w = fm.horizontalAdvance(I18n::t(drawn->text));
     qreal h = fm.height();
     if (drawn->action) {
@@ -199,8 +199,8 @@ void MToast::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     p.setOpacity(fade->value());
-    p.fillPath(Kit::rounded(QRectF(rect()), 999), QColor(W::c().ink));
-    const QFont f = Kit::font(TOAST.textSize, TOAST.textWeight);
+    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), QColor(W::c().ink));
+    const QFont f = Kit::font(TOAST.text);
     p.setFont(f);
     p.setPen(QColor(W::c().card));
     const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -43,7 +43,7 @@ void ShadowEffect::draw(QPainter *painter)
     painter->setWorldTransform(QTransform());
     const qreal dpr = source.devicePixelRatio();
     for (const Shadow &s : list) {
-        const QImage shade = shadowImage(alpha, s.color, qRound(shadowBoxRadius(s.blur) * dpr));
+        const QImage shade = shadowImage(alpha, s.color.now(), qRound(shadowBoxRadius(s.blur) * dpr));
         painter->drawImage(offset + (s.offset * dpr).toPoint(), shade);
     }
     painter->drawPixmap(offset, source);

@@ -63,7 +63,7 @@ void MCapsuleButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 999), fill.now());
+    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), fill.now());
     p.setPen(ink.now());
     p.setFont(labelFont());
     p.drawText(QRectF(rect()), Qt::AlignCenter, shown());

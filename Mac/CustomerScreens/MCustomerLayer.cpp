@@ -20,6 +20,18 @@
 
 namespace {
 
+struct CustomerLayerStyle
+{
+    qreal cardInset = 14; // room for the card's shadow
+    qreal cardRadius = 16;
+    Kit::Shadow cardShadow{W::c().shadowLayer, 12, QPointF(0, 6)};
+    int badge = 72;
+    qreal badgeIcon = 36;
+    Color badgeFill = W::c().blue;
+    Color badgeInk = W::c().white;
+};
+const CustomerLayerStyle CUSTOMER;
+
 const QString ASK_TAIL = QStringLiteral(
     " מהתמיכה של Pelvo רוצה לראות את החשבון שלך כדי לעזור לך. רק לראות, בלי לשנות ובלי לשלוח, למשך 30 דקות.");
 
@@ -34,9 +46,10 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        const QRectF shape = QRectF(rect()).adjusted(14, 14, -14, -14);
-        Kit::paintShadow(p, shape, 16, Kit::Shadow{QColor(0, 0, 0, 64), 12, QPointF(0, 6)});
-        p.fillPath(Kit::rounded(shape, 16), W::c().card.now());
+        const qreal in = CUSTOMER.cardInset;
+        const QRectF shape = QRectF(rect()).adjusted(in, in, -in, -in);
+        Kit::paintShadow(p, shape, CUSTOMER.cardRadius, CUSTOMER.cardShadow);
+        p.fillPath(Kit::rounded(shape, CUSTOMER.cardRadius), W::c().card.now());
     }
 };
 
@@ -59,7 +72,7 @@ protected:
 class Badge : public QWidget
 {
 public:
-    explicit Badge(QWidget *parent) : QWidget(parent) { setFixedSize(72, 72); }
+    explicit Badge(QWidget *parent) : QWidget(parent) { setFixedSize(CUSTOMER.badge, CUSTOMER.badge); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -67,9 +80,10 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         p.setPen(Qt::NoPen);
-        p.setBrush(W::c().blue.now());
+        p.setBrush(CUSTOMER.badgeFill.now());
         p.drawEllipse(QRectF(rect()));
-        Icon{Icons::Download(), 36, Qt::white, false}.paint(p, QPointF(18, 18));
+        const qreal at = (CUSTOMER.badge - CUSTOMER.badgeIcon) / 2;
+        Icon{Icons::Download(), CUSTOMER.badgeIcon, CUSTOMER.badgeInk.now(), false}.paint(p, QPointF(at, at));
     }
 };
 
@@ -103,7 +117,7 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     buttons->addStretch(1);
     refuse = new MCapsuleButton(QStringLiteral("לא עכשיו"), 12.75, 600, W::c().soft, W::c().ink, QSizeF(18, 9),
                                 [this] { answer(false); }, dialog);
-    allow = new MCapsuleButton(QStringLiteral("אישור"), 12.75, 600, W::c().blue, Color(Qt::white),
+    allow = new MCapsuleButton(QStringLiteral("אישור"), 12.75, 600, W::c().blue, W::c().white,
                                QSizeF(22, 9), [this] { answer(true); }, dialog);
     buttons->addWidget(refuse);
     buttons->addWidget(allow);
@@ -123,7 +137,7 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     why->setAlign(MText::Align::Center);
     why->setFixedWidth(380);
     column->addWidget(why, 0, Qt::AlignHCenter);
-    update = new MCapsuleButton(QStringLiteral("עדכון"), 12.75, 600, W::c().blue, Color(Qt::white), QSizeF(0, 11),
+    update = new MCapsuleButton(QStringLiteral("עדכון"), 12.75, 600, W::c().blue, W::c().white, QSizeF(0, 11),
                                 [] { macUpdateNow(); }, block);
     update->setWidth(220);
     column->addWidget(update, 0, Qt::AlignHCenter);

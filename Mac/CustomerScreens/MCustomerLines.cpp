@@ -7,6 +7,7 @@
 #include "Mac/CustomerScreens/CustomerVersion.h"
 #include "Mac/CustomerScreens/MTopLine.h"
 #include "Mac/CustomerScreens/MacUpdateNow.h"
+#include "Mac/Palette.h"
 
 #include <QVBoxLayout>
 
@@ -19,12 +20,11 @@ MCustomerLines::MCustomerLines(AppModel &model, QWidget *parent) : QWidget(paren
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    support = new MTopLine(VIEWING, Color::dyn(0xFFFFE0BA, 0xFF5A3C18), Color::dyn(0xFF4A2A00, 0xFFFFE2BD),
-                           Color::dyn(0xFFFFFFFF, 0xFF7A5528), Color::dyn(0xFF4A2A00, 0xFFFFFFFF),
+    const Palette &c = W::c();
+    support = new MTopLine(VIEWING, c.supportLineBg, c.supportLineInk, c.supportLineBtn, c.supportLineBtnInk,
                            QStringLiteral("הפסקה"), [this] { app.support().stopSupportView(); }, this);
-    update = new MTopLine(QStringLiteral("יש גרסה חדשה של Pelvo"), Color::dyn(0xFFE3EEFB, 0xFF1E3550),
-                          Color::dyn(0xFF0B3D7A, 0xFFD6E6FB), Color::dyn(0xFFFFFFFF, 0xFF2E5078),
-                          Color::dyn(0xFF0B3D7A, 0xFFD6E6FB), QStringLiteral("עדכון"), [] { macUpdateNow(); },
+    update = new MTopLine(QStringLiteral("יש גרסה חדשה של Pelvo"), c.updateLineBg, c.updateLineInk, c.updateLineBtn,
+                          c.updateLineInk, QStringLiteral("עדכון"), [] { macUpdateNow(); },
                           this);
     column->addWidget(support);
     column->addWidget(update);

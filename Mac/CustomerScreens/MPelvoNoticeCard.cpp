@@ -17,11 +17,25 @@
 
 namespace {
 
+struct NoticeCardStyle
+{
+    int mark = 28;
+    Type::Face letter = Type::label.at(Type::BOLD);
+    int closer = 32;
+    qreal closerReach = 16; // from its centre: presses further out miss it
+    qreal cardRadius = 16;
+    qreal closeIcon = 18;
+    Color markFill = W::c().tileBlue;
+    Color markInk = W::c().white;
+    Color closeInk = W::c().sub;
+};
+const NoticeCardStyle NOTICE;
+
 // The product's first letter on its blue circle.
 class Mark : public QWidget
 {
 public:
-    explicit Mark(QWidget *parent) : QWidget(parent) { setFixedSize(28, 28); }
+    explicit Mark(QWidget *parent) : QWidget(parent) { setFixedSize(NOTICE.mark, NOTICE.mark); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -29,10 +43,10 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         p.setPen(Qt::NoPen);
-        p.setBrush(argb(0xFF2A78D6));
+        p.setBrush(NOTICE.markFill.now());
         p.drawEllipse(QRectF(rect()));
-        p.setPen(Qt::white);
-        p.setFont(Kit::font(12.75, 700));
+        p.setPen(NOTICE.markInk.now());
+        p.setFont(Kit::font(NOTICE.letter));
         p.drawText(QRectF(rect()), Qt::AlignCenter, QStringLiteral("P"));
     }
 };
@@ -43,20 +57,21 @@ class Closer : public MHandButton
 public:
     explicit Closer(QWidget *parent) : MHandButton(parent)
     {
-        setFixedSize(32, 32);
+        setFixedSize(NOTICE.closer, NOTICE.closer);
         setToolTip(I18n::t(QStringLiteral("סגירה")));
     }
 
 protected:
     bool hitButton(const QPoint &pos) const override
     {
-        return QLineF(QPointF(pos), QRectF(rect()).center()).length() <= 16;
+        return QLineF(QPointF(pos), QRectF(rect()).center()).length() <= NOTICE.closerReach;
     }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        Icon{Icons::Close(), 18, W::c().sub.now(), false}.paint(p, QPointF(7, 7));
+        const qreal at = (NOTICE.closer - NOTICE.closeIcon) / 2;
+        Icon{Icons::Close(), NOTICE.closeIcon, NOTICE.closeInk.now(), false}.paint(p, QPointF(at, at));
     }
 };
 
@@ -74,7 +89,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
     head->setSpacing(10);
     head->addWidget(new Mark(this));
     auto *title = new MText(QStringLiteral("הודעה מ-Pelvo"), this);
-    title->setFont(13.09, 700);
+    title->setFont(Type::body.at(Type::BOLD));
     title->setColor(W::c().ink);
     head->addWidget(title);
     head->addStretch(1);
@@ -86,7 +101,7 @@ MPelvoNoticeCard::MPelvoNoticeCard(AppModel &model, PelvoNotice notice, QWidget 
 
     auto *body = new MText(n.body, this);
     body->setVerbatim(true);
-    body->setFont(13.09, 400);
+    body->setFont(Type::body);
     body->setColor(W::c().ink);
     body->setMaxLines(0);
     column->addWidget(body);
@@ -104,5 +119,5 @@ void MPelvoNoticeCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 16), W::c().card.now());
+    p.fillPath(Kit::rounded(QRectF(rect()), NOTICE.cardRadius), W::c().card.now());
 }

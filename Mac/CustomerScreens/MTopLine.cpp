@@ -14,7 +14,7 @@ MTopLine::MTopLine(const QString &text, const Color &background, const Color &in
     row->setContentsMargins(22, 8, 22, 8);
     row->setSpacing(14);
     line = new MText(text, this);
-    line->setFont(12.155, 600);
+    line->setFont(Type::callout.at(Type::SEMIBOLD));
     line->setColor(ink);
     row->addWidget(line, 1, Qt::AlignVCenter);
     press = new MCapsuleButton(button, 11.9, 600, btn, btnInk, QSizeF(16, 6), std::move(onClick), this);

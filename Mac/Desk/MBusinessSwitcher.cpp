@@ -40,7 +40,38 @@ QString firstGrapheme(const QString &text)
     return text.left(end > 0 ? end : 1);
 }
 
-constexpr qreal LOGO_H = 9;
+struct SwitcherStyle
+{
+    int width = 204;
+    qreal inset = 10; // of the block, at each side
+    qreal margin = 8; // inside the block, at each side
+    qreal bottom = 6; // of the block
+    qreal minHeight = 44;
+    qreal guestPad = 8; // added below when a guest line shows
+    qreal tile = 28;
+    qreal tileRadius = 7;
+    qreal gap = 9; // after the tile, before the chevrons
+    qreal lineGap = 1;
+    qreal logo = 9; // the brand mark's height
+    qreal logoBoxWidth = 332.5, logoBoxHeight = 83.2; // the mark's design box
+    qreal devLogoExtra = 4;
+    qreal chevronWidth = 10, chevronHeight = 16;
+    qreal chevronShift = 3; // of each chevron from the middle
+    qreal chevronSize = 7;
+    qreal chevronRoom = 12; // kept for the chevrons when the guest line is measured
+    qreal minGuestRoom = 40;
+    qreal measureHeight = 1000; // an unbounded height to measure wrapped text in
+    Type::Face letter = Type::deskTitle;
+    Type::Face name = Type::deskBody.at(Type::SEMIBOLD);
+    Type::Face guest{11.5, Type::REGULAR};
+    Color tileFill = W::c().avatar;
+    Color letterInk = W::c().white;
+    Color nameInk = W::c().ink;
+    Color guestInk = W::c().muted;
+    Color logoInk = W::c().navy;
+    Color chevronInk = W::c().muted;
+};
+const SwitcherStyle SWITCHER;
 
 } // namespace
 
@@ -98,18 +129,19 @@ void MBusinessSwitcher::follow()
 
 QSize MBusinessSwitcher::sizeHint() const
 {
-    const QFontMetricsF name(Kit::font(13, 600));
-    qreal h = name.height() + 1 + LOGO_H;
+    const SwitcherStyle &st = SWITCHER;
+    const QFontMetricsF name(Kit::font(st.name));
+    qreal h = name.height() + st.lineGap + st.logo;
     const std::optional<QString> guest = guestWho(app);
     if (guest) {
-        const QFontMetricsF small(Kit::font(11.5, 400));
-        const qreal room = std::max<qreal>(40, width() - 20 - 16 - 28 - 9 - 9 - 12);
-        const QRectF two = small.boundingRect(QRectF(0, 0, room, 1000), Qt::TextWordWrap, *guest);
-        h += 1 + std::min(two.height(), 2 * small.lineSpacing());
+        const QFontMetricsF small(Kit::font(st.guest));
+        const qreal room = std::max<qreal>(
+            st.minGuestRoom, width() - 2 * st.inset - 2 * st.margin - st.tile - 2 * st.gap - st.chevronRoom);
+        const QRectF two = small.boundingRect(QRectF(0, 0, room, st.measureHeight), Qt::TextWordWrap, *guest);
+        h += st.lineGap + std::min(two.height(), 2 * small.lineSpacing());
     }
-    h = std::max<qreal>(44, h) + (guest ? 8 : 0);
-    // The block's inset: 6 at the bottom.
-    return {204, int(std::ceil(h)) + 6};
+    h = std::max<qreal>(st.minHeight, h) + (guest ? st.guestPad : 0);
+    return {st.width, int(std::ceil(h)) + int(st.bottom)};
 }
 
 void MBusinessSwitcher::paintEvent(QPaintEvent *)
@@ -117,55 +149,62 @@ void MBusinessSwitcher::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // The row: 10 of inset at each side, 8 of inner margin, 6 below.
-    const QRectF row(10 + 8, 0, width() - 36, height() - 6);
+    const SwitcherStyle &st = SWITCHER;
+    // The row: the block's inset and inner margin at each side, its bottom below.
+    const qreal side = st.inset + st.margin;
+    const QRectF row(side, 0, width() - 2 * side, height() - st.bottom);
     const qreal w = width();
     auto vis = [&](QRectF r) { return Kit::mirrored(r, w, rtl); };
 
     const QString name = displayName(app);
-    const QRectF tile(row.left(), row.center().y() - 14, 28, 28);
-    p.fillPath(Kit::rounded(vis(tile), 7), W::c().avatar.now());
-    p.setFont(Kit::font(14, 650));
-    p.setPen(Qt::white);
+    const QRectF tile(row.left(), row.center().y() - st.tile / 2, st.tile, st.tile);
+    p.fillPath(Kit::rounded(vis(tile), st.tileRadius), st.tileFill.now());
+    p.setFont(Kit::font(st.letter));
+    p.setPen(st.letterInk.now());
     p.drawText(vis(tile), Qt::AlignCenter, firstGrapheme(name));
 
-    const qreal textX = tile.right() + 9;
-    const qreal chevronW = 10;
-    const qreal textW = std::max<qreal>(0, row.right() - chevronW - 9 - textX);
-    const QFont nameFont = Kit::font(13, 600);
+    const qreal textX = tile.right() + st.gap;
+    const qreal chevronW = st.chevronWidth;
+    const qreal textW = std::max<qreal>(0, row.right() - chevronW - st.gap - textX);
+    const QFont nameFont = Kit::font(st.name);
     const QFontMetricsF nm(nameFont);
     const std::optional<QString> guest = guestWho(app);
-    const QFont small = Kit::font(11.5, 400);
+    const QFont small = Kit::font(st.guest);
     const QFontMetricsF sm(small);
     qreal guestH = 0;
     if (guest) {
-        const QRectF two = sm.boundingRect(QRectF(0, 0, textW, 1000), Qt::TextWordWrap, *guest);
+        const QRectF two = sm.boundingRect(QRectF(0, 0, textW, st.measureHeight), Qt::TextWordWrap, *guest);
         guestH = std::min(two.height(), 2 * sm.lineSpacing());
     }
-    const qreal blockH = nm.height() + 1 + (guest ? guestH + 1 : 0) + LOGO_H;
+    const qreal blockH = nm.height() + st.lineGap + (guest ? guestH + st.lineGap : 0) + st.logo;
     qreal y = row.center().y() - blockH / 2;
     const Qt::Alignment lead = Qt::AlignLeading;
     p.setFont(nameFont);
-    p.setPen(W::c().ink.now());
+    p.setPen(st.nameInk.now());
     p.drawText(vis(QRectF(textX, y, textW, nm.height())), lead | Qt::AlignVCenter, Kit::elide(name, nameFont, textW));
-    y += nm.height() + 1;
+    y += nm.height() + st.lineGap;
     if (guest) {
         p.setFont(small);
-        p.setPen(W::c().muted.now());
+        p.setPen(st.guestInk.now());
         p.drawText(vis(QRectF(textX, y, textW, guestH)), lead | Qt::TextWordWrap, *guest);
-        y += guestH + 1;
+        y += guestH + st.lineGap;
     }
-    const qreal logoW = LOGO_H * 332.5 / 83.2;
-    const QRectF logo = vis(QRectF(textX, y, logoW + (isDevServer(app.sessionStore().serverUrl()) ? 4 : 0), LOGO_H));
+    const bool dev = isDevServer(app.sessionStore().serverUrl());
+    const qreal logoW = st.logo * st.logoBoxWidth / st.logoBoxHeight;
+    const QRectF logo = vis(QRectF(textX, y, logoW + (dev ? st.devLogoExtra : 0), st.logo));
     p.save();
     p.translate(logo.topLeft());
-    MLogo::draw(p, LOGO_H, W::c().navy.now(), isDevServer(app.sessionStore().serverUrl()));
+    MLogo::draw(p, st.logo, st.logoInk.now(), dev);
     p.restore();
 
     // "chevron.up.chevron.down".
-    const QRectF chev = vis(QRectF(row.right() - chevronW, row.center().y() - 8, chevronW, 16));
-    Kit::paintSymbol(p, Kit::Symbol::ChevronUp, chev.adjusted(0, -3, 0, -3), 7, W::c().muted.now(), true, rtl);
-    Kit::paintSymbol(p, Kit::Symbol::ChevronDown, chev.adjusted(0, 3, 0, 3), 7, W::c().muted.now(), true, rtl);
+    const QRectF chev = vis(QRectF(row.right() - chevronW, row.center().y() - st.chevronHeight / 2, chevronW,
+                                   st.chevronHeight));
+    const qreal shift = st.chevronShift;
+    Kit::paintSymbol(p, Kit::Symbol::ChevronUp, chev.adjusted(0, -shift, 0, -shift), st.chevronSize,
+                     st.chevronInk.now(), true, rtl);
+    Kit::paintSymbol(p, Kit::Symbol::ChevronDown, chev.adjusted(0, shift, 0, shift), st.chevronSize,
+                     st.chevronInk.now(), true, rtl);
 }
 
 QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)

@@ -9,7 +9,7 @@
 namespace {
 struct DeskEmptyStyle
 {
-    qreal size = 13, weight = 400;
+    Type::Face face = Type::deskBody;
 };
 const DeskEmptyStyle DESKEMPTY;
 } // namespace
@@ -30,7 +30,7 @@ void MDeskEmpty::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     p.fillRect(rect(), QColor(W::c().deskBg));
-    p.setFont(Kit::font(DESKEMPTY.size, DESKEMPTY.weight));
+    p.setFont(Kit::font(DESKEMPTY.face));
     p.setPen(QColor(W::c().muted));
     p.drawText(QRectF(rect()), int(Qt::AlignCenter | Qt::TextWordWrap), I18n::t(source));
 }

@@ -5,14 +5,14 @@
 namespace {
 struct DeskHintStyle
 {
-    qreal size = 11, weight = 400;
+    Type::Face face = Type::deskSmall;
 };
 const DeskHintStyle DESKHINT;
 } // namespace
 
 MDeskHint::MDeskHint(const QString &text, QWidget *parent) : MText(text, parent)
 {
-    setFont(DESKHINT.size, DESKHINT.weight);
+    setFont(DESKHINT.face);
     setColor(W::c().muted);
     setMaxLines(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

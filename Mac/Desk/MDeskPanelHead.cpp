@@ -17,11 +17,11 @@ struct PanelHeadStyle
     qreal tileRadius = 9;
     qreal icon = 20;
     int lineGap = 2;
-    qreal titleSize = 14, titleWeight = 650;
+    Type::Face title = Type::deskTitle;
     int titleLines = 2;
-    qreal subSize = 12, subWeight = 400;
-    Color tint = Color::dyn(0xFF1F6FD1, 0xFF9CC3F5);
-    Color tileFill = Color::dyn(0xFFDCEBFC, 0xFF1C2E47);
+    Type::Face sub = Type::deskControl;
+    Color tint = W::c().panelTint;
+    Color tileFill = W::c().panelTile;
 };
 const PanelHeadStyle &PANELHEAD()
 {
@@ -63,14 +63,14 @@ MDeskPanelHead::MDeskPanelHead(const QString &title, const QString &sub, const I
     auto *column = new QVBoxLayout;
     column->setSpacing(PANELHEAD().lineGap);
     head->setVerbatim(true);
-    head->setFont(PANELHEAD().titleSize, PANELHEAD().titleWeight);
+    head->setFont(PANELHEAD().title);
     head->setColor(W::c().ink);
     head->setMaxLines(PANELHEAD().titleLines);
     column->addWidget(head);
     if (!sub.isEmpty()) {
         note = new MText(sub, this);
         note->setVerbatim(true);
-        note->setFont(PANELHEAD().subSize, PANELHEAD().subWeight);
+        note->setFont(PANELHEAD().sub);
         note->setColor(W::c().muted);
         column->addWidget(note);
     }

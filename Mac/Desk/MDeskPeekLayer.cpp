@@ -15,8 +15,17 @@
 
 namespace {
 
-constexpr int PANEL_W = 720;
-constexpr int PANEL_H = 820;
+struct PeekStyle
+{
+    int panelWidth = 720;
+    int panelHeight = 820;
+    qreal cardRadius = 12;
+    Kit::Shadow shadow{W::c().shadowPeek, 24, QPointF(0, 10)};
+    int close = 24;
+    qreal closeLine = 1.8;
+    qreal closeArm = 3.6; // half the cross's side
+};
+const PeekStyle PEEK;
 
 // The panel: the desk background, radius 12, its content clipped to the corners,
 // a shadow of black at 0.3 under it.
@@ -30,13 +39,13 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), 12), W::c().deskBg.now());
+        p.fillPath(Kit::rounded(QRectF(rect()), PEEK.cardRadius), W::c().deskBg.now());
     }
     // A press inside the panel stays in it: only the dimming closes the peek.
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void resizeEvent(QResizeEvent *) override
     {
-        setMask(QRegion(Kit::rounded(QRectF(rect()), 12).toFillPolygon().toPolygon()));
+        setMask(QRegion(Kit::rounded(QRectF(rect()), PEEK.cardRadius).toFillPolygon().toPolygon()));
     }
 };
 
@@ -57,7 +66,7 @@ protected:
 class CloseMark : public MHandButton
 {
 public:
-    explicit CloseMark(QWidget *parent) : MHandButton(parent) { setFixedSize(24, 24); }
+    explicit CloseMark(QWidget *parent) : MHandButton(parent) { setFixedSize(PEEK.close, PEEK.close); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -67,9 +76,9 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(W::c().deskFill.now());
         p.drawEllipse(QRectF(rect()));
-        p.setPen(QPen(W::c().sub.now(), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(W::c().sub.now(), PEEK.closeLine, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = QRectF(rect()).center();
-        const qreal r = 3.6;
+        const qreal r = PEEK.closeArm;
         p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
         p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
     }
@@ -82,7 +91,7 @@ MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     Kit::coverParent(this);
     card = new Panel(this);
-    card->setFixedSize(PANEL_W, PANEL_H);
+    card->setFixedSize(PEEK.panelWidth, PEEK.panelHeight);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -92,7 +101,7 @@ MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(14, 0, 14, 0);
     caption = new MText(QString(), header);
     caption->setVerbatim(true);
-    caption->setFont(13, 600);
+    caption->setFont(Type::deskBody.at(Type::SEMIBOLD));
     caption->setColor(W::c().rootInk);
     caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(caption, 1);
@@ -134,7 +143,7 @@ void MDeskPeekLayer::follow()
 
 void MDeskPeekLayer::resizeEvent(QResizeEvent *)
 {
-    card->move((width() - PANEL_W) / 2, (height() - PANEL_H) / 2);
+    card->move((width() - PEEK.panelWidth) / 2, (height() - PEEK.panelHeight) / 2);
 }
 
 void MDeskPeekLayer::paintEvent(QPaintEvent *)
@@ -142,7 +151,7 @@ void MDeskPeekLayer::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), W::c().scrim.now());
     Kit::HighQuality hq(p);
-    Kit::paintShadow(p, QRectF(card->geometry()), 12, Kit::Shadow{QColor(0, 0, 0, 77), 24, QPointF(0, 10)});
+    Kit::paintShadow(p, QRectF(card->geometry()), PEEK.cardRadius, PEEK.shadow);
 }
 
 void MDeskPeekLayer::mousePressEvent(QMouseEvent *)

@@ -17,7 +17,7 @@ struct RollerStyle
     int pad = 2;
     int labelMin = 96;
     qreal radius = 6;
-    qreal textSize = 12, textWeight = 600;
+    Type::Face text = Type::deskControl.at(Type::SEMIBOLD);
     qreal offOpacity = 0.35;
 };
 const RollerStyle ROLLER;
@@ -54,7 +54,7 @@ MDeskRoller::MDeskRoller(const QString &label, bool canNext, std::function<void(
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ROLLER.pad, 0, ROLLER.pad, 0);
     row->setSpacing(ROLLER.gap);
-    caption->setFont(ROLLER.textSize, ROLLER.textWeight);
+    caption->setFont(ROLLER.text);
     caption->setColor(W::c().ink);
     caption->setAlign(MText::Align::Center);
     caption->setMinimumWidth(ROLLER.labelMin);

@@ -23,7 +23,7 @@ struct DeskSearchStyle
     int gap = 5;
     qreal radius = 6;
     qreal glass = 11;
-    qreal textSize = 12, textWeight = 400;
+    Type::Face text = Type::deskControl;
     qreal hintSize = 15.4; // nominal: drawn at 13.09
 };
 const DeskSearchStyle DESKSEARCH;
@@ -82,7 +82,7 @@ MDeskSearch::MDeskSearch(const QString &hintText, QWidget *parent)
 
     line->setFrame(false);
     line->setAttribute(Qt::WA_MacShowFocusRect, false);
-    line->setFont(Kit::font(DESKSEARCH.textSize, DESKSEARCH.textWeight));
+    line->setFont(Kit::font(DESKSEARCH.text));
     fieldAlign(line, false, false);
     line->installEventFilter(this);
     setFocusProxy(line);

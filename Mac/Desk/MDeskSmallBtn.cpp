@@ -17,7 +17,7 @@ struct SmallBtnStyle
     qreal gap = 5;
     qreal icon = 12;
     qreal radius = 6;
-    qreal textSize = 12;
+    qreal textSize = Type::deskControl.px;
     qreal blueWeight = 600, greyWeight = 500;
 };
 const SmallBtnStyle SMALLBTN;
@@ -51,7 +51,7 @@ void MDeskSmallBtn::setBusy(bool busy)
 {
     isBusy = busy;
     setEnabled(!busy);
-    spin->setColor(isBlue ? Color(Qt::white) : W::c().sub);
+    spin->setColor(isBlue ? W::c().white : W::c().sub);
     spin->setVisible(busy);
     spin->setGeometry(leadRect().toAlignedRect());
     updateGeometry();
@@ -65,7 +65,7 @@ qreal MDeskSmallBtn::titleWeight() const
 
 QColor MDeskSmallBtn::inkColor() const
 {
-    return isBlue ? QColor(Qt::white) : QColor(W::c().ink);
+    return isBlue ? W::c().white.now() : W::c().ink.now();
 }
 
 QColor MDeskSmallBtn::fillColor() const
@@ -118,7 +118,7 @@ void MDeskSmallBtn::paintEvent(QPaintEvent *)
     if (isBusy) {
         x += MSpinner::diameter(MSpinner::Size::Mini) + SMALLBTN.gap;
     } else if (glyph) {
-        Kit::paintIcon(p, *glyph, leadRect(), isBlue ? QColor(Qt::white) : QColor(W::c().sub), false);
+        Kit::paintIcon(p, *glyph, leadRect(), isBlue ? W::c().white.now() : W::c().sub.now(), false);
         x += SMALLBTN.icon + SMALLBTN.gap;
     }
     if (source.isEmpty())

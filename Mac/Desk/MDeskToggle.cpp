@@ -15,7 +15,7 @@ struct ToggleStyle
     qreal gap = 5;
     qreal symbol = 11;
     qreal radius = 6;
-    qreal textSize = 12, textWeight = 400;
+    Type::Face text = Type::deskControl;
 };
 const ToggleStyle TOGGLE;
 } // namespace
@@ -50,7 +50,7 @@ QColor MDeskToggle::tickColor() const
 
 QSize MDeskToggle::sizeHint() const
 {
-    const qreal tw = Kit::textWidth(I18n::t(source), Kit::font(TOGGLE.textSize, TOGGLE.textWeight));
+    const qreal tw = Kit::textWidth(I18n::t(source), Kit::font(TOGGLE.text));
     return QSize(qCeil(2 * TOGGLE.pad + TOGGLE.symbol + TOGGLE.gap + tw), TOGGLE.height);
 }
 
@@ -70,7 +70,7 @@ void MDeskToggle::paintEvent(QPaintEvent *)
                      tickColor(), false, rtl);
     const qreal x = TOGGLE.pad + TOGGLE.symbol + TOGGLE.gap;
     const QRectF text = Kit::mirrored(QRectF(x, 0, width() - x - TOGGLE.pad, height()), width(), rtl);
-    p.setFont(Kit::font(TOGGLE.textSize, TOGGLE.textWeight));
+    p.setFont(Kit::font(TOGGLE.text));
     p.setPen(QColor(W::c().ink));
     p.drawText(text, Qt::AlignCenter, I18n::t(source));
 }

@@ -32,12 +32,14 @@
 
 namespace {
 
-const Color GREEN = Color(QColor(18, 163, 127));
-const Color BLUE = Color(QColor(36, 109, 200));
-const Color VIOLET = Color(QColor(126, 87, 194));
-const Color AMBER = Color(QColor(224, 138, 0));
-const Color RED = Color(QColor(217, 72, 65));
-const Color GREY = Color(QColor(122, 127, 135));
+const Color GREEN = W::c().navGreen;
+const Color BLUE = W::c().navBlue;
+const Color VIOLET = W::c().navViolet;
+const Color AMBER = W::c().navAmber;
+const Color RED = W::c().navRed;
+const Color GREY = W::c().navGrey;
+const Color ROSE = W::c().navRose;
+const Color INDIGO = W::c().navIndigo;
 
 SideItem item(const QString &t, MScreen screen, const IconDef &icon, const Color &tint)
 {
@@ -52,8 +54,8 @@ QList<SideSection> table()
          {item(QStringLiteral("מסמכי הכנסות"), K::docs, Icons::Docs(), BLUE),
           item(QStringLiteral("טיוטות"), K::drafts, Icons::Edit(), VIOLET),
           item(QStringLiteral("לקוחות"), K::clients, Icons::People(), BLUE),
-          item(QStringLiteral("שוכרים"), K::rentals, Icons::Key(), Color::fixed(0xFFE2557F)),
-          item(QStringLiteral("תיקים"), K::cases, Icons::Scale(), Color::fixed(0xFF5856D6)),
+          item(QStringLiteral("שוכרים"), K::rentals, Icons::Key(), ROSE),
+          item(QStringLiteral("תיקים"), K::cases, Icons::Scale(), INDIGO),
           item(QStringLiteral("תקבולים"), K::receipts, Icons::Receipt(), GREEN),
           item(QStringLiteral("חיובים פתוחים"), K::due, Icons::Clock(), AMBER)}},
         {QStringLiteral("הוצאות"),

@@ -11,10 +11,35 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+namespace {
+struct SideRowStyle
+{
+    int height = 26;
+    qreal radius = 6;
+    qreal pad = 8; // before the first item, between items, after the last
+    qreal iconBox = 18;
+    qreal icon = 15;
+    qreal companionIcon = 16;
+    Type::Face title = Type::deskBody;
+    qreal titleOnWeight = Type::MEDIUM; // a chosen row without a count
+    Type::Face badge = Type::deskSmall.at(Type::SEMIBOLD);
+    qreal badgeHeight = 16, badgeMin = 18, badgePad = 12;
+    Type::Face note = Type::deskSmall;
+    Color chosenFill = W::c().deskBlue;
+    Color hoverFill = W::c().hover;
+    Color chosenInk = W::c().white; // title and icon of the chosen row
+    Color ink = W::c().ink;
+    Color badgeFill = W::c().danger;
+    Color badgeInk = W::c().white;
+    Color noteInk = W::c().muted;
+};
+const SideRowStyle SIDEROW;
+} // namespace
+
 MSideRow::MSideRow(SideItem item, std::function<bool()> selected, std::function<void()> action, QWidget *parent)
     : MHandButton(parent), entry(std::move(item)), isSelected(std::move(selected))
 {
-    setFixedHeight(26);
+    setFixedHeight(SIDEROW.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
 }
@@ -65,54 +90,58 @@ void MSideRow::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (on)
-        p.fillPath(Kit::rounded(box, 6), W::c().deskBlue.now());
+        p.fillPath(Kit::rounded(box, SIDEROW.radius), SIDEROW.chosenFill.now());
     else if (hovered())
-        p.fillPath(Kit::rounded(box, 6), W::c().hover.now());
+        p.fillPath(Kit::rounded(box, SIDEROW.radius), SIDEROW.hoverFill.now());
 
-    qreal x = 8;
+    qreal x = SIDEROW.pad;
     auto place = [&](qreal wide) {
         const QRectF r = Kit::mirrored(QRectF(x, 0, wide, box.height()), box.width(), rtl);
-        x += wide + 8;
+        x += wide + SIDEROW.pad;
         return r;
     };
-    const QRectF iconBox = place(18);
+    const QRectF iconBox = place(SIDEROW.iconBox);
     if (companion) {
-        const qreal side = 16;
+        const qreal side = SIDEROW.companionIcon;
         p.save();
         p.translate(iconBox.center() - QPointF(side / 2, side / 2));
         Logo::drawBixolAppIcon(p, QSizeF(side, side), Theme::shared().dark());
         p.restore();
     } else if (entry.icon) {
-        Icon{*entry.icon, 15, on ? QColor(Qt::white) : entry.tint.now(), false}.paint(
-            p, iconBox.center() - QPointF(7.5, 7.5));
+        const qreal half = SIDEROW.icon / 2;
+        Icon{*entry.icon, SIDEROW.icon, on ? SIDEROW.chosenInk.now() : entry.tint.now(), false}.paint(
+            p, iconBox.center() - QPointF(half, half));
     }
 
-    const QFont font = Kit::font(13, on && !count ? 500 : 400);
+    const QFont font = Kit::font(SIDEROW.title.at(on && !count ? SIDEROW.titleOnWeight : SIDEROW.title.weight));
     const QString title = companion ? entry.t : I18n::t(entry.t);
-    qreal trailing = 8;
+    qreal trailing = SIDEROW.pad;
     const qint64 n = badge();
     if (n > 0) {
-        const QFont badgeFont = Kit::font(11, 600);
+        const QFont badgeFont = Kit::font(SIDEROW.badge);
         const QString digits = QString::number(n);
-        const qreal w = std::max<qreal>(18, Kit::textWidth(digits, badgeFont) + 12);
-        const QRectF pill = Kit::mirrored(QRectF(box.width() - 8 - w, (box.height() - 16) / 2, w, 16), box.width(), rtl);
-        p.fillPath(Kit::rounded(pill, 999), W::c().danger.now());
-        p.setPen(Qt::white);
+        const qreal w = std::max<qreal>(SIDEROW.badgeMin, Kit::textWidth(digits, badgeFont) + SIDEROW.badgePad);
+        const qreal h = SIDEROW.badgeHeight;
+        const QRectF pill =
+            Kit::mirrored(QRectF(box.width() - SIDEROW.pad - w, (box.height() - h) / 2, w, h), box.width(), rtl);
+        p.fillPath(Kit::rounded(pill, Kit::CAPSULE), SIDEROW.badgeFill.now());
+        p.setPen(SIDEROW.badgeInk.now());
         p.setFont(badgeFont);
         p.drawText(pill, Qt::AlignCenter, digits);
-        trailing += w + 8;
+        trailing += w + SIDEROW.pad;
     }
     const qreal titleWide = std::min(Kit::textWidth(title, font), box.width() - x - trailing);
     const QRectF titleBox = place(std::max<qreal>(0, titleWide));
     p.setFont(font);
-    p.setPen(on ? QColor(Qt::white) : W::c().ink.now());
+    p.setPen(on ? SIDEROW.chosenInk.now() : SIDEROW.ink.now());
     p.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeading, Kit::elide(title, font, titleBox.width() + 1));
     if (companion && !note.isEmpty()) {
-        const QFont small = Kit::font(11, 400);
+        const QFont small = Kit::font(SIDEROW.note);
         const QString shown = I18n::t(note);
-        const QRectF noteBox = place(std::min(Kit::textWidth(shown, small), std::max<qreal>(0, box.width() - x - 8)));
+        const QRectF noteBox =
+            place(std::min(Kit::textWidth(shown, small), std::max<qreal>(0, box.width() - x - SIDEROW.pad)));
         p.setFont(small);
-        p.setPen(W::c().muted.now());
+        p.setPen(SIDEROW.noteInk.now());
         p.drawText(noteBox, Qt::AlignVCenter | Qt::AlignLeading, shown);
     }
 }

@@ -8,6 +8,21 @@
 
 #include <cmath>
 
+namespace {
+struct SectionHeadStyle
+{
+    int width = 204;
+    qreal top = 12; // above the title
+    qreal bottom = 3; // below it
+    qreal side = 8;
+    qreal chevronBox = 12;
+    qreal chevron = 9;
+    Type::Face title = Type::deskSmall.at(Type::SEMIBOLD);
+    Color ink = W::c().muted;
+};
+const SectionHeadStyle SECTIONHEAD;
+} // namespace
+
 MSideSectionHead::MSideSectionHead(const QString &title, bool collapsed, std::function<void()> toggle,
                                    QWidget *parent)
     : MHandButton(parent), source(title), closed(collapsed)
@@ -19,8 +34,8 @@ MSideSectionHead::MSideSectionHead(const QString &title, bool collapsed, std::fu
 
 QSize MSideSectionHead::sizeHint() const
 {
-    const QFontMetricsF fm(Kit::font(11, 600));
-    return {204, int(std::ceil(12 + fm.height() + 3))};
+    const QFontMetricsF fm(Kit::font(SECTIONHEAD.title));
+    return {SECTIONHEAD.width, int(std::ceil(SECTIONHEAD.top + fm.height() + SECTIONHEAD.bottom))};
 }
 
 void MSideSectionHead::paintEvent(QPaintEvent *)
@@ -28,13 +43,15 @@ void MSideSectionHead::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF line(8, 12, width() - 16, height() - 15);
-    p.setFont(Kit::font(11, 600));
-    p.setPen(W::c().muted.now());
+    const SectionHeadStyle &st = SECTIONHEAD;
+    const QRectF line(st.side, st.top, width() - 2 * st.side, height() - st.top - st.bottom);
+    p.setFont(Kit::font(st.title));
+    p.setPen(st.ink.now());
     p.drawText(line, Qt::AlignVCenter | Qt::AlignLeading, I18n::t(source));
     if (hovered()) {
-        const QRectF box = Kit::mirrored(QRectF(line.right() - 12 - 8, line.top(), 12, line.height()), width(), rtl);
-        Kit::paintSymbol(p, closed ? Kit::Symbol::ChevronBack : Kit::Symbol::ChevronDown, box, 9,
-                         W::c().muted.now(), true, rtl);
+        const QRectF box = Kit::mirrored(
+            QRectF(line.right() - st.chevronBox - st.side, line.top(), st.chevronBox, line.height()), width(), rtl);
+        Kit::paintSymbol(p, closed ? Kit::Symbol::ChevronBack : Kit::Symbol::ChevronDown, box, st.chevron,
+                         st.ink.now(), true, rtl);
     }
 }

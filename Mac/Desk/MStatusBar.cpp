@@ -11,6 +11,19 @@
 #include <QPainter>
 
 namespace {
+struct StatusBarStyle
+{
+    qreal pad = 12; // at each end
+    qreal devGap = 14; // after the "dev" mark
+    qreal line = 1; // along the top
+    Type::Face dev = Type::deskMini.at(Type::SEMIBOLD);
+    Type::Face text = Type::deskSmall;
+    Color fill = W::c().deskBar;
+    Color lineColor = W::c().deskLine;
+    Color ink = W::c().muted;
+};
+const StatusBarStyle STATUSBAR;
+
 std::optional<QStringList> &testArguments()
 {
     static std::optional<QStringList> args;
@@ -51,29 +64,30 @@ void MStatusBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillRect(rect(), W::c().deskBar.now());
-    p.fillRect(QRectF(0, 0, width(), 1), W::c().deskLine.now());
+    const StatusBarStyle &st = STATUSBAR;
+    p.fillRect(rect(), st.fill.now());
+    p.fillRect(QRectF(0, 0, width(), st.line), st.lineColor.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF line(12, 0, width() - 24, height());
+    const QRectF line(st.pad, 0, width() - 2 * st.pad, height());
     qreal devWidth = 0;
     if (devShown()) {
-        const QFont font = Kit::font(10, 600);
+        const QFont font = Kit::font(st.dev);
         devWidth = Kit::textWidth(QStringLiteral("dev"), font);
         p.setFont(font);
-        p.setPen(W::c().muted.now());
+        p.setPen(st.ink.now());
         const QRectF box = Kit::mirrored(QRectF(line.width() - devWidth, 0, devWidth, height()), line.width(), rtl)
-                               .translated(12, 0);
+                               .translated(st.pad, 0);
         p.drawText(box, Qt::AlignCenter, QStringLiteral("dev"));
-        devWidth += 14;
+        devWidth += st.devGap;
     }
     const QString text = statusText();
     if (text.isEmpty())
         return;
-    const QFont font = Kit::font(11, 400);
-    p.setPen(W::c().muted.now());
+    const QFont font = Kit::font(st.text);
+    p.setPen(st.ink.now());
     const qreal room = line.width() - devWidth;
     const QString shown = Kit::elide(text, font, room);
     const qreal wide = std::min(room, Kit::tabularWidth(shown, font));
-    const QRectF box = Kit::mirrored(QRectF(0, 0, wide, height()), line.width(), rtl).translated(12, 0);
+    const QRectF box = Kit::mirrored(QRectF(0, 0, wide, height()), line.width(), rtl).translated(st.pad, 0);
     Kit::drawTabular(p, box.x(), box, shown, font);
 }

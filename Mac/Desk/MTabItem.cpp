@@ -9,17 +9,40 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+namespace {
+struct TabItemStyle
+{
+    int close = 16; // the close box
+    int pad = 8; // from each end to the close box (and the balance box at the other end)
+    int gap = 6; // between those boxes and the title
+    qreal closeLine = 1.6;
+    qreal closeArm = 3.2; // half the cross's side
+    qreal line = 1; // on the trailing edge
+    Type::Face title = Type::deskControl;
+    qreal activeWeight = Type::SEMIBOLD;
+    Color activeFill = W::c().deskBg;
+    Color hoverFill = W::c().deskBar;
+    Color lineColor = W::c().deskLine;
+    Color activeInk = W::c().ink;
+    Color ink = W::c().sub;
+    Color closeInk = W::c().muted;
+};
+const TabItemStyle TABITEM;
+
+void paintClose(QPainter &p, const QRectF &box)
+{
+    p.setPen(QPen(TABITEM.closeInk.now(), TABITEM.closeLine, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = box.center();
+    const qreal r = TABITEM.closeArm;
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
+}
+} // namespace
+
 MTabItem::MTabItem(MRouter &r, const QUuid &id, QWidget *parent) : MHandButton(parent), router(r), tab(id)
 {
     closer = new MPaintButton(
-        QSize(16, 16),
-        [](QPainter &p, const QRectF &box, bool) {
-            p.setPen(QPen(W::c().muted.now(), 1.6, Qt::SolidLine, Qt::RoundCap));
-            const QPointF c = box.center();
-            const qreal r = 3.2;
-            p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-            p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
-        },
+        QSize(TABITEM.close, TABITEM.close), [](QPainter &p, const QRectF &box, bool) { paintClose(p, box); },
         [this] { router.closeTab(tab); }, this);
     setAction([this] { router.select(tab); });
     connect(&router, &MRouter::tabsChanged, this, &MTabItem::follow);
@@ -53,11 +76,7 @@ void MTabItem::follow()
     closer->setPaint([this](QPainter &p, const QRectF &box, bool) {
         if (!closeShown())
             return;
-        p.setPen(QPen(W::c().muted.now(), 1.6, Qt::SolidLine, Qt::RoundCap));
-        const QPointF c = box.center();
-        const qreal r = 3.2;
-        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-        p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
+        paintClose(p, box);
     });
     update();
 }
@@ -70,8 +89,8 @@ void MTabItem::hoverUpdated(bool)
 void MTabItem::resizeEvent(QResizeEvent *)
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? width() - 8 - 16 : 8;
-    closer->move(x, (height() - 16) / 2);
+    const int x = rtl ? width() - TABITEM.pad - TABITEM.close : TABITEM.pad;
+    closer->move(x, (height() - TABITEM.close) / 2);
 }
 
 void MTabItem::paintEvent(QPaintEvent *)
@@ -79,17 +98,19 @@ void MTabItem::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QRectF box(rect());
     if (active())
-        p.fillRect(box, W::c().deskBg.now());
+        p.fillRect(box, TABITEM.activeFill.now());
     else if (hovered())
-        p.fillRect(box, W::c().deskBar.now());
+        p.fillRect(box, TABITEM.hoverFill.now());
     // The line on the trailing edge.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    p.fillRect(QRectF(rtl ? 0 : box.width() - 1, 0, 1, box.height()), W::c().deskLine.now());
-    // Title between the close box and the balance box (16 + 6 at each end).
-    const QFont font = Kit::font(12, active() ? 600 : 400);
+    const qreal line = TABITEM.line;
+    p.fillRect(QRectF(rtl ? 0 : box.width() - line, 0, line, box.height()), TABITEM.lineColor.now());
+    // Title between the close box and the balance box at the other end.
+    const QFont font = Kit::font(TABITEM.title.at(active() ? TABITEM.activeWeight : TABITEM.title.weight));
     p.setFont(font);
-    p.setPen(active() ? W::c().ink.now() : W::c().sub.now());
-    const QRectF text = box.adjusted(8 + 16 + 6, 0, -(8 + 16 + 6), 0);
+    p.setPen(active() ? TABITEM.activeInk.now() : TABITEM.ink.now());
+    const int end = TABITEM.pad + TABITEM.close + TABITEM.gap;
+    const QRectF text = box.adjusted(end, 0, -end, 0);
     p.drawText(text, Qt::AlignCenter, Kit::elide(shownTitle(), font, text.width()));
 }
 

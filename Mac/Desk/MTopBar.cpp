@@ -23,6 +23,37 @@
 
 namespace {
 
+struct TopBarStyle
+{
+    QSize arrow{28, 26};
+    qreal arrowRadius = 6;
+    qreal arrowSymbol = 14;
+    qreal disabledFade = 0.45;
+    qreal radius = 7; // the new button, row-action hovers, the search box
+    int newHeight = 28;
+    qreal newPad = 11; // at each side of the new button
+    qreal plus = 9; // the plus sign's side
+    qreal plusLine = 2;
+    qreal plusGap = 5; // between the plus and "new"
+    Type::Face newText = Type::deskBody.at(Type::SEMIBOLD);
+    int actHeight = 40;
+    int actMinWidth = 46;
+    qreal actPad = 6; // at each side of an action's label
+    qreal actIcon = 16;
+    qreal actGap = 2; // between an action's icon and label
+    Type::Face actText = Type::deskMini;
+    qreal searchInset = 1;
+    qreal searchFocus = 2; // the focus ring
+    qreal glassPad = 8; // before the magnifier
+    qreal glass = 12; // the magnifier, and the clear mark
+    Color newFill = W::c().deskBlue;
+    Color newInk = W::c().white;
+    Color searchFill = W::c().deskFill;
+    Color searchRing = W::c().deskBlue;
+    Color glassInk = W::c().muted;
+};
+const TopBarStyle TOPBAR;
+
 QString trimmedQuery(const QString &text)
 {
     return text.trimmed();
@@ -32,16 +63,16 @@ QString trimmedQuery(const QString &text)
 MPaintButton *arrow(bool forward, const QString &help, std::function<void()> action, QWidget *parent)
 {
     auto *b = new MPaintButton(
-        QSize(28, 26),
+        TOPBAR.arrow,
         [forward, parent](QPainter &p, const QRectF &box, bool hover) {
             auto *self = static_cast<QWidget *>(p.device());
             const bool enabled = self->isEnabled();
             if (enabled && hover)
-                p.fillPath(Kit::rounded(box, 6), W::c().hover.now());
-            const QColor ink = enabled ? W::c().sub.now() : W::c().muted.faded(0.45).now();
+                p.fillPath(Kit::rounded(box, TOPBAR.arrowRadius), W::c().hover.now());
+            const QColor ink = enabled ? W::c().sub.now() : W::c().muted.faded(TOPBAR.disabledFade).now();
             const bool rtl = self->layoutDirection() == Qt::RightToLeft;
-            Kit::paintSymbol(p, forward ? Kit::Symbol::ChevronForward : Kit::Symbol::ChevronBack, box, 14, ink,
-                             true, rtl);
+            Kit::paintSymbol(p, forward ? Kit::Symbol::ChevronForward : Kit::Symbol::ChevronBack, box,
+                             TOPBAR.arrowSymbol, ink, true, rtl);
             Q_UNUSED(parent);
         },
         std::move(action), parent);
@@ -71,11 +102,11 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     titles->setSpacing(1);
     title = new MText(QString(), this);
     title->setVerbatim(true);
-    title->setFont(15, 650);
+    title->setFont(Type::deskHead);
     title->setColor(W::c().ink);
     sub = new MText(QString(), this);
     sub->setVerbatim(true);
-    sub->setFont(11, 400);
+    sub->setFont(Type::deskSmall);
     sub->setColor(W::c().muted);
     titles->addStretch(1);
     titles->addWidget(title);
@@ -100,7 +131,7 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     searchBox->setSpacing(6);
     field = new QLineEdit(search);
     field->setFrame(false);
-    field->setFont(Kit::font(13, 400));
+    field->setFont(Kit::font(Type::deskBody));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     // The placeholder on the reading side with the caret beside it.
@@ -110,30 +141,32 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     clear = new MPaintButton(
         QSize(14, 14),
         [](QPainter &p, const QRectF &box, bool) {
-            Kit::paintSymbol(p, Kit::Symbol::ClearCircle, box, 12, W::c().muted.now(), false, false);
+            Kit::paintSymbol(p, Kit::Symbol::ClearCircle, box, TOPBAR.glass, TOPBAR.glassInk.now(), false, false);
         },
         [this] { field->clear(); }, search);
     searchBox->addWidget(clear);
     row->addWidget(search);
 
     newBtn = new MPaintButton(
-        QSize(28, 28),
+        QSize(TOPBAR.newHeight, TOPBAR.newHeight),
         [](QPainter &p, const QRectF &box, bool) {
-            p.fillPath(Kit::rounded(box, 7), W::c().deskBlue.now());
-            const QFont font = Kit::font(13, 600);
+            const TopBarStyle &st = TOPBAR;
+            p.fillPath(Kit::rounded(box, st.radius), st.newFill.now());
+            const QFont font = Kit::font(st.newText);
             const QString text = I18n::t(QStringLiteral("חדש"));
             const qreal tw = Kit::textWidth(text, font);
-            const qreal total = 9 + 5 + tw;
+            const qreal total = st.plus + st.plusGap + tw;
             qreal x = box.center().x() - total / 2;
             const qreal cy = box.center().y();
-            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(st.newInk.now(), st.plusLine, Qt::SolidLine, Qt::RoundCap));
             auto *self = static_cast<QWidget *>(p.device());
             const bool rtl = self->layoutDirection() == Qt::RightToLeft;
-            const qreal plusX = rtl ? box.right() - (x - box.left()) - 9 : x;
-            p.drawLine(QPointF(plusX, cy), QPointF(plusX + 9, cy));
-            p.drawLine(QPointF(plusX + 4.5, cy - 4.5), QPointF(plusX + 4.5, cy + 4.5));
+            const qreal plusX = rtl ? box.right() - (x - box.left()) - st.plus : x;
+            const qreal half = st.plus / 2;
+            p.drawLine(QPointF(plusX, cy), QPointF(plusX + st.plus, cy));
+            p.drawLine(QPointF(plusX + half, cy - half), QPointF(plusX + half, cy + half));
             p.setFont(font);
-            const qreal textX = rtl ? plusX - 5 - tw : x + 9 + 5;
+            const qreal textX = rtl ? plusX - st.plusGap - tw : x + st.plus + st.plusGap;
             p.drawText(QRectF(textX, box.top(), tw + 1, box.height()), Qt::AlignVCenter, text);
         },
         [this] { router.go(MScreen::Kind::wclient); }, this);
@@ -215,8 +248,9 @@ void MTopBar::retranslate()
     pal.setColor(QPalette::Text, W::c().ink.now());
     pal.setColor(QPalette::PlaceholderText, W::c().muted.now());
     field->setPalette(pal);
-    const qreal tw = Kit::textWidth(I18n::t(QStringLiteral("חדש")), Kit::font(13, 600));
-    newBtn->setFixedSize(int(std::ceil(11 + 9 + 5 + tw + 11)), 28);
+    const TopBarStyle &st = TOPBAR;
+    const qreal tw = Kit::textWidth(I18n::t(QStringLiteral("חדש")), Kit::font(st.newText));
+    newBtn->setFixedSize(int(std::ceil(st.newPad + st.plus + st.plusGap + tw + st.newPad)), st.newHeight);
     newBtn->setToolTip(I18n::t(QStringLiteral("מסמך או לקוח חדש")) + QStringLiteral(" (")
                        + Kit::keysText(QKeySequence(Qt::CTRL | Qt::Key_N)) + u')');
     backBtn->setToolTip(I18n::t(QStringLiteral("חזרה")));
@@ -248,21 +282,25 @@ void MTopBar::followActs()
     actsKey = key;
     for (qsizetype i = 0; i < list.size() && i < MAX_ACTS; ++i) {
         const RowAct act = list[i];
-        const QFont font = Kit::font(10, 400);
+        const TopBarStyle &st = TOPBAR;
+        const QFont font = Kit::font(st.actText);
         const QString label = I18n::t(act.label);
-        const int wide = std::max(46, int(std::ceil(Kit::textWidth(label, font))) + 12);
+        const int wide = std::max(st.actMinWidth, int(std::ceil(Kit::textWidth(label, font))) + int(2 * st.actPad));
         auto *b = new MPaintButton(
-            QSize(wide, 40),
+            QSize(wide, st.actHeight),
             [act, label, font](QPainter &p, const QRectF &box, bool hover) {
+                const TopBarStyle &st = TOPBAR;
                 if (hover)
-                    p.fillPath(Kit::rounded(box, 7), W::c().hover.now());
+                    p.fillPath(Kit::rounded(box, st.radius), W::c().hover.now());
                 const QColor ink = act.danger ? W::c().danger.now() : W::c().sub.now();
-                const qreal top = box.center().y() - (16 + 2 + QFontMetricsF(font).height()) / 2;
-                Icon{act.icon, 16, ink, false}.paint(p, QPointF(box.center().x() - 8, top));
+                const qreal top = box.center().y() - (st.actIcon + st.actGap + QFontMetricsF(font).height()) / 2;
+                Icon{act.icon, st.actIcon, ink, false}.paint(p, QPointF(box.center().x() - st.actIcon / 2, top));
                 p.setFont(font);
                 p.setPen(ink);
-                p.drawText(QRectF(box.left() + 6, top + 18, box.width() - 12, QFontMetricsF(font).height()),
-                           Qt::AlignCenter, Kit::elide(label, font, box.width() - 12));
+                const qreal room = box.width() - 2 * st.actPad;
+                const QRectF line(box.left() + st.actPad, top + (st.actIcon + st.actGap), room,
+                                  QFontMetricsF(font).height());
+                p.drawText(line, Qt::AlignCenter, Kit::elide(label, font, room));
             },
             act.run, actsRow);
         actsBox->addWidget(b);
@@ -321,13 +359,15 @@ bool MTopBar::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == search && event->type() == QEvent::Paint) {
         QPainter p(search);
         Kit::HighQuality hq(p);
-        const QRectF box = QRectF(search->rect()).adjusted(1, 1, -1, -1);
-        p.fillPath(Kit::rounded(box, 7), W::c().deskFill.now());
+        const TopBarStyle &st = TOPBAR;
+        const qreal in = st.searchInset;
+        const QRectF box = QRectF(search->rect()).adjusted(in, in, -in, -in);
+        p.fillPath(Kit::rounded(box, st.radius), st.searchFill.now());
         if (field->hasFocus())
-            Kit::strokeRounded(p, box, 7, 2, W::c().deskBlue.now(), true);
+            Kit::strokeRounded(p, box, st.radius, st.searchFocus, st.searchRing.now(), true);
         const bool rtl = search->layoutDirection() == Qt::RightToLeft;
-        const QRectF glass = Kit::mirrored(QRectF(8, 0, 12, search->height()), search->width(), rtl);
-        Kit::paintSymbol(p, Kit::Symbol::Magnifier, glass, 12, W::c().muted.now(), false, rtl);
+        const QRectF glass = Kit::mirrored(QRectF(st.glassPad, 0, st.glass, search->height()), search->width(), rtl);
+        Kit::paintSymbol(p, Kit::Symbol::Magnifier, glass, st.glass, st.glassInk.now(), false, rtl);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QColor>
 #include <QList>
@@ -26,23 +27,23 @@ struct DeskCellState
 };
 
 // One cell of the desk table. By default a text on one line, cut at its end, in
-// Rubik 13 weight 400 and the default colour; a cell can set its own size, weight
+// Rubik 13 weight 400 (Type::deskBody) and the default colour; a cell can set its own size, weight
 // and colour, ask for digits of equal width (amounts), or draw itself entirely.
 // The rectangle handed to `paint` is the cell inside its 10 of padding.
 struct DeskCell
 {
     DeskCell() = default;
     // A text cell; a colour of its own, a size, a weight, equal-width digits.
-    DeskCell(QString shown, std::optional<Color> color = std::nullopt, qreal px = 13, qreal w = 400,
-             bool figures = false)
+    DeskCell(QString shown, std::optional<Color> color = std::nullopt, qreal px = Type::deskBody.px,
+             qreal w = Type::deskBody.weight, bool figures = false)
         : text(std::move(shown)), ink(std::move(color)), size(px), weight(w), tabular(figures)
     {
     }
 
     QString text; // shown unchanged
     std::optional<Color> ink;
-    qreal size = 13;
-    qreal weight = 400;
+    qreal size = Type::deskBody.px;
+    qreal weight = Type::deskBody.weight;
     bool tabular = false;
     std::function<void(QPainter &, const QRectF &, const DeskCellState &)> paint;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mac/Components/TypeScale.h"
+
 #include <QtGlobal>
 
 // Sizes of the desk table, shared by the body and its header.
@@ -11,9 +13,9 @@ struct DeskTableStyle
     qreal cellPad = 10;
     qreal headerGap = 4;
     qreal groupGap = 6;
-    qreal titleSize = 11, titleWeight = 600;
-    qreal groupNameSize = 11, groupNameWeight = 700;
-    qreal groupCountSize = 11, groupCountWeight = 400;
+    Type::Face title = Type::deskSmall.at(Type::SEMIBOLD);
+    Type::Face groupName = Type::deskSmall.at(Type::BOLD);
+    Type::Face groupCount = Type::deskSmall;
     qreal chevronSize = 8;
     qreal handleArea = 7;
     qreal handleLine = 1;

@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,7 +12,7 @@
 namespace {
 struct ChipStyle
 {
-    qreal size = 11, weight = 600;
+    Type::Face face = Type::deskSmall.at(Type::SEMIBOLD);
     qreal pad = 8;
     qreal height = 18;
 };
@@ -25,11 +26,11 @@ struct ToneColors
 
 const ToneColors &colorsOf(Tone tone)
 {
-    static const ToneColors good{Color::dyn(0xFF17723C, 0xFF7FDC9F), Color::dyn(0xFFE2F4E8, 0xFF183B26)};
-    static const ToneColors warn{Color::dyn(0xFFB4410F, 0xFFFFB27A), Color::dyn(0xFFFDEBDD, 0xFF4A2A15)};
-    static const ToneColors crit{Color::dyn(0xFFB3261E, 0xFFFF9C94), Color::dyn(0xFFFCE4E2, 0xFF4A1F1C)};
-    static const ToneColors plain{Color::dyn(0xFF55555C, 0xFFC4C4CC), Color::dyn(0xFFEBEBEF, 0xFF34343A)};
-    static const ToneColors info{Color::dyn(0xFF1F5FB0, 0xFF9CC3F5), Color::dyn(0xFFE1ECFA, 0xFF1C2E47)};
+    static const ToneColors good{W::c().deskGoodInk, W::c().deskGoodFill};
+    static const ToneColors warn{W::c().deskWarnInk, W::c().deskWarnFill};
+    static const ToneColors crit{W::c().deskCritInk, W::c().deskCritFill};
+    static const ToneColors plain{W::c().deskPlainInk, W::c().deskPlainFill};
+    static const ToneColors info{W::c().deskInfoInk, W::c().deskInfoFill};
     switch (tone) {
     case Tone::good:
         return good;
@@ -63,7 +64,7 @@ QColor MDeskChip::fillColor(Tone tone)
 
 QSizeF MDeskChip::sizeFor(const QString &text)
 {
-    return QSizeF(Kit::textWidth(I18n::t(text), Kit::font(CHIP.size, CHIP.weight)) + 2 * CHIP.pad, CHIP.height);
+    return QSizeF(Kit::textWidth(I18n::t(text), Kit::font(CHIP.face)) + 2 * CHIP.pad, CHIP.height);
 }
 
 void MDeskChip::paint(QPainter &p, const QRectF &box, const QString &text, Tone tone, bool rtl, bool trailing)
@@ -73,8 +74,8 @@ void MDeskChip::paint(QPainter &p, const QRectF &box, const QString &text, Tone 
     const qreal x = right ? box.right() - s.width() : box.left();
     const QRectF chip(x, box.center().y() - s.height() / 2, s.width(), s.height());
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(chip, 999), fillColor(tone));
-    p.setFont(Kit::font(CHIP.size, CHIP.weight));
+    p.fillPath(Kit::rounded(chip, Kit::CAPSULE), fillColor(tone));
+    p.setFont(Kit::font(CHIP.face));
     p.setPen(textColor(tone));
     p.drawText(chip, Qt::AlignCenter, I18n::t(text));
 }

@@ -16,7 +16,7 @@ struct FilterStyle
     qreal gap = 5;
     qreal chevron = 8;
     qreal radius = 6;
-    qreal textSize = 12, onWeight = 600, offWeight = 400;
+    qreal textSize = Type::deskControl.px, onWeight = Type::SEMIBOLD, offWeight = Type::REGULAR;
 };
 const FilterStyle FILTER;
 } // namespace

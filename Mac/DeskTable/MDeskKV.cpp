@@ -12,7 +12,7 @@
 namespace {
 struct KVStyle
 {
-    qreal size = 12, weight = 400;
+    Type::Face face = Type::deskControl;
     qreal gap = 10;
     qreal minSpace = 8;
     qreal keyShare = 0.5; // a very long key gives way to the value beyond this
@@ -21,7 +21,7 @@ const KVStyle KV;
 
 QFont kvFont()
 {
-    return Kit::font(KV.size, KV.weight);
+    return Kit::font(KV.face);
 }
 
 qreal between()

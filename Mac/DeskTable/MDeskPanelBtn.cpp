@@ -15,7 +15,7 @@ struct PanelBtnStyle
     qreal gap = 7;
     qreal icon = 14;
     qreal radius = 7;
-    qreal textSize = 13, textWeight = 600;
+    Type::Face text = Type::deskBody.at(Type::SEMIBOLD);
     qreal sidePad = 10;
 };
 const PanelBtnStyle PANELBTN;
@@ -38,14 +38,14 @@ MDeskPanelBtn::MDeskPanelBtn(const QString &title, bool blue, bool danger, std::
 QColor MDeskPanelBtn::inkColor() const
 {
     if (isBlue)
-        return Qt::white;
+        return W::c().white;
     return isDanger ? W::c().danger : W::c().ink;
 }
 
 QColor MDeskPanelBtn::iconColor() const
 {
     if (isBlue)
-        return Qt::white;
+        return W::c().white;
     return isDanger ? W::c().danger : W::c().sub;
 }
 
@@ -56,7 +56,7 @@ QColor MDeskPanelBtn::fillColor() const
 
 QSize MDeskPanelBtn::sizeHint() const
 {
-    qreal w = Kit::textWidth(I18n::t(source), Kit::font(PANELBTN.textSize, PANELBTN.textWeight));
+    qreal w = Kit::textWidth(I18n::t(source), Kit::font(PANELBTN.text));
     if (glyph)
         w += PANELBTN.icon + PANELBTN.gap;
     return QSize(qCeil(w + 2 * PANELBTN.sidePad), PANELBTN.height);
@@ -73,7 +73,7 @@ void MDeskPanelBtn::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     p.fillPath(Kit::rounded(QRectF(rect()), PANELBTN.radius), fillColor());
-    const QFont f = Kit::font(PANELBTN.textSize, PANELBTN.textWeight);
+    const QFont f = Kit::font(PANELBTN.text);
     const qreal lead = glyph ? PANELBTN.icon + PANELBTN.gap : 0;
     const qreal room = qMax<qreal>(0, width() - 2 * PANELBTN.sidePad - lead);
     const QString title = Kit::elide(I18n::t(source), f, room);

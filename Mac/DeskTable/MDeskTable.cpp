@@ -2,12 +2,14 @@
 
 #include "Core/UserDefaults.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/DeskTable/DeskTableAccess.h"
 #include "Mac/DeskTable/DeskTableStyle.h"
 #include "Mac/DeskTable/MDeskTableHeader.h"
 #include "Mac/Palette.h"
 
 #include "Core/data/I18n.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QJsonObject>
@@ -32,6 +34,11 @@ MDeskTable::MDeskTable(const QString &name, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(DESKTABLE.rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&DeskTableAccess::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 MDeskTable::~MDeskTable() = default;
@@ -97,6 +104,17 @@ void MDeskTable::setSelInternal(QSet<QString> sel)
         return;
     selection = std::move(sel);
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent within(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&within);
+        // One row left selected: name it, as a click or an arrow key does.
+        const int only = selection.size() == 1 ? flatIndexOf(*selection.cbegin()) : -1;
+        if (only >= 0 && !cols.isEmpty()) {
+            QAccessibleEvent picked(this, QAccessible::Selection);
+            picked.setChild(DeskTableAccess::childIndex(only, 0, int(cols.size())));
+            QAccessible::updateAccessibility(&picked);
+        }
+    }
     Q_EMIT selChanged(selection);
 }
 
@@ -180,6 +198,10 @@ void MDeskTable::rebuild()
         y += lines[i].row >= 0 ? DESKTABLE.rowHeight : DESKTABLE.groupHeight;
     }
     tops[lines.size()] = y;
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
     relayout();
 }
 
@@ -413,6 +435,34 @@ int MDeskTable::flatIndexOf(const QString &id) const
 int MDeskTable::rowNumber(const QString &id) const
 {
     return flatIndexOf(id);
+}
+
+QString MDeskTable::rowId(int flatIndex) const
+{
+    if (!src || flatIndex < 0 || size_t(flatIndex) >= flat.size())
+        return {};
+    return src->id(flat[size_t(flatIndex)]);
+}
+
+QString MDeskTable::cellText(int flatIndex, int col) const
+{
+    if (!src || col < 0 || col >= cols.size() || flatIndex < 0 || size_t(flatIndex) >= flat.size())
+        return {};
+    const int row = flat[size_t(flatIndex)];
+    return src->cell(col, row, selection.contains(src->id(row))).text;
+}
+
+int MDeskTable::rowAt(int y) const
+{
+    const int li = lineAt(y);
+    return li < 0 ? -1 : lines[size_t(li)].num;
+}
+
+QString MDeskTable::columnTitle(int col) const
+{
+    if (col < 0 || col >= cols.size())
+        return {};
+    return I18n::t(cols.at(col).title);
 }
 
 int MDeskTable::groupCount(const QString &key) const
@@ -691,8 +741,8 @@ void MDeskTable::paintHead(QPainter &p, const Head &h, const QRect &r)
 {
     p.fillRect(r, QColor(W::c().deskBg));
     const bool right = rtl();
-    const QFont nameFont = Kit::font(DESKTABLE.groupNameSize, DESKTABLE.groupNameWeight);
-    const QFont countFont = Kit::font(DESKTABLE.groupCountSize, DESKTABLE.groupCountWeight);
+    const QFont nameFont = Kit::font(DESKTABLE.groupName);
+    const QFont countFont = Kit::font(DESKTABLE.groupCount);
     const QString caption = groupCaption ? groupCaption(h.key) : h.key;
     const QString count = QString::number(h.count);
     const qreal room = r.width() - 2 * DESKTABLE.cellPad;
@@ -725,7 +775,7 @@ void MDeskTable::paintRow(QPainter &p, const Line &line, const QRect &r)
     DeskCellState state;
     state.selected = selected;
     state.rtl = right;
-    state.ink = selected ? QColor(Qt::white) : QColor(W::c().ink);
+    state.ink = selected ? W::c().white.now() : W::c().ink.now();
     for (int c = 0; c < cols.size(); ++c) {
         const ColGeom &g = geom[size_t(c)];
         if (g.w <= 0)

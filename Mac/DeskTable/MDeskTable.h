@@ -45,6 +45,9 @@ class MDeskTableHeader;
 // new tab) opens; Down and Up move (Shift grows the selection), Return opens (Alt:
 // new tab), Space previews, Escape clears the selection, Ctrl+A selects all. A
 // secondary click opens the row menu.
+//
+// Assistive technology sees a table of the rows in display order, with the column
+// titles as headers and the page's selection as selected rows (DeskTableAccess).
 class MDeskTable : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -111,6 +114,15 @@ public:
     int lineCount() const { return int(lines.size()); }
     // The row number of a row id (its position in the display list), or -1.
     int rowNumber(const QString &id) const;
+    // The rows in the display list, and what one of them shows: its id, and the
+    // text of a cell (empty for a cell that draws itself).
+    int rowCount() const { return int(flat.size()); }
+    QString rowId(int flatIndex) const;
+    QString cellText(int flatIndex, int col) const;
+    // The row under a height in the viewport, -1 over a group line or no line.
+    int rowAt(int y) const;
+    // A column's header title as shown (translated).
+    QString columnTitle(int col) const;
     // The count and caption of the group line with a key, -1 when none.
     int groupCount(const QString &key) const;
 

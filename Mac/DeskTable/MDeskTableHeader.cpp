@@ -115,7 +115,7 @@ void MDeskTableHeader::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     p.fillRect(rect(), QColor(W::c().deskBg));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QFont titleFont = Kit::font(DESKTABLE.titleSize, DESKTABLE.titleWeight);
+    const QFont titleFont = Kit::font(DESKTABLE.title);
     const int sorted = table->resolvedSortCol() >= 0 ? table->resolvedSortCol() : -1;
     for (int c = 0; c < table->columnCount(); ++c) {
         const DeskColSpec &spec = table->cols.at(c);

@@ -18,7 +18,7 @@ MNotBuilt::MNotBuilt(AppModel &app, MRouter &router, MScreen screen, QWidget *pa
     auto *card = new MCard(30);
     auto *text = new MText(QStringLiteral(u"המסך הזה עוד לא הגיע לאפליקציה במחשב. בינתיים הוא באתר."));
     text->setObjectName(QStringLiteral("notBuiltText"));
-    text->setFont(13.09, 400);
+    text->setFont(Type::body);
     text->setMaxLines(0);
     card->addWidget(text);
     card->contentLayout()->addSpacing(16);

@@ -22,14 +22,14 @@ MScreenPlaceholder::MScreenPlaceholder(MRouter &router, MScreen screen, QString 
     auto *card = new MCard(30);
     auto *heading = new MText(route.title());
     heading->setObjectName(QStringLiteral("placeholderTitle"));
-    heading->setFont(15.4 * RubikFont::TEXT_SCALE, 600);
+    heading->setFont(Type::body.at(Type::SEMIBOLD));
     card->addWidget(heading);
     card->contentLayout()->addSpacing(8);
     // Names of code, shown as they are.
     auto *what = new MText(name + QStringLiteral(" · ") + describe(route));
     what->setObjectName(QStringLiteral("placeholderRoute"));
     what->setVerbatim(true);
-    what->setFont(13.09, 400);
+    what->setFont(Type::body);
     what->setColor(W::c().sub);
     what->setMaxLines(0);
     card->addWidget(what);

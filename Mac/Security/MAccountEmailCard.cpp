@@ -35,7 +35,7 @@ MHandButton *textButton(MText *&label, const QString &text, const Color &color, 
     auto *b = new PlainButton(parent);
     auto *row = new QHBoxLayout(b);
     row->setContentsMargins(0, 0, 0, 0);
-    label = SecKit::text(text, 12.155, 600, color, b);
+    label = SecKit::text(text, Type::callout.at(Type::SEMIBOLD), color, b);
     row->addWidget(label);
     b->setAction(std::move(action));
     return b;
@@ -53,7 +53,7 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
 
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(SecKit::text(QStringLiteral("אימייל החשבון"), 14.025, 640, W::c().ink, this));
+    head->addWidget(SecKit::text(QStringLiteral("אימייל החשבון"), Type::headline, W::c().ink, this));
     head->addStretch(1);
     edit = new PlainButton(this);
     edit->setFixedHeight(26);
@@ -63,19 +63,19 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     editRow->setSpacing(5);
     const Color grey = W::c().sub;
     editRow->addWidget(new MIcon(Icons::Edit(), 14, grey, false, edit));
-    editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), 10.71, 600, grey, edit));
+    editRow->addWidget(SecKit::text(QStringLiteral("עריכה"), Type::tiny.at(Type::SEMIBOLD), grey, edit));
     edit->setAction(std::move(onEdit));
     head->addWidget(edit);
     col->addLayout(head);
     col->addSpacing(10);
-    MText *why = SecKit::text(QStringLiteral("הכתובת שאיתה נכנסים, ואליה נשלחים קודי האימות"), 11.73, 400, MUTED, this);
+    MText *why = SecKit::text(QStringLiteral("הכתובת שאיתה נכנסים, ואליה נשלחים קודי האימות"), Type::caption, MUTED, this);
     why->setMaxLines(0);
     col->addWidget(why);
     col->addSpacing(18);
     auto *addrRow = new QHBoxLayout;
     addrRow->setSpacing(10);
-    addrRow->addWidget(new MIcon(Icons::Mail(), 20, Color::fixed(0xFF12A37F), false, this));
-    address = SecKit::ltrText(QString(), 14.025, 400, W::c().ink, this);
+    addrRow->addWidget(new MIcon(Icons::Mail(), 20, W::c().check, false, this));
+    address = SecKit::ltrText(QString(), Type::headline.at(Type::REGULAR), W::c().ink, this);
     addrRow->addWidget(address);
     addrRow->addStretch(1);
     col->addLayout(addrRow);
@@ -88,8 +88,8 @@ MAccountEmailCard::MAccountEmailCard(AppModel &app, std::function<void()> onEdit
     google->addWidget(new GoogleG(20, this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), 13.09, 400, W::c().ink, this));
-    gsub = SecKit::text(QString(), 11.22, 400, MUTED, this);
+    texts->addWidget(SecKit::text(QStringLiteral("כניסה עם Google"), Type::body, W::c().ink, this));
+    gsub = SecKit::text(QString(), Type::footnote, MUTED, this);
     gsub->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     texts->addWidget(gsub, 0, Qt::AlignLeading);
     google->addLayout(texts, 1);
@@ -131,5 +131,5 @@ void MAccountEmailCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 12), QColor(W::c().card));
+    p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.cardRadius), W::c().card.now());
 }

@@ -24,10 +24,9 @@ struct DialogStyle
     qreal radius = 14;
     int tile = 44;
     qreal tileRadius = 12;
-    qreal title = 14.96;
-    qreal sub = 11.73;
+    Type::Face title = Type::title;
+    Type::Face sub = Type::caption;
     qreal close = 20;
-    int scrim = 0x59; // 35 % black
 };
 const DialogStyle DLG;
 
@@ -106,9 +105,9 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     auto *titles = new QVBoxLayout;
     titles->setContentsMargins(0, 2, 0, 0);
     titles->setSpacing(5);
-    head = SecKit::text(title, DLG.title, 650, W::c().ink, panel);
+    head = SecKit::text(title, DLG.title, W::c().ink, panel);
     head->setMaxLines(0);
-    note = SecKit::text(QString(), DLG.sub, 400, W::c().muted, panel);
+    note = SecKit::text(QString(), DLG.sub, W::c().muted, panel);
     note->setVerbatim(true);
     note->setMaxLines(0);
     titles->addWidget(head);
@@ -195,7 +194,7 @@ void MAcctDialog::close()
 void MAcctDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, DLG.scrim));
+    p.fillRect(rect(), W::c().dialogScrim.now());
 }
 
 void MAcctDialog::mousePressEvent(QMouseEvent *event)

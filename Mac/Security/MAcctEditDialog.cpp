@@ -46,7 +46,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(7);
         row->addWidget(new MIcon(Icons::Trash(), 18, BAD, false, this));
-        row->addWidget(SecKit::text(QStringLiteral("הסרת הטלפון"), 12.155, 600, BAD, this));
+        row->addWidget(SecKit::text(QStringLiteral("הסרת הטלפון"), Type::callout.at(Type::SEMIBOLD), BAD, this));
     }
 
 protected:
@@ -56,7 +56,7 @@ protected:
 QWidget *titleIcon(MAcctEditDialog::Kind kind)
 {
     return new MIcon(kind == MAcctEditDialog::Kind::phone ? SecKit::ICON_PHONE() : Icons::Mail(), 22,
-                     Color::fixed(0xFF12A37F));
+                     W::c().check);
 }
 
 QString trimmedOf(const QString &text)
@@ -173,7 +173,7 @@ void MAcctEditDialog::build()
             : byCall                 ? QStringLiteral("הקוד מהשיחה")
             : byWhatsapp             ? QStringLiteral("הקוד מהוואטסאפ")
                                      : QStringLiteral("הקוד מה-SMS");
-        codeLabel = SecKit::text(label, 11.73, 400, LABEL_GREY, block);
+        codeLabel = SecKit::text(label, Type::caption, LABEL_GREY, block);
         labelRow->addWidget(codeLabel);
         checking = new MSpinner(MSpinner::Size::Mini, block);
         good = new MIcon(Icons::Check(), 16, GOOD, false, block);
@@ -192,7 +192,7 @@ void MAcctEditDialog::build()
             typed(c);
         });
         col->addWidget(boxes, 0, Qt::AlignLeading);
-        noteLine = SecKit::text(QString(), 10.71, 400, MUTED, block);
+        noteLine = SecKit::text(QString(), Type::tiny, MUTED, block);
         noteLine->setAlign(MText::Align::Center);
         noteLine->setMaxLines(0);
         col->addWidget(noteLine);
@@ -241,7 +241,7 @@ void MAcctEditDialog::build()
             auto *col = new QVBoxLayout(block);
             col->setContentsMargins(0, 0, 0, 0);
             col->setSpacing(7);
-            col->addWidget(SecKit::text(QStringLiteral("איך לקבל את הקוד"), 11.73, 400, LABEL_GREY, block));
+            col->addWidget(SecKit::text(QStringLiteral("איך לקבל את הקוד"), Type::caption, LABEL_GREY, block));
             const bool three = offered.size() >= 3;
             QBoxLayout *list = three ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
             list->setSpacing(three ? 8 : 10);

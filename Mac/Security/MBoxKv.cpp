@@ -12,7 +12,7 @@ MBoxKv::MBoxKv(const QString &label, QWidget *value, QWidget *parent) : QWidget(
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(14);
-    key = SecKit::text(label, 12.75, 400, W::c().sub, this);
+    key = SecKit::text(label, Type::label, W::c().sub, this);
     row->addWidget(key, 0, Qt::AlignVCenter);
     row->addStretch(1);
     value->setParent(this);

@@ -11,7 +11,7 @@ MBoxPara::MBoxPara(const QString &text, qreal top, QWidget *parent) : QWidget(pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(16, qRound(top), 16, 12);
-    para = SecKit::text(text, 12.155, 400, W::c().sub, this);
+    para = SecKit::text(text, Type::callout, W::c().sub, this);
     para->setVerbatim(true);
     para->setMaxLines(0);
     box->addWidget(para);

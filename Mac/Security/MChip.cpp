@@ -38,11 +38,11 @@ Color MChip::textColor() const
 Color MChip::fillColor() const
 {
     switch (kind) {
-    case MChipTone::own: return Color::dyn(0xFFDBF1EC, 0xFF1F342F);
-    case MChipTone::wait: return Color::dyn(0xFFFCEECC, 0xFF4A3C1A);
-    case MChipTone::crit: return Color::dyn(0xFFF6E3E2, 0xFF3B302F);
+    case MChipTone::own: return W::c().chipOwn;
+    case MChipTone::wait: return W::c().chipWait;
+    case MChipTone::crit: return W::c().chipCrit;
     case MChipTone::plain: return SecKit::TINT_GREY().wash;
-    case MChipTone::new_: return Color::dyn(0xFFE2ECF8, 0xFF212B37);
+    case MChipTone::new_: return W::c().chosenFill;
     }
     return {};
 }
@@ -69,7 +69,7 @@ void MChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 999), fillColor().now());
+    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), fillColor().now());
     p.setFont(font());
     p.setPen(textColor().now());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));

@@ -28,8 +28,8 @@ MDeleteAccountCard::MDeleteAccountCard(AppModel &app, QWidget *parent) : MCard(3
     auto *col = new QVBoxLayout(press);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
-    col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), 12.75, 600, W::c().danger, press));
-    col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), 11.05, 400,
+    col->addWidget(SecKit::text(QStringLiteral("מחיקת החשבון"), Type::label.at(Type::SEMIBOLD), W::c().danger, press));
+    col->addWidget(SecKit::text(QStringLiteral("סגירת החשבון ומחיקת הפרטים שבו"), Type::compact,
                                 W::c().sub, press));
     press->setAction([this] { open(); });
     addWidget(press);

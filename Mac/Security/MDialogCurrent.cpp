@@ -14,8 +14,8 @@ MDialogCurrent::MDialogCurrent(const QString &label, const QString &value, QWidg
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setSpacing(12);
-    key = SecKit::text(label, 12.155, 400, W::c().muted, this);
-    val = SecKit::ltrText(value, 12.155, 600, W::c().ink, this);
+    key = SecKit::text(label, Type::callout, W::c().muted, this);
+    val = SecKit::ltrText(value, Type::callout.at(Type::SEMIBOLD), W::c().ink, this);
     row->addWidget(key);
     row->addStretch(1);
     row->addWidget(val);
@@ -40,7 +40,7 @@ void MDialogCurrent::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     if (filled())
-        p.fillPath(Kit::rounded(QRectF(rect()), 10), QColor(0xFF2A2A2Au));
+        p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.rowRadius), W::c().darkBox.now());
     else
-        p.fillRect(QRectF(0, 0, width(), 1), QColor(W::c().divider));
+        p.fillRect(QRectF(0, 0, width(), SecKit::CARDS.divider), W::c().divider.now());
 }

@@ -4,7 +4,7 @@
 
 MDialogErr::MDialogErr(const QString &text, QWidget *parent) : MText(text, parent)
 {
-    setFont(11.73, 400);
+    setFont(Type::caption);
     setColor(W::c().danger);
     setMaxLines(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

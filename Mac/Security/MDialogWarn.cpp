@@ -24,9 +24,9 @@ MDialogWarn::MDialogWarn(const QString &title, const QString &text, QWidget *par
     row->addLayout(iconBox);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
-    head = SecKit::text(title, 11.73, 600, W::c().ink, this);
+    head = SecKit::text(title, Type::caption.at(Type::SEMIBOLD), W::c().ink, this);
     head->setMaxLines(0);
-    para = SecKit::text(text, 11.73, 400, W::c().ink, this);
+    para = SecKit::text(text, Type::caption, W::c().ink, this);
     para->setVerbatim(true);
     para->setMaxLines(0);
     col->addWidget(head);
@@ -43,5 +43,5 @@ void MDialogWarn::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 10), Color::dyn(0xFFF8E9E4, 0xFF39311D).now());
+    p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.rowRadius), W::c().warnBox.now());
 }

@@ -32,15 +32,15 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillPath(Kit::rounded(r, 999), QColor(W::c().card));
-        Kit::strokeRounded(p, r, 999, 1, W::c().stroke.now(), true);
+        p.fillPath(Kit::rounded(r, Kit::CAPSULE), QColor(W::c().card));
+        Kit::strokeRounded(p, r, Kit::CAPSULE, 1, W::c().stroke.now(), true);
     }
 };
 
 QWidget *headerIcon(const std::optional<GoogleUnlinked> &unlinked)
 {
     if (unlinked)
-        return new MIcon(Icons::Check(), 22, Color::fixed(0xFF12A37F));
+        return new MIcon(Icons::Check(), 22, W::c().check);
     return new GoogleG(22);
 }
 
@@ -88,7 +88,7 @@ MGoogleLinkDialog::MGoogleLinkDialog(AppModel &app, std::optional<GoogleUnlinked
     mark = new GoogleG(20, google);
     inner->addWidget(spin, 0, Qt::AlignVCenter);
     inner->addWidget(mark, 0, Qt::AlignVCenter);
-    inner->addWidget(SecKit::text(QStringLiteral("המשך עם Google"), 11.9, 600, W::c().ink, google), 0, Qt::AlignVCenter);
+    inner->addWidget(SecKit::text(QStringLiteral("המשך עם Google"), Type::small, W::c().ink, google), 0, Qt::AlignVCenter);
     google->setAction([this] { link(); });
     row->addWidget(google);
     row->addStretch(1);

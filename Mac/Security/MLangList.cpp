@@ -22,13 +22,13 @@ struct LangStyle
     int gap = 13;
     int padY = 12;
     int padX = 2;
-    qreal name = 13.09;
-    qreal note = 11.22;
+    Type::Face name = Type::body;
+    Type::Face note = Type::footnote;
     int maxWidth = 440;
 };
 const LangStyle LANG;
 
-const Color ACCENT = Color::fixed(0xFF12A37F);
+const Color ACCENT = W::c().check;
 const Color MUTED = W::c().muted;
 const Color PRIMARY = W::c().ink;
 
@@ -49,13 +49,13 @@ MLangRow::MLangRow(const QString &code, bool current, std::function<void()> acti
     if (code == QLatin1String("auto")) {
         auto *col = new QVBoxLayout;
         col->setSpacing(0);
-        name = SecKit::text(QStringLiteral("אוטומטית, לפי המכשיר"), LANG.name, 400, PRIMARY, this);
+        name = SecKit::text(QStringLiteral("אוטומטית, לפי המכשיר"), LANG.name, PRIMARY, this);
         col->addWidget(name);
         auto *now = new QHBoxLayout;
         now->setSpacing(4);
-        now->addWidget(SecKit::text(QStringLiteral("כרגע:"), LANG.note, 400, MUTED, this));
+        now->addWidget(SecKit::text(QStringLiteral("כרגע:"), LANG.note, MUTED, this));
         const QString device = I18n::autoLang();
-        deviceName = SecKit::text(nameOf(device), LANG.note, 400, MUTED, this);
+        deviceName = SecKit::text(nameOf(device), LANG.note, MUTED, this);
         deviceName->setVerbatim(true);
         deviceName->setLayoutDirection(SecKit::directionOf(device));
         now->addWidget(deviceName);
@@ -63,7 +63,7 @@ MLangRow::MLangRow(const QString &code, bool current, std::function<void()> acti
         col->addLayout(now);
         row->addLayout(col, 1);
     } else {
-        name = SecKit::text(nameOf(code), LANG.name, 400, PRIMARY, this);
+        name = SecKit::text(nameOf(code), LANG.name, PRIMARY, this);
         name->setVerbatim(true);
         // Each name reads in its own direction; the row keeps it at the leading edge.
         name->setLayoutDirection(SecKit::directionOf(code));

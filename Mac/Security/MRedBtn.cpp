@@ -4,6 +4,7 @@
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
+#include "Mac/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,7 +17,7 @@ struct RedStyle
     int gap = 6;
     qreal radius = 7;
     qreal icon = 17;
-    qreal title = 12.665;
+    Type::Face title = Type::control;
     quint32 fill = 0xFFD93025;
     qreal hoverLift = 0.03;
 };
@@ -32,16 +33,16 @@ MRedBtn::MRedBtn(const QString &title, std::optional<IconDef> icon, std::functio
     row->setContentsMargins(RED.padX, 0, RED.padX, 0);
     row->setSpacing(RED.gap);
     row->addStretch(1);
-    spin->setColor(Color::fixed(0xFFFFFFFF));
+    spin->setColor(W::c().white);
     spin->hide();
     row->addWidget(spin, 0, Qt::AlignVCenter);
     if (icon) {
-        glyph = new MIcon(*icon, RED.icon, Color::fixed(0xFFFFFFFF), false, this);
+        glyph = new MIcon(*icon, RED.icon, W::c().white, false, this);
         row->addWidget(glyph, 0, Qt::AlignVCenter);
     }
     label = new MText(title, this);
-    label->setFont(RED.title, 600);
-    label->setColor(Color::fixed(0xFFFFFFFF));
+    label->setFont(RED.title);
+    label->setColor(W::c().white);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);
     setAction([this, action = std::move(action)] {

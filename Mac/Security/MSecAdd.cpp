@@ -18,7 +18,7 @@ MSecAdd::MSecAdd(const QString &title, const IconDef &icon, bool crit, std::func
     row->setContentsMargins(16, 13, 16, 14);
     row->setSpacing(8);
     row->addWidget(new MIcon(icon, 18, ink, false, this), 0, Qt::AlignVCenter);
-    label = SecKit::text(title, 13.09, 600, ink, this);
+    label = SecKit::text(title, Type::body.at(Type::SEMIBOLD), ink, this);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);
     setAction([this, action = std::move(action)] {

@@ -3,6 +3,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
 #include "Mac/Security/MSecTile.h"
 
 #include <QHBoxLayout>
@@ -23,8 +24,8 @@ MSecBox::MSecBox(const QString &title, const QString &sub, const IconDef &icon, 
     headRow->addWidget(new MSecTile(icon, tint, this), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    head = SecKit::text(title, 14.025, 700, W::c().ink, this);
-    note = SecKit::text(sub, 11.22, 400, W::c().sub, this);
+    head = SecKit::text(title, Type::headline.at(Type::BOLD), W::c().ink, this);
+    note = SecKit::text(sub, Type::footnote, W::c().sub, this);
     note->setMaxLines(0);
     texts->addWidget(head);
     texts->addWidget(note);
@@ -49,5 +50,5 @@ void MSecBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 14), QColor(W::c().card));
+    p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.boxRadius), W::c().card.now());
 }

@@ -21,7 +21,7 @@ struct RowStyle
     int gap = 12;
     int titleGap = 8;
     int lineGap = 2;
-    qreal title = 14.025;
+    Type::Face title = Type::headline.at(Type::SEMIBOLD);
     qreal sub = 11.475;
     qreal chevron = 18;
 };
@@ -43,7 +43,7 @@ MSecRow::MSecRow(const IconDef &icon, const QString &title, std::optional<Chip> 
     col->setSpacing(ROW.lineGap);
     auto *top = new QHBoxLayout;
     top->setSpacing(ROW.titleGap);
-    head = SecKit::text(title, ROW.title, 600, W::c().ink, this);
+    head = SecKit::text(title, ROW.title, W::c().ink, this);
     head->setVerbatim(true);
     head->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     top->addWidget(head);

@@ -15,9 +15,9 @@ MSecurityFail::MSecurityFail(std::function<void()> retry, QWidget *parent) : QWi
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(30, 30, 30, 30);
     col->setSpacing(0);
-    col->addWidget(SecKit::text(QStringLiteral("אבטחה"), 14.025, 640, W::c().ink, this));
+    col->addWidget(SecKit::text(QStringLiteral("אבטחה"), Type::headline, W::c().ink, this));
     col->addSpacing(10);
-    MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), 11.73, 400,
+    MText *why = SecKit::text(QStringLiteral("לא הצלחנו לטעון את הגדרות האבטחה. בדקו את החיבור ונסו שוב."), Type::caption,
                               W::c().muted, this);
     why->setMaxLines(0);
     col->addWidget(why);
@@ -31,5 +31,5 @@ void MSecurityFail::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), 12), QColor(W::c().card));
+    p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.cardRadius), W::c().card.now());
 }

@@ -30,9 +30,9 @@ MSmsBox::MSmsBox(const SmsStatus &sms, std::function<void()> onEdit, QWidget *pa
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     addContent(new MSecLine(true, this));
     if (sms.enrolled)
-        phone = SecKit::ltrText(sms.phone, 12.75, 600, W::c().ink);
+        phone = SecKit::ltrText(sms.phone, Type::label.at(Type::SEMIBOLD), W::c().ink);
     else
-        phone = SecKit::text(QStringLiteral("עוד לא נוסף מספר"), 12.75, 500, W::c().sub);
+        phone = SecKit::text(QStringLiteral("עוד לא נוסף מספר"), Type::label.at(Type::MEDIUM), W::c().sub);
     addContent(new MBoxKv(QStringLiteral("טלפון"), phone, this));
     edit = new MSecAdd(QStringLiteral("עריכה"), Icons::Edit(), false, std::move(onEdit), this);
     addContent(edit);

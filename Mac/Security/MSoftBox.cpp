@@ -2,6 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
+#include "Mac/Security/SecKit.h"
 #include "Mac/Theme.h"
 
 #include <QPainter>
@@ -37,7 +38,7 @@ void MSoftBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     if (filled())
-        p.fillPath(Kit::rounded(QRectF(rect()), 14), QColor(0xFF2A2A2Au));
+        p.fillPath(Kit::rounded(QRectF(rect()), SecKit::CARDS.boxRadius), W::c().darkBox.now());
     else
-        p.fillRect(QRectF(0, 0, width(), 1), QColor(W::c().divider));
+        p.fillRect(QRectF(0, 0, width(), SecKit::CARDS.divider), W::c().divider.now());
 }

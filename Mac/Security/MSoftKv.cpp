@@ -20,13 +20,13 @@ MSoftKv::MSoftKv(const QString &label, const QString &value, bool first, bool lt
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 11, 0, 11);
     row->setSpacing(14);
-    key = SecKit::text(label, 12.665, 400, W::c().sub, this);
+    key = SecKit::text(label, Type::control.at(Type::REGULAR), W::c().sub, this);
     row->addWidget(key);
     row->addStretch(1);
     if (ltr) {
-        val = SecKit::ltrText(value, 12.665, 600, W::c().ink, this);
+        val = SecKit::ltrText(value, Type::control, W::c().ink, this);
     } else {
-        val = SecKit::text(value, 12.665, 600, W::c().ink, this);
+        val = SecKit::text(value, Type::control, W::c().ink, this);
         val->setLayoutDirection(SecKit::langDirection());
     }
     row->addWidget(val);

@@ -10,7 +10,7 @@
 namespace {
 struct OptStyle
 {
-    qreal size = 12.665;
+    Type::Face title = Type::control; // chosen; the others are regular
     qreal padX = 20;
     qreal padY = 9;
     qreal minWidth = 92;
@@ -38,21 +38,21 @@ void MThemeOpt::setOn(bool on)
 QColor MThemeOpt::fillColor() const
 {
     if (isOn)
-        return argb(0xFF12A37F);
+        return W::c().check.now();
     if (hovered())
         return W::c().hover.now();
-    return QColor(0, 0, 0, 0);
+    return Qt::transparent;
 }
 
 QColor MThemeOpt::textColor() const
 {
-    return isOn ? QColor(Qt::white) : W::c().sub.now();
+    return isOn ? W::c().white.now() : W::c().sub.now();
 }
 
 QSize MThemeOpt::sizeHint() const
 {
     // The bold form's width is kept whichever weight is drawn.
-    const QFontMetricsF bold(Kit::font(OPT.size, 600));
+    const QFontMetricsF bold(Kit::font(OPT.title));
     const qreal w = std::max(OPT.minWidth, std::ceil(bold.horizontalAdvance(I18n::t(source))) + 2 * OPT.padX);
     return QSizeF(w, std::ceil(bold.height()) + 2 * OPT.padY).toSize();
 }
@@ -61,7 +61,7 @@ void MThemeOpt::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), fillColor());
-    p.setFont(Kit::font(OPT.size, isOn ? 600 : 400));
+    p.setFont(Kit::font(isOn ? OPT.title : OPT.title.at(Type::REGULAR)));
     p.setPen(textColor());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
 }

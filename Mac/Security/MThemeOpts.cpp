@@ -2,7 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Security/MThemeOpt.h"
-#include "Mac/Theme.h"
+#include "Mac/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,6 +14,8 @@ struct OptsStyle
 {
     qreal radius = 9;
     int shadowRoom = 4;
+    Kit::Shadow near{W::c().shadowNear, 1, QPointF(0, 1)};
+    Kit::Shadow far{W::c().shadowFar, 3, QPointF(0, 2)};
 };
 const OptsStyle OPTS;
 } // namespace
@@ -57,12 +59,10 @@ void MThemeOpts::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const QRectF box = QRectF(rect()).adjusted(OPTS.shadowRoom, OPTS.shadowRoom, -OPTS.shadowRoom, -OPTS.shadowRoom);
-    const bool dark = Theme::shared().dark();
-    if (!dark) {
-        Kit::paintShadow(p, box, OPTS.radius, Kit::Shadow{QColor(0, 0, 0, 26), 1, QPointF(0, 1)});
-        Kit::paintShadow(p, box, OPTS.radius, Kit::Shadow{QColor(0, 0, 0, 20), 3, QPointF(0, 2)});
-    }
-    p.fillPath(Kit::rounded(box, OPTS.radius), dark ? argb(0xFF2A2A2A) : QColor(Qt::white));
+    // The shadows are clear in the dark appearance.
+    Kit::paintShadow(p, box, OPTS.radius, OPTS.near);
+    Kit::paintShadow(p, box, OPTS.radius, OPTS.far);
+    p.fillPath(Kit::rounded(box, OPTS.radius), W::c().segment.now());
 }
 
 void MThemeOpts::resizeEvent(QResizeEvent *event)

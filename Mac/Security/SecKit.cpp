@@ -8,25 +8,25 @@ namespace SecKit {
 
 const Tint &TINT_GREY()
 {
-    static const Tint tint{W::c().icon, Color::dyn(0xFFF5F5F5, 0xFF2A2A2A)};
+    static const Tint tint{W::c().icon, W::c().tintGreyWash};
     return tint;
 }
 
 const Tint &TINT_GREEN()
 {
-    static const Tint tint{Color::fixed(0xFF12A37F), Color::dyn(0xFFDEF2ED, 0xFF1F332E)};
+    static const Tint tint{W::c().check, W::c().tintGreenWash};
     return tint;
 }
 
 const Tint &TINT_BLUE()
 {
-    static const Tint tint{Color::fixed(0xFF2A78D6), Color::dyn(0xFFE3EEFA, 0xFF222C38)};
+    static const Tint tint{W::c().tileBlue, W::c().tintBlueWash};
     return tint;
 }
 
 const Tint &TINT_AMBER()
 {
-    static const Tint tint{Color::fixed(0xFFC98500), Color::dyn(0xFFFEF3E3, 0xFF3A3122)};
+    static const Tint tint{W::c().tintAmber, W::c().tintAmberWash};
     return tint;
 }
 
@@ -43,6 +43,16 @@ const IconDef &ICON_CALL()
 {
     static const IconDef icon(1.8, {QString::fromLatin1(CALL_PATH)}, {}, false, false);
     return icon;
+}
+
+MText *text(const QString &source, const Type::Face &face, const Color &color, QWidget *parent)
+{
+    return text(source, face.px, face.weight, color, parent);
+}
+
+MText *ltrText(const QString &value, const Type::Face &face, const Color &color, QWidget *parent)
+{
+    return ltrText(value, face.px, face.weight, color, parent);
 }
 
 MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent)

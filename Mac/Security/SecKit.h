@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Components/TypeScale.h"
 #include "Shared/IconDef.h"
 
 #include <QString>
@@ -14,6 +15,16 @@ class QWidget;
 // Shared values of the account-security views: the colour pairs of their tiles,
 // the phone and handset icons, and the small text helpers every card uses.
 namespace SecKit {
+
+// The corners and lines the security cards share.
+struct CardStyle
+{
+    qreal cardRadius = 12; // account cards, the failure card
+    qreal boxRadius = 14; // boxed sections, soft boxes in the dark appearance
+    qreal rowRadius = 10; // current-value rows in the dark appearance, warning boxes
+    qreal divider = 1; // the line over soft boxes and rows in the light appearance
+};
+inline const CardStyle CARDS;
 
 // A pair of colours: the icon's colour and the tile (wash) behind it.
 struct Tint
@@ -38,8 +49,10 @@ inline constexpr const char *CALL_PATH =
     "M5 4h4l2 5-2.5 1.5a11 11 0 005 5L15 13l5 2v4a2 2 0 01-2 2A16 16 0 013 6a2 2 0 012-2z";
 
 // A painted text of the kit (translated when drawn unless verbatim).
+MText *text(const QString &source, const Type::Face &face, const Color &color, QWidget *parent = nullptr);
 MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent = nullptr);
 // A text shown as given and laid out left to right (addresses, numbers, names).
+MText *ltrText(const QString &value, const Type::Face &face, const Color &color, QWidget *parent = nullptr);
 MText *ltrText(const QString &value, qreal px, qreal weight, const Color &color, QWidget *parent = nullptr);
 
 // A value wrapped in a left-to-right isolate (U+2066 … U+2069).

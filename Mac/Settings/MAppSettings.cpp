@@ -68,7 +68,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const qreal w = Kit::textWidth(I18n::t(title), Kit::font(13.09, 650));
+        const qreal w = Kit::textWidth(I18n::t(title), Kit::font(Type::body.at(Type::HEAVY)));
         return QSize(qCeil(w) + 32, 50);
     }
 
@@ -78,7 +78,7 @@ protected:
         QPainter p(this);
         const bool on = selected();
         const QColor ink = (on ? TAB_ON : TAB_OFF).now();
-        p.setFont(Kit::font(13.09, on ? 650 : 400));
+        p.setFont(Kit::font(Type::body.at(on ? Type::HEAVY : Type::REGULAR)));
         p.setPen(ink);
         p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
         if (on)
@@ -492,8 +492,8 @@ void MAppSettings::buildApp()
     rowBox->addWidget(menuSwitch, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בלוח המערכת"), 12.665, 400, W::c().ink, row));
-    MText *hint = SecKit::text(QStringLiteral("נפתח עם המחשב, וממשיך לעבוד גם כשהחלון סגור"), 11.22, 400,
+    texts->addWidget(SecKit::text(QStringLiteral("\u200FPelvo בלוח המערכת"), Type::control.at(Type::REGULAR), W::c().ink, row));
+    MText *hint = SecKit::text(QStringLiteral("נפתח עם המחשב, וממשיך לעבוד גם כשהחלון סגור"), Type::footnote,
                                W::c().sub, row);
     hint->setMaxLines(0);
     texts->addWidget(hint);
@@ -503,7 +503,7 @@ void MAppSettings::buildApp()
 
     auto *version = new MCard(30, appView);
     version->addWidget(new MCardHead(QStringLiteral("גרסה"), std::nullopt, version));
-    MText *line = SecKit::text(macVersionLine(), 11.73, 400, W::c().muted, version);
+    MText *line = SecKit::text(macVersionLine(), Type::caption, W::c().muted, version);
     line->setVerbatim(true);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     version->addWidget(line);

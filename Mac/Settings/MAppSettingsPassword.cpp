@@ -105,7 +105,7 @@ QWidget *MAppSettings::buildPassword()
     code->setSpacing(5);
     auto *head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addWidget(SecKit::text(QStringLiteral("קוד אימות"), 11.73, 400, LABEL_GREY, codeBlock));
+    head->addWidget(SecKit::text(QStringLiteral("קוד אימות"), Type::caption, LABEL_GREY, codeBlock));
     codeChecking = new MSpinner(MSpinner::Size::Mini, codeBlock);
     codeGood = new MIcon(Icons::Check(), 16, GOOD, false, codeBlock);
     codeBad = new MIcon(Icons::Close(), 16, BAD, false, codeBlock);
@@ -129,11 +129,11 @@ QWidget *MAppSettings::buildPassword()
         passCodeChanged(c);
     });
     code->addWidget(codeBoxes);
-    codeNote = SecKit::text(QString(), 10.71, 400, MUTED, codeBlock);
+    codeNote = SecKit::text(QString(), Type::tiny, MUTED, codeBlock);
     codeNote->setVerbatim(true);
     codeNote->setMaxLines(0);
     code->addWidget(codeNote);
-    MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."), 10.71, 400,
+    MText *spam = SecKit::text(QStringLiteral("לא מוצאים את המייל? בודקים גם בתיקיית הספאם, ומסמנים שהוא לא ספאם."), Type::tiny,
                                MUTED, codeBlock);
     spam->setMaxLines(0);
     code->addSpacing(10);
@@ -161,7 +161,7 @@ QWidget *MAppSettings::buildPassword()
     group->addWidget(next2Input);
     col->addLayout(group);
 
-    errorLine = SecKit::text(QString(), 11.9, 400, BAD, card);
+    errorLine = SecKit::text(QString(), Type::small.at(Type::REGULAR), BAD, card);
     errorLine->setMaxLines(0);
     col->addWidget(errorLine);
 

@@ -16,13 +16,14 @@ namespace {
 struct BrandStyle
 {
     qreal height = 42;
-    qreal titlePx = 11.9, titleWeight = 600;
+    Type::Face title = Type::small;
     qreal appleMark = 17, appleGap = 8;
+    qreal appleBox = 24; // the apple mark's design box
     qreal googleMark = 20, googleGap = 10;
     qreal googleRadius = 7;
     qreal outline = 1;
-    Color appleFill = Color::dyn(0xFF000000, 0xFFFFFFFF);
-    Color appleInk = Color::dyn(0xFFFFFFFF, 0xFF000000);
+    Color appleFill = W::c().brandFill;
+    Color appleInk = W::c().brandInk;
     Color googleFill = W::c().card;
     Color googleLine = W::c().stroke;
     Color googleInk = W::c().ink;
@@ -58,7 +59,7 @@ QSize MBrandButton::sizeHint() const
 {
     const BrandStyle &s = BRAND;
     const qreal mark = kind == Brand::apple ? s.appleMark + s.appleGap : s.googleMark + s.googleGap;
-    const qreal text = QFontMetricsF(Kit::font(s.titlePx, s.titleWeight)).horizontalAdvance(I18n::t(title()));
+    const qreal text = QFontMetricsF(Kit::font(s.title)).horizontalAdvance(I18n::t(title()));
     return QSize(qCeil(mark + text) + 32, int(s.height));
 }
 
@@ -75,13 +76,13 @@ void MBrandButton::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     const bool apple = kind == Brand::apple;
     if (apple) {
-        p.fillPath(Kit::rounded(box, 999), s.appleFill.now());
+        p.fillPath(Kit::rounded(box, Kit::CAPSULE), s.appleFill.now());
     } else {
         p.fillPath(Kit::rounded(box, s.googleRadius), s.googleFill.now());
         Kit::strokeRounded(p, box, s.googleRadius, s.outline, s.googleLine.now(), true);
     }
 
-    const QFont f = Kit::font(s.titlePx, s.titleWeight);
+    const QFont f = Kit::font(s.title);
     const QString shown = I18n::t(title());
     const qreal textW = QFontMetricsF(f).horizontalAdvance(shown) + 1;
     const qreal mark = apple ? s.appleMark : s.googleMark;
@@ -97,7 +98,7 @@ void MBrandButton::paintEvent(QPaintEvent *)
     if (apple) {
         p.save();
         p.translate(markBox.topLeft());
-        p.scale(mark / 24.0, mark / 24.0);
+        p.scale(mark / s.appleBox, mark / s.appleBox);
         p.fillPath(appleMark(), ink);
         p.restore();
     } else {

@@ -18,12 +18,12 @@ struct RowStyle
 {
     int pad = 12, gap = 12, lineGap = 2;
     qreal tile = 34, tileRadius = 8;
-    qreal letterPx = 12.75, letterWeight = 650;
-    qreal namePx = 13.09, nameWeight = 600;
-    qreal descPx = 11.22, descWeight = 400;
+    Type::Face letter = Type::label.at(Type::HEAVY);
+    Type::Face name = Type::body.at(Type::SEMIBOLD);
+    Type::Face desc = Type::footnote;
     qreal hoverRadius = 8;
     Color tileFill = W::c().avatar;
-    Color letterInk = Color::fixed(0xFFFFFFFF);
+    Color letterInk = W::c().white;
     Color nameInk = W::c().ink;
     Color descInk = W::c().muted;
     Color hover = W::c().wash;
@@ -46,7 +46,7 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         p.fillPath(Kit::rounded(QRectF(rect()), ROW.tileRadius), ROW.tileFill.now());
-        p.setFont(Kit::font(ROW.letterPx, ROW.letterWeight));
+        p.setFont(Kit::font(ROW.letter));
         p.setPen(ROW.letterInk.now());
         p.drawText(rect(), Qt::AlignCenter, letter);
     }
@@ -71,10 +71,10 @@ MBusinessRow::MBusinessRow(const BusinessRef &business, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(AppModel::displayName(business));
     name->setVerbatim(true);
-    name->setFont(ROW.namePx, ROW.nameWeight);
+    name->setFont(ROW.name);
     name->setColor(ROW.nameInk);
     desc->setVerbatim(true);
-    desc->setFont(ROW.descPx, ROW.descWeight);
+    desc->setFont(ROW.desc);
     desc->setColor(ROW.descInk);
     for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(desc), static_cast<QWidget *>(spinner)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -19,11 +19,11 @@ struct CodePartStyle
     int gap = 10;
     int titleAbove = 4, linksBelow = 4;
     int titleGap = 6;
-    qreal titlePx = 11.9, titleWeight = 600;
+    Type::Face title = Type::small;
     qreal check = 16;
-    qreal errorPx = 12.155, errorWeight = 400;
-    qreal linePx = 11.22, lineWeight = 400;
-    qreal linkPx = 11.9, linkWeight = 600;
+    Type::Face errorText = Type::callout;
+    Type::Face line = Type::footnote;
+    Type::Face linkText = Type::small;
     Color ink = W::c().ink;
     Color good = W::c().ok;
     Color error = W::c().danger;
@@ -43,7 +43,7 @@ const QString PASSWORD_INSTEAD = QStringLiteral("כניסה עם סיסמה במ
 MCodePart::MCodePart(QWidget *parent)
     : QWidget(parent), title(new MText(TITLE)), tick(new MIcon(Icons::Check(), CODEPART.check, CODEPART.good)),
       entry(new MCodeBoxes(BOXES_LABEL)), fade(new QGraphicsOpacityEffect(entry)), under(new MText),
-      linkRow(new QWidget), resend(new MSignInLink(SEND_NEW, CODEPART.linkPx, CODEPART.linkWeight, CODEPART.link))
+      linkRow(new QWidget), resend(new MSignInLink(SEND_NEW, CODEPART.linkText.px, CODEPART.linkText.weight, CODEPART.link))
 {
     const CodePartStyle &s = CODEPART;
     auto *column = new QVBoxLayout(this);
@@ -54,7 +54,7 @@ MCodePart::MCodePart(QWidget *parent)
     auto *titleBox = new QHBoxLayout(titleRow);
     titleBox->setContentsMargins(0, 0, 0, 0);
     titleBox->setSpacing(s.titleGap);
-    title->setFont(s.titlePx, s.titleWeight);
+    title->setFont(s.title);
     title->setColor(s.ink);
     title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     titleBox->addWidget(title, 0, Qt::AlignVCenter);
@@ -99,7 +99,7 @@ void MCodePart::setPassword(std::function<void()> action)
     onPassword = std::move(action);
     if (onPassword && !password) {
         const CodePartStyle &s = CODEPART;
-        password = new MSignInLink(PASSWORD_INSTEAD, s.linkPx, s.linkWeight, s.link, linkRow);
+        password = new MSignInLink(PASSWORD_INSTEAD, s.linkText.px, s.linkText.weight, s.link, linkRow);
         linkRow->layout()->addWidget(password);
         connect(password, &QAbstractButton::clicked, this, [this] {
             if (onPassword)
@@ -131,19 +131,19 @@ void MCodePart::present(const View &view)
     if (view.error) {
         under->setVerbatim(false);
         under->setText(*view.error);
-        under->setFont(s.errorPx, s.errorWeight);
+        under->setFont(s.errorText);
         under->setColor(s.error);
         under->setAlign(MText::Align::Center);
     } else if (view.state == MCodeState::good) {
         under->setVerbatim(false);
         under->setText(GOOD_LINE);
-        under->setFont(s.linePx, s.lineWeight);
+        under->setFont(s.line);
         under->setColor(s.good);
         under->setAlign(MText::Align::Leading);
     } else {
         under->setVerbatim(true);
         under->setText(view.hint);
-        under->setFont(s.linePx, s.lineWeight);
+        under->setFont(s.line);
         under->setColor(s.hint);
         under->setAlign(MText::Align::Leading);
     }

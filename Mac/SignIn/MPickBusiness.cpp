@@ -22,7 +22,7 @@ struct PickStyle
     int width = 440;
     int gap = 16;
     qreal logoHeight = 44;
-    qreal titlePx = 16.15, titleWeight = 650;
+    Type::Face title = Type::largeTitle;
     qreal cardPadding = 8;
     Color logoInk = W::c().navy;
 };
@@ -54,7 +54,7 @@ MPickBusiness::MPickBusiness(AppModel &model, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(PICK.gap);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    title->setFont(PICK.titlePx, PICK.titleWeight);
+    title->setFont(PICK.title);
     title->setColor(W::c().ink);
     title->setAlign(MText::Align::Center);
     title->setMaxLines(0);

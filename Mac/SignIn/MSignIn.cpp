@@ -38,11 +38,11 @@ struct SignInStyle
     int logoBelow = 18;
     int stepGap = 14;
     int taglineBelow = 6;
-    qreal taglinePx = 13.09, taglineWeight = 400;
+    Type::Face tagline = Type::body;
     int errorAbove = 12;
-    qreal errorPx = 12.155, errorWeight = 400;
+    Type::Face errorText = Type::callout;
     int moreAbove = 6;
-    qreal morePx = 12.665, moreWeight = 600;
+    Type::Face more = Type::control;
     qreal moreIcon = 16;
     int moreGap = 6;
     qreal sheetWidth = 400;
@@ -100,7 +100,7 @@ MText *makeTagline()
 {
     const SignInStyle &s = SIGNIN;
     auto *text = new MText(TAGLINE);
-    text->setFont(s.taglinePx, s.taglineWeight);
+    text->setFont(s.tagline);
     text->setColor(s.ink);
     text->setAlign(MText::Align::Center);
     text->setMaxLines(0);
@@ -185,7 +185,7 @@ void MSignIn::build()
     auto *errorBox = new QVBoxLayout(errorWrap);
     errorBox->setContentsMargins(0, s.errorAbove, 0, 0);
     errorText_ = new MText;
-    errorText_->setFont(s.errorPx, s.errorWeight);
+    errorText_->setFont(s.errorText);
     errorText_->setColor(s.error);
     errorText_->setAlign(MText::Align::Center);
     errorText_->setMaxLines(0);
@@ -274,7 +274,7 @@ QWidget *MSignIn::buildEmailStep()
     moreWrap = new QWidget;
     auto *moreBox = new QVBoxLayout(moreWrap);
     moreBox->setContentsMargins(0, s.moreAbove, 0, 0);
-    moreBtn = new MSignInLink(MORE_WAYS, s.morePx, s.moreWeight, s.link);
+    moreBtn = new MSignInLink(MORE_WAYS, s.more.px, s.more.weight, s.link);
     moreBtn->setTrailingIcon(Icons::Chevron(), s.moreIcon, s.moreGap);
     connect(moreBtn, &QAbstractButton::clicked, this, [this] {
         more = true;

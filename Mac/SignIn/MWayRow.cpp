@@ -12,7 +12,7 @@ namespace {
 struct WayStyle
 {
     qreal icon = 20;
-    qreal titlePx = 13.09, titleWeight = 500;
+    Type::Face title = Type::body.at(Type::MEDIUM);
     int gap = 12, pad = 12;
     qreal hoverRadius = 8;
     Color iconTint = W::c().icon;
@@ -29,7 +29,7 @@ MWayRow::MWayRow(const QString &title, const IconDef &icon, QWidget *parent)
     const WayStyle &s = WAY;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(I18n::t(title));
-    label->setFont(s.titlePx, s.titleWeight);
+    label->setFont(s.title);
     label->setColor(s.ink);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -6,6 +6,17 @@
 
 #include <qrencode.h>
 
+namespace {
+// The code is black on white in both appearances: scanners want it so.
+struct QrStyle
+{
+    qreal radius = 10;
+    qreal quiet = 8; // the white margin around the modules
+    QColor paper = Qt::white;
+};
+const QrStyle QR;
+} // namespace
+
 MQrImage::MQrImage(const QString &text, QWidget *parent) : QWidget(parent)
 {
     setText(text);
@@ -44,9 +55,9 @@ void MQrImage::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const QRectF box(rect());
-    p.setClipPath(Kit::rounded(box, 10));
-    p.fillRect(box, Qt::white);
-    const QRectF inner = box.adjusted(8, 8, -8, -8);
+    p.setClipPath(Kit::rounded(box, QR.radius));
+    p.fillRect(box, QR.paper);
+    const QRectF inner = box.adjusted(QR.quiet, QR.quiet, -QR.quiet, -QR.quiet);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(inner, modules);
 }

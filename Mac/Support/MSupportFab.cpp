@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 #include "Mac/Support/WebOpen.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -15,15 +16,23 @@
 
 namespace {
 const QString TIP = QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ");
-constexpr int SIDE = 56;
-constexpr int INSET = 18;
-const Kit::Shadow SHADOW{QColor(0, 0, 0, 56), 7, QPointF(0, 4)};
+struct FabStyle
+{
+    int side = 56; // the circle
+    int room = 8; // around it, for the shadow
+    int inset = 18; // from the window's bottom and trailing edges
+    qreal icon = 30;
+    Kit::Shadow shadow{W::c().shadowFab, 7, QPointF(0, 4)};
+    Color fill = W::c().check;
+    Color ink = W::c().white;
+};
+const FabStyle FAB;
 } // namespace
 
 MSupportFab::MSupportFab(AppModel &model, QWidget *parent) : MHandButton(parent), app(model)
 {
     // Room for the shadow around the 56-point circle.
-    setFixedSize(SIDE + 16, SIDE + 16);
+    setFixedSize(FAB.side + 2 * FAB.room, FAB.side + 2 * FAB.room);
     setToolTip(I18n::t(TIP));
     setAccessibleName(I18n::t(TIP));
     setAction([this] { WebOpen::https(url); });
@@ -74,8 +83,8 @@ void MSupportFab::place()
     // The circle's edge 18 points from the bottom trailing corner; the widget is 8
     // larger on each side for the shadow.
     const bool rtl = host->layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? INSET - 8 : host->width() - INSET - SIDE - 8;
-    const int y = host->height() - INSET - SIDE - 8;
+    const int x = rtl ? FAB.inset - FAB.room : host->width() - FAB.inset - FAB.side - FAB.room;
+    const int y = host->height() - FAB.inset - FAB.side - FAB.room;
     move(x, y);
     raise();
 }
@@ -84,11 +93,12 @@ void MSupportFab::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF circle(8, 8, SIDE, SIDE);
-    Kit::paintShadow(p, circle, SIDE / 2.0, SHADOW);
+    const QRectF circle(FAB.room, FAB.room, FAB.side, FAB.side);
+    Kit::paintShadow(p, circle, FAB.side / 2.0, FAB.shadow);
     p.setPen(Qt::NoPen);
-    p.setBrush(argb(0xFF12A37F));
+    p.setBrush(FAB.fill.now());
     p.drawEllipse(circle);
-    Icon{Icons::WhatsApp(), 30, Qt::white, false}.paint(p, circle.center() - QPointF(15, 15));
+    const qreal half = FAB.icon / 2;
+    Icon{Icons::WhatsApp(), FAB.icon, FAB.ink.now(), false}.paint(p, circle.center() - QPointF(half, half));
 }
 

@@ -29,7 +29,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     box->setSpacing(14);
 
     loading = new MText(QStringLiteral("טוענים…"), content);
-    loading->setFont(12.155, 400);
+    loading->setFont(Type::callout);
     loading->setColor(W::c().muted);
     box->addWidget(loading);
 
@@ -45,13 +45,13 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     sideBox->setContentsMargins(0, 0, 0, 0);
     sideBox->setSpacing(8);
     auto *hint = new MText(QStringLiteral("סורקים עם הטלפון, או פותחים כאן ב-WhatsApp Web."), side);
-    hint->setFont(12.665, 400);
+    hint->setFont(Type::control.at(Type::REGULAR));
     hint->setColor(W::c().ink);
     hint->setMaxLines(0);
     sideBox->addWidget(hint);
     number = new MText(QString(), side);
     number->setVerbatim(true);
-    number->setFont(11.22, 400);
+    number->setFont(Type::footnote);
     number->setColor(W::c().muted);
     sideBox->addWidget(number);
     web = new SupportWebButton([this] { openWeb(); }, side);
@@ -60,7 +60,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     box->addWidget(row);
 
     errorText = new MText(QString(), content);
-    errorText->setFont(11.73, 400);
+    errorText->setFont(Type::caption);
     errorText->setColor(W::c().danger);
     errorText->setMaxLines(0);
     box->addWidget(errorText);

@@ -3,12 +3,25 @@
 #include "Core/data/I18n.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 
 namespace {
 const QString LABEL = QStringLiteral("פתיחה ב-WhatsApp Web");
-QFont labelFont() { return Kit::pageFont(14, 600); }
+
+struct WebButtonStyle
+{
+    int height = 36;
+    int pad = 16; // at each side of the label
+    qreal hoverBrighten = 0.03;
+    Type::Face label = Type::small;
+    Color fill = W::c().supportGreen;
+    Color ink = W::c().white;
+};
+const WebButtonStyle WEBBTN;
+
+QFont labelFont() { return Kit::font(WEBBTN.label); }
 } // namespace
 
 SupportWebButton::SupportWebButton(std::function<void()> action, QWidget *parent) : MHandButton(parent)
@@ -19,19 +32,19 @@ SupportWebButton::SupportWebButton(std::function<void()> action, QWidget *parent
 
 QSize SupportWebButton::sizeHint() const
 {
-    return {int(std::ceil(Kit::textWidth(I18n::t(LABEL), labelFont()))) + 32, 36};
+    return {int(std::ceil(Kit::textWidth(I18n::t(LABEL), labelFont()))) + 2 * WEBBTN.pad, WEBBTN.height};
 }
 
 void SupportWebButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    QColor fill = argb(0xFF0B775C);
+    QColor fill = WEBBTN.fill.now();
     if (hovered())
-        fill = Kit::brighten(fill, 0.03);
-    p.fillPath(Kit::rounded(QRectF(rect()), 999), fill);
-    p.setPen(Qt::white);
+        fill = Kit::brighten(fill, WEBBTN.hoverBrighten);
+    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), fill);
+    p.setPen(WEBBTN.ink.now());
     p.setFont(labelFont());
-    p.drawText(QRectF(rect()).adjusted(16, 0, -16, 0), Qt::AlignCenter,
-               Kit::elide(I18n::t(LABEL), labelFont(), width() - 32));
+    p.drawText(QRectF(rect()).adjusted(WEBBTN.pad, 0, -WEBBTN.pad, 0), Qt::AlignCenter,
+               Kit::elide(I18n::t(LABEL), labelFont(), width() - 2 * WEBBTN.pad));
 }
