@@ -1,6 +1,5 @@
 #include "Core/data/Http.h"
 
-#include "Core/Clock.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/ErrorCodes.h"
@@ -226,19 +225,6 @@ private:
     const bool counted;
 };
 
-// Forgets the deadline call of a request when the request ends first. The clock is
-// the one the call was made on, unless a test has put another in its place since.
-struct DeadlineCall
-{
-    Clock *clock;
-    quint64 id;
-    ~DeadlineCall()
-    {
-        if (&Clock::current() == clock)
-            clock->cancelCall(id);
-    }
-};
-
 // Deletes the reply later, unless the network layer has deleted it already.
 struct ReplyOwner
 {
@@ -287,10 +273,17 @@ void Http::setTransferTimeout(std::chrono::milliseconds value)
     timeout = value;
 }
 
+void Http::setDeadlines(std::chrono::milliseconds json, std::chrono::milliseconds files)
+{
+    jsonDeadline = json;
+    fileDeadline = files;
+}
+
 Http::Call Http::jsonCall() const
 {
     Call call;
     call.maxBytes = maxJsonBytes;
+    call.deadline = jsonDeadline;
     return call;
 }
 
@@ -298,15 +291,15 @@ Http::Call Http::jsonCall() const
 Http::Call Http::uploadCall() const
 {
     Call call = jsonCall();
-    call.deadline = FILE_DEADLINE;
+    call.deadline = fileDeadline;
     return call;
 }
 
-Http::Call Http::fileCall(qint64 maxBytes)
+Http::Call Http::fileCall(qint64 maxBytes) const
 {
     Call call;
     call.maxBytes = maxBytes;
-    call.deadline = FILE_DEADLINE;
+    call.deadline = fileDeadline;
     return call;
 }
 
@@ -387,18 +380,16 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     idle.start();
 
     // Progress restarts the idle time-out, so a body trickled a byte at a time would
-    // never end: the deadline ends it. The call is made on the task's clock and
-    // forgotten when the request ends first.
-    const auto expired = std::make_shared<bool>(false);
-    Clock &clock = Clock::current();
-    const DeadlineCall deadline{&clock, clock.callAfter(call.deadline, [late = std::weak_ptr<bool>(expired),
-                                                                         guarded = QPointer<QNetworkReply>(reply)] {
-                                    const auto flag = late.lock();
-                                    if (!flag || !guarded)
-                                        return;
-                                    *flag = true;
-                                    guarded->abort();
-                                })};
+    // never end: the deadline ends it, progress or not.
+    bool expired = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(call.deadline);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&expired, reply] {
+        expired = true;
+        reply->abort();
+    });
+    deadline.start();
 
     // The answer is kept in memory whole, so it is cut off at its cap: at once by
     // its declared length, else as it streams in.
@@ -444,6 +435,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     if (life.expired())
         throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();
+    deadline.stop();
     if (lost || !owner.reply)
         throw noConnection();
     if (overCap)
@@ -453,7 +445,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))
-        throw transportFailure(reply->error(), timedOut || *expired);
+        throw transportFailure(reply->error(), timedOut || expired);
     // The whole answer may have come in one piece after the last check.
     if (reply->bytesAvailable() > maxBytes)
         throw tooLarge();

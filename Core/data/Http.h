@@ -60,7 +60,7 @@ QT_END_NAMESPACE
 // streams, is aborted and fails with status 0, "bad_server" and TOO_LARGE. A
 // request fails with "timeout" after TIMEOUT without progress, and in any case at
 // its deadline (DEADLINE, FILE_DEADLINE for calls that carry files), which a body
-// trickled a byte at a time cannot put off. The deadline runs on Clock::current().
+// trickled a byte at a time cannot put off.
 //
 // Cookies: of the answers to calls with the session, a "…_trust" cookie fills the
 // trust slot; any other cookie fills the session slot only when the slot is empty
@@ -147,8 +147,10 @@ public:
     // Calls to such paths are left out of the busy count.
     static bool busyQuiet(QStringView path);
 
-    // For tests: the time-out of requests, the cap of JSON answers, and the tables.
+    // For tests: the time-out and the deadlines of requests, the cap of JSON
+    // answers, and the tables.
     void setTransferTimeout(std::chrono::milliseconds timeout);
+    void setDeadlines(std::chrono::milliseconds json, std::chrono::milliseconds files);
     void setMaxJsonBytes(qint64 bytes) { maxJsonBytes = bytes; }
     const HttpCache &cache() const { return cache_; }
 
@@ -169,7 +171,7 @@ private:
     };
     Call jsonCall() const;
     Call uploadCall() const;
-    static Call fileCall(qint64 maxBytes);
+    Call fileCall(qint64 maxBytes) const;
 
     static Body jsonBody(const JObj &body);
     static std::optional<Body> jsonBody(const std::optional<JObj> &body);
@@ -196,6 +198,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network;
     std::chrono::milliseconds timeout = TIMEOUT;
     qint64 maxJsonBytes = MAX_JSON_BYTES;
+    std::chrono::milliseconds jsonDeadline = DEADLINE;
+    std::chrono::milliseconds fileDeadline = FILE_DEADLINE;
 
     mutable QMutex lock; // the three handlers
     std::function<void()> unauthenticated;

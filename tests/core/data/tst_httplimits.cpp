@@ -4,8 +4,6 @@
 
 #include "core/data/HttpTestSupport.h"
 
-#include "Core/FakeClock.h"
-
 #include <functional>
 
 namespace {
@@ -45,8 +43,6 @@ private Q_SLOTS:
     void answerWithinCapPasses();
     void fileLimits();
     void deadlineEndsATrickle();
-    void fileCallsHaveTheLongerDeadline();
-    void deadlineForgottenWhenDone();
     void cacheCountsAnswerBytes();
 };
 
@@ -132,60 +128,30 @@ void TestHttpLimits::fileLimits()
 }
 
 // A body trickled a little at a time restarts the idle time-out with every
-// piece; the deadline ends it all the same.
+// piece; the deadline ends it all the same. File calls keep to their own, longer
+// deadline: the JSON read of the same trickle ends while the download goes on.
 void TestHttpLimits::deadlineEndsATrickle()
 {
     HttpFixture f;
     QVERIFY(f.start());
-    FakeClock clock;
-    f.server.on("GET", "/api/slow",
+    f.http->setDeadlines(std::chrono::milliseconds(300), std::chrono::minutes(10));
+    f.server.on("*", "/api/slow",
                 ScriptedReply(200).header("Content-Length", "100000").body("{").drip(" ", 5));
+    f.server.on("GET", "/api/files/slow",
+                ScriptedReply(200).header("Content-Length", "100000").body("%").drip("P", 5));
+    Task<std::optional<HttpFile>> download = f.http->getFile("/api/files/slow");
     Task<JObj> read = f.http->get("/api/slow");
-    QVERIFY(f.server.waitForRequests(1));
-
-    clock.advance(Http::DEADLINE - std::chrono::milliseconds(1));
-    Async::drain();
-    QVERIFY(!read.isDone());
-    clock.advance(std::chrono::milliseconds(1));
     const auto error = apiError(std::move(read));
     QVERIFY(error);
     QCOMPARE(error->status, 0);
     QCOMPARE(error->code, QString("timeout"));
     QCOMPARE(error->message, TIMED_OUT);
-}
-
-void TestHttpLimits::fileCallsHaveTheLongerDeadline()
-{
-    HttpFixture f;
-    QVERIFY(f.start());
-    FakeClock clock;
-    f.server.on("GET", "/api/files/slow",
-                ScriptedReply(200).header("Content-Length", "100000").body("%").drip("P", 5));
-    f.server.on("PUT", "/api/upload", ScriptedReply::never());
-    Task<std::optional<HttpFile>> download = f.http->getFile("/api/files/slow");
-    Task<JObj> upload = f.http->putBytes("/api/upload", "image/png", QByteArray(1000, 'i'));
-    QVERIFY(f.server.waitForRequests(2));
-
-    clock.advance(Http::DEADLINE);
-    Async::drain();
     QVERIFY(!download.isDone());
-    QVERIFY(!upload.isDone());
-    clock.advance(Http::FILE_DEADLINE - Http::DEADLINE);
-    QCOMPARE(apiError(std::move(download))->code, QString("timeout"));
-    QCOMPARE(apiError(std::move(upload))->code, QString("timeout"));
-}
 
-// A request that ends leaves no call of its deadline behind.
-void TestHttpLimits::deadlineForgottenWhenDone()
-{
-    HttpFixture f;
-    QVERIFY(f.start());
-    FakeClock clock;
-    f.server.on("GET", "/api/quick", ScriptedReply::json(200, "{}"));
-    f.server.on("GET", "/api/gone", ScriptedReply::closeConnection());
-    Async::waitFor(f.http->get("/api/quick"));
-    QVERIFY(apiError(f.http->get("/api/gone")));
-    QCOMPARE(clock.pendingCalls(), 0);
+    f.http->setDeadlines(std::chrono::minutes(10), std::chrono::milliseconds(300));
+    Task<JObj> upload = f.http->putBytes("/api/slow", "image/png", QByteArray(1000, 'i'));
+    QCOMPARE(apiError(std::move(upload))->code, QString("timeout"));
+    download.cancel();
 }
 
 // The cache counts each answer by its body and keeps within its budget.

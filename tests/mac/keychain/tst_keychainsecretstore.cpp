@@ -1,6 +1,9 @@
 // Runs against a real gnome-keyring on a private session bus (see the .sh beside it).
 #include "Shared/KeychainSecretStore.h"
 
+#include "Core/Task.h"
+#include "Core/data/BackgroundSecretStore.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -60,6 +63,30 @@ private Q_SLOTS:
         }
         KeychainSecretStore fresh(service);
         QCOMPARE(fresh.get(QStringLiteral("trust_cookie")), std::nullopt);
+    }
+
+    // As the program uses it: behind the background store, which writes on its own
+    // thread and reads the start's items ahead.
+    void behindTheBackgroundStore()
+    {
+        const QString service = QStringLiteral("test.background");
+        {
+            auto keyring = std::make_shared<KeychainSecretStore>(service);
+            BackgroundSecretStore secrets(keyring, {QStringLiteral("session")});
+            Async::waitFor(secrets.loaded(std::chrono::seconds(30)));
+            QCOMPARE(secrets.get(QStringLiteral("session")), std::nullopt);
+            secrets.set(QStringLiteral("session"), QStringLiteral("sid=bg"));
+            secrets.set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=1"));
+            secrets.set(QStringLiteral("trust_cookie"), std::nullopt);
+            QCOMPARE(secrets.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=bg")));
+            QVERIFY(!secrets.declined());
+        } // the destructor lets the queued writes finish
+        auto keyring = std::make_shared<KeychainSecretStore>(service);
+        BackgroundSecretStore secrets(keyring, {QStringLiteral("session"), QStringLiteral("trust_cookie")});
+        Async::waitFor(secrets.loaded(std::chrono::seconds(30)));
+        QCOMPARE(secrets.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=bg")));
+        QCOMPARE(secrets.get(QStringLiteral("trust_cookie")), std::nullopt);
+        QCOMPARE(keyring->keyringCalls(), 2);
     }
 
     void noSecretServiceKeepsSecretsInMemory()
