@@ -440,7 +440,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw noConnection();
     if (overCap)
         throw tooLarge();
-    if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut && !*expired)
+    if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut && !expired)
         throw CancelledError(); // aborted above
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -121,13 +121,3 @@ Task<void> BixolApi::mailAlertSeen(QString mail)
     co_await std::move(call);
 }
 
-std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
-{
-    for (const JObj &answer : http_.recalledUnder(QStringLiteral("/api/documents"))) {
-        for (const JObj &o : answer.objs("documents")) {
-            if (o.text("id") == id)
-                return Doc::of(o);
-        }
-    }
-    return std::nullopt;
-}
