@@ -262,7 +262,7 @@ void TestNotify::agentWiring()
     Fixture f;
     QVERIFY(f.start());
     DesktopTest::settledStore(f);
-    MacWidgetData feed(*f.model, *f.http);
+    MacWidgetData feed(*f.model, *f.api);
     MacBackground agent(*f.model, feed, nullptr);
     QStringList added;
     agent.folder.add = [&added](const QString &key) {
