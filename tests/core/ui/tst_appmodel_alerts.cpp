@@ -381,16 +381,22 @@ void TestAppModelAlerts::loaderWithoutPermission()
 
 void TestAppModelAlerts::newerLoadWins()
 {
+    // A load that replaces one still reading shares its request (identical reads
+    // are joined): the server is asked once, and the answer lands once, through
+    // the newer load; the replaced one writes nothing.
     Open o;
     QVERIFY(o.start());
     AppModel &m = *o.m;
     o.f.server.queue("GET", "/api/woo", {json(R"({"on":true,"documentType":"first"})").after(200)});
     o.f.server.on("GET", "/api/woo", json(R"({"on":true,"documentType":"second"})"));
+    QSignalSpy changed(&m.integrations(), &IntegrationsStore::wooChanged);
     m.integrations().loadWoo();
     m.integrations().loadWoo();
     QVERIFY(until([&] { return m.integrations().woo().has_value(); }));
     settle(300);
-    QCOMPARE(m.integrations().woo()->documentType, QStringLiteral("second"));
+    QCOMPARE(m.integrations().woo()->documentType, QStringLiteral("first"));
+    QCOMPARE(o.f.server.requestCount(), 1);
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
