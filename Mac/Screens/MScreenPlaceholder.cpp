@@ -25,10 +25,9 @@ MScreenPlaceholder::MScreenPlaceholder(MRouter &router, MScreen screen, QString 
     heading->setFont(Type::body.at(Type::SEMIBOLD));
     card->addWidget(heading);
     card->contentLayout()->addSpacing(8);
-    // Names of code, shown as they are.
-    auto *what = new MText(name + QStringLiteral(" · ") + describe(route));
+    // The screen's own name is above; the names of code stay out of sight.
+    auto *what = new MText(QStringLiteral("בקרוב ב-Pelvo במחשב"));
     what->setObjectName(QStringLiteral("placeholderRoute"));
-    what->setVerbatim(true);
     what->setFont(Type::body);
     what->setColor(W::c().sub);
     what->setMaxLines(0);

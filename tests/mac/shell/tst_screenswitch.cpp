@@ -102,6 +102,11 @@ private Q_SLOTS:
             QCOMPARE(page->screen(), screen);
             QCOMPARE(page->screenName(), name);
             QCOMPARE(page->title(), screen.title());
+            // What a person reads names the screen, never the code behind it.
+            for (const MText *text : page->findChildren<MText *>()) {
+                QVERIFY2(!text->text().contains(name), qPrintable(text->text()));
+                QVERIFY2(!text->text().contains(MScreen::caseName(screen.kind())), qPrintable(text->text()));
+            }
         }
     }
 
