@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -46,6 +48,18 @@ WidgetView::WidgetView(const QString &file, QWidget *parent)
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, [this] { reload(); });
     connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
     reload();
+}
+
+void WidgetView::useTypeface()
+{
+    for (int weight = 300; weight <= 900; weight += 100) {
+        const QString font = QStringLiteral(":/fonts/Rubik-%1.ttf").arg(weight);
+        if (QFile::exists(font))
+            QFontDatabase::addApplicationFont(font);
+    }
+    QFont rubik(QStringLiteral("Rubik"));
+    rubik.setPixelSize(13);
+    QApplication::setFont(rubik);
 }
 
 QString WidgetView::defaultFile(bool dev)

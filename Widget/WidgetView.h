@@ -22,6 +22,9 @@ public:
     explicit WidgetView(const QString &file, QWidget *parent = nullptr);
 
     static QString defaultFile(bool dev);
+    // Makes the application's typeface the program's own: Rubik draws Hebrew in
+    // every weight, where the system fonts may not.
+    static void useTypeface();
     // Reads the file again; a missing or unreadable file shows the empty look.
     void reload();
 

@@ -140,7 +140,9 @@ private:
             raw("price", money(price));
             text("priceText", money(price));
             raw("amount", money(quantity * price));
-            raw("itemId", below(2) ? "null" : "\"" + hexId() + "\"");
+            // Appended, not prefixed: g++ 12 misreads a literal put before a temporary
+            // string as an overlapping copy (-Wrestrict).
+            raw("itemId", below(2) ? std::string("null") : std::string(1, '"').append(hexId()).append(1, '"'));
             endObject();
             out_ += ',';
         }

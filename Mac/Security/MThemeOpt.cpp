@@ -24,7 +24,7 @@ MThemeOpt::MThemeOpt(const QString &title, bool on, std::function<void()> action
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCheckable(false);
     setAction(std::move(action));
-    setAccessibleName(title);
+    setAccessibleName(I18n::t(title));
 }
 
 void MThemeOpt::setOn(bool on)

@@ -2,6 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -39,6 +40,9 @@ QString webUaName(const QString &ua)
         program = QStringLiteral("Safari");
     else
         program = QStringLiteral("דפדפן");
+    // The program's word is translated alone: the name put together with the
+    // system is no table entry.
+    program = I18n::t(program);
     return system.isEmpty() ? program : program + QStringLiteral(" · ") + system;
 }
 

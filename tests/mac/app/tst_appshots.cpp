@@ -2,6 +2,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 
@@ -12,6 +13,9 @@ using namespace AppTest;
 // Pictures of the phase screens in Hebrew and English, light and dark, under
 // <build>/shots/app/, for people to look at. The checks only make sure that
 // something was drawn over the window background.
+// The languages checked over the shipped tables, English neither first nor last.
+const QStringList SHIPPED_ORDER{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ru")};
+
 class TestAppShots : public QObject
 {
     Q_OBJECT
@@ -31,7 +35,7 @@ private Q_SLOTS:
             {QStringLiteral("signedout"), Phase::signedOut},
             {QStringLiteral("weakpassword"), Phase::weakPassword},
             {QStringLiteral("setpassword"), Phase::setPassword},
-            {QStringLiteral("offline"), Phase::offline(QStringLiteral("אין חיבור לאינטרנט. בודקים את החיבור ומנסים שוב."))},
+            {QStringLiteral("offline"), Phase::offline(QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב."))},
         };
         Fixture f;
         QVERIFY(f.startDemo());
@@ -59,6 +63,21 @@ private Q_SLOTS:
                 QVERIFY2(other > 20, qPrintable(name + u' ' + look.tag()));
             }
         }
+        // The same screens over the shipped tables: no Hebrew of their own. English
+        // between the others: the pictures put in a one-entry English table, and a
+        // language already in is not read again until another has taken its place.
+        for (const QString &lang : SHIPPED_ORDER) {
+            ViewkitTest::useLang(lang);
+            m.setLang(lang);
+            for (const auto &[name, phase] : phases) {
+                MRouter router;
+                MRoot root(m, router, servicesOf(f));
+                root.resize(1280, 860);
+                m.setPhase(phase);
+                const QString hebrew = ViewkitTest::hebrewReport(&root, lang, name + u'-' + lang, ViewkitTest::DEMO_DATA);
+                QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
+            }
+        }
     }
 
     void readyShell()
@@ -76,6 +95,16 @@ private Q_SLOTS:
             QVERIFY(LookShots::grab(&root).save(shotPath(QStringLiteral("ready-") + look.tag())));
             const QString faults = ViewkitTest::layoutReport(&root, QStringLiteral("ready-") + look.tag());
             QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        }
+        // Over the shipped tables, in the order above.
+        for (const QString &lang : SHIPPED_ORDER) {
+            ViewkitTest::useLang(lang);
+            m->setLang(lang);
+            MRouter router;
+            MRoot root(*m, router, servicesOf(f));
+            root.resize(1280, 860);
+            const QString hebrew = ViewkitTest::hebrewReport(&root, lang, QStringLiteral("ready-") + lang, ViewkitTest::DEMO_DATA);
+            QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
         }
     }
 };

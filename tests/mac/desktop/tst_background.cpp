@@ -5,6 +5,7 @@
 // pictures in Hebrew and English, light and dark.
 
 #include "DesktopTest.h"
+#include "mac/viewkit/LangCheck.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Mac/Background/MMenuAlertRow.h"
@@ -514,18 +515,25 @@ void TestBackground::panelShots()
     Mailbox mail;
     mail.waiting = 3;
     for (const bool dark : {false, true}) {
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS) {
+            if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                continue;
             DesktopTest::useLang(lang);
             Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
             const QString tag = lang + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
             f->model->setPhase(Phase::signedOut);
             QVERIFY(DesktopTest::shoot(panel(), QStringLiteral("menupanel-signedout-") + tag, W::c().card));
+            const QString signedOut = ViewkitTest::hebrewReport(panel(), lang, QStringLiteral("menupanel-signedout-") + tag, ViewkitTest::DEMO_DATA);
+            QVERIFY2(signedOut.isEmpty(), qPrintable(signedOut));
             DesktopTest::ready(*f->model);
             f->model->integrations().setMailAlert(mail);
             MMenuPanel *p = panel();
             p->setDocs(QList<Doc>{decidedQuote(QStringLiteral("1"), now, 1000, QStringLiteral("approved")),
                                   decidedQuote(QStringLiteral("2"), now, 2000, QStringLiteral("declined"))});
             QVERIFY(DesktopTest::shoot(p, QStringLiteral("menupanel-") + tag, W::c().card));
+            // The business the panel is ready in is named as it is.
+            const QString ready = ViewkitTest::hebrewReport(p, lang, QStringLiteral("menupanel-") + tag, ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סטודיו דנה")});
+            QVERIFY2(ready.isEmpty(), qPrintable(ready));
             f->model->integrations().setMailAlert(std::nullopt);
         }
     }

@@ -3,6 +3,7 @@
 // loopback server, and how the server's refusals are shown.
 
 #include "DesktopTest.h"
+#include "mac/viewkit/LangCheck.h"
 #include "Mac/BusinessForm/MBusinessForm.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -518,14 +519,16 @@ void TestBusinessForm::legalLinks()
 void TestBusinessForm::shots()
 {
     for (const bool dark : {false, true}) {
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS) {
+            if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                continue;
             DesktopTest::useLang(lang);
             Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
             DesktopTest::ready(*f->model, DesktopTest::user(true, false));
             const QString tag = lang + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
             for (const bool compact : {false, true}) {
                 form.reset();
-                make(compact, compact ? QString() : QStringLiteral("כדי להפיק חשבונית צריך להשלים את פרטי העסק."));
+                make(compact, compact ? QString() : QStringLiteral("הפעולה לא בוצעה, כי פרטי העסק לא הושלמו."));
                 form->setLayoutDirection(Theme::direction());
                 form->setFixedWidth(compact ? 560 : 400);
                 type(form->taxField(), QStringLiteral("514235616"));
@@ -534,6 +537,8 @@ void TestBusinessForm::shots()
                                            (compact ? QStringLiteral("businessform-compact-") : QStringLiteral("businessform-"))
                                                + tag,
                                            W::c().card));
+                const QString hebrew = ViewkitTest::hebrewReport(form.get(), lang, QStringLiteral("businessform-") + tag, ViewkitTest::DEMO_DATA);
+                QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "Mac/Security/MSecurityFail.h"
 #include "Mac/Security/MTrustedBox.h"
 #include "mac/settings/SettingsTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 
 #include <QDir>
@@ -23,14 +24,20 @@ class TestSettingsShots : public QObject
 
     Session s;
     QDir out;
+    // The server sends an address five codes in ten minutes: a shot that sends one
+    // is made in Hebrew and English, light and dark, and in Arabic.
+    const QStringList CODE_LANGS{QStringLiteral("he"), QStringLiteral("en"), QStringLiteral("ar")};
 
     // Makes the page in each language and appearance, lets `prepare` open what
     // the shot shows, and saves the window (or the widget `pick` gives).
     void shoot(const QString &name, const std::function<void(MAppSettings *)> &prepare,
-               const std::function<QWidget *(MAppSettings *)> &pick = {})
+               const std::function<QWidget *(MAppSettings *)> &pick = {},
+               const QStringList &langs = QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS)
     {
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : langs) {
             for (const bool dark : {false, true}) {
+                if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                    continue;
                 useLang(lang);
                 Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 PageWindow w(*s.m);
@@ -53,6 +60,8 @@ class TestSettingsShots : public QObject
                 QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
                 const QString faults = ViewkitTest::layoutReport(target, file);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                const QString hebrew = ViewkitTest::hebrewReport(target, lang, file, ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("עברית")});
+                QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
             }
         }
     }
@@ -100,7 +109,7 @@ private Q_SLOTS:
             d->field()->setText(QStringLiteral("shots@pelvo.example"));
             d->send();
             QVERIFY(until([&] { return d->step() == QLatin1String("code"); }));
-        });
+        }, {}, CODE_LANGS);
     }
     void googleDialogs()
     {
@@ -119,7 +128,7 @@ private Q_SLOTS:
         shoot(QStringLiteral("password-code"), [](MAppSettings *p) {
             p->sendPassCode();
             QVERIFY(until([&] { return !p->sendingCode(); }));
-        });
+        }, {}, CODE_LANGS);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Theme.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
@@ -217,8 +218,10 @@ private Q_SLOTS:
     {
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("shell"));
         MRouter router;
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS) {
             for (const bool dark : {false, true}) {
+                if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                    continue;
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
                 for (const MScreen &screen : {MScreen(K::alerts), MScreen::doc(QStringLiteral("42"))}) {
@@ -240,6 +243,8 @@ private Q_SLOTS:
                     QVERIFY2(ViewkitTest::sampledColours(img) > 10, qPrintable(QFileInfo(file).fileName()));
                     const QString faults = ViewkitTest::layoutReport(&view, file);
                     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                    const QString hebrew = ViewkitTest::hebrewReport(&view, lang, file, ViewkitTest::DEMO_DATA);
+                    QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
                     // The page draws no background: the window's own shows through.
                     QCOMPARE(img.pixelColor(2, img.height() - 2), QColor(W::c().bg));
                 }

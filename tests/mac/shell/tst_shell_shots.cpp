@@ -15,6 +15,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 
 #include <QBuffer>
@@ -28,6 +29,10 @@
 
 using namespace ShellTest;
 using namespace ModelTest;
+
+// What the session below publishes in Hebrew as data: a screen's own subtitle
+// (a screen speaks its own words), a document type's name from the server.
+const QStringList PUBLISHED{QStringLiteral("12 לקוחות פעילים"), QStringLiteral("חשבונית מס")};
 
 class TestShellShots : public QObject
 {
@@ -71,8 +76,10 @@ class TestShellShots : public QObject
 
     void shoot(const QString &name, const std::function<QWidget *()> &make, QSize size)
     {
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS) {
             for (const bool dark : {false, true}) {
+                if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                    continue;
                 useLang(lang);
                 Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 std::unique_ptr<QWidget> board(make());
@@ -95,6 +102,8 @@ class TestShellShots : public QObject
                 allow.mayCut = [](const QString &, const QWidget *w) { return qobject_cast<const MSideRow *>(w); };
                 const QString faults = ViewkitTest::layoutReport(board.get(), file, allow);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                const QString hebrew = ViewkitTest::hebrewReport(board.get(), lang, file, ViewkitTest::DEMO_DATA + PUBLISHED);
+                QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
             }
         }
     }

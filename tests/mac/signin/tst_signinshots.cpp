@@ -9,6 +9,7 @@
 #include "Mac/SignIn/MSignInLink.h"
 #include "Mac/SignIn/MWayRow.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 
 #include <QDir>
@@ -23,6 +24,10 @@ using namespace SignInTest;
 // dark, at a pixel ratio of 1, into <build>/shots/signin/, for a person to look
 // at; each screen is brought to its state through its widgets against the demo
 // server. The checks make sure something was drawn and the state was reached.
+// What the demo server answers in its own words, shown as it comes.
+const QStringList SERVER_WORDS{QStringLiteral("הדוא״ל או הסיסמה שגויים."),
+                               QStringLiteral("תוקף הקוד פג. שולחים קוד חדש ומנסים שוב.")};
+
 class TestSignInShots : public QObject
 {
     Q_OBJECT
@@ -33,12 +38,17 @@ class TestSignInShots : public QObject
     // to the state wanted, then saves the window.
     void shoot(const QString &name, bool picker, const std::function<void(Fixture &, QWidget *)> &drive)
     {
-        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : QStringList{QStringLiteral("he"), QStringLiteral("en")} + ViewkitTest::MORE_LANGS) {
             for (const bool dark : {false, true}) {
+                if (dark && ViewkitTest::MORE_LANGS.contains(lang))
+                    continue;
                 setUp(lang);
                 ViewkitTest::useDark(dark);
                 Fixture f;
                 QVERIFY(startSignedOut(f));
+                // Chosen on this device, as a person does before signing in: the
+                // choice outlives the account's own language at sign-in.
+                f.model->chooseLang(lang);
                 if (picker) {
                     QCOMPARE(outcomeOf(f.model->login(QString::fromLatin1(DemoService::PICK_EMAIL),
                                                       QStringLiteral("pass1234"))),
@@ -62,6 +72,8 @@ class TestSignInShots : public QObject
                 QVERIFY2(ViewkitTest::sampledColours(img) > 20, qPrintable(file));
                 const QString faults = ViewkitTest::layoutReport(&window, file);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                const QString hebrew = ViewkitTest::hebrewReport(&window, lang, file, ViewkitTest::DEMO_DATA + SERVER_WORDS);
+                QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
                 Async::drain();
                 delete screen;
             }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -222,7 +223,8 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
     using namespace LayoutCheckInternal;
     QStringList faults;
     const bool rtl = root->layoutDirection() == Qt::RightToLeft;
-    for (const DrawnText &t : drawnTexts(root)) {
+    const QList<DrawnText> drawn = drawnTexts(root);
+    for (const DrawnText &t : drawn) {
         const QPoint mid = t.box.center().toPoint();
         QWidget *at = widgetAt(root, mid);
         const QString where = QString::fromLatin1(at->metaObject()->className());
@@ -241,6 +243,14 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
         if (qobject_cast<QLineEdit *>(at))
             continue; // a field's side is checked where it is set
         const QRectF own = QRectF(at->mapTo(root, QPoint(0, 0)), QSizeF(at->size()));
+        // A run of another script in the middle of a line (Latin inside Cyrillic)
+        // stands where the line puts it.
+        const bool midLine = std::any_of(drawn.cbegin(), drawn.cend(), [&](const DrawnText &u) {
+            return &u != &t && std::abs(u.box.center().y() - t.box.center().y()) < t.box.height() / 2
+                && u.box.right() <= t.box.left() + 1 && u.box.left() >= own.left();
+        });
+        if (midLine)
+            continue;
         const qreal leftGap = t.box.left() - own.left();
         const qreal rightGap = own.right() - t.box.right();
         const qreal slack = leftGap + rightGap;

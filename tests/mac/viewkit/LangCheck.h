@@ -1,0 +1,118 @@
+#pragma once
+
+// A screen shown in a language other than Hebrew keeps no Hebrew of its own: a
+// missing table entry, a phrase put together word by word from Hebrew pieces or a
+// part of the screen that never asks the tables all show Hebrew letters. Data and
+// names (a business's name, a client's, a language's own name) stay as they are,
+// so the caller lists them.
+//
+//     const QStringList faults = ViewkitTest::hebrewFaults(window, {QStringLiteral("עסק לדוגמה")});
+//     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+#include "Mac/Components/MText.h"
+#include "mac/viewkit/LayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ViewkitTest {
+
+namespace LangCheckInternal {
+
+inline bool hebrewLetter(QChar c)
+{
+    return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF;
+}
+
+// The text with every allowed name taken out, longest first so that a name
+// holding a shorter one goes whole.
+inline QString withoutAllowed(QString text, QStringList allowed)
+{
+    std::sort(allowed.begin(), allowed.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : std::as_const(allowed))
+        if (!name.isEmpty())
+            text.remove(name);
+    return text;
+}
+
+inline void widgetTexts(QWidget *w, QStringList &texts)
+{
+    if (!LayoutCheckInternal::shownOnScreen(w))
+        return;
+    const auto add = [&texts, w](const QString &kind, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            texts.append(QStringLiteral("%1 of %2: \"%3\"").arg(kind, QString::fromLatin1(w->metaObject()->className()), text));
+    };
+    if (auto *t = qobject_cast<MText *>(w))
+        add(QStringLiteral("text"), t->shown());
+    if (auto *l = qobject_cast<QLabel *>(w))
+        add(QStringLiteral("text"), l->text());
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        add(QStringLiteral("text"), b->text());
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        add(QStringLiteral("placeholder"), e->placeholderText());
+    add(QStringLiteral("tool tip"), w->toolTip());
+    add(QStringLiteral("accessible name"), w->accessibleName());
+    for (QObject *o : w->children())
+        if (auto *kid = qobject_cast<QWidget *>(o); kid && !kid->isWindow())
+            widgetTexts(kid, texts);
+}
+
+} // namespace LangCheckInternal
+
+// Every text a screen shows (what its widgets hold and what the painter drew) that
+// still has Hebrew letters once the allowed data and names are taken out.
+inline QStringList hebrewFaults(QWidget *root, const QStringList &allowed = {})
+{
+    using namespace LangCheckInternal;
+    QStringList shown;
+    widgetTexts(root, shown);
+    QStringList faults;
+    for (const DrawnText &t : drawnTexts(root)) {
+        // The painter draws a line in runs, an avatar a name's first letter alone:
+        // a piece of an allowed name is that name.
+        const QString run = t.text.trimmed();
+        const bool piece = std::any_of(allowed.cbegin(), allowed.cend(), [&run](const QString &name) { return name.contains(run); });
+        if (!piece)
+            shown.append(QStringLiteral("drawn: \"%1\"").arg(t.text));
+    }
+    for (const QString &line : std::as_const(shown)) {
+        const QString rest = withoutAllowed(line, allowed);
+        const QString fault = QStringLiteral("Hebrew: ") + line;
+        if (std::any_of(rest.cbegin(), rest.cend(), hebrewLetter) && !faults.contains(fault))
+            faults.append(fault);
+    }
+    return faults;
+}
+
+// The faults of a screen shown in `lang`, headed by `file`; empty in Hebrew, where
+// Hebrew is what should show, and when there are none.
+inline QString hebrewReport(QWidget *root, const QString &lang, const QString &file, const QStringList &allowed = {})
+{
+    if (lang == QLatin1String("he"))
+        return QString();
+    const QStringList faults = hebrewFaults(root, allowed);
+    return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
+}
+
+// The data and names the demo server hands out, which a screen shows as they are
+// in any language: users, businesses, clients, roles, document names.
+inline const QStringList DEMO_DATA{
+    QStringLiteral("משתמש הדגמה"), QStringLiteral("דנה לוי"),     QStringLiteral("סטודיו הדגמה"),
+    QStringLiteral("עיצוב גרפי"),  QStringLiteral("הדגמה בע״מ"),  QStringLiteral("בעלים"),
+    QStringLiteral("לקוח הדגמה"),  QStringLiteral("לקוחה שנייה"), QStringLiteral("כרמל עיצובים"),
+    QStringLiteral("אורן ושות׳"),  QStringLiteral("רון"),         QStringLiteral("הרצל 1"),
+    QStringLiteral("תל אביב"),
+};
+
+// The languages a screen is checked in besides Hebrew and English, in the light
+// appearance only: the check reads texts, not colours.
+inline const QStringList MORE_LANGS{QStringLiteral("ar"), QStringLiteral("ru")};
+
+} // namespace ViewkitTest
