@@ -557,6 +557,9 @@ private:
     bool signedOutSeen_ = false;
     bool newAccount_ = false;
     bool losingBusiness_ = false;
+    // Set from the sign-out until its end: a read refused meanwhile because the
+    // server has already ended the session is no expiry to tell the user of.
+    bool signingOut_ = false;
     bool startWaiting_ = false;
     bool foreground_ = true;
     QHash<QString, std::shared_ptr<const DesignImage>> brandLogos;

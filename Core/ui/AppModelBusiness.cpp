@@ -664,6 +664,7 @@ void AppModel::logout()
         else if (info.isDir())
             QDir(scan).removeRecursively();
     }
+    signingOut_ = true;
     spawn([this] { return logoutTask(); });
 }
 
@@ -677,6 +678,7 @@ Task<void> AppModel::logoutTask()
     }
     clearSession();
     setPhase(Phase::signedOut);
+    signingOut_ = false;
 }
 
 // ---- Sample data ----

@@ -288,9 +288,11 @@ void AppModel::startAgain()
 
 void AppModel::unauthenticated()
 {
-    if (phase_ == Phase::signedOut || phase_ == Phase::starting)
+    if (phase_ == Phase::signedOut || phase_ == Phase::starting || signingOut_)
         return;
     AppModelSupport::later(this, [this] {
+        if (signingOut_)
+            return; // the sign-out already under way clears the session itself
         clearSession();
         setSignInNote(EXPIRED_NOTE);
         setPhase(Phase::signedOut);

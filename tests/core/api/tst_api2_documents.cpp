@@ -280,13 +280,13 @@ void TestApi2Documents::createdDraftSurvivesTheCallersCancel()
     QCOMPARE(Async::waitFor(std::move(making), std::chrono::seconds(10)), QStringLiteral("d1"));
     QCOMPARE(f.server.requestCount(), 1);
 
-    // Cancelled during the read that follows: the id all the same.
+    // Cancelled during the read that follows: the id all the same, without
+    // waiting for the read, which the cancel aborts (it is never answered here).
     f.server.on("POST", "/api/documents", json(R"({"id":"d2"})"));
     Task<QString> reading = f.api->createDocument(parsed("{}"));
     QVERIFY(f.server.waitForRequests(3));
     QCOMPARE(f.server.request(2).target, QByteArray("/api/documents/d2"));
     reading.cancel();
-    QVERIFY(f.server.respond(2, json("{}")));
     QCOMPARE(Async::waitFor(std::move(reading), std::chrono::seconds(10)), QStringLiteral("d2"));
 
     // Refused inside a peek: nothing sent.

@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace ModelTest;
 
 namespace {
@@ -273,8 +275,16 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     Open o;
     QVERIFY(o.start());
     AppModel &m = *o.m;
-    for (const char *path : {"/api/ita/consent", "/api/shopify", "/api/woo", "/api/wix", "/api/grow", "/api/expenses/mailbox"})
-        o.f.server.on("GET", path, json("{}"));
+    const QStringList feeds = {"/api/ita/consent", "/api/shopify", "/api/woo", "/api/wix", "/api/grow",
+                               "/api/expenses/mailbox"};
+    for (const QString &path : feeds)
+        o.f.server.on("GET", path.toUtf8(), json("{}"));
+    // A load made while the same read is still out shares it rather than ask
+    // again, so each round waits until the reads before it are over.
+    const auto settled = [&] {
+        return std::none_of(feeds.begin(), feeds.end(),
+                            [&](const QString &path) { return o.f.http->cache().isInflight(path); });
+    };
     m.alerts().documentsArrived({}); // not ready: nothing starts
     settle(50);
     QCOMPARE(o.f.server.requestCount(), 0);
@@ -282,6 +292,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     m.setPhase(Phase::ready);
     m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.server.requestCount() == 6; }));
+    QVERIFY(until(settled));
     const int first = o.f.server.requestCount();
 
     o.now += 900000; // exactly 900 s: the feeds are not stale yet; the mailbox is
@@ -290,6 +301,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
     QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account stored
+    QVERIFY(until(settled));
 
     o.now += 1;
     m.alerts().documentsArrived({});

@@ -63,6 +63,7 @@ private Q_SLOTS:
 
     void expiredSessionClearsTheStore();
     void expiredSessionAtStartIsLeftToResolution();
+    void refusalDuringSignOutIsNoExpiry();
     void removedBusinessLeadsToPicker();
     void removedBusinessTwiceReadsListsOnce();
     void removedBusinessOutsideReadyIsIgnored();
@@ -364,6 +365,26 @@ void TestAppModelSession::expiredSessionAtStartIsLeftToResolution()
     settle(50);
     // Not the expired-session note: the start simply found no session.
     QCOMPARE(m.signInNote(), std::nullopt);
+}
+
+void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
+{
+    // A read that was out when the user signed out comes back refused, since the
+    // server has already ended the session: the sign-in screen shows no note.
+    Fixture f;
+    QVERIFY(readyStore(f));
+    AppModel &m = *f.model;
+    f.server.on("POST", "/api/auth/logout", ScriptedReply::never());
+    f.server.on("GET", "/api/catalog", refusal(401, "unauthenticated"));
+    const int before = f.server.requestCount();
+    m.logout();
+    QVERIFY(f.server.waitForRequests(before + 1));
+    QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
+    QVERIFY(f.server.respond(before, ScriptedReply::json(200, "{}")));
+    QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    settle(50);
+    QCOMPARE(m.signInNote(), std::nullopt);
+    QVERIFY(!f.store->cookie());
 }
 
 void TestAppModelSession::removedBusinessLeadsToPicker()
