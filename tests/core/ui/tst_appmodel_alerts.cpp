@@ -279,6 +279,8 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
                                "/api/expenses/mailbox"};
     for (const QString &path : feeds)
         o.f.server.on("GET", path.toUtf8(), json("{}"));
+    // The payment service's account stays unread, so every round asks for it again.
+    o.f.server.on("GET", "/api/grow", ScriptedReply::json(503, R"({"error":{"code":"down"}})"));
     // A load made while the same read is still out shares it rather than ask
     // again, so each round waits until the reads before it are over.
     const auto settled = [&] {
@@ -300,7 +302,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     QVERIFY(until([&] { return o.f.count("GET", "/api/expenses/mailbox") == 2; }));
     settle(50);
     QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
-    QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account stored
+    QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account read
     QVERIFY(until(settled));
 
     o.now += 1;
