@@ -651,6 +651,8 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
     m.alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
+    // A load made while this read is still out would share it: let it end first.
+    QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/alerts/opened")); }));
 
     // Started under b1, answered under b2: dropped.
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.002Z","marks":{}})").after(150));

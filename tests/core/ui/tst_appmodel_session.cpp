@@ -376,11 +376,17 @@ void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
     AppModel &m = *f.model;
     f.server.on("POST", "/api/auth/logout", ScriptedReply::never());
     f.server.on("GET", "/api/catalog", refusal(401, "unauthenticated"));
-    const int before = f.server.requestCount();
     m.logout();
-    QVERIFY(f.server.waitForRequests(before + 1));
+    int logoutAt = -1;
+    QVERIFY(until([&] {
+        for (int i = 0; i < f.server.requestCount() && logoutAt < 0; ++i) {
+            if (f.server.request(i).target == QByteArray("/api/auth/logout"))
+                logoutAt = i;
+        }
+        return logoutAt >= 0;
+    }));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
-    QVERIFY(f.server.respond(before, ScriptedReply::json(200, "{}")));
+    QVERIFY(f.server.respond(logoutAt, ScriptedReply::json(200, "{}")));
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     settle(50);
     QCOMPARE(m.signInNote(), std::nullopt);
