@@ -395,9 +395,10 @@ void TestAppModelAlerts::loaderWithoutPermission()
 
 void TestAppModelAlerts::newerLoadWins()
 {
-    // A load that replaces one still reading shares its request (identical reads
-    // are joined): the server is asked once, and the answer lands once, through
-    // the newer load; the replaced one writes nothing.
+    // A load that replaces one still reading either shares its request (identical
+    // reads are joined) or, when the older read was already given up, asks again:
+    // either way the answer lands once, through the newer load, and it is the
+    // answer to the last request sent; the replaced load writes nothing.
     Open o;
     QVERIFY(o.start());
     AppModel &m = *o.m;
@@ -407,9 +408,11 @@ void TestAppModelAlerts::newerLoadWins()
     m.integrations().loadWoo();
     m.integrations().loadWoo();
     QVERIFY(until([&] { return m.integrations().woo().has_value(); }));
+    QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/woo")); }));
     settle(300);
-    QCOMPARE(m.integrations().woo()->documentType, QStringLiteral("first"));
-    QCOMPARE(o.f.server.requestCount(), 1);
+    const int asked = o.f.count("GET", "/api/woo");
+    QVERIFY(asked == 1 || asked == 2);
+    QCOMPARE(m.integrations().woo()->documentType, asked == 1 ? QStringLiteral("first") : QStringLiteral("second"));
     QCOMPARE(changed.count(), 1);
 }
 
