@@ -5,6 +5,7 @@
 #include "Core/data/BackgroundSecretStore.h"
 #include "Core/data/BankLockStore.h"
 #include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
 #include "Mac/MacPlatform.h"
 #include "Mac/RubikFont.h"
@@ -77,8 +78,8 @@ void configurePelvo()
     // pending sign-in items are the application model's).
     auto keyring = std::make_shared<KeychainSecretStore>(QStringLiteral("com.tolen.bixol.session"));
     QStringList items = SessionStore::SECRET_ITEMS;
-    items << QString::fromLatin1(BankLockStore::ITEM) << QStringLiteral("google_pending")
-          << QStringLiteral("apple_verifier");
+    items << QString::fromLatin1(BankLockStore::ITEM) << QString::fromLatin1(AppModel::PENDING_ITEM)
+          << QString::fromLatin1(AppModel::APPLE_VERIFIER_ITEM);
     auto secrets = std::make_shared<BackgroundSecretStore>(keyring, items);
     BixolApp::configure(defaultServer(), secrets, std::make_unique<MacPlatform>(), userAgent(),
                         nullptr, UserDefaults::standard());

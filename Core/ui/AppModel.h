@@ -110,6 +110,10 @@ public:
     static constexpr qint64 DISTANT_PAST = FeatureStore::DISTANT_PAST;
     // How long a browser sign-in started here may take to come back.
     static constexpr qint64 BROWSER_SIGN_IN_MS = 10 * 60 * 1000;
+    // The secret-store items of a pending browser sign-in: its note ("<platform
+    // word> <start ms> <state>") and the verifier of the Apple page opened last.
+    static constexpr const char *PENDING_ITEM = "google_pending";
+    static constexpr const char *APPLE_VERIFIER_ITEM = "apple_verifier";
 
     // The one store of the program, made on first use from BixolApp::instance()
     // (configured before) and kept until the process ends.

@@ -19,10 +19,8 @@ namespace {
 
 const QString SCHEME = QStringLiteral("mirul");
 const QString HOST = QStringLiteral("auth");
-// Where a pending browser sign-in is noted: "<platform word> <start ms> <state>".
-const QString PENDING_ITEM = QStringLiteral("google_pending");
-// The verifier of the Apple page opened last, while its sign-in is pending.
-const QString APPLE_VERIFIER_ITEM = QStringLiteral("apple_verifier");
+const QString PENDING_ITEM = QString::fromLatin1(AppModel::PENDING_ITEM);
+const QString APPLE_VERIFIER_ITEM = QString::fromLatin1(AppModel::APPLE_VERIFIER_ITEM);
 
 const QString NO_BROWSER = QStringLiteral("אין דפדפן במכשיר");
 const QString GOOGLE_CANCELLED = QStringLiteral("הכניסה עם Google בוטלה");
