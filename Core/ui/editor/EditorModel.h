@@ -1,0 +1,498 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+#include "Core/LocalDate.h"
+#include "Core/Task.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/DocDetail.h"
+#include "Core/data/models/Item.h"
+#include "Core/data/models/Line.h"
+#include "Core/data/models/Members.h"
+#include "Core/ui/editor/EditorLogic.h"
+#include "Core/ui/editor/SaveMutex.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class AppModel;
+class BixolApi;
+class UserDefaults;
+
+// The model of one open editor: one draft tax document loaded from the server,
+// edited here and saved back as the user types.
+//
+//   auto m = std::make_shared<EditorModel>(AppModel::shared(), draftId);
+//   m->start();                     // registers the leave-time save, loads the draft
+//   m->setTitle(text); m->scheduleSave(700); m->saveScratch(false);
+//   EditorModel::IssueOutcome out = co_await m->issue();
+//
+// Ownership: the page holds the model through a std::shared_ptr. Work that must
+// finish holds it too (the load, a debounced save or line save still waiting to
+// send), so the model outlives its page until that work has sent; lookups that
+// only inform hold it weakly and drop their answer when it is gone. When the last
+// holder lets go on the main thread the destructor runs onCleared(): an untouched
+// empty draft is deleted and unsent interface state is pushed, in detached tasks
+// that no longer refer to the model.
+//
+// Saves: every save sends the whole draft (draftBody) and takes the server's
+// re-read as the new state, one at a time through the editor's SaveMutex, in the
+// order asked. An edit made while a save is on the wire is never lost: each body
+// carries the edit count it was built at, and only an answer to a body that holds
+// every edit clears `dirty`; flush() sends whenever `dirty`.
+//
+// Failures: a refused user change is a toast with the server's message; the
+// editor's own work reports into loadError, saveError, lineError, payError and
+// rateInfo.error; lookups that only inform fail silently. Cancellation is dropped.
+//
+// Observed fields signal only real changes (assignChanged). Main thread only.
+class EditorModel : public QObject, public std::enable_shared_from_this<EditorModel>
+{
+    Q_OBJECT
+
+public:
+    // The representative exchange rate offered for the picked currency.
+    struct RateInfo
+    {
+        QString rate;
+        QString date;
+        std::optional<QString> error;
+        friend bool operator==(const RateInfo &, const RateInfo &) = default;
+    };
+
+    // The offer to keep a payment's bank account on the client's card.
+    struct BankOffer
+    {
+        QString clientName;
+        BankAccount entered;
+        std::optional<BankAccount> saved;
+        bool done = false;
+        friend bool operator==(const BankOffer &, const BankOffer &) = default;
+    };
+
+    // What issue() ended with; the screen acts on it.
+    struct IssueOutcome
+    {
+        enum class Kind {
+            Issued,               // issued; text: the summary line
+            IssuedAllocationOpen, // out of draft, allocation number not settled
+            Failed,               // nothing issued; text: the message
+            NoVat,                // the client's tax number is needed; text: the message
+        };
+        Kind kind = Kind::Failed;
+        QString text;
+        bool offerLater = false; // Failed only: offer to ask for the number later
+        friend bool operator==(const IssueOutcome &, const IssueOutcome &) = default;
+    };
+
+    // Delays, in milliseconds.
+    static constexpr int SAVE_DELAY_MS = 700;
+    static constexpr int LINE_SAVE_DELAY_MS = 700;
+    static constexpr int STATE_PUSH_DELAY_MS = 800;
+    static constexpr int BANK_DONE_MS = 3200;
+
+    // Stores the application model and the draft's id; sends and starts nothing.
+    EditorModel(AppModel &app, QString docId);
+    ~EditorModel() override;
+    EditorModel(const EditorModel &) = delete;
+    EditorModel &operator=(const EditorModel &) = delete;
+
+    AppModel &app() const { return app_; }
+    const QString &docId() const { return docId_; }
+
+    // ---- Observed fields ----
+    const std::optional<DocDetail> &detail() const { return detail_; }
+    void setDetail(std::optional<DocDetail> value);
+    const std::optional<Client> &client() const { return client_; }
+    void setClient(std::optional<Client> value);
+    const QString &brandId() const { return brandId_; }
+    void setBrandId(QString value);
+    const std::optional<QString> &nextNumber() const { return nextNumber_; }
+    void setNextNumber(std::optional<QString> value);
+    const std::optional<NextNumber> &firstNumber() const { return firstNumber_; }
+    void setFirstNumber(std::optional<NextNumber> value);
+    const QList<Client> &clients() const { return clients_; }
+    void setClients(QList<Client> value);
+    const std::optional<QString> &loadError() const { return loadError_; }
+    void setLoadError(std::optional<QString> value);
+    bool notDraft() const { return notDraft_; }
+    void setNotDraft(bool value);
+    const QList<Line> &lines() const { return lines_; }
+    void setLines(QList<Line> value);
+    const std::optional<QList<Item>> &items() const { return items_; }
+    void setItems(std::optional<QList<Item>> value);
+    const QList<Payment> &payments() const { return payments_; }
+    void setPayments(QList<Payment> value);
+    qint64 editLine() const { return editLine_; }
+    void setEditLine(qint64 value);
+    const LineBuf &lineBuf() const { return lineBuf_; }
+    void setLineBuf(LineBuf value);
+    const std::optional<QString> &lineError() const { return lineError_; }
+    void setLineError(std::optional<QString> value);
+    bool lineNew() const { return lineNew_; }
+    void setLineNew(bool value);
+    qint64 editPay() const { return editPay_; }
+    void setEditPay(qint64 value);
+    const PayBuf &payBuf() const { return payBuf_; }
+    void setPayBuf(PayBuf value);
+    const std::optional<QString> &payError() const { return payError_; }
+    void setPayError(std::optional<QString> value);
+    const std::optional<BankOffer> &bankOffer() const { return bankOffer_; }
+    void setBankOffer(std::optional<BankOffer> value);
+    const QString &title() const { return title_; }
+    void setTitle(QString value);
+    const QString &notes() const { return notes_; }
+    void setNotes(QString value);
+    const QString &creditReason() const { return creditReason_; }
+    void setCreditReason(QString value);
+    bool creditOther() const { return creditOther_; }
+    void setCreditOther(bool value);
+    const QString &creditRefNumber() const { return creditRefNumber_; }
+    void setCreditRefNumber(QString value);
+    const std::optional<LocalDate> &creditRefDate() const { return creditRefDate_; }
+    void setCreditRefDate(std::optional<LocalDate> value);
+    bool creditManual() const { return creditManual_; }
+    void setCreditManual(bool value);
+    const std::optional<LocalDate> &issueDate() const { return issueDate_; }
+    void setIssueDate(std::optional<LocalDate> value);
+    qint64 terms() const { return terms_; }
+    void setTerms(qint64 value);
+    const QString &currency() const { return currency_; }
+    void setCurrency(QString value);
+    const QString &rate() const { return rate_; }
+    void setRate(QString value);
+    const QString &lang() const { return lang_; }
+    void setLang(QString value);
+    bool sendEmail() const { return sendEmail_; }
+    void setSendEmail(bool value);
+    const QString &emailTo() const { return emailTo_; }
+    void setEmailTo(QString value);
+    const QString &emailTyped() const { return emailTyped_; }
+    void setEmailTyped(QString value);
+    bool attachPdf() const { return attachPdf_; }
+    void setAttachPdf(bool value);
+    bool allocLater() const { return allocLater_; }
+    void setAllocLater(bool value);
+    bool noAllocation() const { return noAllocation_; }
+    void setNoAllocation(bool value);
+    bool cancelOriginal() const { return cancelOriginal_; }
+    void setCancelOriginal(bool value);
+    bool earlierDate() const { return earlierDate_; }
+    void setEarlierDate(bool value);
+    bool roundAgorot() const { return roundAgorot_; }
+    void setRoundAgorot(bool value);
+    bool payOnline() const { return payOnline_; }
+    void setPayOnline(bool value);
+    bool saving() const { return saving_; }
+    void setSaving(bool value);
+    const std::optional<QString> &saveError() const { return saveError_; }
+    void setSaveError(std::optional<QString> value);
+    bool issuing() const { return issuing_; }
+    void setIssuing(bool value);
+    bool dirty() const { return dirty_; }
+    void setDirty(bool value);
+    const std::optional<RateInfo> &rateInfo() const { return rateInfo_; }
+    void setRateInfo(std::optional<RateInfo> value);
+    const QSet<QString> &estimates() const { return estimates_; }
+    void setEstimates(QSet<QString> value);
+    bool rentGeneral() const { return rentGeneral_; }
+    void setRentGeneral(bool value);
+    const QString &rentWhat() const { return rentWhat_; }
+    void setRentWhat(QString value);
+    bool discarded() const { return discarded_; }
+    void setDiscarded(bool value);
+
+    // ---- Plain fields ----
+    bool brandTouched() const { return brandTouched_; }
+    void setBrandTouched(bool value) { brandTouched_ = value; }
+    const QString &clientVat() const { return clientVat_; }
+    const std::optional<JObj> &unsentState() const { return unsentState_; }
+    bool started() const { return started_; }
+    const SaveMutex &saveLock() const { return saveLock_; }
+
+    // ---- Loading ----
+    // Once per model: registers the leave-time save with the application model and
+    // starts the first load.
+    void start();
+    // One load pass in a task of its own that holds the model; the retry of the
+    // screen's error box calls it again.
+    void load();
+
+    // ---- Type and body ----
+    // The catalog's description of the loaded draft's type; none while unknown.
+    std::optional<DocType> type() const;
+    // The draft as a save sends it; each given argument replaces the model's value.
+    JObj body(std::optional<QList<Line>> lines = std::nullopt,
+              std::optional<QList<Payment>> payments = std::nullopt,
+              std::optional<QString> typeKey = std::nullopt,
+              std::optional<QString> clientId = std::nullopt) const;
+    // Turns the draft into another type on the server; a refusal is a toast.
+    Task<void> changeType(DocType newType);
+
+    // ---- Saving ----
+    // A save of the whole draft after `ms` of quiet; each call replaces the one waiting.
+    void scheduleSave(int ms);
+    // One save with this body under the save lock; the caller handles its failure.
+    Task<void> push(JObj body);
+    // Cancels the waiting save and, while anything is unsent, saves at once and waits.
+    Task<void> flush();
+    // The last save before the business is left: an untouched empty draft is
+    // deleted, anything else is saved with its interface state.
+    Task<void> saveBeforeLeaving();
+
+    // ---- Scratch copy and draft state ----
+    static QString scratchKey(const QString &docId) { return QStringLiteral("scratch:") + docId; }
+    // Writes the interface state to this computer at once and to the server 800 ms later.
+    void saveScratch(bool user);
+    // Applies the newer of the local and the server's copy; whether one was applied.
+    bool restoreScratch();
+    // Sends the unsent interface state; never fails.
+    Task<void> sendState();
+    void dropState();
+    Task<void> deleteDraft();
+    bool abandonedEmpty() const;
+
+    // ---- Lines ----
+    bool lineEmptyNew() const;
+    void openLine(qint64 index);
+    void editLineDesc(const QString &text);
+    // A change the screen made to the open line's buffer (quantity, price, discount,
+    // the VAT switch, a picked item): stored, the message cleared, the scratch copy
+    // written and the line autosave scheduled.
+    void editLineBuf(LineBuf buf);
+    void commitLine();
+    void cancelLine();
+    void deleteLine();
+    void removeLine(qint64 index);
+    // Fills the buffer's catalog key and price from the item.
+    void withItem(LineBuf &buf, const Item &item) const;
+
+    // ---- Credit notes ----
+    void pickCreditReason(std::optional<QString> reason);
+    Task<void> cancelOriginalDefault();
+    QString creditBaseText(const LocalDate &date) const;
+
+    // ---- Issue date ----
+    IssueLimits limits() const;
+    bool canPickDate() const;
+    std::optional<LocalDate> pickMin() const;
+    std::optional<QString> minIssueText() const;
+    bool earlierOn() const;
+    std::optional<QString> dateBlocker() const;
+    void setEarlierDateConfirmed(bool on); // the confirmation switch
+
+    // ---- Readiness and recipients ----
+    std::optional<QString> issueBlocker() const;
+    QString emailRecipients() const;
+    bool addEmails(const QString &text, bool send);
+    void removeEmail(qsizetype position);
+
+    // ---- Issuing ----
+    Task<IssueOutcome> issue();
+
+    // ---- Payments ----
+    void openPay(qint64 index);
+    // A change the screen made to the open payment's buffer: stored, the message
+    // cleared, the scratch copy written.
+    void editPayBuf(PayBuf buf);
+    // The amount field: the typed amount is the user's from now on (touched).
+    void editPayAmount(const QString &typed);
+    // The method picker: the user's method, with the one bank fill it may bring.
+    void pickPayMethod(const QString &key);
+    void commitPay();
+    void deletePay();
+
+    // ---- Remaining amount and suggestion ----
+    std::optional<Decimal> remaining() const;
+    bool rcItems() const;
+    std::optional<Decimal> rcItemsTotal() const;
+    Task<void> suggestPay(QString baseId, std::optional<QString> clientId);
+    bool payOnlineShown() const;
+
+    // ---- Client bank details ----
+    PayBuf fillBank(PayBuf buf) const;
+    void offerBank(const Payment &payment);
+    void dismissBankOffer();
+    void saveBankOffer();
+
+    // ---- Rent months and estimates ----
+    void setRentMonth(const QString &title, const Decimal &rent, bool inclVat, bool pick, qint64 months,
+                      const QList<Decimal> &autoAmounts);
+    void estClear(const QString &kind, qint64 index);
+    void estShift(const QString &kind, qint64 index);
+
+    // ---- Client, brand, VAT ----
+    Task<void> changeClient(Client picked);
+
+    // ---- Numbering and currency ----
+    Task<void> loadNextNumber(QString typeKey);
+    void loadRate();
+    // A currency picked on the screen: its rate, a save and the rate lookup.
+    void pickCurrency(const QString &code);
+
+    // ---- Preview ----
+    Task<DocPdf> previewPdf();
+    QString previewKey() const;
+
+Q_SIGNALS:
+    void detailChanged();
+    void clientChanged();
+    void brandIdChanged();
+    void nextNumberChanged();
+    void firstNumberChanged();
+    void clientsChanged();
+    void loadErrorChanged();
+    void notDraftChanged();
+    void linesChanged();
+    void itemsChanged();
+    void paymentsChanged();
+    void editLineChanged();
+    void lineBufChanged();
+    void lineErrorChanged();
+    void lineNewChanged();
+    void editPayChanged();
+    void payBufChanged();
+    void payErrorChanged();
+    void bankOfferChanged();
+    void titleChanged();
+    void notesChanged();
+    void creditReasonChanged();
+    void creditOtherChanged();
+    void creditRefNumberChanged();
+    void creditRefDateChanged();
+    void creditManualChanged();
+    void issueDateChanged();
+    void termsChanged();
+    void currencyChanged();
+    void rateChanged();
+    void langChanged();
+    void sendEmailChanged();
+    void emailToChanged();
+    void emailTypedChanged();
+    void attachPdfChanged();
+    void allocLaterChanged();
+    void noAllocationChanged();
+    void cancelOriginalChanged();
+    void earlierDateChanged();
+    void roundAgorotChanged();
+    void payOnlineChanged();
+    void savingChanged();
+    void saveErrorChanged();
+    void issuingChanged();
+    void dirtyChanged();
+    void rateInfoChanged();
+    void estimatesChanged();
+    void rentGeneralChanged();
+    void rentWhatChanged();
+    void discardedChanged();
+
+private:
+    template<class T>
+    void assign(T &field, std::type_identity_t<T> value, void (EditorModel::*changed)());
+
+    BixolApi &api() const;
+    UserDefaults &prefs() const;
+    void toastFailure(const std::exception_ptr &failure);
+    void bumpRevision();
+
+    Task<void> loadPass();
+    Task<void> refreshCached(DocDetail cached);
+    Task<void> debouncedSave(int ms);
+    Task<void> saveNow(JObj body, qint64 builtAt);
+    Task<void> saveUnderLock(JObj body, qint64 builtAt);
+    Task<void> lineSaveAfterWait();
+    Task<void> saveLine();
+    Task<void> saveLineReporting();
+    void settleLineSave();
+    Task<void> removeLineTask(qint64 index, QList<Line> copy);
+    Task<void> payTask(qint64 index, QList<Payment> copy, std::optional<Payment> committed);
+    Task<void> bankSaveTask();
+    Task<void> rentSaveTask(QList<Line> copy);
+    Task<void> brandTask(QString clientId);
+    Task<void> vatTask(Client forClient);
+    Task<void> rateTask(QString code);
+    Task<IssueOutcome> issueSteps();
+    Task<IssueOutcome> issueFailed(std::exception_ptr failure);
+
+    void brandFromClient(const std::optional<QString> &clientId);
+    void vatFromClient(const std::optional<Client> &client, bool empty);
+    LineBuf newLine() const;
+    void closeLine();
+    void scheduleLineSave();
+    void removeOpenLine(qint64 index);
+    void onCleared();
+
+    AppModel &app_;
+    const QString docId_;
+    bool brandTouched_ = false;
+    QString clientVat_;
+    QString bankDismissed_;
+    std::optional<JObj> unsentState_;
+    bool started_ = false;
+    std::optional<std::pair<QString, DocPdf>> ready_;
+    SaveMutex saveLock_;
+    qint64 editCount_ = 0; // scheduleSave calls so far: the edits a body holds
+    Task<void> pendingSave_;
+    Task<void> lineSave_;
+    bool lineSaveWaiting_ = false; // lineSave_ still waits out its delay
+    Task<void> statePush_;
+
+    std::optional<DocDetail> detail_ = std::nullopt;
+    std::optional<Client> client_ = std::nullopt;
+    QString brandId_;
+    std::optional<QString> nextNumber_ = std::nullopt;
+    std::optional<NextNumber> firstNumber_ = std::nullopt;
+    QList<Client> clients_;
+    std::optional<QString> loadError_ = std::nullopt;
+    bool notDraft_ = false;
+    QList<Line> lines_;
+    std::optional<QList<Item>> items_ = std::nullopt;
+    QList<Payment> payments_;
+    qint64 editLine_ = -1;
+    LineBuf lineBuf_;
+    std::optional<QString> lineError_ = std::nullopt;
+    bool lineNew_ = false;
+    qint64 editPay_ = -1;
+    PayBuf payBuf_ = PayBuf::fresh();
+    std::optional<QString> payError_ = std::nullopt;
+    std::optional<BankOffer> bankOffer_ = std::nullopt;
+    QString title_;
+    QString notes_;
+    QString creditReason_;
+    bool creditOther_ = false;
+    QString creditRefNumber_;
+    std::optional<LocalDate> creditRefDate_ = std::nullopt;
+    bool creditManual_ = false;
+    std::optional<LocalDate> issueDate_ = std::nullopt;
+    qint64 terms_ = 0;
+    QString currency_ = QStringLiteral("ILS");
+    QString rate_ = QStringLiteral("1");
+    QString lang_ = QStringLiteral("he");
+    bool sendEmail_ = true;
+    QString emailTo_;
+    QString emailTyped_;
+    bool attachPdf_ = false;
+    bool allocLater_ = false;
+    bool noAllocation_ = false;
+    bool cancelOriginal_ = false;
+    bool earlierDate_ = false;
+    bool roundAgorot_ = false;
+    bool payOnline_ = false;
+    bool saving_ = false;
+    std::optional<QString> saveError_ = std::nullopt;
+    bool issuing_ = false;
+    bool dirty_ = false;
+    std::optional<RateInfo> rateInfo_ = std::nullopt;
+    QSet<QString> estimates_;
+    bool rentGeneral_ = false;
+    QString rentWhat_;
+    bool discarded_ = false;
+};

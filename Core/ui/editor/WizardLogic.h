@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Core/LocalDate.h"
+#include "Core/Task.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/data/models/Client.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The models of the new-document wizard: the client step's list and the type
+// step, which resolves the chosen client and creates the draft the editor opens.
+
+// Clients in Hebrew name order; clients whose names compare equal keep their order.
+QList<Client> byName(const QList<Client> &clients);
+
+// The body that creates a draft of `type` for the client (none: "clientId" empty).
+JObj wizardBody(const DocType &type, const QString &clientId, const std::optional<Client> &client,
+                const LocalDate &today);
+
+// All clients in name order, with the last load's error. Owned by its screen; the
+// list starts from the recent answers when they hold it. Main thread only.
+class ClientsModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClientsModel(AppModel &app, QObject *parent = nullptr);
+
+    const std::optional<QList<Client>> &clients() const { return clients_; }
+    void setClients(std::optional<QList<Client>> value);
+    const std::optional<QString> &error() const { return error_; }
+    void setError(std::optional<QString> value);
+
+    // Reads the list again in a task of its own; the previous list stays until then.
+    void load();
+
+Q_SIGNALS:
+    void clientsChanged();
+    void errorChanged();
+
+private:
+    Task<void> loadTask();
+
+    AppModel &app;
+    std::optional<QList<Client>> clients_;
+    std::optional<QString> error_;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+// The type step: the chosen client ("none" for none) and the creation of the draft.
+class WizTypeModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    WizTypeModel(AppModel &app, QString clientId, QObject *parent = nullptr);
+    ~WizTypeModel() override;
+
+    const QString &clientId() const { return clientId_; }
+    const std::optional<Client> &client() const { return client_; }
+    void setClient(std::optional<Client> value);
+    const std::optional<QString> &error() const { return error_; }
+    void setError(std::optional<QString> value);
+    bool busy() const { return busy_; }
+    void setBusy(bool value);
+
+    // Resolves the client from the fresh list, else from the server alone.
+    void load();
+    // Creates a draft of the type; onCreated gets the new draft's id. Ignored while busy.
+    void create(DocType type, std::function<void(QString)> onCreated);
+
+Q_SIGNALS:
+    void clientChanged();
+    void errorChanged();
+    void busyChanged();
+
+private:
+    Task<void> loadTask();
+    Task<void> createTask(DocType type, std::function<void(QString)> onCreated);
+
+    AppModel &app;
+    const QString clientId_;
+    std::optional<Client> client_;
+    std::optional<QString> error_;
+    bool busy_ = false;
+    Task<void> job;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
