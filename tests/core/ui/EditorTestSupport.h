@@ -1,0 +1,147 @@
+#pragma once
+
+// What the editor-model tests share: a ready application model over the test
+// server with the drafts of DemoDrafts, a catalog, a business and a user set by
+// hand, and the requests of one kind in the order they arrived.
+
+#include "AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+#include "Core/data/models/Business.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/data/models/Me.h"
+#include "Core/ui/editor/EditorModel.h"
+#include "tests/server/DemoDrafts.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace EditorTest {
+
+using namespace ModelTest;
+
+inline DocType typeOf(const char *key, bool lines, bool payments)
+{
+    DocType t;
+    t.key = QString::fromLatin1(key);
+    t.name = t.key;
+    t.hasLines = lines;
+    t.hasPayments = payments;
+    return t;
+}
+
+inline Catalog editorCatalog()
+{
+    Catalog c;
+    c.types = {typeOf("tax_invoice", true, false), typeOf("receipt", false, true),
+               typeOf("tax_receipt", true, true), typeOf("credit_invoice", true, false),
+               typeOf("quote", true, false), typeOf("proforma", true, false)};
+    PayMethod transfer;
+    transfer.key = QStringLiteral("transfer");
+    transfer.needsBank = true;
+    PayMethod cash;
+    cash.key = QStringLiteral("cash");
+    PayMethod cheque;
+    cheque.key = QStringLiteral("cheque");
+    cheque.needsCheque = true;
+    PayMethod other;
+    other.key = QStringLiteral("other");
+    c.methods = {transfer, cash, cheque, other};
+    c.vatRate = *Decimal::strict(u"0.18");
+    return c;
+}
+
+// A ready store whose catalog, business and user the editor tests set.
+struct EditorFixture
+{
+    DemoDrafts drafts; // outlives the server that calls it
+    Fixture f;
+    std::vector<std::weak_ptr<EditorModel>> made;
+
+    // The models' own tasks end, and the models with them, while the store is there.
+    ~EditorFixture()
+    {
+        until([&] {
+            return std::all_of(made.cbegin(), made.cend(), [](const auto &w) { return w.expired(); });
+        }, 5000);
+        settle(20);
+    }
+
+    std::shared_ptr<EditorModel> make(const QString &id)
+    {
+        auto model = std::make_shared<EditorModel>(app(), id);
+        made.push_back(model);
+        return model;
+    }
+
+    bool ready(bool brandNames = false)
+    {
+        if (!f.start())
+            return false;
+        scriptOpening(f.server);
+        drafts.install(f.server);
+        f.signedIn();
+        AppModel &m = f.make();
+        if (!until([&] { return m.phase() == Phase::ready; }))
+            return false;
+        settle(50);
+        m.setCatalog(editorCatalog());
+        Business b = *m.business();
+        b.vatRate = *Decimal::strict(u"0.18");
+        b.names.clear();
+        if (brandNames) {
+            BrandName n;
+            n.id = QStringLiteral("br1");
+            n.name = QStringLiteral("שם מסחרי");
+            b.names = {n};
+        }
+        m.setBusiness(b);
+        Me me = *m.me();
+        me.permissions.insert(QStringLiteral("documents.send"));
+        me.permissions.insert(QStringLiteral("clients.edit"));
+        m.setMe(me);
+        return true;
+    }
+
+    AppModel &app() { return *f.model; }
+
+    // A draft in DemoDrafts; `extra` adds or replaces members of its document.
+    void seed(const QString &id, const QJsonObject &extra = {}, const QJsonArray &lines = {},
+              const QJsonArray &payments = {})
+    {
+        QJsonObject doc{{"id", id}, {"type", "tax_invoice"}, {"status", "draft"}, {"clientId", "c1"},
+                        {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"}, {"title", ""}, {"notes", ""}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            doc.insert(it.key(), it.value());
+        drafts.seed(QStringLiteral("b1"), doc, lines, payments);
+    }
+
+    std::shared_ptr<EditorModel> open(const QString &id)
+    {
+        auto model = make(id);
+        model->start();
+        until([&] { return model->detail().has_value() || model->notDraft() || model->loadError(); });
+        until([&] { return model->items().has_value(); }, 3000);
+        settle(150); // the rest of the load pass: the client, its terms, the scratch copy
+        return model;
+    }
+
+    // The requests of one method to one path (any query), in order.
+    QList<RecordedRequest> sent(const QByteArray &method, const QByteArray &path) const
+    {
+        QList<RecordedRequest> list;
+        for (const RecordedRequest &r : f.server.requests()) {
+            if (r.method == method && r.path() == path)
+                list.append(r);
+        }
+        return list;
+    }
+    int count(const QByteArray &method, const QByteArray &path) const { return int(sent(method, path).size()); }
+};
+
+inline QJsonObject bodyOf(const RecordedRequest &r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+} // namespace EditorTest

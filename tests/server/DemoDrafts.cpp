@@ -1,0 +1,350 @@
+#include "tests/server/DemoDrafts.h"
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <cmath>
+
+const DemoDrafts::Route DemoDrafts::ROUTES[] = {
+    {"POST", "/api/documents", &DemoDrafts::create},
+    {"GET", "/api/documents/*", &DemoDrafts::read},
+    {"PUT", "/api/documents/*", &DemoDrafts::replace},
+    {"DELETE", "/api/documents/*", &DemoDrafts::remove},
+    {"POST", "/api/documents/*", &DemoDrafts::action},
+    {"GET", "/api/numbering/next", &DemoDrafts::nextNumber},
+    {"GET", "/api/exchange-rate", &DemoDrafts::exchangeRate},
+    {"GET", "/api/items", &DemoDrafts::items},
+    {"GET", "/api/clients/*", &DemoDrafts::clientPart},
+    {"PUT", "/api/clients/*", &DemoDrafts::clientBank},
+    {"GET", "/api/business/names/for-client/*", &DemoDrafts::brandForClient},
+};
+
+namespace {
+
+ScriptedReply answer(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+ScriptedReply notFound()
+{
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."));
+}
+
+// The path's segments after "/api/documents/" (or another prefix), decoded.
+QStringList segmentsAfter(const RecordedRequest &request, const QByteArray &prefix)
+{
+    const QByteArray rest = request.path().mid(prefix.size());
+    QStringList parts;
+    for (const QByteArray &piece : rest.split('/'))
+        parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(piece)));
+    return parts;
+}
+
+// Money as the demo server keeps it: agorot in a double, written with two places.
+double num(const QJsonValue &v)
+{
+    return v.isString() ? v.toString().toDouble() : v.toDouble();
+}
+
+QString money2(double value)
+{
+    return QString::number(std::round(value * 100) / 100, 'f', 2);
+}
+
+QString typeName(const QString &key)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
+        {QStringLiteral("receipt"), QStringLiteral("קבלה")},
+        {QStringLiteral("tax_receipt"), QStringLiteral("חשבונית מס קבלה")},
+        {QStringLiteral("credit_invoice"), QStringLiteral("חשבונית זיכוי")},
+        {QStringLiteral("quote"), QStringLiteral("הצעת מחיר")},
+        {QStringLiteral("proforma"), QStringLiteral("חשבון עסקה")},
+    };
+    return names.value(key, key);
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+} // namespace
+
+void DemoDrafts::install(TestServer &server, BusinessOf resolver)
+{
+    businessOf = std::move(resolver);
+    for (const Route &route : ROUTES) {
+        const Answer handler = route.answer;
+        server.on(route.method, route.pattern, [this, handler](const RecordedRequest &request) {
+            const std::optional<QString> business =
+                businessOf ? businessOf(request) : std::optional<QString>(QStringLiteral("b1"));
+            if (!business)
+                return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר כדי להמשיך."));
+            return (this->*handler)(request, *business);
+        });
+    }
+}
+
+void DemoDrafts::seed(const QString &business, const QJsonObject &document, const QJsonArray &lines,
+                      const QJsonArray &payments)
+{
+    Draft draft;
+    draft.document = document;
+    draft.lines = lines;
+    draft.payments = payments;
+    draft.document.insert(QStringLiteral("typeName"), typeName(document.value(QStringLiteral("type")).toString()));
+    compute(draft);
+    books[business].drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
+}
+
+void DemoDrafts::compute(Draft &draft)
+{
+    const double rate = QString::fromLatin1(VAT_RATE).toDouble();
+    double subtotal = 0;
+    double vatTotal = 0;
+    QJsonArray lines;
+    qint64 no = 0;
+    for (const QJsonValue &value : draft.lines) {
+        QJsonObject line = value.toObject();
+        const bool standard = line.value(QStringLiteral("vatKind")).toString(QStringLiteral("standard")) == u"standard";
+        const double lineRate = standard ? rate : 0;
+        double unit = num(line.value(QStringLiteral("unitPrice")));
+        if (line.value(QStringLiteral("priceIncludesVat")).toBool()) {
+            line.insert(QStringLiteral("grossUnitPrice"), line.value(QStringLiteral("unitPrice")));
+            unit = unit / (1 + lineRate);
+            line.insert(QStringLiteral("unitPrice"), money2(unit));
+            line.remove(QStringLiteral("priceIncludesVat"));
+        }
+        const double qty = line.contains(QStringLiteral("quantity")) ? num(line.value(QStringLiteral("quantity"))) : 1;
+        const double disc = num(line.value(QStringLiteral("discountPct")));
+        const double net = std::round(unit * qty * (1 - disc / 100) * 100) / 100;
+        const double vat = std::round(net * lineRate * 100) / 100;
+        line.insert(QStringLiteral("net"), money2(net));
+        line.insert(QStringLiteral("vat"), money2(vat));
+        line.insert(QStringLiteral("vatRate"), QString::number(lineRate));
+        line.insert(QStringLiteral("lineNo"), ++no);
+        subtotal += net;
+        vatTotal += vat;
+        lines.append(line);
+    }
+    draft.lines = lines;
+    double paid = 0;
+    QJsonArray payments;
+    no = 0;
+    for (const QJsonValue &value : draft.payments) {
+        QJsonObject payment = value.toObject();
+        paid += num(payment.value(QStringLiteral("amount")));
+        payment.insert(QStringLiteral("lineNo"), ++no);
+        payments.append(payment);
+    }
+    draft.payments = payments;
+    QJsonObject &doc = draft.document;
+    const bool hasLines = !draft.lines.isEmpty();
+    const double total = hasLines ? subtotal + vatTotal : paid;
+    doc.insert(QStringLiteral("subtotal"), money2(subtotal));
+    doc.insert(QStringLiteral("vatTotal"), money2(vatTotal));
+    doc.insert(QStringLiteral("total"), money2(total));
+    doc.insert(QStringLiteral("paidTotal"), money2(paid));
+    doc.insert(QStringLiteral("vatRate"), QString::fromLatin1(VAT_RATE));
+}
+
+ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) const
+{
+    const auto found = books.value(business).drafts.constFind(id);
+    if (found == books.value(business).drafts.constEnd())
+        return notFound();
+    const Draft &d = *found;
+    QJsonObject body{{"document", d.document}, {"lines", d.lines}, {"payments", d.payments}};
+    if (d.hasState)
+        body.insert(QStringLiteral("draftState"), d.draftState);
+    const QString type = d.document.value(QStringLiteral("type")).toString();
+    const QString last = books.value(business).lastDates.value(type);
+    if (!last.isEmpty())
+        body.insert(QStringLiteral("minIssueDate"), last);
+    return answer(body);
+}
+
+ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &business)
+{
+    const QJsonObject body = request.json();
+    Books &b = books[business];
+    const QString id = QStringLiteral("dr-%1").arg(++b.made);
+    QJsonObject document{
+        {"id", id},
+        {"type", body.value(QStringLiteral("type")).toString(QStringLiteral("tax_invoice"))},
+        {"status", "draft"},
+        {"currency", body.value(QStringLiteral("currency")).toString(QStringLiteral("ILS"))},
+        {"currencyRate", "1"},
+        {"lang", body.value(QStringLiteral("lang")).toString(QStringLiteral("he"))},
+        {"title", ""},
+        {"notes", ""},
+    };
+    const QString clientId = body.value(QStringLiteral("clientId")).toString();
+    if (!clientId.isEmpty())
+        document.insert(QStringLiteral("clientId"), clientId);
+    if (body.contains(QStringLiteral("dueDate")))
+        document.insert(QStringLiteral("dueDate"), body.value(QStringLiteral("dueDate")));
+    seed(business, document);
+    return ScriptedReply::json(201, QJsonObject{{"id", id}});
+}
+
+ScriptedReply DemoDrafts::read(const RecordedRequest &request, const QString &business)
+{
+    const QStringList parts = segmentsAfter(request, "/api/documents/");
+    if (parts.size() != 1)
+        return notFound();
+    return detailOf(business, parts.first());
+}
+
+ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString &business)
+{
+    const QStringList parts = segmentsAfter(request, "/api/documents/");
+    Books &b = books[business];
+    auto found = b.drafts.find(parts.value(0));
+    if (found == b.drafts.end())
+        return notFound();
+    Draft &d = *found;
+    const QJsonObject body = request.json();
+    if (parts.size() == 2 && parts[1] == u"draft-state") {
+        d.draftState = body;
+        d.hasState = true;
+        return answer(QJsonObject{{"ok", true}});
+    }
+    if (d.document.value(QStringLiteral("status")).toString() != u"draft")
+        return ScriptedReply::error(409, QStringLiteral("not_draft"), QStringLiteral("המסמך כבר הופק."));
+    for (const char *key : {"type", "clientId", "currency", "currencyRate", "title", "notes", "lang", "roundAgorot",
+                            "payOnline", "dueDate", "basedOnId", "brandId", "creditReason", "creditRef"}) {
+        const QString k = QString::fromLatin1(key);
+        if (body.contains(k))
+            d.document.insert(k, body.value(k));
+        else if (k != u"type")
+            d.document.remove(k);
+    }
+    d.document.insert(QStringLiteral("typeName"), typeName(d.document.value(QStringLiteral("type")).toString()));
+    d.lines = body.value(QStringLiteral("lines")).toArray();
+    d.payments = body.value(QStringLiteral("payments")).toArray();
+    compute(d);
+    return answer(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoDrafts::remove(const RecordedRequest &request, const QString &business)
+{
+    const QStringList parts = segmentsAfter(request, "/api/documents/");
+    if (!books[business].drafts.remove(parts.value(0)))
+        return notFound();
+    return answer(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoDrafts::action(const RecordedRequest &request, const QString &business)
+{
+    const QStringList parts = segmentsAfter(request, "/api/documents/");
+    const QString id = parts.value(0);
+    const QString what = parts.value(1);
+    if (!books.value(business).drafts.contains(id))
+        return notFound();
+    if (what == u"issue")
+        return issue(business, id, request.json());
+    if (what == u"preview-pdf") {
+        const QByteArray pdf = "%PDF-1.4\n% demo preview of " + id.toUtf8() + " " + request.query() + "\n%%EOF\n";
+        return ScriptedReply::bytes(200, pdf, "application/pdf")
+            .header("Content-Disposition", "attachment; filename=\"preview.pdf\"");
+    }
+    if (what == u"cancel") {
+        books[business].drafts[id].document.insert(QStringLiteral("status"), QStringLiteral("cancelled"));
+        return answer(QJsonObject{{"ok", true}});
+    }
+    return answer(QJsonObject{{"ok", true}}); // the PDF warm-up and the rest
+}
+
+ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, const QJsonObject &body)
+{
+    Books &b = books[business];
+    Draft &d = b.drafts[id];
+    QJsonObject &doc = d.document;
+    if (doc.value(QStringLiteral("status")).toString() != u"draft")
+        return ScriptedReply::error(409, QStringLiteral("not_draft"), QStringLiteral("המסמך כבר הופק."));
+    const QString type = doc.value(QStringLiteral("type")).toString();
+    const QString date = body.value(QStringLiteral("issueDate")).toString();
+    if (date.isEmpty() || date > today())
+        return ScriptedReply::error(422, QStringLiteral("bad_date"), QStringLiteral("תאריך המסמך אינו תקין."));
+    const qint64 number = b.nextNumbers.value(type, 1001);
+    b.nextNumbers.insert(type, number + 1);
+    b.lastDates.insert(type, date);
+    doc.insert(QStringLiteral("status"), QStringLiteral("issued"));
+    doc.insert(QStringLiteral("number"), number);
+    doc.insert(QStringLiteral("numberText"), QString::number(number));
+    doc.insert(QStringLiteral("issueDate"), date);
+    if (type == u"tax_invoice" && num(doc.value(QStringLiteral("subtotal"))) > ALLOCATION_THRESHOLD
+        && !body.value(QStringLiteral("noAllocation")).toBool()) {
+        doc.insert(QStringLiteral("allocationNumber"), QStringLiteral("2026%1").arg(++b.allocations, 9, 10, QChar(u'0')));
+    }
+    const QString client = doc.value(QStringLiteral("clientId")).toString();
+    if (!d.payments.isEmpty() && !client.isEmpty())
+        b.lastMethods.insert(client, d.payments.last().toObject().value(QStringLiteral("methodKey")).toString());
+    QJsonObject reply{{"document", doc}};
+    if (body.value(QStringLiteral("sendEmail")).toBool()) {
+        const QString to = body.value(QStringLiteral("emailTo")).toString();
+        reply.insert(QStringLiteral("email"),
+                     QJsonObject{{"status", "sent"}, {"message", QStringLiteral("נשלח אל %1").arg(to)}});
+    }
+    d.hasState = false;
+    return answer(reply);
+}
+
+ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QString &business)
+{
+    const QString type = request.queryItem(QStringLiteral("type"));
+    const Books &b = books[business];
+    const qint64 number = b.nextNumbers.value(type, 1001);
+    QJsonObject body{{"numberText", QString::number(number)}, {"nextNumber", number},
+                     {"first", !b.nextNumbers.contains(type)}, {"canSet", !b.nextNumbers.contains(type)}};
+    const QString last = b.lastDates.value(type);
+    if (!last.isEmpty())
+        body.insert(QStringLiteral("minIssueDate"), last);
+    return answer(body);
+}
+
+ScriptedReply DemoDrafts::exchangeRate(const RecordedRequest &request, const QString &)
+{
+    static const QHash<QString, QString> rates = {{QStringLiteral("USD"), QStringLiteral("3.71")},
+                                                  {QStringLiteral("EUR"), QStringLiteral("4.02")},
+                                                  {QStringLiteral("GBP"), QStringLiteral("4.68")}};
+    const QString code = request.queryItem(QStringLiteral("currency"));
+    if (!rates.contains(code))
+        return ScriptedReply::error(404, QStringLiteral("no_rate"), QStringLiteral("אין שער יציג למטבע הזה."));
+    return answer(QJsonObject{{"rate", rates.value(code)}, {"date", today()}});
+}
+
+ScriptedReply DemoDrafts::items(const RecordedRequest &, const QString &)
+{
+    const QJsonArray list = {
+        QJsonObject{{"id", FIRST_ITEM}, {"name", QStringLiteral("שעת עיצוב")}, {"sku", "D-1"}, {"unitPrice", "250"}},
+        QJsonObject{{"id", "i-demo-2"}, {"name", QStringLiteral("לוגו")}, {"sku", "L-1"}, {"unitPrice", "1500"},
+                    {"grossUnitPrice", "1770"}},
+    };
+    return answer(QJsonObject{{"items", list}});
+}
+
+ScriptedReply DemoDrafts::clientPart(const RecordedRequest &request, const QString &business)
+{
+    const QStringList parts = segmentsAfter(request, "/api/clients/");
+    if (parts.size() == 2 && parts[1] == u"last-payment")
+        return answer(QJsonObject{{"methodKey", books[business].lastMethods.value(parts[0])}});
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+}
+
+ScriptedReply DemoDrafts::clientBank(const RecordedRequest &, const QString &)
+{
+    return answer(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoDrafts::brandForClient(const RecordedRequest &, const QString &)
+{
+    return answer(QJsonObject{{"brandId", ""}});
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The drafts of the demo business, kept in memory per business: what the document
+// editor and the new-document wizard read and write. A draft is created, read,
+// replaced whole (the server fills each line's net amount and VAT, the totals and
+// the paid total from the business's VAT rate), given its editing state, deleted,
+// previewed and issued (a number per type, an allocation number above the
+// threshold, the e-mail outcome). Around it: the next number of a type with its
+// date limits, exchange rates, the catalog items, a client's last payment method,
+// a client's bank account and the trading name for a client.
+//
+// Every endpoint is one row of ROUTES. Installed on its own (tests) every request
+// belongs to one business; DemoService installs it with the business of the
+// request's session, and a request without one is refused as signed out.
+// Handlers run on the server's thread one at a time, as DemoService's do.
+class DemoDrafts
+{
+public:
+    // The business a request acts for; nothing when it is not signed in.
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    static constexpr const char *VAT_RATE = "0.18";
+    static constexpr qint64 ALLOCATION_THRESHOLD = 10000; // before VAT, in shekels
+    static constexpr const char *FIRST_ITEM = "i-demo-1";
+
+    void install(TestServer &server, BusinessOf businessOf = {});
+
+    // A draft put in place by a test or the demo (the answer's "document" fields).
+    void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
+              const QJsonArray &payments = {});
+
+private:
+    using Answer = ScriptedReply (DemoDrafts::*)(const RecordedRequest &, const QString &business);
+    struct Route
+    {
+        const char *method;
+        const char *pattern;
+        Answer answer;
+    };
+    static const Route ROUTES[];
+
+    ScriptedReply create(const RecordedRequest &request, const QString &business);
+    ScriptedReply read(const RecordedRequest &request, const QString &business);
+    ScriptedReply replace(const RecordedRequest &request, const QString &business);
+    ScriptedReply remove(const RecordedRequest &request, const QString &business);
+    ScriptedReply action(const RecordedRequest &request, const QString &business);
+    ScriptedReply nextNumber(const RecordedRequest &request, const QString &business);
+    ScriptedReply exchangeRate(const RecordedRequest &request, const QString &business);
+    ScriptedReply items(const RecordedRequest &request, const QString &business);
+    ScriptedReply clientPart(const RecordedRequest &request, const QString &business);
+    ScriptedReply clientBank(const RecordedRequest &request, const QString &business);
+    ScriptedReply brandForClient(const RecordedRequest &request, const QString &business);
+
+    ScriptedReply issue(const QString &business, const QString &id, const QJsonObject &body);
+    ScriptedReply detailOf(const QString &business, const QString &id) const;
+    // Fills line amounts, totals and the paid total.
+
+    struct Draft
+    {
+        QJsonObject document;
+        QJsonArray lines;
+        QJsonArray payments;
+        QJsonObject draftState;
+        bool hasState = false;
+    };
+    struct Books
+    {
+        QHash<QString, Draft> drafts;
+        QHash<QString, qint64> nextNumbers;  // per type
+        QHash<QString, QString> lastDates;   // per type: the last issue date
+        QHash<QString, QString> lastMethods; // per client
+        qint64 made = 0;
+        qint64 allocations = 0;
+    };
+    static void compute(Draft &draft);
+
+    QHash<QString, Books> books;
+    BusinessOf businessOf;
+};
