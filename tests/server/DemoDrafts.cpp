@@ -103,6 +103,16 @@ void DemoDrafts::seed(const QString &business, const QJsonObject &document, cons
     books[business].drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
 }
 
+void DemoDrafts::seedDemo(const QString &business)
+{
+    const QJsonObject quote{{"id", "d-demo-2"}, {"type", "quote"}, {"status", "draft"}, {"clientId", "c-demo-2"},
+                            {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},
+                            {"title", QStringLiteral("עיצוב אתר")}, {"notes", ""}};
+    const QJsonArray lines = {QJsonObject{{"description", QStringLiteral("עיצוב דף בית")}, {"quantity", 1},
+                                          {"unitPrice", "500"}, {"discountPct", 0}, {"vatKind", "standard"}}};
+    seed(business, quote, lines);
+}
+
 void DemoDrafts::compute(Draft &draft)
 {
     const double rate = QString::fromLatin1(VAT_RATE).toDouble();

@@ -39,6 +39,9 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf = {});
 
+    // The draft quote the demo's document list shows ("d-demo-2").
+    void seedDemo(const QString &business);
+
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});

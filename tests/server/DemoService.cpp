@@ -171,6 +171,14 @@ void DemoService::install(TestServer &server)
         server.on(route.method, route.pattern,
                   [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
     }
+    drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
+}
+
+std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    return user ? std::optional<QString>(user->businessId) : std::nullopt;
 }
 
 // ---- Sign-in and the session ----

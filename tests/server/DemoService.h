@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoDrafts.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QByteArray>
@@ -59,6 +60,9 @@ public:
     static constexpr int DEMO_SIGN_INS_PER_MINUTE = 20;
     static constexpr const char *GOOGLE_EMAIL = "google.demo@pelvo.example";
     static constexpr const char *APPLE_EMAIL = "apple.demo@pelvo.example";
+
+    // The business of the request's signed-in session, or nothing.
+    std::optional<QString> businessOf(const RecordedRequest &request) const;
 
 private:
     struct User {
@@ -176,4 +180,5 @@ private:
         QString challenge; // the proof key's challenge the page was given
     };
     QHash<QString, Grant> grants; // one-time answers of the browser pages
+    DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
 };

@@ -1,0 +1,148 @@
+// The new-document wizard's models against the test server, and one draft made by
+// the wizard, edited and issued by the editor model against the demo business.
+
+#include "EditorTestSupport.h"
+
+#include "Core/ui/editor/WizardLogic.h"
+
+#include <QTest>
+
+using namespace EditorTest;
+
+class TestEditorWizard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void clientsInNameOrder();
+    void typeStepResolvesClient();
+    void createsOneDraft();
+    void demoDraftIssued();
+};
+
+void TestEditorWizard::clientsInNameOrder()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients",
+                   json(R"({"clients":[{"id":"c3","name":"תמר"},{"id":"c1","name":"אבי"},{"id":"c2","name":"אבי"}]})"));
+    ClientsModel clients(fx.app());
+    clients.load();
+    QVERIFY(until([&] { return clients.clients() && clients.clients()->size() == 3; }));
+    QStringList ids;
+    for (const Client &c : *clients.clients())
+        ids.append(c.id);
+    QCOMPARE(ids, QStringList({"c1", "c2", "c3"}));
+    // The list is now remembered: a new model starts from it.
+    ClientsModel again(fx.app());
+    QCOMPARE(again.clients()->size(), 3);
+    fx.f.server.queue("GET", "/api/clients", {ScriptedReply::error(500, "boom", QStringLiteral("הרשימה לא נטענה"))});
+    clients.load();
+    QVERIFY(until([&] { return clients.error().has_value(); }));
+    QCOMPARE(*clients.error(), QStringLiteral("הרשימה לא נטענה"));
+    QCOMPARE(clients.clients()->size(), 3);
+    clients.load();
+    QVERIFY(!clients.error()); // cleared as a load starts
+}
+
+void TestEditorWizard::typeStepResolvesClient()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c9","name":"עוזב"}]})"));
+    ClientsModel warm(fx.app());
+    warm.load();
+    QVERIFY(until([&] { return warm.clients() && warm.clients()->size() == 1; }));
+
+    WizTypeModel none(fx.app(), QStringLiteral("none"));
+    const int before = fx.count("GET", "/api/clients");
+    none.load();
+    settle(50);
+    QCOMPARE(fx.count("GET", "/api/clients"), before);
+    QVERIFY(!none.client());
+
+    // Cached, but gone from the fresh list and from the server.
+    WizTypeModel gone(fx.app(), QStringLiteral("c9"));
+    QCOMPARE(gone.client()->name, QStringLiteral("עוזב"));
+    fx.f.server.queue("GET", "/api/clients", {json(R"({"clients":[]})")});
+    gone.load();
+    QVERIFY(until([&] { return gone.error().has_value(); }));
+    QCOMPARE(*gone.error(), QStringLiteral("הלקוח לא נמצא"));
+    QVERIFY(!gone.client());
+    QCOMPARE(fx.count("GET", "/api/clients/c9"), 1);
+}
+
+void TestEditorWizard::createsOneDraft()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/clients",
+                   json(R"({"clients":[{"id":"c1","name":"חו״ל","kind":"foreign","currency":"USD","paymentTermsDays":30}]})"));
+    WizTypeModel model(fx.app(), QStringLiteral("c1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value(); }));
+    QStringList created;
+    const qint64 revision = fx.app().revision();
+    model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
+    model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
+    QVERIFY(model.busy());
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(created, QStringList({"dr-1"}));
+    QCOMPARE(fx.app().revision(), revision + 1);
+    const auto posts = fx.sent("POST", "/api/documents");
+    QCOMPARE(posts.size(), 1);
+    const QByteArray expected = "{\"type\":\"tax_invoice\",\"clientId\":\"c1\",\"currency\":\"USD\",\"lang\":\"en\","
+                                "\"dueDate\":\""
+                                + israelToday().plusDays(30).toString().toUtf8() + "\"}";
+    QCOMPARE(posts[0].body, expected);
+
+    fx.f.server.queue("POST", "/api/documents", {ScriptedReply::error(422, "no", QStringLiteral("לא ניתן ליצור"))});
+    model.create(typeOf("receipt", false, true), [&](QString id) { created.append(id); });
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(model.error(), std::optional<QString>(QStringLiteral("לא ניתן ליצור")));
+    QCOMPARE(created.size(), 1);
+    QVERIFY(!bodyOf(fx.sent("POST", "/api/documents").last()).contains("dueDate"));
+}
+
+void TestEditorWizard::demoDraftIssued()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.phase() == Phase::ready && app.catalog().has_value(); }));
+    QString id;
+    {
+        WizTypeModel wizard(app, QStringLiteral("c-demo-1"));
+        wizard.load();
+        QVERIFY(until([&] { return wizard.client().has_value(); }));
+        wizard.create(*app.catalog()->type(u"tax_invoice"), [&](QString made) { id = made; });
+        QVERIFY(until([&] { return !id.isEmpty(); }));
+    }
+    auto m = std::make_shared<EditorModel>(app, id);
+    m->start();
+    QVERIFY(until([&] { return m->detail().has_value() && m->client().has_value(); }));
+    QCOMPARE(m->emailTo(), QStringLiteral("client@example.com"));
+    m->openLine(0);
+    m->editLineDesc(QStringLiteral("שעת עיצוב")); // the catalog item: its price
+    m->commitLine();
+    QVERIFY(until([&] { return !m->dirty() && m->lines().size() == 1 && m->lines()[0].net.has_value(); }));
+    QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
+    m->setIssueDate(israelToday());
+    QCOMPARE(m->issueBlocker(), std::nullopt);
+    const qint64 revision = app.revision();
+    const auto outcome = Async::waitFor(m->issue());
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1001 הופקה · נשלח אל client@example.com"));
+    QVERIFY(app.revision() > revision);
+    const DocDetail issued = Async::waitFor(app.apiClient().document(id));
+    QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+    QCOMPARE(issued.doc.number, std::optional<qint64>(1001));
+    m.reset();
+    settle(100);
+}
+
+QTEST_GUILESS_MAIN(TestEditorWizard)
+#include "tst_editorwizard.moc"
