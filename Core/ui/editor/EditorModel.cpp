@@ -122,6 +122,7 @@ Task<void> warmQuietly(BixolApi *a, QString id)
         auto warming = Quiet::active.withValue(true, [a, id] { return a->warmIssuedPdf(id); });
         co_await std::move(warming);
     } catch (...) {
+        // the PDF is only made ready ahead; nobody waits for it
     }
 }
 
@@ -158,6 +159,7 @@ void EditorModel::toastFailure(const std::exception_ptr &failure)
     } catch (const ApiException &e) {
         app_.toast(userMessage(e));
     } catch (...) {
+        // a cancelled change shows nothing
     }
 }
 
@@ -812,6 +814,7 @@ Task<void> EditorModel::saveLineReporting()
     } catch (const ApiException &e) {
         setLineError(userMessage(e));
     } catch (...) {
+        // cancelled: the next change schedules another try
     }
 }
 
@@ -1294,6 +1297,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         error = e;
         undecodable = e.code == u"bad_server" && e.status >= 200 && e.status < 300;
     } catch (...) {
+        // not a server error: the issue failed on this side
     }
     static const QStringList MAYBE_ISSUED = {QStringLiteral("timeout"), QStringLiteral("network"),
                                              QStringLiteral("not_draft"), QStringLiteral("document_frozen")};
@@ -1304,6 +1308,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
             DocDetail d = co_await std::move(reading);
             reread = d;
         } catch (...) {
+            // the re-read only tells whether the draft was issued after all
         }
         if (reread && reread->doc.status != u"draft") {
             dropState();
@@ -1492,6 +1497,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
             DocDetail d = co_await std::move(reading);
             base = d;
         } catch (...) {
+            // no base document: no amount to suggest
         }
     }
     std::optional<Decimal> open;
@@ -1512,6 +1518,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
             if (key && app_.catalog() && app_.catalog()->method(*key))
                 lastMethod = key;
         } catch (...) {
+            // the last method only informs the suggestion
         }
     }
     PayBuf copy = payBuf_;
@@ -1728,6 +1735,7 @@ Task<void> EditorModel::vatTask(Client forClient)
         if (kinds.size() == 1 && client_ && client_->id == forClient.id)
             clientVat_ = *kinds.cbegin();
     } catch (...) {
+        // the VAT kind only informs new lines
     }
 }
 
@@ -1743,6 +1751,7 @@ Task<void> EditorModel::loadNextNumber(QString typeKey)
         NextNumber n = co_await std::move(asking);
         answer = n;
     } catch (...) {
+        // no answer: no number shown, the limits stay
     }
     setNextNumber(answer && !isBlank(answer->text) ? std::optional<QString>(answer->text) : std::nullopt);
     if (answer && detail_ && detail_->doc.type == typeKey) {

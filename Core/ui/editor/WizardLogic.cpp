@@ -36,6 +36,7 @@ Task<void> clientsLoad(ClientsModel *model, Alive alive, BixolApi *api)
         if (!alive.expired())
             model->setError(userMessage(e));
     } catch (...) {
+        // cancelled: the list stays as it was
     }
 }
 
@@ -194,6 +195,7 @@ Task<void> WizTypeModel::createTask(DocType type, std::function<void(QString)> o
         if (!life.expired())
             setError(userMessage(e));
     } catch (...) {
+        // cancelled: nothing to report
     }
     if (life.expired())
         co_return;
