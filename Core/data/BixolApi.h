@@ -516,8 +516,6 @@ public:
     Task<void> useClient(QString clientId);
     Task<Doc> allocate(QString id); // MissingInResponse without "document"
     Task<void> cancel(QString id, QString creditDocumentId);
-    // Issues a draft with the issue body; MissingInResponse without "document".
-    Task<Issued> issueDocument(QString id, JObj body);
     Task<DocShare> shareLink(QString id);
     // how: "share" or "copy"; url: the link passed on.
     Task<void> shared(QString id, QString how, QString url);

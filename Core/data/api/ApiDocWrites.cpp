@@ -173,13 +173,6 @@ Task<void> BixolApi::cancel(QString id, QString creditDocumentId)
     co_await std::move(call);
 }
 
-Task<BixolApi::Issued> BixolApi::issueDocument(QString id, JObj body)
-{
-    auto call = http_.post(docPath(id) + u"/issue", std::move(body));
-    const JObj answer = co_await std::move(call);
-    co_return Issued::of(answer);
-}
-
 Task<DocShare> BixolApi::shareLink(QString id)
 {
     auto call = http_.post(docPath(id) + u"/share", JObj());

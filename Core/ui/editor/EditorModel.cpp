@@ -13,6 +13,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/BusinessRecords.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Integrations.h"
@@ -111,7 +112,7 @@ Task<BixolApi::Issued> issueOnce(EditorModel *m, LocalDate date, bool cancelFlag
         {"earlierDate", m->earlierOn()},
         {"noAllocation", m->noAllocation() ? std::optional<bool>(true) : std::nullopt},
     });
-    auto call = a.issueDocument(m->docId(), body);
+    auto call = issueDocument(a, m->docId(), body);
     BixolApi::Issued issued = co_await std::move(call);
     co_return issued;
 }
@@ -679,15 +680,26 @@ void EditorModel::onCleared()
         pendingSave_.cancel();
         dropState();
         app_.detached([a, app, id]() -> Task<void> {
-            auto deleting = a->deleteDocument(id);
-            co_await std::move(deleting);
+            try {
+                auto deleting = a->deleteDocument(id);
+                co_await std::move(deleting);
+            } catch (...) {
+                co_return; // the editor is gone: nobody to tell
+            }
             app->setRevision(app->revision() + 1);
         });
         return;
     }
     if (unsentState_) {
         const JObj state = *unsentState_;
-        app_.detached([a, id, state] { return a->saveDraftState(id, state); });
+        app_.detached([a, id, state]() -> Task<void> {
+            try {
+                auto sending = a->saveDraftState(id, state);
+                co_await std::move(sending);
+            } catch (...) {
+                // the editor is gone; the local scratch copy still holds the state
+            }
+        });
     }
 }
 
@@ -1106,9 +1118,9 @@ std::optional<QString> EditorModel::dateBlocker() const
     return ::dateBlocker(limits(), issueDate_, earlierDate_, israelToday());
 }
 
-void EditorModel::setEarlierDateConfirmed(bool on)
+void EditorModel::setEarlierDate(bool on)
 {
-    setEarlierDate(on);
+    assign(earlierDate_, on, &EditorModel::earlierDateChanged);
     if (!on && issueDate_ && detail_ && detail_->minIssueDate && *issueDate_ < *detail_->minIssueDate) {
         setIssueDate(std::nullopt);
         scheduleSave(SAVE_DELAY_MS);
@@ -2027,10 +2039,6 @@ void EditorModel::setCancelOriginal(bool value)
     assign(cancelOriginal_, value, &EditorModel::cancelOriginalChanged);
 }
 
-void EditorModel::setEarlierDate(bool value)
-{
-    assign(earlierDate_, value, &EditorModel::earlierDateChanged);
-}
 
 void EditorModel::setRoundAgorot(bool value)
 {

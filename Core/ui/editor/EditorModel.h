@@ -186,7 +186,8 @@ public:
     bool cancelOriginal() const { return cancelOriginal_; }
     void setCancelOriginal(bool value);
     bool earlierDate() const { return earlierDate_; }
-    void setEarlierDate(bool value);
+    // The confirmation switch: turned off, a date that only it allowed is cleared.
+    void setEarlierDate(bool on);
     bool roundAgorot() const { return roundAgorot_; }
     void setRoundAgorot(bool value);
     bool payOnline() const { return payOnline_; }
@@ -287,7 +288,6 @@ public:
     std::optional<QString> minIssueText() const;
     bool earlierOn() const;
     std::optional<QString> dateBlocker() const;
-    void setEarlierDateConfirmed(bool on); // the confirmation switch
 
     // ---- Readiness and recipients ----
     std::optional<QString> issueBlocker() const;

@@ -80,6 +80,7 @@ struct EditorFixture
             return false;
         scriptOpening(f.server);
         drafts.install(f.server);
+        f.server.on("POST", "/api/clients/*", json("{}")); // a client used: the server is told quietly
         f.signedIn();
         AppModel &m = f.make();
         if (!until([&] { return m.phase() == Phase::ready; }))

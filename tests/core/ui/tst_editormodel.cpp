@@ -59,6 +59,9 @@ private Q_SLOTS:
     void lateAnswersDropped();
     void typeChangeAndClientChange();
     void previewCaches();
+    void headerRules();
+    void rentMonth();
+    void brandAndVatFromClient();
 };
 
 void TestEditorModel::newModelDefaults()
@@ -898,6 +901,122 @@ void TestEditorModel::previewCaches()
     m->scheduleSave(700);
     QCOMPARE(outcomeOf(m->previewPdf()), QStringLiteral("boom"));
     QCOMPARE(fx.count("POST", "/api/documents/d1/preview-pdf"), 2);
+}
+
+void TestEditorModel::headerRules()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), QJsonObject{{"type", "credit_invoice"}, {"clientId", QJsonValue()}});
+    fx.f.server.queue("GET", "/api/documents/d1",
+                      {json(R"({"document":{"id":"d1","type":"credit_invoice","status":"draft","basedOnId":"a","creditOf":[{"id":"a"},{"id":"b"}]},"minIssueDate":"2020-03-10","canIssueEarlier":true,"earlierMinIssueDate":"2020-02-01"})")});
+    auto m = fx.open(QStringLiteral("d1"));
+    FakeClock clock;
+    QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("אין שורות במסמך")));
+    m->openLine(0);
+    QCOMPARE(m->issueBlocker(), std::optional<QString>(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה")));
+    m->cancelLine();
+
+    // Credit reasons: "other" empties a preset, keeps free words.
+    m->setCreditReason(QStringLiteral("טעות בחשבונית"));
+    m->pickCreditReason(std::nullopt);
+    QVERIFY(m->creditOther());
+    QCOMPARE(m->creditReason(), QString());
+    QVERIFY(m->dirty());
+    m->setCreditReason(QStringLiteral("מילים שלי"));
+    m->pickCreditReason(std::nullopt);
+    QCOMPARE(m->creditReason(), QStringLiteral("מילים שלי"));
+    m->pickCreditReason(QStringLiteral("החזרת סחורה"));
+    QVERIFY(!m->creditOther());
+    QCOMPARE(m->creditReason(), QStringLiteral("החזרת סחורה"));
+    // Several credited invoices: switched on at once, without a request.
+    Async::waitFor(m->cancelOriginalDefault());
+    QVERIFY(m->cancelOriginal());
+    QCOMPARE(m->creditBaseText(LocalDate(2024, 3, 5)),
+             QStringLiteral("האחרונה מהחשבוניות שהזיכוי מזכה הופקה ב-05/03/2024"));
+
+    // The earlier-date switch: off again, the date it allowed is cleared and saved.
+    m->setEarlierDate(true);
+    m->setIssueDate(LocalDate(2020, 3, 1));
+    QCOMPARE(m->dateBlocker(), std::nullopt);
+    const int writes = fx.count("PUT", "/api/documents/d1");
+    m->setEarlierDate(false);
+    QVERIFY(!m->issueDate());
+    clock.advance(milliseconds(700));
+    QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") > writes; }));
+
+    // Recipients are the user's change: each writes the scratch copy.
+    const QString key = EditorModel::scratchKey(QStringLiteral("d1"));
+    m->setSendEmail(false);
+    QVERIFY(m->addEmails(QStringLiteral("a@x.co; b@y.co"), true));
+    QVERIFY(m->sendEmail());
+    QCOMPARE(m->emailTo(), QStringLiteral("a@x.co, b@y.co"));
+    QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral("a@x.co, b@y.co")));
+    QVERIFY(!m->addEmails(QStringLiteral("c@z.co nope"), true));
+    m->removeEmail(0);
+    QCOMPARE(m->emailTo(), QStringLiteral("b@y.co"));
+    QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("emailTo":"b@y.co")")));
+}
+
+void TestEditorModel::rentMonth()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"));
+    auto m = fx.open(QStringLiteral("d1"));
+    const QString title = QStringLiteral("שכר דירה לחודש מאי 2024");
+    m->setRentMonth(title, Decimal(3000), true, false, 2, {});
+    QCOMPARE(m->title(), title);
+    QVERIFY(net([&] { return m->lines().size() == 1; }));
+    const QJsonObject sent = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
+    QCOMPARE(sent.value("title").toString(), title);
+    const QJsonObject rent = sent.value("lines").toArray().at(0).toObject();
+    QCOMPARE(rent.value("description").toString(), QStringLiteral("שכר דירה"));
+    QCOMPARE(rent.value("quantity").toInt(), 2);
+    QCOMPARE(rent.value("unitPrice").toInt(), 3000);
+    QVERIFY(rent.value("priceIncludesVat").toBool());
+    // The same month again with the rent line priced: nothing to do.
+    const int puts = fx.count("PUT", "/api/documents/d1");
+    m->setRentMonth(title, Decimal(3000), true, false, 2, {});
+    settle(50);
+    QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts);
+    // Another title that is not a rent title: the automatic call does nothing.
+    m->setTitle(QStringLiteral("משהו אחר"));
+    m->setRentMonth(QStringLiteral("שכר דירה לחודש יוני 2024"), Decimal(3000), false, false, 1, {});
+    QCOMPARE(m->title(), QStringLiteral("משהו אחר"));
+}
+
+void TestEditorModel::brandAndVatFromClient()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready(true));
+    fx.seed(QStringLiteral("d1"));
+    fx.f.server.on("GET", "/api/business/names/for-client/c2", json(R"({"brandId":"br1"})"));
+    fx.f.server.on("GET", "/api/documents?clientId=c2",
+                   json(R"({"documents":[{"id":"old","type":"tax_invoice","status":"issued","issueDate":"2024-01-01"},{"id":"new","type":"tax_invoice","status":"issued","issueDate":"2024-06-01"},{"id":"dr","type":"tax_invoice","status":"draft","issueDate":"2025-01-01"}]})"));
+    fx.f.server.on("GET", "/api/documents/new",
+                   json(R"({"document":{"id":"new","type":"tax_invoice","status":"issued"},"lines":[{"description":"x","unitPrice":"1","vatKind":"exempt"}]})"));
+    auto m = fx.open(QStringLiteral("d1"));
+    FakeClock clock;
+    Client abroad;
+    abroad.id = QStringLiteral("c2");
+    abroad.kind = QStringLiteral("foreign");
+    abroad.email = QStringLiteral("abroad@x.co");
+    Async::waitFor(m->changeClient(abroad));
+    QVERIFY(m->sendEmail());
+    QVERIFY(net([&] { return m->brandId() == u"br1"; }));
+    QVERIFY(m->dirty()); // the derived trading name is saved 700 ms later
+    QVERIFY(net([&] { return m->clientVat() == u"exempt"; }));
+    QCOMPARE(fx.count("GET", "/api/documents/old"), 0);
+    m->openLine(0);
+    QCOMPARE(m->lineBuf().vat, QStringLiteral("exempt"));
+    m->cancelLine();
+    // Picked by hand: a new client asks for no trading name.
+    m->setBrandTouched(true);
+    const int asked = fx.count("GET", "/api/business/names/for-client/c2");
+    Async::waitFor(m->changeClient(abroad));
+    settle(50);
+    QCOMPARE(fx.count("GET", "/api/business/names/for-client/c2"), asked);
 }
 
 QTEST_GUILESS_MAIN(TestEditorModel)
