@@ -171,6 +171,13 @@ void DemoService::install(TestServer &server)
         server.on(route.method, route.pattern,
                   [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
     }
+    pages.install(server);
+}
+
+QString DemoService::businessOf(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    return user && !user->mfaPending ? user->businessId : QString();
 }
 
 // ---- Sign-in and the session ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoPages.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ public:
     DemoService();
 
     void install(TestServer &server);
+    // The business of the request's signed-in session; empty without one.
+    QString businessOf(const RecordedRequest &request) const;
 
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
     // The demo businesses; a new session opens the first.
@@ -74,6 +77,7 @@ private:
         Answer answer;
     };
     static const Route ROUTES[];
+    DemoPages pages{*this}; // the client and document pages' reads
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);

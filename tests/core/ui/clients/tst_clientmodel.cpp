@@ -58,6 +58,7 @@ private Q_SLOTS:
     void newerTextKeepsSaving();
     void savesRunInOrder();
     void failedSaveToasts();
+    void demoBusiness();
 };
 
 void TstClientModel::load_data()
@@ -290,6 +291,24 @@ void TstClientModel::failedSaveToasts()
     model.flushNotes();
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
     QCOMPARE(page.notesSent().size(), 2);
+}
+
+void TstClientModel::demoBusiness()
+{
+    Fixture f;
+    useMemoryDefaults();
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.business().has_value(); }));
+    ClientModel model(app, QStringLiteral("c-demo-1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value() && model.docs().has_value(); }));
+    QCOMPARE(model.client()->name, QStringLiteral("לקוח הדגמה"));
+    QVERIFY(!model.error());
+    model.editNotes(QStringLiteral("לקוח ותיק"));
+    model.flushNotes();
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
 }
 
 QTEST_GUILESS_MAIN(TstClientModel)

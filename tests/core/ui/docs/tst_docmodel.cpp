@@ -8,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/ui/docs/DocModel.h"
+#include "tests/server/DemoPages.h"
 
 #include <QSignalSpy>
 
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void leavingEndsAnActionSilently();
     void allocate_data();
     void allocate();
+    void demoBusiness();
 };
 
 void TstDocModel::firstDrawFromTheCache()
@@ -383,6 +385,31 @@ void TstDocModel::allocate()
     QCOMPARE(toastText(*page.app), resend ? QStringLiteral("<none>") : QStringLiteral("התקבל מספר הקצאה"));
     QCOMPARE(page.app->revision(), before + 1);
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
+}
+
+void TstDocModel::demoBusiness()
+{
+    // The demo business as a person sees it: the issued invoice waiting for its
+    // number, its PDF, and the number asked for (sent long before: the resend offer).
+    Fixture f;
+    useMemoryDefaults();
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.me().has_value() && app.business().has_value(); }));
+
+    DocModel model(app, QString::fromLatin1(DemoPages::INVOICE));
+    model.load();
+    QVERIFY(until([&] { return model.loaded() && model.attention().has_value(); }));
+    QCOMPARE(model.detail()->lines.size(), 1);
+    model.loadReal(model.detail()->doc, false);
+    QVERIFY(until([&] { return model.real().has_value(); }));
+    QVERIFY(model.real()->startsWith("%PDF-1.4"));
+    QVERIFY(model.real()->endsWith("%%EOF\n"));
+
+    model.allocate(model.id());
+    QVERIFY(until([&] { return model.allocResend() && !model.busy(); }));
+    QVERIFY(until([&] { return model.detail()->doc.allocationNumber.has_value() && !model.attention(); }));
 }
 
 QTEST_GUILESS_MAIN(TstDocModel)
