@@ -18,8 +18,6 @@ const DemoDrafts::Route DemoDrafts::ROUTES[] = {
     {"GET", "/api/numbering/next", &DemoDrafts::nextNumber},
     {"GET", "/api/exchange-rate", &DemoDrafts::exchangeRate},
     {"GET", "/api/items", &DemoDrafts::items},
-    {"GET", "/api/clients/*", &DemoDrafts::clientPart},
-    {"PUT", "/api/clients/*", &DemoDrafts::clientBank},
     {"GET", "/api/business/names/for-client/*", &DemoDrafts::brandForClient},
 };
 
@@ -89,6 +87,25 @@ void DemoDrafts::install(TestServer &server, BusinessOf resolver)
             return (this->*handler)(request, *business);
         });
     }
+    // Other parts of the demo answer under "/api/clients/" too: these take only a
+    // client's last payment method and the save of its bank details.
+    const auto mine = [this](Answer handler, bool (*ours)(const QStringList &)) {
+        return [this, handler, ours](const RecordedRequest &request) -> std::optional<ScriptedReply> {
+            if (!ours(segmentsAfter(request, "/api/clients/")))
+                return std::nullopt;
+            const std::optional<QString> business =
+                businessOf ? businessOf(request) : std::optional<QString>(QStringLiteral("b1"));
+            if (!business)
+                return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר כדי להמשיך."));
+            return (this->*handler)(request, *business);
+        };
+    };
+    server.also("GET", "/api/clients/*", mine(&DemoDrafts::clientPart, [](const QStringList &parts) {
+                    return parts.size() == 2 && parts[1] == u"last-payment";
+                }));
+    server.also("PUT", "/api/clients/*", mine(&DemoDrafts::clientBank, [](const QStringList &parts) {
+                    return parts.size() == 1;
+                }));
 }
 
 void DemoDrafts::seed(const QString &business, const QJsonObject &document, const QJsonArray &lines,

@@ -171,6 +171,7 @@ void DemoService::install(TestServer &server)
         server.on(route.method, route.pattern,
                   [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
     }
+    pages.install(server);
     drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
 }
@@ -178,7 +179,7 @@ void DemoService::install(TestServer &server)
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
 {
     const User *user = userOf(request);
-    return user ? std::optional<QString>(user->businessId) : std::nullopt;
+    return user && !user->mfaPending ? std::optional<QString>(user->businessId) : std::nullopt;
 }
 
 // ---- Sign-in and the session ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoPages.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QByteArray>
@@ -61,7 +62,7 @@ public:
     static constexpr const char *GOOGLE_EMAIL = "google.demo@pelvo.example";
     static constexpr const char *APPLE_EMAIL = "apple.demo@pelvo.example";
 
-    // The business of the request's signed-in session, or nothing.
+    // The business of the request's signed-in session; nothing without one.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
 
 private:
@@ -78,6 +79,7 @@ private:
         Answer answer;
     };
     static const Route ROUTES[];
+    DemoPages pages{*this}; // the client and document pages' reads
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);

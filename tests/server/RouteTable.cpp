@@ -18,6 +18,15 @@ void RouteTable::answerOnce(const QByteArray &method, const QByteArray &pattern,
     route.once.push_back(std::move(handler));
 }
 
+RequestHandler RouteTable::standing(const QByteArray &method, const QByteArray &pattern) const
+{
+    for (const Route &route : routes) {
+        if (route.method == method && route.pattern == pattern)
+            return route.always;
+    }
+    return {};
+}
+
 void RouteTable::clear()
 {
     routes.clear();

@@ -28,6 +28,8 @@ public:
     void answerAlways(const QByteArray &method, const QByteArray &pattern, RequestHandler handler);
     void answerOnce(const QByteArray &method, const QByteArray &pattern, RequestHandler handler);
     void clear();
+    // The route's standing answer, if it has one.
+    RequestHandler standing(const QByteArray &method, const QByteArray &pattern) const;
 
     // The handler that answers this request (a queued one is used up), or
     // nothing when no route matches.

@@ -96,6 +96,20 @@ void TestServer::on(const QByteArray &method, const QByteArray &pattern, Request
     routes.answerAlways(method, pattern, std::move(handler));
 }
 
+void TestServer::also(const QByteArray &method, const QByteArray &pattern, PartHandler handler)
+{
+    QMutexLocker lock(&mutex);
+    RequestHandler earlier = routes.standing(method, pattern);
+    routes.answerAlways(method, pattern,
+                        [earlier = std::move(earlier), handler = std::move(handler)](const RecordedRequest &request) {
+                            if (std::optional<ScriptedReply> reply = handler(request))
+                                return *reply;
+                            if (earlier)
+                                return earlier(request);
+                            return notFound(request);
+                        });
+}
+
 void TestServer::queue(const QByteArray &method, const QByteArray &pattern,
                        const QList<ScriptedReply> &replies)
 {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class ServerEngine;
 
@@ -67,6 +68,12 @@ public:
     // on(): the standing answer of the route, for every matching request.
     void on(const QByteArray &method, const QByteArray &pattern, const ScriptedReply &reply);
     void on(const QByteArray &method, const QByteArray &pattern, RequestHandler handler);
+    // also(): a further standing answer under a route another part already
+    // answers (the demo's parts share "/api/clients/*"). The newer handler is
+    // asked first; what it answers with nothing falls to the earlier one, or to
+    // "not found" when there is none. A later on() replaces them all.
+    using PartHandler = std::function<std::optional<ScriptedReply>(const RecordedRequest &)>;
+    void also(const QByteArray &method, const QByteArray &pattern, PartHandler handler);
     // queue(): one-shot answers, used in order before the route's standing answer;
     // calling it again appends.
     void queue(const QByteArray &method, const QByteArray &pattern, const QList<ScriptedReply> &replies);

@@ -1,0 +1,301 @@
+#include "Core/ui/docs/DocModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Quiet.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/ui/AppModel.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+// Whether the document's allocation state calls for a notice on the page (and so
+// for its attention entry): the states the document status rules give a notice.
+bool allocNoticeDue(const Doc &doc)
+{
+    const QString &state = doc.allocationState;
+    if (state == u"required")
+        return doc.status == u"issuing";
+    return state == u"deferred" || state == u"failed" || state == u"pending" || state == u"held"
+           || state == u"objection" || state == u"continued";
+}
+
+bool originalListed(const Doc &doc)
+{
+    return doc.imported && doc.imported->original;
+}
+
+// When the document was last sent: an internet date-time (fractions of seconds
+// dropped, a time zone required), or nothing.
+std::optional<qint64> sentAtMs(const Doc &doc)
+{
+    if (!doc.delivery || doc.delivery->sentAt.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression fraction(QStringLiteral("\\.\\d+"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    QString text = doc.delivery->sentAt;
+    text.remove(fraction);
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+    if (!at.isValid())
+        return std::nullopt;
+    return at.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent), app(app), id_(std::move(id))
+{
+    BixolApi &api = app.apiClient();
+    const QString docId = id_;
+    detail_ = api.peek([docId](BixolApi &a) { return a.document(docId); });
+    summary_ = api.cachedDocSummary(id_);
+}
+
+DocModel::~DocModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+void DocModel::load()
+{
+    tasks.start([this]() { return reload(); });
+}
+
+Task<void> DocModel::reload()
+{
+    setError(std::nullopt);
+    BixolApi &api = app.apiClient();
+    DocDetail read;
+    try {
+        auto reading = api.document(id_);
+        read = co_await std::move(reading);
+    } catch (const ApiException &e) {
+        setError(e.message);
+        co_return;
+    } catch (...) {
+        // Cancellation shows nothing; anything else the generic text.
+        if (auto text = userMessage(std::current_exception()))
+            setError(*text);
+        co_return;
+    }
+    const Doc doc = read.doc;
+    setDetail(std::move(read));
+    setLoaded(true);
+    std::optional<Attention> entry;
+    const auto &me = app.me();
+    if (allocNoticeDue(doc) && me && me->permissions.contains(QStringLiteral("documents.view"))) {
+        try {
+            auto listing = api.attention();
+            const QList<Attention> list = co_await std::move(listing);
+            for (const Attention &a : list) {
+                if (a.documentId == id_) {
+                    entry = a;
+                    break;
+                }
+            }
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            entry.reset();
+        }
+    }
+    setAttention(std::move(entry));
+}
+
+void DocModel::loadOriginal(const Doc &doc)
+{
+    if (originalAsked || !originalListed(doc))
+        return;
+    originalAsked = true;
+    startOriginal(doc);
+}
+
+void DocModel::startOriginal(Doc doc)
+{
+    tasks.start([this, doc]() -> Task<void> {
+        bool failed = false;
+        try {
+            auto fetching = app.apiClient().importedFile(doc);
+            std::optional<DocPdf> file = co_await std::move(fetching);
+            setOriginal(file && !file->bytes.isEmpty() ? std::optional<QByteArray>(file->bytes) : std::nullopt);
+        } catch (...) {
+            failed = true; // cancellation included
+        }
+        if (failed || !original_)
+            originalUnreadable(doc);
+    });
+}
+
+void DocModel::originalUnreadable(const Doc &doc)
+{
+    if (originalFailed_)
+        return;
+    setOriginalFailed(true);
+    setOriginal(std::nullopt);
+    loadReal(doc, false);
+}
+
+void DocModel::loadReal(const Doc &doc, bool again)
+{
+    if (doc.status != u"issued" && doc.status != u"cancelled")
+        return;
+    if (originalListed(doc) && !originalFailed_)
+        return; // the page shows the original file instead
+    const QString key = doc.status + u'|' + doc.businessOriginalAt;
+    if (realFor == key && !again)
+        return;
+    realFor = key;
+    setRealError(std::nullopt);
+    // real keeps an earlier PDF until the new one arrives.
+    tasks.start([this]() -> Task<void> {
+        const QString id = id_;
+        BixolApi &api = app.apiClient();
+        try {
+            auto quiet = Quiet::active.withValue(true, [&api, id] { return api.viewPdf(id); });
+            QByteArray bytes = co_await std::move(quiet);
+            setReal(std::move(bytes));
+        } catch (const CancelledError &) {
+        } catch (const ApiException &e) {
+            if (!real_)
+                setRealError(e.message);
+        } catch (...) {
+            if (!real_)
+                setRealError(userMessage(std::current_exception()).value_or(GENERIC_FAILURE));
+        }
+    });
+}
+
+void DocModel::retryPdf(const Doc &doc)
+{
+    if (originalListed(doc) && !originalFailed_) {
+        originalAsked = true;
+        startOriginal(doc);
+        return;
+    }
+    loadReal(doc, true);
+}
+
+void DocModel::act(std::optional<QString> label, bool grave, Block block)
+{
+    if (busy_)
+        return;
+    setBusy(true);
+    tasks.start("job", [this, label, grave, block]() { return runAction(label, grave, block); });
+}
+
+Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block block)
+{
+    std::optional<QString> failure;
+    bool done = false;
+    try {
+        std::optional<QString> text;
+        if (grave) {
+            auto running = app.grave(block);
+            text = co_await std::move(running);
+        } else {
+            auto running = block();
+            text = co_await std::move(running);
+        }
+        done = !Async::isCancelled();
+        if (done && !text)
+            text = label;
+        if (done && text)
+            app.toast(*text);
+    } catch (const ApiException &e) {
+        if (!Async::isCancelled())
+            failure = userMessage(e);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (!Async::isCancelled())
+            failure = GENERIC_FAILURE;
+    }
+    if (done) {
+        app.setRevision(app.revision() + 1);
+        load();
+    } else if (failure) {
+        app.toast(*failure);
+        load();
+    }
+    setBusy(false);
+}
+
+void DocModel::allocate(const QString &id)
+{
+    const qint64 asked = app.nowMs();
+    BixolApi *api = &app.apiClient();
+    act(std::nullopt, true, [this, api, id, asked]() -> Task<std::optional<QString>> {
+        auto asking = api->allocate(id);
+        const Doc doc = co_await std::move(asking);
+        const std::optional<qint64> sent = sentAtMs(doc);
+        if (doc.status == u"issued" && doc.allocationNumber && !isBlank(*doc.allocationNumber) && sent
+            && *sent < asked - 1000) {
+            setAllocResend(true); // the page offers to send it again instead of a toast
+            co_return std::nullopt;
+        }
+        co_return QStringLiteral("התקבל מספר הקצאה");
+    });
+}
+
+void DocModel::cancelJob()
+{
+    tasks.cancel("job");
+}
+
+void DocModel::setDetail(std::optional<DocDetail> value)
+{
+    assignChanged(*this, detail_, std::move(value), &DocModel::detailChanged);
+}
+
+void DocModel::setAllocResend(bool value)
+{
+    assignChanged(*this, allocResend_, value, &DocModel::allocResendChanged);
+}
+
+void DocModel::setAttention(std::optional<Attention> value)
+{
+    assignChanged(*this, attention_, std::move(value), &DocModel::attentionChanged);
+}
+
+void DocModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &DocModel::errorChanged);
+}
+
+void DocModel::setBusy(bool value)
+{
+    assignChanged(*this, busy_, value, &DocModel::busyChanged);
+}
+
+void DocModel::setLoaded(bool value)
+{
+    assignChanged(*this, loaded_, value, &DocModel::loadedChanged);
+}
+
+void DocModel::setOriginal(std::optional<QByteArray> value)
+{
+    assignChanged(*this, original_, std::move(value), &DocModel::originalChanged);
+}
+
+void DocModel::setOriginalFailed(bool value)
+{
+    assignChanged(*this, originalFailed_, value, &DocModel::originalFailedChanged);
+}
+
+void DocModel::setReal(std::optional<QByteArray> value)
+{
+    assignChanged(*this, real_, std::move(value), &DocModel::realChanged);
+}
+
+void DocModel::setRealError(std::optional<QString> value)
+{
+    assignChanged(*this, realError_, std::move(value), &DocModel::realErrorChanged);
+}

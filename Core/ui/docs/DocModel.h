@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/api/Attention.h"
+#include "Core/data/models/DocDetail.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The state behind the page of one document: the document as last read, its
+// tax-authority attention entry, the two PDF renderings the page can show (the
+// original file of an imported document, and the PDF the client received), and
+// the busy flag of the one action that may run at a time.
+//
+// Made by the route host with the document id; the first draw comes from the API
+// client's caches (a peek of the document's read and the cached list entry), with
+// no request. The page calls load() when it appears, runs every action through
+// act() (allocate() is one), and cancelJob() when it goes away: a cancelled action
+// ends silently. An action ends with its toast, one more data revision and a
+// reload; a failure with the server's message (or the generic text) and a reload.
+//
+// The received PDF is loaded once per document state (status and the time the
+// business's original rendering was made), quietly (outside the busy indicator);
+// a failed reload leaves the PDF on screen without an error.
+//
+// Main thread only; setters signal only real changes.
+class DocModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An action: runs on the main thread and gives the text to show, if any.
+    using Block = std::function<Task<std::optional<QString>>()>;
+
+    DocModel(AppModel &app, QString id, QObject *parent = nullptr);
+    ~DocModel() override;
+
+    const QString &id() const { return id_; }
+    const std::optional<DocDetail> &detail() const { return detail_; }
+    void setDetail(std::optional<DocDetail> value); // the page may replace it
+    const std::optional<Doc> &summary() const { return summary_; }
+    const std::optional<Attention> &attention() const { return attention_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool busy() const { return busy_; }
+    bool loaded() const { return loaded_; }
+    const std::optional<QByteArray> &original() const { return original_; }
+    bool originalFailed() const { return originalFailed_; }
+    const std::optional<QByteArray> &real() const { return real_; }
+    const std::optional<QString> &realError() const { return realError_; }
+    bool allocResend() const { return allocResend_; }
+    void setAllocResend(bool value); // the page clears the offer
+
+    void load();
+    void loadOriginal(const Doc &doc);
+    void originalUnreadable(const Doc &doc);
+    void loadReal(const Doc &doc, bool again);
+    void retryPdf(const Doc &doc);
+    // One action at a time: a call while one runs does nothing. grave runs the
+    // block inside the step-up retry (business details, code, password).
+    void act(std::optional<QString> label, bool grave, Block block);
+    void allocate(const QString &id);
+    void cancelJob();
+
+Q_SIGNALS:
+    void detailChanged();
+    void attentionChanged();
+    void errorChanged();
+    void busyChanged();
+    void loadedChanged();
+    void originalChanged();
+    void originalFailedChanged();
+    void realChanged();
+    void realErrorChanged();
+    void allocResendChanged();
+
+private:
+    Task<void> reload();
+    void startOriginal(Doc doc);
+    Task<void> runAction(std::optional<QString> label, bool grave, Block block);
+    void setAttention(std::optional<Attention> value);
+    void setError(std::optional<QString> value);
+    void setBusy(bool value);
+    void setLoaded(bool value);
+    void setOriginal(std::optional<QByteArray> value);
+    void setOriginalFailed(bool value);
+    void setReal(std::optional<QByteArray> value);
+    void setRealError(std::optional<QString> value);
+
+    AppModel &app;
+    const QString id_;
+    std::optional<DocDetail> detail_;
+    std::optional<Doc> summary_;
+    std::optional<Attention> attention_;
+    std::optional<QString> error_;
+    bool busy_ = false;
+    bool loaded_ = false;
+    std::optional<QByteArray> original_;
+    bool originalAsked = false;
+    bool originalFailed_ = false;
+    std::optional<QByteArray> real_;
+    std::optional<QString> realError_;
+    std::optional<QString> realFor; // key of the PDF load started last
+    bool allocResend_ = false;
+    TaskScope tasks; // loads, PDF loads and the action ("job")
+};

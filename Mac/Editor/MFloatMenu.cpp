@@ -1,0 +1,99 @@
+#include "Mac/Editor/MFloatMenu.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/PointingHand.h"
+#include "Mac/Editor/FloatFrame.h"
+#include "Mac/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QMenu>
+#include <QPainter>
+
+MFloatMenu::MFloatMenu(QString label, Color bg, QWidget *parent)
+    : QToolButton(parent), caption(std::move(label)), surface(bg), popup(new QMenu(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setPopupMode(QToolButton::InstantPopup);
+    setAutoRaise(true);
+    setMenu(popup);
+    PointingHand::apply(this, true);
+    connect(popup, &QMenu::aboutToShow, this, &MFloatMenu::rebuild);
+    rebuild();
+}
+
+void MFloatMenu::setLabel(const QString &label)
+{
+    caption = label;
+    update();
+}
+
+void MFloatMenu::setText(const QString &text)
+{
+    current = text;
+    setAccessibleName(I18n::t(caption) + QStringLiteral(": ") + I18n::t(text));
+    update();
+}
+
+void MFloatMenu::setOptions(QList<Option> options)
+{
+    list = std::move(options);
+    rebuild();
+}
+
+void MFloatMenu::setBg(const Color &bg)
+{
+    surface = bg;
+    update();
+}
+
+void MFloatMenu::setPick(std::function<void(const QString &)> pick)
+{
+    onPick = std::move(pick);
+}
+
+void MFloatMenu::rebuild()
+{
+    popup->clear();
+    for (const Option &option : list) {
+        QAction *item = popup->addAction(I18n::t(option.second));
+        const QString key = option.first;
+        connect(item, &QAction::triggered, this, [this, key] {
+            if (onPick)
+                onPick(key);
+        });
+    }
+}
+
+QSize MFloatMenu::sizeHint() const
+{
+    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height);
+}
+
+bool MFloatMenu::hitButton(const QPoint &pos) const
+{
+    return FloatFrame::box(width()).contains(pos);
+}
+
+void MFloatMenu::paintEvent(QPaintEvent *)
+{
+    const FloatFrame::Style &st = FloatFrame::style();
+    QPainter p(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF b = FloatFrame::box(width());
+    FloatFrame::paintOutline(p, b, false);
+    // Leading: the current text on one line; trailing: the chevron.
+    const QRectF inner = b.adjusted(st.padH, 0, -st.padH, 0);
+    const QRectF chevron(inner.right() - st.chevron, inner.center().y() - st.chevron / 2, st.chevron, st.chevron);
+    const QRectF chevronAt = Kit::mirrored(chevron.translated(-b.left(), 0), b.width(), rtl);
+    const QFont font = Kit::font(st.value);
+    const qreal textWidth = inner.width() - st.chevron - 4;
+    const QRectF textBox = Kit::mirrored(QRectF(st.padH, b.top(), textWidth, b.height()), b.width(), rtl);
+    p.setFont(font);
+    p.setPen(W::c().ink.now());
+    p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               Kit::elide(I18n::t(current), font, textWidth));
+    Icon{Icons::Chevron(), st.chevron, W::c().icon.now()}.paint(p, chevronAt.topLeft());
+    FloatFrame::paintLabel(p, b, caption, surface, rtl);
+}

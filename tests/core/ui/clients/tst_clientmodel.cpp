@@ -1,0 +1,315 @@
+// The client page model over the test server: the client found in the list or
+// alone, the failures it shows and the data it keeps, and the notes autosave with
+// its wait, its flush, its trimming and its order.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+#include "Core/ui/clients/ClientModel.h"
+
+#include <QSignalSpy>
+
+#include <chrono>
+
+using namespace ModelTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray CLIENTS = R"({"clients":[{"id":"c1","name":"נגרות השרון","notes":"ישן"},{"id":"c2","name":"גן ורד"}]})";
+const QByteArray DOCS = R"({"documents":[{"id":"d1","type":"tax_invoice","status":"issued","clientId":"c1","total":"100"}]})";
+
+struct Page
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start()
+    {
+        useMemoryDefaults();
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+
+    QStringList notesSent() const
+    {
+        QStringList sent;
+        for (const RecordedRequest &r : f.server.requestsTo("PUT", "/api/clients/*"))
+            sent.append(parsed(r.body).text("notes"));
+        return sent;
+    }
+};
+
+} // namespace
+
+class TstClientModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void load_data();
+    void load();
+    void failedRefreshKeepsData();
+    void notesWaitForTheLastKeystroke();
+    void leavingSendsAtOnceAndOnce();
+    void notesTrimmedOnTheWire();
+    void newerTextKeepsSaving();
+    void savesRunInOrder();
+    void failedSaveToasts();
+    void demoBusiness();
+};
+
+void TstClientModel::load_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QList<ScriptedReply>>("list");
+    QTest::addColumn<QList<ScriptedReply>>("single");
+    QTest::addColumn<QList<ScriptedReply>>("docs");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("docCount");
+
+    const auto ok = [](const QByteArray &body) { return QList<ScriptedReply>{json(body)}; };
+    const QList<ScriptedReply> none;
+    QTest::newRow("in the list") << QByteArray("c1") << ok(CLIENTS) << none << ok(DOCS) << "נגרות השרון" << ""
+                                 << 1;
+    QTest::newRow("occasional client found alone")
+        << QByteArray("c9") << ok(CLIENTS) << ok(R"({"client":{"id":"c9","name":"מזדמן"}})") << ok(DOCS)
+        << "מזדמן" << "" << 1;
+    QTest::newRow("unknown client") << QByteArray("c9") << ok(CLIENTS)
+                                    << QList<ScriptedReply>{ScriptedReply::error(404, "not_found", "אין")}
+                                    << ok(DOCS) << "" << "הלקוח לא נמצא" << 1;
+    QTest::newRow("single read fails for the network")
+        << QByteArray("c9") << ok(CLIENTS) << QList<ScriptedReply>{ScriptedReply::closeConnection()} << ok(DOCS)
+        << "" << "הלקוח לא נמצא" << 1;
+    QTest::newRow("list fails: its message, documents still applied")
+        << QByteArray("c1") << QList<ScriptedReply>{ScriptedReply::error(500, "server", "תקלה ברשימה")} << none
+        << ok(DOCS) << "" << "תקלה ברשימה" << 1;
+    QTest::newRow("documents fail: their message")
+        << QByteArray("c1") << ok(CLIENTS) << none
+        << QList<ScriptedReply>{ScriptedReply::error(500, "server", "תקלה במסמכים")} << "נגרות השרון"
+        << "תקלה במסמכים" << -1;
+    QTest::newRow("both fail: the client's message stays")
+        << QByteArray("c1") << QList<ScriptedReply>{ScriptedReply::error(500, "server", "תקלה ברשימה")} << none
+        << QList<ScriptedReply>{ScriptedReply::error(500, "server", "תקלה במסמכים")} << "" << "תקלה ברשימה" << -1;
+}
+
+void TstClientModel::load()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QList<ScriptedReply>, list);
+    QFETCH(QList<ScriptedReply>, single);
+    QFETCH(QList<ScriptedReply>, docs);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QFETCH(int, docCount);
+
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/clients?status=all", list);
+    if (!single.isEmpty())
+        page.f.server.queue("GET", "/api/clients/" + id, single);
+    page.f.server.queue("GET", "/api/documents", docs);
+
+    ClientModel model(*page.app, QString::fromUtf8(id));
+    QVERIFY(!model.client());
+    QVERIFY(!model.docs());
+    QSignalSpy errors(&model, &ClientModel::errorChanged);
+    model.load();
+    QVERIFY(until([&] { return page.f.count("GET", "/api/documents") == 1 && page.f.server.requestCount() >= 2; }));
+    settle(200);
+
+    QCOMPARE(model.client() ? model.client()->name : QString(), name);
+    QCOMPARE(model.error().value_or(QString()), error);
+    QCOMPARE(model.docs() ? int(model.docs()->size()) : -1, docCount);
+    QCOMPARE(page.f.server.requestsTo("GET", "/api/documents").first().target,
+             QByteArray("/api/documents?clientId=") + id);
+    if (!error.isEmpty())
+        QCOMPARE(errors.count(), 1);
+}
+
+void TstClientModel::failedRefreshKeepsData()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS), ScriptedReply::error(500, "server", "נפל")});
+    page.f.server.queue("GET", "/api/documents", {json(DOCS), ScriptedReply::error(500, "server", "נפל")});
+
+    // The second page of the same client starts from the caches the first filled.
+    ClientModel first(*page.app, QStringLiteral("c1"));
+    first.load();
+    QVERIFY(until([&] { return first.docs().has_value(); }));
+    ClientModel second(*page.app, QStringLiteral("c1"));
+    QCOMPARE(second.client()->name, QStringLiteral("נגרות השרון"));
+    QCOMPARE(second.docs()->size(), 1);
+
+    second.load();
+    QVERIFY(until([&] { return second.error().has_value(); }));
+    settle(200);
+    QCOMPARE(*second.error(), QStringLiteral("נפל"));
+    QCOMPARE(second.client()->name, QStringLiteral("נגרות השרון"));
+    QCOMPARE(second.docs()->size(), 1);
+
+    // A new load clears the error first.
+    page.f.server.on("GET", "/api/clients?status=all", json(CLIENTS));
+    page.f.server.on("GET", "/api/documents", json(DOCS));
+    second.load();
+    QVERIFY(until([&] { return !second.error().has_value(); }));
+}
+
+void TstClientModel::notesWaitForTheLastKeystroke()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    FakeClock clock;
+    ClientModel model(*page.app, QStringLiteral("c1"));
+
+    model.editNotes(QStringLiteral("א"));
+    model.editNotes(QStringLiteral("אב"));
+    model.editNotes(QStringLiteral("אבג"));
+    QCOMPARE(model.notesNote().value_or(QString()), QStringLiteral("שומר…"));
+    clock.advance(500ms);
+    model.editNotes(QStringLiteral("אבגד"));
+    clock.advance(699ms);
+    settle(100);
+    QCOMPARE(page.notesSent(), QStringList());
+    QCOMPARE(*model.notesPending(), QStringLiteral("אבגד"));
+
+    clock.advance(1ms);
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+    QCOMPARE(page.notesSent(), QStringList{QStringLiteral("אבגד")});
+    QCOMPARE(page.f.server.requestsTo("PUT", "/api/clients/*").first().path(), QByteArray("/api/clients/c1/notes"));
+    QVERIFY(!model.notesPending());
+
+    // Nothing pending: nothing sent.
+    model.flushNotes();
+    settle(100);
+    QCOMPARE(page.notesSent().size(), 1);
+}
+
+void TstClientModel::leavingSendsAtOnceAndOnce()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    FakeClock clock;
+    {
+        ClientModel model(*page.app, QStringLiteral("c1"));
+        model.editNotes(QStringLiteral("לחזור ביום ראשון"));
+        clock.advance(200ms);
+        model.flushNotes(); // the page goes away
+    }
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    clock.advance(2000ms);
+    settle(150);
+    QCOMPARE(page.notesSent(), QStringList{QStringLiteral("לחזור ביום ראשון")});
+}
+
+void TstClientModel::notesTrimmedOnTheWire()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
+    page.f.server.queue("GET", "/api/documents", {json(DOCS)});
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value(); }));
+
+    QSignalSpy clients(&model, &ClientModel::clientChanged);
+    model.editNotes(QStringLiteral("  לתאם מראש\n"));
+    QCOMPARE(clients.count(), 1);
+    QCOMPARE(model.client()->notes, QStringLiteral("  לתאם מראש\n"));
+    model.flushNotes();
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    QCOMPARE(page.notesSent().first(), QStringLiteral("לתאם מראש"));
+    QCOMPARE(model.client()->notes, QStringLiteral("  לתאם מראש\n"));
+}
+
+void TstClientModel::newerTextKeepsSaving()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("PUT", "/api/clients/*", json("{}").after(300));
+    FakeClock clock;
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.editNotes(QStringLiteral("ראשון"));
+    model.flushNotes();
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    model.editNotes(QStringLiteral("ראשון ושני")); // typed while the save is in flight
+    QVERIFY(until([&] { return page.f.server.requestCount() >= 1; }));
+    settle(500); // the first save has ended
+    QCOMPARE(model.notesNote().value_or(QString()), QStringLiteral("שומר…"));
+    clock.advance(700ms);
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+    QCOMPARE(page.notesSent(), (QStringList{QStringLiteral("ראשון"), QStringLiteral("ראשון ושני")}));
+}
+
+void TstClientModel::savesRunInOrder()
+{
+    Page page;
+    QVERIFY(page.start());
+    // The first save is slow; those behind it wait, and only the newest is sent.
+    page.f.server.queue("PUT", "/api/clients/*", {json("{}").after(400)});
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.editNotes(QStringLiteral("1"));
+    model.flushNotes();
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    model.editNotes(QStringLiteral("12"));
+    model.flushNotes();
+    model.editNotes(QStringLiteral("123"));
+    model.flushNotes();
+    settle(100);
+    QCOMPARE(page.notesSent(), QStringList{QStringLiteral("1")});
+    QVERIFY(until([&] { return page.notesSent().size() == 2; }));
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+    settle(150);
+    QCOMPARE(page.notesSent(), (QStringList{QStringLiteral("1"), QStringLiteral("123")}));
+}
+
+void TstClientModel::failedSaveToasts()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("PUT", "/api/clients/*", {ScriptedReply::error(500, "server", "השרת עמוס")});
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.editNotes(QStringLiteral("הערה"));
+    model.flushNotes();
+    QVERIFY(until([&] { return toastText(*page.app) != QStringLiteral("<none>"); }));
+    QCOMPARE(toastText(*page.app), QStringLiteral("ההערות לא נשמרו: השרת עמוס"));
+    QVERIFY(!model.notesNote());
+
+    // Not retried until the next edit.
+    settle(200);
+    QCOMPARE(page.notesSent().size(), 1);
+    model.editNotes(QStringLiteral("הערה"));
+    model.flushNotes();
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+    QCOMPARE(page.notesSent().size(), 2);
+}
+
+void TstClientModel::demoBusiness()
+{
+    Fixture f;
+    useMemoryDefaults();
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.business().has_value(); }));
+    ClientModel model(app, QStringLiteral("c-demo-1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value() && model.docs().has_value(); }));
+    QCOMPARE(model.client()->name, QStringLiteral("לקוח הדגמה"));
+    QVERIFY(!model.error());
+    model.editNotes(QStringLiteral("לקוח ותיק"));
+    model.flushNotes();
+    QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+}
+
+QTEST_GUILESS_MAIN(TstClientModel)
+#include "tst_clientmodel.moc"

@@ -1,0 +1,416 @@
+// The document page model over the test server: the first draw from the caches,
+// loading with its attention entry, the received PDF once per document state, the
+// original file of an imported document, the one-at-a-time action runner and the
+// allocation-number request with its resend offer.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/Task.h"
+#include "Core/data/ApiException.h"
+#include "Core/ui/docs/DocModel.h"
+#include "tests/server/DemoPages.h"
+
+#include <QSignalSpy>
+
+using namespace ModelTest;
+
+namespace {
+
+// 2025-03-01T10:05:00Z
+constexpr qint64 NOW = 1740823500000;
+
+QByteArray docJson(const QByteArray &members)
+{
+    return R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","total":"100")"
+           + (members.isEmpty() ? QByteArray() : "," + members) + "}}";
+}
+
+Me user(const QStringList &permissions)
+{
+    Me me;
+    me.userId = QStringLiteral("u1");
+    me.permissions = QSet<QString>(permissions.cbegin(), permissions.cend());
+    return me;
+}
+
+Doc docOf(const QByteArray &members)
+{
+    return Doc::of(*parsed(docJson(members)).obj("document"));
+}
+
+struct Page
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start(const QStringList &permissions = {QStringLiteral("documents.view")})
+    {
+        useMemoryDefaults();
+        if (!f.start())
+            return false;
+        app = &f.make();
+        app->setWallClock([] { return NOW; });
+        app->setMe(user(permissions));
+        return true;
+    }
+};
+
+} // namespace
+
+class TstDocModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstDrawFromTheCache();
+    void attention_data();
+    void attention();
+    void failedLoadKeepsTheDocument();
+    void receivedPdfOncePerState();
+    void receivedPdfFailures();
+    void missingOriginalTurnsToTheReceivedPdf();
+    void actions();
+    void failedActions_data();
+    void failedActions();
+    void leavingEndsAnActionSilently();
+    void allocate_data();
+    void allocate();
+    void demoBusiness();
+};
+
+void TstDocModel::firstDrawFromTheCache()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("GET", "/api/documents/d1", json(docJson(R"("title":"ייעוץ")")));
+
+    DocModel cold(*page.app, QStringLiteral("d1"));
+    QVERIFY(!cold.detail());
+    QVERIFY(!cold.summary());
+    QVERIFY(!cold.loaded());
+    settle(100);
+    QCOMPARE(page.f.count("GET", "/api/documents/d1"), 0);
+
+    cold.load();
+    QVERIFY(until([&] { return cold.loaded(); }));
+    QCOMPARE(cold.detail()->doc.title, QStringLiteral("ייעוץ"));
+
+    // The next page of the same document draws from the answer just read.
+    DocModel warm(*page.app, QStringLiteral("d1"));
+    QVERIFY(warm.detail());
+    QCOMPARE(warm.detail()->doc.title, QStringLiteral("ייעוץ"));
+    QVERIFY(!warm.loaded());
+    QCOMPARE(page.f.count("GET", "/api/documents/d1"), 1);
+}
+
+void TstDocModel::attention_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("entry");
+
+    const QStringList view{QStringLiteral("documents.view")};
+    const QByteArray listed = R"({"documents":[{"documentId":"d7"},{"documentId":"d1","errorText":"עיכוב"}]})";
+    QTest::newRow("deferred: entry found") << QByteArray(R"("allocationState":"deferred")") << view << listed << 1
+                                           << "עיכוב";
+    QTest::newRow("held, list without it") << QByteArray(R"("allocationState":"held")") << view
+                                           << QByteArray(R"({"documents":[{"documentId":"d7"}]})") << 1 << "";
+    QTest::newRow("list fails") << QByteArray(R"("allocationState":"failed")") << view << QByteArray("500") << 1
+                                << "";
+    QTest::newRow("no documents.view: not asked") << QByteArray(R"("allocationState":"deferred")")
+                                                  << QStringList{QStringLiteral("documents.draft")} << listed << 0
+                                                  << "";
+    QTest::newRow("allocated: not asked") << QByteArray(R"("allocationState":"allocated")") << view << listed << 0
+                                          << "";
+    QTest::newRow("required while issued: not asked")
+        << QByteArray(R"("allocationState":"required")") << view << listed << 0 << "";
+    QTest::newRow("required while issuing: asked")
+        << QByteArray(R"("allocationState":"required","status":"issuing")") << view << listed << 1 << "עיכוב";
+}
+
+void TstDocModel::attention()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(QStringList, permissions);
+    QFETCH(QByteArray, list);
+    QFETCH(int, asked);
+    QFETCH(QString, entry);
+
+    Page page;
+    QVERIFY(page.start(permissions));
+    page.f.server.on("GET", "/api/documents/d1", json(docJson(members)));
+    page.f.server.on("GET", "/api/ita/attention",
+                     list == "500" ? ScriptedReply::error(500, "server", "x") : json(list));
+    DocModel model(*page.app, QStringLiteral("d1"));
+    model.load();
+    QVERIFY(until([&] { return model.loaded(); }));
+    settle(150);
+    QCOMPARE(page.f.count("GET", "/api/ita/attention"), asked);
+    QCOMPARE(model.attention() ? model.attention()->errorText.value_or(QString()) : QString(), entry);
+    QCOMPARE(model.attention().has_value(), !entry.isEmpty());
+}
+
+void TstDocModel::failedLoadKeepsTheDocument()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/documents/d1",
+                        {json(docJson({})), ScriptedReply::error(500, "server", "המסמך לא נטען")});
+    DocModel model(*page.app, QStringLiteral("d1"));
+    model.load();
+    QVERIFY(until([&] { return model.loaded(); }));
+    QSignalSpy loaded(&model, &DocModel::loadedChanged);
+    model.load();
+    QVERIFY(until([&] { return model.error().has_value(); }));
+    QCOMPARE(*model.error(), QStringLiteral("המסמך לא נטען"));
+    QVERIFY(model.detail());
+    QVERIFY(model.loaded());
+    QCOMPARE(loaded.count(), 0);
+}
+
+void TstDocModel::receivedPdfOncePerState()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("POST", "/api/documents/d1/view-pdf",
+                        {ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
+                         ScriptedReply::bytes(200, "%PDF-two", "application/pdf"),
+                         ScriptedReply::bytes(200, "%PDF-three", "application/pdf").after(300)});
+    DocModel model(*page.app, QStringLiteral("d1"));
+
+    model.loadReal(docOf(R"("status":"draft")"), false);
+    settle(100);
+    QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 0);
+
+    const Doc issued = docOf(R"("businessOriginalAt":"2025-03-01T10:00:00Z")");
+    model.loadReal(issued, false);
+    model.loadReal(issued, false);
+    QVERIFY(until([&] { return model.real() == QByteArray("%PDF-one"); }));
+    settle(100);
+    QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 1);
+
+    model.loadReal(issued, true);
+    QVERIFY(until([&] { return model.real() == QByteArray("%PDF-two"); }));
+
+    // A cancelled document loads its new rendering; the old one stays meanwhile.
+    model.loadReal(docOf(R"("status":"cancelled","businessOriginalAt":"2025-03-01T10:00:00Z")"), false);
+    settle(100);
+    QCOMPARE(*model.real(), QByteArray("%PDF-two"));
+    QVERIFY(until([&] { return model.real() == QByteArray("%PDF-three"); }));
+    QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 3);
+}
+
+void TstDocModel::receivedPdfFailures()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("POST", "/api/documents/d1/view-pdf",
+                        {ScriptedReply::error(500, "server", "אין קובץ"),
+                         ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
+                         ScriptedReply::error(500, "server", "אין קובץ")});
+    DocModel model(*page.app, QStringLiteral("d1"));
+    const Doc issued = docOf({});
+    model.loadReal(issued, false);
+    QVERIFY(until([&] { return model.realError().has_value(); }));
+    QCOMPARE(*model.realError(), QStringLiteral("אין קובץ"));
+
+    model.retryPdf(issued);
+    QVERIFY(until([&] { return model.real().has_value(); }));
+    QVERIFY(!model.realError());
+
+    // A failed reload leaves the PDF on screen with no error.
+    model.retryPdf(issued);
+    QVERIFY(until([&] { return page.f.count("POST", "/api/documents/d1/view-pdf") == 3; }));
+    settle(150);
+    QCOMPARE(*model.real(), QByteArray("%PDF-one"));
+    QVERIFY(!model.realError());
+}
+
+void TstDocModel::missingOriginalTurnsToTheReceivedPdf()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("GET", "/api/documents/d1/imported-file", ScriptedReply::error(404, "not_found", "אין"));
+    page.f.server.on("POST", "/api/documents/d1/view-pdf", ScriptedReply::bytes(200, "%PDF-real", "application/pdf"));
+    DocModel model(*page.app, QStringLiteral("d1"));
+    const Doc imported = docOf(R"("origin":"imported","imported":{"original":true})");
+
+    // While the original is expected, the received PDF is not asked for.
+    model.loadReal(imported, false);
+    model.loadOriginal(imported);
+    model.loadOriginal(imported); // once per model
+    QVERIFY(until([&] { return model.originalFailed(); }));
+    QVERIFY(until([&] { return model.real().has_value(); }));
+    QCOMPARE(*model.real(), QByteArray("%PDF-real"));
+    QVERIFY(!model.original());
+    QCOMPARE(page.f.count("GET", "/api/documents/d1/imported-file"), 1);
+    QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 1);
+}
+
+void TstDocModel::actions()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/documents/d1",
+                        {json(docJson(R"("title":"1")")), json(docJson(R"("title":"2")"))});
+    DocModel model(*page.app, QStringLiteral("d1"));
+    const qint64 before = page.app->revision();
+    const auto title = [&] { return model.detail() ? model.detail()->doc.title : QString(); };
+
+    Deferred<std::optional<QString>> gate;
+    int runs = 0;
+    model.act(std::nullopt, false, [&]() -> Task<std::optional<QString>> {
+        ++runs;
+        std::optional<QString> text = co_await gate.get();
+        co_return text;
+    });
+    QVERIFY(model.busy());
+    model.act(std::nullopt, false, [&]() -> Task<std::optional<QString>> {
+        ++runs;
+        co_return QStringLiteral("שני");
+    });
+    QCOMPARE(runs, 1);
+    gate.complete(QStringLiteral("המסמכים נשלחו"));
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(toastText(*page.app), QStringLiteral("המסמכים נשלחו"));
+    QCOMPARE(page.app->revision(), before + 1);
+    QVERIFY(until([&] { return title() == QStringLiteral("1"); }));
+
+    // Nothing to say and no label: no toast, yet one more revision and a reload.
+    page.app->toast(QStringLiteral("קודם"));
+    model.act(std::nullopt, false, []() -> Task<std::optional<QString>> { co_return std::nullopt; });
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(toastText(*page.app), QStringLiteral("קודם"));
+    QCOMPARE(page.app->revision(), before + 2);
+    QVERIFY(until([&] { return title() == QStringLiteral("2"); }));
+
+    // The label stands in for a missing text.
+    model.act(QStringLiteral("בוצע"), false, []() -> Task<std::optional<QString>> { co_return std::nullopt; });
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(toastText(*page.app), QStringLiteral("בוצע"));
+}
+
+void TstDocModel::failedActions_data()
+{
+    QTest::addColumn<bool>("api");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("server message") << true << "אין הרשאה" << "אין הרשאה";
+    QTest::newRow("server without a message") << true << "" << "הפעולה נכשלה. נסו שוב.";
+    QTest::newRow("another failure") << false << "" << "הפעולה נכשלה. נסו שוב.";
+}
+
+void TstDocModel::failedActions()
+{
+    QFETCH(bool, api);
+    QFETCH(QString, message);
+    QFETCH(QString, toast);
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
+    DocModel model(*page.app, QStringLiteral("d1"));
+    const qint64 before = page.app->revision();
+    model.act(QStringLiteral("בוצע"), false, [api, message]() -> Task<std::optional<QString>> {
+        if (api)
+            throw ApiException(403, QStringLiteral("forbidden"), message);
+        throw std::runtime_error("inner detail");
+        co_return std::nullopt;
+    });
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(toastText(*page.app), toast);
+    QCOMPARE(page.app->revision(), before);
+    QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
+}
+
+void TstDocModel::leavingEndsAnActionSilently()
+{
+    Page page;
+    QVERIFY(page.start());
+    DocModel model(*page.app, QStringLiteral("d1"));
+    Deferred<std::optional<QString>> gate;
+    model.act(std::nullopt, false, [&]() -> Task<std::optional<QString>> {
+        std::optional<QString> text = co_await gate.get();
+        co_return text;
+    });
+    QVERIFY(model.busy());
+    model.cancelJob();
+    gate.complete(QStringLiteral("נשלח")); // the block ends after the page has gone
+    QVERIFY(until([&] { return !model.busy(); }));
+    settle(150);
+    QCOMPARE(toastText(*page.app), QStringLiteral("<none>"));
+    QCOMPARE(page.f.count("GET", "/api/documents/d1"), 0);
+}
+
+void TstDocModel::allocate_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("resend");
+
+    const auto answer = [](const QByteArray &members) -> QByteArray {
+        return R"({"document":{"id":"d1","status":"issued","allocationNumber":"123456789")"
+               + (members.isEmpty() ? QByteArray() : "," + members) + "}}";
+    };
+    QTest::newRow("sent five minutes before: resend offer")
+        << answer(R"("delivery":{"sentAt":"2025-03-01T10:00:00Z"})") << true;
+    QTest::newRow("fraction and offset read alike")
+        << answer(R"("delivery":{"sentAt":"2025-03-01T12:00:00.123456+02:00"})") << true;
+    QTest::newRow("sent under a second before: toast")
+        << answer(R"("delivery":{"sentAt":"2025-03-01T10:04:59.500Z"})") << false;
+    QTest::newRow("not sent") << answer({}) << false;
+    QTest::newRow("unreadable time") << answer(R"("delivery":{"sentAt":"yesterday"})") << false;
+    QTest::newRow("time without a zone") << answer(R"("delivery":{"sentAt":"2025-03-01T10:00:00"})") << false;
+    QTest::newRow("blank number")
+        << QByteArray(R"({"document":{"id":"d1","status":"issued","allocationNumber":" ","delivery":{"sentAt":"2025-03-01T10:00:00Z"}}})")
+        << false;
+    QTest::newRow("not issued")
+        << QByteArray(R"({"document":{"id":"d1","status":"cancelled","allocationNumber":"1","delivery":{"sentAt":"2025-03-01T10:00:00Z"}}})")
+        << false;
+}
+
+void TstDocModel::allocate()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, resend);
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("POST", "/api/documents/d1/allocate", json(answer));
+    page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
+    DocModel model(*page.app, QStringLiteral("d1"));
+    const qint64 before = page.app->revision();
+    model.allocate(QStringLiteral("d1"));
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(model.allocResend(), resend);
+    QCOMPARE(toastText(*page.app), resend ? QStringLiteral("<none>") : QStringLiteral("התקבל מספר הקצאה"));
+    QCOMPARE(page.app->revision(), before + 1);
+    QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
+}
+
+void TstDocModel::demoBusiness()
+{
+    // The demo business as a person sees it: the issued invoice waiting for its
+    // number, its PDF, and the number asked for (sent long before: the resend offer).
+    Fixture f;
+    useMemoryDefaults();
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QCOMPARE(outcomeOf(app.demoLogin()), QString());
+    QVERIFY(until([&] { return app.me().has_value() && app.business().has_value(); }));
+
+    DocModel model(app, QString::fromLatin1(DemoPages::INVOICE));
+    model.load();
+    QVERIFY(until([&] { return model.loaded() && model.attention().has_value(); }));
+    QCOMPARE(model.detail()->lines.size(), 1);
+    model.loadReal(model.detail()->doc, false);
+    QVERIFY(until([&] { return model.real().has_value(); }));
+    QVERIFY(model.real()->startsWith("%PDF-1.4"));
+    QVERIFY(model.real()->endsWith("%%EOF\n"));
+
+    model.allocate(model.id());
+    QVERIFY(until([&] { return model.allocResend() && !model.busy(); }));
+    QVERIFY(until([&] { return model.detail()->doc.allocationNumber.has_value() && !model.attention(); }));
+}
+
+QTEST_GUILESS_MAIN(TstDocModel)
+#include "tst_docmodel.moc"
