@@ -104,7 +104,7 @@ void DemoDrafts::install(TestServer &server, BusinessOf resolver)
                     return parts.size() == 2 && parts[1] == u"last-payment";
                 }));
     server.also("PUT", "/api/clients/*", mine(&DemoDrafts::clientBank, [](const QStringList &parts) {
-                    return parts.size() == 1;
+                    return parts.size() == 2 && parts[1] == u"bank";
                 }));
 }
 
