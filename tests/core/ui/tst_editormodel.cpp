@@ -62,6 +62,7 @@ private Q_SLOTS:
     void headerRules();
     void rentMonth();
     void brandAndVatFromClient();
+    void receiptSuggestion();
 };
 
 void TestEditorModel::newModelDefaults()
@@ -1017,6 +1018,31 @@ void TestEditorModel::brandAndVatFromClient()
     Async::waitFor(m->changeClient(abroad));
     settle(50);
     QCOMPARE(fx.count("GET", "/api/business/names/for-client/c2"), asked);
+}
+
+void TestEditorModel::receiptSuggestion()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("inv"), QJsonObject{{"status", "issued"}, {"openAmount", "250"}}, oneLine("שעה", "1000"));
+    fx.seed(QStringLiteral("rc"), QJsonObject{{"type", "receipt"}, {"basedOnId", "inv"}});
+    fx.f.server.on("GET", "/api/clients/c1/last-payment", json(R"({"methodKey":"cash"})"));
+    auto m = fx.open(QStringLiteral("rc"));
+    QVERIFY(net([&] { return m->payBuf().suggested; }));
+    QCOMPARE(m->editPay(), 0);
+    QCOMPARE(m->payBuf().amount, QStringLiteral("250"));
+    QCOMPARE(m->payBuf().method, QStringLiteral("cash"));
+    QVERIFY(!m->abandonedEmpty()); // made from another document: never deleted as empty
+
+    // A base that is a quote: nothing to suggest, the buffer is still marked; an
+    // unknown last method leaves the method alone.
+    fx.seed(QStringLiteral("q"), QJsonObject{{"status", "issued"}, {"type", "quote"}});
+    fx.seed(QStringLiteral("rc2"), QJsonObject{{"type", "receipt"}, {"basedOnId", "q"}, {"clientId", "c5"}});
+    fx.f.server.on("GET", "/api/clients/c5/last-payment", json(R"({"methodKey":"crypto"})"));
+    auto other = fx.open(QStringLiteral("rc2"));
+    QVERIFY(net([&] { return other->payBuf().suggested; }));
+    QCOMPARE(other->payBuf().amount, QString());
+    QCOMPARE(other->payBuf().method, QStringLiteral("transfer"));
 }
 
 QTEST_GUILESS_MAIN(TestEditorModel)
