@@ -171,6 +171,7 @@ void DemoService::install(TestServer &server)
         server.on(route.method, route.pattern,
                   [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
     }
+    docs.install(server, *this);
 }
 
 // ---- Sign-in and the session ----
@@ -625,6 +626,12 @@ std::optional<ScriptedReply> DemoService::codeRefusal(const QString &code)
     if (code == QLatin1String(WRONG_CODE))
         return ScriptedReply::error(400, QStringLiteral("code_invalid"), QStringLiteral("הקוד שגוי."));
     return std::nullopt;
+}
+
+std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    return user ? std::optional<QString>(user->businessId) : std::nullopt;
 }
 
 const DemoService::User *DemoService::userOf(const RecordedRequest &request) const

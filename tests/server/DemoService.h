@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoDocs.h"
 #include "tests/server/ScriptedReply.h"
 
 #include <QByteArray>
@@ -43,6 +44,9 @@ public:
     DemoService();
 
     void install(TestServer &server);
+
+    // The business of the request's signed-in session; nothing without one.
+    std::optional<QString> businessOf(const RecordedRequest &request) const;
 
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
     // The demo businesses; a new session opens the first.
@@ -176,4 +180,5 @@ private:
         QString challenge; // the proof key's challenge the page was given
     };
     QHash<QString, Grant> grants; // one-time answers of the browser pages
+    DemoDocs docs; // the documents and expenses of the demo business
 };
