@@ -151,10 +151,25 @@ QList<Doc> filterDocs(const QList<Doc> &docs, const QSet<QString> &types, const 
                       const QString &query, const std::optional<DocPeriod> &period, const QString &method,
                       const std::optional<Decimal> &minAmount, const std::optional<Decimal> &maxAmount)
 {
+    const QList<qsizetype> passing =
+        filterDocIndexes(docs, types, statuses, query, period, method, minAmount, maxAmount);
+    QList<Doc> out;
+    out.reserve(passing.size());
+    for (qsizetype i : passing)
+        out.append(docs.at(i));
+    return out;
+}
+
+QList<qsizetype> filterDocIndexes(const QList<Doc> &docs, const QSet<QString> &types, const QSet<QString> &statuses,
+                                  const QString &query, const std::optional<DocPeriod> &period,
+                                  const QString &method, const std::optional<Decimal> &minAmount,
+                                  const std::optional<Decimal> &maxAmount)
+{
     const DocQuery search(query);
     const LocalDate today = israelToday();
-    QList<Doc> out;
-    for (const Doc &doc : docs) {
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        const Doc &doc = docs.at(i);
         if (!types.isEmpty() && !types.contains(doc.type))
             continue;
         if (!statuses.isEmpty()
@@ -175,7 +190,7 @@ QList<Doc> filterDocs(const QList<Doc> &docs, const QSet<QString> &types, const 
         }
         if (!search.hits(doc))
             continue;
-        out.append(doc);
+        out.append(i);
     }
     return out;
 }

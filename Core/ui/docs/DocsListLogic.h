@@ -40,6 +40,13 @@ bool matchesStatus(const Doc &doc, const QString &filter, const LocalDate &today
 QList<Doc> filterDocs(const QList<Doc> &docs, const QSet<QString> &types, const QSet<QString> &statuses,
                       const QString &query, const std::optional<DocPeriod> &period, const QString &method,
                       const std::optional<Decimal> &minAmount, const std::optional<Decimal> &maxAmount);
+// The same filter giving the positions of the passing documents, in order: what a
+// list that keeps its documents and sorts its rows uses on every keystroke, since
+// a document is a large record to copy.
+QList<qsizetype> filterDocIndexes(const QList<Doc> &docs, const QSet<QString> &types, const QSet<QString> &statuses,
+                                  const QString &query, const std::optional<DocPeriod> &period,
+                                  const QString &method, const std::optional<Decimal> &minAmount,
+                                  const std::optional<Decimal> &maxAmount);
 
 // Whether the search text finds the document: by client, number, title, type
 // name or a line (also typed in the other keyboard layout), by amount digits

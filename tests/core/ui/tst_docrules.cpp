@@ -339,6 +339,8 @@ void TestDocRules::filterDocs()
     QCOMPARE(ids({}, {}, QString(), std::nullopt, QString(), none, dec("100")), (QStringList{"a", "c", "d"}));
     QCOMPARE(ids({}, {}, QStringLiteral("  ABC "), std::nullopt, QString(), none, none), (QStringList{"e"}));
     QCOMPARE(ids({"receipt"}, {}, QStringLiteral("abc"), std::nullopt, QString(), dec("300"), none), QStringList());
+    QCOMPARE(filterDocIndexes(docs, {}, {"open", "closed"}, QString(), std::nullopt, QString(), none, none),
+             (QList<qsizetype>{0, 1, 2, 4}));
 }
 
 void TestDocRules::search_data()
