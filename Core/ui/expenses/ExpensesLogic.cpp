@@ -148,7 +148,6 @@ ExpenseFormState ExpenseFormState::fresh()
 {
     ExpenseFormState form;
     form.loaded = true;
-    form.date = israelToday().toString();
     return form;
 }
 

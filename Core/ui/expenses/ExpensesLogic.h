@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/LocalDate.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
@@ -29,7 +30,7 @@ struct ExpenseFormState
 {
     bool loaded = false;
     std::optional<DupRef> dupOf;       // the saved expense the last reading says this repeats
-    QString date;                      // YYYY-MM-DD; today in Israel when made
+    QString date = israelToday().toString(); // YYYY-MM-DD; today in Israel when made
     bool dateAuto = false;             // the sheet put the date there itself
     bool missingDate = false;          // a reading found no date while dateAuto was set
     QString supplier;
@@ -81,7 +82,7 @@ struct ExpenseFormState
     bool adding = false;
     std::optional<QDateTime> readAt;
 
-    // A new form dated today (Israel), as the sheet starts it.
+    // A new form as the sheet starts it: loaded, dated today (Israel).
     static ExpenseFormState fresh();
 
     // Puts a saved expense into the form.
