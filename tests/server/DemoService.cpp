@@ -174,6 +174,7 @@ void DemoService::install(TestServer &server)
     pages.install(server);
     drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
+    docs.install(server, *this);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -25,7 +25,7 @@ bool hasNonSpace(const QString &text)
 
 size_t qHash(const ShipAlert &a, size_t seed) noexcept
 {
-    return qHashMulti(seed, a.doc.id, a.kind, a.at, a.seenAt, a.reason, a.decision, a.name);
+    return qHashMulti(seed, a.doc, a.kind, a.at, a.seenAt, a.reason, a.decision, a.name);
 }
 
 QList<ShipAlert> shipAlerts(const QList<Doc> &docs, qint64 now)

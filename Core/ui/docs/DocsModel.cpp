@@ -1,0 +1,154 @@
+#include "Core/ui/docs/DocsModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+
+#include <chrono>
+
+DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    std::optional<DocPage> first = app.apiClient().peek([](BixolApi &api) { return api.documents(); });
+    if (first)
+        docs_ = std::move(first->items);
+}
+
+DocsModel::~DocsModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+void DocsModel::setDocs(std::optional<QList<Doc>> value)
+{
+    assignChanged(*this, docs_, std::move(value), &DocsModel::docsChanged);
+}
+
+void DocsModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &DocsModel::errorChanged);
+}
+
+void DocsModel::setOlder(QList<Doc> value)
+{
+    assignChanged(*this, older_, std::move(value), &DocsModel::olderChanged);
+}
+
+void DocsModel::setMore(bool value)
+{
+    assignChanged(*this, more_, value, &DocsModel::moreChanged);
+}
+
+void DocsModel::setLoadingOlder(bool value)
+{
+    assignChanged(*this, loadingOlder_, value, &DocsModel::loadingOlderChanged);
+}
+
+std::optional<QList<Doc>> DocsModel::shown() const
+{
+    if (!docs_)
+        return std::nullopt;
+    if (older_.isEmpty())
+        return docs_;
+    QList<Doc> list = *docs_;
+    QSet<QString> seen;
+    seen.reserve(docs_->size() + older_.size());
+    for (const Doc &d : *docs_)
+        seen.insert(d.id);
+    // A document both paged back and found by a search arrives twice: listed once.
+    for (const Doc &d : older_) {
+        if (!seen.contains(d.id)) {
+            seen.insert(d.id);
+            list.append(d);
+        }
+    }
+    return list;
+}
+
+void DocsModel::load()
+{
+    setError(std::nullopt);
+    const quint64 mine = ++loads;
+    tasks.start("load", [this, mine]() -> Task<void> {
+        std::optional<DocPage> page;
+        std::exception_ptr failure;
+        try {
+            auto reading = app.apiClient().documents();
+            page = co_await std::move(reading);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (mine != loads || Async::isCancelled())
+            co_return; // a newer load owns the list now, or the model is going
+        if (page) {
+            setDocs(page->items);
+            // Paged-back documents keep their cursor: a refresh starts no new paging.
+            if (older_.isEmpty()) {
+                next_ = page->next;
+                setMore(page->more);
+            }
+            co_return;
+        }
+        if (const std::optional<QString> text = userMessage(failure))
+            setError(*text);
+    });
+}
+
+void DocsModel::loadOlder()
+{
+    if (loadingOlder_ || !more_)
+        return;
+    setLoadingOlder(true);
+    tasks.start("older", [this]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().olderDocuments(next_);
+            const DocPage page = co_await std::move(reading);
+            if (Async::isCancelled())
+                co_return;
+            setOlder(older_ + page.items);
+            next_ = page.next;
+            setMore(page.more);
+        } catch (const ApiException &e) {
+            app.toast(userMessage(e));
+        } catch (...) {
+            // Cancelled, or a failure without words: the user may page back again.
+        }
+        setLoadingOlder(false);
+    });
+}
+
+void DocsModel::searchServer(const QString &query)
+{
+    const QString text = query.trimmed();
+    if (!more_ || text.size() < 2 || asked_.contains(text))
+        return;
+    asked_.insert(text);
+    tasks.start([this, text]() -> Task<void> {
+        try {
+            auto pause = Async::sleep(std::chrono::milliseconds(SEARCH_DELAY_MS));
+            co_await std::move(pause);
+            auto reading = app.apiClient().searchDocuments(text);
+            const QList<Doc> found = co_await std::move(reading);
+            if (Async::isCancelled())
+                co_return;
+            QSet<QString> known;
+            for (const Doc &d : docs_.value_or(QList<Doc>()))
+                known.insert(d.id);
+            for (const Doc &d : older_)
+                known.insert(d.id);
+            QList<Doc> added;
+            for (const Doc &d : found) {
+                if (!known.contains(d.id))
+                    added.append(d);
+            }
+            if (!added.isEmpty())
+                setOlder(older_ + added);
+        } catch (...) {
+            // A failed search shows nothing; the text stays asked.
+        }
+    });
+}

@@ -1,0 +1,106 @@
+#include "Core/ui/expenses/ExpensesModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
+#include <utility>
+
+namespace {
+
+using ExpensesAnswer = std::pair<QList<Expense>, ExpenseTotals>;
+
+} // namespace
+
+ExpensesModel::ExpensesModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+ExpensesModel::~ExpensesModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
+{
+    assignChanged(*this, expenses_, std::move(value), &ExpensesModel::expensesChanged);
+}
+
+void ExpensesModel::setTotals(ExpenseTotals value)
+{
+    assignChanged(*this, totals_, std::move(value), &ExpensesModel::totalsChanged);
+}
+
+void ExpensesModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &ExpensesModel::errorChanged);
+}
+
+void ExpensesModel::load(const QString &monthKey)
+{
+    const std::optional<YearMonth> ym = YearMonth::parseOrNull(monthKey);
+    if (!ym)
+        return;
+    load(monthKey, LocalDate(ym->year(), ym->monthValue(), 1), ym->atEndOfMonth(), ym);
+}
+
+void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std::optional<LocalDate> to,
+                         std::optional<YearMonth> ym)
+{
+    setError(std::nullopt);
+    key_ = key;
+    const quint64 mine = ++loads;
+    std::optional<ExpensesAnswer> cached =
+        app.apiClient().peek([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });
+    if (cached) {
+        setExpenses(std::move(cached->first));
+        setTotals(std::move(cached->second));
+    }
+    tasks.start("load", [this, mine, from, to, ym]() -> Task<void> {
+        std::optional<ExpensesAnswer> answer;
+        std::optional<QString> refusal;
+        try {
+            auto reading = app.apiClient().expenses(from, to, std::nullopt);
+            answer = co_await std::move(reading);
+        } catch (const ApiException &e) {
+            refusal = userMessage(e);
+        } catch (...) {
+            co_return; // cancelled, or a failure the page has no words for
+        }
+        if (mine != loads || Async::isCancelled())
+            co_return; // a newer load owns the page now
+        if (refusal) {
+            setError(refusal);
+            co_return;
+        }
+        setExpenses(std::move(answer->first));
+        setTotals(std::move(answer->second));
+        if (ym) {
+            const LocalDate first(ym->year(), ym->monthValue(), 1);
+            const LocalDate before = first.plusMonths(-1);
+            const LocalDate after = first.plusMonths(1);
+            warm({YearMonth(before.year(), before.monthValue()), YearMonth(after.year(), after.monthValue())});
+        }
+    });
+}
+
+void ExpensesModel::warm(const QList<YearMonth> &months)
+{
+    const LocalDate today = israelToday();
+    const YearMonth current(today.year(), today.monthValue());
+    for (const YearMonth &month : months) {
+        if (month > current)
+            continue;
+        const LocalDate from(month.year(), month.monthValue(), 1);
+        const LocalDate to = month.atEndOfMonth();
+        tasks.start([this, from, to]() -> Task<void> {
+            try {
+                auto reading = app.apiClient().expenses(from, to, std::nullopt);
+                co_await std::move(reading);
+            } catch (...) {
+                // Warming only fills the cache: a refusal leaves no trace.
+            }
+        });
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Expense.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The expenses of the period the expenses page shows, with the server's
+// totals. A load draws at once from the transport's remembered answer, then
+// asks the server; after a month has loaded, the month before and the month
+// after (never one after the current month) are fetched in the background so
+// that stepping to them draws from the cache at once. Main thread only.
+//
+//   ExpensesModel model(app);
+//   model.load(QStringLiteral("2026-03"));                  // one month, warms 2026-02 and 2026-04
+//   model.load(QStringLiteral("y2025"), from, to, std::nullopt); // a year: warms nothing
+//
+// Every observed field signals only when its value changes. Only the latest
+// load's answer or refusal is applied: an earlier load that ends later is
+// dropped. Destroying the model cancels its tasks.
+class ExpensesModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ExpensesModel(AppModel &app, QObject *parent = nullptr);
+    ~ExpensesModel() override;
+
+    // ---- Observed fields ----
+    const std::optional<QList<Expense>> &expenses() const { return expenses_; }
+    const ExpenseTotals &totals() const { return totals_; }
+    const std::optional<QString> &error() const { return error_; } // the last refusal's message
+
+    // A month key "YYYY-MM"; any other text changes nothing and asks nothing.
+    void load(const QString &monthKey);
+    // A period named by key, bounded by from and to; ym when it is one month.
+    void load(const QString &key, std::optional<LocalDate> from, std::optional<LocalDate> to,
+              std::optional<YearMonth> ym);
+
+    // The key of the latest load.
+    const QString &key() const { return key_; }
+
+Q_SIGNALS:
+    void expensesChanged();
+    void totalsChanged();
+    void errorChanged();
+
+private:
+    void setExpenses(std::optional<QList<Expense>> value);
+    void setTotals(ExpenseTotals value);
+    void setError(std::optional<QString> value);
+    // Fetches each month (none after the current one) into the cache only.
+    void warm(const QList<YearMonth> &months);
+
+    AppModel &app;
+    std::optional<QList<Expense>> expenses_;
+    ExpenseTotals totals_;
+    std::optional<QString> error_;
+    QString key_;
+    quint64 loads = 0; // the number of the latest load
+    TaskScope tasks;   // last: closed first
+};

@@ -1,0 +1,144 @@
+// The lists at the size a busy business reaches: 10,000 documents given their
+// status chips, filtered, searched and sorted for one keystroke in the search
+// box, and 10,000 expenses through the list's filter. Each must fit in one
+// 16 ms frame.
+#include "Core/LocalDate.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/Expense.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListLogic.h"
+#include "Core/ui/expenses/ExpensesLogic.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int COUNT = 10000;
+
+const QStringList CLIENTS = {QStringLiteral("כהן שיווק"),    QStringLiteral("לוי ובניו"),   QStringLiteral("Acme Ltd"),
+                             QStringLiteral("מוסך הצפון"),   QStringLiteral("סטודיו תמר"),  QStringLiteral("אבו חמיד"),
+                             QStringLiteral("ברק הנדסה"),     QStringLiteral("דגן מאפייה"),  QStringLiteral("גלבוע שירותים")};
+const QStringList LINES = {QStringLiteral("עיצוב לוגו"), QStringLiteral("ייעוץ עסקי - שעה"), QStringLiteral("בניית אתר"),
+                           QStringLiteral("Hosting"), QStringLiteral("תחזוקה חודשית")};
+const QStringList TYPES = {QStringLiteral("tax_invoice"), QStringLiteral("tax_invoice"), QStringLiteral("receipt"),
+                           QStringLiteral("tax_receipt"), QStringLiteral("proforma"),    QStringLiteral("quote"),
+                           QStringLiteral("credit_invoice"), QStringLiteral("delivery_note")};
+
+Decimal agorot(qint64 a)
+{
+    return Decimal::fromParts(a < 0, unsigned(a < 0 ? -a : a), -2);
+}
+
+const QList<Doc> &docs()
+{
+    static const QList<Doc> all = [] {
+        QList<Doc> out;
+        out.reserve(COUNT);
+        const LocalDate today(2026, 3, 15);
+        for (int i = 0; i < COUNT; ++i) {
+            const int k = (i * 7919) % COUNT; // shuffled, so sorting has work to do
+            Doc d;
+            d.id = QStringLiteral("d%1").arg(i);
+            d.type = TYPES.at(k % TYPES.size());
+            d.typeName = d.type;
+            d.status = k % 23 == 0 ? QStringLiteral("draft") : QStringLiteral("issued");
+            d.number = k;
+            d.numberText = QString::number(1000 + k);
+            d.clientName = CLIENTS.at(k % CLIENTS.size());
+            d.title = k % 5 == 0 ? QStringLiteral("פרויקט %1").arg(k) : QString();
+            d.items = {LINES.at(k % LINES.size()), LINES.at((k / 3) % LINES.size())};
+            d.total = agorot(10000 + (k * 37) % 2000000);
+            d.paidTotal = k % 3 == 0 ? Decimal() : d.total;
+            d.issueDate = today.plusDays(-(k % 730)).toString();
+            d.dueDate = today.plusDays(30 - (k % 730)).toString();
+            d.allocationState = k % 41 == 0 ? QStringLiteral("pending") : QStringLiteral("allocated");
+            d.paymentMethods = {k % 2 ? QStringLiteral("bank") : QStringLiteral("credit")};
+            out.append(d);
+        }
+        return out;
+    }();
+    return all;
+}
+
+// One keystroke: the chips of all documents, then the filter with the new
+// search text, then the shown rows sorted newest first (rows are positions in
+// the list the model keeps).
+void DocsKeystroke(benchmark::State &state)
+{
+    static const QStringList QUERIES = {QStringLiteral("כהן"), QStringLiteral("vu"), QStringLiteral("1,2"),
+                                        QStringLiteral("15/03"), QStringLiteral("x")};
+    const QString query = QUERIES.at(state.range(0));
+    const QList<Doc> &all = docs();
+    const LocalDate today(2026, 3, 15);
+    const std::optional<DocPeriod> period = docPeriodRange(QStringLiteral("range"), QStringLiteral("2024-06-01"), QString());
+    for (auto _ : state) {
+        int late = 0;
+        for (const Doc &d : all)
+            late += statusOf(d, today).tone == Tone::crit;
+        QList<qsizetype> shown =
+            filterDocIndexes(all, {}, {QStringLiteral("open"), QStringLiteral("late"), QStringLiteral("closed")}, query,
+                             period, QString(), std::nullopt, std::nullopt);
+        std::sort(shown.begin(), shown.end(),
+                  [&all](qsizetype a, qsizetype b) { return *all.at(a).issueDate > *all.at(b).issueDate; });
+        benchmark::DoNotOptimize(late);
+        benchmark::DoNotOptimize(shown.size());
+    }
+    state.SetLabel("goal: under 16 ms; query " + query.toStdString());
+}
+BENCHMARK(DocsKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+
+
+const QList<Expense> &expenses()
+{
+    static const QList<Expense> all = [] {
+        static const QStringList SUPPLIERS = {QStringLiteral("חברת החשמל"), QStringLiteral("בזק"), QStringLiteral("פז דלק"),
+                                              QStringLiteral("אופיס דיפו"), QStringLiteral("Google")};
+        static const QStringList CATS = {QStringLiteral("office"), QStringLiteral("phone"), QStringLiteral("car"),
+                                         QStringLiteral("software")};
+        QList<Expense> out;
+        out.reserve(COUNT);
+        for (int i = 0; i < COUNT; ++i) {
+            Expense e;
+            e.id = QStringLiteral("e%1").arg(i);
+            e.supplierName = SUPPLIERS.at(i % SUPPLIERS.size());
+            e.categoryId = CATS.at(i % CATS.size());
+            e.total = agorot((i % 40 == 0 ? -1 : 1) * (1000 + (i * 53) % 500000));
+            e.needsAllocation = i % 7 == 0;
+            e.allocationNumber = i % 14 == 0 ? QString() : QStringLiteral("123");
+            e.missingDoc = i % 11 == 0;
+            if (i % 9 != 0)
+                e.original = ExpenseOriginal();
+            e.mailCheck = i % 13 == 0;
+            out.append(e);
+        }
+        return out;
+    }();
+    return all;
+}
+
+void ExpensesFiltered(benchmark::State &state)
+{
+    const ExpFilter filter{{QStringLiteral("office"), QStringLiteral("car")}, QString(),
+                           {QStringLiteral("alloc"), QStringLiteral("nodoc")}, QStringLiteral("1,000"),
+                           QStringLiteral("4000")};
+    const QList<Expense> &all = expenses();
+    for (auto _ : state) {
+        QList<const Expense *> shown;
+        for (const Expense &e : all) {
+            if (filter.pass(e))
+                shown.append(&e);
+        }
+        benchmark::DoNotOptimize(shown.size());
+    }
+    state.SetLabel("goal: under 16 ms");
+}
+BENCHMARK(ExpensesFiltered)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

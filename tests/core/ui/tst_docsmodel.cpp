@@ -1,0 +1,279 @@
+// The documents list model over real sockets: the first draw from the
+// remembered page, the first page and its refresh, paging back, and the
+// delayed server search with its texts asked once (the delay on a fake clock).
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+#include "Core/ui/docs/DocsModel.h"
+
+#include <QSignalSpy>
+
+using namespace ModelTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray docJson(const char *id)
+{
+    return QByteArray(R"({"id":")") + id + R"(","type":"tax_invoice","status":"issued","total":"100"})";
+}
+
+QByteArray pageJson(std::initializer_list<const char *> ids, bool more, const char *next)
+{
+    QByteArrayList docs;
+    for (const char *id : ids)
+        docs.append(docJson(id));
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":)" + (more ? "true" : "false") + R"(,"next":")" + next
+           + R"("})";
+}
+
+QStringList idsOf(const std::optional<QList<Doc>> &docs)
+{
+    QStringList ids;
+    for (const Doc &d : docs.value_or(QList<Doc>()))
+        ids.append(d.id);
+    return ids;
+}
+
+// A signed-out store over a server that serves three pages of documents
+// (d1 d2 | d2 d3 | d4) and answers searches for "ab" with d1 and d9.
+struct Docs
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start()
+    {
+        f.server.on("GET", "/api/documents", json(pageJson({"d1", "d2"}, true, "c1")));
+        f.server.on("GET", "/api/documents?limit=2000&before=c1", json(pageJson({"d2", "d3"}, true, "c2")));
+        f.server.on("GET", "/api/documents?limit=2000&before=c2", json(pageJson({"d4"}, false, "")));
+        f.server.on("GET", "/api/documents?q=ab", json(pageJson({"d1", "d9"}, false, "")));
+        f.server.on("GET", "/api/documents?q=cd", json(pageJson({"d1", "d2"}, false, "")));
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+
+    int count(const QByteArray &target) const { return f.count("GET", target); }
+};
+
+} // namespace
+
+class TestDocsModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void firstDrawFromTheRememberedPage();
+    void pagingBack();
+    void refreshKeepsPagedDocuments();
+    void olderPageRefused();
+    void failedLoadKeepsTheList();
+    void serverSearch();
+    void searchOnlyWhileMore();
+    void latestLoadWins();
+};
+
+void TestDocsModel::firstDrawFromTheRememberedPage()
+{
+    Docs s;
+    QVERIFY(s.start());
+    DocsModel first(*s.app);
+    QVERIFY(!first.docs());
+    QVERIFY(!first.shown());
+    first.load();
+    QVERIFY(until([&] { return first.docs().has_value(); }));
+    QCOMPARE(idsOf(first.docs()), (QStringList{"d1", "d2"}));
+    QVERIFY(first.more());
+
+    DocsModel second(*s.app); // drawn before any request of its own
+    QCOMPARE(idsOf(second.docs()), (QStringList{"d1", "d2"}));
+    QVERIFY(!second.more()); // known only from a load
+    QCOMPARE(s.count("/api/documents"), 1);
+}
+
+void TestDocsModel::pagingBack()
+{
+    Docs s;
+    QVERIFY(s.start());
+    DocsModel m(*s.app);
+    QSignalSpy loading(&m, &DocsModel::loadingOlderChanged);
+    m.loadOlder(); // nothing known of older pages yet
+    QCOMPARE(loading.size(), 0);
+    m.load();
+    QVERIFY(until([&] { return m.more(); }));
+    m.loadOlder();
+    m.loadOlder(); // one page back at a time
+    QVERIFY(m.loadingOlder());
+    QVERIFY(until([&] { return !m.loadingOlder(); }));
+    QCOMPARE(s.count("/api/documents?limit=2000&before=c1"), 1);
+    QCOMPARE(idsOf(m.older()), (QStringList{"d2", "d3"})); // the whole answer
+    QCOMPARE(idsOf(m.shown()), (QStringList{"d1", "d2", "d3"})); // d2 once, where the first page has it
+    QVERIFY(m.more());
+
+    m.loadOlder();
+    QVERIFY(until([&] { return !m.more(); }));
+    QVERIFY(until([&] { return !m.loadingOlder(); }));
+    QCOMPARE(idsOf(m.shown()), (QStringList{"d1", "d2", "d3", "d4"}));
+    m.loadOlder();
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.f.server.requestCount(), 3);
+    QCOMPARE(loading.size(), 4);
+}
+
+void TestDocsModel::refreshKeepsPagedDocuments()
+{
+    Docs s;
+    QVERIFY(s.start());
+    DocsModel m(*s.app);
+    m.load();
+    QVERIFY(until([&] { return m.more(); }));
+    m.loadOlder();
+    QVERIFY(until([&] { return !m.older().isEmpty(); }));
+    QVERIFY(until([&] { return !m.loadingOlder(); }));
+
+    // The first page changed and says nothing is older: the paged-back list and
+    // its cursor stay, so paging on does not ask for a page held already.
+    s.f.server.queue("GET", "/api/documents", {json(pageJson({"d0", "d1"}, false, "c1"))});
+    QSignalSpy older(&m, &DocsModel::olderChanged);
+    m.load();
+    QVERIFY(until([&] { return idsOf(m.docs()).first() == QLatin1String("d0"); }));
+    QCOMPARE(idsOf(m.older()), (QStringList{"d2", "d3"}));
+    QVERIFY(m.more());
+    QCOMPARE(older.size(), 0);
+    QCOMPARE(idsOf(m.shown()), (QStringList{"d0", "d1", "d2", "d3"}));
+    m.loadOlder();
+    QVERIFY(until([&] { return !m.more(); }));
+    QCOMPARE(s.count("/api/documents?limit=2000&before=c1"), 1);
+    QCOMPARE(s.count("/api/documents?limit=2000&before=c2"), 1);
+}
+
+void TestDocsModel::olderPageRefused()
+{
+    Docs s;
+    QVERIFY(s.start());
+    s.f.server.queue("GET", "/api/documents?limit=2000&before=c1",
+                     {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("השרת אינו זמין"))});
+    DocsModel m(*s.app);
+    m.load();
+    QVERIFY(until([&] { return m.more(); }));
+    m.loadOlder();
+    QVERIFY(until([&] { return toastText(*s.app) == QStringLiteral("השרת אינו זמין"); }));
+    QVERIFY(until([&] { return !m.loadingOlder(); }));
+    QVERIFY(m.older().isEmpty());
+    QVERIFY(m.more()); // the user may ask again
+    QVERIFY(!m.error());
+    m.loadOlder();
+    QVERIFY(until([&] { return m.older().size() == 2; }));
+}
+
+void TestDocsModel::failedLoadKeepsTheList()
+{
+    Docs s;
+    QVERIFY(s.start());
+    DocsModel warm(*s.app);
+    warm.load();
+    QVERIFY(until([&] { return warm.docs().has_value(); }));
+
+    s.f.server.queue("GET", "/api/documents",
+                     {ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("נסו שוב בעוד רגע")),
+                      json(pageJson({"d5"}, false, ""))});
+    DocsModel m(*s.app);
+    QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"}));
+    m.load();
+    QVERIFY(until([&] { return m.error().has_value(); }));
+    QCOMPARE(*m.error(), QStringLiteral("נסו שוב בעוד רגע"));
+    QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"})); // shown beside the error
+    QVERIFY(!m.more());
+
+    QSignalSpy error(&m, &DocsModel::errorChanged);
+    m.load();
+    QVERIFY(!m.error()); // cleared as the load starts
+    QCOMPARE(error.size(), 1);
+    QVERIFY(until([&] { return idsOf(m.docs()) == QStringList{"d5"}; }));
+    QCOMPARE(error.size(), 1);
+}
+
+void TestDocsModel::serverSearch()
+{
+    Docs s;
+    QVERIFY(s.start());
+    FakeClock clock;
+    DocsModel m(*s.app);
+    m.load();
+    QVERIFY(until([&] { return m.more(); }));
+    QSignalSpy older(&m, &DocsModel::olderChanged);
+
+    m.searchServer(QStringLiteral(" ab "));
+    m.searchServer(QStringLiteral("ab")); // the same text: asked once
+    m.searchServer(QStringLiteral("a"));  // too short
+    QCOMPARE(m.asked(), QSet<QString>{"ab"});
+    clock.advance(399ms);
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.count("/api/documents?q=ab"), 0);
+    clock.advance(1ms);
+    QVERIFY(until([&] { return older.size() == 1; }));
+    QCOMPARE(s.count("/api/documents?q=ab"), 1);
+    QCOMPARE(idsOf(m.older()), (QStringList{"d9"})); // d1 is on the first page already
+
+    // Two texts each run their own search; one that finds only known documents
+    // changes nothing.
+    m.searchServer(QStringLiteral("cd"));
+    clock.advance(200ms);
+    m.searchServer(QStringLiteral("ef")); // not scripted: refused, silently
+    clock.advance(400ms);
+    QVERIFY(until([&] { return s.count("/api/documents?q=cd") == 1 && s.count("/api/documents?q=ef") == 1; }));
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(older.size(), 1);
+    QCOMPARE(toastText(*s.app), QStringLiteral("<none>"));
+    QVERIFY(m.asked().contains(QStringLiteral("ef")));
+    m.searchServer(QStringLiteral("ef"));
+    clock.advance(1s);
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.count("/api/documents?q=ef"), 1);
+}
+
+void TestDocsModel::searchOnlyWhileMore()
+{
+    Docs s;
+    QVERIFY(s.start());
+    s.f.server.on("GET", "/api/documents", json(pageJson({"d1"}, false, "")));
+    FakeClock clock;
+    DocsModel m(*s.app);
+    m.load();
+    QVERIFY(until([&] { return m.docs().has_value(); }));
+    m.searchServer(QStringLiteral("ab"));
+    m.loadOlder();
+    clock.advance(1s);
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.f.server.requestCount(), 1);
+    QVERIFY(m.asked().isEmpty());
+    QVERIFY(!m.loadingOlder());
+}
+
+void TestDocsModel::latestLoadWins()
+{
+    Docs s;
+    QVERIFY(s.start());
+    s.f.server.queue("GET", "/api/documents", {ScriptedReply::never()});
+    DocsModel m(*s.app);
+    QSignalSpy docs(&m, &DocsModel::docsChanged);
+    m.load();
+    QVERIFY(s.f.server.waitForRequests(1));
+    m.load(); // replaces the first, whose read nobody waits for any more
+    QVERIFY(until([&] { return m.docs().has_value(); }));
+    QCOMPARE(s.count("/api/documents"), 2);
+    QVERIFY(s.f.server.waitForDisconnect(0));
+    QVERIFY(!s.f.server.respond(0, ScriptedReply::error(500, QStringLiteral("late"), QStringLiteral("late"))));
+    QVERIFY(s.f.server.waitForIdle());
+    QVERIFY(!m.error());
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"}));
+}
+
+QTEST_GUILESS_MAIN(TestDocsModel)
+#include "tst_docsmodel.moc"

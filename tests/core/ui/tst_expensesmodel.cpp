@@ -1,0 +1,235 @@
+// The expenses list model over real sockets: month keys and their ranges, the
+// first draw from the remembered answer, warming the neighbouring months (none
+// after the current one), refusals, and answers of replaced loads dropped.
+// Today is pinned to 15 March 2026 in Israel.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/LocalDate.h"
+#include "Core/ui/expenses/ExpensesModel.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+
+using namespace ModelTest;
+
+namespace {
+
+// One expense named after the period's start, and totals counting one.
+ScriptedReply monthAnswer(const RecordedRequest &r)
+{
+    const QByteArray from = r.queryItem(QStringLiteral("from")).toUtf8();
+    return json(R"({"expenses":[{"id":"e-)" + from + R"(","date":")" + from + R"(","supplierName":")" + from
+                + R"(","total":"118","vat":"18"}],"totals":{"net":"100","vat":"18","vatClaimed":"18","count":1}})");
+}
+
+QString supplierShown(const ExpensesModel &m)
+{
+    return m.expenses() && !m.expenses()->isEmpty() ? m.expenses()->first().supplierName : QStringLiteral("<none>");
+}
+
+struct Expenses
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start()
+    {
+        f.server.on("GET", "/api/expenses", monthAnswer);
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+
+    // The from..to pairs asked for, in order.
+    QStringList asked() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : f.server.requestsTo("GET", "/api/expenses"))
+            out.append(r.queryItem(QStringLiteral("from")) + QStringLiteral("..") + r.queryItem(QStringLiteral("to")));
+        return out;
+    }
+};
+
+} // namespace
+
+class TestExpensesModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void init() { pinCurrentInstant(QDateTime(QDate(2026, 3, 15), QTime(10, 0), Qt::UTC)); }
+    void cleanup() { pinCurrentInstant(std::nullopt); }
+
+    void notAMonth_data();
+    void notAMonth();
+    void monthsAndWarming_data();
+    void monthsAndWarming();
+    void periodWithoutMonth();
+    void firstDrawFromTheCache();
+    void refusal();
+    void warmRefusalLeavesNoTrace();
+    void replacedLoadDropped();
+};
+
+void TestExpensesModel::notAMonth_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("empty") << "";
+    QTest::newRow("a year") << "2025";
+    QTest::newRow("month 13") << "2025-13";
+    QTest::newRow("one-digit month") << "2025-3";
+}
+
+void TestExpensesModel::notAMonth()
+{
+    QFETCH(QString, key);
+    Expenses s;
+    QVERIFY(s.start());
+    ExpensesModel m(*s.app);
+    QSignalSpy expenses(&m, &ExpensesModel::expensesChanged);
+    QSignalSpy error(&m, &ExpensesModel::errorChanged);
+    m.load(key);
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.f.server.requestCount(), 0);
+    QCOMPARE(expenses.size() + error.size(), 0);
+    QVERIFY(!m.expenses());
+}
+
+void TestExpensesModel::monthsAndWarming_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("asked"); // the month, then the months warmed
+    QTest::newRow("leap February") << "2024-02"
+                                   << QStringList{"2024-02-01..2024-02-29", "2024-01-01..2024-01-31", "2024-03-01..2024-03-31"};
+    QTest::newRow("February") << "2023-02"
+                              << QStringList{"2023-02-01..2023-02-28", "2023-01-01..2023-01-31", "2023-03-01..2023-03-31"};
+    QTest::newRow("December, over the year") << "2025-12"
+                                          << QStringList{"2025-12-01..2025-12-31", "2025-11-01..2025-11-30", "2026-01-01..2026-01-31"};
+    QTest::newRow("January") << "2025-01"
+                             << QStringList{"2025-01-01..2025-01-31", "2024-12-01..2024-12-31", "2025-02-01..2025-02-28"};
+    QTest::newRow("the current month") << "2026-03" << QStringList{"2026-03-01..2026-03-31", "2026-02-01..2026-02-28"};
+    QTest::newRow("the month before") << "2026-02"
+                                      << QStringList{"2026-02-01..2026-02-28", "2026-01-01..2026-01-31", "2026-03-01..2026-03-31"};
+    QTest::newRow("a later month") << "2026-05" << QStringList{"2026-05-01..2026-05-31"};
+    QTest::newRow("April") << "2025-04"
+                           << QStringList{"2025-04-01..2025-04-30", "2025-03-01..2025-03-31", "2025-05-01..2025-05-31"};
+}
+
+void TestExpensesModel::monthsAndWarming()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, asked);
+    Expenses s;
+    QVERIFY(s.start());
+    ExpensesModel m(*s.app);
+    m.load(key);
+    QVERIFY(until([&] { return m.expenses().has_value(); }));
+    QVERIFY(s.f.server.waitForIdle());
+    QStringList got = s.asked();
+    QCOMPARE(got.value(0), asked.first());
+    std::sort(got.begin() + 1, got.end());
+    QCOMPARE(got, asked);
+    QCOMPARE(supplierShown(m), asked.first().left(10));
+    QCOMPARE(m.totals().count, 1);
+    QCOMPARE(m.totals().net, Decimal(100));
+    QCOMPARE(m.key(), key);
+}
+
+void TestExpensesModel::periodWithoutMonth()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    ExpensesModel m(*s.app);
+    m.load(QStringLiteral("y2025"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
+    QVERIFY(until([&] { return m.expenses().has_value(); }));
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.asked(), QStringList{"2025-01-01..2025-12-31"});
+}
+
+void TestExpensesModel::firstDrawFromTheCache()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    {
+        ExpensesModel first(*s.app);
+        first.load(QStringLiteral("2025-06"));
+        QVERIFY(until([&] { return first.expenses().has_value(); }));
+        QVERIFY(s.f.server.waitForIdle()); // the neighbours warmed
+    }
+    ExpensesModel m(*s.app);
+    m.load(QStringLiteral("2025-07")); // a warmed month: drawn before any answer
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-07-01"));
+    QCOMPARE(m.totals().count, 1);
+    m.load(QStringLiteral("2024-01")); // never seen: the list stays until the answer
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-07-01"));
+    QVERIFY(until([&] { return supplierShown(m) == QLatin1String("2024-01-01"); }));
+}
+
+void TestExpensesModel::refusal()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    ExpensesModel m(*s.app);
+    m.load(QStringLiteral("2025-06"));
+    QVERIFY(until([&] { return m.expenses().has_value(); }));
+    QVERIFY(s.f.server.waitForIdle());
+
+    s.f.server.queue("GET", "/api/expenses",
+                     {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה להוצאות"))});
+    QSignalSpy expenses(&m, &ExpensesModel::expensesChanged);
+    QSignalSpy error(&m, &ExpensesModel::errorChanged);
+    m.load(QStringLiteral("2025-09"));
+    QVERIFY(until([&] { return m.error().has_value(); }));
+    QCOMPARE(*m.error(), QStringLiteral("אין הרשאה להוצאות"));
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-06-01")); // the old list stays
+    QCOMPARE(expenses.size(), 0);
+
+    // The next load clears the error first, even when its first draw is cached.
+    m.load(QStringLiteral("2025-05"));
+    QVERIFY(!m.error());
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-05-01"));
+    QCOMPARE(error.size(), 2);
+}
+
+void TestExpensesModel::warmRefusalLeavesNoTrace()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    s.f.server.on("GET", "/api/expenses?from=2025-05-01&to=2025-05-31",
+                  ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("down")));
+    ExpensesModel m(*s.app);
+    QSignalSpy error(&m, &ExpensesModel::errorChanged);
+    m.load(QStringLiteral("2025-06"));
+    QVERIFY(until([&] { return m.expenses().has_value(); }));
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(s.asked().size(), 3);
+    QCOMPARE(error.size(), 0);
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-06-01"));
+    QCOMPARE(toastText(*s.app), QStringLiteral("<none>"));
+}
+
+void TestExpensesModel::replacedLoadDropped()
+{
+    Expenses s;
+    QVERIFY(s.start());
+    s.f.server.queue("GET", "/api/expenses?from=2025-01-01&to=2025-01-31",
+                     {ScriptedReply::error(500, QStringLiteral("late"), QStringLiteral("late")).after(300)});
+    s.f.server.queue("GET", "/api/expenses?from=2025-03-01&to=2025-03-31",
+                     {json(R"({"expenses":[{"id":"old","supplierName":"late"}]})").after(300)});
+    ExpensesModel m(*s.app);
+    QSignalSpy error(&m, &ExpensesModel::errorChanged);
+    m.load(QStringLiteral("2025-01"));
+    m.load(QStringLiteral("2025-03"));
+    m.load(QStringLiteral("2025-02")); // the user stepped on before either answered
+    QVERIFY(until([&] { return supplierShown(m) == QLatin1String("2025-02-01"); }));
+    QVERIFY(s.f.server.waitForIdle());
+    QCOMPARE(supplierShown(m), QStringLiteral("2025-02-01"));
+    QVERIFY(!m.error());
+    QCOMPARE(error.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestExpensesModel)
+#include "tst_expensesmodel.moc"

@@ -1,0 +1,350 @@
+#include "tests/server/DemoDocs.h"
+
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QStringList>
+
+#include <array>
+
+namespace DemoDocsParts {
+
+// A fixed sequence, so every run of the demo shows the same business.
+class Dice
+{
+public:
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+
+private:
+    quint32 state = 20260101u;
+};
+
+// Agorot as the server writes amounts: "1234.50", "-3.00".
+QString amount(qint64 agorot)
+{
+    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString isoDate(const QDate &d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+struct Client
+{
+    const char *id;
+    const char16_t *name;
+};
+
+constexpr std::array<Client, 12> CLIENTS{{
+    {"c-demo-1", u"לקוח הדגמה"},
+    {"c-demo-2", u"לקוחה שנייה"},
+    {"c-demo-3", u"מאפיית השכונה בע״מ"},
+    {"c-demo-4", u"דנה כהן - עיצוב פנים"},
+    {"c-demo-5", u"גלבוע הנדסה"},
+    {"c-demo-6", u"קפה על הים"},
+    {"c-demo-7", u"עמותת יד ללב"},
+    {"c-demo-8", u"משרד עו״ד לוי ושות׳"},
+    {"c-demo-9", u"סטודיו אור"},
+    {"c-demo-10", u"מוסך המרכז"},
+    {"c-demo-11", u"Acme Israel Ltd"},
+    {"c-demo-12", u"יוסי אברהם"},
+}};
+
+constexpr std::array<const char16_t *, 10> LINES{{
+    u"עיצוב לוגו", u"ייעוץ עסקי - שעה", u"בניית אתר", u"תחזוקה חודשית", u"הדרכת צוות",
+    u"צילום מוצרים", u"כתיבת תוכן", u"אחסון שנתי", u"פגישת אפיון", u"הובלה והתקנה",
+}};
+
+struct Kind
+{
+    const char *type;
+    const char16_t *name;
+};
+
+constexpr std::array<Kind, 10> KINDS{{
+    {"tax_invoice", u"חשבונית מס"},
+    {"receipt", u"קבלה"},
+    {"tax_receipt", u"חשבונית מס קבלה"},
+    {"proforma", u"חשבון עסקה"},
+    {"quote", u"הצעת מחיר"},
+    {"order", u"הזמנה"},
+    {"delivery_note", u"תעודת משלוח"},
+    {"credit_invoice", u"חשבונית זיכוי"},
+    {"donation_receipt", u"קבלה על תרומה"},
+    {"donation_cancel", u"ביטול קבלה על תרומה"},
+}};
+
+QString typeName(const QString &type)
+{
+    for (const Kind &k : KINDS) {
+        if (type == QLatin1String(k.type))
+            return QString::fromUtf16(k.name);
+    }
+    return type;
+}
+
+// The type of the document at position i (newest first) of the usual mix.
+QString typeAt(Dice &dice)
+{
+    static const std::array<const char *, 20> MIX{
+        "tax_invoice", "tax_invoice", "tax_invoice", "tax_invoice", "tax_invoice", "tax_invoice", "receipt",
+        "receipt",     "receipt",     "receipt",     "tax_receipt", "tax_receipt", "proforma",    "proforma",
+        "quote",       "quote",       "order",       "delivery_note", "delivery_note", "credit_invoice",
+    };
+    return QString::fromLatin1(MIX[size_t(dice.below(int(MIX.size())))]);
+}
+
+QJsonObject docOf(Dice &dice, int index, const QDate &date, const QString &type, QHash<QString, int> &numbers)
+{
+    const Client &client = CLIENTS[size_t(dice.below(int(CLIENTS.size())))];
+    const int lineCount = 1 + dice.below(3);
+    QJsonArray items;
+    qint64 net = 0;
+    for (int l = 0; l < lineCount; ++l) {
+        items.append(QString::fromUtf16(LINES[size_t(dice.below(int(LINES.size())))]));
+        net += (150 + dice.below(40) * 50) * 100;
+    }
+    const bool exempt = type == QLatin1String("receipt") || type.startsWith(QLatin1String("donation"));
+    const qint64 vat = exempt ? 0 : net * 18 / 100;
+    const qint64 total = net + vat;
+    const int number = ++numbers[type];
+    QJsonObject d{
+        {"id", QStringLiteral("d-%1").arg(index, 4, 10, QLatin1Char('0'))},
+        {"type", type},
+        {"typeName", typeName(type)},
+        {"status", "issued"},
+        {"number", number},
+        {"issueDate", isoDate(date)},
+        {"clientId", QString::fromLatin1(client.id)},
+        {"clientName", QString::fromUtf16(client.name)},
+        {"currency", "ILS"},
+        {"subtotal", amount(net)},
+        {"vatTotal", amount(vat)},
+        {"total", amount(total)},
+        {"paidTotal", amount(0)},
+        {"items", items},
+        {"allocationState", total >= 2500000 && type == QLatin1String("tax_invoice") ? "allocated" : ""},
+    };
+    if (type == QLatin1String("tax_invoice") || type == QLatin1String("proforma")) {
+        d.insert("dueDate", isoDate(date.addDays(30)));
+        d.insert("linkRole", "invoice");
+    }
+    if (type == QLatin1String("receipt") || type == QLatin1String("tax_receipt") || exempt) {
+        d.insert("paidTotal", amount(total));
+        d.insert("paymentMethods", QJsonArray{dice.below(2) ? "bank" : "credit"});
+        d.insert("linkRole", "receipt");
+    }
+    if (type == QLatin1String("credit_invoice"))
+        d.insert("creditRef", QJsonObject{{"number", QString::number(1000 + number)}, {"date", isoDate(date)}});
+    if (type == QLatin1String("receipt"))
+        d.insert("uninvoiced", amount(dice.below(3) == 0 ? total : 0));
+    return d;
+}
+
+} // namespace DemoDocsParts
+
+using namespace DemoDocsParts;
+
+void DemoDocs::install(TestServer &server, const DemoService &service)
+{
+    demo = &service;
+    Dice dice;
+    const QDate today = QDate::currentDate();
+    constexpr int COUNT = 320;
+    constexpr int DAYS = 730;
+
+    // Oldest first, so numbers grow with the dates; listed newest first.
+    QHash<QString, int> numbers;
+    QList<QJsonObject> made;
+    for (int i = COUNT - 1; i >= 0; --i) {
+        const QDate date = today.addDays(-qint64(i) * DAYS / COUNT);
+        made.append(docOf(dice, COUNT - i, date, typeAt(dice), numbers));
+    }
+    std::reverse(made.begin(), made.end());
+    // Older invoices are paid; the newest ten stay open, some of them late.
+    for (int i = 0; i < made.size(); ++i) {
+        QJsonObject &d = made[i];
+        const QString type = d.value("type").toString();
+        if ((type == QLatin1String("tax_invoice") || type == QLatin1String("proforma")) && i >= 40)
+            d.insert("paidTotal", d.value("total"));
+    }
+    // The cases a person should find in the demo.
+    const auto at = [&made](int i) -> QJsonObject & { return made[i]; };
+    at(0).insert("status", "draft");
+    at(0).remove("number");
+    at(0).insert("title", QStringLiteral("טיוטה לחודש הבא"));
+    at(1) = docOf(dice, 9001, today.addDays(-45), QStringLiteral("tax_invoice"), numbers);
+    at(1).insert("dueDate", isoDate(today.addDays(-15))); // late
+    at(2) = docOf(dice, 9002, today.addDays(-70), QStringLiteral("proforma"), numbers);
+    at(2).insert("dueDate", isoDate(today.addDays(-40))); // late
+    at(3) = docOf(dice, 9003, today.addDays(-3), QStringLiteral("receipt"), numbers);
+    at(3).insert("status", "cancelled");
+    at(3).insert("voidReason", QStringLiteral("נרשמה בטעות פעמיים"));
+    QJsonObject credited = docOf(dice, 9004, today.addDays(-20), QStringLiteral("tax_invoice"), numbers);
+    credited.insert("paidTotal", credited.value("total"));
+    credited.insert("status", "cancelled");
+    QJsonObject credit = docOf(dice, 9005, today.addDays(-10), QStringLiteral("credit_invoice"), numbers);
+    credit.remove("creditRef");
+    credit.insert("basedOnId", credited.value("id"));
+    credit.insert("clientId", credited.value("clientId"));
+    credit.insert("clientName", credited.value("clientName"));
+    credit.insert("total", credited.value("total"));
+    credit.insert("title", QString(QStringLiteral("זיכוי לחשבונית מס | ") + QString::number(credited.value("number").toInt())));
+    at(4) = credit;
+    at(5) = credited;
+    at(6) = docOf(dice, 9006, today.addDays(-30), QStringLiteral("tax_invoice"), numbers);
+    at(6).insert("origin", "imported");
+    at(6).insert("imported", QJsonObject{{"source", "csv"}, {"original", true}, {"number", "A-17"}});
+    at(6).insert("paidTotal", at(6).value("total"));
+    at(7) = docOf(dice, 9007, today.addDays(-12), QStringLiteral("quote"), numbers);
+    at(7).insert("decision", "approved");
+    at(7).insert("decidedName", QStringLiteral("רונית גולן"));
+    at(7).insert("decidedAt", today.addDays(-2).startOfDay(Qt::UTC).addSecs(9 * 3600).toString(Qt::ISODate));
+    at(8) = docOf(dice, 9008, today.addDays(-6), QStringLiteral("tax_invoice"), numbers);
+    at(8).insert("delivery", QJsonObject{{"state", "failed"},
+                                         {"channel", "email"},
+                                         {"recipient", "old-address@example.com"},
+                                         {"reason", QStringLiteral("תיבת הדואר אינה קיימת")},
+                                         {"failedAt", today.addDays(-5).startOfDay(Qt::UTC).toString(Qt::ISODate)}});
+    at(9) = docOf(dice, 9009, today.addDays(-8), QStringLiteral("donation_receipt"), numbers);
+    at(9).insert("clientName", QString::fromUtf16(CLIENTS[6].name));
+    at(9).insert("donation", QJsonObject{{"state", "reported"}, {"confirmation", "771234"}});
+    at(10) = docOf(dice, 9010, today.addDays(-1), QStringLiteral("tax_invoice"), numbers);
+    at(10).insert("status", "issuing");
+    at(10).insert("allocationState", "pending");
+    docs = made;
+
+    // Expenses: six to ten a month over two years, oldest first.
+    static const std::array<std::pair<const char16_t *, const char *>, 8> SUPPLIERS{{
+        {u"חברת החשמל", "office"}, {u"בזק", "phone"}, {u"פז דלק", "car"}, {u"אופיס דיפו", "office"},
+        {u"גוגל ישראל", "software"}, {u"מסעדת הנמל", "meals"}, {u"רו״ח שמעון", "services"}, {u"ארקיע", "travel"},
+    }};
+    int serial = 0;
+    for (int back = 24; back >= 0; --back) {
+        const QDate month = QDate(today.year(), today.month(), 1).addMonths(-back);
+        const int count = 6 + dice.below(5);
+        for (int k = 0; k < count; ++k) {
+            const QDate date = month.addDays(dice.below(month.daysInMonth()));
+            if (date > today)
+                continue;
+            const auto &[supplier, category] = SUPPLIERS[size_t(dice.below(int(SUPPLIERS.size())))];
+            const qint64 net = (40 + dice.below(300)) * 100 + dice.below(100);
+            const bool noVat = QLatin1String(category) == QLatin1String("meals") || dice.below(10) == 0;
+            const qint64 vat = noVat ? 0 : net * 18 / 100;
+            const bool credit = dice.below(40) == 0;
+            const qint64 sign = credit ? -1 : 1;
+            QJsonObject e{
+                {"id", QStringLiteral("e-%1").arg(++serial, 4, 10, QLatin1Char('0'))},
+                {"date", isoDate(date)},
+                {"supplierName", QString::fromUtf16(supplier)},
+                {"reference", QString::number(10000 + serial)},
+                {"categoryId", QString::fromLatin1(category)},
+                {"total", amount(sign * (net + vat))},
+                {"vat", amount(sign * vat)},
+                {"vatDeductible", amount(sign * vat)},
+                {"net", amount(sign * net)},
+                {"needsAllocation", !noVat && net + vat >= 2500000},
+                {"createdAt", date.startOfDay(Qt::UTC).addSecs(10 * 3600).toString(Qt::ISODate)},
+                {"docKind", credit ? "credit" : ""},
+            };
+            if (dice.below(8) != 0)
+                e.insert("original", QJsonObject{{"name", QStringLiteral("invoice-%1.pdf").arg(serial)},
+                                                 {"type", "application/pdf"},
+                                                 {"size", 48000},
+                                                 {"pages", 1}});
+            else
+                e.insert("missingDoc", true);
+            costs.append(e);
+        }
+    }
+
+    server.on("GET", "/api/documents", [this](const RecordedRequest &r) { return documentList(r); });
+    server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
+}
+
+bool DemoDocs::firstBusiness(const RecordedRequest &request) const
+{
+    return demo->businessOf(request) == QString::fromLatin1(DemoService::FIRST_BUSINESS);
+}
+
+ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
+{
+    if (!demo->businessOf(request))
+        return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
+    const QList<QJsonObject> all = firstBusiness(request) ? docs : QList<QJsonObject>();
+    QJsonArray list;
+    const QString q = request.queryItem(QStringLiteral("q")).trimmed().toLower();
+    if (!q.isEmpty()) {
+        for (const QJsonObject &d : all) {
+            QStringList fields{d.value("clientName").toString(), d.value("title").toString(),
+                               QString::number(d.value("number").toInt()), d.value("typeName").toString()};
+            for (const QJsonValue &item : d.value("items").toArray())
+                fields.append(item.toString());
+            if (fields.join(u'\n').toLower().contains(q))
+                list.append(d);
+            if (list.size() == SEARCH_LIMIT)
+                break;
+        }
+        return ScriptedReply::json(200, QJsonObject{{"documents", list}});
+    }
+    // The cursor is the position of the next document: "p<n>".
+    const QString before = request.queryItem(QStringLiteral("before"));
+    int from = 0;
+    int size = FIRST_PAGE;
+    if (!before.isEmpty()) {
+        bool read = false;
+        from = before.mid(1).toInt(&read);
+        if (!before.startsWith(u'p') || !read || from < 0)
+            return ScriptedReply::error(400, QStringLiteral("bad_cursor"), QStringLiteral("הבקשה אינה תקינה."));
+        const int limit = request.queryItem(QStringLiteral("limit")).toInt();
+        size = qBound(1, limit > 0 ? limit : OLDER_PAGE, OLDER_PAGE);
+    }
+    const int to = std::min<int>(all.size(), from + size);
+    for (int i = from; i < to; ++i)
+        list.append(all.at(i));
+    const bool more = to < all.size();
+    return ScriptedReply::json(200, QJsonObject{{"documents", list},
+                                                {"more", more},
+                                                {"next", more ? QStringLiteral("p%1").arg(to) : QString()}});
+}
+
+ScriptedReply DemoDocs::expenseList(const RecordedRequest &request) const
+{
+    if (!demo->businessOf(request))
+        return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
+    const QString from = request.queryItem(QStringLiteral("from"));
+    const QString to = request.queryItem(QStringLiteral("to"));
+    QList<QJsonObject> within;
+    qint64 net = 0, vat = 0;
+    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
+    if (firstBusiness(request)) {
+        for (const QJsonObject &e : costs) {
+            const QString date = e.value("date").toString();
+            if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
+                continue;
+            within.append(e);
+            net += agorot(e.value("net"));
+            vat += agorot(e.value("vat"));
+        }
+    }
+    // Newest first, as the page lists them.
+    QJsonArray newest;
+    for (auto it = within.crbegin(); it != within.crend(); ++it)
+        newest.append(*it);
+    return ScriptedReply::json(200, QJsonObject{{"expenses", newest},
+                                                {"totals", QJsonObject{{"net", amount(net)},
+                                                                       {"vat", amount(vat)},
+                                                                       {"vatClaimed", amount(vat)},
+                                                                       {"count", newest.size()}}}});
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo business's documents and expenses, made once when installed and
+// dated back from the day the server starts: a few hundred documents over two
+// years of every type and status (late invoices, a voided receipt, a credited
+// invoice, an imported original, a decided quote, a bounced delivery, a
+// donation receipt), served newest first in pages with a cursor for older ones
+// and searched by text; and expenses of every month with their totals.
+//
+//   GET /api/documents                     the first page, "more" and "next"
+//   GET /api/documents?limit=N&before=C    the page after cursor C
+//   GET /api/documents?q=TEXT              documents whose client, number, title
+//                                          or a line holds the text (at most 50)
+//   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
+//
+// Only the first demo business has any; the other gets empty lists. Handlers
+// run on the server's thread; the data never changes after install().
+class DemoDocs
+{
+public:
+    static constexpr int FIRST_PAGE = 100;
+    static constexpr int OLDER_PAGE = 120; // at most, whatever the limit asked
+    static constexpr int SEARCH_LIMIT = 50;
+
+    void install(TestServer &server, const DemoService &demo);
+
+    // The documents newest first, and the expenses oldest first (for tests).
+    const QList<QJsonObject> &documents() const { return docs; }
+    const QList<QJsonObject> &expenses() const { return costs; }
+
+private:
+    ScriptedReply documentList(const RecordedRequest &request) const;
+    ScriptedReply expenseList(const RecordedRequest &request) const;
+    bool firstBusiness(const RecordedRequest &request) const;
+
+    const DemoService *demo = nullptr;
+    QList<QJsonObject> docs;
+    QList<QJsonObject> costs;
+};
