@@ -97,6 +97,14 @@ void TaskScope::close()
     cancelAll();
 }
 
+void TaskScope::release()
+{
+    close();
+    // Dropped handles: each frame frees itself once it has run to its end.
+    slots.clear();
+    loose.clear();
+}
+
 int TaskScope::running() const
 {
     const auto live = [](const Task<void> &t) { return t.isValid() && !t.isDone(); };

@@ -15,12 +15,17 @@
 //                    the slot held (a newer load replaces the older one);
 //   cancel(key)      cancels the slot's task; cancelAll() cancels every task;
 //   close()          cancels every task and refuses new ones from then on;
+//   release()        closes, and lets go of every task: each runs to its end on its own;
 //   join()           runs the event loop until every task has run to its end.
 //
 // A cancelled task still runs to its end: a request it waits for may be answered
 // first, and its frame may still use its owner. So the destructor closes the scope and
 // joins it: when it returns, no task of the scope runs any more. An owner whose tasks
 // use its other members closes its scope first thing in its own destructor.
+//
+// A view releases its scope in its destructor instead: the event loop must not run
+// while a widget goes (it would delete the widget's siblings under it), so its tasks
+// finish after it, as dropped tasks do, and guard it with QPointer.
 //
 // A failure other than cancellation is written to the log (as for Async::spawn), since
 // no one awaits a task of the scope. Main thread only.
@@ -69,6 +74,7 @@ public:
     void cancelAll();
 
     void close();
+    void release();
     bool isClosed() const { return closed_; }
     void join();
 

@@ -70,6 +70,7 @@ struct State
     QHash<QString, QString> edge;
     QHash<QString, QList<Pattern>> byWord;
     QHash<QString, QString> cache;
+    QHash<QString, QString> wordByWord; // translation: the text it came from
 };
 
 State &state()
@@ -199,25 +200,33 @@ void addPattern(Compiled &out, const QString &name, const QString &value, qint64
 
 // ---- Lookup (runs with the lock held) -------------------------------------
 
+// A translation, and whether some part of it was put together from single words
+// for want of an entry of its own.
+struct Found
+{
+    QString text;
+    bool byWords = false;
+};
+
 class Lookup
 {
 public:
     explicit Lookup(State &s) : st(s) {}
 
-    QString one(const QString &s) const;
+    Found one(const QString &s) const;
 
 private:
-    std::optional<QString> inner(const QString &s, int depth) const;
-    QStringList viaPatterns(const QString &s, int depth) const;
-    std::optional<QString> viaEnds(const QString &s, int depth) const;
-    std::optional<QString> viaWords(const QString &s) const;
-    std::optional<QString> viaPieces(const QString &s, int depth) const;
+    std::optional<Found> inner(const QString &s, int depth) const;
+    QList<Found> viaPatterns(const QString &s, int depth) const;
+    std::optional<Found> viaEnds(const QString &s, int depth) const;
+    std::optional<Found> viaWords(const QString &s) const;
+    std::optional<Found> viaPieces(const QString &s, int depth) const;
     QString flip(const QString &x) const;
 
     State &st;
 };
 
-QString Lookup::one(const QString &s) const
+Found Lookup::one(const QString &s) const
 {
     qsizetype start = 0;
     while (start < s.size() && s.at(start).isSpace())
@@ -233,22 +242,22 @@ QString Lookup::one(const QString &s) const
 
     const auto r = inner(core, 0);
     if (!r)
-        return s;
-    return s.left(start) + *r + s.mid(end);
+        return {s};
+    return {s.left(start) + r->text + s.mid(end), r->byWords};
 }
 
-std::optional<QString> Lookup::inner(const QString &s, int depth) const
+std::optional<Found> Lookup::inner(const QString &s, int depth) const
 {
     if (!hasHeb(s))
-        return s;
+        return Found{s};
     if (const auto e = st.exact.constFind(s); e != st.exact.cend())
-        return *e;
+        return Found{*e};
     if (depth > MAX_DEPTH)
         return std::nullopt;
     if (const auto e = st.edge.constFind(s); e != st.edge.cend())
-        return *e;
+        return Found{*e};
 
-    QStringList candidates = viaPatterns(s, depth);
+    QList<Found> candidates = viaPatterns(s, depth);
     if (auto r = viaEnds(s, depth))
         candidates.append(*r);
     if (auto r = viaWords(s))
@@ -260,18 +269,26 @@ std::optional<QString> Lookup::inner(const QString &s, int depth) const
 
     qsizetype best = -1, bestCount = 0;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
-        const qsizetype n = hebLetters(candidates.at(i));
-        if (n == 0)
-            return candidates.at(i);
+        const qsizetype n = hebLetters(candidates.at(i).text);
+        if (n == 0) {
+            best = i;
+            break;
+        }
         if (best < 0 || n < bestCount) {
             best = i;
             bestCount = n;
         }
     }
-    return candidates.at(best);
+    // The same text reached through entries of its own ("שעתי · חברה" piece by
+    // piece) is no phrase put together from words.
+    Found chosen = candidates.at(best);
+    chosen.byWords = std::all_of(candidates.cbegin(), candidates.cend(), [&chosen](const Found &c) {
+        return c.text != chosen.text || c.byWords;
+    });
+    return chosen;
 }
 
-QStringList Lookup::viaPatterns(const QString &s, int depth) const
+QList<Found> Lookup::viaPatterns(const QString &s, int depth) const
 {
     QList<const Pattern *> patterns;
     QStringList seen;
@@ -289,7 +306,7 @@ QStringList Lookup::viaPatterns(const QString &s, int depth) const
         return a->seq < b->seq;
     });
 
-    QStringList out;
+    QList<Found> out;
     for (const Pattern *p : patterns) {
         for (const QRegularExpression *re : {&p->re, p->reG ? &*p->reG : nullptr}) {
             if (!re)
@@ -297,28 +314,29 @@ QStringList Lookup::viaPatterns(const QString &s, int depth) const
             const auto m = re->match(s);
             if (!m.hasMatch())
                 continue;
-            QString r;
+            Found r;
             qsizetype from = 0;
             auto it = rx().PH.globalMatch(p->out);
             while (it.hasNext()) {
                 const auto ph = it.next();
-                r += QStringView(p->out).mid(from, ph.capturedStart(0) - from);
+                r.text += QStringView(p->out).mid(from, ph.capturedStart(0) - from);
                 from = ph.capturedEnd(0);
                 const qsizetype k = p->order.indexOf(placeholderNumber(ph.capturedView(1)));
                 if (k < 0)
                     continue;
                 const QString part = m.captured(int(k) + 1);
                 const auto translated = inner(part, depth + 1);
-                r += translated ? *translated : part;
+                r.text += translated ? translated->text : part;
+                r.byWords = r.byWords || (translated && translated->byWords);
             }
-            r += QStringView(p->out).mid(from);
+            r.text += QStringView(p->out).mid(from);
             out.append(r);
         }
     }
     return out;
 }
 
-std::optional<QString> Lookup::viaEnds(const QString &s, int depth) const
+std::optional<Found> Lookup::viaEnds(const QString &s, int depth) const
 {
     const auto m = rx().ENDS.match(s);
     if (!m.hasMatch())
@@ -340,12 +358,12 @@ std::optional<QString> Lookup::viaEnds(const QString &s, int depth) const
         if (split.text == s || !hasHeb(split.text))
             continue;
         if (const auto r = inner(split.text, depth + 1))
-            return flip(split.start) + *r + flip(split.end);
+            return Found{flip(split.start) + r->text + flip(split.end), r->byWords};
     }
     return std::nullopt;
 }
 
-std::optional<QString> Lookup::viaWords(const QString &s) const
+std::optional<Found> Lookup::viaWords(const QString &s) const
 {
     QStringList pieces = s.split(u' ');
     if (pieces.size() > 4)
@@ -362,10 +380,10 @@ std::optional<QString> Lookup::viaWords(const QString &s) const
     }
     if (!replaced)
         return std::nullopt;
-    return pieces.join(u' ');
+    return Found{pieces.join(u' '), true};
 }
 
-std::optional<QString> Lookup::viaPieces(const QString &s, int depth) const
+std::optional<Found> Lookup::viaPieces(const QString &s, int depth) const
 {
     QStringList separators;
     QStringList pieces;
@@ -382,11 +400,13 @@ std::optional<QString> Lookup::viaPieces(const QString &s, int depth) const
     pieces.append(s.mid(from));
 
     bool replaced = false;
+    bool byWords = false;
     for (QString &piece : pieces) {
         if (!hasHeb(piece))
             continue;
         if (const auto r = inner(trimmedWs(piece), depth + 1)) {
-            piece = *r;
+            piece = r->text;
+            byWords = byWords || r->byWords;
             replaced = true;
         }
     }
@@ -395,7 +415,7 @@ std::optional<QString> Lookup::viaPieces(const QString &s, int depth) const
     QString out = pieces.first();
     for (qsizetype i = 0; i < separators.size(); ++i)
         out += separators.at(i) + pieces.at(i + 1);
-    return out;
+    return Found{out, byWords};
 }
 
 QString Lookup::flip(const QString &x) const
@@ -501,6 +521,7 @@ void use(const QString &lang, const Dictionary &dictionary)
         if (lang == u"he") {
             s.lang = lang;
             s.cache.clear();
+            s.wordByWord.clear();
             return;
         }
         installed = s.loaded == lang;
@@ -513,6 +534,7 @@ void use(const QString &lang, const Dictionary &dictionary)
     QMutexLocker locker(&s.lock);
     s.lang = s.loaded == lang && !s.exact.isEmpty() ? lang : QStringLiteral("he");
     s.cache.clear();
+    s.wordByWord.clear();
 }
 
 void load(const QString &json, const QString &lang)
@@ -550,6 +572,7 @@ void load(const QString &json, const QString &lang)
     s.byWord = std::move(fresh.byWord);
     s.loaded = lang;
     s.cache.clear();
+    s.wordByWord.clear();
 }
 
 std::optional<QString> bundled(const QString &name)
@@ -584,20 +607,29 @@ QString t(const QString &text)
         return *e;
 
     const Lookup lookup(s);
-    QString r = lookup.one(text);
+    Found r = lookup.one(text);
     if (text.contains(u'\n')) {
         QStringList lines = text.split(u'\n');
-        for (QString &line : lines)
-            if (hasHeb(line))
-                line = lookup.one(line);
+        bool byWords = false;
+        for (QString &line : lines) {
+            if (!hasHeb(line))
+                continue;
+            const Found found = lookup.one(line);
+            line = found.text;
+            byWords = byWords || found.byWords;
+        }
         const QString joined = lines.join(u'\n');
-        if (!(hebLetters(r) < hebLetters(joined)))
-            r = joined;
+        if (!(hebLetters(r.text) < hebLetters(joined)))
+            r = Found{joined, byWords};
     }
     if (s.cache.size() > CACHE_LIMIT)
         s.cache.clear();
-    s.cache.insert(text, r);
-    return r;
+    s.cache.insert(text, r.text);
+    // Kept while the language stays, past the cache's bound: a screen shown later
+    // may take the text from the cache.
+    if (r.byWords && s.wordByWord.size() < CACHE_LIMIT)
+        s.wordByWord.insert(r.text, text);
+    return r.text;
 }
 
 QString fill(const QString &text, const QStringList &args)
@@ -629,6 +661,13 @@ Tables installed()
     State &s = state();
     QMutexLocker locker(&s.lock);
     return Tables{s.loaded, s.exact, s.edge, s.byWord};
+}
+
+QHash<QString, QString> wordByWord()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.wordByWord;
 }
 
 qsizetype cacheSize()

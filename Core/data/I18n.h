@@ -111,4 +111,10 @@ struct Tables
 Tables installed();
 qsizetype cacheSize();
 
+// The translations made since the language was last switched that some table entry
+// did not give whole, put together from the entries of single words instead (a
+// phrase so made often reads wrong: "Client New"), each with the text it came from.
+// Screen tests fail on any that a screen shows.
+QHash<QString, QString> wordByWord();
+
 } // namespace I18n

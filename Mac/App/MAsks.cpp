@@ -37,6 +37,7 @@ MAsks::MAsks(AppModel &model, BixolApi &client, QWidget *parent) : QWidget(paren
 
 MAsks::~MAsks()
 {
+    tasks.release();
     // Whatever was typed into the password sheet goes with the layer.
     clearPassword();
 }
@@ -97,7 +98,7 @@ void MAsks::tearDown()
     if (shown == Showing::password)
         clearPassword();
     if (shown == Showing::code)
-        sending = Task<void>(); // the sheet went away: its e-mail is no longer awaited
+        tasks.cancel("sending"); // the sheet went away: its e-mail is no longer awaited
     Kit::dispose(sheetView);
     sheetView = nullptr;
     boxes = nullptr;
@@ -223,7 +224,7 @@ void MAsks::build(Showing kind)
         setCode(QString());
         setState(MCodeState::idle);
         setError(std::nullopt);
-        sending = Async::startApart([self = QPointer<MAsks>(this), client = &api] { return sendCode(self, client); });
+        tasks.start("sending", [self = QPointer<MAsks>(this), client = &api] { return sendCode(self, client); });
         break;
     }
     case Showing::password: {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 #include "Mac/Components/MSheet.h"
 
@@ -106,6 +106,7 @@ private:
     QString pw;
     bool offering = false;
 
-    Task<void> sending; // the e-mail of the code shown
     std::vector<Task<void>> jobs;        // verifications and password steps
+    // The e-mail of the code shown.
+    TaskScope tasks; // released when the view goes
 };

@@ -57,7 +57,10 @@ MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, 
     rebuild();
 }
 
-MMenuPanel::~MMenuPanel() = default;
+MMenuPanel::~MMenuPanel()
+{
+    tasks.release();
+}
 
 void MMenuPanel::setDocs(std::optional<QList<Doc>> docs)
 {
@@ -88,7 +91,7 @@ void MMenuPanel::showEvent(QShowEvent *event)
         return;
     loaded = true;
     if (api)
-        docsJob = loadDocs();
+        tasks.start("docs", [this] { return loadDocs(); });
     app.integrations().loadMailAlert();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 
 #include <QList>
@@ -86,5 +86,5 @@ private:
     MBtn *logout = nullptr;
     bool rebuildQueued = false;
     bool loaded = false;
-    Task<void> docsJob;
+    TaskScope tasks; // released when the view goes
 };

@@ -143,6 +143,13 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     startUp();
 }
 
+MSideNav::~MSideNav()
+{
+    // Its tasks finish after it, guarding it with QPointer: no event loop runs
+    // while a widget goes.
+    tasks.release();
+}
+
 QList<SideSection> MSideNav::sectionsFor(const AppModel &app)
 {
     const auto &me = app.me();
@@ -288,7 +295,7 @@ void MSideNav::startUp()
     owner = key;
     ++startCount;
     MacAccountWatch::start(app);
-    startup = MacAdmin::shared().boot(app);
+    tasks.start("startup", [this] { return MacAdmin::shared().boot(app); });
 }
 
 void MSideNav::paintEvent(QPaintEvent *)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Mac/Desk/SideItem.h"
 
 #include <QList>
@@ -35,6 +35,7 @@ public:
     static inline const QString CLOSED_KEY = QStringLiteral("desk.closedSections");
 
     MSideNav(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+    ~MSideNav() override;
 
     // The sections table filtered for the user and the business.
     static QList<SideSection> sectionsFor(const AppModel &app);
@@ -79,6 +80,6 @@ private:
     QList<MSideRow *> bottomRows;
     bool rebuildPending = false;
     QString owner;
-    Task<void> startup;
     int startCount = 0;
+    TaskScope tasks; // released when the view goes
 };

@@ -16,7 +16,10 @@ MacWidgetData::MacWidgetData(AppModel &app, BixolApi &api)
 {
 }
 
-MacWidgetData::~MacWidgetData() = default;
+MacWidgetData::~MacWidgetData()
+{
+    tasks.release();
+}
 
 MacWidgetData &MacWidgetData::shared()
 {
@@ -80,7 +83,8 @@ void MacWidgetData::tick(bool force)
     if (!force && clock() - lastMs <= THROTTLE_MS && app.revision() == lastRev)
         return;
     running = true;
-    job = fetch(app.revision());
+    const qint64 revision = app.revision();
+    tasks.start("fetch", [this, revision] { return fetch(revision); });
 }
 
 Task<void> MacWidgetData::fetch(qint64 revision)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 
 #include <QString>
 #include <QUrl>
@@ -71,5 +71,5 @@ private:
     bool running = false;
     qint64 lastMs = std::numeric_limits<qint64>::min() / 4;
     qint64 lastRev = -1;
-    Task<void> job;
+    TaskScope tasks; // released when the feed goes
 };

@@ -43,6 +43,13 @@ MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(co
     render();
 }
 
+MBankDevicesBox::~MBankDevicesBox()
+{
+    // Its tasks finish after it, guarding it with QPointer: no event loop runs
+    // while a widget goes.
+    tasks.release();
+}
+
 QString MBankDevicesBox::key() const
 {
     return QString::number(reload) + u'|' + (app.me() ? app.me()->businessId : QString());
@@ -50,7 +57,7 @@ QString MBankDevicesBox::key() const
 
 bool MBankDevicesBox::loading() const
 {
-    return loader.isValid() && !loader.isDone();
+    return tasks.isRunning("load");
 }
 
 void MBankDevicesBox::setReload(int value)
@@ -72,7 +79,7 @@ void MBankDevicesBox::showEvent(QShowEvent *event)
 void MBankDevicesBox::startLoad()
 {
     loadedKey = key();
-    loader = Async::startApart([this] { return load(); });
+    tasks.start("load", [this] { return load(); });
 }
 
 Task<void> MBankDevicesBox::load()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 
 #include <QList>
 #include <QWidget>
@@ -30,6 +30,7 @@ class MBankDevicesBox : public QWidget
 
 public:
     MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const JObj &)> onOpen, QWidget *parent = nullptr);
+    ~MBankDevicesBox() override;
 
     // The page's reload count; a change loads again.
     void setReload(int reload);
@@ -59,8 +60,8 @@ private:
     int reload = 0;
     QString loadedKey;
     bool started = false;
-    Task<void> loader;
     std::optional<QList<JObj>> devices;
     MSecBox *box = nullptr;
     QList<MSecRow *> rowList;
+    TaskScope tasks; // released when the view goes
 };

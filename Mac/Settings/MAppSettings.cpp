@@ -179,7 +179,7 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
 
 MAppSettings::~MAppSettings()
 {
-    loader = {};
+    tasks.release();
     delete bankSheetView.data();
 }
 
@@ -190,7 +190,7 @@ QWidget *MAppSettings::tabButton(int i) const
 
 bool MAppSettings::loading() const
 {
-    return loader.isValid() && !loader.isDone();
+    return tasks.isRunning("security");
 }
 
 void MAppSettings::setTab(const QString &tab)
@@ -280,7 +280,7 @@ void MAppSettings::bumpReload()
 void MAppSettings::startLoad()
 {
     // A new load replaces (cancels) the running one.
-    loader = Async::startApart([this] { return loadSecurity(); });
+    tasks.start("security", [this] { return loadSecurity(); });
 }
 
 Task<void> MAppSettings::loadSecurity()

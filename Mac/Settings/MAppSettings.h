@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/api/MfaStatus.h"
 #include "Core/data/models/Me.h"
@@ -164,7 +164,6 @@ private:
     std::optional<JObj> bankOpenValue;
     int bankReloadValue = 0;
     bool started = false;
-    Task<void> loader;
 
     // Password card state.
     QString currentPw;
@@ -213,4 +212,5 @@ private:
     MThemeOpts *themes = nullptr;
     MLangList *langs = nullptr;
     MSwitch *menuSwitch = nullptr;
+    TaskScope tasks; // released when the view goes
 };

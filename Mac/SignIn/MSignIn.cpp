@@ -139,7 +139,10 @@ MSignIn::MSignIn(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
     phaseChanged();
 }
 
-MSignIn::~MSignIn() = default;
+MSignIn::~MSignIn()
+{
+    tasks.release();
+}
 
 MSheet *MSignIn::moreSheet() const
 {
@@ -503,7 +506,8 @@ void MSignIn::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     AppModel *model = &app;
-    demoCheck = Async::startApart([model] { return model->checkDemo(); });
+    // The demo offer, asked each time the screen shows.
+    tasks.start("demo", [model] { return model->checkDemo(); });
 }
 
 void MSignIn::resizeEvent(QResizeEvent *event)
@@ -521,7 +525,7 @@ void MSignIn::phaseChanged()
     if (inMfa && !mfaShown) {
         // Each time the step shows, the server mails a code; its answer is not used.
         AppModel *model = &app;
-        mfaSend = Async::startApart([model]() -> Task<void> {
+        tasks.start("mfaSend", [model]() -> Task<void> {
             try {
                 auto sending = model->apiClient().sendMfaEmail();
                 co_await std::move(sending);
@@ -531,7 +535,7 @@ void MSignIn::phaseChanged()
         });
         mfaCode->boxes()->setFocus(Qt::OtherFocusReason);
     } else if (!inMfa && mfaShown) {
-        mfaSend = Task<void>();
+        tasks.cancel("mfaSend");
     }
     mfaShown = inMfa;
 }

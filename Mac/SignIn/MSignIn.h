@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Mac/CodeBoxes/MCodeBoxes.h"
 
 #include <QPointer>
@@ -157,8 +157,6 @@ private:
     bool writing = false;      // the screen writes into its own fields
     bool codeStepShown = false;
     bool mfaShown = false;
-    Task<void> demoCheck;      // the demo offer, asked each time the screen shows
-    Task<void> mfaSend;        // the code mailed when the second-factor step shows
 
     // ---- Parts ----
     QWidget *si = nullptr;
@@ -188,4 +186,7 @@ private:
     MWayRow *wayPassword = nullptr;
     MWayRow *wayDemo = nullptr;
     QList<MWayRow *> wayKinds;
+    // The demo offer asked each time the screen shows; the code mailed when the
+    // second-factor step shows.
+    TaskScope tasks; // released when the view goes
 };

@@ -43,10 +43,17 @@ MSupportFab::MSupportFab(AppModel &model, QWidget *parent) : MHandButton(parent)
     fetch();
 }
 
+MSupportFab::~MSupportFab()
+{
+    // Its tasks finish after it, guarding it with QPointer: no event loop runs
+    // while a widget goes.
+    tasks.release();
+}
+
 void MSupportFab::fetch()
 {
     QPointer<MSupportFab> self(this);
-    job = Async::startApart([self, model = &app]() -> Task<void> {
+    tasks.start("link", [self, model = &app]() -> Task<void> {
         QString got;
         try {
             auto call = model->apiClient().publicSupportLink(model->lang());

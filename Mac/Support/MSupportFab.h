@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Mac/Components/MHandButton.h"
 
 #include <QString>
@@ -17,6 +17,7 @@ class MSupportFab : public MHandButton
 
 public:
     explicit MSupportFab(AppModel &app, QWidget *parent = nullptr);
+    ~MSupportFab() override;
 
     QString link() const { return url; }
     QSize sizeHint() const override { return {56, 56}; }
@@ -32,5 +33,5 @@ private:
 
     AppModel &app;
     QString url;
-    Task<void> job;
+    TaskScope tasks; // released when the view goes
 };

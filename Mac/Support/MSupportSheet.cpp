@@ -68,7 +68,7 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
     showState();
 
     QPointer<MSupportSheet> self(this);
-    job = Async::startApart([self, model = &model]() -> Task<void> {
+    tasks.start("link", [self, model = &model]() -> Task<void> {
         try {
             auto call = SupportChat::shared().load(*model);
             SupportWa got = co_await std::move(call);
@@ -88,6 +88,13 @@ MSupportSheet::MSupportSheet(AppModel &model, std::function<void()> onClose, QWi
             // Cancelled with the sheet: nothing to show.
         }
     });
+}
+
+MSupportSheet::~MSupportSheet()
+{
+    // Its tasks finish after it, guarding it with QPointer: no event loop runs
+    // while a widget goes.
+    tasks.release();
 }
 
 void MSupportSheet::showState()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/api/SupportWa.h"
 #include "Mac/Components/MSheet.h"
 
@@ -22,6 +22,7 @@ class MSupportSheet : public MSheet
 
 public:
     MSupportSheet(AppModel &app, std::function<void()> onClose, QWidget *layer);
+    ~MSupportSheet() override;
 
     const std::optional<SupportWa> &box() const { return answer; }
     const std::optional<QString> &err() const { return error; }
@@ -42,5 +43,5 @@ private:
     MText *number;
     SupportWebButton *web;
     MText *errorText;
-    Task<void> job;
+    TaskScope tasks; // released when the view goes
 };

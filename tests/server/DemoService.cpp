@@ -203,7 +203,8 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
         {"termsAccepted", true},
-        {"lang", langs.contains(user->email) ? QJsonValue(langs.value(user->email)) : QJsonValue("he")},
+        // An account that never chose a language has none: the device keeps its own.
+        {"lang", langs.value(user->email)},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
     };
     const Account &account = accountOf(request);

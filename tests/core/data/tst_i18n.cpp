@@ -91,6 +91,8 @@ private Q_SLOTS:
     void hebrewAndNonHebrewPassThrough();
     void translate_data();
     void translate();
+    void wordByWordIsNoted_data();
+    void wordByWordIsNoted();
     void arrowsFollowDirection();
     void candidatesPreferFewerHebrewLetters();
     void templatesAreFilledAfterTranslation();
@@ -373,6 +375,40 @@ void tst_I18n::translate()
     QCOMPARE(I18n::t(text), expected);
     // A second time from the cache, unchanged.
     QCOMPARE(I18n::t(text), expected);
+}
+
+void tst_I18n::wordByWordIsNoted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("byWords");
+    QTest::newRow("whole entry") << u"לכל המסמכים"_s << false;
+    QTest::newRow("template") << u"חלק 2 מתוך 7"_s << false;
+    QTest::newRow("pieces with entries") << u"שעתי · חברה"_s << false;
+    QTest::newRow("untranslated") << u"טקסט שאין לו תרגום"_s << false;
+    QTest::newRow("words") << u"שמירה ביטול"_s << true;
+    // Hebrew translated whole between ends of other letters is no phrase made of words.
+    QTest::newRow("a word and Latin at its end") << u"שמירה PDF"_s << false;
+    QTest::newRow("words around Latin") << u"שמירה PDF ביטול"_s << true;
+    QTest::newRow("words in a template") << u"לקוח מסוג חברה שעתי"_s << true;
+    QTest::newRow("words in a piece") << u"שעתי · שמירה ביטול"_s << true;
+    QTest::newRow("words on a line") << u"שמירה\nביטול אישור"_s << true;
+}
+
+void tst_I18n::wordByWordIsNoted()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, byWords);
+    install(u"en"_s, EN);
+    QVERIFY(I18n::wordByWord().isEmpty());
+    const QString shown = I18n::t(text);
+    QCOMPARE(I18n::wordByWord().contains(shown), byWords);
+    if (byWords)
+        QCOMPARE(I18n::wordByWord().value(shown), text);
+    // Still known when the text comes from the cache; forgotten with the language.
+    QCOMPARE(I18n::t(text), shown);
+    QCOMPARE(I18n::wordByWord().size(), byWords ? 1 : 0);
+    I18n::use(u"en"_s, {});
+    QVERIFY(I18n::wordByWord().isEmpty());
 }
 
 void tst_I18n::arrowsFollowDirection()

@@ -197,6 +197,30 @@ private Q_SLOTS:
                                    "slow:value:5:cancelled"}));
     }
 
+    void releaseLetsTasksEndOnTheirOwn()
+    {
+        // Released, the scope goes at once, its event loop never run: the tasks end
+        // afterwards, on their own, cancelled; later starts are refused.
+        Gate quick, slow;
+        QStringList log;
+        {
+            TaskScope scope;
+            scope.start("quick", [&] { return job(&quick, &log, "quick"); });
+            scope.start([&] { return job(&slow, &log, "slow", Gate::HoldOn); });
+            scope.release();
+            QVERIFY(scope.isClosed());
+            QCOMPARE(scope.running(), 0);
+            scope.start("late", [&] { return job(&quick, &log, "late"); });
+        }
+        QCOMPARE(log, (QStringList{"quick:start", "slow:start"}));
+        QVERIFY(Probe::live > 0); // the frames outlive the scope
+        Async::drain();
+        slow.open(5);
+        Async::drain();
+        QCOMPARE(Probe::live, 0);
+        QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled", "slow:value:5:cancelled"}));
+    }
+
     void failuresAreLoggedCancellationsAreNot()
     {
         Gate gate;

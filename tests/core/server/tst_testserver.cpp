@@ -775,7 +775,8 @@ void TestServerTest::demoKeepsLanguageAndFeedsWidget()
 
     const QByteArray first = signIn();
     RawClient client(demoServer.port());
-    QCOMPARE(meOf(client, first).value("lang").toString(), QStringLiteral("he"));
+    // Never chosen: the account has no language, so the device keeps its own.
+    QVERIFY(meOf(client, first).value("lang").isNull());
     const QByteArray body = R"({"lang":"en"})";
     client.send("PUT /api/me/lang HTTP/1.1\r\nCookie: " + first
                 + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())

@@ -4,6 +4,9 @@
 #include "Mac/SignIn/MBusinessRow.h"
 #include "Mac/SignIn/MPickBusiness.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
+
+#include "Core/data/I18n.h"
 
 #include <QTest>
 
@@ -188,6 +191,50 @@ private Q_SLOTS:
         click(picker->exitButton());
         QVERIFY(until([&] { return app().phase() == Phase::signedOut; }));
         QCOMPARE(f->count("POST", "/api/auth/logout"), 1);
+    }
+
+    // The account's language wins at sign-in only when the account has one: an
+    // account that never chose leaves the device in the language it started in.
+    void accountLanguage_data()
+    {
+        QTest::addColumn<QString>("chosenBefore"); // on the account, in an earlier session; "" when never
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("never chosen") << QString() << QStringLiteral("en");
+        QTest::newRow("chosen in an earlier session") << QStringLiteral("ru") << QStringLiteral("ru");
+    }
+
+    void accountLanguage()
+    {
+        QFETCH(QString, chosenBefore);
+        QFETCH(QString, shown);
+        // A device in English on which nobody chose a language.
+        I18n::decide(std::nullopt, {QStringLiteral("en-US")}, &I18n::bundled);
+        f = std::make_unique<Fixture>();
+        QVERIFY(startSignedOut(*f));
+        const QString email = QString::fromLatin1(DemoService::PICK_EMAIL);
+        if (!chosenBefore.isEmpty()) {
+            QCOMPARE(outcomeOf(app().login(email, QStringLiteral("pass1234"))), QString());
+            QVERIFY(until([&] { return app().phase() == Phase::pickBusiness; }));
+            app().chooseLang(chosenBefore);
+            QVERIFY(until([&] { return f->count("PUT", "/api/me/lang") == 1; }));
+            app().logout();
+            QVERIFY(until([&] { return app().phase() == Phase::signedOut; }));
+            // Another device, as it were: nothing chosen there.
+            f->prefs->remove(QStringLiteral("lang"));
+            I18n::decide(std::nullopt, {QStringLiteral("en-US")}, &I18n::bundled);
+        }
+        QCOMPARE(outcomeOf(app().login(email, QStringLiteral("pass1234"))), QString());
+        QVERIFY(until([&] { return app().phase() == Phase::pickBusiness; }));
+        QCOMPARE(I18n::lang(), shown);
+        QCOMPARE(app().lang(), shown);
+        window = std::make_unique<Window>();
+        picker = new MPickBusiness(app());
+        window->hold(picker);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QStringList hebrew = ViewkitTest::hebrewFaults(window.get(), ViewkitTest::DEMO_DATA);
+        QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew.join(u'\n')));
+        I18n::decide(std::nullopt, {QStringLiteral("he-IL")}, &I18n::bundled);
     }
 };
 

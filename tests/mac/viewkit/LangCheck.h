@@ -4,11 +4,14 @@
 // missing table entry, a phrase put together word by word from Hebrew pieces or a
 // part of the screen that never asks the tables all show Hebrew letters. Data and
 // names (a business's name, a client's, a language's own name) stay as they are,
-// so the caller lists them.
+// so the caller lists them. A text put together from the entries of single words
+// (the lookup's fallback when a phrase has no entry of its own: "Client New") fails
+// as well, whatever its letters.
 //
 //     const QStringList faults = ViewkitTest::hebrewFaults(window, {QStringLiteral("עסק לדוגמה")});
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
+#include "Core/data/I18n.h"
 #include "Mac/Components/MText.h"
 #include "mac/viewkit/LayoutCheck.h"
 
@@ -86,6 +89,14 @@ inline QStringList hebrewFaults(QWidget *root, const QStringList &allowed = {})
         const QString rest = withoutAllowed(line, allowed);
         const QString fault = QStringLiteral("Hebrew: ") + line;
         if (std::any_of(rest.cbegin(), rest.cend(), hebrewLetter) && !faults.contains(fault))
+            faults.append(fault);
+    }
+    const QHash<QString, QString> byWords = I18n::wordByWord();
+    for (auto it = byWords.cbegin(); it != byWords.cend(); ++it) {
+        const QString &made = it.key();
+        const bool seen = std::any_of(shown.cbegin(), shown.cend(), [&made](const QString &line) { return line.contains(made); });
+        const QString fault = QStringLiteral("word by word: \"%1\" from \"%2\" (no entry of its own)").arg(made, it.value());
+        if (seen && !faults.contains(fault))
             faults.append(fault);
     }
     return faults;

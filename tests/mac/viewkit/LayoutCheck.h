@@ -3,7 +3,7 @@
 // What a person looks for in a picture of a screen, checked over its widget tree:
 // text cut short with "…", a child widget lying over a sibling, and text that
 // stands against the reading direction (a line hugging the far edge of a widget
-// with room to spare). Every test that renders a screen runs it.
+// with room to spare, in either direction). Every test that renders a screen runs it.
 //
 //     const QStringList faults = ViewkitTest::layoutFaults(window);
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -205,6 +205,9 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
     LayoutCheckInternal::RecordingDevice device(root->size());
     {
         QPainter p(&device);
+        // The widgets paint through this painter and keep its direction: the root's,
+        // as when the window paints itself on the screen.
+        p.setLayoutDirection(root->layoutDirection());
         root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     return device.engine.texts;
@@ -230,24 +233,28 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
         const QString where = QString::fromLatin1(at->metaObject()->className());
         if (t.text.contains(QChar(0x2026)) && !(allow.mayCut && allow.mayCut(t.text, at)))
             faults.append(QStringLiteral("cut: \"%1\" in %2").arg(t.text, where));
-        // Against the reading direction: a text of the window's direction that
-        // hugs the far edge of a widget with room to spare.
-        // The painter reports where a left-to-right run starts; a right-to-left
-        // run's place inside an aligned paragraph it keeps to itself, so the
-        // sides are checked on left-to-right screens.
+        // Against the reading direction: a text of the window's direction (Latin
+        // or Cyrillic on a left-to-right screen, Hebrew or Arabic on a right-to-left
+        // one) that hugs the far edge of a widget with room to spare. The painter
+        // reports where each run stands as drawn, in either direction: a Hebrew
+        // line aligned "left" in a right-to-left paragraph stands on the right.
         // A wrapped paragraph's later lines and runs after a mark are placed by the
         // paragraph, not by themselves.
         const std::optional<bool> textRtl = firstStrongIsRtl(t.text);
-        if (!t.text.at(0).isLetterOrNumber() || t.text.contains(QChar(0x2026)) || rtl || !textRtl || *textRtl || (allow.trailing && allow.trailing(at)))
+        if (!t.text.at(0).isLetterOrNumber() || t.text.contains(QChar(0x2026)) || !textRtl || *textRtl != rtl || (allow.trailing && allow.trailing(at)))
             continue;
         if (qobject_cast<QLineEdit *>(at))
             continue; // a field's side is checked where it is set
         const QRectF own = QRectF(at->mapTo(root, QPoint(0, 0)), QSizeF(at->size()));
-        // A run of another script in the middle of a line (Latin inside Cyrillic)
-        // stands where the line puts it.
+        // A run that does not start its line (Latin inside Cyrillic, a name inside
+        // a Hebrew sentence) stands where the line puts it: another run of the same
+        // line stands before it, on its left in a left-to-right line, on its right
+        // in a right-to-left one.
         const bool midLine = std::any_of(drawn.cbegin(), drawn.cend(), [&](const DrawnText &u) {
-            return &u != &t && std::abs(u.box.center().y() - t.box.center().y()) < t.box.height() / 2
-                && u.box.right() <= t.box.left() + 1 && u.box.left() >= own.left();
+            if (&u == &t || std::abs(u.box.center().y() - t.box.center().y()) >= t.box.height() / 2)
+                return false;
+            return rtl ? u.box.left() >= t.box.right() - 1 && u.box.right() <= own.right()
+                       : u.box.right() <= t.box.left() + 1 && u.box.left() >= own.left();
         });
         if (midLine)
             continue;

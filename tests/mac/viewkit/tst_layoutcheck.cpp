@@ -1,0 +1,124 @@
+#include "Core/data/I18n.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+// The checks every screen render runs, over small fixtures that hold the fault
+// they look for: a line standing against the reading direction in either
+// direction, and a phrase put together word by word.
+class TestLayoutCheck : public QObject
+{
+    Q_OBJECT
+
+    static bool standsAgainst(const QStringList &faults)
+    {
+        return std::any_of(faults.cbegin(), faults.cend(),
+                           [](const QString &f) { return f.startsWith(QLatin1String("against the reading direction")); });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ViewkitTest::setUp(); }
+
+    void readingDirection_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("fault");
+        const int left = Qt::AlignLeft | Qt::AlignAbsolute;
+        const int right = Qt::AlignRight | Qt::AlignAbsolute;
+        const QString hebrew = QStringLiteral("הגדרות החשבון");
+        const QString english = QStringLiteral("Account settings");
+        QTest::newRow("Hebrew on the right") << Qt::RightToLeft << hebrew << right << false;
+        QTest::newRow("Hebrew on the left") << Qt::RightToLeft << hebrew << left << true;
+        QTest::newRow("Hebrew in the middle") << Qt::RightToLeft << hebrew << int(Qt::AlignHCenter) << false;
+        QTest::newRow("Hebrew leading") << Qt::RightToLeft << hebrew << int(Qt::AlignLeading) << false;
+        // Aligned "left" in a right-to-left paragraph: the text layout mirrors it.
+        QTest::newRow("Hebrew, left mirrored once") << Qt::RightToLeft << hebrew << int(Qt::AlignLeft) << false;
+        QTest::newRow("Hebrew, right mirrored once") << Qt::RightToLeft << hebrew << int(Qt::AlignRight) << true;
+        QTest::newRow("Arabic on the left") << Qt::RightToLeft << QStringLiteral("إعدادات الحساب") << left << true;
+        QTest::newRow("a name of another script") << Qt::RightToLeft << english << left << false;
+        QTest::newRow("English on the left") << Qt::LeftToRight << english << left << false;
+        QTest::newRow("English on the right") << Qt::LeftToRight << english << right << true;
+        QTest::newRow("Hebrew data on a left-to-right screen") << Qt::LeftToRight << hebrew << right << false;
+        QTest::newRow("a number") << Qt::RightToLeft << QStringLiteral("1,234.00") << left << false;
+    }
+
+    void readingDirection()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(bool, fault);
+        QWidget root;
+        root.setLayoutDirection(direction);
+        root.resize(400, 80);
+        auto *label = new QLabel(text, &root);
+        label->setGeometry(10, 20, 380, 30);
+        label->setAlignment(Qt::Alignment(align) | Qt::AlignVCenter);
+        const QStringList faults = ViewkitTest::layoutFaults(&root);
+        QVERIFY2(standsAgainst(faults) == fault, qPrintable(faults.join(u'\n')));
+    }
+
+    // A right-to-left line that does not start with the run at hand: the run after
+    // a name stands where the line puts it, near the far edge though it is.
+    void runInsideAHebrewLine()
+    {
+        QWidget root;
+        root.setLayoutDirection(Qt::RightToLeft);
+        root.resize(400, 80);
+        // No space after the name: the Hebrew after it is a run of its own, and a
+        // line a little narrower than the label puts that run near the left edge.
+        const QString text = QStringLiteral("שלום Danaברוכה הבאה לחשבון החדש");
+        auto *label = new QLabel(text, &root);
+        label->setGeometry(10, 20, label->fontMetrics().horizontalAdvance(text) + 30, 30);
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(&root);
+        QVERIFY(std::any_of(drawn.cbegin(), drawn.cend(), [&](const ViewkitTest::DrawnText &t) {
+            return t.text.startsWith(u'ב') && t.box.left() - label->x() < 40;
+        }));
+        const QStringList faults = ViewkitTest::layoutFaults(&root);
+        QVERIFY2(!standsAgainst(faults), qPrintable(faults.join(u'\n')));
+    }
+
+    void wordByWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("a whole entry") << QStringLiteral("לקוח חדש") << false;
+        QTest::newRow("put together from words") << QStringLiteral("חדש לקוח") << true;
+        QTest::newRow("a word and a number at its end") << QStringLiteral("לקוח 7") << false;
+        QTest::newRow("words around a number") << QStringLiteral("לקוח 7 חדש") << true;
+    }
+
+    void wordByWord()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fault);
+        const QJsonObject table{{QStringLiteral("לקוח"), QStringLiteral("Client")},
+                                {QStringLiteral("חדש"), QStringLiteral("New")},
+                                {QStringLiteral("לקוח חדש"), QStringLiteral("New client")}};
+        I18n::load(QString::fromUtf8(QJsonDocument(table).toJson()), QStringLiteral("en"));
+        I18n::use(QStringLiteral("en"), {});
+        QWidget root;
+        root.resize(300, 60);
+        auto *label = new QLabel(I18n::t(text), &root);
+        label->setGeometry(0, 0, 300, 30);
+        const QStringList faults = ViewkitTest::hebrewFaults(&root);
+        const bool found = std::any_of(faults.cbegin(), faults.cend(),
+                                       [](const QString &f) { return f.startsWith(QLatin1String("word by word")); });
+        QVERIFY2(found == fault, qPrintable(faults.join(u'\n')));
+        // Texts the screen does not show are no fault of it.
+        label->setText(QStringLiteral("Other"));
+        QVERIFY(ViewkitTest::hebrewFaults(&root).isEmpty());
+        I18n::use(QStringLiteral("he"), {});
+    }
+};
+
+QTEST_MAIN(TestLayoutCheck)
+#include "tst_layoutcheck.moc"
