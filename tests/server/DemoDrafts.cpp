@@ -54,7 +54,7 @@ QString money2(double value)
     return QString::number(std::round(value * 100) / 100, 'f', 2);
 }
 
-QString typeName(const QString &key)
+QString draftTypeName(const QString &key)
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
@@ -115,7 +115,7 @@ void DemoDrafts::seed(const QString &business, const QJsonObject &document, cons
     draft.document = document;
     draft.lines = lines;
     draft.payments = payments;
-    draft.document.insert(QStringLiteral("typeName"), typeName(document.value(QStringLiteral("type")).toString()));
+    draft.document.insert(QStringLiteral("typeName"), draftTypeName(document.value(QStringLiteral("type")).toString()));
     compute(draft);
     books[business].drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
 }
@@ -253,7 +253,7 @@ ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString 
         else if (k != u"type")
             d.document.remove(k);
     }
-    d.document.insert(QStringLiteral("typeName"), typeName(d.document.value(QStringLiteral("type")).toString()));
+    d.document.insert(QStringLiteral("typeName"), draftTypeName(d.document.value(QStringLiteral("type")).toString()));
     d.lines = body.value(QStringLiteral("lines")).toArray();
     d.payments = body.value(QStringLiteral("payments")).toArray();
     compute(d);
