@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoHome.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -162,7 +163,9 @@ QString challengeOf(const QString &verifier)
 
 } // namespace
 
-DemoService::DemoService() = default;
+DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)) {}
+
+DemoService::~DemoService() = default;
 
 void DemoService::install(TestServer &server)
 {
@@ -171,6 +174,13 @@ void DemoService::install(TestServer &server)
         server.on(route.method, route.pattern,
                   [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
     }
+    home->install(server);
+}
+
+std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    return user ? std::optional<QString>(user->businessId) : std::nullopt;
 }
 
 // ---- Sign-in and the session ----

@@ -10,8 +10,10 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class DemoHome;
 class TestServer;
 struct RecordedRequest;
 
@@ -41,8 +43,11 @@ class DemoService
 {
 public:
     DemoService();
+    ~DemoService();
 
     void install(TestServer &server);
+    // The business the request's session is in; nothing when it is signed out.
+    std::optional<QString> businessOf(const RecordedRequest &request) const;
 
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
     // The demo businesses; a new session opens the first.
@@ -74,6 +79,7 @@ private:
         Answer answer;
     };
     static const Route ROUTES[];
+    std::unique_ptr<DemoHome> home; // the home screen's and the lists' data
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);
