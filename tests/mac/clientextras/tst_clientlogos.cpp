@@ -58,6 +58,7 @@ private Q_SLOTS:
     void clearedSession();
     void clearDuringLoad();
     void fileNames();
+    void signOutLeavesNoFile();
 };
 
 void TestClientLogos::clearInstalledAtStart()
@@ -202,6 +203,31 @@ void TestClientLogos::fileNames()
     QVERIFY(MacClientLogos::fileName("../../x", 1).indexOf(u'/') < 0);
     QVERIFY(MacClientLogos::fileName("a-1", 2) != MacClientLogos::fileName("a", 12));
     QVERIFY(MacClientLogos::fileName("a-1", 2) != MacClientLogos::fileName("a", 1));
+}
+
+void TestClientLogos::signOutLeavesNoFile()
+{
+    // The demo business's clients with logos, then a sign-out through the model.
+    useMemoryDefaults();
+    Fixture f;
+    QVERIFY(f.startDemo());
+    MacClientLogos::install();
+    AppModel &m = f.make();
+    QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+    const QList<Client> clients = Async::waitFor(f.api->clients());
+    int shown = 0;
+    for (const Client &c : clients) {
+        if (c.logo > 0 && loaded(f, c.id, c.logo))
+            ++shown;
+    }
+    QVERIFY(shown >= 2);
+    QVERIFY(!QDir(MacClientLogos::folder()).isEmpty());
+    m.logout();
+    QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    QVERIFY(!QDir(MacClientLogos::folder()).exists());
+    QVERIFY(!MacClientLogos::cached(clients.first().id, clients.first().logo));
 }
 
 QTEST_MAIN(TestClientLogos)
