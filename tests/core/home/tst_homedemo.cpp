@@ -42,7 +42,8 @@ void TestHomeDemo::demoHome()
     QVERIFY(!Sample::on(home.docs(), m.business()));
 
     int withLogo = 0;
-    for (const Client &c : *home.clientList()) {
+    const QList<Client> clients = *home.clientList(); // the model may still be loading meanwhile
+    for (const Client &c : clients) {
         if (c.logo > 0) {
             ++withLogo;
             const auto bytes = Async::waitFor(f.api->clientLogo(c.id, c.logo));
