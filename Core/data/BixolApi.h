@@ -125,6 +125,7 @@ struct PayrollCheck;
 struct PayrollFile;
 struct PayrollMonth;
 struct RegistryHit;
+struct Reminders;
 struct ReceiptFile;
 struct ReportSettings;
 struct Series;
@@ -535,6 +536,16 @@ public:
     // The minus receipt and the e-mail outcome object, when there is one. Without
     // "document": ApiException "bad_answer".
     Task<std::pair<Doc, std::optional<JObj>>> minusReceipt(QString id, QString reason, bool send);
+
+    // ---- Home screen and one-off clients (Core/data/api/ApiHome.cpp) ----
+
+    // The due reminders: next VAT report, turnover ceiling, annual declaration.
+    Task<Reminders> reminders();
+    // Creates an occasional (one-off) client from its four identifying fields, sent
+    // as typed; gives the new client's id ("" when the answer has none) and, when
+    // the server picked an existing client instead, that client's name.
+    Task<std::pair<QString, std::optional<QString>>> createOccasionalClient(QString name, QString taxId,
+                                                                           QString email, QString phone);
 
     // ---- Item catalog (Core/data/api/ApiItems.cpp) ----
 

@@ -36,6 +36,8 @@
 
 class AppPlatform;
 class BankLockStore;
+struct BankTx;
+struct GuideState;
 class BixolApi;
 class BixolApp;
 class DesignImage;
@@ -134,6 +136,8 @@ public:
     // bars read the server address and the preferences, and call the server).
     SessionStore &sessionStore() const { return store; }
     BixolApi &apiClient() const { return api; }
+    // The usage events (the guide records its closing).
+    Measure &usage() const { return measure; }
 
     // Milliseconds since 1970 (UTC); the system time unless a test replaced it.
     qint64 nowMs() const;
@@ -395,6 +399,21 @@ public:
                              std::optional<bool> acceptTerms);
     Task<void> setupBusiness(QString legalName, QString entity, QString taxId, QString email,
                              QString activity, std::optional<bool> acceptTerms);
+    // The suffix of the guide's user-defaults key "guide:<key>": "anon" for the
+    // guide run signed out without an account, else the open business's id ("").
+    QString guideKey() const;
+    // The guide state stored under that key, read afresh on every call.
+    GuideState guideLoad() const;
+    // Whether the guide speaks of an invoice (a VAT-charging entity) rather than
+    // of a document.
+    bool guideInvoice() const;
+
+    // ---- Bank list hand-over ----
+    // A transaction the bank-transactions list opens with a search for; the list
+    // takes it (leaving nothing) when it is made. Not observed.
+    void setCashFind(std::optional<BankTx> tx);
+    std::optional<BankTx> takeCashFind();
+    bool hasCashFind() const { return cashFind_ != nullptr; }
 
 Q_SIGNALS:
     // session
@@ -569,6 +588,7 @@ private:
     QHash<QString, std::shared_ptr<const DesignImage>> brandLogos;
     QList<std::pair<const void *, std::function<Task<void>()>>> unsaved;
     std::function<void()> onForgetBusiness_;
+    std::unique_ptr<BankTx> cashFind_;
 
     std::unique_ptr<GravePrompts> prompts;
 

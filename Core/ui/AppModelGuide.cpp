@@ -10,6 +10,7 @@
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/models/Bank.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/home/GuideState.h"
 
@@ -20,6 +21,37 @@ void AppModel::closeGuide()
 {
     setGuideRev(guideRev_ + 1);
     setRevision(revision_ + 1);
+}
+
+QString AppModel::guideKey() const
+{
+    if (phase_ == Phase::signedOut && anonWanted_)
+        return QStringLiteral("anon");
+    return business_ ? business_->id : QString();
+}
+
+GuideState AppModel::guideLoad() const
+{
+    return GuideState::of(store.text(QStringLiteral("guide:") + guideKey()));
+}
+
+bool AppModel::guideInvoice() const
+{
+    QString entity = guideLoad().ent;
+    if (isBlank(entity))
+        entity = guideBizNeeded() || !business_ ? QString() : business_->entityType;
+    return entity == u"osek_murshe" || entity == u"company" || entity == u"partnership";
+}
+
+void AppModel::setCashFind(std::optional<BankTx> tx)
+{
+    cashFind_ = tx ? std::make_unique<BankTx>(std::move(*tx)) : nullptr;
+}
+
+std::optional<BankTx> AppModel::takeCashFind()
+{
+    std::unique_ptr<BankTx> taken = std::move(cashFind_);
+    return taken ? std::optional<BankTx>(std::move(*taken)) : std::nullopt;
 }
 
 bool AppModel::guideBizNeeded() const

@@ -7,6 +7,7 @@
 #include "Mac/App/MRoot.h"
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
+#include "Mac/ClientExtras/MacClientLogos.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
@@ -30,6 +31,7 @@ AppModel &startUp()
     Theme::shared().followDesktop();
     QApplication::setFont(Kit::font(Type::deskBody));
     QApplication::setLayoutDirection(Theme::direction());
+    MacClientLogos::install(); // signing out empties the logo cache, also before any load
     return AppModel::shared();
 }
 } // namespace

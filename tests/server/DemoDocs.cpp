@@ -282,7 +282,10 @@ ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
 {
     if (!demo->businessOf(request))
         return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
-    const QList<QJsonObject> all = firstBusiness(request) ? docs : QList<QJsonObject>();
+    QList<QJsonObject> all = firstBusiness(request) ? docs : QList<QJsonObject>();
+    // A client's page asks for that client's documents only.
+    if (const QString client = request.queryItem(QStringLiteral("clientId")); !client.isEmpty())
+        all.removeIf([&](const QJsonObject &d) { return d.value("clientId").toString() != client; });
     QJsonArray list;
     const QString q = request.queryItem(QStringLiteral("q")).trimmed().toLower();
     if (!q.isEmpty()) {

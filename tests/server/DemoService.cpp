@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoHome.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -162,7 +163,9 @@ QString challengeOf(const QString &verifier)
 
 } // namespace
 
-DemoService::DemoService() = default;
+DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)) {}
+
+DemoService::~DemoService() = default;
 
 void DemoService::install(TestServer &server)
 {
@@ -175,6 +178,7 @@ void DemoService::install(TestServer &server)
     drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
+    home->install(server);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

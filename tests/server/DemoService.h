@@ -13,8 +13,10 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class DemoHome;
 class TestServer;
 struct RecordedRequest;
 
@@ -44,6 +46,7 @@ class DemoService
 {
 public:
     DemoService();
+    ~DemoService();
 
     void install(TestServer &server);
 
@@ -81,6 +84,7 @@ private:
     };
     static const Route ROUTES[];
     DemoPages pages{*this}; // the client and document pages' reads
+    std::unique_ptr<DemoHome> home; // the home screen's and the lists' data
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);

@@ -1,5 +1,7 @@
 #include "Core/ui/editor/EditorLogic.h"
 
+#include "Core/ui/docs/DocStatus.h"
+
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -122,19 +124,6 @@ const QList<TitleSuggestionGroup> &TITLE_SUGGESTIONS()
          }},
     };
     return groups;
-}
-
-bool isNoTermsType(const QString &typeKey)
-{
-    static const QSet<QString> keys = {QStringLiteral("receipt"), QStringLiteral("tax_receipt"),
-                                       QStringLiteral("credit_invoice"), QStringLiteral("donation_receipt"),
-                                       QStringLiteral("donation_cancel")};
-    return keys.contains(typeKey);
-}
-
-bool isPayableType(const QString &typeKey)
-{
-    return typeKey == u"tax_invoice" || typeKey == u"proforma";
 }
 
 // ---- Texts of numbers and dates ----
@@ -423,7 +412,7 @@ Decimal rateNumber(const QString &rate)
 std::optional<LocalDate> dueDateOf(const std::optional<DocType> &type, const std::optional<LocalDate> &issueDate,
                                    qint64 terms)
 {
-    if (type && (!type->hasLines || isNoTermsType(type->key)))
+    if (type && (!type->hasLines || NO_TERMS_TYPES().contains(type->key)))
         return std::nullopt;
     if (!issueDate)
         return std::nullopt;

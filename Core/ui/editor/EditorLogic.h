@@ -53,10 +53,6 @@ struct TitleSuggestionGroup
 };
 const QList<TitleSuggestionGroup> &TITLE_SUGGESTIONS();
 
-// Document types that never carry payment terms (no due date).
-bool isNoTermsType(const QString &typeKey);
-// Document types whose open amount a receipt may be made for.
-bool isPayableType(const QString &typeKey);
 
 // ---- Texts of numbers and dates ----
 

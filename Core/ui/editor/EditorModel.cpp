@@ -19,6 +19,7 @@
 #include "Core/data/models/Integrations.h"
 #include "Core/data/models/Me.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
 
@@ -1515,7 +1516,7 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
     std::optional<Decimal> open;
     if (base) {
         const Doc &b = base->doc;
-        if (b.status == u"issued" && isPayableType(b.type)) {
+        if (b.status == u"issued" && PAYABLE_TYPES().contains(b.type)) {
             Decimal left = b.openAmount ? *b.openAmount : b.total - b.paidTotal;
             open = left < Decimal(0) ? Decimal(0) : left;
         } else {

@@ -2,6 +2,7 @@
 
 #include "Core/Assign.h"
 #include "Core/data/ApiException.h"
+#include "Core/ui/docs/DocStatus.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -55,7 +56,7 @@ JObj wizardBody(const DocType &type, const QString &clientId, const std::optiona
                 const LocalDate &today)
 {
     std::optional<QString> due;
-    if (type.hasLines && !isNoTermsType(type.key)) {
+    if (type.hasLines && !NO_TERMS_TYPES().contains(type.key)) {
         const qint64 terms = client ? std::max<qint64>(client->paymentTermsDays, 0) : 0;
         due = today.plusDays(terms).toString();
     }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 using namespace AppTest;
 
 // The global prompts: one sheet for the pending ask, code before password before
@@ -42,14 +44,17 @@ class TestAsks : public QObject
             return true;
         }
 
-        // Starts an ask and keeps its answer.
-        std::optional<bool> answer;
+        // Starts an ask and keeps its answer. An ask the test leaves open is
+        // answered when the model goes, after the scene: the answer is written
+        // into a box the task holds, never into the scene's dead frame.
+        std::shared_ptr<std::optional<bool>> answerBox = std::make_shared<std::optional<bool>>();
+        std::optional<bool> &answer = *answerBox;
         Task<void> waiting;
         void ask(MAsks::Showing kind, const QString &reason)
         {
-            waiting = Async::startApart([this, kind, reason]() -> Task<void> {
-                auto asking = kind == MAsks::Showing::code ? m->askCode(reason) : m->askPassword(reason);
-                answer = co_await std::move(asking);
+            waiting = Async::startApart([box = answerBox, app = m, kind, reason]() -> Task<void> {
+                auto asking = kind == MAsks::Showing::code ? app->askCode(reason) : app->askPassword(reason);
+                *box = co_await std::move(asking);
             });
         }
     };

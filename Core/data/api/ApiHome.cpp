@@ -1,0 +1,28 @@
+// The home screen's reminders read, and the create of an occasional client.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/models/Reminders.h"
+
+Task<Reminders> BixolApi::reminders()
+{
+    auto reading = http_.get(QStringLiteral("/api/reports/reminders"));
+    const JObj answer = co_await std::move(reading);
+    co_return Reminders::of(answer);
+}
+
+Task<std::pair<QString, std::optional<QString>>> BixolApi::createOccasionalClient(QString name, QString taxId,
+                                                                                 QString email, QString phone)
+{
+    const JObj body = obj({
+        {"occasional", true},
+        {"name", name},
+        {"taxId", taxId},
+        {"email", email},
+        {"phone", phone},
+    });
+    auto call = http_.post(QStringLiteral("/api/clients"), body);
+    const JObj answer = co_await std::move(call);
+    co_return std::pair<QString, std::optional<QString>>(answer.text("id"), answer.str("existing"));
+}

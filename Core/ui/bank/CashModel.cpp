@@ -1,0 +1,188 @@
+#include "Core/ui/bank/CashModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+
+CashModel::CashModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    filter_.period = QStringLiteral("3m");
+    if (app.hasPermission(QStringLiteral("bank.view")))
+        accounts_ = app.apiClient().peek([](BixolApi &a) { return a.bankAccounts(); });
+    if (std::optional<BankTx> find = app.takeCashFind()) {
+        filter_ = CashFilter();
+        filter_.period = QStringLiteral("all");
+        filter_.q = isBlank(find->name) ? find->description : find->name;
+    }
+}
+
+CashModel::~CashModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+template<class T>
+void CashModel::assign(T &field, T value, void (CashModel::*changed)())
+{
+    assignChanged(*this, field, std::move(value), changed);
+}
+
+void CashModel::setFilter(CashFilter value) { assign(filter_, std::move(value), &CashModel::filterChanged); }
+void CashModel::setPicked(QSet<QString> value) { assign(picked_, std::move(value), &CashModel::pickedChanged); }
+
+bool CashModel::allBusiness() const
+{
+    return accounts_ && !accounts_->isEmpty()
+           && std::all_of(accounts_->begin(), accounts_->end(), [](const CashAccount &a) { return a.businessOnly; });
+}
+
+void CashModel::fetch(bool reset)
+{
+    if (reset)
+        ++gen;
+    else if (loading_ || done_)
+        return;
+    const qint64 mine = gen;
+    assign(loading_, true, &CashModel::loadingChanged);
+    if (reset)
+        assign(done_, false, &CashModel::doneChanged);
+    CashFilter sent = filter_;
+    if (allBusiness())
+        sent.cls.clear(); // every account is the business's: no classification to ask for
+    const qint64 offset = reset ? 0 : rows_.size();
+    tasks.start([this, mine, reset, sent, offset]() { return pageTask(mine, reset, sent, offset); });
+}
+
+Task<void> CashModel::pageTask(qint64 mine, bool reset, CashFilter sent, qint64 offset)
+{
+    std::optional<BankTxPage> page;
+    std::optional<QString> failure;
+    bool cancelled = false;
+    try {
+        auto reading = app.apiClient().bankTxPage(sent, offset, PAGE);
+        page = co_await std::move(reading);
+    } catch (const CancelledError &) {
+        cancelled = true;
+    } catch (...) {
+        failure = userMessage(std::current_exception());
+    }
+    if (mine != gen)
+        co_return; // a newer start of the list owns it now
+    if (!page) {
+        if (!cancelled && failure)
+            assign(error_, failure, &CashModel::errorChanged);
+        assign(loading_, false, &CashModel::loadingChanged);
+        co_return;
+    }
+    QList<BankTx> rows;
+    if (reset) {
+        rows = page->rows;
+    } else {
+        rows = rows_;
+        QSet<QString> known;
+        for (const BankTx &tx : std::as_const(rows_))
+            known.insert(tx.id);
+        for (const BankTx &tx : std::as_const(page->rows)) {
+            if (!known.contains(tx.id))
+                rows.append(tx);
+        }
+    }
+    assign(rows_, std::move(rows), &CashModel::rowsChanged);
+    assign(total_, page->total, &CashModel::totalChanged);
+    assign(credit_, page->credit, &CashModel::creditChanged);
+    assign(debit_, page->debit, &CashModel::debitChanged);
+    assign(done_, rows_.size() >= page->total || page->rows.isEmpty(), &CashModel::doneChanged);
+    assign(error_, std::optional<QString>(), &CashModel::errorChanged);
+    assign(loaded_, true, &CashModel::loadedChanged);
+    assign(loading_, false, &CashModel::loadingChanged);
+}
+
+void CashModel::loadAccounts()
+{
+    tasks.start([this]() { return accountsTask(); });
+}
+
+Task<void> CashModel::accountsTask()
+{
+    try {
+        auto reading = app.apiClient().bankAccounts();
+        QList<CashAccount> list = co_await std::move(reading);
+        assign(accounts_, std::optional<QList<CashAccount>>(std::move(list)), &CashModel::accountsChanged);
+        assign(accountsError_, std::optional<QString>(), &CashModel::accountsErrorChanged);
+    } catch (const ApiException &e) {
+        if (!accounts_)
+            assign(accountsError_, std::optional<QString>(userMessage(e)), &CashModel::accountsErrorChanged);
+    }
+}
+
+void CashModel::update(const BankTx &tx, JObj body, std::optional<QString> toast,
+                       std::function<void(const BankTx &)> onDone)
+{
+    const QString id = tx.id;
+    tasks.start([this, id, body, toast, onDone]() { return updateTask(id, body, toast, onDone); });
+}
+
+Task<void> CashModel::updateTask(QString id, JObj body, std::optional<QString> toast,
+                                 std::function<void(const BankTx &)> onDone)
+{
+    std::optional<BankTx> changed;
+    try {
+        auto writing = app.apiClient().updateBankTx(id, body);
+        changed = co_await std::move(writing);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+        co_return;
+    }
+    replace(*changed);
+    if (onDone)
+        onDone(*changed);
+    if (toast)
+        app.toast(*toast);
+    loadAccounts();
+}
+
+void CashModel::replace(const BankTx &tx)
+{
+    QList<BankTx> rows = rows_;
+    bool found = false;
+    for (BankTx &row : rows) {
+        if (row.id == tx.id) {
+            row = tx;
+            found = true;
+        }
+    }
+    if (found)
+        assign(rows_, std::move(rows), &CashModel::rowsChanged);
+}
+
+QString signedAmount(const BankTx &tx)
+{
+    QString text = money(tx.amount.abs(), tx.currency);
+    if (text.startsWith(QChar(0x200E)))
+        text.remove(0, 1);
+    return QChar(0x200E) + (tx.credit ? QStringLiteral("+") : QString(QChar(0x2212))) + text;
+}
+
+QString cashDayTitle(const QString &date, const QLocale &locale)
+{
+    const std::optional<LocalDate> day = parseIso(date);
+    if (!day)
+        return date;
+    // One format per locale, kept for the life of the process (main thread only).
+    static QHash<QString, QString> cashDayFormats;
+    const QString id = locale.name();
+    auto format = cashDayFormats.find(id);
+    if (format == cashDayFormats.end())
+        format = cashDayFormats.insert(id, locale.dateFormat(QLocale::LongFormat));
+    return locale.toString(QDate(int(day->year()), int(day->monthValue()), int(day->dayOfMonth())), *format);
+}

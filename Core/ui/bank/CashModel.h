@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+#include "Core/Task.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/CashFilter.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class QLocale;
+
+// The bank-transactions page's model: the business's accounts, the list's filter,
+// the transactions loaded so far (pages of 50), the server's count and sums for
+// the filter, and the loading state. A load that starts the list anew (reset)
+// opens a new generation; the answer of a load overtaken by it never reaches the
+// list. A change of one transaction goes to the server and its new version
+// replaces the old one in place. Main thread only; observed fields signal only
+// real changes; the model's tasks end with it.
+//
+//   CashModel cash(app);              // accounts from a recent answer
+//   cash.setFilter(f); cash.setPicked({}); cash.fetch(true);
+//   cash.fetch(false);                // the next page, unless loading or done
+class CashModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 PAGE = 50;
+
+    // Made while AppModel::cashFind holds a transaction, the list starts with a
+    // search for it over all dates (and the hand-over is taken).
+    explicit CashModel(AppModel &app, QObject *parent = nullptr);
+    ~CashModel() override;
+
+    const std::optional<QList<CashAccount>> &accounts() const { return accounts_; }
+    const std::optional<QString> &accountsError() const { return accountsError_; }
+    const CashFilter &filter() const { return filter_; }
+    void setFilter(CashFilter value);
+    const QList<BankTx> &rows() const { return rows_; }
+    qint64 total() const { return total_; }
+    const Decimal &credit() const { return credit_; }
+    const Decimal &debit() const { return debit_; }
+    bool loading() const { return loading_; }
+    bool loaded() const { return loaded_; }
+    bool done() const { return done_; }
+    const std::optional<QString> &error() const { return error_; }
+    // The page's picks; the model keeps them and never reads them.
+    const QSet<QString> &picked() const { return picked_; }
+    void setPicked(QSet<QString> value);
+
+    // Every known account is marked business-only (none known: false).
+    bool allBusiness() const;
+
+    // Starts loading a page and returns at once: reset starts the list anew,
+    // otherwise the next page (nothing while loading or done).
+    void fetch(bool reset);
+    // Starts a read of the accounts and returns at once.
+    void loadAccounts();
+    // Sends a change of one transaction; on success its new version replaces the
+    // old in the list, onDone gets it, the toast text (if any) shows and the
+    // accounts are read again. A refusal shows the server's words.
+    void update(const BankTx &tx, JObj body, std::optional<QString> toast = std::nullopt,
+                std::function<void(const BankTx &)> onDone = {});
+
+Q_SIGNALS:
+    void accountsChanged();
+    void accountsErrorChanged();
+    void filterChanged();
+    void rowsChanged();
+    void totalChanged();
+    void creditChanged();
+    void debitChanged();
+    void loadingChanged();
+    void loadedChanged();
+    void doneChanged();
+    void errorChanged();
+    void pickedChanged();
+
+private:
+    template<class T>
+    void assign(T &field, T value, void (CashModel::*changed)());
+    void replace(const BankTx &tx);
+    Task<void> pageTask(qint64 mine, bool reset, CashFilter sent, qint64 offset);
+    Task<void> accountsTask();
+    Task<void> updateTask(QString id, JObj body, std::optional<QString> toast,
+                          std::function<void(const BankTx &)> onDone);
+
+    AppModel &app;
+    std::optional<QList<CashAccount>> accounts_;
+    std::optional<QString> accountsError_;
+    CashFilter filter_;
+    QList<BankTx> rows_;
+    qint64 total_ = 0;
+    Decimal credit_;
+    Decimal debit_;
+    bool loading_ = false;
+    bool loaded_ = false;
+    bool done_ = false;
+    std::optional<QString> error_;
+    QSet<QString> picked_;
+    qint64 gen = 0;
+    TaskScope tasks;
+};
+
+// The amount of a transaction with its direction: a left-to-right mark, "+" for
+// money in or U+2212 for money out (by `credit` alone), then the money text of
+// the magnitude.
+QString signedAmount(const BankTx &tx);
+// The title of one day's group: the date read from the text, in the locale's
+// full date form; the text itself when it holds no date.
+QString cashDayTitle(const QString &date, const QLocale &locale);

@@ -1,0 +1,87 @@
+#include "Core/ui/clients/ClientSaveOnce.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/Client.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientFormValues.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Save key -> the highest client number known before the unsure attempt.
+QHash<QString, qint64> &unsure()
+{
+    static QHash<QString, qint64> table;
+    return table;
+}
+
+// The highest client number known without a request: the recent client list, or 0.
+qint64 knownTop(AppModel &app)
+{
+    const std::optional<QList<Client>> list = app.apiClient().peek([](BixolApi &a) { return a.clients(); });
+    qint64 top = 0;
+    for (const Client &c : list.value_or(QList<Client>()))
+        top = std::max(top, c.number);
+    return top;
+}
+
+} // namespace
+
+QString ClientSaveOnce::saveKey(const AppModel &app, const Client &client, bool occasional)
+{
+    QString key = (app.business() ? app.business()->id : QString()) + QChar(0x1F) + clientSaveKey(client);
+    if (occasional)
+        key += QChar(0x1F) + QStringLiteral("o");
+    return key;
+}
+
+std::optional<qint64> ClientSaveOnce::recordedTop(const QString &key)
+{
+    const auto it = unsure().constFind(key);
+    return it == unsure().constEnd() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+Task<ClientSaveOnce::Result> ClientSaveOnce::create(AppModel &app, Client client, bool occasional,
+                                                    std::optional<JObj> rental)
+{
+    const QString key = saveKey(app, client, occasional);
+    BixolApi &api = app.apiClient();
+    if (const std::optional<qint64> recorded = recordedTop(key)) {
+        auto reading = api.clientsAll();
+        const QList<Client> all = co_await std::move(reading);
+        if (const std::optional<Client> made = clientMadeAnyway(all, client, *recorded)) {
+            unsure().remove(key);
+            Result found{made->id, std::nullopt};
+            co_return found;
+        }
+    }
+    // Read again: a call that ran meanwhile may have settled the key.
+    const std::optional<qint64> again = recordedTop(key);
+    const qint64 top = again ? *again : knownTop(app);
+    Result result;
+    try {
+        if (occasional) {
+            auto posting = api.createOccasionalClient(client.name, client.taxId, client.email, client.phone);
+            auto answer = co_await std::move(posting);
+            result = Result{answer.first, answer.second};
+        } else if (rental) {
+            auto posting = api.createTenantClient(client, *rental);
+            QString id = co_await std::move(posting);
+            result.id = std::move(id);
+        } else {
+            auto posting = api.createClient(client);
+            QString id = co_await std::move(posting);
+            result.id = std::move(id);
+        }
+    } catch (const ApiException &e) {
+        if (e.status == 0 || e.status >= 500)
+            unsure().insert(key, top); // the client may exist all the same
+        throw;
+    }
+    unsure().remove(key);
+    co_return result;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/LocalDate.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/Expense.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The home screen's figures over the months the user chose: income per month,
+// revenue and output VAT of the period, what clients still owe, and (for a
+// business that records expenses) expenses per month with the VAT claimed. Pure
+// and exact: the same arguments give the same figures, nothing is rounded, and
+// record dates are compared as texts.
+//
+//   HomeFigures f = HomeFigures::of(docs, expenses, 12, withVat, signs, today, patur, sample);
+struct HomeFigures
+{
+    QList<YearMonth> months; // oldest first, the current month last
+    QList<Doc> inPeriod;     // issued on or after the period start, input order
+    QList<Decimal> monthly;  // income per month of `months`
+    Decimal revenue;
+    Decimal vat;
+    QList<Doc> open; // documents with an open amount, input order
+    Decimal openSum; // in shekels
+    // All three present, or none (no recent expenses, not loaded, or the sample).
+    std::optional<QList<Decimal>> expMonthly;
+    std::optional<Decimal> expTotal;
+    std::optional<Decimal> vatClaimed;
+
+    // docs: the business's documents; expenses: the last twelve months' (absent
+    // when not loaded or not visible); signs: document type key to income sign;
+    // now: today (its month alone counts); patur: an exempt dealer; sample: the
+    // documents are the sample mode's.
+    static HomeFigures of(const QList<Doc> &docs, const std::optional<QList<Expense>> &expenses, qint64 period,
+                          bool withVat, const QHash<QString, qint64> &signs, const LocalDate &now, bool patur,
+                          bool sample);
+
+    // The open documents by due date (else issue date), dateless ones first,
+    // ties in their order.
+    QList<Doc> openByDue() const;
+
+    friend bool operator==(const HomeFigures &, const HomeFigures &) = default;
+};
+
+// The first day of the twelve-month expense window ending with the current
+// month in Israel: on 2024-03-15, "2023-04-01".
+QString homeExpensesFrom();
+// The same for a given day.
+QString homeExpensesFrom(const LocalDate &today);
+
+// What clients owe by how long it is overdue: four (label, shekels) pairs, in the
+// order "שוטף", "1–30 ימים", "31–60 ימים", "60+ ימים".
+QList<std::pair<QString, Decimal>> homeAgeing(const QList<Doc> &docs, const LocalDate &now);
+
+// One row of the main clients: a client (id absent for the rest row and for
+// documents without a client id), its name and income in shekels.
+struct HomeShare
+{
+    std::optional<QString> id;
+    QString name;
+    Decimal value;
+
+    friend bool operator==(const HomeShare &, const HomeShare &) = default;
+};
+size_t qHash(const HomeShare &s, size_t seed = 0) noexcept;
+
+// The clients ranked by the income of their documents: at most six rows, largest
+// first, then one rest row for the others.
+struct HomeShares
+{
+    QList<HomeShare> rows;
+    Decimal total;  // of every remaining client, the rest included
+    Decimal max = 1; // the largest value; 1 when no client remains
+    bool isEmpty = true;
+
+    // received: an exempt dealer (receipts by their paid total); otherwise the
+    // signs rule on total (withVat) or subtotal.
+    static HomeShares of(const QList<Doc> &docs, const QHash<QString, qint64> &signs, bool withVat, bool received);
+
+    friend bool operator==(const HomeShares &, const HomeShares &) = default;
+};

@@ -1,0 +1,250 @@
+#include "Core/ui/home/HomeModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/vat/VatStore.h"
+
+namespace {
+
+const QString EXPENSES_VIEW = QStringLiteral("expenses.view");
+const QString VAT_VIEW = QStringLiteral("vat.view");
+
+// Waits for a child task whose answer is no longer wanted.
+template<class T>
+Task<void> dropChild(Task<T> child)
+{
+    if (!child.isValid() || child.isDone())
+        co_return; // awaited already
+    child.cancel();
+    try {
+        co_await std::move(child);
+    } catch (...) {
+        // Cancelled on purpose: its outcome is not wanted.
+    }
+}
+
+} // namespace
+
+HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    BixolApi &api = app.apiClient();
+    if (auto page = api.peek([](BixolApi &a) { return a.documents(std::nullopt); }))
+        docs_ = page->items;
+    allocs_ = api.peek([](BixolApi &a) { return a.allocationInvoices(); });
+    setClientList(api.peek([](BixolApi &a) { return a.clients(); }));
+    if (app.hasPermission(EXPENSES_VIEW)) {
+        if (auto recent = api.peek([](BixolApi &a) { return a.expenses(std::nullopt, std::nullopt, 8); }))
+            recentExp_ = recent->first;
+        const std::optional<LocalDate> from = LocalDate::parseOrNull(homeExpensesFrom());
+        if (auto year = api.peek([from](BixolApi &a) { return a.expenses(from, std::nullopt, std::nullopt); }))
+            expenses_ = year->first;
+    }
+}
+
+HomeModel::~HomeModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+template<class T>
+void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())
+{
+    assignChanged(*this, field, std::move(value), changed);
+}
+
+void HomeModel::setDocs(std::optional<QList<Doc>> value) { assign(docs_, std::move(value), &HomeModel::docsChanged); }
+void HomeModel::setClientList(std::optional<QList<Client>> value)
+{
+    assign(clientList_, std::move(value), &HomeModel::clientListChanged);
+    std::optional<qint64> count;
+    if (clientList_)
+        count = std::count_if(clientList_->begin(), clientList_->end(),
+                              [](const Client &c) { return c.status != u"archived"; });
+    assign(clients_, count, &HomeModel::clientsChanged);
+}
+void HomeModel::setExpenses(std::optional<QList<Expense>> value)
+{
+    assign(expenses_, std::move(value), &HomeModel::expensesChanged);
+}
+void HomeModel::setRecentExp(std::optional<QList<Expense>> value)
+{
+    assign(recentExp_, std::move(value), &HomeModel::recentExpChanged);
+}
+void HomeModel::setError(std::optional<QString> value) { assign(error_, std::move(value), &HomeModel::errorChanged); }
+void HomeModel::setClientsFailed(bool value) { assign(clientsFailed_, value, &HomeModel::clientsFailedChanged); }
+void HomeModel::setAllocs(std::optional<QList<Doc>> value)
+{
+    assign(allocs_, std::move(value), &HomeModel::allocsChanged);
+}
+void HomeModel::setReminders(std::optional<Reminders> value)
+{
+    assign(reminders_, std::move(value), &HomeModel::remindersChanged);
+}
+
+void HomeModel::load()
+{
+    const qint64 mine = ++gen;
+    tasks.start([this, mine]() { return loadTask(mine); });
+}
+
+Task<std::optional<QList<Client>>> HomeModel::clientsOrNil()
+{
+    try {
+        auto reading = app.apiClient().clients();
+        QList<Client> list = co_await std::move(reading);
+        co_return list;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // the caller asks again once, then keeps what it has
+    }
+}
+
+Task<std::optional<QList<Doc>>> HomeModel::allocsOrNil()
+{
+    try {
+        auto reading = app.apiClient().allocationInvoices();
+        QList<Doc> list = co_await std::move(reading);
+        co_return list;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // the earlier list stays
+    }
+}
+
+Task<std::optional<QList<Expense>>> HomeModel::recentExpOrNil()
+{
+    if (!app.hasPermission(EXPENSES_VIEW))
+        co_return std::nullopt;
+    try {
+        auto reading = app.apiClient().expenses(std::nullopt, std::nullopt, 8);
+        auto answer = co_await std::move(reading);
+        co_return answer.first;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // the earlier list stays
+    }
+}
+
+Task<std::optional<Reminders>> HomeModel::remindersOrNil()
+{
+    if (!app.hasPermission(VAT_VIEW))
+        co_return std::nullopt;
+    try {
+        auto reading = app.apiClient().reminders();
+        Reminders answer = co_await std::move(reading);
+        co_return answer;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return std::nullopt; // no reminder shown
+    }
+}
+
+Task<void> HomeModel::loadTask(qint64 mine)
+{
+    setError(std::nullopt);
+    setClientsFailed(false);
+    auto clientsFetch = clientsOrNil();
+    auto recentFetch = recentExpOrNil();
+    auto allocsFetch = allocsOrNil();
+    auto remindersFetch = remindersOrNil();
+    const auto dropAll = [&]() -> Task<void> {
+        auto a = dropChild(std::move(clientsFetch));
+        co_await std::move(a);
+        auto b = dropChild(std::move(recentFetch));
+        co_await std::move(b);
+        auto c = dropChild(std::move(allocsFetch));
+        co_await std::move(c);
+        auto d = dropChild(std::move(remindersFetch));
+        co_await std::move(d);
+    };
+
+    std::optional<DocPage> page;
+    try {
+        auto reading = app.apiClient().documents(std::nullopt);
+        page = co_await std::move(reading);
+    } catch (const ApiException &e) {
+        if (mine == gen)
+            setError(userMessage(e));
+    } catch (...) {
+        // Cancelled, or a failure without words of the server: no message.
+    }
+    if (!page || mine != gen) {
+        auto dropping = dropAll();
+        co_await std::move(dropping);
+        co_return;
+    }
+    setDocs(page->items);
+
+    std::optional<QList<Doc>> allocs = co_await std::move(allocsFetch);
+    if (mine != gen) {
+        auto dropping = dropAll();
+        co_await std::move(dropping);
+        co_return;
+    }
+    if (allocs)
+        setAllocs(std::move(allocs));
+
+    std::optional<Reminders> reminders = co_await std::move(remindersFetch);
+    if (mine != gen) {
+        auto dropping = dropAll();
+        co_await std::move(dropping);
+        co_return;
+    }
+    setReminders(reminders);
+    app.vat().setVatReminder(reminders ? reminders->vat : std::nullopt);
+
+    std::optional<QList<Client>> clients = co_await std::move(clientsFetch);
+    if (!clients && mine == gen) {
+        auto waiting = Async::sleep(std::chrono::milliseconds(CLIENTS_RETRY_MS));
+        co_await std::move(waiting);
+        auto again = clientsOrNil();
+        clients = co_await std::move(again);
+    }
+    if (mine != gen) {
+        auto dropping = dropAll();
+        co_await std::move(dropping);
+        co_return;
+    }
+    if (clients)
+        setClientList(std::move(clients));
+    setClientsFailed(!clientList_.has_value());
+
+    if (app.hasPermission(EXPENSES_VIEW)) {
+        std::optional<QList<Expense>> recent = co_await std::move(recentFetch);
+        if (mine != gen)
+            co_return;
+        if (recent)
+            setRecentExp(std::move(recent));
+    } else {
+        auto dropping = dropChild(std::move(recentFetch));
+        co_await std::move(dropping);
+        setRecentExp(std::nullopt);
+    }
+
+    if (app.hasPermission(EXPENSES_VIEW)) {
+        std::optional<QList<Expense>> year;
+        try {
+            auto reading = app.apiClient().expenses(LocalDate::parseOrNull(homeExpensesFrom()), std::nullopt,
+                                                    std::nullopt);
+            auto answer = co_await std::move(reading);
+            year = std::move(answer.first);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // No expense figures this time; nothing to report.
+        }
+        if (mine == gen)
+            setExpenses(std::move(year));
+    }
+}

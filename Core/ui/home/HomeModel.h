@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Reminders.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The home screen's model: what the server answered for that screen (documents,
+// clients, expenses, invoices waiting for an allocation number, due reminders)
+// and the message of the last failed load. The screen works its figures out of
+// these (HomeFigures, homeAgeing, HomeShares) and offers load() again beside
+// `error`.
+//
+// Made, it takes recent answers from the transport's cache (peeks, no request),
+// so the first draw needs no network. load() reads everything again: the
+// documents first, the rest side by side, and hands the VAT-report reminder to
+// the application model. Only the latest load started applies its answers; an
+// overtaken one is dropped. Main thread only; observed fields signal only real
+// changes; the model's tasks end with it.
+class HomeModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HomeModel(AppModel &app, QObject *parent = nullptr);
+    ~HomeModel() override;
+
+    const std::optional<QList<Doc>> &docs() const { return docs_; }
+    const std::optional<QList<Client>> &clientList() const { return clientList_; }
+    // The clients that are not archived; absent with the list.
+    const std::optional<qint64> &clients() const { return clients_; }
+    const std::optional<QList<Expense>> &expenses() const { return expenses_; }
+    const std::optional<QList<Expense>> &recentExp() const { return recentExp_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool clientsFailed() const { return clientsFailed_; }
+    const std::optional<QList<Doc>> &allocs() const { return allocs_; }
+    const std::optional<Reminders> &reminders() const { return reminders_; }
+
+    // Starts a load and returns at once.
+    void load();
+
+    // The wait before the clients are asked a second time.
+    static constexpr int CLIENTS_RETRY_MS = 1500;
+
+Q_SIGNALS:
+    void docsChanged();
+    void clientListChanged();
+    void clientsChanged();
+    void expensesChanged();
+    void recentExpChanged();
+    void errorChanged();
+    void clientsFailedChanged();
+    void allocsChanged();
+    void remindersChanged();
+
+private:
+    template<class T>
+    void assign(T &field, T value, void (HomeModel::*changed)());
+    void setDocs(std::optional<QList<Doc>> value);
+    void setClientList(std::optional<QList<Client>> value); // counts `clients` too
+    void setExpenses(std::optional<QList<Expense>> value);
+    void setRecentExp(std::optional<QList<Expense>> value);
+    void setError(std::optional<QString> value);
+    void setClientsFailed(bool value);
+    void setAllocs(std::optional<QList<Doc>> value);
+    void setReminders(std::optional<Reminders> value);
+
+    Task<void> loadTask(qint64 gen);
+    Task<std::optional<QList<Client>>> clientsOrNil();
+    Task<std::optional<QList<Doc>>> allocsOrNil();
+    Task<std::optional<QList<Expense>>> recentExpOrNil();
+    Task<std::optional<Reminders>> remindersOrNil();
+
+    AppModel &app;
+    std::optional<QList<Doc>> docs_;
+    std::optional<QList<Client>> clientList_;
+    std::optional<qint64> clients_;
+    std::optional<QList<Expense>> expenses_;
+    std::optional<QList<Expense>> recentExp_;
+    std::optional<QString> error_;
+    bool clientsFailed_ = false;
+    std::optional<QList<Doc>> allocs_;
+    std::optional<Reminders> reminders_;
+
+    qint64 gen = 0; // the latest load started
+    TaskScope tasks;
+};

@@ -1,0 +1,70 @@
+#include "Core/ui/lists/ItemsModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
+ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    items_ = app.apiClient().peek([](BixolApi &a) { return a.items(); });
+}
+
+ItemsModel::~ItemsModel()
+{
+    tasks.close();
+    tasks.join();
+}
+
+void ItemsModel::setItems(std::optional<QList<Item>> value)
+{
+    assignChanged(*this, items_, std::move(value), &ItemsModel::itemsChanged);
+}
+
+void ItemsModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &ItemsModel::errorChanged);
+}
+
+void ItemsModel::load()
+{
+    const qint64 mine = ++gen;
+    tasks.start([this, mine]() { return loadTask(mine); });
+}
+
+Task<void> ItemsModel::loadTask(qint64 mine)
+{
+    setError(std::nullopt);
+    try {
+        auto reading = app.apiClient().items();
+        QList<Item> list = co_await std::move(reading);
+        if (mine == gen)
+            setItems(std::move(list));
+    } catch (const ApiException &e) {
+        if (mine == gen)
+            setError(userMessage(e));
+    }
+}
+
+QList<Item> matching(const QList<Item> &items, const QString &query)
+{
+    const QStringList forms = searchQs(query);
+    if (forms.isEmpty())
+        return items;
+    QList<Item> kept;
+    for (const Item &item : items) {
+        const QString name = searchBare(item.name);
+        const QString description = searchBare(item.description);
+        const QString sku = searchBare(item.sku).toLower();
+        for (const QString &form : forms) {
+            if (searchContains(name, form, Qt::CaseInsensitive)
+                || searchContains(description, form, Qt::CaseInsensitive) || sku.startsWith(form.toLower())) {
+                kept.append(item);
+                break;
+            }
+        }
+    }
+    return kept;
+}

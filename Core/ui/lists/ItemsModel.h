@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Item.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The catalog page's model: the business's items, taken from a recent answer at
+// creation (a peek, no request) and read afresh by load(). A failed load keeps
+// the items and shows its message in `error`; the next load clears it when it
+// starts. Only the latest load started applies its answer. Main thread only.
+class ItemsModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ItemsModel(AppModel &app, QObject *parent = nullptr);
+    ~ItemsModel() override;
+
+    const std::optional<QList<Item>> &items() const { return items_; }
+    const std::optional<QString> &error() const { return error_; }
+    // Set by the page before its first load, so that it loads once.
+    bool started = false;
+
+    // Starts a load and returns at once.
+    void load();
+
+Q_SIGNALS:
+    void itemsChanged();
+    void errorChanged();
+
+private:
+    void setItems(std::optional<QList<Item>> value);
+    void setError(std::optional<QString> value);
+    Task<void> loadTask(qint64 mine);
+
+    AppModel &app;
+    std::optional<QList<Item>> items_;
+    std::optional<QString> error_;
+    qint64 gen = 0;
+    TaskScope tasks;
+};
+
+// The catalog's text search: items whose name or description (without quote
+// marks, any case) contains a search form of the query, or whose code begins
+// with it; a form is also tried as typed on the other keyboard layout. A blank
+// query keeps every item. Input order, nothing ranked.
+QList<Item> matching(const QList<Item> &items, const QString &query);

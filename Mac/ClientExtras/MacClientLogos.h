@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Core/Task.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class BixolApi;
+
+// The process-wide cache of client logos, so that a client badge shows a known
+// logo in its first frame. Entries are keyed by client and logo revision, so a
+// changed logo is a new entry and an old image never stands for a new revision.
+// A load tries memory, then a file under the user's cache folder
+// ("Pelvo/client-logos"), then the server, and keeps what it gets in memory and
+// on disk; loads of one key share one fetch. Signing out empties memory and disk
+// (install() puts the clearing into the session's reset at start).
+//
+// A file is named by an injective encoding of its key (the client id's UTF-8
+// bytes in hex, "-", the revision), so no server id can name a path outside the
+// folder or share a file with another. A load started before a clear keeps
+// nothing: neither its image in memory nor its file.
+//
+// Main thread only. Images are decoded with QImageReader's own allocation limit.
+//
+//   if (auto image = MacClientLogos::cached(client.id, client.logo)) ...
+//   std::optional<QImage> image = co_await MacClientLogos::load(api, client.id, client.logo);
+namespace MacClientLogos {
+
+// Puts clear() into ClientLogoCache::forget (once; the first load does it too).
+void install();
+
+// The image in memory for the key; touches neither disk nor server.
+std::optional<QImage> cached(const QString &id, qint64 rev);
+
+// The logo, or nothing when there is none or it cannot be had. Never fails; a
+// cancelled caller stops waiting, the fetch goes on for the others.
+Task<std::optional<QImage>> load(BixolApi &api, QString id, qint64 rev);
+
+// Empties memory, drops the fetches under way and removes the folder.
+void clear();
+
+// The folder of the files; empty when the system names no cache location.
+QString folder();
+// A key's file name inside the folder.
+QString fileName(const QString &id, qint64 rev);
+
+} // namespace MacClientLogos

@@ -1,0 +1,310 @@
+#include "tests/server/DemoHome.h"
+
+#include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+const DemoHome::Route DemoHome::ROUTES[] = {
+    {"GET", "/api/clients", &DemoHome::clients},
+    {"GET", "/api/allocation-only", &DemoHome::allocations},
+    {"GET", "/api/reports/reminders", &DemoHome::reminders},
+    {"GET", "/api/items", &DemoHome::items},
+    {"GET", "/api/payments", &DemoHome::payments},
+    {"GET", "/api/suppliers", &DemoHome::suppliers},
+    {"GET", "/api/bank/accounts", &DemoHome::bankAccounts},
+    {"GET", "/api/bank/transactions", &DemoHome::bankTransactions},
+    {"POST", "/api/bank/transactions/*", &DemoHome::bankChange},
+};
+
+namespace {
+
+ScriptedReply homeOk(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+ScriptedReply homeSignedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
+}
+
+QString dayText(qint64 daysAgo)
+{
+    return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+struct DemoClient
+{
+    const char *id;
+    const char *name;
+    qint64 logo; // the logo's revision; 0: none
+    const char *colour;
+};
+
+const DemoClient HOME_CLIENTS[] = {
+    {"c-demo-1", "לקוח הדגמה", 2, "blue"},
+    {"c-demo-2", "לקוחה שנייה", 0, nullptr},
+    {"c-demo-3", "מאפיית השכונה בע״מ", 1, "green"},
+    {"c-demo-4", "דנה כהן - עיצוב פנים", 3, "orange"},
+    {"c-demo-5", "גלבוע הנדסה", 0, nullptr},
+};
+
+// Small round logos, PNG.
+QByteArray logoBytes(const QByteArray &colour)
+{
+    static const QHash<QByteArray, QByteArray> LOGOS = {
+        {"blue", "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAYAAABzenr0AAAAZ0lEQVR42u3X0Q0AEAxF0Q5jPXvaigGEoNo+8SS+7/miFXntpFzq7IZETTGncTVCG1ZBbse3EFbxZUQowDo+RXjFh4i/Ad7xDkEAAQSEA/gSQgDCv2NORDBDKcRYDrGYwKxmEMup5Wn0wI57CkkHgwAAAABJRU5ErkJggg=="},
+        {"orange", "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAYAAABzenr0AAAAZUlEQVR42u3XsQ0AIAhEUfZvHBkHMBIVgTOeifV/lYLIa0ebqHVLoqGY07gb4Q27ILfjW4io+DKiFBAdNxFZ8Snib0B2fEAQQAAB5QC+hBCA8u+YExHMUAoxlkMsJjCrGcRyGnk6POEixjfpjLAAAAAASUVORK5CYII="},
+        {"green", "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAYAAABzenr0AAAAZ0lEQVR42u3X0Q0AEAxF0Q5lE0vakgGEoNo+8SS+7/miFXntpJLr7IZETTGncTVCG1ZBbse3EFbxZUQowDo+RXjFh4i/Ad7xDkEAAQSEA/gSQgDCv2NORDBDKcRYDrGYwKxmEMup5WnfEhkDlhxf5wAAAABJRU5ErkJggg=="},
+    };
+    return QByteArray::fromBase64(LOGOS.value(colour));
+}
+
+QJsonObject document(const QString &id, const char *type, const char *typeName, const char *status, int number,
+                     qint64 daysAgo, std::optional<qint64> dueIn, const DemoClient &client, double net,
+                     double paid, const char *currency = "ILS", double rate = 1)
+{
+    const double vat = QByteArray(type) == "receipt" ? 0 : net * 0.18;
+    const double total = QByteArray(type) == "receipt" ? 0 : net + vat;
+    QJsonObject o{{"id", id},
+                  {"type", type},
+                  {"typeName", QString::fromUtf8(typeName)},
+                  {"status", status},
+                  {"number", number},
+                  {"numberText", QString::number(number)},
+                  {"issueDate", dayText(daysAgo)},
+                  {"clientId", client.id},
+                  {"clientName", QString::fromUtf8(client.name)},
+                  {"currency", currency},
+                  {"currencyRate", QString::number(rate)},
+                  {"subtotal", money(net)},
+                  {"vatTotal", money(vat)},
+                  {"total", money(total)},
+                  {"paidTotal", money(paid)}};
+    if (dueIn)
+        o.insert("dueDate", QDate::currentDate().addDays(*dueIn).toString(Qt::ISODate));
+    return o;
+}
+
+QJsonObject bankTx(int i)
+{
+    static const char *names[] = {"העברה מלקוח הדגמה", "חברת החשמל", "משכורת", "גני הדר בע״מ", "עמלת בנק",
+                                  "Northwind Ltd", "ארנונה", "הפקדת שיק"};
+    const bool credit = i % 3 != 1;
+    return QJsonObject{{"id", QStringLiteral("tx-%1").arg(i)},
+                       {"date", dayText(i / 2)},
+                       {"name", QString::fromUtf8(names[i % 8])},
+                       {"description", QStringLiteral("אסמכתא %1").arg(4100 + i)},
+                       {"type", credit ? "credit" : "debit"},
+                       {"amount", money(120 + (i * 173) % 4200)},
+                       {"accountId", i % 2 ? "acc-1" : "acc-2"},
+                       {"classification", "business"}};
+}
+
+constexpr int BANK_TXS = 120;
+
+} // namespace
+
+DemoHome::DemoHome(const DemoService &demo) : demo(demo) {}
+
+void DemoHome::install(TestServer &server)
+{
+    for (const Route &route : ROUTES) {
+        const Answer answer = route.answer;
+        server.on(route.method, route.pattern,
+                  [this, answer](const RecordedRequest &request) { return (this->*answer)(request); });
+    }
+    // Other parts of the demo answer under "/api/clients/" too: this one takes the logos.
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &request) -> std::optional<ScriptedReply> {
+        if (!request.path().endsWith("/logo"))
+            return std::nullopt;
+        return logo(request);
+    });
+}
+
+std::optional<QString> DemoHome::businessOf(const RecordedRequest &request) const
+{
+    return demo.businessOf(request);
+}
+
+bool DemoHome::inFirst(const RecordedRequest &request) const
+{
+    return businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);
+}
+
+ScriptedReply DemoHome::clients(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request)) {
+        qint64 number = 1;
+        for (const DemoClient &c : HOME_CLIENTS) {
+            QJsonObject o{{"id", c.id}, {"number", number++}, {"name", QString::fromUtf8(c.name)}, {"logo", c.logo}};
+            if (QByteArray(c.id) == "c-demo-1")
+                o.insert("email", "client@example.com");
+            list.append(o);
+        }
+    }
+    return homeOk(QJsonObject{{"clients", list}});
+}
+
+ScriptedReply DemoHome::logo(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    const QList<QByteArray> parts = request.path().split('/'); // "", "api", "clients", id, "logo"
+    if (parts.size() == 5 && parts[4] == "logo" && inFirst(request)) {
+        for (const DemoClient &c : HOME_CLIENTS) {
+            if (parts[3] == c.id && c.colour)
+                return ScriptedReply::bytes(200, logoBytes(c.colour), "image/png");
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
+}
+
+ScriptedReply DemoHome::allocations(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request))
+        list.append(document("d-demo-alloc", "tax_invoice", "חשבונית מס", "issued", 1090, 4, 26, HOME_CLIENTS[2], 26000, 0));
+    return homeOk(QJsonObject{{"items", list}});
+}
+
+ScriptedReply DemoHome::reminders(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    if (!inFirst(request))
+        return homeOk(QJsonObject());
+    const QDate today = QDate::currentDate();
+    const QDate from = QDate(today.year(), today.month(), 1).addMonths(-2);
+    const QDate to = QDate(today.year(), today.month(), 1).addDays(-1);
+    return homeOk(QJsonObject{{"vat", QJsonObject{{"from", from.toString(Qt::ISODate)},
+                                                  {"to", to.toString(Qt::ISODate)},
+                                                  {"due", QDate(today.year(), today.month(), 15).toString(Qt::ISODate)},
+                                                  {"dueOnline", QDate(today.year(), today.month(), 23).toString(Qt::ISODate)},
+                                                  {"amount", "4210.50"}}}});
+}
+
+ScriptedReply DemoHome::items(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request)) {
+        // The two the editor's drafts use come first (DemoDrafts).
+        list.append(QJsonObject{{"id", DemoDrafts::FIRST_ITEM}, {"name", "שעת עיצוב"}, {"sku", "D-1"}, {"unitPrice", "250"}});
+        list.append(QJsonObject{{"id", "i-demo-2"}, {"name", "לוגו"}, {"sku", "L-1"}, {"unitPrice", "1500"},
+                                {"grossUnitPrice", "1770"}});
+        list.append(QJsonObject{{"id", "i-1"}, {"name", "ייעוץ שיווקי"}, {"sku", "CON-1"}, {"unitPrice", "600"}});
+        list.append(QJsonObject{{"id", "i-2"}, {"name", "צילום מוצרים"}, {"description", "יום צילום בסטודיו"}, {"unitPrice", "1800"}});
+        list.append(QJsonObject{{"id", "i-3"}, {"name", "תחזוקה חודשית"}, {"sku", "MNT"}, {"unitPrice", "4200"}});
+    }
+    return homeOk(QJsonObject{{"items", list}});
+}
+
+ScriptedReply DemoHome::payments(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request)) {
+        list.append(QJsonObject{{"documentId", "d-demo-r0"}, {"typeName", "קבלה"}, {"number", "1003"},
+                                {"clientName", QString::fromUtf8(HOME_CLIENTS[4].name)}, {"methodKey", "transfer"},
+                                {"methodName", "העברה בנקאית"}, {"paidDate", dayText(1)}, {"amount", "950"}, {"amountIls", "950"}});
+        list.append(QJsonObject{{"documentId", "d-demo-r3"}, {"typeName", "קבלה"}, {"number", "1010"},
+                                {"clientName", QString::fromUtf8(HOME_CLIENTS[4].name)}, {"methodKey", "bit"},
+                                {"methodName", "ביט"}, {"paidDate", dayText(91)}, {"amount", "1070"}, {"amountIls", "1070"}});
+    }
+    return homeOk(QJsonObject{{"payments", list}, {"total", inFirst(request) ? "2020" : "0"}, {"topMethod", "transfer"}});
+}
+
+ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request)) {
+        list.append(QJsonObject{{"name", "חברת החשמל"}, {"count", 6}, {"net", "3120"}});
+        list.append(QJsonObject{{"name", "משרד ורד"}, {"count", 6}, {"net", "4870"}});
+        list.append(QJsonObject{{"name", "בזק"}, {"count", 6}, {"net", "1260"}});
+    }
+    return homeOk(QJsonObject{{"suppliers", list}});
+}
+
+ScriptedReply DemoHome::bankAccounts(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    QJsonArray list;
+    if (inFirst(request)) {
+        list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
+                                {"nickname", "עסקי"}, {"businessOnly", true}, {"transactions", BANK_TXS / 2}});
+        list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
+                                {"nickname", "משותף"}, {"transactions", BANK_TXS / 2}});
+    }
+    return homeOk(QJsonObject{{"accounts", list}});
+}
+
+ScriptedReply DemoHome::bankTransactions(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    const QUrlQuery query(QString::fromUtf8(request.query()));
+    QList<QJsonObject> all;
+    if (inFirst(request)) {
+        const QString q = query.queryItemValue("q", QUrl::FullyDecoded);
+        for (int i = 0; i < BANK_TXS; ++i) {
+            QJsonObject tx = changedTx.value(QStringLiteral("tx-%1").arg(i), bankTx(i));
+            if (q.isEmpty() || tx.value("name").toString().contains(q) || tx.value("description").toString().contains(q))
+                all.append(tx);
+        }
+    }
+    double credit = 0;
+    double debit = 0;
+    QJsonObject days;
+    for (const QJsonObject &tx : std::as_const(all)) {
+        (tx.value("type").toString() == "credit" ? credit : debit) += tx.value("amount").toString().toDouble();
+        const QString day = tx.value("date").toString();
+        days.insert(day, days.value(day).toInt() + 1);
+    }
+    const int offset = std::max(0, query.queryItemValue("offset").toInt());
+    const int limit = std::max(1, query.queryItemValue("limit").toInt());
+    QJsonArray rows;
+    for (int i = offset; i < all.size() && i < offset + limit; ++i)
+        rows.append(all[i]);
+    return homeOk(QJsonObject{{"transactions", rows}, {"total", int(all.size())}, {"credit", money(credit)},
+                              {"debit", money(debit)}, {"days", days}});
+}
+
+ScriptedReply DemoHome::bankChange(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return homeSignedOut();
+    const QString id = QString::fromUtf8(request.path().mid(QByteArray("/api/bank/transactions/").size()));
+    const int index = id.startsWith("tx-") ? id.mid(3).toInt() : -1;
+    if (!inFirst(request) || index < 0 || index >= BANK_TXS)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
+    QJsonObject tx = changedTx.value(id, bankTx(index));
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    for (auto it = body.begin(); it != body.end(); ++it)
+        tx.insert(it.key(), it.value());
+    changedTx.insert(id, tx);
+    return homeOk(QJsonObject{{"transaction", tx}});
+}

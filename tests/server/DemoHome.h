@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo's data for the home screen, the client card's overview and logos and
+// the lists: in the first demo business, clients with logo revisions and their
+// small logo images ("/api/clients/<id>/logo?v=<revision>"), invoices waiting for
+// an allocation number, reminders with a VAT report due, items, payments,
+// suppliers, bank accounts and pages of transactions with counts and sums. The
+// business's documents and expenses are DemoDocs'. The second demo business has
+// issued nothing (the home's sample mode).
+//
+// Every endpoint is one row of ROUTES, installed after the demo's own rows (so
+// its clients list answers from here). Handlers run on the server's
+// thread, one at a time, like the demo's.
+class DemoHome
+{
+public:
+    explicit DemoHome(const DemoService &demo);
+
+    void install(TestServer &server);
+
+private:
+    using Answer = ScriptedReply (DemoHome::*)(const RecordedRequest &);
+    struct Route {
+        const char *method;
+        const char *pattern;
+        Answer answer;
+    };
+    static const Route ROUTES[];
+
+    ScriptedReply clients(const RecordedRequest &request);
+    ScriptedReply logo(const RecordedRequest &request);
+    ScriptedReply allocations(const RecordedRequest &request);
+    ScriptedReply reminders(const RecordedRequest &request);
+    ScriptedReply items(const RecordedRequest &request);
+    ScriptedReply payments(const RecordedRequest &request);
+    ScriptedReply suppliers(const RecordedRequest &request);
+    ScriptedReply bankAccounts(const RecordedRequest &request);
+    ScriptedReply bankTransactions(const RecordedRequest &request);
+    ScriptedReply bankChange(const RecordedRequest &request);
+
+    // The business of the request's session: nothing when signed out.
+    std::optional<QString> businessOf(const RecordedRequest &request) const;
+    bool inFirst(const RecordedRequest &request) const;
+
+    const DemoService &demo;
+    QHash<QString, QJsonObject> changedTx; // bank transactions changed in this run, by id
+};
