@@ -12,6 +12,7 @@
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
@@ -58,6 +59,8 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m, &DocsModel::docsChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::olderChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
+    connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
+    connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
     redraw();
     // The first appearance loads once per model; later appearances do not.
@@ -238,6 +241,17 @@ void MDocsList::redraw()
         }
         table->setRows(now);
         table->setSel(picks);
+        // Older pages are offered on the income screen only, while the server holds more.
+        if (!draftsOnly && m->more()) {
+            auto *older = qobject_cast<MDeskSmallBtn *>(table->footer());
+            if (!older) {
+                older = new MDeskSmallBtn(QString(), std::nullopt, false, false, [this] { m->loadOlder(); });
+                table->setFooter(older);
+            }
+            older->setTitle(m->loadingOlder() ? QStringLiteral("טוענים…") : QStringLiteral("מסמכים ישנים יותר"));
+        } else if (table->footer()) {
+            table->setFooter(nullptr);
+        }
     }
     const QString line = shown ? statusLine(now, picked()) : QString();
     if (line != status) {

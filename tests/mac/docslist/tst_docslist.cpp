@@ -6,6 +6,7 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskSearch.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Shell/MRouter.h"
@@ -127,6 +128,33 @@ private Q_SLOTS:
         for (const Doc &d : drafts.list())
             QCOMPARE(d.status, QStringLiteral("draft"));
         QVERIFY(!drafts.list().isEmpty());
+        QVERIFY(!static_cast<MDeskTable *>(drafts.content())->footer());
+
+    }
+
+    // A server holding an older page: the footer button brings it, on the income
+    // screen only.
+    void olderPages()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/documents",
+                    json(R"({"documents":[{"id":"d1","type":"tax_invoice","status":"issued","total":"100"}],"more":true,"next":"c1"})"));
+        f.server.on("GET", "/api/documents?limit=2000&before=c1",
+                    json(R"({"documents":[{"id":"d2","type":"tax_invoice","status":"issued","total":"50"}],"more":false,"next":""})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        QVERIFY(until([&] { return income.list().size() == 1 && income.model().more(); }));
+        auto *table = qobject_cast<MDeskTable *>(income.content());
+        QVERIFY(table);
+        auto *older = qobject_cast<MDeskSmallBtn *>(table->footer());
+        QVERIFY(older);
+        QCOMPARE(older->title(), QStringLiteral("מסמכים ישנים יותר"));
+        older->click();
+        QVERIFY(until([&] { return income.list().size() == 2; }));
+        QVERIFY(!table->footer()); // no more pages
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
     }
 
     void shots()
