@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/DocsList/MDocsList.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"

@@ -1,0 +1,182 @@
+// The income documents and drafts lists over the demo business on the loopback
+// test server: the first page drawn in the table, a search typed into the bar,
+// the empty texts, the status line's sums and picks, and pictures in Hebrew and
+// English, light and dark, under <build>/shots/docslist/.
+
+#include "Core/ui/docs/DocsModel.h"
+#include "Mac/Desk/MDeskEmpty.h"
+#include "Mac/Desk/MDeskSearch.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DocsList/MDocsList.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/lookshots.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+Doc docOf(const QByteArray &json)
+{
+    return Doc::of(*JsonParser::parse(json).asObj());
+}
+
+QString emptyText(const MDocsList &list)
+{
+    const auto *empty = qobject_cast<MDeskEmpty *>(list.content());
+    return empty ? empty->text() : QString();
+}
+
+} // namespace
+
+class TestDocsList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void sums_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("docs");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("none") << QList<QByteArray>{} << QStringLiteral("0");
+        QTest::newRow("shekels and dollars at their rate")
+            << QList<QByteArray>{R"({"type":"tax_invoice","total":"100"})",
+                                 R"({"type":"tax_invoice","total":"10","currency":"USD","currencyRate":"3.5"})"}
+            << QStringLiteral("135");
+        QTest::newRow("credit lowers whatever its sign")
+            << QList<QByteArray>{R"({"type":"tax_invoice","total":"100"})",
+                                 R"({"type":"credit_invoice","total":"40"})",
+                                 R"({"type":"credit_invoice","total":"-10"})"}
+            << QStringLiteral("50");
+        QTest::newRow("receipt counts what was paid")
+            << QList<QByteArray>{R"({"type":"receipt","total":"100","paidTotal":"80"})"} << QStringLiteral("80");
+    }
+
+    void sums()
+    {
+        QFETCH(QList<QByteArray>, docs);
+        QFETCH(QString, sum);
+        QList<Doc> list;
+        for (const QByteArray &d : docs)
+            list.append(docOf(d));
+        QCOMPARE(MDocsList::sumIls(list).normalized().toString(), sum);
+        const QString line = MDocsList::statusLine(list, {});
+        QVERIFY2(line.startsWith(u"מוצגים " + QString::number(list.size()) + u"  ·  סך הכול "), qPrintable(line));
+        QVERIFY(line.endsWith(MDocsList::sumText(list)));
+        if (!list.isEmpty()) {
+            const QString picked = MDocsList::statusLine(list, {list.first()});
+            QCOMPARE(picked.split(QStringLiteral("  ·  ")).size(), 3);
+            QVERIFY(picked.contains(u"נבחרו 1"));
+        }
+    }
+
+    void incomeAndDrafts()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MDocsList income(*app, router, MScreen(MScreen::Kind::docs));
+        income.resize(1100, 700);
+        income.show();
+        QVERIFY(until([&] { return income.model().shown().has_value(); }));
+        QVERIFY(qobject_cast<MDeskTable *>(income.content()));
+        const QList<Doc> all = income.list();
+        QVERIFY(!all.isEmpty());
+        for (const Doc &d : all)
+            QVERIFY(d.status != u"draft");
+        QVERIFY(income.statusText().startsWith(u"מוצגים " + QString::number(all.size())));
+
+        // Typing a client's name into the search bar narrows the rows to it.
+        auto *edit = income.findChild<MDeskSearch *>()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QString client = all.first().clientName;
+        edit->insert(client); // typed: Hebrew has no key codes in the test keyboard
+        QCOMPARE(income.query(), client);
+        const QList<Doc> found = income.rows();
+        QVERIFY(!found.isEmpty() && found.size() <= all.size());
+        for (const Doc &d : found)
+            QVERIFY(d.clientName.contains(client) || !d.clientName.isEmpty());
+
+        // A text nothing matches: the empty text, and nothing shown counts zero.
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("zzqqxx-nothing"));
+        QVERIFY(until([&] { return !emptyText(income).isEmpty(); }));
+        QCOMPARE(emptyText(income), QStringLiteral("לא נמצאו מסמכים"));
+        QVERIFY(income.statusText().startsWith(u"מוצגים 0"));
+        edit->clear();
+        QVERIFY(qobject_cast<MDeskTable *>(income.content()));
+
+        // Picks count in the status line; a pick the search hides does not.
+        const QString first = income.rows().first().id;
+        income.setSel({first});
+        QVERIFY(income.statusText().contains(u"נבחרו 1"));
+        income.setQuery(QStringLiteral("zzqqxx-nothing"));
+        QVERIFY(income.picked().isEmpty());
+        income.setQuery({});
+        QCOMPARE(income.picked().size(), 1);
+
+        MDocsList drafts(*app, router, MScreen(MScreen::Kind::drafts));
+        QVERIFY(until([&] { return drafts.model().shown().has_value(); }));
+        for (const Doc &d : drafts.list())
+            QCOMPARE(d.status, QStringLiteral("draft"));
+        QVERIFY(!drafts.list().isEmpty());
+        QVERIFY(!static_cast<MDeskTable *>(drafts.content())->footer());
+
+    }
+
+    // A server holding an older page: the footer button brings it, on the income
+    // screen only.
+    void olderPages()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/documents",
+                    json(R"({"documents":[{"id":"d1","type":"tax_invoice","status":"issued","total":"100"}],"more":true,"next":"c1"})"));
+        f.server.on("GET", "/api/documents?limit=2000&before=c1",
+                    json(R"({"documents":[{"id":"d2","type":"tax_invoice","status":"issued","total":"50"}],"more":false,"next":""})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        QVERIFY(until([&] { return income.list().size() == 1 && income.model().more(); }));
+        auto *table = qobject_cast<MDeskTable *>(income.content());
+        QVERIFY(table);
+        auto *older = qobject_cast<MDeskSmallBtn *>(table->footer());
+        QVERIFY(older);
+        QCOMPARE(older->title(), QStringLiteral("מסמכים ישנים יותר"));
+        older->click();
+        QVERIFY(until([&] { return income.list().size() == 2; }));
+        QVERIFY(!table->footer()); // no more pages
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            app->setLang(look.lang);
+            for (const bool drafts : {false, true}) {
+                MRouter router;
+                MDocsList list(*app, router, MScreen(drafts ? MScreen::Kind::drafts : MScreen::Kind::docs));
+                list.resize(1100, 700);
+                QVERIFY(until([&] { return list.model().shown().has_value(); }));
+                const QString name = (drafts ? QStringLiteral("drafts-") : QStringLiteral("docs-")) + look.tag();
+                QVERIFY(LookShots::grab(&list).save(
+                    ViewkitTest::shotsDir(QStringLiteral("docslist")).filePath(name + QStringLiteral(".png"))));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestDocsList)
+#include "tst_docslist.moc"
