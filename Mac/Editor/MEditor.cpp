@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -59,7 +60,7 @@ MEditor::MEditor(AppModel &app, MRouter &router, const MScreen &screen, QWidget 
 
 MEditor::~MEditor()
 {
-    tasks.close();
+    tasks.release(); // an issue under way finishes after the page, guarded
 }
 
 void MEditor::build()
@@ -370,21 +371,28 @@ void MEditor::sendLine(bool)
 void MEditor::issueNow()
 {
     bar->setText(QString());
-    tasks.start([this]() -> Task<void> {
-        auto issuing = editor->issue();
-        const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
-        switch (outcome.kind) {
-        case EditorModel::IssueOutcome::Kind::Issued:
-        case EditorModel::IssueOutcome::Kind::IssuedAllocationOpen:
-            app.toast(outcome.text);
-            router.replace(MScreen::doc(editor->docId()));
-            co_return;
-        case EditorModel::IssueOutcome::Kind::Failed:
-        case EditorModel::IssueOutcome::Kind::NoVat:
-            bar->setText(outcome.text);
-            co_return;
-        }
-    });
+    tasks.start([this] { return issueTask(); });
+}
+
+Task<void> MEditor::issueTask()
+{
+    const QPointer<MEditor> self(this);
+    const std::shared_ptr<EditorModel> model = editor; // the model outlives a page that goes
+    auto issuing = model->issue();
+    const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
+    if (!self)
+        co_return;
+    switch (outcome.kind) {
+    case EditorModel::IssueOutcome::Kind::Issued:
+    case EditorModel::IssueOutcome::Kind::IssuedAllocationOpen:
+        app.toast(outcome.text);
+        router.replace(MScreen::doc(model->docId())); // this page goes: nothing of it after
+        co_return;
+    case EditorModel::IssueOutcome::Kind::Failed:
+    case EditorModel::IssueOutcome::Kind::NoVat:
+        bar->setText(outcome.text);
+        co_return;
+    }
 }
 
 QString MEditor::barText() const

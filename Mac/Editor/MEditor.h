@@ -61,6 +61,7 @@ public:
     void issueNow();
 
 private:
+    Task<void> issueTask();
     void build();
     void bind();
     void showLoad();

@@ -2,6 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Editor/MEditor.h"
+#include "Mac/Screens/MDraftLinks.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"

@@ -31,7 +31,7 @@ class MScreen;
 /*  kind            payload       title                                      navKey          screen               identity    factory */ \
   X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       placeholder) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       placeholder) \
-  X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       placeholder) \
+  X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDraftLinks>) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       placeholder) /* document id */ \
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView)  /* draft id; none: a new document */ \
   X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       placeholder) \

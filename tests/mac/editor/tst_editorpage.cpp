@@ -12,6 +12,7 @@
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/RubikFont.h"
+#include "Mac/Screens/MDraftLinks.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Theme.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void issueOutcomes();
     void leavingSendsUnsentEdit();
     void shots();
+    void draftLinksOpenEditor();
 };
 
 void TestEditorPage::loadsAndSavesTypedTitle()
@@ -249,6 +251,25 @@ void TestEditorPage::shots()
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
+}
+
+void TestEditorPage::draftLinksOpenEditor()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/documents",
+                   ScriptedReply::json(200, QByteArrayLiteral(
+                       R"({"documents":[{"id":"x1","type":"tax_invoice","status":"issued","typeName":"a","total":"1"},)"
+                       R"({"id":"d7","type":"quote","status":"draft","typeName":"q","clientName":"c","total":"1"}],)"
+                       R"("more":false,"next":""})")));
+    MRouter router;
+    MDraftLinks links(fx.app(), router);
+    links.show();
+    QVERIFY(until([&] { return links.links() == 1; }, 5000));
+    auto *open = links.findChild<MBtn *>();
+    QVERIFY(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(router.current().top(), MScreen::editor(QStringLiteral("d7")));
 }
 
 QTEST_MAIN(TestEditorPage)
