@@ -2,6 +2,7 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/DocsList/MDocsList.h"
+#include "Mac/Editor/MEditor.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
@@ -47,6 +48,14 @@ QString addonScreen(const MScreen &screen)
     if (kind == u"zap")
         return QStringLiteral("MZapAddon");
     return QStringLiteral("MStoreAddon");
+}
+
+// A draft opens in the editor; a new document starts in the wizard, still to come.
+QWidget *editorView(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    if (screen.text())
+        return new MEditor(app, router, screen);
+    return placeholder(app, router, screen);
 }
 
 QString editorScreen(const MScreen &screen)
