@@ -4,6 +4,7 @@
 #include "Mac/SignIn/MBusinessRow.h"
 #include "Mac/SignIn/MPickBusiness.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPickBusiness)
+PELVO_TEST_MAIN(TestPickBusiness)
 #include "tst_pickbusiness.moc"
