@@ -3,6 +3,9 @@
 
 #include "tests/TestMain.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -42,6 +45,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: no test class %s\n", argv[0], argv[1]);
         return usage(argv[0]);
     }
+    // Named after the class, as a program of its own would be after its file: what a
+    // test keeps under the application's name (QStandardPaths' test folders, say)
+    // stays its own while the folder's other classes run beside it.
+    QCoreApplication::setApplicationName(QString::fromLatin1(argv[1]));
     // The class's name leaves the arguments: QtTest would take it for a test function.
     std::vector<char *> args{argv[0]};
     args.insert(args.end(), argv + 2, argv + argc);
