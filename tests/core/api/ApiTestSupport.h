@@ -27,10 +27,16 @@
 #include <type_traits>
 #include <utility>
 
+// Everything here is the including file's own (an anonymous namespace): the files
+// of this folder build into one program, and each shows some records its own way.
+// The list, optional and pair forms and the runners below, made for one file, then
+// call that file's text forms, never another file's.
+namespace {
+
 // ---- Text forms of results ----
-// In the global namespace, so that the text forms of records that each test file
-// adds (beside the records, found by argument-dependent lookup) serve the list,
-// optional and pair forms too.
+// The text forms of records that each test file adds are static functions in the
+// global namespace, beside the records, found by argument-dependent lookup; so they
+// serve the list, optional and pair forms too.
 
 template<class T>
 QString show(const std::optional<T> &value);
@@ -268,6 +274,8 @@ inline void runEndpoint(const Endpoint &row)
 }
 
 } // namespace ApiTest
+
+} // namespace
 
 // The body of a table test: name_data() adds one row per endpoint of table(),
 // name() runs the row.

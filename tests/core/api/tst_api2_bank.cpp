@@ -4,6 +4,7 @@
 
 #include "core/api/ApiTestSupport.h"
 #include "core/models/SealFixtures.h"
+#include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/BankLockStore.h"
@@ -18,26 +19,26 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const CashAccount &a)
+static QString show(const CashAccount &a)
 {
     return a.id + u'|' + a.branch + u'|' + a.number;
 }
-QString show(const BankTx &t)
+static QString show(const BankTx &t)
 {
     return t.id + u'|' + t.name + u'|' + t.description;
 }
-QString show(const QMap<QString, QString> &m)
+static QString show(const QMap<QString, QString> &m)
 {
     QStringList parts;
     for (auto it = m.cbegin(); it != m.cend(); ++it)
         parts.append(it.key() + u'=' + it.value());
     return u'{' + parts.join(u',') + u'}';
 }
-QString show(const BankTxPage &p)
+static QString show(const BankTxPage &p)
 {
     QStringList days;
     for (auto it = p.days.cbegin(); it != p.days.cend(); ++it)
@@ -165,7 +166,7 @@ QList<Endpoint> bankTable()
 } // namespace
 
 // BankSuggest has no text form of its own; the table only needs the call to succeed.
-QString show(const BankSuggest &)
+static QString show(const BankSuggest &)
 {
     return QStringLiteral("{}");
 }
@@ -391,5 +392,5 @@ void TestApi2Bank::updateTransaction()
     QVERIFY(f.remembered("/api/clients/c1"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Bank)
+PELVO_TEST_GUILESS_MAIN(TestApi2Bank)
 #include "tst_api2_bank.moc"

@@ -2,12 +2,13 @@
 // one path segment, the logo as a file, and what writes forget.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/models/Client.h"
 
 using namespace ApiTest;
 
-QString show(const Client &c)
+static QString show(const Client &c)
 {
     return c.id + u'|' + c.name + u'|' + c.currency;
 }
@@ -158,5 +159,5 @@ void TestApi2Clients::dotIdNeverReachesAnotherPath()
     QCOMPARE(f.server.requestCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestApi2Clients)
+PELVO_TEST_GUILESS_MAIN(TestApi2Clients)
 #include "tst_api2_clients.moc"

@@ -2,6 +2,7 @@
 // Drive backup; and the check of addresses the server hands out to open.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/HttpFile.h"
@@ -11,40 +12,40 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const ApiKey &k)
+static QString show(const ApiKey &k)
 {
     return k.id + u'|' + show(k.scopes) + u"|exp=" + show(k.expiresAt);
 }
-QString show(const AIConnection &c)
+static QString show(const AIConnection &c)
 {
     return c.id + u'|' + c.app + u'|' + show(c.mine) + u'|' + show(c.canIssue) + u'|' + show(c.lastUsedAt);
 }
-QString show(const AIConnections &c)
+static QString show(const AIConnections &c)
 {
     return show(c.list) + u" url=" + c.url + u" issue=" + show(c.canIssue) + u" bank=" + show(c.canBank);
 }
-QString show(const ZapConnection &c)
+static QString show(const ZapConnection &c)
 {
     return c.id + u'|' + c.kind + u'|' + show(c.lastAction);
 }
-QString show(const ZapConnections &c)
+static QString show(const ZapConnections &c)
 {
     return show(c.list) + u" on=" + show(c.on) + u" zapier=" + c.zapierUrl + u" make=" + c.makeUrl;
 }
-QString show(const ShopifyOrder &o)
+static QString show(const ShopifyOrder &o)
 {
     return o.id + u' ' + o.status + u" amount=" + show(o.amount) + u" doc="
            + (o.document ? o.document->id : QStringLiteral("none"));
 }
-QString show(const CpaFile &f)
+static QString show(const CpaFile &f)
 {
     return f.id + u" vat=" + show(f.vatMonths);
 }
-QString show(const HttpFile &f)
+static QString show(const HttpFile &f)
 {
     QStringList left;
     for (const auto &[name, reason] : f.zipLeft)
@@ -52,11 +53,11 @@ QString show(const HttpFile &f)
     return show(f.bytes) + u" name=" + show(f.name) + u" mime=" + show(f.mime) + u" emailed=" + show(f.emailed)
            + u" failed=" + show(f.failed) + u" left=[" + left.join(u',') + u']';
 }
-QString show(const DriveStatus &d)
+static QString show(const DriveStatus &d)
 {
     return u"configured=" + show(d.configured) + u" pending=" + show(d.pending) + u" status=" + show(d.status);
 }
-QString show(const DriveFile &f)
+static QString show(const DriveFile &f)
 {
     return f.name + u'|' + show(f.url) + u'|' + f.status + u'|' + show(f.error);
 }
@@ -276,5 +277,5 @@ void TestApi2Connections::writesForgetTheirOwnFamily()
     QCOMPARE(left(), families);
 }
 
-QTEST_GUILESS_MAIN(TestApi2Connections)
+PELVO_TEST_GUILESS_MAIN(TestApi2Connections)
 #include "tst_api2_connections.moc"

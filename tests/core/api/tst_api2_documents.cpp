@@ -3,6 +3,7 @@
 // worth when the caller goes away, and the issue answer.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
@@ -13,11 +14,11 @@
 
 using namespace ApiTest;
 
-QString show(const Doc &d)
+static QString show(const Doc &d)
 {
     return d.id;
 }
-QString show(const DocPage &p)
+static QString show(const DocPage &p)
 {
     QString text = show(p.items);
     if (p.more)
@@ -26,19 +27,19 @@ QString show(const DocPage &p)
         text += u" next " + p.next;
     return text;
 }
-QString show(const DocDetail &d)
+static QString show(const DocDetail &d)
 {
     return u"detail " + d.doc.id;
 }
-QString show(const OpenNote &n)
+static QString show(const OpenNote &n)
 {
     return n.id + u'/' + n.number;
 }
-QString show(const LinkPlan &p)
+static QString show(const LinkPlan &p)
 {
     return u"plan " + p.token + u' ' + p.currency;
 }
-QString show(const DocShare &s)
+static QString show(const DocShare &s)
 {
     return s.text + u'|' + s.url + u'|' + s.payUrl + u'|' + s.payText;
 }
@@ -341,5 +342,5 @@ void TestApi2Documents::issuedAnswer()
     QVERIFY_THROWS_EXCEPTION(BixolApi::MissingInResponse, BixolApi::Issued::of(parsed(R"({"document":[]})")));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Documents)
+PELVO_TEST_GUILESS_MAIN(TestApi2Documents)
 #include "tst_api2_documents.moc"

@@ -2,6 +2,7 @@
 // received mail, shares, support links).
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/api/SupportWa.h"
@@ -14,35 +15,35 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const Expense &e)
+static QString show(const Expense &e)
 {
     return e.id;
 }
-QString show(const ExpenseTotals &t)
+static QString show(const ExpenseTotals &t)
 {
     return u"net=" + show(t.net) + u" count=" + show(t.count);
 }
-QString show(const std::shared_ptr<const PaymentsList> &p)
+static QString show(const std::shared_ptr<const PaymentsList> &p)
 {
     return QString::number(p->rows.size()) + u" rows total=" + show(p->total) + u" top=" + p->topMethod;
 }
-QString show(const Supplier &s)
+static QString show(const Supplier &s)
 {
     return s.name + u'|' + show(s.count) + u'|' + show(s.net);
 }
-QString show(const ExpenseCategory &c)
+static QString show(const ExpenseCategory &c)
 {
     return c.id + u'|' + show(c.taxCode) + u'|' + show(c.taxShare) + u'|' + show(c.vatShare);
 }
-QString show(const TaxSection &s)
+static QString show(const TaxSection &s)
 {
     return show(s.code) + u'|' + s.name + u'|' + show(s.group);
 }
-QString show(const ReceiptFile &f)
+static QString show(const ReceiptFile &f)
 {
     QStringList docs;
     for (const ReceiptDoc &d : f.docs)
@@ -50,11 +51,11 @@ QString show(const ReceiptFile &f)
     return u"upload=" + f.upload + u" pages=" + show(f.pages) + u" docs=[" + docs.join(u',') + u"] pending="
            + show(f.pending) + u" more=" + show(f.more);
 }
-QString show(const MailGroup &g)
+static QString show(const MailGroup &g)
 {
     return g.id + u'/' + g.channel;
 }
-QString show(const SupportWa &s)
+static QString show(const SupportWa &s)
 {
     return show(s.available) + u'|' + s.link + u'|' + s.web + u'|' + s.numberShown;
 }
@@ -177,5 +178,5 @@ void TestApi2Expenses::receiptFileDefaults()
              QStringLiteral("upload=u pages=1 docs=[1-1] pending=0 more=false"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Expenses)
+PELVO_TEST_GUILESS_MAIN(TestApi2Expenses)
 #include "tst_api2_expenses.moc"

@@ -3,6 +3,7 @@
 // prompts shared by calls that need the same step at the same time.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GravePrompts.h"
@@ -306,5 +307,5 @@ void TestApi2Grave::guardsARealWrite()
     QCOMPARE(prompter.shown[0].second->reason, QStringLiteral("נא להזין קוד"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Grave)
+PELVO_TEST_GUILESS_MAIN(TestApi2Grave)
 #include "tst_api2_grave.moc"

@@ -2,6 +2,7 @@
 // end, the batch steps, the automatic plan, and the files a document came from.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/AutoPlan.h"
@@ -10,32 +11,32 @@
 
 using namespace ApiTest;
 
-QString show(const ImportState &s)
+static QString show(const ImportState &s)
 {
     return u"state " + s.batch.id + u' ' + s.batch.status + (s.background ? u" background" : u"");
 }
-QString show(const ImportUploadOut &u)
+static QString show(const ImportUploadOut &u)
 {
     if (u.autoPlan)
         return u"auto of " + QString::number(u.autoPlan->items.size()) + (u.state ? u" and a state" : u"");
     return u.state ? show(*u.state) : QStringLiteral("nothing");
 }
-QString show(const UploadResume &r)
+static QString show(const UploadResume &r)
 {
     return r.uploadUrl + u" have=" + show(r.have) + u" size=" + show(r.size) + u" complete=" + show(r.complete);
 }
-QString show(const AutoPlan &p)
+static QString show(const AutoPlan &p)
 {
     QStringList items;
     for (const AutoItem &i : p.items)
         items.append(i.business + u':' + i.status);
     return u'[' + items.join(u',') + u']';
 }
-QString show(const ClientsFileReview &r)
+static QString show(const ClientsFileReview &r)
 {
     return show(r.state) + u" columns=" + show(r.sheet.columns) + u" noName=" + show(r.sheet.noName);
 }
-QString show(const DocPdf &p)
+static QString show(const DocPdf &p)
 {
     return p.name + u' ' + show(p.bytes);
 }
@@ -233,5 +234,5 @@ void TestApi2Import::scriptPathStaysOnTheServer()
     QCOMPARE(f.server.requestCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestApi2Import)
+PELVO_TEST_GUILESS_MAIN(TestApi2Import)
 #include "tst_api2_import.moc"

@@ -2,6 +2,7 @@
 // the second-factor status and the signed-in devices.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/Attention.h"
 #include "Core/data/api/MfaStatus.h"
@@ -13,42 +14,42 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const Doc &d)
+static QString show(const Doc &d)
 {
     return d.id + u'|' + d.type + u'|' + d.typeName + u'|' + d.origin;
 }
-QString show(const Consent &c)
+static QString show(const Consent &c)
 {
     return u"configured=" + show(c.configured) + u" connected=" + show(c.connected) + u" status=" + show(c.status)
            + u" daysLeft=" + show(c.daysLeft) + u" expired=" + show(c.expired);
 }
-QString show(const ItaVerify &v)
+static QString show(const ItaVerify &v)
 {
     return show(v.valid) + u'|' + v.reference + u'|' + v.invoiceDate + u'|' + show(v.amountBeforeVat) + u'|' + show(v.vatAmount);
 }
-QString show(const Attention &a)
+static QString show(const Attention &a)
 {
     return a.documentId + u'|' + show(a.numberText) + u'|' + show(a.totalIls) + u'|' + show(a.actions);
 }
-QString show(const Series &s)
+static QString show(const Series &s)
 {
     return s.type + u'|' + s.prefix + u'|' + show(s.digits) + u'|' + show(s.nextNumber);
 }
-QString show(const NextNumber &n)
+static QString show(const NextNumber &n)
 {
     return n.text + u'|' + show(n.number) + u'|' + show(n.first) + u'|' + show(n.canSet) + u"|min="
            + (n.minIssueDate ? n.minIssueDate->toString() : QStringLiteral("none"));
 }
-QString show(const MfaStatus &m)
+static QString show(const MfaStatus &m)
 {
     return u"fresh=" + show(m.fresh) + u" hours=" + show(m.freshWindowHours) + u" email=" + show(m.email) + u" sms="
            + show(m.sms.available) + u'/' + show(m.sms.texts) + u'/' + m.sms.phone;
 }
-QString show(const Device &d)
+static QString show(const Device &d)
 {
     return d.id + u'|' + show(d.current) + u'|' + show(d.ip) + u'|' + d.lastSeen;
 }
@@ -166,5 +167,5 @@ void TestApi2Ita::signingOthersOutForgetsEverything()
     QVERIFY(!f.api->peek([](BixolApi &a) { return a.clients(); }));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Ita)
+PELVO_TEST_GUILESS_MAIN(TestApi2Ita)
 #include "tst_api2_ita.moc"

@@ -1,12 +1,13 @@
 // The payroll operations and the payroll month record they answer.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/PayrollRecords.h"
 
 using namespace ApiTest;
 
-QString show(const PayrollMonth &m)
+static QString show(const PayrollMonth &m)
 {
     QStringList files;
     for (const PayrollFile &f : m.files)
@@ -15,7 +16,7 @@ QString show(const PayrollMonth &m)
            + u"|remind=" + show(m.remind102) + u"|files=[" + files.join(u',') + u"]|checks="
            + QString::number(m.checks.size());
 }
-QString show(const PayrollCheck &c)
+static QString show(const PayrollCheck &c)
 {
     return c.field + u':' + c.text;
 }
@@ -79,5 +80,5 @@ private Q_SLOTS:
     API_ENDPOINT_TABLE(endpoints, payrollTable)
 };
 
-QTEST_GUILESS_MAIN(TestApi2Payroll)
+PELVO_TEST_GUILESS_MAIN(TestApi2Payroll)
 #include "tst_api2_payroll.moc"

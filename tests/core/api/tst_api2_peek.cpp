@@ -2,6 +2,7 @@
 // the caller's thread, never sending, writing or forgetting anything.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/Clock.h"
 #include "Core/data/models/Client.h"
@@ -12,7 +13,7 @@
 
 using namespace ApiTest;
 
-QString show(const Client &c)
+static QString show(const Client &c)
 {
     return c.id + u'|' + c.name;
 }
@@ -133,5 +134,5 @@ void TestApi2Peek::otherReadsStillReachTheServer()
     QCOMPARE(show(f.api->peek([](BixolApi &a) { return a.clients(); })), QStringLiteral("[c1|א, c2|ב]"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Peek)
+PELVO_TEST_GUILESS_MAIN(TestApi2Peek)
 #include "tst_api2_peek.moc"

@@ -2,6 +2,7 @@
 // preferences; and the item catalog.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/ItemIdeas.h"
 #include "Core/data/api/RegistryHit.h"
@@ -13,37 +14,37 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const Doc &d)
+static QString show(const Doc &d)
 {
     return d.id + u' ' + d.status;
 }
-QString show(const RegistryHit &h)
+static QString show(const RegistryHit &h)
 {
     return h.number + u'|' + h.name + u'|' + show(h.active) + u'|' + h.zip + u'|' + h.address;
 }
-QString show(const ClientStatement &s)
+static QString show(const ClientStatement &s)
 {
     return s.clientName + u" items=" + QString::number(s.items.size()) + u" payable=" + show(s.payable);
 }
-QString show(const MinusPreview &p)
+static QString show(const MinusPreview &p)
 {
     return u"refused=" + show(p.refused) + u" invoices=" + QString::number(p.invoices.size()) + u" sentBefore="
            + show(p.sentBefore);
 }
-QString show(const Item &i)
+static QString show(const Item &i)
 {
     return i.id + u'|' + i.name + u'|' + show(i.unitPrice) + u'|' + show(i.grossUnitPrice) + u"|cost="
            + (i.cost ? show(i.cost->price) : QStringLiteral("none"));
 }
-QString show(const ItemIdeas &i)
+static QString show(const ItemIdeas &i)
 {
     return i.activity + u':' + show(i.names);
 }
-QString show(const SloganIdea &s)
+static QString show(const SloganIdea &s)
 {
     return s.he + u'/' + s.en;
 }
@@ -161,5 +162,5 @@ void TestApi2Receipts::minusReceiptForgetsBeforeFailing()
     QVERIFY(!f.remembered("/api/clients/c1"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Receipts)
+PELVO_TEST_GUILESS_MAIN(TestApi2Receipts)
 #include "tst_api2_receipts.moc"

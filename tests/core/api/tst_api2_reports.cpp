@@ -2,6 +2,7 @@
 // export), the books, and the year end with its summary record.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
 #include "Core/data/HttpFile.h"
@@ -11,35 +12,35 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const VatReport &r)
+static QString show(const VatReport &r)
 {
     return r.from + u".." + r.to + u" vat=" + show(r.salesVat) + u" due=" + show(r.due);
 }
-QString show(const AdvanceReport &r)
+static QString show(const AdvanceReport &r)
 {
     return u"advance=" + show(r.advance);
 }
-QString show(const ExpenseReport &r)
+static QString show(const ExpenseReport &r)
 {
     return u"count=" + show(r.count) + u" total=" + show(r.total);
 }
-QString show(const ReportSettings &s)
+static QString show(const ReportSettings &s)
 {
     return u"day=" + show(s.reportDay) + u' ' + s.reportFrequency + u" vatMonths=" + show(s.vatMonths);
 }
-QString show(const OpenFormatExport &e)
+static QString show(const OpenFormatExport &e)
 {
     return e.fileName + u' ' + show(e.zip);
 }
-QString show(const HttpFile &f)
+static QString show(const HttpFile &f)
 {
     return show(f.bytes) + u" name=" + show(f.name) + u" emailed=" + show(f.emailed) + u" failed=" + show(f.failed);
 }
-QString show(const YearEndData &y)
+static QString show(const YearEndData &y)
 {
     QStringList sections;
     for (const auto &s : y.sections)
@@ -273,5 +274,5 @@ void TestApi2Reports::booksWritesForgetTheBooks()
     QVERIFY(f.remembered("/api/bank/accounts"));
 }
 
-QTEST_GUILESS_MAIN(TestApi2Reports)
+PELVO_TEST_GUILESS_MAIN(TestApi2Reports)
 #include "tst_api2_reports.moc"

@@ -2,25 +2,26 @@
 // phone for codes, password.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/api/AccountRecords.h"
 
 using namespace ApiTest;
 
-QString show(const TrustedDevice &d)
+static QString show(const TrustedDevice &d)
 {
     return d.id + u' ' + show(d.current) + u' ' + d.userAgent + u' ' + d.createdAt + u' ' + show(d.lastUsedAt)
            + u' ' + d.until;
 }
-QString show(const EmailChanged &e)
+static QString show(const EmailChanged &e)
 {
     QString unlinked = QStringLiteral("none");
     if (e.googleUnlinked)
         unlinked = e.googleUnlinked->email + u" needsPassword=" + show(e.googleUnlinked->needsPassword);
     return show(e.email) + u" unlinked=" + unlinked;
 }
-QString show(const PhoneSent &p)
+static QString show(const PhoneSent &p)
 {
     return show(p.sentTo) + u" via " + p.via;
 }
@@ -107,5 +108,5 @@ void TestApiAccount::forgettingFollowsThePath()
     QVERIFY(!f.remembered("/api/me"));
 }
 
-QTEST_GUILESS_MAIN(TestApiAccount)
+PELVO_TEST_GUILESS_MAIN(TestApiAccount)
 #include "tst_api_account.moc"

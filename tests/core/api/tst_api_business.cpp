@@ -2,25 +2,26 @@
 // rates.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/BusinessRecords.h"
 #include "Core/data/models/Business.h"
 
 using namespace ApiTest;
 
-QString show(const BusinessRef &b)
+static QString show(const BusinessRef &b)
 {
     return b.id + u'|' + b.legalName + u'|' + b.tradeName + u'|' + b.roleName + u'|' + b.roleKey + u'|' + b.taxId;
 }
-QString show(const InactiveBusiness &b)
+static QString show(const InactiveBusiness &b)
 {
     return b.id + u'|' + b.legalName + u'|' + b.tradeName + u'|' + b.taxId;
 }
-QString show(const Business &b)
+static QString show(const Business &b)
 {
     return u"business " + b.id + u" licensed=" + show(b.licensedFrom) + u" sampleOff=" + show(b.sampleOff);
 }
-QString show(const ExchangeRate &r)
+static QString show(const ExchangeRate &r)
 {
     return r.rate + u" @ " + r.date;
 }
@@ -142,5 +143,5 @@ void TestApiBusiness::missingBusinessForgetsFirst()
     QVERIFY(!f.remembered("/api/business/settings"));
 }
 
-QTEST_GUILESS_MAIN(TestApiBusiness)
+PELVO_TEST_GUILESS_MAIN(TestApiBusiness)
 #include "tst_api_business.moc"

@@ -2,6 +2,7 @@
 // links; the timer, time, costs, milestones and bills; client money in trust.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/CaseRecords.h"
 #include "Core/data/models/CaseInput.h"
@@ -12,54 +13,54 @@
 
 using namespace ApiTest;
 
-QString show(const Decimal &d)
+static QString show(const Decimal &d)
 {
     return d.toString();
 }
-QString show(const LegalCase &c)
+static QString show(const LegalCase &c)
 {
     return u"case " + c.id;
 }
-QString show(const CaseTimer &t)
+static QString show(const CaseTimer &t)
 {
     return u"timer " + t.caseId + u'/' + t.caseName + u'/' + t.clientName + u'/' + t.startedAt + u'/'
            + QString::number(t.unitMinutes) + u'/' + t.checkedAt;
 }
-QString show(const CaseReply &r)
+static QString show(const CaseReply &r)
 {
     return show(r.lcase) + u" · " + show(r.timer) + u" · " + show(r.docs) + u" · " + r.expenseId + u'|'
            + r.notified + u'|' + r.notifyError + u'|' + r.reportFileId + u'|' + r.reportError;
 }
-QString show(const CaseSuggest &s)
+static QString show(const CaseSuggest &s)
 {
     return s.clientId + u'|' + s.caseName + u'|' + QString::number(s.docs) + u'|' + s.kind + u'|' + show(s.total)
            + u'|' + s.feeKind + u'|' + show(s.rate) + u'|' + show(s.retainerAmount) + u'|' + show(s.totalFee);
 }
-QString show(const CaseOffer &o)
+static QString show(const CaseOffer &o)
 {
     return u"offer " + o.clientId + u'|' + QString::number(o.docs) + u'|' + o.feeKind + u'|' + o.rate;
 }
-QString show(const CaseSwitch &s)
+static QString show(const CaseSwitch &s)
 {
     return u"on=" + show(s.on) + u' ' + show(s.offer);
 }
-QString show(const CaseConflict &c)
+static QString show(const CaseConflict &c)
 {
     return c.kind + u'|' + c.name + u'|' + c.caseName;
 }
-QString show(const Lawyer &l)
+static QString show(const Lawyer &l)
 {
     return l.id + u'|' + l.name;
 }
-QString show(const CaseLink &l)
+static QString show(const CaseLink &l)
 {
     return l.url + u" until " + l.until;
 }
-QString show(const TrustAccount &a)
+static QString show(const TrustAccount &a)
 {
     return a.bank + u'|' + a.bankName + u'|' + a.branch + u'|' + a.account;
 }
-QString show(const TrustBook &b)
+static QString show(const TrustBook &b)
 {
     return u"rows=" + QString::number(b.rows.size()) + u" total=" + show(b.total) + u" account=" + show(b.account)
            + u" check=" + show(b.check.has_value());
@@ -234,5 +235,5 @@ void TestApiCases::writesForgetByTheirOwnSegment()
     QVERIFY(!f.remembered("/api/documents"));
 }
 
-QTEST_GUILESS_MAIN(TestApiCases)
+PELVO_TEST_GUILESS_MAIN(TestApiCases)
 #include "tst_api_cases.moc"

@@ -1,6 +1,7 @@
 // Design, images, document texts, PDFs and their file names.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/api/SafeFileName.h"
@@ -9,11 +10,11 @@
 
 using namespace ApiTest;
 
-QString show(const Design &d)
+static QString show(const Design &d)
 {
     return d.templateName + u' ' + d.accent + u" slogan=" + d.slogan;
 }
-QString show(const DocPdf &p)
+static QString show(const DocPdf &p)
 {
     return p.name + u" | " + QString::fromUtf8(p.bytes);
 }
@@ -179,5 +180,5 @@ void TestApiDesign::safeNames()
     QVERIFY(got.toUtf8().size() <= SafeFileName::MAX_BYTES);
 }
 
-QTEST_GUILESS_MAIN(TestApiDesign)
+PELVO_TEST_GUILESS_MAIN(TestApiDesign)
 #include "tst_api_design.moc"

@@ -2,6 +2,7 @@
 // remembered answers, forgetting, and peeks.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/Clock.h"
 #include "Core/data/api/DocPdf.h"
@@ -16,7 +17,7 @@
 using namespace ApiTest;
 using namespace std::chrono_literals;
 
-QString show(const Client &c)
+static QString show(const Client &c)
 {
     return c.id + u' ' + c.name;
 }
@@ -197,5 +198,5 @@ void TestApiFrame::peekNeverWaits()
     QCOMPARE(f.api->peek([](BixolApi &) -> Task<qint64> { co_return 7; }), std::optional<qint64>(7));
 }
 
-QTEST_GUILESS_MAIN(TestApiFrame)
+PELVO_TEST_GUILESS_MAIN(TestApiFrame)
 #include "tst_api_frame.moc"

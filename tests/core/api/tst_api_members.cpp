@@ -1,24 +1,25 @@
 // Members of the business and invitations.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/MemberRecords.h"
 
 using namespace ApiTest;
 
-QString show(const Member &m)
+static QString show(const Member &m)
 {
     return m.userId + u' ' + m.roleKey;
 }
-QString show(const Invitation &i)
+static QString show(const Invitation &i)
 {
     return i.id + u' ' + i.email + u" external=" + show(i.isExternal) + u" expires=" + show(i.expiresAt);
 }
-QString show(const BixolApi::Members &m)
+static QString show(const BixolApi::Members &m)
 {
     return u"members=" + show(m.members) + u" invitations=" + show(m.invitations);
 }
-QString show(const MyInvitation &i)
+static QString show(const MyInvitation &i)
 {
     return i.id + u'|' + i.businessName + u'|' + i.roleName + u'|' + i.inviterName;
 }
@@ -82,5 +83,5 @@ void TestApiMembers::acceptingForgetsEverythingInvitingOnlyMembers()
     QVERIFY(f.http->cache().paths().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestApiMembers)
+PELVO_TEST_GUILESS_MAIN(TestApiMembers)
 #include "tst_api_members.moc"

@@ -4,6 +4,7 @@
 // sign-in addresses.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/BrowserAddress.h"
 #include "Core/data/models/AlertsOpened.h"
@@ -18,47 +19,47 @@
 
 using namespace ApiTest;
 
-QString show(const Business &b)
+static QString show(const Business &b)
 {
     return u"business " + b.id + u' ' + b.legalName;
 }
-QString show(const Design &d)
+static QString show(const Design &d)
 {
     return u"design " + d.slogan;
 }
-QString show(const Catalog &c)
+static QString show(const Catalog &c)
 {
     return u"catalog types=" + QString::number(c.types.size());
 }
-QString show(const Suggestions &s)
+static QString show(const Suggestions &s)
 {
     return u"suggest " + s.activity;
 }
-QString show(const ShopifyState &s)
+static QString show(const ShopifyState &s)
 {
     return u"shopify " + show(s.on) + u' ' + s.installUrl;
 }
-QString show(const WooState &s)
+static QString show(const WooState &s)
 {
     return u"woo " + show(s.on) + u' ' + s.documentType;
 }
-QString show(const WixState &s)
+static QString show(const WixState &s)
 {
     return u"wix " + show(s.on) + u' ' + s.installUrl;
 }
-QString show(const GrowState &s)
+static QString show(const GrowState &s)
 {
     return u"grow " + s.status;
 }
-QString show(const Mailbox &m)
+static QString show(const Mailbox &m)
 {
     return u"mailbox " + m.address;
 }
-QString show(const CasesPage &p)
+static QString show(const CasesPage &p)
 {
     return u"cases " + QString::number(p.cases.size());
 }
-QString show(const AlertsOpened &a)
+static QString show(const AlertsOpened &a)
 {
     return u"opened " + a.marks.keys().join(u',');
 }
@@ -195,5 +196,5 @@ void TestApiOpening::signInAddresses()
     QCOMPARE(BrowserAddress::appleSignIn(server, "C", "S"), apple);
 }
 
-QTEST_GUILESS_MAIN(TestApiOpening)
+PELVO_TEST_GUILESS_MAIN(TestApiOpening)
 #include "tst_api_opening.moc"

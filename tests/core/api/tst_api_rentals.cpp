@@ -2,6 +2,7 @@
 // tenants' cheques and charges.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/RentalRecords.h"
 #include "Core/data/models/RentalInput.h"
@@ -9,43 +10,43 @@
 
 using namespace ApiTest;
 
-QString show(const Rental &r)
+static QString show(const Rental &r)
 {
     return u"lease " + r.id + u' ' + r.clientName;
 }
-QString show(const RentalDraft &d)
+static QString show(const RentalDraft &d)
 {
     return u"draft " + d.id + u' ' + show(d.missing);
 }
-QString show(const RentalsPage &p)
+static QString show(const RentalsPage &p)
 {
     return u"page " + show(p.rentals) + u" period=" + p.period + u" drafts=" + show(p.drafts);
 }
-QString show(const RentalOffer &o)
+static QString show(const RentalOffer &o)
 {
     return u"offer " + o.clientId;
 }
-QString show(const RentalSwitch &s)
+static QString show(const RentalSwitch &s)
 {
     return u"on=" + show(s.on) + u' ' + show(s.offer);
 }
-QString show(const RentalDocCard &c)
+static QString show(const RentalDocCard &c)
 {
     return show(c.rental) + u" period=" + c.period + u" counted=" + show(c.counted) + u" moved=" + show(c.moved);
 }
-QString show(const RentalSaved &s)
+static QString show(const RentalSaved &s)
 {
     return show(s.rental) + u" / " + show(s.draft);
 }
-QString show(const LeaseDoc &l)
+static QString show(const LeaseDoc &l)
 {
     return show(l.rental) + u" doc=" + show(l.documentId);
 }
-QString show(const Doc &d)
+static QString show(const Doc &d)
 {
     return u"doc " + d.id + u' ' + d.type;
 }
-QString show(const CheckMinus &m)
+static QString show(const CheckMinus &m)
 {
     return show(m.rental) + u" / " + show(m.document) + u" / " + show(m.email);
 }
@@ -200,5 +201,5 @@ void TestApiRentals::leaseWritesForgetDocumentsToo()
     QVERIFY(f.remembered("/api/clients?status=all"));
 }
 
-QTEST_GUILESS_MAIN(TestApiRentals)
+PELVO_TEST_GUILESS_MAIN(TestApiRentals)
 #include "tst_api_rentals.moc"

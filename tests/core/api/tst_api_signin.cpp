@@ -1,10 +1,11 @@
 // Sign-in operations: what each sends and what it reads from the answer.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 using namespace ApiTest;
 
-QString show(const BixolApi::Login &l)
+static QString show(const BixolApi::Login &l)
 {
     // Filled in one go: g++ 12 warns (stringop-overflow) on a long builder chain of
     // char16_t pieces.
@@ -83,5 +84,5 @@ void TestApiSignIn::refusedSignInForgetsEverything()
     QVERIFY(f.http->cache().paths().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestApiSignIn)
+PELVO_TEST_GUILESS_MAIN(TestApiSignIn)
 #include "tst_api_signin.moc"

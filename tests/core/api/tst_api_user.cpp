@@ -1,25 +1,26 @@
 // The signed-in user, support-view requests and the service's notices.
 
 #include "core/api/ApiTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/api/UserRecords.h"
 #include "Core/data/models/Me.h"
 
 using namespace ApiTest;
 
-QString show(const Me &m)
+static QString show(const Me &m)
 {
     return m.userId + u" biz=" + m.businessId + u" rentals=" + show(m.rentals);
 }
-QString show(const SupportView &v)
+static QString show(const SupportView &v)
 {
     return v.id + u'|' + v.by + u'|' + v.endsAt + u'|' + v.askExpiresAt;
 }
-QString show(const SupportViews &v)
+static QString show(const SupportViews &v)
 {
     return u"ask=" + show(v.ask) + u" active=" + show(v.active);
 }
-QString show(const PelvoNotice &n)
+static QString show(const PelvoNotice &n)
 {
     return n.id + u'|' + n.body + u'|' + n.place + u'|' + n.at + u'|' + n.buttonLabel + u'|' + n.buttonUrl;
 }
@@ -85,5 +86,5 @@ void TestApiUser::meKeepsTheBusinessForSealedData()
     QCOMPARE(f.api->sealBusiness(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestApiUser)
+PELVO_TEST_GUILESS_MAIN(TestApiUser)
 #include "tst_api_user.moc"

@@ -3,6 +3,7 @@
 // answers meanwhile; a turned-down prompt is not raised again in the run.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
 #include "Core/data/BackgroundSecretStore.h"
@@ -293,5 +294,5 @@ void TestBackgroundSecretStore::turnedDownPromptIsNotRaisedAgain()
     QCOMPARE(keyring->calls(), QStringList{"get session"});
 }
 
-QTEST_GUILESS_MAIN(TestBackgroundSecretStore)
+PELVO_TEST_GUILESS_MAIN(TestBackgroundSecretStore)
 #include "tst_backgroundsecretstore.moc"

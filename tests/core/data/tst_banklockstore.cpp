@@ -1,4 +1,5 @@
 #include "Core/data/BankLockStore.h"
+#include "tests/TestMain.h"
 
 #include <QJsonValue>
 #include <QTest>
@@ -37,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBankLockStore)
+PELVO_TEST_GUILESS_MAIN(TestBankLockStore)
 #include "tst_banklockstore.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/BucketPut.h"
+#include "tests/TestMain.h"
 
 #include "tests/server/TestServer.h"
 
@@ -266,5 +267,5 @@ void TestBucketPut::zipNames()
     QCOMPARE(backupZipName(file), name);
 }
 
-QTEST_GUILESS_MAIN(TestBucketPut)
+PELVO_TEST_GUILESS_MAIN(TestBucketPut)
 #include "tst_bucketput.moc"

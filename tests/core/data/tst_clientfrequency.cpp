@@ -1,5 +1,6 @@
 #include "Core/LocalDate.h"
 #include "Core/data/ClientFrequency.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClientFrequency)
+PELVO_TEST_GUILESS_MAIN(TestClientFrequency)
 #include "tst_clientfrequency.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/ClientSearch.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -318,5 +319,5 @@ void tst_ClientSearch::firstLetter()
     QCOMPARE(::firstLetter(name), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_ClientSearch)
+PELVO_TEST_GUILESS_MAIN(tst_ClientSearch)
 #include "tst_clientsearch.moc"

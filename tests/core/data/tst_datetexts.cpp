@@ -1,4 +1,5 @@
 #include "Core/data/DateTexts.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -264,5 +265,5 @@ void tst_DateTexts::monthLabel()
     QCOMPARE(MONTHS_LONG.size(), std::size_t(12));
 }
 
-QTEST_GUILESS_MAIN(tst_DateTexts)
+PELVO_TEST_GUILESS_MAIN(tst_DateTexts)
 #include "tst_datetexts.moc"

@@ -2,6 +2,7 @@
 // be sent, the landline test and the trust date text.
 
 #include "Core/data/DeviceTrust.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -139,5 +140,5 @@ void TestDeviceTrust::trustedDevice()
     QCOMPARE(qHash(empty), qHash(TrustedDevice()));
 }
 
-QTEST_GUILESS_MAIN(TestDeviceTrust)
+PELVO_TEST_GUILESS_MAIN(TestDeviceTrust)
 #include "tst_devicetrust.moc"

@@ -2,6 +2,7 @@
 // becomes, every error mapping and the session-loss handlers.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/Deferred.h"
 #include "Core/data/I18n.h"
@@ -686,5 +687,5 @@ void TestHttp::unauthenticatedNeedsTheExactCode()
     QCOMPARE(f.store->cookie(), std::optional<QString>(QStringLiteral("sid=1")));
 }
 
-QTEST_GUILESS_MAIN(TestHttp)
+PELVO_TEST_GUILESS_MAIN(TestHttp)
 #include "tst_http.moc"

@@ -2,6 +2,7 @@
 // the reads and peeks built on them.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/Deferred.h"
 #include "Core/data/HttpCache.h"
@@ -454,5 +455,5 @@ void TestHttpCache::writesForgetWhatTheyMakeStale()
     QVERIFY(f.http->recalledUnder("/api/").isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestHttpCache)
+PELVO_TEST_GUILESS_MAIN(TestHttpCache)
 #include "tst_httpcache.moc"

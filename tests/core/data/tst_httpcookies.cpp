@@ -2,6 +2,7 @@
 // that keeps both secrets to the server that set them.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/Cookies.h"
@@ -510,5 +511,5 @@ void TestHttpCookies::signInCallsMayNameTheSession()
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
 }
 
-QTEST_GUILESS_MAIN(TestHttpCookies)
+PELVO_TEST_GUILESS_MAIN(TestHttpCookies)
 #include "tst_httpcookies.moc"

@@ -2,6 +2,7 @@
 // report headers, the public read, and the header readers behind them.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/HttpFile.h"
 #include "Core/data/HttpResponse.h"
@@ -351,5 +352,5 @@ void TestHttpFiles::getPublic()
     QCOMPARE(f.store->cookie(), OptText("sid=1"));
 }
 
-QTEST_GUILESS_MAIN(TestHttpFiles)
+PELVO_TEST_GUILESS_MAIN(TestHttpFiles)
 #include "tst_httpfiles.moc"

@@ -3,6 +3,7 @@
 // recent-answer cache as the transport fills it.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <functional>
 
@@ -172,5 +173,5 @@ void TestHttpLimits::cacheCountsAnswerBytes()
     QCOMPARE(f.http->cache().bytesHeld(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestHttpLimits)
+PELVO_TEST_GUILESS_MAIN(TestHttpLimits)
 #include "tst_httplimits.moc"

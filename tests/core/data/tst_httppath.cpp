@@ -1,6 +1,7 @@
 // Values put into request paths stay one path segment.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/PathEncoding.h"
 
@@ -131,5 +132,5 @@ void TestHttpPath::pathsThatStayArePassed()
     QCOMPARE(f.server.lastRequest().target, target);
 }
 
-QTEST_GUILESS_MAIN(TestHttpPath)
+PELVO_TEST_GUILESS_MAIN(TestHttpPath)
 #include "tst_httppath.moc"

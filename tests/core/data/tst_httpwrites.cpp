@@ -1,6 +1,7 @@
 // Writes: the refusal inside a peek, the busy count and its quiet paths.
 
 #include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/NotRecalled.h"
 #include "Core/data/Peek.h"
@@ -196,5 +197,5 @@ void TestHttpWrites::requestsOutliveTheirTransport()
     QVERIFY(busyReturnsTo(0));
 }
 
-QTEST_GUILESS_MAIN(TestHttpWrites)
+PELVO_TEST_GUILESS_MAIN(TestHttpWrites)
 #include "tst_httpwrites.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/I18n.h"
+#include "tests/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -527,5 +528,5 @@ void tst_I18n::shippedTables()
     QVERIFY(keys.contains(u"שמירה"_s));
 }
 
-QTEST_GUILESS_MAIN(tst_I18n)
+PELVO_TEST_GUILESS_MAIN(tst_I18n)
 #include "tst_i18n.moc"

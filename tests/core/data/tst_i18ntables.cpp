@@ -5,6 +5,7 @@
 // The checks are about form, not coverage: a table may lack texts.
 
 #include "Core/data/I18n.h"
+#include "tests/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,5 +134,5 @@ void tst_I18nTables::lookups()
         QVERIFY2(shown.contains(kept), qPrintable(shown));
 }
 
-QTEST_GUILESS_MAIN(tst_I18nTables)
+PELVO_TEST_GUILESS_MAIN(tst_I18nTables)
 #include "tst_i18ntables.moc"

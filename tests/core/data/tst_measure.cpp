@@ -2,6 +2,7 @@
 #include "Core/data/Measure.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/models/Me.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeasure)
+PELVO_TEST_GUILESS_MAIN(TestMeasure)
 #include "tst_measure.moc"

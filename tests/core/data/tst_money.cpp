@@ -1,4 +1,5 @@
 #include "Core/data/Money.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -326,5 +327,5 @@ void tst_Money::looksLikeEmail()
     QCOMPARE(::looksLikeEmail(text), email);
 }
 
-QTEST_GUILESS_MAIN(tst_Money)
+PELVO_TEST_GUILESS_MAIN(tst_Money)
 #include "tst_money.moc"

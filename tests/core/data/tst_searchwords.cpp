@@ -1,4 +1,5 @@
 #include "Core/data/SearchWords.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -207,5 +208,5 @@ void tst_SearchWords::shippedList()
     QVERIFY(SearchWords::hit(u"shop"_s, u"שופיפיי"_s));
 }
 
-QTEST_GUILESS_MAIN(tst_SearchWords)
+PELVO_TEST_GUILESS_MAIN(tst_SearchWords)
 #include "tst_searchwords.moc"

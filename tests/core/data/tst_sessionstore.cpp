@@ -1,4 +1,5 @@
 #include "Core/data/SessionStore.h"
+#include "tests/TestMain.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -211,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionStore)
+PELVO_TEST_GUILESS_MAIN(TestSessionStore)
 #include "tst_sessionstore.moc"

@@ -2,6 +2,7 @@
 // server's own words (or the program's) reaches the screen.
 
 #include "Core/data/UserMessage.h"
+#include "tests/TestMain.h"
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
@@ -87,5 +88,5 @@ void TestUserMessage::noFailureShowsNothing()
     QVERIFY(!userMessage(nullptr));
 }
 
-QTEST_GUILESS_MAIN(TestUserMessage)
+PELVO_TEST_GUILESS_MAIN(TestUserMessage)
 #include "tst_usermessage.moc"

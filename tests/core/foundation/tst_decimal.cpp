@@ -1,4 +1,5 @@
 #include "Core/Decimal.h"
+#include "tests/TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -486,5 +487,5 @@ void tst_Decimal::fromLongAndParts()
     QCOMPARE(dec("-3.5").signum(), -1);
 }
 
-QTEST_GUILESS_MAIN(tst_Decimal)
+PELVO_TEST_GUILESS_MAIN(tst_Decimal)
 #include "tst_decimal.moc"

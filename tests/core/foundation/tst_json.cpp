@@ -1,4 +1,5 @@
 #include "Core/Json.h"
+#include "tests/TestMain.h"
 
 #include <QMap>
 #include <QTest>
@@ -558,5 +559,5 @@ void tst_Json::concurrentReaders()
     QCOMPARE(wrong.load(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_Json)
+PELVO_TEST_GUILESS_MAIN(tst_Json)
 #include "tst_json.moc"

@@ -1,4 +1,5 @@
 #include "Core/Json.h"
+#include "tests/TestMain.h"
 
 #include "Core/JsonInternal.h"
 #include "core/foundation/CollidingNames.h"
@@ -319,7 +320,7 @@ void tst_JsonParser::brokenUtf8InNames()
     QCOMPARE(o.description(), "{\"a\xef\xbf\xbd\":1,\"b\":{\"\xef\xbf\xbd\":2}}");
 }
 
-QTEST_GUILESS_MAIN(tst_JsonParser)
+PELVO_TEST_GUILESS_MAIN(tst_JsonParser)
 #include "tst_jsonparser.moc"
 
 // Names prepared to collide in a fixed hash must not line up in one probe chain

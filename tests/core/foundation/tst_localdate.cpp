@@ -1,4 +1,5 @@
 #include "Core/LocalDate.h"
+#include "tests/TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -433,5 +434,5 @@ void tst_LocalDate::dateParseErrorCarriesText()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_LocalDate)
+PELVO_TEST_GUILESS_MAIN(tst_LocalDate)
 #include "tst_localdate.moc"

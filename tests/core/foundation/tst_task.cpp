@@ -1,4 +1,5 @@
 #include "Core/Task.h"
+#include "tests/TestMain.h"
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QCoreApplication>
@@ -730,5 +731,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Task)
+PELVO_TEST_GUILESS_MAIN(tst_Task)
 #include "tst_task.moc"

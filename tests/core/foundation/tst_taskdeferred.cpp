@@ -1,4 +1,5 @@
 #include "Core/Deferred.h"
+#include "tests/TestMain.h"
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QTest>
@@ -140,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TaskDeferred)
+PELVO_TEST_GUILESS_MAIN(tst_TaskDeferred)
 #include "tst_taskdeferred.moc"

@@ -1,5 +1,6 @@
 #include "Core/TaskLocal.h"
 #include "Core/ThreadPool.h"
+#include "tests/TestMain.h"
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QTest>
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TaskLocal)
+PELVO_TEST_GUILESS_MAIN(tst_TaskLocal)
 #include "tst_tasklocal.moc"

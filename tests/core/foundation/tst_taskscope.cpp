@@ -1,4 +1,5 @@
 #include "Core/TaskScope.h"
+#include "tests/TestMain.h"
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QCoreApplication>
@@ -242,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskScope)
+PELVO_TEST_GUILESS_MAIN(TestTaskScope)
 #include "tst_taskscope.moc"

@@ -2,6 +2,7 @@
 #include "Core/Clock.h"
 #include "Core/FakeClock.h"
 #include "Core/ThreadPool.h"
+#include "tests/TestMain.h"
 #include "tests/core/foundation/tst_task_support.h"
 #include "tests/server/TestServer.h"
 
@@ -378,5 +379,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TaskWaits)
+PELVO_TEST_GUILESS_MAIN(tst_TaskWaits)
 #include "tst_taskwaits.moc"

@@ -1,4 +1,5 @@
 #include "Core/Text.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -187,5 +188,5 @@ void tst_Text::groupByOrderedOtherContainers()
     QCOMPARE(groups[1].values, (QList<int>{2, 4}));
 }
 
-QTEST_GUILESS_MAIN(tst_Text)
+PELVO_TEST_GUILESS_MAIN(tst_Text)
 #include "tst_text.moc"

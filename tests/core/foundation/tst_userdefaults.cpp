@@ -1,4 +1,5 @@
 #include "Core/UserDefaults.h"
+#include "tests/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -488,5 +489,5 @@ void tst_UserDefaults::standardStoreCanBeReplaced()
     UserDefaults::setStandard(nullptr);
 }
 
-QTEST_GUILESS_MAIN(tst_UserDefaults)
+PELVO_TEST_GUILESS_MAIN(tst_UserDefaults)
 #include "tst_userdefaults.moc"

@@ -1,6 +1,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/InternetTime.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -159,5 +160,5 @@ void TestAccountant::internetTime()
     QCOMPARE(internetTimeMillis(text), millis);
 }
 
-QTEST_GUILESS_MAIN(TestAccountant)
+PELVO_TEST_GUILESS_MAIN(TestAccountant)
 #include "tst_accountant.moc"

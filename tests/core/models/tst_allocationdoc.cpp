@@ -1,4 +1,5 @@
 #include "Core/data/models/AllocationDoc.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -146,5 +147,5 @@ void tst_AllocationDoc::amountsOnlyFromTexts()
     QCOMPARE(u.openAmount, Decimal(0));
 }
 
-QTEST_GUILESS_MAIN(tst_AllocationDoc)
+PELVO_TEST_GUILESS_MAIN(tst_AllocationDoc)
 #include "tst_allocationdoc.moc"

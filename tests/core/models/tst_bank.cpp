@@ -1,4 +1,5 @@
 #include "Core/data/models/Bank.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -280,5 +281,5 @@ void TestBank::poalim()
     QVERIFY(!from(""));
 }
 
-QTEST_GUILESS_MAIN(TestBank)
+PELVO_TEST_GUILESS_MAIN(TestBank)
 #include "tst_bank.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/BankTxDraft.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -212,5 +213,5 @@ void TestBankDraft::bodyLinked()
     QVERIFY(!b.contains("basedOnId"));
 }
 
-QTEST_GUILESS_MAIN(TestBankDraft)
+PELVO_TEST_GUILESS_MAIN(TestBankDraft)
 #include "tst_bankdraft.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/CashFilter.h"
+#include "tests/TestMain.h"
 
 #include <QObject>
 #include <QTest>
@@ -110,5 +111,5 @@ void TestBankFilter::ranges()
     QCOMPARE(to, std::optional<QString>());
 }
 
-QTEST_GUILESS_MAIN(TestBankFilter)
+PELVO_TEST_GUILESS_MAIN(TestBankFilter)
 #include "tst_bankfilter.moc"

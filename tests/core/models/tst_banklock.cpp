@@ -3,6 +3,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BankSealKeys.h"
 #include "Core/data/BankSealOpener.h"
+#include "tests/TestMain.h"
 
 #include <QObject>
 #include <QTest>
@@ -187,5 +188,5 @@ void TestBankLock::openerKeys()
     QVERIFY(!opener.keysFor("b9"));
 }
 
-QTEST_GUILESS_MAIN(TestBankLock)
+PELVO_TEST_GUILESS_MAIN(TestBankLock)
 #include "tst_banklock.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/BankSeal.h"
+#include "tests/TestMain.h"
 
 #include <QObject>
 #include <QTest>
@@ -93,5 +94,5 @@ void TestBankSearch::accountDigits()
     QCOMPARE(BankSeal::accountDigits(text), expected);
 }
 
-QTEST_GUILESS_MAIN(TestBankSearch)
+PELVO_TEST_GUILESS_MAIN(TestBankSearch)
 #include "tst_banksearch.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/BankSuggest.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -102,5 +103,5 @@ void TestBankSuggest::labels()
     QCOMPARE(d.barLabel(), bar);
 }
 
-QTEST_GUILESS_MAIN(TestBankSuggest)
+PELVO_TEST_GUILESS_MAIN(TestBankSuggest)
 #include "tst_banksuggest.moc"

@@ -1,5 +1,6 @@
 #include "Core/data/I18n.h"
 #include "Core/data/models/Business.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -298,5 +299,5 @@ void TestBusiness::activityError()
     QCOMPARE(::activityError(QString()), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(TestBusiness)
+PELVO_TEST_GUILESS_MAIN(TestBusiness)
 #include "tst_business.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/CaseInput.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -249,5 +250,5 @@ void TestCaseInput::equality()
     QVERIFY(!(CaseInput() == CaseInput()));
 }
 
-QTEST_APPLESS_MAIN(TestCaseInput)
+PELVO_TEST_APPLESS_MAIN(TestCaseInput)
 #include "tst_caseinput.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/CaseOffer.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -203,5 +204,5 @@ void TestCaseOffer::startsHebrewText()
     QCOMPARE(startsHebrew(text), hebrew);
 }
 
-QTEST_APPLESS_MAIN(TestCaseOffer)
+PELVO_TEST_APPLESS_MAIN(TestCaseOffer)
 #include "tst_caseoffer.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/CasesPage.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -251,5 +252,5 @@ void TestCasesPage::timerCheck()
     QCOMPARE(t.elapsedSeconds(nowMillis).value_or(-1), elapsed);
 }
 
-QTEST_APPLESS_MAIN(TestCasesPage)
+PELVO_TEST_APPLESS_MAIN(TestCasesPage)
 #include "tst_casespage.moc"

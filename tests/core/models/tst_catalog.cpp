@@ -1,4 +1,5 @@
 #include "Core/data/models/Catalog.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -263,5 +264,5 @@ void TestCatalog::addressWriter()
              QByteArray(R"({"street":"הרצל 1","city":"חיפה","zip":"3100000","country":"ישראל"})"));
 }
 
-QTEST_GUILESS_MAIN(TestCatalog)
+PELVO_TEST_GUILESS_MAIN(TestCatalog)
 #include "tst_catalog.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Client.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -208,5 +209,5 @@ void TestClient::writerRoundTrip()
     QVERIFY(back == expected);
 }
 
-QTEST_GUILESS_MAIN(TestClient)
+PELVO_TEST_GUILESS_MAIN(TestClient)
 #include "tst_client.moc"

@@ -1,5 +1,6 @@
 #include "Core/data/models/Design.h"
 #include "Core/data/models/FirstNumText.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -221,5 +222,5 @@ void tst_Design::firstNumText()
     QCOMPARE(::firstNumText(text), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_Design)
+PELVO_TEST_GUILESS_MAIN(tst_Design)
 #include "tst_design.moc"

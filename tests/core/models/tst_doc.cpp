@@ -1,4 +1,5 @@
 #include "Core/data/models/Doc.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -488,5 +489,5 @@ void tst_Doc::isImported()
     QVERIFY(!Doc().isImported());
 }
 
-QTEST_GUILESS_MAIN(tst_Doc)
+PELVO_TEST_GUILESS_MAIN(tst_Doc)
 #include "tst_doc.moc"

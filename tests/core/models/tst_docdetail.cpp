@@ -1,4 +1,5 @@
 #include "Core/data/models/DocDetail.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -299,5 +300,5 @@ void tst_DocDetail::equality()
         QVERIFY2(!(DocDetail::of(parseObj(json)) == base), json.constData());
 }
 
-QTEST_GUILESS_MAIN(tst_DocDetail)
+PELVO_TEST_GUILESS_MAIN(tst_DocDetail)
 #include "tst_docdetail.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/EventsPage.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -101,5 +102,5 @@ void TestEventsPage::offerEquality()
     QVERIFY(EventOffer() == EventOffer());
 }
 
-QTEST_APPLESS_MAIN(TestEventsPage)
+PELVO_TEST_APPLESS_MAIN(TestEventsPage)
 #include "tst_eventspage.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Expense.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -330,5 +331,5 @@ void TestExpense::inputEquality()
     QCOMPARE(qHash(a), qHash(ExpenseInput(a)));
 }
 
-QTEST_GUILESS_MAIN(TestExpense)
+PELVO_TEST_GUILESS_MAIN(TestExpense)
 #include "tst_expense.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/AutoPlan.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -189,5 +190,5 @@ void TestImportAuto::live()
     QVERIFY(plan.live());
 }
 
-QTEST_GUILESS_MAIN(TestImportAuto)
+PELVO_TEST_GUILESS_MAIN(TestImportAuto)
 #include "tst_importauto.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/ImportRecords.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -194,5 +195,5 @@ void TestImportRecords::hashesFollowEquality()
     QVERIFY(!(a == c));
 }
 
-QTEST_GUILESS_MAIN(TestImportRecords)
+PELVO_TEST_GUILESS_MAIN(TestImportRecords)
 #include "tst_importrecords.moc"

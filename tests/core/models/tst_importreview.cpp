@@ -1,4 +1,5 @@
 #include "Core/data/models/ImportReview.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -142,5 +143,5 @@ void TestImportReview::fileName()
     QCOMPARE(importedFileName(name, QString::fromUtf8("חשבונית מס"), "2024/17"), expected);
 }
 
-QTEST_GUILESS_MAIN(TestImportReview)
+PELVO_TEST_GUILESS_MAIN(TestImportReview)
 #include "tst_importreview.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/ImportTexts.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -149,5 +150,5 @@ void TestImportTexts::tables()
     QCOMPARE(IMPORT_STATUS().value("cancelled"), IMPORT_STATUS().value("undone"));
 }
 
-QTEST_GUILESS_MAIN(TestImportTexts)
+PELVO_TEST_GUILESS_MAIN(TestImportTexts)
 #include "tst_importtexts.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Intake.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -199,5 +200,5 @@ void TestIntake::when()
     QCOMPARE(mailWhen(stamp, now), expected);
 }
 
-QTEST_GUILESS_MAIN(TestIntake)
+PELVO_TEST_GUILESS_MAIN(TestIntake)
 #include "tst_intake.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Integrations.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -214,5 +215,5 @@ void TestIntegrations::hhmm()
     QCOMPARE(::hhmm(stamp), time);
 }
 
-QTEST_GUILESS_MAIN(TestIntegrations)
+PELVO_TEST_GUILESS_MAIN(TestIntegrations)
 #include "tst_integrations.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Item.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -60,5 +61,5 @@ void TestItem::identity()
     QVERIFY(!(a == c));
 }
 
-QTEST_GUILESS_MAIN(TestItem)
+PELVO_TEST_GUILESS_MAIN(TestItem)
 #include "tst_item.moc"

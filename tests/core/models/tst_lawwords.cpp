@@ -1,4 +1,5 @@
 #include "Core/data/models/LawWords.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -108,5 +109,5 @@ void TestLawWords::tables()
     QCOMPARE(KINDS.front().key.toString(), QStringLiteral("hourly"));
 }
 
-QTEST_APPLESS_MAIN(TestLawWords)
+PELVO_TEST_APPLESS_MAIN(TestLawWords)
 #include "tst_lawwords.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/LegalCase.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -368,5 +369,5 @@ void TestLegalCase::equalityByValue()
     QVERIFY(!(a == c));
 }
 
-QTEST_APPLESS_MAIN(TestLegalCase)
+PELVO_TEST_APPLESS_MAIN(TestLegalCase)
 #include "tst_legalcase.moc"

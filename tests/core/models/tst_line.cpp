@@ -1,4 +1,5 @@
 #include "Core/data/models/Line.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -399,5 +400,5 @@ void tst_Line::paymentWriter()
     QCOMPARE(payment.toJson().description(), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_Line)
+PELVO_TEST_GUILESS_MAIN(tst_Line)
 #include "tst_line.moc"

@@ -1,6 +1,7 @@
 #include "Core/data/models/AlertsOpened.h"
 #include "Core/data/models/LinkPlan.h"
 #include "Core/data/models/MinusPreview.h"
+#include "tests/TestMain.h"
 
 #include "core/models/DocFixtures.h"
 
@@ -245,5 +246,5 @@ void tst_LinkPlan::alertsOpened()
             == AlertsOpened::of(parseObj(R"({"all":"2024-01-01T00:00:00Z"})")));
 }
 
-QTEST_GUILESS_MAIN(tst_LinkPlan)
+PELVO_TEST_GUILESS_MAIN(tst_LinkPlan)
 #include "tst_linkplan.moc"

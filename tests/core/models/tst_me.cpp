@@ -1,5 +1,6 @@
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/models/Me.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -143,5 +144,5 @@ void TestMe::permissionsAreASet()
     QVERIFY(!(Me::of(jobj(R"({"mfaMethods":["a","b"]})")) == Me::of(jobj(R"({"mfaMethods":["b","a"]})"))));
 }
 
-QTEST_GUILESS_MAIN(TestMe)
+PELVO_TEST_GUILESS_MAIN(TestMe)
 #include "tst_me.moc"

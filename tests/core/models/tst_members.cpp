@@ -1,4 +1,5 @@
 #include "Core/data/models/Members.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -144,5 +145,5 @@ void TestMembers::notices()
     QCOMPARE(MinVersion::of(jobj(R"({"min":"120","mode":"nudge"})")), (MinVersion{"120", "nudge"}));
 }
 
-QTEST_GUILESS_MAIN(TestMembers)
+PELVO_TEST_GUILESS_MAIN(TestMembers)
 #include "tst_members.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/Multipart.h"
+#include "tests/TestMain.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -99,5 +100,5 @@ void TestMultipart::boundaries()
     QVERIFY(a != b);
 }
 
-QTEST_GUILESS_MAIN(TestMultipart)
+PELVO_TEST_GUILESS_MAIN(TestMultipart)
 #include "tst_multipart.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/OpenFormatExport.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -122,5 +123,5 @@ void TestOpenFormatExport::equality()
     QVERIFY(!(a == OpenFormatExport::of(jobj(R"({"records":[{"code":"A","count":1},{"code":"B","count":2}],"zip":"UEsDBQ=="})"))));
 }
 
-QTEST_GUILESS_MAIN(TestOpenFormatExport)
+PELVO_TEST_GUILESS_MAIN(TestOpenFormatExport)
 #include "tst_openformatexport.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/PayrollFields.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -134,5 +135,5 @@ void TestPayroll::groupTotals()
         QCOMPARE(groups[i].sum(amounts), Decimal::strict(totals[i]).value());
 }
 
-QTEST_GUILESS_MAIN(TestPayroll)
+PELVO_TEST_GUILESS_MAIN(TestPayroll)
 #include "tst_payroll.moc"

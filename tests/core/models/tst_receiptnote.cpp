@@ -1,4 +1,5 @@
 #include "Core/data/models/ReceiptNote.h"
+#include "tests/TestMain.h"
 
 #include <QObject>
 #include <QTest>
@@ -84,5 +85,5 @@ void TestReceiptNote::tables()
     QVERIFY(!RECEIPT_CURRENCY().contains("usd"));
 }
 
-QTEST_GUILESS_MAIN(TestReceiptNote)
+PELVO_TEST_GUILESS_MAIN(TestReceiptNote)
 #include "tst_receiptnote.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/ReceiptRead.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -278,5 +279,5 @@ void TestReceiptRead::fill()
     QVERIFY(mine == (ExpenseDetails{"", "2025-01-01", " ", "", "", "", ""}));
 }
 
-QTEST_GUILESS_MAIN(TestReceiptRead)
+PELVO_TEST_GUILESS_MAIN(TestReceiptRead)
 #include "tst_receiptread.moc"

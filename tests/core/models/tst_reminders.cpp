@@ -1,4 +1,5 @@
 #include "Core/data/models/Reminders.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -110,5 +111,5 @@ void TestReminders::statement()
     QVERIFY(!ClientStatement::of(jobj(R"({"payable":"true"})")).payable);
 }
 
-QTEST_GUILESS_MAIN(TestReminders)
+PELVO_TEST_GUILESS_MAIN(TestReminders)
 #include "tst_reminders.moc"

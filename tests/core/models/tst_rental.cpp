@@ -1,4 +1,5 @@
 #include "Core/data/models/Rental.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -328,5 +329,5 @@ void TestRental::equality()
     QVERIFY(differs([](Rental &r) { r.files.clear(); }));
 }
 
-QTEST_APPLESS_MAIN(TestRental)
+PELVO_TEST_APPLESS_MAIN(TestRental)
 #include "tst_rental.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalFilter.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -494,5 +495,5 @@ void TestRentalFilter::filterEquality()
     QVERIFY(!(o == p));
 }
 
-QTEST_APPLESS_MAIN(TestRentalFilter)
+PELVO_TEST_APPLESS_MAIN(TestRentalFilter)
 #include "tst_rentalfilter.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalFilterOptions.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -209,5 +210,5 @@ void TestRentalFilterOptions::draftsWithoutLeases()
     QVERIFY(o.contracts.isEmpty());
 }
 
-QTEST_APPLESS_MAIN(TestRentalFilterOptions)
+PELVO_TEST_APPLESS_MAIN(TestRentalFilterOptions)
 #include "tst_rentalfilteroptions.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalInput.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -368,5 +369,5 @@ void TestRentalInput::docCard()
     QVERIFY(!RentalDocCard::of(J(R"({"doc":{"counted":"true"}})")).counted);
 }
 
-QTEST_APPLESS_MAIN(TestRentalInput)
+PELVO_TEST_APPLESS_MAIN(TestRentalInput)
 #include "tst_rentalinput.moc"

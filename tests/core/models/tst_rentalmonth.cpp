@@ -1,5 +1,6 @@
 #include "Core/data/models/RentalCheck.h"
 #include "Core/data/models/RentalMonth.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -215,5 +216,5 @@ void TestRentalMonth::chargeDefaults()
     QVERIFY(RentalCharge::of(J("{}")) == RentalCharge());
 }
 
-QTEST_APPLESS_MAIN(TestRentalMonth)
+PELVO_TEST_APPLESS_MAIN(TestRentalMonth)
 #include "tst_rentalmonth.moc"

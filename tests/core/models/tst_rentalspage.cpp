@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalsPage.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -212,5 +213,5 @@ void TestRentalsPage::buildingEquality()
     QVERIFY(!(a == b));
 }
 
-QTEST_APPLESS_MAIN(TestRentalsPage)
+PELVO_TEST_APPLESS_MAIN(TestRentalsPage)
 #include "tst_rentalspage.moc"

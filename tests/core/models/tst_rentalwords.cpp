@@ -1,4 +1,5 @@
 #include "Core/data/models/RentalWords.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
@@ -332,5 +333,5 @@ void TestRentalWords::tables()
     QCOMPARE(trimBlanks(u"\na\n"), QStringLiteral("\na\n"));
 }
 
-QTEST_APPLESS_MAIN(TestRentalWords)
+PELVO_TEST_APPLESS_MAIN(TestRentalWords)
 #include "tst_rentalwords.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/Reports.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -184,5 +185,5 @@ void TestReports::pnlReport()
     QVERIFY(!PnlReport::of(jobj(R"({"patur":"true"})")).patur);
 }
 
-QTEST_GUILESS_MAIN(TestReports)
+PELVO_TEST_GUILESS_MAIN(TestReports)
 #include "tst_reports.moc"

@@ -1,6 +1,7 @@
 #include "Core/data/BankSeal.h"
 #include "Core/data/BankSealKeys.h"
 #include "Core/data/models/Bank.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 #include "SealFixtures.h"
@@ -261,5 +262,5 @@ void TestSealed::withKeepsPlaces()
     QCOMPARE(wire(o), QByteArray(R"({"a":1,"b":2})"));
 }
 
-QTEST_GUILESS_MAIN(TestSealed)
+PELVO_TEST_GUILESS_MAIN(TestSealed)
 #include "tst_sealed.moc"

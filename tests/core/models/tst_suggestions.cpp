@@ -1,4 +1,5 @@
 #include "Core/data/models/Suggestions.h"
+#include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
@@ -88,5 +89,5 @@ void TestSuggestions::byTypeOrderPlaysNoPart()
     QVERIFY(!(a == c));
 }
 
-QTEST_GUILESS_MAIN(TestSuggestions)
+PELVO_TEST_GUILESS_MAIN(TestSuggestions)
 #include "tst_suggestions.moc"

@@ -1,4 +1,5 @@
 #include "Core/data/models/TrustBook.h"
+#include "tests/TestMain.h"
 
 #include "LawRentFixtures.h"
 
@@ -162,5 +163,5 @@ void TestTrustBook::reconciled()
     QCOMPARE(TrustCheck::of(J(check)).reconciled(), reconciled);
 }
 
-QTEST_APPLESS_MAIN(TestTrustBook)
+PELVO_TEST_APPLESS_MAIN(TestTrustBook)
 #include "tst_trustbook.moc"

@@ -1,5 +1,6 @@
 // The loopback test server itself: what reaches the wire, what gets recorded,
 // and the faults it is asked to produce.
+#include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
 
@@ -797,5 +798,5 @@ void TestServerTest::demoKeepsLanguageAndFeedsWidget()
         QVERIFY2(feed.contains(QLatin1String(key)), key);
 }
 
-QTEST_GUILESS_MAIN(TestServerTest)
+PELVO_TEST_GUILESS_MAIN(TestServerTest)
 #include "tst_testserver.moc"

@@ -3,6 +3,7 @@
 // notices; marking seen; the status loaders; the optional areas; opened alerts.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/models/Doc.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -666,5 +667,5 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(1));
 }
 
-QTEST_GUILESS_MAIN(TestAppModelAlerts)
+PELVO_TEST_GUILESS_MAIN(TestAppModelAlerts)
 #include "tst_appmodel_alerts.moc"

@@ -4,6 +4,7 @@
 // sample-data switch.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/DesignImage.h"
@@ -633,5 +634,5 @@ void TestAppModelBusiness::droppedLoadsEndWithTheStore()
     QVERIFY(!f.http->cache().isInflight(path));
 }
 
-QTEST_GUILESS_MAIN(TestAppModelBusiness)
+PELVO_TEST_GUILESS_MAIN(TestAppModelBusiness)
 #include "tst_appmodel_business.moc"

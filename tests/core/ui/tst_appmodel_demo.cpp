@@ -4,6 +4,7 @@
 // business opens the other one; signing out forgets the session.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -239,5 +240,5 @@ void TestAppModelDemo::browserSignInReturnsAfterRestart()
     QVERIFY(!m.authLink(link));
 }
 
-QTEST_GUILESS_MAIN(TestAppModelDemo)
+PELVO_TEST_GUILESS_MAIN(TestAppModelDemo)
 #include "tst_appmodel_demo.moc"

@@ -3,6 +3,7 @@
 // and the account share (language, theme, clients used lately).
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/ClientFrequency.h"
 #include "Core/data/I18n.h"
@@ -335,5 +336,5 @@ void TestAppModelGuide::rememberedClients()
     QCOMPARE(f.store->recentClients().size(), 2); // each once, ordered by the session store
 }
 
-QTEST_GUILESS_MAIN(TestAppModelGuide)
+PELVO_TEST_GUILESS_MAIN(TestAppModelGuide)
 #include "tst_appmodel_guide.moc"

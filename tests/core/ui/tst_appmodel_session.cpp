@@ -4,6 +4,7 @@
 // business or a password demand do to a ready store.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
 
@@ -475,5 +476,5 @@ void TestAppModelSession::passwordDemand()
     QCOMPARE(m.me()->passwordUnset, unsetAfterRead);
 }
 
-QTEST_GUILESS_MAIN(TestAppModelSession)
+PELVO_TEST_GUILESS_MAIN(TestAppModelSession)
 #include "tst_appmodel_session.moc"

@@ -3,6 +3,7 @@
 // key, and which browser returns are taken.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/ui/auth/ProofKey.h"
 
@@ -551,5 +552,5 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     QVERIFY(!m.authLink(QUrl(link.arg(state))));
 }
 
-QTEST_GUILESS_MAIN(TestAppModelSignIn)
+PELVO_TEST_GUILESS_MAIN(TestAppModelSignIn)
 #include "tst_appmodel_signin.moc"

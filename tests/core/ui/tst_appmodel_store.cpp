@@ -3,6 +3,7 @@
 // guarded retry through them, and writes nobody waits for.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -323,5 +324,5 @@ void TestAppModelStore::detachedWritesLeaveNoTrace()
     QCOMPARE(s.f.server.request(0).body, QByteArray(R"({"theme":"dark"})"));
 }
 
-QTEST_GUILESS_MAIN(TestAppModelStore)
+PELVO_TEST_GUILESS_MAIN(TestAppModelStore)
 #include "tst_appmodel_store.moc"

@@ -3,6 +3,7 @@
 // the service's notices.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
 #include "Core/ui/alerts/AlertsStore.h"
@@ -343,5 +344,5 @@ void TestAppModelWatch::noticeLinks()
     QCOMPARE(w.f.platform->openedInBrowser.isEmpty() ? QString() : w.f.platform->openedInBrowser.first().toString(), opened);
 }
 
-QTEST_GUILESS_MAIN(TestAppModelWatch)
+PELVO_TEST_GUILESS_MAIN(TestAppModelWatch)
 #include "tst_appmodel_watch.moc"

@@ -5,6 +5,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/BixolApp.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -48,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBixolApp)
+PELVO_TEST_GUILESS_MAIN(TestBixolApp)
 #include "tst_bixolapp.moc"

@@ -11,6 +11,7 @@
 #include "Core/ui/auth/ProofKey.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/home/GuideState.h"
+#include "tests/TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -257,5 +258,5 @@ void TestUiValues::shipAlerts()
     QCOMPARE(got, kinds);
 }
 
-QTEST_GUILESS_MAIN(TestUiValues)
+PELVO_TEST_GUILESS_MAIN(TestUiValues)
 #include "tst_uivalues.moc"

@@ -4,6 +4,7 @@
 #include "Mac/App/PelvoMacApp.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -156,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestApp)
+PELVO_TEST_MAIN(TestApp)
 #include "tst_app.moc"

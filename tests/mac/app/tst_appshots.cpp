@@ -5,6 +5,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppShots)
+PELVO_TEST_MAIN(TestAppShots)
 #include "tst_appshots.moc"

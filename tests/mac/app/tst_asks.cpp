@@ -5,6 +5,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -264,5 +265,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAsks)
+PELVO_TEST_MAIN(TestAsks)
 #include "tst_asks.moc"

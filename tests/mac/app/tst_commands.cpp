@@ -1,6 +1,7 @@
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCommands)
+PELVO_TEST_MAIN(TestCommands)
 #include "tst_commands.moc"

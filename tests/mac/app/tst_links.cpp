@@ -2,6 +2,7 @@
 #include "Mac/App/PelvoLinks.h"
 #include "Mac/MacPlatform.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLinks)
+PELVO_TEST_MAIN(TestLinks)
 #include "tst_links.moc"

@@ -1,5 +1,6 @@
 #include "Mac/Platform/MacFiles.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlatform)
+PELVO_TEST_MAIN(TestPlatform)
 #include "tst_platform.moc"

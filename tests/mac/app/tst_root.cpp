@@ -10,6 +10,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRoot)
+PELVO_TEST_MAIN(TestRoot)
 #include "tst_root.moc"

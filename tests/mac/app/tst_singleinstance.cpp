@@ -1,5 +1,6 @@
 #include "Mac/Platform/SingleInstance.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -213,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSingleInstance)
+PELVO_TEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

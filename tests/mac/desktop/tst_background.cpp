@@ -16,6 +16,7 @@
 #include "Mac/Components/MLink.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "tests/TestMain.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -541,5 +542,5 @@ void TestBackground::panelShots()
     Theme::shared().setChoice(QStringLiteral("light"));
 }
 
-QTEST_MAIN(TestBackground)
+PELVO_TEST_MAIN(TestBackground)
 #include "tst_background.moc"

@@ -11,6 +11,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Core/data/Money.h"
+#include "tests/TestMain.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -546,5 +547,5 @@ void TestBusinessForm::shots()
     Theme::shared().setChoice(QStringLiteral("light"));
 }
 
-QTEST_MAIN(TestBusinessForm)
+PELVO_TEST_MAIN(TestBusinessForm)
 #include "tst_businessform.moc"

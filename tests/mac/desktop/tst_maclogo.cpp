@@ -4,6 +4,7 @@
 #include "DesktopTest.h"
 #include "Mac/MacLogo.h"
 #include "Mac/MacUpdates.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -91,5 +92,5 @@ void TestMacLogo::noUpdates()
     MacUpdates::shared().checkForUpdates(); // does nothing, never fails
 }
 
-QTEST_MAIN(TestMacLogo)
+PELVO_TEST_MAIN(TestMacLogo)
 #include "tst_maclogo.moc"

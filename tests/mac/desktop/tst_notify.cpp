@@ -8,6 +8,7 @@
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Background/MacNotify.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "tests/TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -306,5 +307,5 @@ void TestNotify::badgeSignal()
     QDBusConnection::disconnectFromBus(QStringLiteral("badge-listener"));
 }
 
-QTEST_MAIN(TestNotify)
+PELVO_TEST_MAIN(TestNotify)
 #include "tst_notify.moc"

@@ -5,6 +5,7 @@
 #include "DesktopTest.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "tests/TestMain.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -335,5 +336,5 @@ void TestWidgetFeed::links()
     }
 }
 
-QTEST_MAIN(TestWidgetFeed)
+PELVO_TEST_MAIN(TestWidgetFeed)
 #include "tst_widgetfeed.moc"

@@ -19,6 +19,7 @@
 #include "Mac/Security/MBankDevicesBox.h"
 #include "Shared/Icons.h"
 #include "mac/settings/SettingsTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -376,5 +377,5 @@ void TestSecurityKit::callIcon()
              QStringLiteral("שלחנו קוד ל-") + QChar(0x2066) + QStringLiteral("a@b.c") + QChar(0x2069));
 }
 
-QTEST_MAIN(TestSecurityKit)
+PELVO_TEST_MAIN(TestSecurityKit)
 #include "tst_securitykit.moc"

@@ -23,6 +23,7 @@
 #include "Mac/Security/MThemeOpts.h"
 #include "Mac/Security/MTrustedBox.h"
 #include "mac/settings/SettingsTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QLineEdit>
 #include <QUrlQuery>
@@ -495,5 +496,5 @@ void TestSettingsPage::languageTurnsWindow()
     QVERIFY(until([&] { return s.f.count("PUT", "/api/me/lang") == 3; }));
 }
 
-QTEST_MAIN(TestSettingsPage)
+PELVO_TEST_MAIN(TestSettingsPage)
 #include "tst_settingspage.moc"

@@ -9,6 +9,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
 
 #include <QDir>
 
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsShots)
+PELVO_TEST_MAIN(TestSettingsShots)
 #include "tst_settingsshots.moc"

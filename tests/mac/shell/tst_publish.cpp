@@ -5,6 +5,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/RubikFont.h"
 #include "Shared/Icons.h"
+#include "tests/TestMain.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPublish)
+PELVO_TEST_MAIN(TestPublish)
 #include "tst_publish.moc"

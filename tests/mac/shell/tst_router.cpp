@@ -1,5 +1,6 @@
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icons.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouter)
+PELVO_TEST_MAIN(TestRouter)
 #include "tst_router.moc"

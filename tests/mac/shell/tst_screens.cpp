@@ -1,4 +1,5 @@
 #include "Mac/Shell/MScreen.h"
+#include "tests/TestMain.h"
 
 #include <QHash>
 #include <QSet>
@@ -181,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestScreens)
+PELVO_TEST_APPLESS_MAIN(TestScreens)
 #include "tst_screens.moc"

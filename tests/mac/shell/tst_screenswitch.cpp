@@ -13,6 +13,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -255,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScreenSwitch)
+PELVO_TEST_MAIN(TestScreenSwitch)
 #include "tst_screenswitch.moc"

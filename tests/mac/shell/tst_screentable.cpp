@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/MScreen.h"
+#include "tests/TestMain.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestScreenTable)
+PELVO_TEST_APPLESS_MAIN(TestScreenTable)
 #include "tst_screentable.moc"

@@ -24,6 +24,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Mac/TabOrder.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/TestMain.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -387,5 +388,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShellCustomer)
+PELVO_TEST_MAIN(TestShellCustomer)
 #include "tst_shell_customer.moc"

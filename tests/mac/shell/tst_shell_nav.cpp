@@ -23,6 +23,7 @@
 #include "Mac/Theme.h"
 #include "Shared/Icons.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/TestMain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -445,5 +446,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShellNav)
+PELVO_TEST_MAIN(TestShellNav)
 #include "tst_shell_nav.moc"

@@ -17,6 +17,7 @@
 #include "mac/shell/ShellTest.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -169,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShellShots)
+PELVO_TEST_MAIN(TestShellShots)
 #include "tst_shell_shots.moc"

@@ -15,6 +15,7 @@
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
 #include "mac/shell/ShellTest.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -299,5 +300,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShellSupport)
+PELVO_TEST_MAIN(TestShellSupport)
 #include "tst_shell_support.moc"

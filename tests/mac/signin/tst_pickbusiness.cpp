@@ -5,6 +5,7 @@
 #include "Mac/SignIn/MPickBusiness.h"
 #include "mac/signin/SignInTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
+#include "tests/TestMain.h"
 
 #include "Core/data/I18n.h"
 
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPickBusiness)
+PELVO_TEST_MAIN(TestPickBusiness)
 #include "tst_pickbusiness.moc"

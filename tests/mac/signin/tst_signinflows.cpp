@@ -13,6 +13,7 @@
 #include "Mac/SignIn/MWayRow.h"
 #include "Mac/Support/MSupportFab.h"
 #include "mac/signin/SignInTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QApplication>
 #include <QTest>
@@ -716,5 +717,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSignInFlows)
+PELVO_TEST_MAIN(TestSignInFlows)
 #include "tst_signinflows.moc"

@@ -11,6 +11,7 @@
 #include "mac/signin/SignInTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSignInShots)
+PELVO_TEST_MAIN(TestSignInShots)
 #include "tst_signinshots.moc"

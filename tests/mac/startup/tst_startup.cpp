@@ -1,6 +1,7 @@
 #include "Core/Task.h"
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartup)
+PELVO_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

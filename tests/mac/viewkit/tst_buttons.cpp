@@ -9,6 +9,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -356,5 +357,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestButtons)
+PELVO_TEST_MAIN(TestButtons)
 #include "tst_buttons.moc"

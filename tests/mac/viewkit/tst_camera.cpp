@@ -2,6 +2,7 @@
 #include "Mac/ContinuityCamera/CameraAnchorView.h"
 #include "Mac/ContinuityCamera/CameraMenu.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCamera)
+PELVO_TEST_MAIN(TestCamera)
 #include "tst_camera.moc"

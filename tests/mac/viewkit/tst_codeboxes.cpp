@@ -2,6 +2,7 @@
 #include "Mac/CodeBoxes/MCodeField.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -204,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCodeBoxes)
+PELVO_TEST_MAIN(TestCodeBoxes)
 #include "tst_codeboxes.moc"

@@ -39,6 +39,7 @@
 #include "Mac/Palette.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -384,5 +385,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestControlShots)
+PELVO_TEST_MAIN(TestControlShots)
 #include "tst_controlshots.moc"

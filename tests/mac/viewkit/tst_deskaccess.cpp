@@ -1,5 +1,6 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -306,5 +307,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDeskAccess)
+PELVO_TEST_MAIN(TestDeskAccess)
 #include "tst_deskaccess.moc"

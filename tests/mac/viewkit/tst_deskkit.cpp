@@ -21,6 +21,7 @@
 #include "Mac/MFieldHint.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -374,5 +375,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDeskKit)
+PELVO_TEST_MAIN(TestDeskKit)
 #include "tst_deskkit.moc"

@@ -2,6 +2,7 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -557,5 +558,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDeskTable)
+PELVO_TEST_MAIN(TestDeskTable)
 #include "tst_desktable.moc"

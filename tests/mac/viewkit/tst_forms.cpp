@@ -14,6 +14,7 @@
 #include "Mac/Palette.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -426,5 +427,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForms)
+PELVO_TEST_MAIN(TestForms)
 #include "tst_forms.moc"

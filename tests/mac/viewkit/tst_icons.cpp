@@ -7,6 +7,7 @@
 #include "Shared/SvgPath.h"
 #include "Shared/SvgReader.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -638,5 +639,5 @@ void TestIcons::sheets()
     }
 }
 
-QTEST_MAIN(TestIcons)
+PELVO_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

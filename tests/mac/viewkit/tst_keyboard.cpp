@@ -8,6 +8,7 @@
 #include "Mac/Security/MThemeOpts.h"
 #include "Mac/TabOrder.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+PELVO_TEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

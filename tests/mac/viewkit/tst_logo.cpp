@@ -7,6 +7,7 @@
 #include "Mac/MirulLogo.h"
 #include "Shared/Logo.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -318,5 +319,5 @@ void TestLogo::shots()
     }
 }
 
-QTEST_MAIN(TestLogo)
+PELVO_TEST_MAIN(TestLogo)
 #include "tst_logo.moc"

@@ -3,6 +3,7 @@
 #include "Mac/ClientPick/MPickBox.h"
 #include "Mac/Components/MText.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPick)
+PELVO_TEST_MAIN(TestPick)
 #include "tst_pick.moc"

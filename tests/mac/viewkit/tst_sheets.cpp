@@ -8,6 +8,7 @@
 #include "Mac/Components/MToast.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -196,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSheets)
+PELVO_TEST_MAIN(TestSheets)
 #include "tst_sheets.moc"

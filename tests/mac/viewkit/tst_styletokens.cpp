@@ -4,6 +4,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStyleTokens)
+PELVO_TEST_MAIN(TestStyleTokens)
 #include "tst_styletokens.moc"

@@ -4,6 +4,7 @@
 
 #include "Mac/MTextBox.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -276,5 +277,5 @@ void TestTextBox::shots()
     }
 }
 
-QTEST_MAIN(TestTextBox)
+PELVO_TEST_MAIN(TestTextBox)
 #include "tst_textbox.moc"

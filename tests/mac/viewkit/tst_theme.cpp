@@ -10,6 +10,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -548,5 +549,5 @@ void TestTheme::shots()
     }
 }
 
-QTEST_MAIN(TestTheme)
+PELVO_TEST_MAIN(TestTheme)
 #include "tst_theme.moc"
