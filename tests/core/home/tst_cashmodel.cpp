@@ -1,5 +1,6 @@
 #include "Core/ui/bank/CashModel.h"
 #include "tests/core/home/ModelFixture.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -269,5 +270,5 @@ void TestCashModel::handedSearch()
     QVERIFY(later.filter().q.isEmpty());
 }
 
-QTEST_MAIN(TestCashModel)
+PELVO_TEST_MAIN(TestCashModel)
 #include "tst_cashmodel.moc"

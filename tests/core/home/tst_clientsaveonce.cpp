@@ -1,6 +1,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
 #include "tests/core/home/ModelFixture.h"
+#include "tests/TestMain.h"
 
 #include <QJsonArray>
 
@@ -215,5 +216,5 @@ void TestClientSaveOnce::tenantAndKeys()
     QCOMPARE(ClientSaveOnce::saveKey(*f.model, spaced, false), regular);
 }
 
-QTEST_MAIN(TestClientSaveOnce)
+PELVO_TEST_MAIN(TestClientSaveOnce)
 #include "tst_clientsaveonce.moc"

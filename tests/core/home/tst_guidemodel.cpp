@@ -3,6 +3,7 @@
 #include "Core/ui/home/GuideRules.h"
 #include "tests/core/home/HomeTestSupport.h"
 #include "tests/core/home/ModelFixture.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -354,5 +355,5 @@ void TestGuideModel::codeCheck()
     QCOMPARE(five.codeState(), GuideCodeState::idle);
 }
 
-QTEST_MAIN(TestGuideModel)
+PELVO_TEST_MAIN(TestGuideModel)
 #include "tst_guidemodel.moc"

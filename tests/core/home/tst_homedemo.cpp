@@ -5,6 +5,7 @@
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/Sample.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 using namespace ModelTest;
 
@@ -70,5 +71,5 @@ void TestHomeDemo::demoHome()
     QVERIFY(Sample::on(empty.docs(), m.business()));
 }
 
-QTEST_MAIN(TestHomeDemo)
+PELVO_TEST_MAIN(TestHomeDemo)
 #include "tst_homedemo.moc"

@@ -5,6 +5,7 @@
 #include "Core/ui/lists/PaymentsModel.h"
 #include "Core/data/models/Business.h"
 #include "tests/core/home/HomeTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -389,5 +390,5 @@ void TestHomeFigures::sampleDocs()
     QCOMPARE(homeExpensesFrom(), QString("2023-04-01"));
 }
 
-QTEST_GUILESS_MAIN(TestHomeFigures)
+PELVO_TEST_GUILESS_MAIN(TestHomeFigures)
 #include "tst_homefigures.moc"

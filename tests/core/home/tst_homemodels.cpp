@@ -4,6 +4,7 @@
 #include "Core/ui/lists/PaymentsModel.h"
 #include "Core/ui/vat/VatStore.h"
 #include "tests/core/home/ModelFixture.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -282,5 +283,5 @@ void TestHomeModels::paymentsLoad()
     QCOMPARE(payments.top(), QString());
 }
 
-QTEST_MAIN(TestHomeModels)
+PELVO_TEST_MAIN(TestHomeModels)
 #include "tst_homemodels.moc"

@@ -7,6 +7,7 @@
 #include "Core/ui/lists/ImportPicks.h"
 #include "Core/ui/lists/ItemsModel.h"
 #include "tests/core/home/HomeTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QLocale>
 #include <QObject>
@@ -281,5 +282,5 @@ void TestListRules::picks()
     QCOMPARE(sheetKindLabel("expenses"), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(TestListRules)
+PELVO_TEST_GUILESS_MAIN(TestListRules)
 #include "tst_listrules.moc"

@@ -13,6 +13,7 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "tests/TestMain.h"
 
 #include <QDateTime>
 
@@ -139,5 +140,5 @@ void TestDemoDocs::monthOfExpenses()
     QVERIFY(next.expenses().has_value());
 }
 
-QTEST_GUILESS_MAIN(TestDemoDocs)
+PELVO_TEST_GUILESS_MAIN(TestDemoDocs)
 #include "tst_demodocs.moc"

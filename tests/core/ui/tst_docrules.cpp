@@ -11,6 +11,7 @@
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/PaperLogic.h"
 #include "Core/ui/docs/ShipLogic.h"
+#include "tests/TestMain.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -526,5 +527,5 @@ void TestDocRules::shipAlertOrder()
     QVERIFY(qHash(a) != qHash(b));
 }
 
-QTEST_GUILESS_MAIN(TestDocRules)
+PELVO_TEST_GUILESS_MAIN(TestDocRules)
 #include "tst_docrules.moc"

@@ -6,6 +6,7 @@
 
 #include "Core/FakeClock.h"
 #include "Core/ui/docs/DocsModel.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -275,5 +276,5 @@ void TestDocsModel::latestLoadWins()
     QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"}));
 }
 
-QTEST_GUILESS_MAIN(TestDocsModel)
+PELVO_TEST_GUILESS_MAIN(TestDocsModel)
 #include "tst_docsmodel.moc"

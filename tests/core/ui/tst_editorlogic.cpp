@@ -6,6 +6,7 @@
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -637,5 +638,5 @@ void TestEditorLogic::clientOrder()
     QCOMPARE(ids, QStringList({"1", "4", "2", "3"}));
 }
 
-QTEST_GUILESS_MAIN(TestEditorLogic)
+PELVO_TEST_GUILESS_MAIN(TestEditorLogic)
 #include "tst_editorlogic.moc"

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "Core/data/models/Integrations.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -1045,5 +1046,5 @@ void TestEditorModel::receiptSuggestion()
     QCOMPARE(other->payBuf().method, QStringLiteral("transfer"));
 }
 
-QTEST_GUILESS_MAIN(TestEditorModel)
+PELVO_TEST_GUILESS_MAIN(TestEditorModel)
 #include "tst_editormodel.moc"

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "Core/ui/editor/WizardLogic.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -144,5 +145,5 @@ void TestEditorWizard::demoDraftIssued()
     settle(100);
 }
 
-QTEST_GUILESS_MAIN(TestEditorWizard)
+PELVO_TEST_GUILESS_MAIN(TestEditorWizard)
 #include "tst_editorwizard.moc"

@@ -9,6 +9,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
+#include "tests/TestMain.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -814,5 +815,5 @@ void TestExpenseRules::expenseOfReading()
     QCOMPARE(expenseOf(r).reference, QString(29, u'a') + QStringLiteral("ש\u05C1\u05B8"));
 }
 
-QTEST_GUILESS_MAIN(TestExpenseRules)
+PELVO_TEST_GUILESS_MAIN(TestExpenseRules)
 #include "tst_expenserules.moc"

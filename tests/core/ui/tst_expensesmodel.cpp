@@ -7,6 +7,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "tests/TestMain.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -231,5 +232,5 @@ void TestExpensesModel::replacedLoadDropped()
     QCOMPARE(error.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestExpensesModel)
+PELVO_TEST_GUILESS_MAIN(TestExpensesModel)
 #include "tst_expensesmodel.moc"

@@ -2,6 +2,7 @@
 #include "Mac/Components/MPill.h"
 #include "Mac/Palette.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -135,5 +136,5 @@ void TestChipsFlow::shots()
     }
 }
 
-QTEST_MAIN(TestChipsFlow)
+PELVO_TEST_MAIN(TestChipsFlow)
 #include "tst_chipsflow.moc"

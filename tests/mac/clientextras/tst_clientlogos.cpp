@@ -1,6 +1,7 @@
 #include "Core/ui/ClientLogoCache.h"
 #include "Mac/ClientExtras/MacClientLogos.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -230,5 +231,5 @@ void TestClientLogos::signOutLeavesNoFile()
     QVERIFY(!MacClientLogos::cached(clients.first().id, clients.first().logo));
 }
 
-QTEST_MAIN(TestClientLogos)
+PELVO_TEST_MAIN(TestClientLogos)
 #include "tst_clientlogos.moc"

@@ -9,6 +9,7 @@
 #include "Mac/DocPage/MPdfPages.h"
 #include "Mac/DocPage/PdfPageImages.h"
 #include "Mac/Palette.h"
+#include "tests/TestMain.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -228,5 +229,5 @@ void TestPdfPages::shots()
     }
 }
 
-QTEST_MAIN(TestPdfPages)
+PELVO_TEST_MAIN(TestPdfPages)
 #include "tst_pdfpages.moc"

@@ -13,6 +13,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDocsList)
+PELVO_TEST_MAIN(TestDocsList)
 #include "tst_docslist.moc"

@@ -8,12 +8,14 @@
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Mac/Editor/MDateField.h"
+#include "Mac/Components/MBtn.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Theme.h"
+#include "tests/TestMain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -250,5 +252,5 @@ void TestEditorPage::shots()
     ViewkitTest::useDark(false);
 }
 
-QTEST_MAIN(TestEditorPage)
+PELVO_TEST_MAIN(TestEditorPage)
 #include "tst_editorpage.moc"

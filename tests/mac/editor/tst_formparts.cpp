@@ -17,6 +17,7 @@
 #include "Mac/Palette.h"
 #include "Mac/TabOrder.h"
 #include "Shared/Icons.h"
+#include "tests/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -452,5 +453,5 @@ void TstFormParts::shots()
     popup->close();
 }
 
-QTEST_MAIN(TstFormParts)
+PELVO_TEST_MAIN(TstFormParts)
 #include "tst_formparts.moc"

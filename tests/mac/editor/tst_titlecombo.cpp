@@ -12,6 +12,7 @@
 #include "Mac/Editor/MTitleCombo.h"
 #include "Mac/Palette.h"
 #include "Shared/Icons.h"
+#include "tests/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -316,5 +317,5 @@ void TstTitleCombo::shots()
     QVERIFY(image.save(shotFile(shotsDir(QStringLiteral("editor")), QStringLiteral("titlecombo"), lang, dark)));
 }
 
-QTEST_MAIN(TstTitleCombo)
+PELVO_TEST_MAIN(TstTitleCombo)
 #include "tst_titlecombo.moc"

@@ -2,6 +2,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayoutCheck)
+PELVO_TEST_MAIN(TestLayoutCheck)
 #include "tst_layoutcheck.moc"

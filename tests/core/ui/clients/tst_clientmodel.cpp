@@ -6,6 +6,7 @@
 
 #include "Core/FakeClock.h"
 #include "Core/ui/clients/ClientModel.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -311,5 +312,5 @@ void TstClientModel::demoBusiness()
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
 }
 
-QTEST_GUILESS_MAIN(TstClientModel)
+PELVO_TEST_GUILESS_MAIN(TstClientModel)
 #include "tst_clientmodel.moc"

@@ -4,6 +4,7 @@
 
 #include "Core/Json.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -205,5 +206,5 @@ void TstClientOverview::share()
     QCOMPARE(s.percent(), percent);
 }
 
-QTEST_APPLESS_MAIN(TstClientOverview)
+PELVO_TEST_APPLESS_MAIN(TstClientOverview)
 #include "tst_clientoverview.moc"

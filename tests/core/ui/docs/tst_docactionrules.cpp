@@ -6,6 +6,7 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/ui/docs/DocRules.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -422,5 +423,5 @@ void TestDocActionRules::linkLabel()
     QCOMPARE(DocRules::linkLabel(docs).value_or(QString()), label);
 }
 
-QTEST_GUILESS_MAIN(TestDocActionRules)
+PELVO_TEST_GUILESS_MAIN(TestDocActionRules)
 #include "tst_docactionrules.moc"

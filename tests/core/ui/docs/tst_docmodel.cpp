@@ -9,6 +9,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/ui/docs/DocModel.h"
 #include "tests/server/DemoPages.h"
+#include "tests/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -412,5 +413,5 @@ void TstDocModel::demoBusiness()
     QVERIFY(until([&] { return model.detail()->doc.allocationNumber.has_value() && !model.attention(); }));
 }
 
-QTEST_GUILESS_MAIN(TstDocModel)
+PELVO_TEST_GUILESS_MAIN(TstDocModel)
 #include "tst_docmodel.moc"

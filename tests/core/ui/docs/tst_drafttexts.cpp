@@ -7,6 +7,7 @@
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Core/ui/docs/BodyPresetsLogic.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "tests/TestMain.h"
 
 #include <QTest>
 
@@ -300,5 +301,5 @@ void TstDraftTexts::suggestionsCompareTitles()
     QVERIFY(qHash(none) != qHash(empty));
 }
 
-QTEST_APPLESS_MAIN(TstDraftTexts)
+PELVO_TEST_APPLESS_MAIN(TstDraftTexts)
 #include "tst_drafttexts.moc"
