@@ -2,6 +2,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
+#include "Core/ui/docs/DocRules.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -27,16 +28,8 @@ std::optional<QString> shownBrand(const Doc &doc, const std::optional<Business> 
 
 QList<Json> copiedLines(const DocDetail &detail, const std::optional<Business> &business)
 {
-    const QList<Line> lines =
-        detail.doc.isImported() ? importedLinesAsDefault(detail.lines, business) : detail.lines;
-    QList<Json> out;
-    out.reserve(lines.size());
-    for (Line line : lines) {
-        line.net.reset();
-        line.vat.reset();
-        out.append(line.toJson());
-    }
-    return out;
+    const QList<JObj> lines = DocRules::draftLines(detail.doc, detail.lines, business);
+    return QList<Json>(lines.begin(), lines.end());
 }
 
 } // namespace
