@@ -34,8 +34,6 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/business/suggestions", &DemoService::suggestions},
     {"GET", "/api/invitations/mine", &DemoService::invitations},
     {"GET", "/api/changes", &DemoService::changes},
-    {"GET", "/api/documents", &DemoService::documents},
-    {"GET", "/api/clients", &DemoService::clients},
     {"GET", "/api/clients/recent", &DemoService::recentClients},
     {"POST", "/api/clients/*", &DemoService::done},
     {"GET", "/api/ita/consent", &DemoService::consent},
@@ -469,37 +467,6 @@ ScriptedReply DemoService::changes(const RecordedRequest &request)
 }
 
 // ---- Lists ----
-
-ScriptedReply DemoService::documents(const RecordedRequest &request)
-{
-    const User *user = userOf(request);
-    if (!user)
-        return unauthenticated();
-    QJsonArray list;
-    if (user->businessId == QLatin1String(FIRST_BUSINESS)) {
-        list.append(QJsonObject{{"id", "d-demo-1"}, {"type", "tax_invoice"}, {"typeName", QStringLiteral("חשבונית מס")},
-                                {"status", "issued"}, {"number", 1001}, {"issueDate", "2025-01-05"},
-                                {"clientId", "c-demo-1"}, {"clientName", QStringLiteral("לקוח הדגמה")},
-                                {"total", "1180"}, {"vatTotal", "180"}, {"subtotal", "1000"}});
-        list.append(QJsonObject{{"id", "d-demo-2"}, {"type", "quote"}, {"typeName", QStringLiteral("הצעת מחיר")},
-                                {"status", "draft"}, {"clientId", "c-demo-2"},
-                                {"clientName", QStringLiteral("לקוחה שנייה")}, {"total", "500"}});
-    }
-    return ok(QJsonObject{{"documents", list}, {"more", false}, {"next", ""}});
-}
-
-ScriptedReply DemoService::clients(const RecordedRequest &request)
-{
-    const User *user = userOf(request);
-    if (!user)
-        return unauthenticated();
-    QJsonArray list;
-    if (user->businessId == QLatin1String(FIRST_BUSINESS)) {
-        list.append(QJsonObject{{"id", "c-demo-1"}, {"name", QStringLiteral("לקוח הדגמה")}, {"email", "client@example.com"}});
-        list.append(QJsonObject{{"id", "c-demo-2"}, {"name", QStringLiteral("לקוחה שנייה")}});
-    }
-    return ok(QJsonObject{{"clients", list}});
-}
 
 ScriptedReply DemoService::recentClients(const RecordedRequest &request)
 {

@@ -110,8 +110,6 @@ private:
     ScriptedReply invitations(const RecordedRequest &request);
     ScriptedReply changes(const RecordedRequest &request);
     // Lists the first screens draw from.
-    ScriptedReply documents(const RecordedRequest &request);
-    ScriptedReply clients(const RecordedRequest &request);
     ScriptedReply recentClients(const RecordedRequest &request);
     // Status feeds, all quiet in the demo.
     ScriptedReply consent(const RecordedRequest &request);
