@@ -288,7 +288,11 @@ void TestAppModelSignIn::googleReturnsTaken()
         m.setPhase(Phase::ready);
     now += qint64(minutesLater) * 60000;
     QVERIFY(f.platform->finish(callback(query, host)(f.platform->opened.last())));
+    // A loaded machine may send the exchange late: wait for it where it is due.
+    if (exchanged)
+        QVERIFY(until([&] { return f.count("POST", "/api/auth/google/exchange") == 1; }));
     settle(100);
+    QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.count("POST", "/api/auth/google/exchange"), exchanged ? 1 : 0);
     QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
     if (exchanged)

@@ -128,6 +128,8 @@ void TestExpensesModel::monthsAndWarming()
     ExpensesModel m(*s.app);
     m.load(key);
     QVERIFY(until([&] { return m.expenses().has_value(); }));
+    // The neighbours are warmed after the month's answer: a loaded machine asks them late.
+    QVERIFY(until([&] { return s.asked().size() >= asked.size(); }));
     QVERIFY(s.f.server.waitForIdle());
     QStringList got = s.asked();
     QCOMPARE(got.value(0), asked.first());
