@@ -110,3 +110,14 @@ void DocNoteBox::paintEvent(QPaintEvent *)
     p.setBrush(wash());
     p.drawPath(Kit::rounded(rect(), docExtrasStyle().noteRadius));
 }
+
+void DocNoteBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The wrapped texts take the height their lines need at the width they now have.
+    const int inner = width() - 2 * int(docExtrasStyle().notePadH);
+    for (MText *t : {text, confirm}) {
+        if (t && t->minimumHeight() != t->heightForWidth(inner))
+            t->setMinimumHeight(t->heightForWidth(inner));
+    }
+}

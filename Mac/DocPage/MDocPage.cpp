@@ -79,7 +79,8 @@ void MDocPage::build()
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch(1);
     column = new QWidget(content);
-    column->setMaximumWidth(int(st.columnMax));
+    // The content is at most columnMax wide; the paddings lie outside it.
+    column->setMaximumWidth(int(st.columnMax + 2 * st.padSide));
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centre->addWidget(column, 100);
     centre->addStretch(1);
@@ -236,10 +237,10 @@ void MDocPage::showBody()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(int(st.columnsGap));
         side = new MDocPanel(*this, *m->detail(), cols);
-        row->addWidget(side, 0, Qt::AlignTop);
+        row->addWidget(side);
         pane = new MDocPdfPane(*this, cols);
         pane->setPaneWidth(paneWidth());
-        row->addWidget(pane, 1, Qt::AlignTop | Qt::AlignHCenter);
+        row->addWidget(pane, 1);
         bodyNow = cols;
     } else if (m->error()) {
         bodyNow = new MError(*m->error(), [this] { m->load(); }, column);

@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,6 +54,18 @@ public:
     QVBoxLayout *box() const { return column; }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        // Wrapped texts take the height their lines need at the width they now have.
+        const QMargins m = column->contentsMargins();
+        const int inner = width() - m.left() - m.right();
+        for (MText *t : findChildren<MText *>(Qt::FindDirectChildrenOnly)) {
+            if (t->hasHeightForWidth() && t->minimumHeight() != t->heightForWidth(inner))
+                t->setMinimumHeight(t->heightForWidth(inner));
+        }
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -225,6 +238,7 @@ MDocPanel::MDocPanel(MDocPage &page, const DocDetail &detail, QWidget *parent)
         if (!doc.isImported() || shipState)
             col->addWidget(shipping());
     }
+    col->addStretch(1);
 }
 
 DocActBtn *MDocPanel::action(const QString &title) const
