@@ -7,6 +7,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 
 namespace DemoSendingParts {
@@ -49,6 +50,7 @@ using namespace DemoSendingParts;
 
 void DemoSending::install(TestServer &server, const DemoService &service, const DemoDocs &list)
 {
+    Q_INIT_RESOURCE(demopdfs); // the resources live in a static library
     demo = &service;
     docs = &list;
     server.also("GET", "/api/documents/*", [this](const RecordedRequest &r) { return read(r); });
@@ -57,6 +59,10 @@ void DemoSending::install(TestServer &server, const DemoService &service, const 
 
 QByteArray DemoSending::pdfOf(const QJsonObject &document)
 {
+    // A Hebrew page of the document's type (made once with the bundled font).
+    QFile file(u":/demopdfs/" + document.value("type").toString() + u".pdf");
+    if (file.open(QIODevice::ReadOnly))
+        return file.readAll();
     const QString number = document.contains("number") ? QString::number(document.value("number").toInt())
                                                        : QStringLiteral("draft");
     return DemoPages::samplePdf(QString::fromLatin1(englishType(document.value("type").toString())) + u' ' + number);

@@ -14,7 +14,7 @@ struct RecordedRequest;
 
 // The page of each demo document and what is sent from it: the document read in
 // full (its lines, deliveries and the client's details), its PDF as the client
-// received it (a small real PDF), the imported original, sending by e-mail, the
+// received it (a small real PDF in Hebrew, one per type, in demopdfs/), the imported original, sending by e-mail, the
 // public link and the report of a share, a quote's answer and a donation's report.
 // E-mail to an address holding "fail" comes back with the status "failed"; an
 // address at "blocked.example" is refused. What a send, an answer or a report
@@ -37,7 +37,7 @@ class DemoSending
 public:
     void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
 
-    // The PDF served for a document: one page naming it.
+    // The PDF served for a document: a Hebrew page of its type.
     static QByteArray pdfOf(const QJsonObject &document);
 
 private:

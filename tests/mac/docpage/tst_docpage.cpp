@@ -8,8 +8,15 @@
 
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
+#include "Mac/Components/MAmount.h"
 #include "Mac/Components/MText.h"
+#include "Shared/Icons.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/DocExtras/DiChip.h"
+#include "Mac/DocExtras/DiFootBtn.h"
 #include "Mac/DocExtras/DocActBtn.h"
+#include "Mac/DocExtras/DocTotalsCard.h"
+#include "Mac/DocExtras/MTickMark.h"
 #include "Mac/DocExtras/DocNoteBox.h"
 #include "Mac/DocExtras/LiftBtn.h"
 #include "Mac/DocPage/DocPageRules.h"
@@ -64,6 +71,10 @@ private Q_SLOTS:
     void clientDelivery();
     void paneShow_data();
     void paneShow();
+
+    void actionButtons();
+    void noteBoxStates();
+    void totalsCard();
 
     void loadFailsThenRetries();
     void draftsOpenTheEditor();
@@ -249,6 +260,113 @@ void TstDocPage::paneShow()
     QFETCH(int, show);
     const DocPageRules::PaneState s{state[0], state[1], state[2], state[3], state[4], state[5]};
     QCOMPARE(int(DocPageRules::paneShow(docFrom(doc), s)), show);
+}
+
+void TstDocPage::actionButtons()
+{
+    int runs = 0;
+    QWidget host;
+    host.resize(400, 200);
+    auto *off = new DocActBtn(QStringLiteral("ביטול הקבלה"), VOID_ICON(), true, true, [&] { ++runs; }, &host);
+    auto *on = new DocActBtn(QStringLiteral("שכפול"), Icons::Copy(), false, false, [&] { ++runs; }, &host);
+    off->setGeometry(0, 0, 180, 44);
+    on->setGeometry(0, 50, 180, 44);
+    host.show();
+    QTest::mouseClick(off, Qt::LeftButton);
+    QCOMPARE(runs, 0);
+    QTest::mouseClick(on, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    ViewkitTest::hover(off, true);
+    QCOMPARE(off->fillColor(), W::c().raised.now()); // a disabled button does not brighten
+    QCOMPARE(off->labelColor(), W::c().danger.now());
+    QCOMPARE(W::c().danger.light(), QColor::fromRgba(0xFFB3261E));
+    QCOMPARE(W::c().danger.dark(), QColor::fromRgba(0xFFEC928E));
+    // A long title shrinks to no less than 80 % before it is cut.
+    auto *longer = new DocActBtn(QStringLiteral("חשבונית מס על כמה תעודות משלוח ועוד הרבה"), Icons::Copy(), false, false,
+                                 {}, &host);
+    longer->setGeometry(0, 100, 150, 44);
+    QVERIFY(longer->titleSize() < 11.9);
+    QVERIFY(longer->titleSize() >= 11.9 * 0.8 - 1e-9);
+    QCOMPARE(VOID_ICON().strokeWidth, 2.0);
+    QCOMPARE(VOID_ICON().paths.size(), 2);
+
+    auto *lift = new LiftBtn(QStringLiteral("אושרה"), true, true, false, std::nullopt, [&] { ++runs; }, &host);
+    lift->move(200, 0);
+    lift->show();
+    QTest::mouseClick(lift, Qt::LeftButton);
+    QCOMPARE(runs, 1); // busy ignores clicks
+    QCOMPARE(lift->opacity(), 1.0);
+    QVERIFY(lift->spinner()->isVisibleTo(lift));
+    auto *wide = new LiftBtn(QStringLiteral("כן"), false, false, false, 120.0, {}, &host);
+    QCOMPARE(wide->sizeHint().width(), 120);
+    auto *dim = new LiftBtn(QStringLiteral("כן"), false, false, true, std::nullopt, {}, &host);
+    QCOMPARE(dim->opacity(), 0.45);
+
+    auto *foot = new DiFootBtn(QStringLiteral("ביטול"), DiFootBtn::Kind::grey, true, false, [&] { ++runs; }, &host);
+    foot->setGeometry(200, 60, 180, 48);
+    QCOMPARE(foot->spinner()->color().light(), W::c().ink.light());
+    QTest::mouseClick(foot, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    auto *red = new DiFootBtn(QStringLiteral("ביטול הקבלה"), DiFootBtn::Kind::red, false, false, {}, &host);
+    QCOMPARE(red->fillColor(), QColor::fromRgba(0xFFD93025));
+    QCOMPARE(red->labelColor(), W::c().white.now());
+
+    auto *chip = new DiChip(QStringLiteral("יש עליה חשבונית מס"), &host);
+    QCOMPARE(chip->text(), QStringLiteral("יש עליה חשבונית מס"));
+    QVERIFY(chip->sizeHint().width() > 20);
+    auto *tick = new MTickMark(false, &host);
+    QCOMPARE(tick->sizeHint(), QSize(20, 20));
+}
+
+void TstDocPage::noteBoxStates()
+{
+    QStringList decided;
+    const auto decide = [&](const QString &d) { decided << d; };
+    DocNoteBox waiting(DocRules::Note::waiting(), true, std::nullopt, decide);
+    waiting.show();
+    QVERIFY(waiting.approveButton() && waiting.declineButton());
+    QTest::mouseClick(waiting.declineButton(), Qt::LeftButton);
+    QCOMPARE(decided, QStringList{QStringLiteral("declined")});
+
+    DocNoteBox sending(DocRules::Note::waiting(), true, QStringLiteral("approved"), decide);
+    QVERIFY(sending.approveButton()->busy() && !sending.declineButton()->busy());
+    QVERIFY(sending.approveButton()->disabled() && sending.declineButton()->disabled());
+    DocNoteBox other(DocRules::Note::waiting(), true, QStringLiteral("other"), decide);
+    QVERIFY(!other.approveButton()->busy() && !other.declineButton()->busy() && other.approveButton()->disabled());
+
+    DocNoteBox noRight(DocRules::Note::waiting(), false, std::nullopt, decide);
+    QVERIFY(!noRight.approveButton());
+    QVERIFY(noRight.body());
+    DocNoteBox declined(DocRules::Note::decided(false, QString()), true, std::nullopt, decide);
+    QVERIFY(!declined.body() && !declined.approveButton());
+    QCOMPARE(declined.headline()->text(), QStringLiteral("ההצעה נדחתה"));
+    QCOMPARE(declined.wash(), QColor::fromRgba(0xFFF3E5E4));
+
+    DocNoteBox voided(DocRules::Note::voided(QString(), QStringLiteral("12AB")), true, std::nullopt, decide);
+    QVERIFY(!voided.body());
+    QVERIFY(voided.confirmation());
+    QVERIFY(voided.confirmation()->text().endsWith(QString(QChar(0x2066)) + QStringLiteral("12AB") + QChar(0x2069)));
+    DocNoteBox noConfirm(DocRules::Note::voided(QStringLiteral("טעות"), QString()), true, std::nullopt, decide);
+    QVERIFY(!noConfirm.confirmation());
+    QCOMPARE(noConfirm.body()->text(), QStringLiteral("טעות"));
+}
+
+void TstDocPage::totalsCard()
+{
+    DocTotalsCard empty({});
+    QCOMPARE(empty.findChildren<QWidget *>().size(), 0);
+    DocRules::TotalRow rate{QStringLiteral("שער"), std::nullopt, QStringLiteral("USD"), true, true, true, false, false};
+    DocRules::TotalRow due{QStringLiteral("יתרה"), Decimal(50), QStringLiteral("USD"), true, false, true, true, false};
+    DocTotalsCard card({rate, due});
+    card.show();
+    QCOMPARE(card.rows().size(), 2);
+    QList<MText *> texts = card.findChildren<MText *>();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.first()->color().light(), W::c().muted.light()); // no value: the label alone
+    QCOMPARE(texts.last()->color().light(), W::c().danger.light());
+    const QList<MAmount *> amounts = card.findChildren<MAmount *>();
+    QCOMPARE(amounts.size(), 1);
+    QVERIFY(amounts.first()->text().contains(QStringLiteral("₪"))); // an ils row shows shekels
 }
 
 void TstDocPage::loadFailsThenRetries()
