@@ -47,6 +47,7 @@ struct Doc;
 struct DocPdf;
 struct DocText;
 struct EmailChanged;
+struct EmailResult;
 struct ExchangeRate;
 struct InactiveBusiness;
 struct Lawyer;
@@ -521,6 +522,12 @@ public:
     // how: "share" or "copy"; url: the link passed on.
     Task<void> shared(QString id, QString how, QString url);
     Task<QString> draftFillLink(QString id); // the message holding the link
+    // Sends the issued document to `to` by e-mail with its PDF; reminder and message
+    // go only when given. The outcome of the e-mail when the answer tells it.
+    Task<std::optional<EmailResult>> sendDocument(QString id, QString to, bool reminder,
+                                                  std::optional<QString> message);
+    // Records the client's answer to a quote ("approved" or "declined").
+    Task<void> quoteDecision(QString id, QString decision);
 
     // ---- Receipts, donations, registry, statement, preferences (Core/data/api/ApiReceipts.cpp) ----
 

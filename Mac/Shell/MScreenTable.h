@@ -32,7 +32,7 @@ class MScreen;
   X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       placeholder) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>) \
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>) \
-  X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       placeholder) /* document id */ \
+  X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>) /* document id */ \
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView)  /* draft id; none: a new document */ \
   X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       placeholder) \
   X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       placeholder) /* client id; none: no client chosen */ \

@@ -186,6 +186,27 @@ Task<void> BixolApi::shared(QString id, QString how, QString url)
     co_await std::move(call);
 }
 
+Task<std::optional<EmailResult>> BixolApi::sendDocument(QString id, QString to, bool reminder,
+                                                        std::optional<QString> message)
+{
+    const std::optional<bool> remind = reminder ? std::optional<bool>(true) : std::nullopt;
+    const std::optional<QString> note = reminder ? message : std::nullopt;
+    auto call = http_.post(docPath(id) + u"/send",
+                           obj({{"to", to}, {"attachPdf", true}, {"reminder", remind}, {"message", note}}));
+    const JObj answer = co_await std::move(call);
+    const auto email = answer.obj("email");
+    if (!email)
+        co_return std::nullopt;
+    co_return EmailResult::of(*email);
+}
+
+Task<void> BixolApi::quoteDecision(QString id, QString decision)
+{
+    auto call = http_.post(docPath(id) + u"/quote-decision",
+                           obj({{"decision", decision}, {"name", QString()}, {"note", QString()}}));
+    co_await std::move(call);
+}
+
 Task<QString> BixolApi::draftFillLink(QString id)
 {
     auto call = http_.post(docPath(id) + u"/fill-link", JObj());
