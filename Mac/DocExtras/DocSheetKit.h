@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Mac/Color.h"
+
+#include <QList>
+#include <QString>
+
+class MText;
+class QBoxLayout;
+class QWidget;
+
+// What the document sheets build their bodies and footers from.
+namespace DocSheetKit {
+
+// The room inside a sheet of the given width: the body's and the footer's width.
+int innerWidth(qreal sheetWidth);
+
+// A text of the body: Rubik at px and weight in the colour; maxLines 1 cuts one
+// line, 0 wraps onto as many lines as it needs. Translated when painted unless
+// verbatim (a text already translated and filled, or a record's own text).
+MText *text(const QString &source, qreal px, qreal weight, const Color &color, int maxLines = 1,
+            bool verbatim = false, QWidget *parent = nullptr);
+
+// The footer of the receipt and delivery-note sheets: the buttons one under the
+// other, 8 apart, as wide as the footer of a sheet that wide.
+QWidget *footColumn(const QList<QWidget *> &buttons, qreal sheetWidth);
+
+// Adds a widget to a column with `above` points over it (the column has no spacing).
+void addBelow(QBoxLayout *column, QWidget *widget, int above);
+
+} // namespace DocSheetKit
