@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
@@ -311,6 +312,13 @@ void MMinusReceiptSheet::run(const MinusPreview &preview)
         } catch (const ApiException &e) {
             if (!Async::isCancelled())
                 model->toast(userMessage(e, MINUS_FAILED));
+            if (self)
+                self->setBusy(false);
+            co_return;
+        } catch (const StepDeclined &e) {
+            // The user said no to the step the server asked for: say what did not happen.
+            if (!Async::isCancelled())
+                model->toast(e.reason());
             if (self)
                 self->setBusy(false);
             co_return;
