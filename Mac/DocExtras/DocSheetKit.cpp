@@ -10,13 +10,38 @@ struct KitStyle
 {
     int side = 18; // the sheet's body and footer margins
     int footGap = 8;
+    int shadowRoom = 4; // under the last button, where its raised look casts its shadow
 };
 const KitStyle KIT;
+
+// A column whose height is what its content needs at its one width.
+class SheetBody : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override
+    {
+        const QSize base = QWidget::sizeHint();
+        if (!layout() || !layout()->hasHeightForWidth())
+            return base;
+        return QSize(width() > 0 ? width() : base.width(), layout()->totalHeightForWidth(minimumWidth()));
+    }
+};
 } // namespace
 
 int DocSheetKit::innerWidth(qreal sheetWidth)
 {
     return qRound(sheetWidth) - 2 * KIT.side;
+}
+
+QWidget *DocSheetKit::body(qreal sheetWidth, QVBoxLayout **box)
+{
+    auto *column = new SheetBody;
+    column->setFixedWidth(innerWidth(sheetWidth));
+    *box = new QVBoxLayout(column);
+    (*box)->setContentsMargins(0, 0, 0, 0);
+    (*box)->setSpacing(0);
+    return column;
 }
 
 MText *DocSheetKit::text(const QString &source, qreal px, qreal weight, const Color &color, int maxLines,
@@ -37,7 +62,7 @@ QWidget *DocSheetKit::footColumn(const QList<QWidget *> &buttons, qreal sheetWid
     auto *column = new QWidget;
     column->setFixedWidth(innerWidth(sheetWidth));
     auto *box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
+    box->setContentsMargins(0, 0, 0, KIT.shadowRoom);
     box->setSpacing(KIT.footGap);
     for (QWidget *b : buttons)
         box->addWidget(b);

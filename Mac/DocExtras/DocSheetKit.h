@@ -7,6 +7,7 @@
 
 class MText;
 class QBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 // What the document sheets build their bodies and footers from.
@@ -14,6 +15,11 @@ namespace DocSheetKit {
 
 // The room inside a sheet of the given width: the body's and the footer's width.
 int innerWidth(qreal sheetWidth);
+
+// The column a sheet's body is built in, as wide as the room inside a sheet of
+// that width, without spacing: its layout is `box`. Its size hint counts wrapped
+// texts at that width, so the sheet gives it all the height it needs.
+QWidget *body(qreal sheetWidth, QVBoxLayout **box);
 
 // A text of the body: Rubik at px and weight in the colour; maxLines 1 cuts one
 // line, 0 wraps onto as many lines as it needs. Translated when painted unless

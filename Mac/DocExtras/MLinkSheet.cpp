@@ -30,6 +30,7 @@ struct LinkStyle
     qreal width = 560;
     int spinnerPad = 40;
     int footGap = 9;
+    int shadowRoom = 4; // under the buttons, where their raised look casts its shadow
     qreal buttonMin = 120;
     qreal client = 12.665;
     int clientTop = 8;
@@ -109,11 +110,7 @@ MLinkSheet::MLinkSheet(AppModel &model, QStringList ids, std::function<void()> c
     : MSheet(LINK_TITLE, LINK.width, close, layer), app(model), picked(std::move(ids)), onClose(std::move(close)),
       onDone(std::move(done))
 {
-    auto *content = new QWidget;
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget *content = DocSheetKit::body(LINK.width, &column);
     waitBox = new QWidget;
     auto *waitRow = linkRow(waitBox, 0, QMargins(0, LINK.spinnerPad, 0, LINK.spinnerPad));
     wait = new MSpinner(MSpinner::Size::Small);
@@ -128,7 +125,7 @@ MLinkSheet::MLinkSheet(AppModel &model, QStringList ids, std::function<void()> c
             onClose();
     });
     cancel->setMinWidth(LINK.buttonMin);
-    auto *footRow = linkRow(footer, LINK.footGap);
+    auto *footRow = linkRow(footer, LINK.footGap, QMargins(0, 0, 0, LINK.shadowRoom));
     footRow->addWidget(cancel);
     footRow->addStretch(1);
     setActions(footer);

@@ -181,11 +181,8 @@ void MMinusReceiptSheet::load()
 
 void MMinusReceiptSheet::sheet(const MinusPreview &preview)
 {
-    auto *content = new QWidget;
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = nullptr;
+    QWidget *content = DocSheetKit::body(MINUS.width, &column);
 
     const QString amount = money(receipt.paidTotal.abs(), receipt.currency);
     DocSheetKit::addBelow(column,

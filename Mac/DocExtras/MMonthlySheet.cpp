@@ -78,11 +78,7 @@ MMonthlySheet::MMonthlySheet(AppModel &model, Doc current, std::function<void()>
     : MSheet(MONTHLY_TITLE, MONTHLY.width, close, layer), app(model), doc(std::move(current)), onClose(std::move(close)),
       onGo(std::move(goOn)), list(std::move(sample))
 {
-    auto *content = new QWidget;
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget *content = DocSheetKit::body(MONTHLY.width, &column);
     const QString head = doc.clientName + u" · " + I18n::t(MONTHLY_HEAD);
     DocSheetKit::addBelow(column, DocSheetKit::text(head, MONTHLY.line, Type::REGULAR, W::c().muted, 1, true),
                           MONTHLY.headTop);
@@ -236,6 +232,8 @@ void MMonthlySheet::buildList()
             labelBox->addWidget(new MAmount(money(note.total, doc.currency), MONTHLY.amount, MONTHLY.amountWeight,
                                             W::c().ink),
                                 0, Qt::AlignVCenter);
+            // The row lays its label at the leading edge: as wide as the list, the amount trails.
+            label->setMinimumWidth(DocSheetKit::innerWidth(MONTHLY.width));
             row->setLabel(label);
             const QString id = note.id;
             row->setAction([this, id] { toggle(id); });

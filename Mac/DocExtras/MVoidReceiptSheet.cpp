@@ -46,11 +46,8 @@ MVoidReceiptSheet::MVoidReceiptSheet(AppModel &model, Doc doc, bool isDonation, 
     : MSheet(VOID_TITLE, VOID.width, close, layer), app(model), receipt(std::move(doc)), donation(isDonation),
       onClose(std::move(close)), onDone(std::move(done))
 {
-    auto *content = new QWidget;
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = nullptr;
+    QWidget *content = DocSheetKit::body(VOID.width, &column);
 
     const QString shown = I18n::t(receipt.typeName) + u" | " + DraftText::numberText(receipt) + u" · "
                           + money(shownTotal(receipt), receipt.currency);

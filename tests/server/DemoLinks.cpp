@@ -293,7 +293,7 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
         outcome = QStringLiteral("החשבוניות ייסגרו במלואן. יתרה של %1 מהקבלות תישאר פנויה לחשבונית הבאה.")
                       .arg(linksMoney(receiptsTotal - invoicesTotal));
     else
-        outcome = QStringLiteral("הקבלות יכסו רק חלק מהחשבוניות: יתרה של %1 תישאר פתוחה לתשלום.")
+        outcome = QStringLiteral("הקבלות יכסו רק חלק מהחשבוניות: יתרה של %1 תישאר פתוחה.")
                       .arg(linksMoney(invoicesTotal - receiptsTotal));
     const QString token = QStringLiteral("plan-%1").arg(++plans);
     newest.insert(linksIdsKey(ids), token);

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace AppTest;
 
@@ -1006,7 +1007,7 @@ private Q_SLOTS:
             "groups":[{"title":"חשבוניות","docs":[{"id":"i1","typeName":"חשבונית מס","number":"118","date":"2025-03-05","open":"2360"},
                                                 {"id":"i2","typeName":"חשבונית מס","number":"121","date":"2025-03-12","open":"1180"}],"total":"3540"},
                       {"title":"קבלה","docs":[{"id":"r1","typeName":"קבלה","number":"64","date":"2025-03-20","open":"2360"}],"total":"2360"}],
-            "action":"קישור","outcome":"הקבלות יכסו רק חלק מהחשבוניות: יתרה של ₪1,180.00 תישאר פתוחה לתשלום.","warn":true,"ignored":["x"]}})"));
+            "action":"קישור","outcome":"הקבלות יכסו רק חלק מהחשבוניות: יתרה של ₪1,180.00 תישאר פתוחה.","warn":true,"ignored":["x"]}})"));
         AppModel &app = scripted(f);
         const Doc receipt = docOf(R"({"id":"r1","type":"receipt","typeName":"קבלה","status":"issued","number":64,
             "currency":"ILS","total":"2360","paidTotal":"2360","voidReason":"הופקה פעמיים"})");
