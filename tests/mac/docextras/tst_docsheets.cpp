@@ -62,12 +62,13 @@ struct Owner
         layer.show();
     }
     ~Owner() { delete sheet.data(); }
-    // The owner drops the sheet when told to close it, as the document page does.
+    // The owner drops the sheet when told to close it, as the document page does
+    // (later, since the sheet's own button may be what told it).
     std::function<void()> closer()
     {
         return [this] {
             log.append(QStringLiteral("close"));
-            delete sheet.data();
+            Kit::dispose(sheet.data());
         };
     }
 };
@@ -118,6 +119,48 @@ private Q_SLOTS:
         ViewkitTest::useLang(QStringLiteral("he"));
     }
 
+    // ---- The sheets' buttons ----
+
+    void buttons()
+    {
+        int clicks = 0;
+        LiftBtn lift(QStringLiteral("ביטול"), false, [&] { ++clicks; });
+        lift.setMinWidth(120);
+        QCOMPARE(lift.sizeHint(), QSize(120, 36));
+        lift.setMinWidth(std::nullopt);
+        QVERIFY(lift.sizeHint().width() < 120);
+        LiftBtn small(QStringLiteral("ביטול"), true, [] {});
+        QCOMPARE(small.sizeHint().height(), 30);
+        lift.resize(lift.sizeHint());
+        lift.show();
+        // Busy: full opacity, clicks ignored; disabled: dimmed, clicks ignored.
+        lift.setBusy(true);
+        QCOMPARE(lift.opacity(), 1.0);
+        QTest::mouseClick(&lift, Qt::LeftButton);
+        lift.setBusy(false);
+        lift.setDisabled(true);
+        QCOMPARE(lift.opacity(), 0.45);
+        QTest::mouseClick(&lift, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+        lift.setDisabled(false);
+        QTest::mouseClick(&lift, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+
+        for (const DiFootBtn::Kind kind : {DiFootBtn::Kind::blue, DiFootBtn::Kind::red, DiFootBtn::Kind::grey}) {
+            DiFootBtn foot(QStringLiteral("חזרה"), kind, [&] { ++clicks; });
+            QCOMPARE(foot.sizeHint().height(), 48);
+            QCOMPARE(foot.labelColor(), kind == DiFootBtn::Kind::grey ? QColor(W::c().ink) : QColor(Qt::white));
+            foot.setBusy(true);
+            QVERIFY(!foot.isEnabled());
+            QCOMPARE(foot.opacity(), 1.0);
+            foot.setBusy(false);
+            foot.setDisabled(true);
+            QCOMPARE(foot.opacity(), 0.45);
+            QCOMPARE(foot.brightening(), 0.0);
+        }
+        QCOMPARE(DiFootBtn(QString(), DiFootBtn::Kind::red, [] {}).fillColor(), QColor(0xFFD93025));
+    }
+
     // ---- Donation receipt ----
 
     void voidDone()
@@ -152,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(app.revision(), revision + 1);
         QCOMPARE(f.count("POST", "/api/documents/d1/donation-cancel"), 1);
         QCOMPARE(f.server.lastRequest().json().value("reason").toString(), QStringLiteral("נרשם סכום שגוי"));
-        QVERIFY(!o.sheet); // the owner dropped it
+        QVERIFY(until([&] { return !o.sheet; })); // the owner dropped it
     }
 
     void voidReasonRules()
@@ -258,7 +301,7 @@ private Q_SLOTS:
         sheet->runButton()->click();
         QVERIFY(until([&] { return f.count("POST", "/api/documents/d1/donation-cancel") == 1; }));
         sheet->closeButton()->click();
-        QVERIFY(!o.sheet);
+        QVERIFY(until([&] { return !o.sheet; }));
         const qint64 revision = app.revision();
         QVERIFY(f.server.respond(held(f, "POST", "/api/documents/d1/donation-cancel"), json(R"({"document":{"id":"dc2"}})")));
         QVERIFY(until([&] { return o.log.contains(QStringLiteral("done")); }));
@@ -515,7 +558,7 @@ private Q_SLOTS:
         sheet->runButton()->click();
         QVERIFY(until([&] { return f.count("POST", "/api/documents/r1/minus-receipt") == 1; }));
         QTest::keyClick(sheet, Qt::Key_Escape);
-        QVERIFY(!o.sheet);
+        QVERIFY(until([&] { return !o.sheet; }));
         const qint64 revision = app.revision();
         QVERIFY(f.server.respond(held(f, "POST", "/api/documents/r1/minus-receipt"), json(R"({"document":{"id":"m5"}})")));
         QVERIFY(until([&] { return o.log.contains(QStringLiteral("done")); }));
@@ -897,7 +940,7 @@ private Q_SLOTS:
         sheet->confirmButton()->click();
         QVERIFY(until([&] { return f.count("POST", "/api/documents/link") == 2; }));
         sheet->closeButton()->click();
-        QVERIFY(!o.sheet);
+        QVERIFY(until([&] { return !o.sheet; }));
         QVERIFY(f.server.respond(held(f, "POST", "/api/documents/link"), json(R"({})")));
         QVERIFY(until([&] { return o.log.size() == 3; }));
         QCOMPARE(o.log, QStringList({QStringLiteral("close"), QStringLiteral("done"), QStringLiteral("close")}));
