@@ -83,9 +83,12 @@ MMonthlySheet::MMonthlySheet(AppModel &model, Doc current, std::function<void()>
     DocSheetKit::addBelow(column, DocSheetKit::text(head, MONTHLY.line, Type::REGULAR, W::c().muted, 1, true),
                           MONTHLY.headTop);
     column->addSpacing(MONTHLY.headBottom);
-    state = DocSheetKit::text(QString(), MONTHLY.line, Type::REGULAR, W::c().muted, 0);
-    state->setContentsMargins(0, MONTHLY.stateGap, 0, MONTHLY.stateGap);
-    column->addWidget(state);
+    stateBox = new QWidget;
+    auto *stateColumn = new QVBoxLayout(stateBox);
+    stateColumn->setContentsMargins(0, MONTHLY.stateGap, 0, MONTHLY.stateGap);
+    state = DocSheetKit::text(QString(), MONTHLY.line, Type::REGULAR, W::c().muted, 0, true);
+    stateColumn->addWidget(state);
+    column->addWidget(stateBox);
     addContent(content);
     showState();
     show();
@@ -147,8 +150,7 @@ void MMonthlySheet::showState()
 {
     const QString text = stateText();
     state->setText(text);
-    state->setVerbatim(true);
-    state->setVisible(!text.isEmpty());
+    stateBox->setVisible(!text.isEmpty());
     if (text.isEmpty() && !listBox)
         buildList();
     // The footer only once there are notes to pick.

@@ -74,6 +74,7 @@ private:
     QSet<QString> picks;
 
     QVBoxLayout *column;
+    QWidget *stateBox;
     MText *state;
     QWidget *listBox = nullptr;
     MText *count = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/server/DemoLinks.h"
 
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -115,16 +116,18 @@ const QString LINKS_STALE = QStringLiteral("המסמכים השתנו מאז ש�
 
 } // namespace
 
-void DemoLinks::install(TestServer &server, const DemoService &service, DemoDocs &documents)
+void DemoLinks::install(TestServer &server, const DemoService &service, DemoDocs &documents, DemoDrafts &store)
 {
     demo = &service;
     docs = &documents;
+    drafts = &store;
     seed();
     server.on("POST", "/api/documents/link", [this](const RecordedRequest &r) { return link(r); });
     server.on("GET", "/api/documents/uninvoiced", [this](const RecordedRequest &r) { return uninvoiced(r); });
     server.also("GET", "/api/documents/*", [this](const RecordedRequest &r) { return read(r); });
     server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) { return write(r); });
     server.also("DELETE", "/api/documents/*", [this](const RecordedRequest &r) { return unlink(r); });
+    server.also("POST", "/api/documents", [this](const RecordedRequest &r) { return coveringDraft(r); });
 }
 
 void DemoLinks::seed()
@@ -611,4 +614,30 @@ ScriptedReply DemoLinks::uninvoiced(const RecordedRequest &request)
                                  {"lines", lines}});
     }
     return linksOk(QJsonObject{{"documents", notes}});
+}
+
+// ---- Drafts over other documents' lines ----
+
+std::optional<ScriptedReply> DemoLinks::coveringDraft(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    if (!body.contains(QStringLiteral("coverLines")))
+        return std::nullopt;
+    if (const auto refused = refusedUser(request))
+        return refused;
+    const QString id = QStringLiteral("dr-cover-%1").arg(++draftCount);
+    QJsonObject document{{"id", id},
+                         {"type", body.value(QStringLiteral("type")).toString(QStringLiteral("tax_invoice"))},
+                         {"status", "draft"},
+                         {"currency", body.value(QStringLiteral("currency")).toString(QStringLiteral("ILS"))},
+                         {"currencyRate", "1"},
+                         {"lang", body.value(QStringLiteral("lang")).toString(QStringLiteral("he"))},
+                         {"title", body.value(QStringLiteral("title")).toString()},
+                         {"notes", body.value(QStringLiteral("notes")).toString()}};
+    for (const char *key : {"clientId", "basedOnId", "roundAgorot", "brandId"}) {
+        if (body.contains(QLatin1String(key)))
+            document.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    drafts->seed(QString::fromLatin1(DemoService::FIRST_BUSINESS), document, body.value(QStringLiteral("lines")).toArray());
+    return ScriptedReply::json(201, QJsonObject{{"id", id}});
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DemoDocs;
+class DemoDrafts;
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -31,11 +32,14 @@ struct RecordedRequest;
 //   POST   /api/documents/ID/void-receipt     voids a receipt
 //   GET    /api/documents/uninvoiced?client=C the client's delivery notes without a tax invoice
 //   GET    /api/documents/ID, POST …/view-pdf the documents made here (a small real PDF)
+//   POST   /api/documents                     a draft covering lines of other documents (the tax
+//                                             invoice over delivery notes) keeps its lines, title
+//                                             and notes, as a draft of DemoDrafts
 //
 // It adds a few documents the sheets need: two open invoices and a receipt of one
 // client to link, an invoice and the receipt that pays it linked by hand, and
 // three delivery notes of one client over two months. Drafts (the monthly
-// invoice's among them) are DemoDrafts'. Only the first demo business has any of
+// invoice's among them) live in DemoDrafts. Only the first demo business has any of
 // it. Handlers run on the server's thread, one at a time.
 class DemoLinks
 {
@@ -52,11 +56,12 @@ public:
     static constexpr const char *NOTE_LAST_MONTH = "d-note-3";
     static constexpr const char *DONATION = "d-9009";
 
-    void install(TestServer &server, const DemoService &demo, DemoDocs &docs);
+    void install(TestServer &server, const DemoService &demo, DemoDocs &docs, DemoDrafts &drafts);
 
 private:
     ScriptedReply link(const RecordedRequest &request);
     ScriptedReply uninvoiced(const RecordedRequest &request);
+    std::optional<ScriptedReply> coveringDraft(const RecordedRequest &request);
     std::optional<ScriptedReply> read(const RecordedRequest &request);
     std::optional<ScriptedReply> write(const RecordedRequest &request);
     std::optional<ScriptedReply> unlink(const RecordedRequest &request);
@@ -72,6 +77,8 @@ private:
 
     const DemoService *demo = nullptr;
     DemoDocs *docs = nullptr;
+    DemoDrafts *drafts = nullptr;
+    qint64 draftCount = 0;
     qint64 plans = 0;
     qint64 madeCount = 0;
     bool staleOnce = true;

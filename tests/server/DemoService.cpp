@@ -177,7 +177,7 @@ void DemoService::install(TestServer &server)
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
     home->install(server);
-    links.install(server, *this, docs);
+    links.install(server, *this, docs, drafts);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -8,6 +8,7 @@
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/StepAsk.h"
+#include "Core/ui/docs/DocRules.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MRowButton.h"
@@ -658,6 +659,19 @@ private Q_SLOTS:
         // In the server's order (oldest first): last month's note leads.
         QCOMPARE(handed.first().id, QStringLiteral("d-note-3"));
         QCOMPARE(handed.first().lines.size(), 3);
+
+        // The page then makes one draft over them: it keeps every note's lines.
+        const std::optional<JObj> body = DocRules::monthlyDraft(note, handed, app->business());
+        QVERIFY(body);
+        const QString draft = Async::waitFor(app->apiClient().createDocument(*body));
+        QVERIFY(!draft.isEmpty());
+        const DocDetail made = Async::waitFor(app->apiClient().document(draft));
+        QCOMPARE(made.doc.status, QStringLiteral("draft"));
+        qsizetype lines = 0;
+        for (const OpenNote &n : handed)
+            lines += n.lines.size();
+        QCOMPARE(made.lines.size(), lines);
+        QVERIFY(made.doc.notes.startsWith(u"לפי תעודות משלוח "));
     }
 
     void monthlyStates_data()
