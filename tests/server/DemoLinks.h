@@ -55,6 +55,7 @@ public:
     static constexpr const char *NOTE_MONTH_START = "d-note-2";
     static constexpr const char *NOTE_LAST_MONTH = "d-note-3";
     static constexpr const char *DONATION = "d-9009";
+    static constexpr int ADDED = 8; // documents added to the demo's list
 
     void install(TestServer &server, const DemoService &demo, DemoDocs &docs, DemoDrafts &drafts);
 
