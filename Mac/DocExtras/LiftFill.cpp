@@ -1,25 +1,29 @@
 #include "Mac/DocExtras/LiftFill.h"
 
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/ShadowEffect.h"
-#include "Mac/DocExtras/DocExtrasStyle.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 #include <QWidget>
 
-namespace LiftFill {
-
-void lift(QWidget *widget)
+namespace {
+struct LiftStyle
 {
-    const DocExtrasStyle &st = docExtrasStyle();
-    widget->setGraphicsEffect(new Kit::ShadowEffect({st.liftNear, st.liftFar}));
+    qreal radius = Kit::CAPSULE;
+    Kit::Shadow near{W::c().shadowNear, 1, QPointF(0, 1)};
+    Kit::Shadow far{W::c().shadowFar, 3, QPointF(0, 2)};
+};
+const LiftStyle LIFT;
+} // namespace
+
+void LiftFill::install(QWidget *button)
+{
+    button->setGraphicsEffect(new Kit::ShadowEffect({LIFT.near, LIFT.far}));
 }
 
-void paintLift(QPainter &p, const QRectF &box, qreal radius, qreal brighten)
+void LiftFill::paint(QPainter &p, const QRectF &box, qreal brighten)
 {
     Kit::HighQuality hq(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Kit::brighten(W::c().raised.now(), brighten));
-    p.drawPath(Kit::rounded(box, radius));
+    p.fillPath(Kit::rounded(box, LIFT.radius), Kit::brighten(W::c().raised, brighten));
 }
-
-} // namespace LiftFill

@@ -24,7 +24,8 @@ struct RecordedRequest;
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
 // Only the first demo business has any; the other gets empty lists. Handlers
-// run on the server's thread; the data never changes after install().
+// run on the server's thread; the documents change only through find() and
+// add(), which the demo's other parts call from their handlers on that thread.
 class DemoDocs
 {
 public:
@@ -37,6 +38,10 @@ public:
     // The documents newest first, and the expenses oldest first (for tests).
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
+    // The document of that id, to change in place; null when there is none.
+    QJsonObject *find(const QString &id);
+    // A new document, listed before the documents of earlier days.
+    void add(const QJsonObject &document);
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;

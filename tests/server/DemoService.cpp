@@ -178,6 +178,7 @@ void DemoService::install(TestServer &server)
     docs.install(server, *this);
     sending.install(server, *this, docs);
     home->install(server);
+    links.install(server, *this, docs, drafts);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
@@ -189,4 +190,5 @@ private:
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
     DemoDocs docs; // the documents and expenses of the demo business
     DemoSending sending; // each document's page and what is sent from it
+    DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)
 };

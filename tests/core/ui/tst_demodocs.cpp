@@ -66,7 +66,7 @@ void TestDemoDocs::everyPageAndCase()
         QVERIFY(until([&] { return !m.loadingOlder() && m.older().size() > before; }));
     }
     const QList<Doc> all = *m.shown();
-    QCOMPARE(all.size(), 320);
+    QCOMPARE(all.size(), 320 + DemoLinks::ADDED); // the generated ones and the document sheets' own
     QSet<QString> ids, types, statuses;
     for (const Doc &d : all) {
         ids.insert(d.id);
