@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -24,7 +26,8 @@ struct RecordedRequest;
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
 // Only the first demo business has any; the other gets empty lists. Handlers
-// run on the server's thread; the data never changes after install().
+// run on the server's thread; the data changes only through change(), called
+// there too (or before the server starts).
 class DemoDocs
 {
 public:
@@ -37,6 +40,8 @@ public:
     // The documents newest first, and the expenses oldest first (for tests).
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
+    // Edits the documents in place (the demo's links and unlinking).
+    void change(const std::function<void(QList<QJsonObject> &)> &edit) { edit(docs); }
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;

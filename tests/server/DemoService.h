@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/ScriptedReply.h"
@@ -187,4 +188,5 @@ private:
     QHash<QString, Grant> grants; // one-time answers of the browser pages
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
     DemoDocs docs; // the documents and expenses of the demo business
+    DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
 };
