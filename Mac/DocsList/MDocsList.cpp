@@ -8,22 +8,56 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MText.h"
 #include "Mac/Desk/MDeskBar.h"
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/DeskTable/MDeskChip.h"
+#include "Mac/DeskTable/MDeskFilter.h"
+#include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DocsList/DocsListStandIns.h"
+#include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/DeskEnv.h"
+#include "Mac/Shell/DeskInfo.h"
+#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Shared/Icons.h"
 
 #include <QCollator>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+struct BarStyle
+{
+    int gap = 8;     // between the count and the export button
+    int minSpace = 8; // the least space before the export group
+};
+const BarStyle BAR;
+
+// The status choices of the filter bar, in menu order.
+const QList<std::pair<QString, QString>> &statusChoices()
+{
+    static const QList<std::pair<QString, QString>> choices{
+        {QStringLiteral("open"), QStringLiteral("פתוח")},
+        {QStringLiteral("late"), QStringLiteral("באיחור")},
+        {QStringLiteral("closed"), QStringLiteral("סגור")},
+        {QStringLiteral("waiting"), QStringLiteral("ממתין לרשות")},
+        {QStringLiteral("cancelled"), QStringLiteral("בוטל")},
+    };
+    return choices;
+}
 
 QString numberCell(const Doc &d)
 {
@@ -42,26 +76,42 @@ QString dateCell(const Doc &d)
     return pad0(date->dayOfMonth(), 2) + u'/' + pad0(date->monthValue(), 2) + u'/' + pad0(date->year(), 4);
 }
 
+std::optional<Decimal> bound(const QString &typed)
+{
+    const QString text = amountText(typed);
+    if (text.isEmpty())
+        return std::nullopt;
+    return Decimal::strict(text);
+}
+
 } // namespace
 
 MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), router(router), draftsOnly(screen.kind() == MScreen::Kind::drafts),
       m(new DocsModel(app, this)), frame(new MDeskList(this)),
-      searchBox(new MDeskSearch(QStringLiteral("חיפוש מסמכים"), frame))
+      searchBox(new MDeskSearch(QStringLiteral("חיפוש ברשימה"), frame))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
-    frame->bar()->addWidget(searchBox);
-    frame->bar()->addStretch();
+    buildBar();
+    panelBody = new QWidget;
+    frame->panel()->addWidget(panelBody);
 
+    DeskTitle::apply(this, router, draftsOnly ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"));
     connect(searchBox, &MDeskSearch::textChanged, this, &MDocsList::setQuery);
     connect(m, &DocsModel::docsChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::olderChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
+    connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
+    connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
+    DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
+        if (table)
+            table->setActive(DeskEnv::deskActive(this) && !linkIds);
+    });
     redraw();
     // The first appearance loads once per model; later appearances do not.
     QTimer::singleShot(0, this, [this] {
@@ -72,7 +122,92 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     });
 }
 
+// Runs started here (a receipt, a download, a quick look, an unlink) finish on
+// their own; each checks that the screen is still there before touching it.
 MDocsList::~MDocsList() = default;
+
+void MDocsList::buildBar()
+{
+    MDeskBar *bar = frame->bar();
+    bar->addWidget(searchBox);
+    periodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
+        for (const auto &[key, label] : docPeriods()) {
+            if (key == u"range")
+                continue;
+            const QString chosen = key;
+            menu->addAction(I18n::t(label), this, [this, chosen] { setPeriod(chosen); });
+        }
+    });
+    bar->addWidget(periodFilter);
+    typeFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
+        menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setTypes({}); });
+        if (!app.catalog())
+            return;
+        for (const DocType &t : app.catalog()->types) {
+            QAction *toggle = menu->addAction(I18n::t(t.name));
+            toggle->setCheckable(true);
+            toggle->setChecked(typeKeys.contains(t.key));
+            const QString key = t.key;
+            connect(toggle, &QAction::toggled, this, [this, key](bool on) {
+                QSet<QString> next = typeKeys;
+                if (on)
+                    next.insert(key);
+                else
+                    next.remove(key);
+                setTypes(next);
+            });
+        }
+    });
+    bar->addWidget(typeFilter);
+    if (!draftsOnly) {
+        statusFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
+            menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setStatuses({}); });
+            for (const auto &[key, label] : statusChoices()) {
+                QAction *toggle = menu->addAction(I18n::t(label));
+                toggle->setCheckable(true);
+                toggle->setChecked(statusKeys.contains(key));
+                const QString chosen = key;
+                connect(toggle, &QAction::toggled, this, [this, chosen](bool on) {
+                    QSet<QString> next = statusKeys;
+                    if (on)
+                        next.insert(chosen);
+                    else
+                        next.remove(chosen);
+                    setStatuses(next);
+                });
+            }
+        });
+        bar->addWidget(statusFilter);
+        methodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
+            menu->addAction(I18n::t(QStringLiteral("הכול")), this, [this] { setMethod({}); });
+            if (!app.catalog())
+                return;
+            for (const PayMethod &pm : app.catalog()->methods) {
+                const QString key = pm.key;
+                menu->addAction(I18n::t(pm.name), this, [this, key] { setMethod(key); });
+            }
+        });
+        bar->addWidget(methodFilter);
+    }
+    amountFilter = new MAmountFilter;
+    connect(amountFilter, &MAmountFilter::changed, this,
+            [this] { setAmounts(amountFilter->minAmount(), amountFilter->maxAmount()); });
+    bar->addWidget(amountFilter);
+    bar->addStretch();
+    count = new MText;
+    count->setVerbatim(true);
+    count->setFont(Type::deskSmall);
+    count->setColor(W::c().muted);
+    bar->addWidget(count);
+    const auto exporter = [this] { exportCsv(rows()); };
+    exportWide = new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false, exporter);
+    exportNarrow = new MDeskSmallBtn(QString(), Icons::Download(), false, false, exporter);
+    exportNarrow->setToolTip(I18n::t(QStringLiteral("ייצוא ל-CSV")));
+    exportNarrow->setAccessibleName(I18n::t(QStringLiteral("ייצוא ל-CSV")));
+    bar->addWidget(exportWide);
+    bar->addWidget(exportNarrow);
+    exportNarrow->hide();
+}
 
 void MDocsList::setQuery(const QString &query)
 {
@@ -81,8 +216,51 @@ void MDocsList::setQuery(const QString &query)
     search = query;
     if (searchBox->text() != query)
         searchBox->setText(query);
-    if (m->more())
+    // The model asks the server only while it holds more pages, once per text.
+    if (query.size() >= 2)
         m->searchServer(query);
+    redraw();
+}
+
+void MDocsList::setPeriod(const QString &key)
+{
+    if (key == periodKey)
+        return;
+    periodKey = key;
+    redraw();
+}
+
+void MDocsList::setTypes(const QSet<QString> &types)
+{
+    if (types == typeKeys)
+        return;
+    typeKeys = types;
+    redraw();
+}
+
+void MDocsList::setStatuses(const QSet<QString> &statuses)
+{
+    if (statuses == statusKeys)
+        return;
+    statusKeys = statuses;
+    redraw();
+}
+
+void MDocsList::setMethod(const QString &key)
+{
+    if (key == methodKey)
+        return;
+    methodKey = key;
+    redraw();
+}
+
+void MDocsList::setAmounts(const QString &minAmount, const QString &maxAmount)
+{
+    if (minAmount == minText && maxAmount == maxText)
+        return;
+    minText = minAmount;
+    maxText = maxAmount;
+    amountFilter->setRange(minAmount, maxAmount);
     redraw();
 }
 
@@ -107,7 +285,8 @@ QList<Doc> MDocsList::list() const
 
 QList<Doc> MDocsList::rows() const
 {
-    return filterDocs(list(), {}, {}, search, std::nullopt, {}, std::nullopt, std::nullopt);
+    return filterDocs(list(), typeKeys, statusKeys, search, docPeriodRange(periodKey, QString(), QString()),
+                      methodKey, bound(minText), bound(maxText));
 }
 
 QList<Doc> MDocsList::picked() const
@@ -149,6 +328,16 @@ QString MDocsList::statusLine(const QList<Doc> &rows, const QList<Doc> &picked)
 QWidget *MDocsList::content() const
 {
     return frame->table();
+}
+
+QString MDocsList::countText() const
+{
+    return count->text();
+}
+
+bool MDocsList::may(const QString &permission) const
+{
+    return app.me() && app.me()->permissions.contains(permission);
 }
 
 MDeskTable *MDocsList::makeTable()
@@ -207,33 +396,118 @@ MDeskTable *MDocsList::makeTable()
             return I18n::t(monthLabel(*month));
         return I18n::t(QStringLiteral("בלי תאריך"));
     });
-    t->setOpen<Doc>([this](const Doc &d, bool newTab) {
-        const MScreen target = d.status == u"draft" ? MScreen::of(MScreen::Kind::editor, d.id)
-                                                     : MScreen::of(MScreen::Kind::doc, d.id);
-        if (newTab)
-            router.newTab(target);
-        else
-            router.go(target);
-    });
+    t->setOpen<Doc>([this](const Doc &d, bool newTab) { open(d, newTab); });
+    t->setMenu<Doc, RowAct>([this](const QList<Doc> &docs) { return menu(docs); });
+    t->setSpace<Doc>([this](const Doc &d) { peek(d); });
+    t->setActive(DeskEnv::deskActive(this) && !linkIds);
     connect(t, &MDeskTable::selChanged, this, &MDocsList::setSel);
     return t;
 }
 
+void MDocsList::refreshBar(int shown, int total)
+{
+    QString periodText = QStringLiteral("כל התקופות");
+    for (const auto &[key, label] : docPeriods())
+        if (key == periodKey && key != u"range")
+            periodText = label;
+    periodFilter->setText(periodText, !periodKey.isEmpty());
+
+    const auto typeLabel = [this](const QString &key) {
+        if (app.catalog())
+            if (const auto t = app.catalog()->type(key))
+                return I18n::t(t->name);
+        return I18n::t(key);
+    };
+    QStringList typeTexts;
+    for (const QString &key : typeKeys)
+        typeTexts.append(typeLabel(key));
+    typeTexts.sort(); // a stable caption for the same choice
+    typeFilter->setText(typeKeys.isEmpty() ? QStringLiteral("סוג המסמך") : typeTexts.join(QStringLiteral(", ")),
+                        !typeKeys.isEmpty());
+
+    if (statusFilter) {
+        QStringList statusTexts;
+        for (const auto &[key, label] : statusChoices())
+            if (statusKeys.contains(key))
+                statusTexts.append(I18n::t(label));
+        statusFilter->setText(statusKeys.isEmpty() ? QStringLiteral("סטטוס") : statusTexts.join(QStringLiteral(", ")),
+                              !statusKeys.isEmpty());
+    }
+    if (methodFilter) {
+        QString methodText = QStringLiteral("אמצעי תשלום");
+        if (!methodKey.isEmpty()) {
+            methodText = methodKey;
+            if (app.catalog())
+                if (const auto pm = app.catalog()->method(methodKey))
+                    methodText = pm->name;
+        }
+        methodFilter->setText(methodText, !methodKey.isEmpty());
+    }
+    count->setText(QString::number(shown) + u'/' + QString::number(total));
+    fitExport();
+}
+
+void MDocsList::fitExport()
+{
+    // The titled button with the count when the bar has room for both, else the icon alone.
+    MDeskBar *bar = frame->bar();
+    const QMargins margins = bar->row()->contentsMargins();
+    int used = margins.left() + margins.right();
+    int controls = 0;
+    for (QWidget *w : {static_cast<QWidget *>(searchBox), static_cast<QWidget *>(periodFilter),
+                       static_cast<QWidget *>(typeFilter), static_cast<QWidget *>(statusFilter),
+                       static_cast<QWidget *>(methodFilter), static_cast<QWidget *>(amountFilter)}) {
+        if (!w || !w->isVisibleTo(this))
+            continue;
+        used += w->sizeHint().width();
+        ++controls;
+    }
+    used += controls * bar->row()->spacing() + BAR.minSpace;
+    const int wide = count->sizeHint().width() + BAR.gap + exportWide->sizeHint().width();
+    const bool fits = used + wide <= bar->width();
+    exportWide->setVisible(fits);
+    count->setVisible(fits);
+    exportNarrow->setVisible(!fits);
+}
+
+void MDocsList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitExport();
+}
+
 void MDocsList::redraw()
 {
+    if (redrawing)
+        return;
+    redrawing = true;
     const std::optional<QList<Doc>> shown = m->shown();
     const QList<Doc> all = list();
-    const QList<Doc> now = rows();
-    searchBox->setVisible(shown.has_value());
+    const QList<Doc> now = filterDocs(all, typeKeys, statusKeys, search, docPeriodRange(periodKey, QString(), QString()),
+                                      methodKey, bound(minText), bound(maxText));
+    QList<Doc> chosen;
+    for (const Doc &d : now)
+        if (picks.contains(d.id))
+            chosen.append(d);
+
+    frame->bar()->setVisible(shown.has_value());
+    frame->panel()->setVisible(shown.has_value());
     if (!shown) {
         table = nullptr;
-        frame->setTable(new MDeskEmpty(m->error() ? *m->error() : QStringLiteral("טוענים…")));
+        if (m->error())
+            frame->setTable(new MError(*m->error(), [this] { m->load(); }));
+        else
+            frame->setTable(new MLoading);
     } else if (now.isEmpty()) {
         table = nullptr;
         const QString empty = !all.isEmpty() ? QStringLiteral("לא נמצאו מסמכים")
                               : draftsOnly    ? QStringLiteral("אין טיוטות")
                                               : QStringLiteral("עוד לא הופקו מסמכים");
-        frame->setTable(new MDeskEmpty(empty));
+        auto *text = qobject_cast<MDeskEmpty *>(frame->table());
+        if (text)
+            text->setText(empty);
+        else
+            frame->setTable(new MDeskEmpty(empty));
     } else {
         if (!table) {
             table = makeTable();
@@ -253,9 +527,58 @@ void MDocsList::redraw()
             table->setFooter(nullptr);
         }
     }
-    const QString line = shown ? statusLine(now, picked()) : QString();
+    if (shown) {
+        refreshBar(int(now.size()), int(all.size()));
+        refreshPanel(chosen, now);
+    }
+
+    const QString line = shown ? statusLine(now, chosen) : QString();
+    sub = shown ? I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
+                          {QString::number(all.size())})
+                : QString();
+    QStringList ids;
+    for (const Doc &d : chosen)
+        ids.append(d.id);
+    // The loading view and the error box publish nothing for the tab.
+    if (shown)
+        DeskInfo::apply(this, router, sub, line, barActs(chosen), ids.join(u','));
+    else
+        DeskInfo::apply(this, router, std::nullopt, std::nullopt, std::nullopt, QString());
     if (line != status) {
         status = line;
         Q_EMIT statusTextChanged();
     }
+    redrawing = false;
+    Q_EMIT stateChanged();
+}
+
+void MDocsList::showLinkSheet()
+{
+    if (sheet) {
+        sheet->hide();
+        sheet->deleteLater();
+        sheet = nullptr;
+    }
+    if (table)
+        table->setActive(DeskEnv::deskActive(this) && !linkIds);
+    if (!linkIds)
+        return;
+    QPointer<MDocsList> self(this);
+    sheet = DocsListStandIns::linkSheet(
+        app, *linkIds,
+        [self] {
+            if (!self)
+                return;
+            self->linkIds.reset();
+            self->showLinkSheet();
+        },
+        [self] {
+            if (!self)
+                return;
+            self->setSel({});
+            self->app.setRevision(self->app.revision() + 1);
+        },
+        this);
+    sheet->show();
+    sheet->raise();
 }

@@ -2,24 +2,42 @@
 
 #include "Core/Decimal.h"
 #include "Core/data/models/Doc.h"
+#include "Mac/Shell/RowAct.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class DocsModel;
+class MAmountFilter;
+class MDeskFilter;
 class MDeskList;
 class MDeskSearch;
+class MDeskSmallBtn;
+class MDeskTable;
 class MRouter;
 class MScreen;
-class MDeskTable;
+class MText;
 
 // The income documents list, or the drafts list: the business's documents in a
-// sortable desk table under a search bar, filtered as the user types. The view
-// state (search text, picks) lives as long as the screen and is never saved; the
-// documents come from a DocsModel made for the screen.
+// sortable desk table grouped by month, under a filter bar (search, period, type,
+// status, payment method, amount, CSV export) and beside a side panel that
+// follows the picks (a summary, one document's card with its links, or the bulk
+// actions). The view state (filters, picks, running actions) lives as long as
+// the screen and is never saved; the documents come from a DocsModel made for
+// the screen.
+//
+// Actions on picks: one receipt draft over several open invoices, linking (the
+// link sheet), saving the PDFs into a folder, CSV export, opening, a quick look
+// and the row menu. One receipt run and one bulk download run at a time: a
+// second press while one runs does nothing. Runs started here finish when the
+// screen has gone (their toasts and the revision raise still happen).
 class MDocsList : public QWidget
 {
     Q_OBJECT
@@ -31,10 +49,27 @@ public:
     bool drafts() const { return draftsOnly; }
     DocsModel &model() const { return *m; }
 
+    // ---- Filter state ----
     void setQuery(const QString &query);
     QString query() const { return search; }
+    void setPeriod(const QString &key);
+    QString period() const { return periodKey; }
+    void setTypes(const QSet<QString> &types);
+    QSet<QString> types() const { return typeKeys; }
+    void setStatuses(const QSet<QString> &statuses);
+    QSet<QString> statuses() const { return statusKeys; }
+    void setMethod(const QString &key);
+    QString method() const { return methodKey; }
+    void setAmounts(const QString &minAmount, const QString &maxAmount);
+    QString minAmount() const { return minText; }
+    QString maxAmount() const { return maxText; }
+
     QSet<QString> sel() const { return picks; }
     void setSel(const QSet<QString> &sel);
+    bool saving() const { return savingNow; }
+    bool receipting() const { return receiptNow; }
+    std::optional<QStringList> linking() const { return linkIds; }
+    bool unlinking() const { return unlinkNow; }
 
     // Worked out afresh: the model's documents for this screen, those passing the
     // filters, and the picked ones among them (in row order).
@@ -48,15 +83,57 @@ public:
     static QString sumText(const QList<Doc> &docs);
     static Decimal sumIls(const QList<Doc> &docs);
 
+    // ---- Actions ----
+    // The toolbar's actions for the picked documents.
+    RowActs barActs(const QList<Doc> &picked);
+    // One receipt over the picked invoices, or the link action, when offered.
+    std::optional<RowAct> receiptAct(const QList<Doc> &picked);
+    std::optional<RowAct> linkAct(const QList<Doc> &picked);
+    // Asks for a folder and saves the issued and cancelled documents' PDFs there.
+    void downloadPicked(const QList<Doc> &picked);
+    // Asks where to save the CSV of the documents (the picked ones among them, when any is picked).
+    void exportCsv(const QList<Doc> &docs);
+    void open(const Doc &doc, bool newTab);
+    void peek(const Doc &doc);
+    RowActs menu(const QList<Doc> &docs);
+    // Undoes the manual link between the document and another.
+    void unlink(const Doc &doc, const QString &other);
+
+    // ---- Parts, for the window and tests ----
     QString statusText() const { return status; }
+    QString subtitle() const { return sub; }
     QWidget *content() const;
+    QWidget *panelContent() const { return panelBody; }
+    QWidget *linkSheet() const { return sheet; }
+    MAmountFilter *amountChip() const { return amountFilter; }
+    MDeskFilter *periodChip() const { return periodFilter; }
+    MDeskFilter *typeChip() const { return typeFilter; }
+    MDeskFilter *statusChip() const { return statusFilter; }
+    MDeskFilter *methodChip() const { return methodFilter; }
+    MDeskSmallBtn *exportButton() const { return exportWide; }
+    QString countText() const;
 
 Q_SIGNALS:
     void statusTextChanged();
+    void stateChanged(); // after every redraw
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redraw();
+    void buildBar();
+    void refreshBar(int shown, int total);
+    void fitExport();
+    void refreshPanel(const QList<Doc> &picked, const QList<Doc> &rows);
+    QWidget *panelNone(const QList<Doc> &rows);
+    QWidget *panelMany(const QList<Doc> &picked);
+    QWidget *panelOne(const Doc &doc);
+    QWidget *linkRow(const Doc &doc, const DocLink &link);
+    void showLinkSheet();
     MDeskTable *makeTable();
+    void runReceipt(QList<Doc> ordered);
+    bool may(const QString &permission) const;
 
     AppModel &app;
     MRouter &router;
@@ -64,8 +141,32 @@ private:
     DocsModel *m;
     MDeskList *frame;
     MDeskSearch *searchBox;
+    MDeskFilter *periodFilter = nullptr;
+    MDeskFilter *typeFilter = nullptr;
+    MDeskFilter *statusFilter = nullptr;
+    MDeskFilter *methodFilter = nullptr;
+    MAmountFilter *amountFilter = nullptr;
+    MText *count = nullptr;
+    MDeskSmallBtn *exportWide = nullptr;
+    MDeskSmallBtn *exportNarrow = nullptr;
     MDeskTable *table = nullptr;
+    QWidget *panelBody = nullptr;
+    QPointer<QWidget> sheet;
+
     QString search;
+    QString periodKey;
+    QSet<QString> typeKeys;
+    QSet<QString> statusKeys;
+    QString methodKey;
+    QString minText;
+    QString maxText;
     QSet<QString> picks;
+    bool savingNow = false;
+    bool receiptNow = false;
+    std::optional<QStringList> linkIds;
+    bool unlinkNow = false;
     QString status;
+    QString sub;
+    QString panelKey; // what the panel shows now, so an unchanged one is not rebuilt
+    bool redrawing = false;
 };

@@ -1,5 +1,6 @@
 #include "Mac/Platform/MacFiles.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 
 #include <QApplication>
@@ -45,6 +46,19 @@ QStringList askOpen(const QStringList &types, bool many)
         return {};
     return panel.selectedFiles();
 }
+QString askFolder(const QString &confirm)
+{
+    QFileDialog panel(parentWindow());
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setLabelText(QFileDialog::Accept, I18n::t(confirm));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    panel.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return QString();
+    return panel.selectedFiles().constFirst();
+}
 } // namespace
 
 MacFiles::Hooks &MacFiles::hooks()
@@ -76,6 +90,11 @@ std::optional<QUrl> MacFiles::save(const QByteArray &bytes, const QString &name)
         return std::nullopt;
     }
     return QUrl::fromLocalFile(path);
+}
+
+QString MacFiles::chooseFolder(const QString &confirm)
+{
+    return hooks().folder ? hooks().folder(confirm) : askFolder(confirm);
 }
 
 QList<QUrl> MacFiles::pick(const QStringList &types, bool many)

@@ -29,16 +29,23 @@ std::optional<QUrl> save(const QByteArray &bytes, const QString &name);
 // Empty when cancelled. Modal, main thread.
 QList<QUrl> pick(const QStringList &types, bool many);
 
+// Lets the user choose one folder (new folders may be made there), with the
+// confirm button titled `confirm` (translated). Empty when cancelled. Modal,
+// main thread.
+QString chooseFolder(const QString &confirm);
+
 // Writes bytes to path atomically; false on any failure.
 bool writeAtomically(const QByteArray &bytes, const QString &path);
 
 // The steps the panels take, which tests replace: where to save (the suggested
-// name given; empty when cancelled), which files to open, and the model whose
+// name given; empty when cancelled), which files to open, which folder (the
+// confirm label given; empty when cancelled), and the model whose
 // toast reports a failed write (AppModel::shared() when unset).
 struct Hooks
 {
     std::function<QString(const QString &name)> saveAt;
     std::function<QStringList(const QStringList &types, bool many)> openFiles;
+    std::function<QString(const QString &confirm)> folder;
     AppModel *model = nullptr;
 };
 Hooks &hooks();

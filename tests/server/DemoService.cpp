@@ -82,6 +82,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
     QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+    QStringLiteral("payments.record"),
 };
 
 struct DemoBusiness
@@ -179,6 +180,7 @@ void DemoService::install(TestServer &server)
     sending.install(server, *this, docs);
     home->install(server);
     links.install(server, *this, docs, drafts);
+    docsList.install(server, *this, docs);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
@@ -191,4 +192,5 @@ private:
     DemoDocs docs; // the documents and expenses of the demo business
     DemoSending sending; // each document's page and what is sent from it
     DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)
+    DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
 };
