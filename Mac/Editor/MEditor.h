@@ -2,10 +2,13 @@
 
 #include "Core/TaskScope.h"
 
+#include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QVBoxLayout;
@@ -13,7 +16,11 @@ QT_END_NAMESPACE
 
 class AppModel;
 class EditorModel;
+class MAmount;
 class MBtn;
+class MField;
+class MLink;
+class MSheet;
 class MDateField;
 class MFloatField;
 class MPage;
@@ -22,12 +29,14 @@ class MScreen;
 class MSecCard;
 class MText;
 
-// The page on which a draft is filled in and issued: the details card (title,
-// client), the lines card with its line editor (Tab moves along the fields,
-// Ctrl+Return commits the line), the totals, the payments card of the types that
-// take payments, and the action bar that issues the draft. The page owns its
-// editor model; the model saves what is typed after its own delay and, when the
-// page goes, finishes what was left unsent.
+// The page on which a draft is filled in and issued: the header card (client and
+// document type, each with its "change" sheet), the details card (title, date),
+// the lines card with its line editor (Tab moves along the fields, Ctrl+Return
+// commits the line), the totals, the payments card of the types that take
+// payments, the delete link, and the action bar (total, preview, save draft,
+// issue) with its sheets. One sheet is open at a time, named by sheetKey(). The
+// page owns its editor model; the model saves what is typed after its own delay
+// and, when the page goes, finishes what was left unsent.
 class MEditor : public QWidget
 {
     Q_OBJECT
@@ -49,20 +58,61 @@ public:
     MBtn *addPayButton() const { return addPay; }
     MBtn *commitPayButton() const { return savePay; }
     MBtn *issueButton() const { return issueBtn; }
+    MBtn *previewButton() const { return previewBtn; }
+    MBtn *saveButton() const { return saveBtn; }
     MBtn *retryButton() const { return retry; }
+    MLink *clientLink() const { return changeClient; }
+    MLink *typeLink() const { return changeType; }
+    MBtn *deleteLink() const { return deleteBtn; }
+    MBtn *laterOffer() const { return offerLaterBtn; }
+    MBtn *connectOffer() const { return offerConnect; }
+    QString headerText() const;
+    QString barTotalText() const;
     QString barText() const;
     QString statusText() const;
     QString totalsText() const;
     int lineRows() const;
     int payRows() const;
 
-    // Issues the draft and shows the outcome: the document page on success, the
-    // message in the action bar otherwise.
-    void issueNow();
+    // The open sheet: "type", "client", "novat", "delete", "preview" or "issue";
+    // none shows no sheet (so does any other key).
+    const std::optional<QString> &sheetKey() const { return sheet; }
+    void setSheet(std::optional<QString> key);
+    MSheet *sheetView() const { return sheetFrame; }
+    const std::optional<QString> &issueError() const { return issueErr; }
+    bool offerLater() const { return offerLaterOn; }
+    bool previewBusy() const { return previewOn; }
+    const std::optional<QByteArray> &previewData() const { return preview; }
+
+    // The issue button: the blocker in the bar, or the issue summary.
+    void openSummary();
+    // Issues the draft and acts on the outcome: the document page on success, the
+    // "novat" sheet, or the message in the bar (and in an open summary).
+    void issue(bool later);
+    void showPreview();
+    void saveDraft();
+    void deleteDraft();
 
 private:
-    Task<void> issueTask();
+    Task<void> issueTask(bool later);
+    Task<void> previewTask();
+    Task<void> saveTask();
+    Task<void> deleteTask();
     void build();
+    QWidget *buildHeader();
+    QWidget *buildBar();
+    void showHeader();
+    void showBar();
+    void showGone();
+    void buildSheet();
+    void refreshSheet();
+    MSheet *typeSheet();
+    MSheet *clientSheet();
+    void showClientRows();
+    MSheet *noVatSheet();
+    MSheet *deleteSheet();
+    MSheet *previewSheet();
+    MSheet *summarySheet();
     void bind();
     void showLoad();
     void showDetail();
@@ -105,5 +155,34 @@ private:
     MBtn *savePay = nullptr;
     MText *bar = nullptr;
     MBtn *issueBtn = nullptr;
+    MBtn *previewBtn = nullptr;
+    MBtn *saveBtn = nullptr;
+    MBtn *offerLaterBtn = nullptr;
+    MBtn *offerConnect = nullptr;
+    QWidget *offers = nullptr;
+    MText *saveErrorText = nullptr;
+    MText *totalLabel = nullptr;
+    MAmount *totalAmount = nullptr;
+    QWidget *barBox = nullptr;
+
+    QWidget *header = nullptr;
+    MText *headerClient = nullptr;
+    MText *headerType = nullptr;
+    MLink *changeClient = nullptr;
+    MLink *changeType = nullptr;
+    MBtn *deleteBtn = nullptr;
+
+    // The page's view states the sheets and the bar share.
+    std::optional<QString> sheet;
+    std::optional<QString> issueErr;
+    bool offerLaterOn = false;
+    QString noVatText;
+    std::optional<QByteArray> preview;
+    bool previewOn = false;
+    QString clientQuery;
+    QString numberedType; // the type key the next number was asked for
+    QPointer<MSheet> sheetFrame;
+    MField *clientSearch = nullptr;
+    QVBoxLayout *clientRows = nullptr;
     bool filling = false; // the fields are being set from the model, not typed
 };

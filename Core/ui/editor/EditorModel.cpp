@@ -205,7 +205,9 @@ Task<void> EditorModel::loadPass()
             auto reading = a.document(id);
             d = co_await std::move(reading);
         } catch (const ApiException &e) {
-            if (e.status != 404)
+            if (e.status == 404)
+                setGone(true);
+            else
                 setLoadError(e.message);
             co_return;
         } catch (...) {
@@ -1853,6 +1855,11 @@ Task<DocPdf> EditorModel::previewPdf()
 void EditorModel::setDetail(std::optional<DocDetail> value)
 {
     assign(detail_, std::move(value), &EditorModel::detailChanged);
+}
+
+void EditorModel::setGone(bool value)
+{
+    assign(gone_, value, &EditorModel::goneChanged);
 }
 
 void EditorModel::setClient(std::optional<Client> value)

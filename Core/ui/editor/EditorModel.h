@@ -125,6 +125,9 @@ public:
     void setLoadError(std::optional<QString> value);
     bool notDraft() const { return notDraft_; }
     void setNotDraft(bool value);
+    // The server no longer has the draft (it answered 404 on load); no loadError then.
+    bool gone() const { return gone_; }
+    void setGone(bool value);
     const QList<Line> &lines() const { return lines_; }
     void setLines(QList<Line> value);
     const std::optional<QList<Item>> &items() const { return items_; }
@@ -351,6 +354,7 @@ Q_SIGNALS:
     void clientsChanged();
     void loadErrorChanged();
     void notDraftChanged();
+    void goneChanged();
     void linesChanged();
     void itemsChanged();
     void paymentsChanged();
@@ -453,6 +457,7 @@ private:
     QList<Client> clients_;
     std::optional<QString> loadError_ = std::nullopt;
     bool notDraft_ = false;
+    bool gone_ = false;
     QList<Line> lines_;
     std::optional<QList<Item>> items_ = std::nullopt;
     QList<Payment> payments_;

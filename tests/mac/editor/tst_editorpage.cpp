@@ -9,6 +9,7 @@
 
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/RubikFont.h"
@@ -185,9 +186,10 @@ void TestEditorPage::issueOutcomes()
         EditorWindow w(fx.app(), QStringLiteral("empty"));
         QVERIFY(w.loaded());
         w.page->model()->setSendEmail(false);
-        w.page->issueNow();
+        w.page->openSummary();
         QVERIFY(until([&] { return !w.page->barText().isEmpty(); }, 5000));
         QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
+        QVERIFY(!w.page->sheetKey()); // a blocker opens no summary
         QCOMPARE(fx.count("POST", "/api/documents/empty/issue"), 0);
     }
     // Issued: the toast, and the document page in place of the editor.
@@ -206,6 +208,10 @@ void TestEditorPage::issueOutcomes()
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
     QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
+    auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 1);
     QVERIFY(fx.app().toast().has_value());
