@@ -12,6 +12,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Palette.h"
@@ -116,6 +117,15 @@ QWidget *MEditor::buildBar()
     }
     col->addLayout(row);
     return barBox;
+}
+
+void MEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (barBox)
+        barBox->setMinimumWidth(width()); // the bar spans the page; the frame centres what it is given
+    if (sheetFrame)
+        sheetFrame->setGeometry(rect());
 }
 
 void MEditor::showBar()

@@ -93,6 +93,9 @@ public:
     void saveDraft();
     void deleteDraft();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Task<void> issueTask(bool later);
     Task<void> previewTask();
