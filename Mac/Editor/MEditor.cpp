@@ -107,6 +107,7 @@ void MEditor::build()
     dateRow->addWidget(date, 1);
     details->content()->addLayout(dateRow);
     cardStack->addWidget(details);
+    cardStack->addWidget(buildCreditCard());
 
     // Lines, the line editor under them.
     linesCard = new MSecCard(cards);
@@ -184,6 +185,8 @@ void MEditor::build()
     addPay->setIcon(Icons::Plus());
     payCard->content()->addWidget(addPay, 0, Qt::AlignLeading);
     cardStack->addWidget(payCard);
+    cardStack->addWidget(buildMoreCard());
+    cardStack->addWidget(buildMailCard());
 
     deleteBtn = new MBtn(QStringLiteral("מחיקת הטיוטה"), MBtnKind::ghost,
                          [this] { setSheet(QStringLiteral("delete")); }, cards);
@@ -325,6 +328,9 @@ void MEditor::showLoad()
     cards->setVisible(loaded);
     showBar();
     if (loaded) {
+        showCredit();
+        showMore();
+        showMail();
         showDetail();
         showLines();
         showPayments();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Mac/Components/MSheet.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QHBoxLayout;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -18,9 +20,13 @@ class AppModel;
 class EditorModel;
 class MAmount;
 class MBtn;
+class MChoiceChip;
+class MFloatMenu;
+class MSwitch;
+class MTextBox;
 class MField;
+class MHandButton;
 class MLink;
-class MSheet;
 class MDateField;
 class MFloatField;
 class MPage;
@@ -66,6 +72,29 @@ public:
     MBtn *deleteLink() const { return deleteBtn; }
     MBtn *laterOffer() const { return offerLaterBtn; }
     MBtn *connectOffer() const { return offerConnect; }
+    // The credit-note, more-options and mail cards.
+    MSecCard *creditSection() const { return creditCard; }
+    QWidget *creditRefBlock() const { return creditRef; }
+    MFloatField *creditRefNumberField() const { return creditRefNumber; }
+    const QList<MChoiceChip *> &creditChips() const { return reasonChips; }
+    MFloatField *creditOtherField() const { return creditOtherText; }
+    MSecCard *moreSection() const { return moreCard; }
+    MHandButton *moreHead() const { return moreToggle; }
+    bool moreOpen() const { return more; }
+    MTextBox *notesBox() const { return notes; }
+    MFloatMenu *currencyMenu() const { return currency; }
+    MFloatField *rateField() const { return rate; }
+    MBtn *rateOffer() const { return rateTake; }
+    MSecCard *mailSection() const { return mailCard; }
+    MSwitch *sendSwitch() const { return sendMail; }
+    MSwitch *attachSwitch() const { return attachPdf; }
+    MField *emailInput() const { return emailField; }
+    MHandButton *emailAddButton() const { return emailAdd; }
+    QWidget *recipientsBlock() const { return recipients; }
+    // The address chips as shown, in order.
+    QStringList emailChips() const;
+    // Removes the chip at a position, as its close button does.
+    void removeChip(int position);
     QString headerText() const;
     QString barTotalText() const;
     QString barText() const;
@@ -103,6 +132,13 @@ private:
     Task<void> deleteTask();
     void build();
     QWidget *buildHeader();
+    MSecCard *buildCreditCard();
+    MSecCard *buildMoreCard();
+    MSecCard *buildMailCard();
+    void showCredit();
+    void showMore();
+    void showMail();
+    void addTypedEmails();
     QWidget *buildBar();
     void showHeader();
     void showBar();
@@ -167,6 +203,31 @@ private:
     MText *totalLabel = nullptr;
     MAmount *totalAmount = nullptr;
     QWidget *barBox = nullptr;
+
+    MSecCard *creditCard = nullptr;
+    QWidget *creditRef = nullptr;
+    MFloatField *creditRefNumber = nullptr;
+    MDateField *creditRefDate = nullptr;
+    QList<MChoiceChip *> reasonChips;
+    MFloatField *creditOtherText = nullptr;
+    MSecCard *moreCard = nullptr;
+    MHandButton *moreToggle = nullptr;
+    QWidget *moreChevron = nullptr;
+    QWidget *moreBody = nullptr;
+    MTextBox *notes = nullptr;
+    MFloatMenu *currency = nullptr;
+    MFloatField *rate = nullptr;
+    MBtn *rateTake = nullptr;
+    MText *rateNote = nullptr;
+    bool more = false;
+    MSecCard *mailCard = nullptr;
+    MSwitch *sendMail = nullptr;
+    QWidget *recipients = nullptr;
+    QWidget *chipRow = nullptr;
+    QHBoxLayout *chipBox = nullptr;
+    MField *emailField = nullptr;
+    MHandButton *emailAdd = nullptr;
+    MSwitch *attachPdf = nullptr;
 
     QWidget *header = nullptr;
     MText *headerClient = nullptr;

@@ -88,6 +88,15 @@ struct SheetWindow
         window->show();
     }
 
+    // The page's model finishes its unsent work after the page; the fixture's
+    // application model must outlive it.
+    ~SheetWindow()
+    {
+        const std::weak_ptr<EditorModel> model = page->model();
+        window.reset();
+        until([&] { return model.expired(); }, 10000);
+    }
+
     bool loaded()
     {
         const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
