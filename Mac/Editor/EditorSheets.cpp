@@ -74,6 +74,7 @@ MRowButton *pickRow(int pad, std::function<void()> pick, std::initializer_list<Q
 {
     auto *row = new MRowButton(EDITOR_PAGE.rowRadius, W::c().hover);
     auto *label = new QWidget;
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *line = new QHBoxLayout(label);
     line->setContentsMargins(pad, pad, pad, pad);
     line->setSpacing(EDITOR_PAGE.fieldGap);
@@ -89,6 +90,7 @@ MRowButton *pickRow(int pad, std::function<void()> pick, std::initializer_list<Q
     if (!stretched)
         line->addStretch(1);
     row->setLabel(label);
+    row->layout()->setAlignment(label, Qt::AlignVCenter); // the whole width: the amount at the far end
     row->setAction(std::move(pick));
     return row;
 }

@@ -159,31 +159,7 @@ void MEditor::build()
     qty->setOnTab([this] { price->setFocused(true); });
 
     // Payments, for the types that take them.
-    payCard = new MSecCard(cards);
-    payCard->setHead(sectionHead(QStringLiteral("תקבולים"), std::nullopt, Icons::Wallet(),
-                                 {0xFF1E9E6A, 0xFF1E9E6A}));
-    auto *payRowsBox = new QWidget(payCard);
-    payList = new QVBoxLayout(payRowsBox);
-    payList->setContentsMargins(0, 0, 0, 0);
-    payList->setSpacing(EDITOR_PAGE.rowGap);
-    payCard->content()->addWidget(payRowsBox);
-    payEditor = new QWidget(payCard);
-    auto *payFields = new QHBoxLayout(payEditor);
-    payFields->setContentsMargins(0, EDITOR_PAGE.fieldGap, 0, 0);
-    payFields->setSpacing(EDITOR_PAGE.fieldGap);
-    payField = new MFloatField(QStringLiteral("סכום"), W::c().card, payEditor);
-    payField->setAmount(true);
-    savePay = new MBtn(QStringLiteral("שמירת תקבול"), MBtnKind::blue, [this] { editor->commitPay(); }, payEditor);
-    payFields->addWidget(payField, 1);
-    payFields->addWidget(savePay, 0);
-    payCard->content()->addWidget(payEditor);
-    payError = new MText(QString(), payCard);
-    payError->setColor(W::c().danger);
-    payCard->content()->addWidget(payError);
-    addPay = new MBtn(QStringLiteral("הוספת תקבול"), MBtnKind::link,
-                      [this] { editor->openPay(editor->payments().size()); }, payCard);
-    addPay->setIcon(Icons::Plus());
-    payCard->content()->addWidget(addPay, 0, Qt::AlignLeading);
+    buildPayCard();
     cardStack->addWidget(payCard);
     cardStack->addWidget(buildMoreCard());
     cardStack->addWidget(buildMailCard());
@@ -312,10 +288,6 @@ void MEditor::bind()
     connect(title, &MFloatField::textChanged, this, [this](const QString &text) { titleTyped(text); });
     for (MFloatField *f : {desc, qty, price})
         connect(f, &MFloatField::textChanged, this, [this] { lineTyped(); });
-    connect(payField, &MFloatField::textChanged, this, [this](const QString &text) {
-        if (!filling)
-            editor->editPayAmount(text);
-    });
 }
 
 void MEditor::showLoad()
@@ -393,31 +365,6 @@ void MEditor::showLineEditor()
     lineError->setVisible(error.has_value());
 }
 
-void MEditor::showPayments()
-{
-    const auto type = editor->type();
-    payCard->setVisible(type && type->hasPayments);
-    clearEditorRows(payList);
-    for (const Payment &p : editor->payments()) {
-        const QString name = p.methodName.isEmpty() ? p.methodKey : p.methodName;
-        auto *row = new MText(name + QStringLiteral("  ·  ") + (p.amount ? plainMoney(*p.amount) : QString()));
-        row->setFont(EDITOR_PAGE.row);
-        row->setColor(W::c().ink);
-        payList->addWidget(row);
-    }
-    const bool open = editor->editPay() >= 0;
-    payEditor->setVisible(open);
-    addPay->setVisible(!open);
-    if (payField->text() != editor->payBuf().amount) {
-        filling = true;
-        payField->setText(editor->payBuf().amount);
-        filling = false;
-    }
-    const auto &error = editor->payError();
-    payError->setText(error.value_or(QString()));
-    payError->setVisible(error.has_value());
-}
-
 void MEditor::showTotals()
 {
     if (!editor->detail())
@@ -478,9 +425,4 @@ QString MEditor::totalsText() const
 int MEditor::lineRows() const
 {
     return lineList->count();
-}
-
-int MEditor::payRows() const
-{
-    return payList->count();
 }

@@ -17,6 +17,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
+struct PayBuf;
 class EditorModel;
 class MAmount;
 class MBtn;
@@ -63,6 +64,14 @@ public:
     MFloatField *payAmount() const { return payField; }
     MBtn *addPayButton() const { return addPay; }
     MBtn *commitPayButton() const { return savePay; }
+    MBtn *deletePayButton() const { return deletePayBtn; }
+    MFloatMenu *payMethodMenu() const { return payMethod; }
+    // The open payment's fields, by their label ("מספר השיק", "בנק", "סניף", "חשבון",
+    // "4 ספרות אחרונות", "תשלומים", "אסמכתא"); null for another label.
+    MFloatField *payFieldNamed(const QString &label) const;
+    QString receivedText() const;
+    // Opens the payment at a row, as a click on it does.
+    void clickPayRow(int row);
     MBtn *issueButton() const { return issueBtn; }
     MBtn *previewButton() const { return previewBtn; }
     MBtn *saveButton() const { return saveBtn; }
@@ -132,6 +141,8 @@ private:
     Task<void> deleteTask();
     void build();
     QWidget *buildHeader();
+    void buildPayCard();
+    void payEdited(PayBuf buf);
     MSecCard *buildCreditCard();
     MSecCard *buildMoreCard();
     MSecCard *buildMailCard();
@@ -188,10 +199,22 @@ private:
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
     QWidget *payEditor = nullptr;
+    MFloatMenu *payMethod = nullptr;
+    MDateField *payDate = nullptr;
     MFloatField *payField = nullptr;
+    MFloatField *payCheque = nullptr;
+    MFloatField *payBank = nullptr;
+    MFloatField *payBranch = nullptr;
+    MFloatField *payAccount = nullptr;
+    MFloatField *payLast4 = nullptr;
+    MFloatField *payInstallments = nullptr;
+    MFloatField *payReference = nullptr;
     MText *payError = nullptr;
     MBtn *addPay = nullptr;
     MBtn *savePay = nullptr;
+    MBtn *deletePayBtn = nullptr;
+    QWidget *receivedRow = nullptr;
+    MText *receivedAmount = nullptr;
     MText *bar = nullptr;
     MBtn *issueBtn = nullptr;
     MBtn *previewBtn = nullptr;

@@ -168,9 +168,9 @@ void TestEditorPage::paymentOnReceipt()
     QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("250"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }, 3000));
-    QCOMPARE(w.page->payRows(), 1);
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }, 5000));
     QVERIFY(until([&] { return w.page->model()->editPay() < 0; }, 3000));
+    QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
     QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
     const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
     QCOMPARE(sentPays.size(), 1);
