@@ -225,6 +225,7 @@ Task<void> MEditor::issueTask(bool)
         a.toast(outcome.text);
         break;
     }
+    case Kind::PracticeChecked:
     case Kind::Failed:
         break;
     }
