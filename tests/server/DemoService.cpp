@@ -176,6 +176,7 @@ void DemoService::install(TestServer &server)
     drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
+    editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
 }
 

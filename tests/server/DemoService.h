@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoEditor.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/ScriptedReply.h"
 
@@ -186,5 +187,6 @@ private:
     };
     QHash<QString, Grant> grants; // one-time answers of the browser pages
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
+    DemoEditor editor; // the editor's previews (tests/server/DemoEditor.h)
     DemoDocs docs; // the documents and expenses of the demo business
 };
