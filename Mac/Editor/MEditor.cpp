@@ -12,7 +12,9 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Editor/EditorStandIns.h"
 #include "Mac/Editor/MDateField.h"
+#include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/MSecCard.h"
@@ -66,6 +68,9 @@ void MEditor::build()
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, QStringLiteral("מסמך חדש"), this);
+    page->setShowNew(true);
+    page->setBack(false);
+    page->setTop(standInSteps(3)); // the new-document steps, this page the last
     box->addWidget(page);
 
     auto *column = new QWidget;
@@ -108,6 +113,19 @@ void MEditor::build()
     details->content()->addLayout(dateRow);
     cardStack->addWidget(details);
     cardStack->addWidget(buildCreditCard());
+
+    // A receipt that pays several invoices names them.
+    coveredCard = new MSecCard(cards);
+    coveredCard->setHead(sectionHead(QStringLiteral("על החשבוניות"), std::nullopt, Icons::Receipt(),
+                                     {0xFF1F6FD1, 0xFF1F6FD1}));
+    coveredText = new MText(QString(), coveredCard);
+    coveredText->setVerbatim(true);
+    coveredText->setFont(Type::callout);
+    coveredText->setColor(W::c().ink);
+    coveredText->setMaxLines(0);
+    coveredCard->content()->addSpacing(EDITOR_PAGE.headerRowGap);
+    coveredCard->content()->addWidget(coveredText);
+    cardStack->addWidget(coveredCard);
 
     // Lines, the line editor under them.
     linesCard = new MSecCard(cards);
@@ -200,6 +218,25 @@ QWidget *MEditor::buildHeader()
     };
     headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client");
     headRow(QStringLiteral("מסמך:"), headerType, changeType, "type");
+
+    // Issuing in the name of one of the business's trading names.
+    brandRow = new QWidget(card);
+    auto *brandLine = new QHBoxLayout(brandRow);
+    brandLine->setContentsMargins(0, 0, 0, 0);
+    brandLine->setSpacing(EDITOR_PAGE.fieldGap);
+    auto *brandCaption = new MText(QStringLiteral("הפקה בשם:"), brandRow);
+    brandCaption->setFont(EDITOR_PAGE.headerLink * 0.85 * 1.2, Type::REGULAR);
+    brandCaption->setColor(W::c().ink);
+    brandMenu = new MFloatMenu(QStringLiteral("שם מסחרי"), W::c().card, brandRow);
+    brandMenu->setPick([this](const QString &key) {
+        editor->setBrandId(key == u"-" ? QString() : key);
+        editor->setBrandTouched(true);
+        editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
+    });
+    brandLine->addWidget(brandCaption);
+    brandLine->addWidget(brandMenu);
+    brandLine->addStretch(1);
+    rows->addWidget(brandRow);
     auto *holder = new QWidget;
     holder->setLayout(rows);
     card->addWidget(holder);
@@ -211,6 +248,21 @@ void MEditor::showHeader()
 {
     if (!headerClient)
         return;
+    const auto &business = app.business();
+    const QList<BrandName> shown = business ? business->shownNames() : QList<BrandName>();
+    brandRow->setVisible(!shown.isEmpty());
+    if (business && !shown.isEmpty()) {
+        const QString own = business->tradeName.trimmed().isEmpty() ? business->legalName : business->tradeName;
+        QList<MFloatMenu::Option> options{{QStringLiteral("-"), own}};
+        QString current = own;
+        for (const BrandName &n : shown) {
+            options.append({n.id, n.name});
+            if (n.id == editor->brandId())
+                current = n.name;
+        }
+        brandMenu->setOptions(options);
+        brandMenu->setText(current);
+    }
     const auto &client = editor->client();
     if (client) {
         headerClient->setVerbatim(true);
@@ -230,6 +282,11 @@ void MEditor::showHeader()
     }
     headerType->setText(typeText);
     page->setTitle(title);
+}
+
+QString MEditor::coveredInvoicesText() const
+{
+    return coveredCard->isVisibleTo(this) ? coveredText->text() : QString();
 }
 
 QString MEditor::headerText() const
@@ -266,6 +323,8 @@ void MEditor::bind()
     connect(m, &EditorModel::saveErrorChanged, this, [this] { showBar(); });
     connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });
     connect(m, &EditorModel::nextNumberChanged, this, [this] { showHeader(); });
+    connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
+    connect(&app, &AppModel::businessChanged, this, [this] { showHeader(); });
     connect(m, &EditorModel::clientsChanged, this, [this] { showClientRows(); });
     connect(m, &EditorModel::goneChanged, this, [this] { showGone(); });
     connect(m, &EditorModel::notDraftChanged, this, [this] {
@@ -300,6 +359,12 @@ void MEditor::showLoad()
     cards->setVisible(loaded);
     showBar();
     if (loaded) {
+        const Doc &doc = editor->detail()->doc;
+        QStringList covered;
+        for (const CreditOf &c : doc.receiptOf)
+            covered.append(I18n::t(c.typeName) + QStringLiteral(" | ") + c.number);
+        coveredCard->setVisible(doc.type == u"receipt" && doc.receiptOf.size() >= 2);
+        coveredText->setText(covered.join(QStringLiteral("  ·  ")));
         showCredit();
         showMore();
         showMail();
@@ -341,7 +406,7 @@ void MEditor::showLines()
         lineList->addWidget(row);
     }
     const auto type = editor->type();
-    linesCard->setVisible(!type || type->hasLines);
+    linesCard->setVisible(!type || type->hasLines || editor->rcItems());
     showLineEditor();
     showTotals();
 }

@@ -105,6 +105,9 @@ public:
     // Removes the chip at a position, as its close button does.
     void removeChip(int position);
     QString headerText() const;
+    // The trading-name menu of the header (hidden while the business shows none).
+    MFloatMenu *brandPicker() const { return brandMenu; }
+    QString coveredInvoicesText() const;
     QString barTotalText() const;
     QString barText() const;
     QString statusText() const;
@@ -253,6 +256,10 @@ private:
     MSwitch *attachPdf = nullptr;
 
     QWidget *header = nullptr;
+    QWidget *brandRow = nullptr;
+    MFloatMenu *brandMenu = nullptr;
+    MSecCard *coveredCard = nullptr;
+    MText *coveredText = nullptr;
     MText *headerClient = nullptr;
     MText *headerType = nullptr;
     MLink *changeClient = nullptr;

@@ -15,6 +15,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
@@ -25,6 +26,8 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -157,6 +160,7 @@ private Q_SLOTS:
         ViewkitTest::useLang(QStringLiteral("he"));
     }
 
+    void headerCardRows();
     void typeSheet();
     void clientSheet();
     void deleteSheet();
@@ -169,6 +173,35 @@ private Q_SLOTS:
     void noVatSheet();
     void shots();
 };
+
+void TestEditorSheets::headerCardRows()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready(true)); // the business has a trading name
+    const QJsonArray two{QJsonObject{{"id", "i1"}, {"type", "tax_invoice"}, {"typeName", "חשבונית מס"}, {"number", "101"}},
+                         QJsonObject{{"id", "i2"}, {"type", "tax_invoice"}, {"typeName", "חשבונית מס"}, {"number", "102"}}};
+    fx.seed(QStringLiteral("r2"), {{"type", "receipt"}, {"receiptOf", two}});
+    fx.seed(QStringLiteral("r1"), {{"type", "receipt"}, {"receiptOf", QJsonArray{two.first()}}});
+    {
+        SheetWindow w(fx.app(), QStringLiteral("r2"));
+        QVERIFY(w.loaded());
+        QCOMPARE(w.page->coveredInvoicesText(), QStringLiteral("חשבונית מס | 101  ·  חשבונית מס | 102"));
+        // The trading-name menu: the business's own name first, then the shown names.
+        QVERIFY(w.page->brandPicker()->isVisibleTo(w.page));
+        const auto options = w.page->brandPicker()->options();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(options.at(1).first, QStringLiteral("br1"));
+        w.page->brandPicker()->optionsMenu()->actions().at(1)->trigger();
+        QCOMPARE(w.page->model()->brandId(), QStringLiteral("br1"));
+        QVERIFY(w.page->model()->brandTouched());
+        QCOMPARE(w.page->brandPicker()->currentText(), QStringLiteral("שם מסחרי"));
+        w.page->brandPicker()->optionsMenu()->actions().at(0)->trigger();
+        QCOMPARE(w.page->model()->brandId(), QString());
+    }
+    SheetWindow w(fx.app(), QStringLiteral("r1"));
+    QVERIFY(w.loaded());
+    QCOMPARE(w.page->coveredInvoicesText(), QString()); // one invoice: no card
+}
 
 void TestEditorSheets::typeSheet()
 {
