@@ -16,6 +16,7 @@
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
+#include "Mac/Editor/EditorLineRows.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/MSecCard.h"
 #include "Mac/Palette.h"
@@ -131,11 +132,8 @@ void MEditor::build()
     linesCard = new MSecCard(cards);
     linesCard->setHead(sectionHead(QStringLiteral("שורות המסמך"), std::nullopt, Icons::ItemLines(),
                                    {0xFF7A4FD6, 0xFF7A4FD6}));
-    auto *rows = new QWidget(linesCard);
-    lineList = new QVBoxLayout(rows);
-    lineList->setContentsMargins(0, 0, 0, 0);
-    lineList->setSpacing(EDITOR_PAGE.rowGap);
-    linesCard->content()->addWidget(rows);
+    savedLines = new EditorLineRows(linesCard);
+    linesCard->content()->addWidget(savedLines);
 
     lineEditor = new QWidget(linesCard);
     auto *fields = new QHBoxLayout(lineEditor);
@@ -395,16 +393,7 @@ void MEditor::showDetail()
 
 void MEditor::showLines()
 {
-    clearEditorRows(lineList);
-    for (const Line &line : editor->lines()) {
-        const QString text = line.description + QStringLiteral("  ·  ") + line.quantity.toString() +
-                             QStringLiteral(" × ") + plainMoney(line.unitPrice) +
-                             (line.net ? QStringLiteral("  =  ") + plainMoney(*line.net) : QString());
-        auto *row = new MText(text);
-        row->setFont(EDITOR_PAGE.row);
-        row->setColor(W::c().ink);
-        lineList->addWidget(row);
-    }
+    savedLines->setLines(editor->lines());
     const auto type = editor->type();
     linesCard->setVisible(!type || type->hasLines || editor->rcItems());
     showLineEditor();
@@ -489,5 +478,5 @@ QString MEditor::totalsText() const
 
 int MEditor::lineRows() const
 {
-    return lineList->count();
+    return savedLines->count();
 }

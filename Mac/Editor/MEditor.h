@@ -17,6 +17,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
+class EditorLineRows;
 struct PayBuf;
 class EditorModel;
 class MAmount;
@@ -191,7 +192,7 @@ private:
     MDateField *date = nullptr;
     MText *clientName = nullptr;
     MSecCard *linesCard = nullptr;
-    QVBoxLayout *lineList = nullptr;
+    EditorLineRows *savedLines = nullptr;
     QWidget *lineEditor = nullptr;
     MFloatField *desc = nullptr;
     MFloatField *qty = nullptr;
