@@ -670,6 +670,9 @@ void AppModel::logout()
 
 Task<void> AppModel::logoutTask()
 {
+    // Unsent editor work goes first, as before a business switch (bounded by its own wait).
+    auto saving = saveUnsaved();
+    co_await std::move(saving);
     try {
         auto sending = api.logout();
         co_await std::move(sending);

@@ -1,14 +1,23 @@
 #include "Mac/Editor/MEditor.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MLink.h"
 #include "Mac/Components/MPage.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Editor/EditorStandIns.h"
 #include "Mac/Editor/MDateField.h"
+#include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
+#include "Mac/Editor/EditorLineRows.h"
+#include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/MSecCard.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
@@ -23,31 +32,21 @@
 
 namespace {
 
-struct EditorPageStyle
-{
-    int cardGap = 16;
-    int fieldGap = 10;
-    int rowGap = 6;
-    Type::Face row = Type::body;
-    Type::Face totals = Type::body.at(Type::SEMIBOLD);
-    Type::Face barMessage = Type::body;
-};
-constexpr EditorPageStyle EDITOR_PAGE;
 
-QString money(const Decimal &d)
+QString plainMoney(const Decimal &d)
 {
     return d.toString();
 }
 
-void clearRows(QVBoxLayout *list)
+} // namespace
+
+void clearEditorRows(QVBoxLayout *list)
 {
     while (QLayoutItem *item = list->takeAt(0)) {
         Kit::dispose(item->widget());
         delete item;
     }
 }
-
-} // namespace
 
 MEditor::MEditor(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), router(router), editor(std::make_shared<EditorModel>(app, screen.id()))
@@ -61,6 +60,8 @@ MEditor::MEditor(AppModel &app, MRouter &router, const MScreen &screen, QWidget 
 MEditor::~MEditor()
 {
     tasks.release(); // an issue under way finishes after the page, guarded
+    if (sheetFrame)
+        Kit::dispose(sheetFrame);
 }
 
 void MEditor::build()
@@ -68,6 +69,9 @@ void MEditor::build()
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, QStringLiteral("מסמך חדש"), this);
+    page->setShowNew(true);
+    page->setBack(false);
+    page->setTop(standInSteps(3)); // the new-document steps, this page the last
     box->addWidget(page);
 
     auto *column = new QWidget;
@@ -86,6 +90,7 @@ void MEditor::build()
     cardStack->setContentsMargins(0, 0, 0, 0);
     cardStack->setSpacing(EDITOR_PAGE.cardGap);
     stack->addWidget(cards);
+    cardStack->addWidget(buildHeader());
 
     // Details: the title and the client.
     details = new MSecCard(cards);
@@ -108,16 +113,27 @@ void MEditor::build()
     dateRow->addWidget(date, 1);
     details->content()->addLayout(dateRow);
     cardStack->addWidget(details);
+    cardStack->addWidget(buildCreditCard());
+
+    // A receipt that pays several invoices names them.
+    coveredCard = new MSecCard(cards);
+    coveredCard->setHead(sectionHead(QStringLiteral("על החשבוניות"), std::nullopt, Icons::Receipt(),
+                                     {0xFF1F6FD1, 0xFF1F6FD1}));
+    coveredText = new MText(QString(), coveredCard);
+    coveredText->setVerbatim(true);
+    coveredText->setFont(Type::callout);
+    coveredText->setColor(W::c().ink);
+    coveredText->setMaxLines(0);
+    coveredCard->content()->addSpacing(EDITOR_PAGE.headerRowGap);
+    coveredCard->content()->addWidget(coveredText);
+    cardStack->addWidget(coveredCard);
 
     // Lines, the line editor under them.
     linesCard = new MSecCard(cards);
     linesCard->setHead(sectionHead(QStringLiteral("שורות המסמך"), std::nullopt, Icons::ItemLines(),
                                    {0xFF7A4FD6, 0xFF7A4FD6}));
-    auto *rows = new QWidget(linesCard);
-    lineList = new QVBoxLayout(rows);
-    lineList->setContentsMargins(0, 0, 0, 0);
-    lineList->setSpacing(EDITOR_PAGE.rowGap);
-    linesCard->content()->addWidget(rows);
+    savedLines = new EditorLineRows(linesCard);
+    linesCard->content()->addWidget(savedLines);
 
     lineEditor = new QWidget(linesCard);
     auto *fields = new QHBoxLayout(lineEditor);
@@ -159,49 +175,123 @@ void MEditor::build()
     qty->setOnTab([this] { price->setFocused(true); });
 
     // Payments, for the types that take them.
-    payCard = new MSecCard(cards);
-    payCard->setHead(sectionHead(QStringLiteral("תקבולים"), std::nullopt, Icons::Wallet(),
-                                 {0xFF1E9E6A, 0xFF1E9E6A}));
-    auto *payRowsBox = new QWidget(payCard);
-    payList = new QVBoxLayout(payRowsBox);
-    payList->setContentsMargins(0, 0, 0, 0);
-    payList->setSpacing(EDITOR_PAGE.rowGap);
-    payCard->content()->addWidget(payRowsBox);
-    payEditor = new QWidget(payCard);
-    auto *payFields = new QHBoxLayout(payEditor);
-    payFields->setContentsMargins(0, EDITOR_PAGE.fieldGap, 0, 0);
-    payFields->setSpacing(EDITOR_PAGE.fieldGap);
-    payField = new MFloatField(QStringLiteral("סכום"), W::c().card, payEditor);
-    payField->setAmount(true);
-    savePay = new MBtn(QStringLiteral("שמירת תקבול"), MBtnKind::blue, [this] { editor->commitPay(); }, payEditor);
-    payFields->addWidget(payField, 1);
-    payFields->addWidget(savePay, 0);
-    payCard->content()->addWidget(payEditor);
-    payError = new MText(QString(), payCard);
-    payError->setColor(W::c().danger);
-    payCard->content()->addWidget(payError);
-    addPay = new MBtn(QStringLiteral("הוספת תקבול"), MBtnKind::link,
-                      [this] { editor->openPay(editor->payments().size()); }, payCard);
-    addPay->setIcon(Icons::Plus());
-    payCard->content()->addWidget(addPay, 0, Qt::AlignLeading);
+    buildPayCard();
     cardStack->addWidget(payCard);
+    cardStack->addWidget(buildMoreCard());
+    cardStack->addWidget(buildMailCard());
+
+    deleteBtn = new MBtn(QStringLiteral("מחיקת הטיוטה"), MBtnKind::ghost,
+                         [this] { setSheet(QStringLiteral("delete")); }, cards);
+    cardStack->addWidget(deleteBtn, 0, Qt::AlignLeading);
 
     stack->addStretch(1);
     page->setContent(column);
-
-    // The action bar under the scrolling page.
-    auto *barBox = new QWidget;
-    auto *barRow = new QHBoxLayout(barBox);
-    barRow->setContentsMargins(MPage::MARGIN_SIDE, EDITOR_PAGE.fieldGap, MPage::MARGIN_SIDE, EDITOR_PAGE.fieldGap);
-    bar = new MText(QString(), barBox);
-    bar->setFont(EDITOR_PAGE.barMessage);
-    bar->setColor(W::c().danger);
-    issueBtn = new MBtn(QStringLiteral("הפקת מסמך"), MBtnKind::blue, [this] { issueNow(); }, barBox);
-    barRow->addWidget(bar, 1);
-    barRow->addStretch(1);
-    barRow->addWidget(issueBtn, 0);
-    page->setBottom(barBox);
+    page->setBottom(buildBar());
 }
+
+QWidget *MEditor::buildHeader()
+{
+    auto *card = new MCard(EDITOR_PAGE.headerPad, cards);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(EDITOR_PAGE.headerRowGap);
+    auto headRow = [&](const QString &label, MText *&value, MLink *&link, const char *key) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(EDITOR_PAGE.fieldGap);
+        auto *caption = new MText(label, card);
+        caption->setFont(EDITOR_PAGE.headerLabel);
+        caption->setColor(W::c().ink);
+        value = new MText(QString(), card);
+        value->setVerbatim(true);
+        value->setFont(EDITOR_PAGE.headerValue);
+        value->setColor(W::c().ink);
+        link = new MLink(QStringLiteral("שינוי"), EDITOR_PAGE.headerLink, card);
+        const QString sheetName = QString::fromLatin1(key);
+        link->setAction([this, sheetName] { setSheet(sheetName); });
+        row->addWidget(caption);
+        row->addWidget(value);
+        row->addWidget(link);
+        row->addStretch(1);
+        rows->addLayout(row);
+    };
+    headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client");
+    headRow(QStringLiteral("מסמך:"), headerType, changeType, "type");
+
+    // Issuing in the name of one of the business's trading names.
+    brandRow = new QWidget(card);
+    auto *brandLine = new QHBoxLayout(brandRow);
+    brandLine->setContentsMargins(0, 0, 0, 0);
+    brandLine->setSpacing(EDITOR_PAGE.fieldGap);
+    auto *brandCaption = new MText(QStringLiteral("הפקה בשם:"), brandRow);
+    brandCaption->setFont(EDITOR_PAGE.headerLink * 0.85 * 1.2, Type::REGULAR);
+    brandCaption->setColor(W::c().ink);
+    brandMenu = new MFloatMenu(QStringLiteral("שם מסחרי"), W::c().card, brandRow);
+    brandMenu->setPick([this](const QString &key) {
+        editor->setBrandId(key == u"-" ? QString() : key);
+        editor->setBrandTouched(true);
+        editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
+    });
+    brandLine->addWidget(brandCaption);
+    brandLine->addWidget(brandMenu);
+    brandLine->addStretch(1);
+    rows->addWidget(brandRow);
+    auto *holder = new QWidget;
+    holder->setLayout(rows);
+    card->addWidget(holder);
+    header = card;
+    return card;
+}
+
+void MEditor::showHeader()
+{
+    if (!headerClient)
+        return;
+    const auto &business = app.business();
+    const QList<BrandName> shown = business ? business->shownNames() : QList<BrandName>();
+    brandRow->setVisible(!shown.isEmpty());
+    if (business && !shown.isEmpty()) {
+        const QString own = business->tradeName.trimmed().isEmpty() ? business->legalName : business->tradeName;
+        QList<MFloatMenu::Option> options{{QStringLiteral("-"), own}};
+        QString current = own;
+        for (const BrandName &n : shown) {
+            options.append({n.id, n.name});
+            if (n.id == editor->brandId())
+                current = n.name;
+        }
+        brandMenu->setOptions(options);
+        brandMenu->setText(current);
+    }
+    const auto &client = editor->client();
+    if (client) {
+        headerClient->setVerbatim(true);
+        headerClient->setText(client->name);
+    } else {
+        headerClient->setVerbatim(false);
+        headerClient->setText(QStringLiteral("עוד לא נבחר"));
+    }
+    const auto type = editor->type();
+    QString typeText = QStringLiteral("—");
+    QString title = QStringLiteral("מסמך חדש");
+    if (type) {
+        typeText = I18n::t(type->name);
+        if (editor->nextNumber())
+            typeText += QStringLiteral(" | ") + *editor->nextNumber();
+        title = typeText;
+    }
+    headerType->setText(typeText);
+    page->setTitle(title);
+}
+
+QString MEditor::coveredInvoicesText() const
+{
+    return coveredCard->isVisibleTo(this) ? coveredText->text() : QString();
+}
+
+QString MEditor::headerText() const
+{
+    return headerClient->text() + u'\n' + headerType->text();
+}
+
 
 void MEditor::bind()
 {
@@ -223,15 +313,38 @@ void MEditor::bind()
     connect(m, &EditorModel::editPayChanged, this, [this] { showPayments(); });
     connect(m, &EditorModel::payBufChanged, this, [this] { showPayments(); });
     connect(m, &EditorModel::payErrorChanged, this, [this] { showPayments(); });
-    connect(m, &EditorModel::issuingChanged, this, [this] { issueBtn->setBusy(editor->issuing()); });
+    connect(m, &EditorModel::issuingChanged, this, [this] {
+        showBar();
+        refreshSheet();
+    });
+    connect(m, &EditorModel::savingChanged, this, [this] { showBar(); });
+    connect(m, &EditorModel::saveErrorChanged, this, [this] { showBar(); });
+    connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });
+    connect(m, &EditorModel::nextNumberChanged, this, [this] { showHeader(); });
+    connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
+    connect(&app, &AppModel::businessChanged, this, [this] { showHeader(); });
+    connect(m, &EditorModel::clientsChanged, this, [this] { showClientRows(); });
+    connect(m, &EditorModel::goneChanged, this, [this] { showGone(); });
+    connect(m, &EditorModel::notDraftChanged, this, [this] {
+        if (editor->notDraft())
+            router.replace(MScreen::doc(editor->docId())); // this page goes: nothing of it after
+    });
+    // The next number follows the document's type.
+    connect(m, &EditorModel::detailChanged, this, [this] {
+        const auto &d = editor->detail();
+        const QString key = d ? d->doc.type : QString();
+        if (key == numberedType)
+            return;
+        numberedType = key;
+        if (d) {
+            const std::shared_ptr<EditorModel> model = editor;
+            tasks.start("nextNumber", [model, key] { return model->loadNextNumber(key); });
+        }
+    });
 
     connect(title, &MFloatField::textChanged, this, [this](const QString &text) { titleTyped(text); });
     for (MFloatField *f : {desc, qty, price})
         connect(f, &MFloatField::textChanged, this, [this] { lineTyped(); });
-    connect(payField, &MFloatField::textChanged, this, [this](const QString &text) {
-        if (!filling)
-            editor->editPayAmount(text);
-    });
 }
 
 void MEditor::showLoad()
@@ -242,8 +355,17 @@ void MEditor::showLoad()
     status->setVisible(!loaded);
     retry->setVisible(!loaded && error.has_value());
     cards->setVisible(loaded);
-    issueBtn->setDisabled(!loaded);
+    showBar();
     if (loaded) {
+        const Doc &doc = editor->detail()->doc;
+        QStringList covered;
+        for (const CreditOf &c : doc.receiptOf)
+            covered.append(I18n::t(c.typeName) + QStringLiteral(" | ") + c.number);
+        coveredCard->setVisible(doc.type == u"receipt" && doc.receiptOf.size() >= 2);
+        coveredText->setText(covered.join(QStringLiteral("  ·  ")));
+        showCredit();
+        showMore();
+        showMail();
         showDetail();
         showLines();
         showPayments();
@@ -255,7 +377,7 @@ void MEditor::showDetail()
     if (!editor->detail())
         return;
     const Doc &doc = editor->detail()->doc;
-    page->setTitle(doc.typeName.isEmpty() ? QStringLiteral("מסמך חדש") : doc.typeName);
+    showHeader();
     const QString name = editor->client() ? editor->client()->name : doc.clientName;
     clientName->setText(name.isEmpty() ? QStringLiteral("לא נבחר לקוח") : name);
     if (title->text() != editor->title()) {
@@ -271,18 +393,9 @@ void MEditor::showDetail()
 
 void MEditor::showLines()
 {
-    clearRows(lineList);
-    for (const Line &line : editor->lines()) {
-        const QString text = line.description + QStringLiteral("  ·  ") + line.quantity.toString() +
-                             QStringLiteral(" × ") + money(line.unitPrice) +
-                             (line.net ? QStringLiteral("  =  ") + money(*line.net) : QString());
-        auto *row = new MText(text);
-        row->setFont(EDITOR_PAGE.row);
-        row->setColor(W::c().ink);
-        lineList->addWidget(row);
-    }
+    savedLines->setLines(editor->lines());
     const auto type = editor->type();
-    linesCard->setVisible(!type || type->hasLines);
+    linesCard->setVisible(!type || type->hasLines || editor->rcItems());
     showLineEditor();
     showTotals();
 }
@@ -306,38 +419,23 @@ void MEditor::showLineEditor()
     lineError->setVisible(error.has_value());
 }
 
-void MEditor::showPayments()
-{
-    const auto type = editor->type();
-    payCard->setVisible(type && type->hasPayments);
-    clearRows(payList);
-    for (const Payment &p : editor->payments()) {
-        const QString name = p.methodName.isEmpty() ? p.methodKey : p.methodName;
-        auto *row = new MText(name + QStringLiteral("  ·  ") + (p.amount ? money(*p.amount) : QString()));
-        row->setFont(EDITOR_PAGE.row);
-        row->setColor(W::c().ink);
-        payList->addWidget(row);
-    }
-    const bool open = editor->editPay() >= 0;
-    payEditor->setVisible(open);
-    addPay->setVisible(!open);
-    if (payField->text() != editor->payBuf().amount) {
-        filling = true;
-        payField->setText(editor->payBuf().amount);
-        filling = false;
-    }
-    const auto &error = editor->payError();
-    payError->setText(error.value_or(QString()));
-    payError->setVisible(error.has_value());
-}
-
 void MEditor::showTotals()
 {
     if (!editor->detail())
         return;
     const Doc &doc = editor->detail()->doc;
     totals->setText(QStringLiteral("לפני מע״מ %1   מע״מ %2   סה״כ %3")
-                        .arg(money(doc.subtotal), money(doc.vatTotal), money(doc.total)));
+                        .arg(plainMoney(doc.subtotal), plainMoney(doc.vatTotal), plainMoney(doc.total)));
+    showBar();
+}
+
+void MEditor::showGone()
+{
+    if (!editor->gone())
+        return;
+    AppModel &a = app;
+    router.replace(MScreen(MScreen::Kind::drafts)); // this page goes: nothing of it after
+    a.toast(QStringLiteral("הטיוטה כבר לא קיימת"));
 }
 
 void MEditor::titleTyped(const QString &text)
@@ -368,38 +466,6 @@ void MEditor::sendLine(bool)
         addLine->setFocus();
 }
 
-void MEditor::issueNow()
-{
-    bar->setText(QString());
-    tasks.start([this] { return issueTask(); });
-}
-
-Task<void> MEditor::issueTask()
-{
-    const QPointer<MEditor> self(this);
-    const std::shared_ptr<EditorModel> model = editor; // the model outlives a page that goes
-    auto issuing = model->issue();
-    const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
-    if (!self)
-        co_return;
-    switch (outcome.kind) {
-    case EditorModel::IssueOutcome::Kind::Issued:
-    case EditorModel::IssueOutcome::Kind::IssuedAllocationOpen:
-        app.toast(outcome.text);
-        router.replace(MScreen::doc(model->docId())); // this page goes: nothing of it after
-        co_return;
-    case EditorModel::IssueOutcome::Kind::Failed:
-    case EditorModel::IssueOutcome::Kind::NoVat:
-        bar->setText(outcome.text);
-        co_return;
-    }
-}
-
-QString MEditor::barText() const
-{
-    return bar->text();
-}
-
 QString MEditor::statusText() const
 {
     return status->isVisibleTo(this) ? status->text() : QString();
@@ -412,10 +478,5 @@ QString MEditor::totalsText() const
 
 int MEditor::lineRows() const
 {
-    return lineList->count();
-}
-
-int MEditor::payRows() const
-{
-    return payList->count();
+    return savedLines->count();
 }

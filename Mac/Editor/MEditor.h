@@ -1,19 +1,34 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Mac/Components/MSheet.h"
 
+#include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
+class QHBoxLayout;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
+class EditorLineRows;
+struct PayBuf;
 class EditorModel;
+class MAmount;
 class MBtn;
+class MChoiceChip;
+class MFloatMenu;
+class MSwitch;
+class MTextBox;
+class MField;
+class MHandButton;
+class MLink;
 class MDateField;
 class MFloatField;
 class MPage;
@@ -22,12 +37,14 @@ class MScreen;
 class MSecCard;
 class MText;
 
-// The page on which a draft is filled in and issued: the details card (title,
-// client), the lines card with its line editor (Tab moves along the fields,
-// Ctrl+Return commits the line), the totals, the payments card of the types that
-// take payments, and the action bar that issues the draft. The page owns its
-// editor model; the model saves what is typed after its own delay and, when the
-// page goes, finishes what was left unsent.
+// The page on which a draft is filled in and issued: the header card (client and
+// document type, each with its "change" sheet), the details card (title, date),
+// the lines card with its line editor (Tab moves along the fields, Ctrl+Return
+// commits the line), the totals, the payments card of the types that take
+// payments, the delete link, and the action bar (total, preview, save draft,
+// issue) with its sheets. One sheet is open at a time, named by sheetKey(). The
+// page owns its editor model; the model saves what is typed after its own delay
+// and, when the page goes, finishes what was left unsent.
 class MEditor : public QWidget
 {
     Q_OBJECT
@@ -48,21 +65,108 @@ public:
     MFloatField *payAmount() const { return payField; }
     MBtn *addPayButton() const { return addPay; }
     MBtn *commitPayButton() const { return savePay; }
+    MBtn *deletePayButton() const { return deletePayBtn; }
+    MFloatMenu *payMethodMenu() const { return payMethod; }
+    // The open payment's fields, by their label ("מספר השיק", "בנק", "סניף", "חשבון",
+    // "4 ספרות אחרונות", "תשלומים", "אסמכתא"); null for another label.
+    MFloatField *payFieldNamed(const QString &label) const;
+    QString receivedText() const;
+    // Opens the payment at a row, as a click on it does.
+    void clickPayRow(int row);
     MBtn *issueButton() const { return issueBtn; }
+    MBtn *previewButton() const { return previewBtn; }
+    MBtn *saveButton() const { return saveBtn; }
     MBtn *retryButton() const { return retry; }
+    MLink *clientLink() const { return changeClient; }
+    MLink *typeLink() const { return changeType; }
+    MBtn *deleteLink() const { return deleteBtn; }
+    MBtn *laterOffer() const { return offerLaterBtn; }
+    MBtn *connectOffer() const { return offerConnect; }
+    // The credit-note, more-options and mail cards.
+    MSecCard *creditSection() const { return creditCard; }
+    QWidget *creditRefBlock() const { return creditRef; }
+    MFloatField *creditRefNumberField() const { return creditRefNumber; }
+    const QList<MChoiceChip *> &creditChips() const { return reasonChips; }
+    MFloatField *creditOtherField() const { return creditOtherText; }
+    MSecCard *moreSection() const { return moreCard; }
+    MHandButton *moreHead() const { return moreToggle; }
+    bool moreOpen() const { return more; }
+    MTextBox *notesBox() const { return notes; }
+    MFloatMenu *currencyMenu() const { return currency; }
+    MFloatField *rateField() const { return rate; }
+    MBtn *rateOffer() const { return rateTake; }
+    MSecCard *mailSection() const { return mailCard; }
+    MSwitch *sendSwitch() const { return sendMail; }
+    MSwitch *attachSwitch() const { return attachPdf; }
+    MField *emailInput() const { return emailField; }
+    MHandButton *emailAddButton() const { return emailAdd; }
+    QWidget *recipientsBlock() const { return recipients; }
+    // The address chips as shown, in order.
+    QStringList emailChips() const;
+    // Removes the chip at a position, as its close button does.
+    void removeChip(int position);
+    QString headerText() const;
+    // The trading-name menu of the header (hidden while the business shows none).
+    MFloatMenu *brandPicker() const { return brandMenu; }
+    QString coveredInvoicesText() const;
+    QString barTotalText() const;
     QString barText() const;
     QString statusText() const;
     QString totalsText() const;
     int lineRows() const;
     int payRows() const;
 
-    // Issues the draft and shows the outcome: the document page on success, the
-    // message in the action bar otherwise.
-    void issueNow();
+    // The open sheet: "type", "client", "novat", "delete", "preview" or "issue";
+    // none shows no sheet (so does any other key).
+    const std::optional<QString> &sheetKey() const { return sheet; }
+    void setSheet(std::optional<QString> key);
+    MSheet *sheetView() const { return sheetFrame; }
+    const std::optional<QString> &issueError() const { return issueErr; }
+    bool offerLater() const { return offerLaterOn; }
+    bool previewBusy() const { return previewOn; }
+    const std::optional<QByteArray> &previewData() const { return preview; }
+
+    // The issue button: the blocker in the bar, or the issue summary.
+    void openSummary();
+    // Issues the draft and acts on the outcome: the document page on success, the
+    // "novat" sheet, or the message in the bar (and in an open summary).
+    void issue(bool later);
+    void showPreview();
+    void saveDraft();
+    void deleteDraft();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Task<void> issueTask();
+    Task<void> issueTask(bool later);
+    Task<void> previewTask();
+    Task<void> saveTask();
+    Task<void> deleteTask();
     void build();
+    QWidget *buildHeader();
+    void buildPayCard();
+    void payEdited(PayBuf buf);
+    MSecCard *buildCreditCard();
+    MSecCard *buildMoreCard();
+    MSecCard *buildMailCard();
+    void showCredit();
+    void showMore();
+    void showMail();
+    void addTypedEmails();
+    QWidget *buildBar();
+    void showHeader();
+    void showBar();
+    void showGone();
+    void buildSheet();
+    void refreshSheet();
+    MSheet *typeSheet();
+    MSheet *clientSheet();
+    void showClientRows();
+    MSheet *noVatSheet();
+    MSheet *deleteSheet();
+    MSheet *previewSheet();
+    MSheet *summarySheet();
     void bind();
     void showLoad();
     void showDetail();
@@ -88,7 +192,7 @@ private:
     MDateField *date = nullptr;
     MText *clientName = nullptr;
     MSecCard *linesCard = nullptr;
-    QVBoxLayout *lineList = nullptr;
+    EditorLineRows *savedLines = nullptr;
     QWidget *lineEditor = nullptr;
     MFloatField *desc = nullptr;
     MFloatField *qty = nullptr;
@@ -99,11 +203,81 @@ private:
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
     QWidget *payEditor = nullptr;
+    MFloatMenu *payMethod = nullptr;
+    MDateField *payDate = nullptr;
     MFloatField *payField = nullptr;
+    MFloatField *payCheque = nullptr;
+    MFloatField *payBank = nullptr;
+    MFloatField *payBranch = nullptr;
+    MFloatField *payAccount = nullptr;
+    MFloatField *payLast4 = nullptr;
+    MFloatField *payInstallments = nullptr;
+    MFloatField *payReference = nullptr;
     MText *payError = nullptr;
     MBtn *addPay = nullptr;
     MBtn *savePay = nullptr;
+    MBtn *deletePayBtn = nullptr;
+    QWidget *receivedRow = nullptr;
+    MText *receivedAmount = nullptr;
     MText *bar = nullptr;
     MBtn *issueBtn = nullptr;
+    MBtn *previewBtn = nullptr;
+    MBtn *saveBtn = nullptr;
+    MBtn *offerLaterBtn = nullptr;
+    MBtn *offerConnect = nullptr;
+    QWidget *offers = nullptr;
+    MText *saveErrorText = nullptr;
+    MText *totalLabel = nullptr;
+    MAmount *totalAmount = nullptr;
+    QWidget *barBox = nullptr;
+
+    MSecCard *creditCard = nullptr;
+    QWidget *creditRef = nullptr;
+    MFloatField *creditRefNumber = nullptr;
+    MDateField *creditRefDate = nullptr;
+    QList<MChoiceChip *> reasonChips;
+    MFloatField *creditOtherText = nullptr;
+    MSecCard *moreCard = nullptr;
+    MHandButton *moreToggle = nullptr;
+    QWidget *moreChevron = nullptr;
+    QWidget *moreBody = nullptr;
+    MTextBox *notes = nullptr;
+    MFloatMenu *currency = nullptr;
+    MFloatField *rate = nullptr;
+    MBtn *rateTake = nullptr;
+    MText *rateNote = nullptr;
+    bool more = false;
+    MSecCard *mailCard = nullptr;
+    MSwitch *sendMail = nullptr;
+    QWidget *recipients = nullptr;
+    QWidget *chipRow = nullptr;
+    QHBoxLayout *chipBox = nullptr;
+    MField *emailField = nullptr;
+    MHandButton *emailAdd = nullptr;
+    MSwitch *attachPdf = nullptr;
+
+    QWidget *header = nullptr;
+    QWidget *brandRow = nullptr;
+    MFloatMenu *brandMenu = nullptr;
+    MSecCard *coveredCard = nullptr;
+    MText *coveredText = nullptr;
+    MText *headerClient = nullptr;
+    MText *headerType = nullptr;
+    MLink *changeClient = nullptr;
+    MLink *changeType = nullptr;
+    MBtn *deleteBtn = nullptr;
+
+    // The page's view states the sheets and the bar share.
+    std::optional<QString> sheet;
+    std::optional<QString> issueErr;
+    bool offerLaterOn = false;
+    QString noVatText;
+    std::optional<QByteArray> preview;
+    bool previewOn = false;
+    QString clientQuery;
+    QString numberedType; // the type key the next number was asked for
+    QPointer<MSheet> sheetFrame;
+    MField *clientSearch = nullptr;
+    QVBoxLayout *clientRows = nullptr;
     bool filling = false; // the fields are being set from the model, not typed
 };

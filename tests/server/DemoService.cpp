@@ -178,6 +178,7 @@ void DemoService::install(TestServer &server)
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
     sending.install(server, *this, docs);
+    editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
     links.install(server, *this, docs, drafts);
     docsList.install(server, *this, docs);

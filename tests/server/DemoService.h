@@ -4,6 +4,7 @@
 #include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoEditor.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
@@ -189,6 +190,7 @@ private:
     };
     QHash<QString, Grant> grants; // one-time answers of the browser pages
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
+    DemoEditor editor; // the editor's previews (tests/server/DemoEditor.h)
     DemoDocs docs; // the documents and expenses of the demo business
     DemoSending sending; // each document's page and what is sent from it
     DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)

@@ -1,7 +1,10 @@
 #include "Core/ui/editor/EditorModel.h"
 
+#include "Core/Deferred.h"
+
 #include "Core/Assign.h"
 #include "Core/Clock.h"
+#include "Core/Deferred.h"
 #include "Core/Text.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
@@ -130,7 +133,16 @@ Task<void> warmQuietly(BixolApi *a, QString id)
 
 } // namespace
 
-EditorModel::EditorModel(AppModel &app, QString docId) : app_(app), docId_(std::move(docId)) {}
+struct EditorModel::PreviewJoin
+{
+    QString key;
+    Deferred<std::pair<std::optional<DocPdf>, std::exception_ptr>> done;
+};
+
+EditorModel::EditorModel(AppModel &app, QString docId, bool practice)
+    : app_(app), docId_(std::move(docId)), practice_(practice)
+{
+}
 
 EditorModel::~EditorModel()
 {
@@ -177,8 +189,10 @@ void EditorModel::start()
     if (started_)
         return;
     started_ = true;
-    std::weak_ptr<EditorModel> weak = weak_from_this();
-    app_.setUnsaved(this, [weak] { return leaveSaveOf(weak); });
+    if (!practice_) {
+        std::weak_ptr<EditorModel> weak = weak_from_this();
+        app_.setUnsaved(this, [weak] { return leaveSaveOf(weak); });
+    }
     load();
 }
 
@@ -205,7 +219,9 @@ Task<void> EditorModel::loadPass()
             auto reading = a.document(id);
             d = co_await std::move(reading);
         } catch (const ApiException &e) {
-            if (e.status != 404)
+            if (e.status == 404)
+                setGone(true);
+            else
                 setLoadError(e.message);
             co_return;
         } catch (...) {
@@ -746,6 +762,8 @@ void EditorModel::settleLineSave()
     const bool waiting = lineSaveWaiting_;
     lineSave_.cancel();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     if (waiting && lineFrom(lineBuf_, lang_).line)
         Async::spawn([self = shared_from_this()] { return self->saveLineReporting(); });
 }
@@ -780,6 +798,8 @@ void EditorModel::closeLine()
 {
     lineSave_.cancel();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     setEditLine(-1);
     setLineNew(false);
     setLineBuf(LineBuf());
@@ -791,18 +811,26 @@ void EditorModel::scheduleLineSave()
 {
     lineSave_.cancel();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     lineSave_ = Task<void>();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     if (editLine_ < 0 || !lineFrom(lineBuf_, lang_).line)
         return;
     lineSaveWaiting_ = true;
+    setLineSavePending(true);
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    lineSave_ = Async::startApart([weak]() -> Task<void> {
+    const qint64 gen = lineSaveGen_;
+    lineSave_ = Async::startApart([weak, gen]() -> Task<void> {
         auto self = weak.lock(); // a waiting line save holds the model until it has sent
         if (!self)
             co_return;
         auto saving = self->lineSaveAfterWait();
         co_await std::move(saving);
+        if (self->lineSaveGen_ == gen) // a newer schedule or a cancel owns the mark now
+            self->setLineSavePending(false);
     });
 }
 
@@ -854,6 +882,8 @@ void EditorModel::commitLine()
 {
     lineSave_.cancel();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     if (editLine_ < 0)
         return;
     const qint64 i = editLine_;
@@ -899,6 +929,8 @@ void EditorModel::cancelLine()
 {
     lineSave_.cancel();
     lineSaveWaiting_ = false;
+    ++lineSaveGen_;
+    setLineSavePending(false);
     if (editLine_ >= 0 && editLine_ < lines_.size())
         removeOpenLine(editLine_);
     else
@@ -1203,6 +1235,12 @@ Task<EditorModel::IssueOutcome> EditorModel::issue()
     auto self = shared_from_this();
     if (issuing_)
         co_return IssueOutcome{IssueOutcome::Kind::Failed, QStringLiteral("ההפקה כבר בדרך"), false};
+    if (practice_) {
+        // A practice document is only checked; nothing is sent.
+        if (auto blocker = issueBlocker())
+            co_return IssueOutcome{IssueOutcome::Kind::Failed, *blocker, false};
+        co_return IssueOutcome{IssueOutcome::Kind::PracticeChecked, QString(), false};
+    }
     setIssuing(true);
     auto steps = issueSteps();
     IssueOutcome outcome = co_await std::move(steps);
@@ -1456,8 +1494,10 @@ Task<void> EditorModel::payTask(qint64 index, QList<Payment> copy, std::optional
         setEditPay(-1);
     setPayBuf(PayBuf::fresh());
     saveScratch(false);
-    if (committed)
+    if (committed) {
         offerBank(*committed);
+        setPayCommits(payCommits_ + 1);
+    }
 }
 
 // ---- Remaining amount and suggestion ----
@@ -1539,6 +1579,11 @@ Task<void> EditorModel::suggestPay(QString baseId, std::optional<QString> client
         co_return;
     if (lastMethod && !copy.picked)
         copy.method = *lastMethod;
+    // An amount left for this very document elsewhere in the application comes first.
+    if (const auto &hint = app_.receiptHint(); hint && hint->id == docId_) {
+        open = hint->amount;
+        app_.setReceiptHint(std::nullopt);
+    }
     if (open && *open > Decimal(0))
         copy.amount = plainText(*open);
     copy.suggested = true;
@@ -1583,6 +1628,10 @@ PayBuf EditorModel::fillBank(PayBuf buf) const
 
 void EditorModel::offerBank(const Payment &payment)
 {
+    if (practice_) {
+        setBankOffer(std::nullopt);
+        return;
+    }
     if (!client_)
         return;
     const BankAccount entered{payment.bankCode, payment.branchCode, payment.accountNumber};
@@ -1757,6 +1806,8 @@ Task<void> EditorModel::vatTask(Client forClient)
 Task<void> EditorModel::loadNextNumber(QString typeKey)
 {
     auto self = shared_from_this();
+    if (practice_)
+        co_return;
     setNextNumber(std::nullopt);
     std::optional<NextNumber> answer;
     try {
@@ -1836,16 +1887,46 @@ QString EditorModel::previewKey() const
 Task<DocPdf> EditorModel::previewPdf()
 {
     auto self = shared_from_this();
+    const std::optional<QString> date = issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt;
+    if (practice_) {
+        auto asking = api().practicePdf(body(), date);
+        DocPdf pdf = co_await std::move(asking);
+        co_return pdf;
+    }
     auto flushing = flush();
     co_await std::move(flushing);
-    const std::optional<QString> date = issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt;
+    const std::optional<QString> sentDate =
+        issueDate_ ? std::optional<QString>(issueDate_->toString()) : std::nullopt;
     const QString key = previewKey();
     if (ready_ && ready_->first == key)
         co_return ready_->second;
-    auto asking = api().previewPdf(docId_, date);
-    DocPdf pdf = co_await std::move(asking);
-    ready_ = std::pair<QString, DocPdf>(key, pdf);
-    co_return pdf;
+    if (previewing_ && previewing_->key == key) {
+        // The same content is being made already: its answer serves this call too.
+        const std::shared_ptr<PreviewJoin> joined = previewing_;
+        auto waiting = joined->done.get();
+        const auto [pdf, failure] = co_await std::move(waiting);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return *pdf;
+    }
+    const auto mine = std::make_shared<PreviewJoin>();
+    mine->key = key;
+    previewing_ = mine;
+    std::optional<DocPdf> made;
+    std::exception_ptr failure;
+    try {
+        auto asking = api().previewPdf(docId_, sentDate);
+        made = co_await std::move(asking);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (previewing_ == mine)
+        previewing_.reset();
+    mine->done.complete(std::pair<std::optional<DocPdf>, std::exception_ptr>(made, failure));
+    if (failure)
+        std::rethrow_exception(failure);
+    ready_ = std::pair<QString, DocPdf>(key, *made);
+    co_return *made;
 }
 
 // ---- Setters ----
@@ -1853,6 +1934,21 @@ Task<DocPdf> EditorModel::previewPdf()
 void EditorModel::setDetail(std::optional<DocDetail> value)
 {
     assign(detail_, std::move(value), &EditorModel::detailChanged);
+}
+
+void EditorModel::setPayCommits(qint64 value)
+{
+    assign(payCommits_, value, &EditorModel::payCommitsChanged);
+}
+
+void EditorModel::setLineSavePending(bool value)
+{
+    assign(lineSavePending_, value, &EditorModel::lineSavePendingChanged);
+}
+
+void EditorModel::setGone(bool value)
+{
+    assign(gone_, value, &EditorModel::goneChanged);
 }
 
 void EditorModel::setClient(std::optional<Client> value)

@@ -86,6 +86,7 @@ public:
             IssuedAllocationOpen, // out of draft, allocation number not settled
             Failed,               // nothing issued; text: the message
             NoVat,                // the client's tax number is needed; text: the message
+            PracticeChecked,      // a practice document passed its checks; nothing was sent
         };
         Kind kind = Kind::Failed;
         QString text;
@@ -100,13 +101,17 @@ public:
     static constexpr int BANK_DONE_MS = 3200;
 
     // Stores the application model and the draft's id; sends and starts nothing.
-    EditorModel(AppModel &app, QString docId);
+    // A practice document registers no leave-time save, asks no next number, makes
+    // no bank offer, previews its draft body through the practice preview, and
+    // issuing it only checks it.
+    EditorModel(AppModel &app, QString docId, bool practice = false);
     ~EditorModel() override;
     EditorModel(const EditorModel &) = delete;
     EditorModel &operator=(const EditorModel &) = delete;
 
     AppModel &app() const { return app_; }
     const QString &docId() const { return docId_; }
+    bool practice() const { return practice_; }
 
     // ---- Observed fields ----
     const std::optional<DocDetail> &detail() const { return detail_; }
@@ -125,6 +130,9 @@ public:
     void setLoadError(std::optional<QString> value);
     bool notDraft() const { return notDraft_; }
     void setNotDraft(bool value);
+    // The server no longer has the draft (it answered 404 on load); no loadError then.
+    bool gone() const { return gone_; }
+    void setGone(bool value);
     const QList<Line> &lines() const { return lines_; }
     void setLines(QList<Line> value);
     const std::optional<QList<Item>> &items() const { return items_; }
@@ -210,6 +218,12 @@ public:
     void setRentWhat(QString value);
     bool discarded() const { return discarded_; }
     void setDiscarded(bool value);
+    // Raised by one after each payment the server accepted.
+    qint64 payCommits() const { return payCommits_; }
+    void setPayCommits(qint64 value);
+    // A line save is scheduled or on its way.
+    bool lineSavePending() const { return lineSavePending_; }
+    void setLineSavePending(bool value);
 
     // ---- Plain fields ----
     bool brandTouched() const { return brandTouched_; }
@@ -351,6 +365,7 @@ Q_SIGNALS:
     void clientsChanged();
     void loadErrorChanged();
     void notDraftChanged();
+    void goneChanged();
     void linesChanged();
     void itemsChanged();
     void paymentsChanged();
@@ -393,6 +408,8 @@ Q_SIGNALS:
     void rentGeneralChanged();
     void rentWhatChanged();
     void discardedChanged();
+    void payCommitsChanged();
+    void lineSavePendingChanged();
 
 private:
     template<class T>
@@ -432,12 +449,17 @@ private:
 
     AppModel &app_;
     const QString docId_;
+    const bool practice_ = false;
     bool brandTouched_ = false;
     QString clientVat_;
     QString bankDismissed_;
     std::optional<JObj> unsentState_;
     bool started_ = false;
     std::optional<std::pair<QString, DocPdf>> ready_;
+    // The preview being made now, for the calls that ask for the same content meanwhile.
+    struct PreviewJoin;
+    std::shared_ptr<PreviewJoin> previewing_;
+    qint64 lineSaveGen_ = 0; // which scheduled line save may clear the pending mark
     SaveMutex saveLock_;
     qint64 editCount_ = 0; // scheduleSave calls so far: the edits a body holds
     Task<void> pendingSave_;
@@ -453,6 +475,7 @@ private:
     QList<Client> clients_;
     std::optional<QString> loadError_ = std::nullopt;
     bool notDraft_ = false;
+    bool gone_ = false;
     QList<Line> lines_;
     std::optional<QList<Item>> items_ = std::nullopt;
     QList<Payment> payments_;
@@ -495,4 +518,6 @@ private:
     bool rentGeneral_ = false;
     QString rentWhat_;
     bool discarded_ = false;
+    qint64 payCommits_ = 0;
+    bool lineSavePending_ = false;
 };

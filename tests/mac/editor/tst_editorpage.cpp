@@ -9,6 +9,7 @@
 
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/RubikFont.h"
@@ -167,9 +168,9 @@ void TestEditorPage::paymentOnReceipt()
     QCOMPARE(w.page->model()->payBuf().amount, QStringLiteral("250"));
     QTest::mouseClick(w.page->commitPayButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->model()->payments().size() == 1; }, 3000));
-    QCOMPARE(w.page->payRows(), 1);
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/r1") >= 1; }, 5000));
     QVERIFY(until([&] { return w.page->model()->editPay() < 0; }, 3000));
+    QCOMPARE(w.page->payRows(), 1); // the editor stood in the row's place until the save
     QVERIFY(w.page->addPayButton()->isVisibleTo(w.page));
     const auto sentPays = bodyOf(fx.sent("PUT", "/api/documents/r1").last()).value("payments").toArray();
     QCOMPARE(sentPays.size(), 1);
@@ -185,9 +186,10 @@ void TestEditorPage::issueOutcomes()
         EditorWindow w(fx.app(), QStringLiteral("empty"));
         QVERIFY(w.loaded());
         w.page->model()->setSendEmail(false);
-        w.page->issueNow();
+        w.page->openSummary();
         QVERIFY(until([&] { return !w.page->barText().isEmpty(); }, 5000));
         QCOMPARE(w.router.current().top(), MScreen::editor(QStringLiteral("empty")));
+        QVERIFY(!w.page->sheetKey()); // a blocker opens no summary
         QCOMPARE(fx.count("POST", "/api/documents/empty/issue"), 0);
     }
     // Issued: the toast, and the document page in place of the editor.
@@ -206,6 +208,10 @@ void TestEditorPage::issueOutcomes()
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
     QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
+    QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));
+    auto *confirm = w.page->sheetView()->findChild<MBtn *>(QStringLiteral("confirmIssue"));
+    QVERIFY(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QVERIFY(until([&] { return w.router.current().top() == MScreen::doc(QStringLiteral("d1")); }, 8000));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 1);
     QVERIFY(fx.app().toast().has_value());

@@ -1,0 +1,323 @@
+// The editor's action bar (the draft's total, preview, save draft, issue, with
+// the last issuing error and its offers above them) and the page actions behind
+// it and behind the sheets: openSummary, issue, showPreview, saveDraft and
+// deleteDraft.
+
+#include "Mac/Editor/MEditor.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/Money.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/editor/EditorModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MAmount.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Editor/EditorPageStyle.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar's ground: the card surface, a hairline along its top edge.
+class EditorBarFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().card.now());
+        p.fillRect(QRect(0, 0, width(), 1), W::c().hairline.now());
+    }
+};
+
+// The label and the amount of the bar's total line, by the type's lines and key.
+std::pair<QString, Decimal> barTotal(const Doc &doc, const std::optional<DocType> &type)
+{
+    if (type && !type->hasLines)
+        return {QStringLiteral("סה״כ התקבל"), doc.paidTotal};
+    if (doc.type == u"credit_invoice")
+        return {QStringLiteral("סה״כ לזיכוי"), doc.total};
+    if (doc.type == u"quote" || doc.type == u"delivery_note")
+        return {QStringLiteral("סה״כ"), doc.total};
+    return {QStringLiteral("סה״כ לתשלום"), doc.total};
+}
+
+} // namespace
+
+QWidget *MEditor::buildBar()
+{
+    barBox = new EditorBarFrame;
+    auto *outer = new QHBoxLayout(barBox);
+    outer->setContentsMargins(EDITOR_PAGE.barPadH, EDITOR_PAGE.barPadV, EDITOR_PAGE.barPadH, EDITOR_PAGE.barPadV);
+    barBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *inner = new QWidget(barBox);
+    inner->setMaximumWidth(EDITOR_PAGE.barMaxWidth);
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addStretch(0);
+    outer->addWidget(inner, 1);
+    outer->addStretch(0);
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(EDITOR_PAGE.barGap);
+
+    bar = new MText(QString(), inner);
+    bar->setFont(EDITOR_PAGE.barMessage);
+    bar->setColor(W::c().danger);
+    bar->setMaxLines(0);
+    col->addWidget(bar);
+
+    offers = new QWidget(inner);
+    auto *offerRow = new QHBoxLayout(offers);
+    offerRow->setContentsMargins(0, 0, 0, 0);
+    offerRow->setSpacing(EDITOR_PAGE.offerGap);
+    offerLaterBtn = new MBtn(QStringLiteral("להפיק בלי מספר הקצאה, ולבקש אותו אחר כך"), MBtnKind::link,
+                             [this] { issue(true); }, offers);
+    offerConnect = new MBtn(QStringLiteral("חיבור לרשות המיסים עכשיו"), MBtnKind::link,
+                            [this] { router.go(MScreen(MScreen::Kind::itaconnect)); }, offers);
+    offerRow->addWidget(offerLaterBtn);
+    offerRow->addWidget(offerConnect);
+    offerRow->addStretch(1);
+    col->addWidget(offers);
+
+    saveErrorText = new MText(QString(), inner);
+    saveErrorText->setFont(EDITOR_PAGE.saveError);
+    saveErrorText->setColor(W::c().danger);
+    saveErrorText->setMaxLines(0);
+    col->addWidget(saveErrorText);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(EDITOR_PAGE.buttonGap);
+    auto *total = new QHBoxLayout;
+    total->setSpacing(EDITOR_PAGE.totalGap);
+    totalLabel = new MText(QString(), inner);
+    totalLabel->setFont(EDITOR_PAGE.totalLabel);
+    totalLabel->setColor(W::c().sub);
+    totalAmount = new MAmount(QString(), EDITOR_PAGE.totalAmount, EDITOR_PAGE.totalWeight, W::c().ink, inner);
+    total->addWidget(totalLabel, 0, Qt::AlignVCenter);
+    total->addWidget(totalAmount, 0, Qt::AlignVCenter);
+    row->addLayout(total);
+    row->addStretch(1);
+    previewBtn = new MBtn(QStringLiteral("תצוגה מקדימה"), MBtnKind::grey, [this] { showPreview(); }, inner);
+    saveBtn = new MBtn(QStringLiteral("שמירת טיוטה"), MBtnKind::grey, [this] { saveDraft(); }, inner);
+    issueBtn = new MBtn(QStringLiteral("הפקת מסמך"), MBtnKind::blue, [this] { openSummary(); }, inner);
+    for (MBtn *b : {previewBtn, saveBtn, issueBtn}) {
+        b->setTall(true);
+        row->addWidget(b);
+    }
+    col->addLayout(row);
+    return barBox;
+}
+
+void MEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (barBox)
+        barBox->setMinimumWidth(width()); // the bar spans the page; the frame centres what it is given
+    if (sheetFrame)
+        sheetFrame->setGeometry(rect());
+}
+
+void MEditor::showBar()
+{
+    if (!barBox)
+        return;
+    const auto &detail = editor->detail();
+    barBox->setVisible(detail.has_value());
+    if (detail) {
+        const auto [label, amount] = barTotal(detail->doc, editor->type());
+        totalLabel->setText(label);
+        totalAmount->setText(money(amount, detail->doc.currency));
+    }
+    bar->setText(issueErr.value_or(QString()));
+    bar->setVisible(issueErr.has_value());
+    offers->setVisible(issueErr.has_value() && offerLaterOn);
+    const auto &catalog = app.catalog();
+    offerConnect->setVisible(!catalog || !catalog->itaConnected);
+    const auto &saveError = editor->saveError();
+    saveErrorText->setText(saveError.value_or(QString()));
+    saveErrorText->setVisible(saveError.has_value());
+    previewBtn->setBusy(previewOn);
+    saveBtn->setBusy(editor->saving());
+    issueBtn->setBusy(editor->issuing());
+    issueBtn->setTitle(editor->issuing() ? QStringLiteral("מפיקים…") : QStringLiteral("הפקת מסמך"));
+}
+
+QString MEditor::barText() const
+{
+    return bar->isVisibleTo(this) ? bar->text() : QString();
+}
+
+QString MEditor::barTotalText() const
+{
+    return totalLabel->text() + u' ' + totalAmount->text();
+}
+
+void MEditor::openSummary()
+{
+    issueErr.reset();
+    offerLaterOn = false;
+    if (auto blocker = editor->issueBlocker()) {
+        issueErr = std::move(blocker);
+        showBar();
+        refreshSheet();
+        return;
+    }
+    showBar();
+    setSheet(QStringLiteral("issue"));
+}
+
+void MEditor::issue(bool later)
+{
+    issueErr.reset();
+    offerLaterOn = false;
+    if (auto blocker = editor->issueBlocker()) {
+        issueErr = std::move(blocker);
+        showBar();
+        setSheet(std::nullopt);
+        return;
+    }
+    if (later)
+        editor->setAllocLater(true);
+    showBar();
+    refreshSheet();
+    tasks.start([this, later] { return issueTask(later); });
+}
+
+Task<void> MEditor::issueTask(bool)
+{
+    const QPointer<MEditor> self(this);
+    const std::shared_ptr<EditorModel> model = editor; // the model outlives a page that goes
+    auto issuing = model->issue();
+    const EditorModel::IssueOutcome outcome = co_await std::move(issuing);
+    model->setNoAllocation(false); // one attempt only, whatever came of it
+    if (!self)
+        co_return;
+    using Kind = EditorModel::IssueOutcome::Kind;
+    if (outcome.kind == Kind::Failed) {
+        issueErr = outcome.text;
+        offerLaterOn = outcome.offerLater;
+        showBar();
+        refreshSheet();
+        co_return;
+    }
+    if (sheet == u"issue")
+        setSheet(std::nullopt);
+    switch (outcome.kind) {
+    case Kind::NoVat:
+        noVatText = outcome.text;
+        setSheet(QStringLiteral("novat"));
+        break;
+    case Kind::Issued:
+    case Kind::IssuedAllocationOpen: {
+        AppModel &a = app;
+        router.replace(MScreen::doc(model->docId())); // this page goes: nothing of it after
+        a.toast(outcome.text);
+        break;
+    }
+    case Kind::PracticeChecked:
+    case Kind::Failed:
+        break;
+    }
+}
+
+void MEditor::showPreview()
+{
+    if (previewOn)
+        return;
+    previewOn = true;
+    showBar();
+    tasks.start([this] { return previewTask(); });
+}
+
+Task<void> MEditor::previewTask()
+{
+    const QPointer<MEditor> self(this);
+    const std::shared_ptr<EditorModel> model = editor;
+    AppModel &a = app;
+    std::optional<QByteArray> bytes;
+    try {
+        auto making = model->previewPdf();
+        DocPdf pdf = co_await std::move(making);
+        bytes = pdf.bytes;
+    } catch (const ApiException &e) {
+        a.toast(e.message);
+    } catch (...) {
+        // a cancelled or failed preview shows nothing
+    }
+    if (!self)
+        co_return;
+    previewOn = false;
+    if (bytes) {
+        preview = std::move(bytes);
+        setSheet(QStringLiteral("preview"));
+    }
+    showBar();
+}
+
+void MEditor::saveDraft()
+{
+    if (editor->saving())
+        return;
+    tasks.start([this] { return saveTask(); });
+}
+
+Task<void> MEditor::saveTask()
+{
+    const QPointer<MEditor> self(this);
+    const std::shared_ptr<EditorModel> model = editor;
+    AppModel &a = app;
+    bool saved = false;
+    try {
+        auto flushing = model->flush();
+        co_await std::move(flushing);
+        saved = true;
+    } catch (const ApiException &e) {
+        a.toast(e.message);
+    } catch (...) {
+        a.toast(QStringLiteral("השמירה נכשלה. נסו שוב."));
+    }
+    if (!saved)
+        co_return;
+    a.toast(QStringLiteral("הטיוטה נשמרה"));
+    a.setRevision(a.revision() + 1);
+    if (self)
+        router.go(MScreen(MScreen::Kind::drafts));
+}
+
+void MEditor::deleteDraft()
+{
+    tasks.start([this] { return deleteTask(); });
+}
+
+Task<void> MEditor::deleteTask()
+{
+    const QPointer<MEditor> self(this);
+    const std::shared_ptr<EditorModel> model = editor;
+    AppModel &a = app;
+    try {
+        auto deleting = model->deleteDraft();
+        co_await std::move(deleting);
+    } catch (const ApiException &e) {
+        a.toast(e.message); // the confirmation stays open
+        co_return;
+    } catch (...) {
+        co_return;
+    }
+    a.toast(QStringLiteral("הטיוטה נמחקה"));
+    a.setRevision(a.revision() + 1);
+    if (!self)
+        co_return;
+    setSheet(std::nullopt);
+    router.go(MScreen(MScreen::Kind::drafts));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Mac/Components/TypeScale.h"
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+// Sizes of the editor page, its action bar and its sheets.
+struct EditorPageStyle
+{
+    int cardGap = 16;
+    int fieldGap = 10;
+    int rowGap = 6;
+    Type::Face row = Type::body;
+    Type::Face totals = Type::body.at(Type::SEMIBOLD);
+    Type::Face barMessage = Type::callout;
+    Type::Face saveError = Type::caption;
+    qreal headerPad = 24;
+    int headerRowGap = 14;
+    Type::Face headerLabel{20.4 * 0.85, Type::REGULAR};
+    Type::Face headerValue{20.4 * 0.85, Type::HEAVY};
+    qreal headerLink = 15.4;
+
+    // The action bar.
+    int barPadH = 24;
+    int barPadV = 16;
+    int barGap = 8;
+    int offerGap = 22;
+    int buttonGap = 10;
+    int totalGap = 12;
+    int barMaxWidth = 1120;
+    Type::Face totalLabel{12.665, Type::REGULAR};
+    qreal totalAmount = 18.7;
+    qreal totalWeight = Type::HEAVY;
+
+    // The sheets.
+    qreal sheetWidth = 440;
+    qreal previewWidth = 560;
+    qreal summaryWidth = 520;
+    int sheetPadTop = 12;
+    int sheetActionGap = 9;
+    int listGap = 2;
+    int clientGap = 8;
+    int rowPad = 10;
+    int clientRowPad = 8;
+    qreal rowRadius = 8;
+    int avatarSize = 30;
+    int clientLimit = 12;
+    Type::Face sheetText = Type::body;
+    Type::Face typeName = Type::body.at(Type::MEDIUM);
+    Type::Face currentNote = Type::footnote;
+
+    // The issue summary.
+    int sumRowPad = 8;
+    int sumRowGap = 14;
+    Type::Face sumRow = Type::callout;
+    qreal sumBoldWeight = Type::HEAVY;
+    Type::Face sumNote = Type::caption;
+    Type::Face sumNoticeHead = Type::callout.at(Type::SEMIBOLD);
+    int noticePad = 12;
+    int noticeGap = 3;
+    qreal noticeRadius = 12;
+    int noticeTop = 10;
+    int switchTop = 14;
+    int errorTop = 10;
+    int warnTop = 12;
+};
+inline constexpr EditorPageStyle EDITOR_PAGE;
+
+// Takes every row out of the list and disposes of its widget.
+void clearEditorRows(QVBoxLayout *list);

@@ -1,0 +1,366 @@
+// The editor's credit-note, more-options and mail cards driven through their
+// widgets over real sockets against the test server's drafts, with pictures of
+// each card in both languages and appearances under the build folder.
+
+#include "core/ui/EditorTestSupport.h"
+#include "mac/viewkit/ViewkitTest.h"
+
+#include "Core/ui/AppModel.h"
+#include "Core/ui/editor/EditorLogic.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Editor/MEditor.h"
+#include "Mac/Editor/MFloatField.h"
+#include "Mac/Editor/MFloatMenu.h"
+#include "Mac/Editor/MSecCard.h"
+#include "Mac/MTextBox.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "tests/TestMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace EditorTest;
+
+namespace {
+
+QJsonArray cardLine()
+{
+    return QJsonArray{QJsonObject{{"description", QStringLiteral("ייעוץ")}, {"quantity", 1}, {"unitPrice", "100"},
+                                  {"discountPct", 0}, {"vatKind", "standard"}}};
+}
+
+struct CardWindow
+{
+    MRouter router;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MEditor *page = nullptr;
+
+    CardWindow(AppModel &app, const QString &id)
+    {
+        window->resize(1000, 1400);
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        router.go(MScreen::editor(id));
+        page = new MEditor(app, router, MScreen::editor(id), window.get());
+        box->addWidget(page);
+        window->show();
+    }
+
+    // The page's model finishes its unsent work after the page; the fixture's
+    // application model must outlive it.
+    ~CardWindow()
+    {
+        const std::weak_ptr<EditorModel> model = page->model();
+        window.reset();
+        until([&] { return model.expired(); }, 10000);
+    }
+
+    bool loaded()
+    {
+        const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
+        settle(200);
+        return ok;
+    }
+
+    void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        ViewkitTest::typeText(edit, text);
+    }
+
+    QList<bool> chipsOn() const
+    {
+        QList<bool> on;
+        for (MChoiceChip *c : page->creditChips())
+            on.append(c->on());
+        return on;
+    }
+
+    void pickCurrency(const QString &code)
+    {
+        for (QAction *a : page->currencyMenu()->optionsMenu()->actions()) {
+            if (a->text().contains(code))
+                a->trigger();
+        }
+    }
+};
+
+} // namespace
+
+class TestEditorCards : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ViewkitTest::setUp();
+        QApplication::setFont(RubikFont::ctFont(13, 400));
+        ViewkitTest::useLang(QStringLiteral("he"));
+    }
+
+    void creditCardShownByType();
+    void creditReasonChips();
+    void creditRefNumberCut();
+    void moreCardNotesAndCurrency();
+    void mailChips();
+    void mailOffGreysTheBlock();
+    void shots();
+};
+
+void TestEditorCards::creditCardShownByType()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("inv"), {}, cardLine());
+    fx.seed(QStringLiteral("cn"), {{"type", "credit_invoice"}, {"creditRef", QJsonObject{{"number", "77"}, {"date", "2026-11-02"}}}},
+            cardLine());
+    fx.seed(QStringLiteral("cnBased"), {{"type", "credit_invoice"}, {"basedOnId", "inv0"},
+                                        {"creditRef", QJsonObject{{"number", "77"}, {"date", "2026-11-02"}}}},
+            cardLine());
+    {
+        CardWindow w(fx.app(), QStringLiteral("inv"));
+        QVERIFY(w.loaded());
+        QVERIFY(!w.page->creditSection()->isVisibleTo(w.page));
+    }
+    {
+        CardWindow w(fx.app(), QStringLiteral("cn"));
+        QVERIFY(w.loaded());
+        QVERIFY(w.page->creditSection()->isVisibleTo(w.page));
+        QVERIFY(w.page->creditRefBlock()->isVisibleTo(w.page));
+        QCOMPARE(w.page->creditRefNumberField()->text(), QStringLiteral("77"));
+        QCOMPARE(w.chipsOn(), (QList<bool>{false, false, false, false, false})); // no reason yet
+        QVERIFY(!w.page->creditOtherField()->isVisibleTo(w.page));
+    }
+    {
+        // Made from an issued document: never the invoice's number and date.
+        CardWindow w(fx.app(), QStringLiteral("cnBased"));
+        QVERIFY(w.loaded());
+        QVERIFY(w.page->creditSection()->isVisibleTo(w.page));
+        QVERIFY(!w.page->creditRefBlock()->isVisibleTo(w.page));
+    }
+}
+
+void TestEditorCards::creditReasonChips()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("cn"), {{"type", "credit_invoice"}}, cardLine());
+    CardWindow w(fx.app(), QStringLiteral("cn"));
+    QVERIFY(w.loaded());
+    const auto chips = w.page->creditChips();
+    // A preset: on alone, saved.
+    QTest::mouseClick(chips.at(1), Qt::LeftButton);
+    QCOMPARE(w.chipsOn(), (QList<bool>{false, true, false, false, false}));
+    QCOMPARE(w.page->model()->creditReason(), CREDIT_REASONS().at(1));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }, 5000));
+    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString(), CREDIT_REASONS().at(1));
+    // "Other" clears a preset and opens an empty field; the typed reason is kept by
+    // a second "other", replaced by a preset.
+    QTest::mouseClick(chips.last(), Qt::LeftButton);
+    QCOMPARE(w.chipsOn(), (QList<bool>{false, false, false, false, true}));
+    QVERIFY(w.page->creditOtherField()->isVisibleTo(w.page));
+    QCOMPARE(w.page->creditOtherField()->text(), QString());
+    w.typeInto(w.page->creditOtherField()->edit(), QStringLiteral("פיצוי על איחור"));
+    QCOMPARE(w.page->model()->creditReason(), QStringLiteral("פיצוי על איחור"));
+    QTest::mouseClick(chips.last(), Qt::LeftButton);
+    QCOMPARE(w.page->model()->creditReason(), QStringLiteral("פיצוי על איחור"));
+    QTest::mouseClick(chips.first(), Qt::LeftButton);
+    QCOMPARE(w.page->model()->creditReason(), CREDIT_REASONS().first());
+    QVERIFY(!w.page->creditOtherField()->isVisibleTo(w.page));
+    QVERIFY(until([&] {
+        return bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditReason").toString()
+               == CREDIT_REASONS().first();
+    }, 5000));
+}
+
+void TestEditorCards::creditRefNumberCut()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("cn"), {{"type", "credit_invoice"}, {"creditRef", QJsonObject{{"number", ""}, {"date", ""}}}},
+            cardLine());
+    CardWindow w(fx.app(), QStringLiteral("cn"));
+    QVERIFY(w.loaded());
+    QVERIFY(w.page->creditRefBlock()->isVisibleTo(w.page));
+    const QString typed = QString(31, u'7');
+    w.typeInto(w.page->creditRefNumberField()->edit(), typed);
+    QCOMPARE(w.page->model()->creditRefNumber(), QString(30, u'7'));
+    QCOMPARE(w.page->creditRefNumberField()->text(), QString(30, u'7'));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/cn") >= 1; }, 5000));
+    const QJsonObject ref = bodyOf(fx.sent("PUT", "/api/documents/cn").last()).value("creditRef").toObject();
+    QCOMPARE(ref.value("number").toString(), QString(30, u'7'));
+}
+
+void TestEditorCards::moreCardNotesAndCurrency()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {{"notes", "הערה קיימת"}}, cardLine());
+    CardWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    // Closed on opening, notes or not.
+    QVERIFY(!w.page->moreOpen());
+    QVERIFY(!w.page->notesBox()->isVisibleTo(w.page));
+    QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
+    QVERIFY(w.page->moreOpen());
+    QVERIFY(w.page->notesBox()->isVisibleTo(w.page));
+    QCOMPARE(w.page->notesBox()->text(), QStringLiteral("הערה קיימת"));
+    QCOMPARE(w.page->currencyMenu()->currentText(), QStringLiteral("ILS"));
+    QVERIFY(!w.page->rateField()->isVisibleTo(w.page));
+    // Notes typed: saved after the delay.
+    w.page->notesBox()->editor()->setFocus();
+    w.page->notesBox()->editor()->moveCursor(QTextCursor::End);
+    ViewkitTest::typeText(w.page->notesBox()->editor(), QStringLiteral(" ועוד"));
+    QCOMPARE(w.page->model()->notes(), QStringLiteral("הערה קיימת ועוד"));
+    QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+    QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1").last()).value("notes").toString(), QStringLiteral("הערה קיימת ועוד"));
+
+    // Dollars: the rate text empty at once, the rate asked for, offered but not written.
+    w.pickCurrency(QStringLiteral("USD"));
+    QCOMPARE(w.page->model()->currency(), QStringLiteral("USD"));
+    QCOMPARE(w.page->model()->rate(), QString());
+    QVERIFY(w.page->rateField()->isVisibleTo(w.page));
+    QVERIFY(until([&] { return w.page->rateOffer()->isVisibleTo(w.page); }, 5000));
+    QCOMPARE(w.page->model()->rate(), QString());
+    QVERIFY(w.page->rateOffer()->title().contains(QStringLiteral("3.71")));
+    QVERIFY(until([&] { return w.page->rateOffer()->width() > 20; }, 2000)); // laid out
+    QTest::mouseClick(w.page->rateOffer(), Qt::LeftButton);
+    QCOMPARE(w.page->model()->rate(), QStringLiteral("3.71"));
+    QCOMPARE(w.page->rateField()->text(), QStringLiteral("3.71"));
+    QVERIFY(!w.page->rateOffer()->isVisibleTo(w.page));
+    // A typed rate is saved after the delay.
+    w.typeInto(w.page->rateField()->edit(), QStringLiteral("3.8"));
+    QCOMPARE(w.page->model()->rate(), QStringLiteral("3.8"));
+    QVERIFY2(until([&] {
+        const QJsonObject b = bodyOf(fx.sent("PUT", "/api/documents/d1").last());
+        return b.value("currency").toString() == u"USD" && b.value("currencyRate").toVariant().toString() == u"3.8";
+    }, 5000), fx.sent("PUT", "/api/documents/d1").last().body.constData());
+    // Back to shekels: rate "1", no field, no rate request.
+    const int asked = fx.count("GET", "/api/exchange-rate");
+    w.pickCurrency(QStringLiteral("ILS"));
+    QCOMPARE(w.page->model()->rate(), QStringLiteral("1"));
+    QVERIFY(!w.page->rateField()->isVisibleTo(w.page));
+    settle(100);
+    QCOMPARE(fx.count("GET", "/api/exchange-rate"), asked);
+}
+
+void TestEditorCards::mailChips()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, cardLine());
+    CardWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.page->model()->setSendEmail(true);
+    QLineEdit *input = w.page->emailInput()->edit();
+    // Return in an empty input: nothing, no toast.
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(!fx.app().toast());
+    // Two at once, in the order typed.
+    w.typeInto(input, QStringLiteral("dana@example.co.il; yossi.k@mail-box.com"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(w.page->emailChips(), (QStringList{"dana@example.co.il", "yossi.k@mail-box.com"}));
+    QCOMPARE(w.page->emailInput()->text(), QString());
+    // One invalid: nothing added, the text kept, the toast.
+    w.typeInto(input, QStringLiteral("a@b.com nodot@host"));
+    QTest::mouseClick(w.page->emailAddButton(), Qt::LeftButton);
+    QCOMPARE(w.page->emailChips().size(), 2);
+    QCOMPARE(w.page->emailInput()->text(), QStringLiteral("a@b.com nodot@host"));
+    QVERIFY(fx.app().toast().has_value());
+    QCOMPARE(fx.app().toast()->text, QStringLiteral("כתובת המייל אינה תקינה"));
+    // The same address in other case: nothing added, the input cleared.
+    w.typeInto(input, QStringLiteral("DANA@example.co.il"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(w.page->emailChips().size(), 2);
+    QCOMPARE(w.page->emailInput()->text(), QString());
+    // Five at most, silently.
+    w.typeInto(input, QStringLiteral("c@c.com, d@d.com, e@e.com, f@f.com"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(w.page->emailChips(),
+             (QStringList{"dana@example.co.il", "yossi.k@mail-box.com", "c@c.com", "d@d.com", "e@e.com"}));
+    // Removing the second keeps the others in order.
+    auto *second = w.page->recipientsBlock()->findChild<QWidget *>(QStringLiteral("yossi.k@mail-box.com"));
+    QVERIFY(second);
+    auto *closer = second->findChild<MHandButton *>();
+    QVERIFY(closer);
+    QTest::mouseClick(closer, Qt::LeftButton);
+    QVERIFY(until([&] { return w.page->emailChips().size() == 4; }, 2000));
+    QCOMPARE(w.page->emailChips(), (QStringList{"dana@example.co.il", "c@c.com", "d@d.com", "e@e.com"}));
+    QCOMPARE(w.page->model()->emailTo(), QStringLiteral("dana@example.co.il, c@c.com, d@d.com, e@e.com"));
+}
+
+void TestEditorCards::mailOffGreysTheBlock()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, cardLine());
+    CardWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    w.page->model()->setSendEmail(true);
+    QVERIFY(w.page->model()->addEmails(QStringLiteral("dana@example.co.il"), false));
+    QVERIFY(w.page->recipientsBlock()->isEnabled());
+    QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
+    QVERIFY(!w.page->model()->sendEmail());
+    QVERIFY(!w.page->recipientsBlock()->isEnabled());
+    QCOMPARE(w.page->emailChips().size(), 1); // still shown
+    QTest::mouseClick(w.page->attachSwitch(), Qt::LeftButton);
+    QVERIFY(!w.page->model()->attachPdf());
+    QTest::mouseClick(w.page->sendSwitch(), Qt::LeftButton);
+    QVERIFY(w.page->recipientsBlock()->isEnabled());
+    QTest::mouseClick(w.page->attachSwitch(), Qt::LeftButton);
+    QVERIFY(w.page->model()->attachPdf());
+}
+
+void TestEditorCards::shots()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("cn"), {{"type", "credit_invoice"}, {"notes", "תודה על שיתוף הפעולה"},
+                                   {"currency", "USD"}, {"currencyRate", ""},
+                                   {"creditRef", QJsonObject{{"number", "1042"}, {"date", "2026-11-02"}}}},
+            cardLine());
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            CardWindow w(fx.app(), QStringLiteral("cn"));
+            QVERIFY(w.loaded());
+            w.page->model()->pickCreditReason(std::nullopt);
+            w.page->model()->setCreditReason(QStringLiteral("פיצוי על איחור"));
+            w.page->model()->setSendEmail(true);
+            w.page->model()->addEmails(QStringLiteral("dana@example.co.il, yossi@mail-box.com"), false);
+            QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
+            w.page->model()->loadRate();
+            until([&] { return w.page->model()->rateInfo().has_value(); }, 3000);
+            settle(150);
+            for (const auto &[name, card] : {std::pair<const char *, QWidget *>{"card-credit", w.page->creditSection()},
+                                             {"card-more", w.page->moreSection()},
+                                             {"card-mail", w.page->mailSection()}}) {
+                const QImage img = card->grab().toImage();
+                QVERIFY(ViewkitTest::sampledColours(img) > 4);
+                QVERIFY(img.save(ViewkitTest::shotFile(dir, QString::fromLatin1(name), lang, dark)));
+            }
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+}
+
+PELVO_TEST_MAIN(TestEditorCards)
+#include "tst_editorcards.moc"

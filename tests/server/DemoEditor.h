@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class DemoDocs;
+class DemoDrafts;
+class TestServer;
+
+// What the editor asks of the demo beyond the drafts' own answers: the drafts the
+// documents list shows, readable in the editor; drafts of several types with
+// Hebrew clients, items and payment methods (a tax invoice, a receipt for an open
+// invoice, a credit note, a dollar invoice); and a real PDF for the preview of a
+// draft and of a practice document, so the preview shows a page.
+class DemoEditor
+{
+public:
+    void install(TestServer &server, DemoDrafts &drafts, const DemoDocs &docs, const QString &business);
+};
