@@ -6,6 +6,8 @@
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
+#include "Mac/Wizard/MWizClient.h"
+#include "Mac/Wizard/MWizType.h"
 
 #include <QVBoxLayout>
 
@@ -50,12 +52,12 @@ QString addonScreen(const MScreen &screen)
     return QStringLiteral("MStoreAddon");
 }
 
-// A draft opens in the editor; a new document starts in the wizard, still to come.
+// A draft opens in the editor; a new document starts in the wizard.
 QWidget *editorView(AppModel &app, MRouter &router, const MScreen &screen)
 {
     if (screen.text())
         return new MEditor(app, router, screen);
-    return placeholder(app, router, screen);
+    return new MWizClient(app, router);
 }
 
 QString editorScreen(const MScreen &screen)
