@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Screens/MNotBuilt.h"

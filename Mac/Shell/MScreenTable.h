@@ -53,7 +53,7 @@ class MScreen;
   X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       placeholder) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
-  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       placeholder) \
+  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
   X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       placeholder) \
   X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       placeholder) \
   X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       placeholder) \
