@@ -162,6 +162,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
             auto wait = Async::sleep(std::chrono::milliseconds(SAVE_DELAY_MS));
             co_await std::move(wait);
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
         if (*gen != mine || !business || !model || model->openBusinessId() != business)
             co_return;
@@ -179,6 +180,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
             if (model)
                 model->toast(e.message);
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
     });
 }
@@ -264,6 +266,7 @@ void DocSettingsModel::uploadLogo(QByteArray png)
             if (model)
                 model->toast(e.message);
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
         if (self) {
             self->logoBusy = false;
@@ -290,6 +293,7 @@ void DocSettingsModel::removeLogo()
             if (model)
                 model->toast(e.message);
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
     });
 }
@@ -350,6 +354,7 @@ void DocSettingsModel::moreSlogans()
             if (self)
                 sloganError = e.message;
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
         if (!self)
             co_return;
@@ -438,6 +443,7 @@ void DocSettingsModel::textChanged()
             auto wait = Async::sleep(std::chrono::milliseconds(SAVE_DELAY_MS));
             co_await std::move(wait);
         } catch (...) {
+            // cancelled, or a failure with no message of its own: nothing to show
         }
         if (*gen != mine)
             co_return;
