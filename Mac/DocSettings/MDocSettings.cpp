@@ -97,6 +97,8 @@ QWidget *hrow(std::initializer_list<QWidget *> items, int spacing, bool stretchA
         if (i++ == 0 && stretchAfterFirst)
             row->addStretch();
     }
+    if (!stretchAfterFirst || items.size() == 1)
+        row->addStretch();
     return w;
 }
 

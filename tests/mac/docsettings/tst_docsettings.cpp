@@ -14,6 +14,7 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSheet.h"
+#include "Mac/DocPage/MPdfPages.h"
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocSettings/MSeriesSheet.h"
 #include "Mac/DocSettings/MTextArea.h"
@@ -32,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 using namespace AppTest;
 
@@ -339,6 +342,11 @@ private Q_SLOTS:
                 s.show();
                 QVERIFY(until([&] { return s.model().design() && s.model().sample() && s.model().series(); }));
                 s.setTab(QString::fromLatin1(tab));
+                if (std::strcmp(tab, "numbering") != 0) {
+                    auto *pages = s.tabContent()->findChild<MPdfPages *>();
+                    QVERIFY(pages);
+                    QVERIFY(until([&] { return !pages->pages().isEmpty(); }));
+                }
                 QVERIFY(LookShots::grab(&s).save(ViewkitTest::shotsDir(QStringLiteral("docsettings"))
                                                      .filePath(QString::fromLatin1(tab) + u'-' + look.tag()
                                                                + QStringLiteral(".png"))));
