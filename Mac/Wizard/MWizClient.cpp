@@ -339,7 +339,10 @@ QWidget *MWizClient::makeTable(const QList<Client> &clients)
 
     auto *body = new MCard(0);
     body->contentLayout()->setSpacing(0);
-    const QHash<QString, Doc> latest = WizardSteps::latestDocs(firstPage);
+    QSet<QString> ids;
+    for (const Client &c : clients)
+        ids.insert(c.id);
+    const QHash<QString, Doc> latest = WizardSteps::latestDocs(firstPage, ids);
     for (int i = 0; i < clients.size(); ++i) {
         const Client &c = clients[i];
         if (i > 0) {

@@ -6,7 +6,6 @@
 #include "Core/data/models/Business.h"
 #include "Core/ui/docs/DocStatus.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +26,23 @@ QList<Client> shownClients(const std::optional<QList<Client>> &clients, const QS
     return frequentClients(candidates, freq, docs, now).mid(0, FREQUENT_ROWS);
 }
 
-QHash<QString, Doc> latestDocs(const QList<Doc> &docs)
+QHash<QString, Doc> latestDocs(const QList<Doc> &docs, const QSet<QString> &only)
 {
-    QHash<QString, Doc> latest;
-    for (const Doc &d : docs) {
-        if (d.status == u"draft" || !d.clientId)
+    static const QString none;
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        const Doc &d = docs[i];
+        if (!d.clientId || d.status == u"draft" || !only.contains(*d.clientId))
             continue;
-        const auto found = latest.constFind(*d.clientId);
-        if (found == latest.cend() || d.issueDate.value_or(QString()) > found->issueDate.value_or(QString()))
-            latest.insert(*d.clientId, d);
+        const auto found = at.constFind(*d.clientId);
+        if (found == at.cend())
+            at.insert(*d.clientId, i);
+        else if ((d.issueDate ? *d.issueDate : none) > (docs[*found].issueDate ? *docs[*found].issueDate : none))
+            at.insert(*d.clientId, i);
     }
+    QHash<QString, Doc> latest;
+    for (auto it = at.cbegin(); it != at.cend(); ++it)
+        latest.insert(it.key(), docs[it.value()]);
     return latest;
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -27,9 +28,10 @@ inline constexpr int SEARCH_ROWS = 30;
 QList<Client> shownClients(const std::optional<QList<Client>> &clients, const QString &query,
                            const FreqMap &freq, const QList<Doc> &docs, qint64 now);
 
-// Each client's latest document that is not a draft: the greatest issue date
-// (missing counts as empty text); on a tie the one met first.
-QHash<QString, Doc> latestDocs(const QList<Doc> &docs);
+// The latest document that is not a draft of each client named in `only` (the
+// rows shown): the greatest issue date (missing counts as empty text); on a tie
+// the one met first.
+QHash<QString, Doc> latestDocs(const QList<Doc> &docs, const QSet<QString> &only);
 
 // "<type> <number> • DD/MM/YYYY"; the number falls back to "טיוטה", the date to "—".
 QString lastDocText(const Doc &doc);

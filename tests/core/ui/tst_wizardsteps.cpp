@@ -148,7 +148,8 @@ private Q_SLOTS:
         QList<Doc> list;
         for (const QByteArray &d : docs)
             list.append(docOf(d));
-        const QHash<QString, Doc> latest = WizardSteps::latestDocs(list);
+        const QHash<QString, Doc> latest = WizardSteps::latestDocs(list, {QStringLiteral("a")});
+        QVERIFY(WizardSteps::latestDocs(list, {QStringLiteral("b")}).isEmpty());
         QCOMPARE(latest.contains(QStringLiteral("a")) ? WizardSteps::lastDocText(latest.value("a")) : QString(), text);
     }
 
