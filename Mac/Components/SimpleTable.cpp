@@ -52,12 +52,19 @@ QWidget *simpleTable(const QStringList &titles, const QList<std::optional<int>> 
     table->setObjectName(QStringLiteral("simpleTable"));
     auto *head = new QWidget;
     head->setFixedHeight(SIMPLE.headH);
+    head->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(SIMPLE.sidePad, 0, SIMPLE.sidePad, 0);
     headRow->setSpacing(SIMPLE.gap);
     QList<QWidget *> heads;
-    for (const QString &t : titles)
-        heads.append(new MTh(t, true));
+    for (const QString &t : titles) {
+        // Each title in a holder of its own, so that a fixed width holds.
+        auto *cell = new QWidget;
+        auto *box = new QHBoxLayout(cell);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(new MTh(t, true), 1);
+        heads.append(cell);
+    }
     placeCells(headRow, heads, widths);
     table->addWidget(head);
     if (count == 0) {
@@ -80,6 +87,7 @@ QWidget *simpleTable(const QStringList &titles, const QList<std::optional<int>> 
             line = new QWidget;
         }
         line->setObjectName(QStringLiteral("simpleRow"));
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         line->setFixedHeight(SIMPLE.rowH);
         auto *cells = new QHBoxLayout(line);
         cells->setContentsMargins(SIMPLE.sidePad, 0, SIMPLE.sidePad, 0);

@@ -292,6 +292,17 @@ private:
     bool chosen;
 };
 
+// A page view waits for its drawing when it goes: it goes on its own from the
+// event loop, never from inside the deletion of the tab that holds it.
+void releasePages(QWidget *root)
+{
+    for (MPdfPages *pages : root->findChildren<MPdfPages *>()) {
+        pages->hide();
+        pages->setParent(nullptr);
+        pages->deleteLater();
+    }
+}
+
 } // namespace
 
 const MDocSettings::TabDef MDocSettings::TABS[6] = {
@@ -337,13 +348,7 @@ MDocSettings::MDocSettings(AppModel &app, MRouter &router, QWidget *parent)
 MDocSettings::~MDocSettings()
 {
     m->detach();
-    // A page view waits for its rendering when it goes: let it go from the event
-    // loop, not from inside this widget's own deletion.
-    for (MPdfPages *pages : findChildren<MPdfPages *>()) {
-        pages->hide();
-        pages->setParent(nullptr);
-        pages->deleteLater();
-    }
+    releasePages(this);
 }
 
 QString MDocSettings::webAddress() const
@@ -367,6 +372,7 @@ void MDocSettings::showTab()
             b->setChosen(current == QLatin1String(t.id));
     if (shownTab) {
         holder->removeWidget(shownTab);
+        releasePages(shownTab);
         Kit::dispose(shownTab);
     }
     if (current == u"design")
@@ -416,14 +422,16 @@ QWidget *MDocSettings::preview(bool withNote)
     box->addWidget(pages);
     box->addWidget(loading);
     box->addStretch();
-    const auto follow = [this, pages, loading] {
+    const auto follow = [this, pages = QPointer<MPdfPages>(pages), loading = QPointer<MLoading>(loading)] {
+        if (!pages || !loading)
+            return;
         const bool has = m->sample().has_value();
         if (has)
             pages->setData(*m->sample());
         pages->setVisible(has);
         loading->setVisible(!has);
     };
-    connect(m, &DocSettingsModel::sampleChanged, pages, follow);
+    connect(m, &DocSettingsModel::sampleChanged, loading, follow);
     follow();
     return col;
 }

@@ -82,7 +82,9 @@ DocSettingsModel::~DocSettingsModel()
 {
     if (attached)
         detach();
-    tasks.close();
+    // Its screen owns it: the event loop must not run while widgets go, so the
+    // tasks finish after it, each guarding the model with a QPointer.
+    tasks.release();
 }
 
 void DocSettingsModel::attach()
