@@ -15,6 +15,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/DocPage/MPdfPages.h"
+#include "Mac/DocSettings/MBankFields.h"
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocSettings/MSeriesSheet.h"
 #include "Mac/DocSettings/MTextArea.h"
@@ -325,6 +326,38 @@ private Q_SLOTS:
         s.setTab(QStringLiteral("mail"));
         QVERIFY(s.tabContent()->findChild<MBtn *>(QStringLiteral("openWeb")));
         QVERIFY(s.webAddress().endsWith(u"/#docsettings"));
+    }
+
+    // Digits report at once; the IBAN on Return (and Tab, and leaving the field),
+    // trimmed, and only when it changed.
+    void bankFields()
+    {
+        BankParts start;
+        start.code = QStringLiteral("12");
+        QList<BankParts> reported;
+        MBankFields bank(start, [&](BankParts p) { reported.append(p); });
+        bank.resize(392, 120);
+        bank.show();
+        auto *code = bank.codeField()->findChild<QLineEdit *>();
+        QVERIFY(code);
+        code->selectAll();
+        code->insert(QStringLiteral("9a87"));
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.last().code, QStringLiteral("987"));
+        code->selectAll();
+        code->insert(QStringLiteral("987x")); // the filter undoes it: nothing reported
+        QCOMPARE(reported.size(), 1);
+        auto *iban = bank.ibanField()->findChild<QLineEdit *>();
+        QVERIFY(iban);
+        iban->setFocus();
+        iban->insert(QStringLiteral(" IL62 0108 "));
+        QCOMPARE(reported.size(), 1); // typing reports nothing
+        QTest::keyClick(iban, Qt::Key_Return);
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(reported.last().iban, QStringLiteral("IL62 0108"));
+        QCOMPARE(reported.last().code, QStringLiteral("987"));
+        bank.commitIban(); // unchanged: nothing
+        QCOMPARE(reported.size(), 2);
     }
 
     void shots()
