@@ -296,6 +296,29 @@ private Q_SLOTS:
         QVERIFY(w.tile(key)->isEnabled());
     }
 
+    // Leaving the step while its draft is being made cancels it: no route, no error.
+    void leaveWhileCreating()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/documents", {ScriptedReply::never()});
+        MRouter router;
+        router.go(MScreen::of(MScreen::Kind::wtype, QStringLiteral("none")));
+        auto w = std::make_unique<MWizType>(*app, router, topOf(router));
+        w->show();
+        QVERIFY(until([&] { return !w->tileKeys().isEmpty(); }));
+        const QString key = w->tileKeys().first();
+        w->tile(key)->click();
+        QVERIFY(w->model().busy());
+        QVERIFY(!w->tile(key)->isEnabled());
+        QVERIFY(f.server.waitForRequests(int(f.server.requests().size())));
+        w.reset();
+        Async::drain();
+        QCOMPARE(topOf(router).kind(), MScreen::Kind::wtype);
+        QVERIFY(!app->toast());
+    }
+
     void shots()
     {
         Fixture f;
