@@ -66,15 +66,21 @@ void MTextBox::setTextSize(qreal textSize)
     style();
 }
 
+void MTextBox::setLtr(bool ltr)
+{
+    forceLtr = ltr;
+    style();
+}
+
 void MTextBox::refresh()
 {
-    if (Theme::rtl() != isRtl)
+    if ((!forceLtr && Theme::rtl()) != isRtl)
         style();
 }
 
 void MTextBox::style()
 {
-    isRtl = Theme::rtl();
+    isRtl = !forceLtr && Theme::rtl();
     const Qt::LayoutDirection dir = isRtl ? Qt::RightToLeft : Qt::LeftToRight;
     const QColor ink = W::c().ink.now();
 

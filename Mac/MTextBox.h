@@ -37,6 +37,8 @@ public:
 
     // Whether the styling last applied was right to left.
     bool rtl() const { return isRtl; }
+    // Left to right in every language (English texts); otherwise the interface's.
+    void setLtr(bool ltr);
     // Brings the direction in line with the interface language, restyling only
     // when it changed. Runs on show and on a language-change event too.
     void refresh();
@@ -58,4 +60,5 @@ private:
     QString bound;
     qreal size;
     bool isRtl = false;
+    bool forceLtr = false;
 };

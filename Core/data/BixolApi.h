@@ -372,6 +372,8 @@ public:
     Task<void> putDesignImage(QString kind, QByteArray png);
     Task<void> deleteDesignImage(QString kind);
     Task<Design> putDocText(QString type, DocText texts);
+    // The sample document the server renders of a design not saved yet.
+    Task<DocPdf> designSample(Design design);
     Task<std::optional<QString>> clientLastPayment(QString clientId); // a method key
 
     // ---- Rentals (Core/data/api/BixolApiRentals.cpp) ----

@@ -118,9 +118,11 @@ FreqMap decodeFreq(QStringView text)
 QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
                               const QList<Doc> &docs, qint64 now)
 {
-    QHash<QString, Client> byId;
-    for (const Client &c : clients)
-        byId.insert(c.id, c);
+    // Indices, not copies: the list is worked out again on every keystroke.
+    QHash<QString, qsizetype> byId;
+    byId.reserve(clients.size());
+    for (qsizetype i = 0; i < clients.size(); ++i)
+        byId.insert(clients[i].id, i);
 
     QList<Client> top;
     QSet<QString> topIds;
@@ -128,29 +130,34 @@ QList<Client> frequentClients(const QList<Client> &clients, const FreqMap &freq,
         const auto it = byId.constFind(id);
         if (it == byId.cend())
             continue;
-        top.append(*it);
+        top.append(clients[*it]);
         topIds.insert(id);
     }
 
-    QHash<QString, QString> latest;
+    QHash<QString, const QString *> latest;
     for (const Doc &d : docs) {
         if (!d.clientId || !d.issueDate || d.issueDate->isEmpty() || d.status == QLatin1String("draft"))
             continue;
         auto it = latest.find(*d.clientId);
         if (it == latest.end())
-            latest.insert(*d.clientId, *d.issueDate);
-        else if (*it < *d.issueDate)
-            *it = *d.issueDate;
+            latest.insert(*d.clientId, &*d.issueDate);
+        else if (**it < *d.issueDate)
+            *it = &*d.issueDate;
     }
 
-    QList<Client> rest;
-    for (const Client &c : clients)
-        if (!topIds.contains(c.id) && latest.contains(c.id))
-            rest.append(c);
-    rest = freqStableSorted(rest, [&](const Client &a, const Client &b) {
-        return latest.value(a.id) > latest.value(b.id);
-    });
-    return top + rest;
+    QList<std::pair<const QString *, qsizetype>> rest; // latest date, client index
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        const Client &c = clients[i];
+        if (topIds.contains(c.id))
+            continue;
+        const auto it = latest.constFind(c.id);
+        if (it != latest.cend())
+            rest.append({*it, i});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const auto &a, const auto &b) { return *a.first > *b.first; });
+    for (const auto &[date, index] : rest)
+        top.append(clients[index]);
+    return top;
 }
 
 QList<Client> matchClients(const QList<Client> &clients, const QString &q, const FreqMap &freq,

@@ -2,11 +2,14 @@
 
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
+#include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
+#include "Mac/Wizard/MWizClient.h"
+#include "Mac/Wizard/MWizType.h"
 
 #include <QVBoxLayout>
 
@@ -51,12 +54,12 @@ QString addonScreen(const MScreen &screen)
     return QStringLiteral("MStoreAddon");
 }
 
-// A draft opens in the editor; a new document starts in the wizard, still to come.
+// A draft opens in the editor; a new document starts in the wizard.
 QWidget *editorView(AppModel &app, MRouter &router, const MScreen &screen)
 {
     if (screen.text())
         return new MEditor(app, router, screen);
-    return placeholder(app, router, screen);
+    return new MWizClient(app, router);
 }
 
 QString editorScreen(const MScreen &screen)

@@ -34,8 +34,8 @@ class MScreen;
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>) /* document id */ \
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView)  /* draft id; none: a new document */ \
-  X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       placeholder) \
-  X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       placeholder) /* client id; none: no client chosen */ \
+  X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>) \
+  X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>) /* client id; none: no client chosen */ \
   X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       placeholder) \
   X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  placeholder) /* client file id, month */ \
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       placeholder) \
@@ -53,7 +53,7 @@ class MScreen;
   X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       placeholder) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
-  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       placeholder) \
+  X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
   X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       placeholder) \
   X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       placeholder) \
   X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       placeholder) \

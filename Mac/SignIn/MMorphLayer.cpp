@@ -2,12 +2,9 @@
 
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/ReduceMotion.h"
 #include "Mac/Palette.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -20,40 +17,11 @@ struct MorphStyle
 };
 const MorphStyle MORPH;
 
-std::optional<bool> &forcedReduce()
-{
-    static std::optional<bool> value;
-    return value;
-}
-
 qreal mix(qreal a, qreal b, qreal t)
 {
     return a + (b - a) * t;
 }
 
-// A portal value arrives wrapped in one or more D-Bus variants.
-QVariant unwrap(QVariant value)
-{
-    for (int i = 0; i < 4 && value.canConvert<QDBusVariant>(); ++i)
-        value = qvariant_cast<QDBusVariant>(value).variant();
-    return value;
-}
-
-bool readReduceMotion()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    call << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations");
-    const QDBusMessage answer = bus.call(call, QDBus::Block, 300);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
-        return false;
-    const QVariant value = unwrap(answer.arguments().first());
-    return value.typeId() == QMetaType::Bool && !value.toBool();
-}
 } // namespace
 
 MMorphLayer::MMorphLayer(QWidget *parent) : QWidget(parent), move(new QVariantAnimation(this))
@@ -145,13 +113,10 @@ void MMorphLayer::paintEvent(QPaintEvent *)
 
 bool MMorphLayer::reduceMotion()
 {
-    if (forcedReduce())
-        return *forcedReduce();
-    static const bool desktop = readReduceMotion();
-    return desktop;
+    return ReduceMotion::on();
 }
 
 void MMorphLayer::setReduceMotion(std::optional<bool> forced)
 {
-    forcedReduce() = forced;
+    ReduceMotion::force(forced);
 }

@@ -48,8 +48,7 @@ public:
     QList<QRectF> pieces() const;
     qreal progress() const;
 
-    // Whether the desktop asks for less motion (the GNOME setting "enable-animations"
-    // off, read once through the settings portal); tests may decide it.
+    // Whether the desktop asks for less motion (ReduceMotion); tests may decide it.
     static bool reduceMotion();
     static void setReduceMotion(std::optional<bool> forced);
 

@@ -83,6 +83,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
     QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
     QStringLiteral("payments.record"),
+    QStringLiteral("settings.numbering"),
 };
 
 struct DemoBusiness
@@ -182,6 +183,7 @@ void DemoService::install(TestServer &server)
     home->install(server);
     links.install(server, *this, docs, drafts);
     docsList.install(server, *this, docs);
+    designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
@@ -195,4 +196,5 @@ private:
     DemoSending sending; // each document's page and what is sent from it
     DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)
     DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
+    DemoDesign designs; // the document design, its texts and the numbering series
 };

@@ -51,6 +51,12 @@ Task<DocPdf> BixolApi::pdfFile(QString path, JObj body, QString fallback)
     co_return DocPdf::from(file, fallback);
 }
 
+Task<DocPdf> BixolApi::designSample(Design design)
+{
+    auto call = pdfFile(QStringLiteral("/api/design/sample"), design.toJson(), PREVIEW_NAME);
+    co_return co_await std::move(call);
+}
+
 Task<Design> BixolApi::updateDesign(Design design)
 {
     const JObj body = design.toJson();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Core/data/models/Members.h"
+
+#include <QString>
+
+// The texts of a numbering series: the preview of a number in it, and the line
+// under a series in the lists ("הבא: INV2026-000042 · 3 הופקו").
+
+// The series' prefix, the year and "-" when it restarts yearly, then the number
+// padded with zeros to the series' digits (a longer number is not cut). year: the
+// current Gregorian year (the device clock's when 0).
+QString seriesPreview(const Series &s, qint64 next, int year = 0);
+
+// "הבא: <preview of the next number>" and the issued count ("{0} הופקו", or
+// "טרם הופק" before the first), each translated, joined by " · ".
+QString numberingSub(const Series &s, int year = 0);
