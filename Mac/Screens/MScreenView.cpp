@@ -1,5 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
+#include "Mac/Clients/MClientPage.h"
+#include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"

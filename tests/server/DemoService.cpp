@@ -82,6 +82,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
     QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+    QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
 };
 
 struct DemoBusiness
@@ -177,6 +178,7 @@ void DemoService::install(TestServer &server)
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
     home->install(server);
+    clients.install(server, *this, docs);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

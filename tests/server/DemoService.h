@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoClients.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoPages.h"
@@ -187,4 +188,5 @@ private:
     QHash<QString, Grant> grants; // one-time answers of the browser pages
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
     DemoDocs docs; // the documents and expenses of the demo business
+    DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
 };
