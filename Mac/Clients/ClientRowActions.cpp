@@ -1,7 +1,6 @@
 #include "Mac/Clients/ClientRowActions.h"
 
 #include "Core/data/models/Client.h"
-#include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Shell/MRouter.h"
@@ -12,7 +11,7 @@
 
 namespace RowActions {
 
-RowActs client(const Client &client, MRouter &router, const AppModel &app, const std::optional<Doc> &last)
+RowActs client(const Client &client, MRouter &router, const AppModel &app, const std::optional<QString> &lastDocId)
 {
     const QPointer<MRouter> to(&router);
     const QString id = client.id;
@@ -29,7 +28,7 @@ RowActs client(const Client &client, MRouter &router, const AppModel &app, const
                          to->go(MScreen::of(MScreen::Kind::client, id));
                      }});
     }
-    const std::optional<QString> lastId = last ? std::optional<QString>(last->id) : std::nullopt;
+    const std::optional<QString> lastId = lastDocId;
     acts.append({QStringLiteral("clientlast"), QStringLiteral("צפייה במסמך האחרון"), Icons::Eye(), false,
                  [to, id, lastId] {
                      if (!to)

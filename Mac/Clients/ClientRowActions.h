@@ -2,12 +2,13 @@
 
 #include "Mac/Shell/RowAct.h"
 
+#include <QString>
+
 #include <optional>
 
 class AppModel;
 class MRouter;
 struct Client;
-struct Doc;
 
 // The actions of a client row (the clients list's row menu, its side panel and
 // the tab's action list), in this order: a new document for the client; editing
@@ -16,6 +17,6 @@ struct Doc;
 // else the client page).
 namespace RowActions {
 
-RowActs client(const Client &client, MRouter &router, const AppModel &app, const std::optional<Doc> &last);
+RowActs client(const Client &client, MRouter &router, const AppModel &app, const std::optional<QString> &lastDocId);
 
 } // namespace RowActions

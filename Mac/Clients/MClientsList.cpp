@@ -108,7 +108,7 @@ MText *listText(const QString &source, const Type::Face &face, const Color &colo
     return t;
 }
 
-QString listLastNumber(const Doc &d)
+QString listLastNumber(const ClientStats::Last &d)
 {
     if (d.numberText && !d.numberText->isEmpty())
         return *d.numberText;
@@ -227,18 +227,23 @@ QString MClientsList::balanceText(const Decimal &balance, bool complete)
     return money(balance, u"ILS");
 }
 
-std::optional<Doc> MClientsList::lastOf(const QString &clientId) const
+std::optional<QString> MClientsList::lastOf(const QString &clientId) const
 {
     const auto at = fig->stats().last.constFind(clientId);
     if (at == fig->stats().last.cend())
         return std::nullopt;
-    return *at;
+    return at->id;
 }
 
 void MClientsList::exportCsv()
 {
     const QList<Client> all = cm->clients().value_or(QList<Client>());
     MacFiles::save(clientsCsv(exportedClients(all, search, withInactive)), QStringLiteral("clients.csv"));
+}
+
+MSheet *MClientsList::newClientSheet() const
+{
+    return sheet;
 }
 
 void MClientsList::openNewClient()
@@ -251,16 +256,14 @@ void MClientsList::openNewClient()
     }, this);
 }
 
-MDeskTable *MClientsList::makeTable()
+QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()> stats, std::function<bool()> complete)
 {
     const ClientsListStyle &st = listStyle();
-    auto *t = new MDeskTable(QStringLiteral("clients"));
     const auto soft = [](bool selected) -> std::optional<Color> {
         if (selected)
             return std::nullopt;
         return W::c().sub;
     };
-    const ClientsFigures *figures = fig;
     QList<DeskCol<Client>> cols;
     cols.append({QStringLiteral("name"), QStringLiteral("לקוח"), std::nullopt, false,
                  [](const Client &a, const Client &b) { return listHebrewNames().compare(a.name, b.name) < 0; },
@@ -298,37 +301,50 @@ MDeskTable *MClientsList::makeTable()
                      return DeskCell(c.taxId, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("last"), QStringLiteral("מסמך אחרון"), st.lastWidth, false,
-                 [figures](const Client &a, const Client &b) {
-                     const auto &last = figures->stats().last;
-                     return last.value(a.id).issueDate.value_or(QString()) < last.value(b.id).issueDate.value_or(QString());
+                 [stats](const Client &a, const Client &b) {
+                     const auto &last = stats().last;
+                     const auto dateOf = [&last](const QString &id) {
+                         const auto at = last.constFind(id);
+                         return at == last.cend() ? QString() : at->issueDate;
+                     };
+                     return dateOf(a.id) < dateOf(b.id);
                  },
-                 std::nullopt, [figures, soft](const Client &c, bool selected) {
-                     const auto at = figures->stats().last.constFind(c.id);
+                 std::nullopt, [stats, soft](const Client &c, bool selected) {
+                     const auto at = stats().last.constFind(c.id);
                      QString shown;
-                     if (at != figures->stats().last.cend())
-                         shown = I18n::t(at->typeName) + QStringLiteral(" · ") + clientDateText(at->issueDate.value_or(QString()));
+                     if (at != stats().last.cend())
+                         shown = I18n::t(at->typeName) + QStringLiteral(" · ") + clientDateText(at->issueDate);
                      return DeskCell(shown, soft(selected));
                  }});
     cols.append({QStringLiteral("joined"), QStringLiteral("תאריך הצטרפות"), st.joinedWidth, false,
-                 [figures](const Client &a, const Client &b) {
-                     return figures->stats().first.value(a.id) < figures->stats().first.value(b.id);
+                 [stats](const Client &a, const Client &b) {
+                     return stats().first.value(a.id) < stats().first.value(b.id);
                  },
-                 st.joinedMin, [figures, soft](const Client &c, bool selected) {
-                     const auto at = figures->stats().first.constFind(c.id);
-                     const QString shown = at == figures->stats().first.cend() ? QString() : clientDateText(*at);
+                 st.joinedMin, [stats, soft](const Client &c, bool selected) {
+                     const auto at = stats().first.constFind(c.id);
+                     const QString shown = at == stats().first.cend() ? QString() : clientDateText(*at);
                      return DeskCell(shown, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("bal"), QStringLiteral("יתרה"), st.balWidth, true,
-                 [figures](const Client &a, const Client &b) {
-                     return figures->stats().balanceOf(a.id) < figures->stats().balanceOf(b.id);
+                 [stats](const Client &a, const Client &b) {
+                     return stats().balanceOf(a.id) < stats().balanceOf(b.id);
                  },
-                 std::nullopt, [figures](const Client &c, bool selected) {
-                     const Decimal bal = figures->stats().balanceOf(c.id);
+                 std::nullopt, [stats, complete](const Client &c, bool selected) {
+                     const Decimal bal = stats().balanceOf(c.id);
                      const std::optional<Color> ink =
                          bal == Decimal() && !selected ? std::optional<Color>(W::c().muted) : std::nullopt;
-                     return DeskCell(balanceText(bal, figures->complete()), ink, Type::deskBody.px,
+                     return DeskCell(balanceText(bal, complete()), ink, Type::deskBody.px,
                                      Type::deskBody.weight, true);
                  }});
+    return cols;
+}
+
+MDeskTable *MClientsList::makeTable()
+{
+    auto *t = new MDeskTable(QStringLiteral("clients"));
+    const ClientsFigures *figures = fig;
+    const QList<DeskCol<Client>> cols =
+        columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
     t->setCols(cols);
     t->setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
     t->setOpen<Client>([this](const Client &c, bool newTab) {
@@ -422,8 +438,8 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         line(QStringLiteral("טלפון"), c.phone);
         line(QStringLiteral("אימייל"), c.email);
         line(QStringLiteral("עיר"), c.address.city);
-        const std::optional<Doc> last = lastOf(c.id);
-        if (last)
+        const auto last = stats.last.constFind(c.id);
+        if (last != stats.last.cend())
             line(QStringLiteral("מסמך אחרון"), I18n::t(last->typeName) + QStringLiteral(" | ") + listLastNumber(*last));
         if (const auto first = stats.first.constFind(c.id); first != stats.first.cend())
             line(QStringLiteral("תאריך הצטרפות"), clientDateText(*first));
@@ -435,7 +451,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
             if (to)
                 to->go(MScreen::of(MScreen::Kind::client, id));
         }));
-        for (const RowAct &act : RowActions::client(c, router, app, last)) {
+        for (const RowAct &act : RowActions::client(c, router, app, lastOf(c.id))) {
             if (act.id == u"clientedit")
                 continue;
             panel->addWidget(new MDeskPanelBtn(act.label, false, act.danger, act.icon, act.run));

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/Client.h"
+#include "Mac/DeskTable/DeskCol.h"
 
 #include <QList>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -64,10 +66,13 @@ public:
     QString statusText() const { return status; }
     QWidget *content() const;
     MDeskList *frame() const { return desk; }
-    MSheet *newClientSheet() const { return sheet; }
+    MSheet *newClientSheet() const;
 
     // The balance cell: the amount, "מאוזן" for 0 once all figures are in, else empty.
     static QString balanceText(const Decimal &balance, bool complete);
+
+    // The table's columns over the figures (the benchmark draws them too).
+    static QList<DeskCol<Client>> columns(std::function<const ClientStats &()> stats, std::function<bool()> complete);
 
     void exportCsv();
     void openNewClient();
@@ -77,7 +82,7 @@ private:
     void fillPanel(const QList<Client> &picked, const QList<Client> &rows);
     MDeskTable *makeTable();
     void watchLogos();
-    std::optional<Doc> lastOf(const QString &clientId) const;
+    std::optional<QString> lastOf(const QString &clientId) const;
 
     AppModel &app;
     MRouter &router;

@@ -69,10 +69,8 @@ void ClientStats::add(const QList<Doc> &docs)
         if (d.issueDate && !d.issueDate->isEmpty()) {
             const QString &date = *d.issueDate;
             auto at = last.find(client);
-            if (at == last.end())
-                last.insert(client, d);
-            else if (at->issueDate.value_or(QString()) < date)
-                *at = d;
+            if (at == last.end() || at->issueDate < date)
+                last.insert(client, Last{d.id, d.typeName, date, d.number, d.numberText});
             auto from = first.find(client);
             if (from == first.end())
                 first.insert(client, date);

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The clients list's rules, pure and safe on any thread: which clients it shows
 // and exports, the per-client figures worked out from the business's documents,
 // and the CSV file of the export.
@@ -41,7 +43,17 @@ QByteArray clientsCsv(const QList<Client> &clients);
 //          payable documents, only amounts above 0
 struct ClientStats
 {
-    QHash<QString, Doc> last;
+    // What the list shows of a client's last document.
+    struct Last
+    {
+        QString id;
+        QString typeName;
+        QString issueDate;
+        std::optional<qint64> number;
+        std::optional<QString> numberText;
+    };
+
+    QHash<QString, Last> last;
     QHash<QString, QString> first;
     QHash<QString, Decimal> bal;
 

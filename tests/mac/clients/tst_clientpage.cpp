@@ -18,7 +18,10 @@
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 
+#include <QAbstractButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -40,10 +43,25 @@ QString toastOf(const AppModel &app)
     return app.toast() ? app.toast()->text : QString();
 }
 
-MSwitch *switchIn(MClientPage &page, const char *row)
+// The page's widget of that name as drawn now (a redraw leaves the old ones
+// hidden until they are deleted).
+template<class T>
+T *shown(MClientPage &page, const QString &name)
 {
     page.flush();
-    auto *holder = page.findChild<QWidget *>(QString::fromLatin1(row));
+    for (T *w : page.findChildren<T *>(name)) {
+        bool stale = false;
+        for (QWidget *up = w; up && up != &page; up = up->parentWidget())
+            stale = stale || (up->isHidden() && up->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        if (!stale)
+            return w;
+    }
+    return nullptr;
+}
+
+MSwitch *switchIn(MClientPage &page, const char *row)
+{
+    auto *holder = shown<QWidget>(page, QString::fromLatin1(row));
     return holder ? holder->findChild<MSwitch *>() : nullptr;
 }
 
@@ -76,7 +94,7 @@ private Q_SLOTS:
         const QList<Doc> rows = page.pickRows();
         QVERIFY(rows.size() >= 2);
         const QString month = rows.first().issueDate->left(7);
-        QVERIFY(page.findChild<QWidget *>(u"month:" + month));
+        QVERIFY(shown<QWidget>(page, u"month:" + month));
         for (int i = 1; i < rows.size(); ++i)
             QVERIFY(rows[i - 1].issueDate.value_or(QString()) >= rows[i].issueDate.value_or(QString()));
 
@@ -89,14 +107,14 @@ private Q_SLOTS:
         QCOMPARE(page.picked().size(), rows.size());
         page.flush();
         QCOMPARE(*page.pickBarText(), u"נבחרו " + QString::number(rows.size()) + u" מסמכים");
-        auto *all = page.findChild<MPickBox *>(QStringLiteral("pickall"));
+        auto *all = shown<MPickBox>(page, QStringLiteral("pickall"));
         QVERIFY(all);
         QCOMPARE(all->state(), MPickState::on);
         all->click();
         page.flush();
         QVERIFY(page.picked().isEmpty());
         QVERIFY(!page.pickBarText());
-        auto *monthBox = page.findChild<MPickBox *>(u"pickmonth:" + month);
+        auto *monthBox = shown<MPickBox>(page, u"pickmonth:" + month);
         QVERIFY(monthBox);
         monthBox->click();
         page.flush();
@@ -107,12 +125,12 @@ private Q_SLOTS:
         page.clearPicks();
 
         // Tabs switch by click; a stand-in names what is still to come.
-        auto *notes = page.findChild<QAbstractButton *>(QStringLiteral("tab:notes"));
+        auto *notes = shown<QAbstractButton>(page, QStringLiteral("tab:notes"));
         QVERIFY(notes);
         notes->click();
         page.flush();
         QCOMPARE(page.tab(), QStringLiteral("notes"));
-        QVERIFY(!page.findChild<QWidget *>(QStringLiteral("docslist")));
+        QVERIFY(!shown<QWidget>(page, QStringLiteral("docslist")));
     }
 
     // Drafts are listed only while the switch is on, which is remembered.
@@ -128,16 +146,16 @@ private Q_SLOTS:
         MClientPage page(app, router, clientScreen("c1"));
         QVERIFY(until([&] { return loaded(page); }));
         page.flush();
-        QVERIFY(page.findChild<QWidget *>(QStringLiteral("onlydrafts")));
-        auto *sw = page.findChild<MSwitch *>(QStringLiteral("drafts"));
+        QVERIFY(shown<QWidget>(page, QStringLiteral("onlydrafts")));
+        auto *sw = shown<MSwitch>(page, QStringLiteral("drafts"));
         QVERIFY(sw);
         sw->click();
         page.flush();
         QVERIFY(page.showDrafts());
         QVERIFY(f.prefs->flag(QStringLiteral("client_drafts")));
-        QVERIFY(!page.findChild<QWidget *>(QStringLiteral("onlydrafts")));
-        QVERIFY(page.findChild<QWidget *>(QStringLiteral("row:d1")));
-        QVERIFY(!page.findChild<MPickBox *>(QStringLiteral("pick:d1")));
+        QVERIFY(!shown<QWidget>(page, QStringLiteral("onlydrafts")));
+        QVERIFY(shown<QWidget>(page, QStringLiteral("row:d1")));
+        QVERIFY(!shown<MPickBox>(page, QStringLiteral("pick:d1")));
     }
 
     void activeSwitch()
@@ -231,7 +249,7 @@ private Q_SLOTS:
 
         // And again, once the server lets go: "docs", and the switch off.
         app->rentals().loadRentals(true);
-        QVERIFY(until([&] { return page.rentDrafts().size() >= 1; }));
+        QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().size() == 1; }));
         switchIn(page, "tenant")->click();
         QVERIFY(until([&] { return !page.tenantBusy() && toastOf(*app) == u"הוסר מהשוכרים"; }));
         QCOMPARE(page.tab(), QStringLiteral("docs"));
@@ -250,9 +268,9 @@ private Q_SLOTS:
         MClientPage page(app, router, clientScreen("c1"));
         QVERIFY(until([&] {
             page.flush();
-            return page.findChild<MError *>() != nullptr;
+            return shown<MError>(page, QString()) != nullptr;
         }));
-        QCOMPARE(page.findChild<MError *>()->messageText()->text(), QStringLiteral("תקלה בשרת"));
+        QCOMPARE(shown<MError>(page, QString())->messageText()->text(), QStringLiteral("תקלה בשרת"));
     }
 
     void shots()

@@ -8,6 +8,7 @@
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Mac/Clients/MClientsList.h"
+#include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskToggle.h"
@@ -187,7 +188,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.server.queue("GET", "/api/clients",
-                       {ScriptedReply::closeConnection(),
+                       {ScriptedReply::error(503, QStringLiteral("unavailable"), QStringLiteral("השרת אינו זמין")),
                         json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})")});
         f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
         QVERIFY(f.start());
@@ -196,7 +197,7 @@ private Q_SLOTS:
         MClientsList list(app, router);
         QVERIFY(until([&] { return qobject_cast<MError *>(list.content()) != nullptr; }));
         auto *error = static_cast<MError *>(list.content());
-        QVERIFY(!error->messageText()->text().isEmpty());
+        QCOMPARE(error->messageText()->text(), QStringLiteral("השרת אינו זמין"));
         QVERIFY(error->retryButton());
         error->retryButton()->click();
         QVERIFY(until([&] { return qobject_cast<MDeskTable *>(list.content()) != nullptr; }));
