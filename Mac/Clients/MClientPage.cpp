@@ -106,7 +106,6 @@ struct ClientPageStyle
     Type::Face empty{12.155, Type::REGULAR};
     Type::Face onlyDrafts{12.665, Type::REGULAR};
     Type::Face draftsLabel{12.665, Type::REGULAR};
-    int pickBox = 20;
     int pickBarBottom = 22;
     QMargins tabBody{44, 40, 44, 40};
     Color rowsFill = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
@@ -128,20 +127,40 @@ const QHash<int, int> &cdMin()
     return m;
 }
 
+// A cell in its column: a fixed column asks for its nominal width and may narrow
+// to its least; the description takes the rest; the amount keeps its width first.
+class PageCell : public QWidget
+{
+public:
+    PageCell(QWidget *cell, int want, int least) : want(want)
+    {
+        auto *box = new QHBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(cell);
+        setMinimumWidth(least);
+    }
+    QSize sizeHint() const override { return {want, layout()->sizeHint().height()}; }
+
+private:
+    int want;
+};
+
 QWidget *cdFrame(QWidget *cell, Col col, int width = 0)
 {
     if (col == Col::fixed) {
-        cell->setMaximumWidth(width);
-        cell->setMinimumWidth(cdMin().value(width, 0));
-        cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    } else if (col == Col::description) {
+        auto *framed = new PageCell(cell, width, cdMin().value(width, 0));
+        framed->setMaximumWidth(width);
+        framed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        return framed;
+    }
+    if (col == Col::description) {
         cell->setMinimumWidth(72);
         cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    } else {
-        cell->setMinimumWidth(140);
-        cell->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        return cell;
     }
-    return cell;
+    auto *framed = new PageCell(cell, 140, 140);
+    framed->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return framed;
 }
 
 MText *pageLabel(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
@@ -385,9 +404,15 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
     connect(m, &ClientModel::notesNoteChanged, this, &MClientPage::schedule);
     connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
-    connect(&app, &AppModel::meChanged, this, &MClientPage::schedule);
+    // The rentals are read when the area is (or comes) on and nothing is loaded.
+    const auto rentalsKey = [this] {
+        if (this->app.rentalsOn() && !this->app.rentals().rentals())
+            this->app.rentals().loadRentals(false);
+        schedule();
+    };
+    connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
-    connect(&app, &AppModel::businessChanged, this, &MClientPage::schedule);
+    connect(&app, &AppModel::businessChanged, this, rentalsKey);
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
@@ -893,9 +918,6 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             auto *box = new MPickBox(boxState(pickLevel(monthPickable, picks)));
             box->setObjectName(u"pickmonth:" + month);
             box->setAction([this, monthPickable] { pickGroup(monthPickable); });
-            box->setFixedWidth(st.pickBox);
-            box->setContentsMargins(0, 0, 0, 0);
-            rowOf(title)->addSpacing(-11);
             rowOf(title)->addWidget(box);
         }
         const auto ym = YearMonth::parseOrNull(month);

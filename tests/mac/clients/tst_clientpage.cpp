@@ -283,14 +283,17 @@ private Q_SLOTS:
             app->setLang(look.lang);
             MRouter router;
             MClientPage page(*app, router, clientScreen("c-demo-1"));
-            page.resize(1200, 1000);
+            page.resize(1200, 1400);
             QVERIFY(until([&] { return loaded(page); }));
             const QList<Doc> rows = page.pickRows();
             if (rows.size() >= 2) {
                 page.pickOne(rows[0], false);
                 page.pickOne(rows[1], false);
             }
+            page.show();
             page.flush();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents(); // the rows' layouts settle before the picture
             QVERIFY(LookShots::grab(&page).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"page-" + look.tag() + u".png")));
         }
