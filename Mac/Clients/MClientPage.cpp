@@ -108,6 +108,7 @@ struct ClientPageStyle
     Type::Face draftsLabel{12.665, Type::REGULAR};
     int pickBarBottom = 22;
     QMargins tabBody{44, 40, 44, 40};
+    int notesHeight = 160;
     Color rowsFill = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
 };
 
@@ -402,7 +403,10 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(m, &ClientModel::clientChanged, this, &MClientPage::clientChanged);
     connect(m, &ClientModel::docsChanged, this, &MClientPage::docsChanged);
     connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::notesNoteChanged, this, &MClientPage::schedule);
+    connect(m, &ClientModel::notesNoteChanged, this, [this] {
+        if (notesNoteText)
+            notesNoteText->setText(m->notesNote().value_or(QString()));
+    });
     connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
     // The rentals are read when the area is (or comes) on and nothing is loaded.
     const auto rentalsKey = [this] {
@@ -664,6 +668,12 @@ void MClientPage::redraw()
     });
     head->addWidget(fresh);
 
+    // The notes editor outlives the card it sits in.
+    const bool notesFocus = notesEdit && notesEdit->hasFocus();
+    if (notesPane) {
+        notesPane->hide();
+        notesPane->setParent(this);
+    }
     Kit::clearLayout(body->layout());
     if (c) {
         const ClientDocsView view = docsView();
@@ -675,6 +685,8 @@ void MClientPage::redraw()
     } else {
         stackOf(body)->addWidget(new MLoading);
     }
+    if (notesFocus && notesEdit && notesEdit->isVisibleTo(this))
+        notesEdit->setFocus();
     buildPickBar();
     placeSheets();
     Q_EMIT redrawn();
@@ -766,15 +778,23 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         return box;
     }
     if (tabKey == u"notes") {
+        // One editor for the page's life, moved into each redrawn card, so typing
+        // keeps its text, cursor and focus while the saves come back.
         auto *box = pageStack(12, QMargins(44, 32, 44, 40));
-        auto *edit = new QPlainTextEdit;
-        edit->setObjectName(QStringLiteral("notes"));
-        edit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
-        edit->setMinimumHeight(160);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { m->editNotes(edit->toPlainText()); });
-        stackOf(box)->addWidget(edit);
-        if (m->notesNote())
-            stackOf(box)->addWidget(pageLabel(*m->notesNote(), Type::caption, W::c().muted));
+        if (!notesPane) {
+            notesPane = pageStack(12);
+            notesEdit = new QPlainTextEdit;
+            notesEdit->setObjectName(QStringLiteral("notes"));
+            notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
+            notesEdit->setMinimumHeight(st.notesHeight);
+            connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { m->editNotes(notesEdit->toPlainText()); });
+            notesNoteText = pageLabel(QString(), Type::caption, W::c().muted);
+            stackOf(notesPane)->addWidget(notesEdit);
+            stackOf(notesPane)->addWidget(notesNoteText);
+        }
+        notesNoteText->setText(m->notesNote().value_or(QString()));
+        stackOf(box)->addWidget(notesPane);
+        notesPane->show();
         return box;
     }
     if (tabKey == u"overview") {

@@ -18,6 +18,7 @@
 #include <utility>
 
 QT_BEGIN_NAMESPACE
+class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
 QT_END_NAMESPACE
@@ -28,6 +29,7 @@ class MPickBar;
 class MRouter;
 class MScreen;
 class MSheet;
+class MText;
 struct ClientDocsView;
 
 // The page of one client: a header with its badge and name, a card with the tabs
@@ -162,6 +164,9 @@ private:
     QWidget *header = nullptr;
     QWidget *body = nullptr;
     MPickBar *bar = nullptr;
+    QPointer<QWidget> notesPane;
+    QPointer<QPlainTextEdit> notesEdit;
+    QPointer<MText> notesNoteText;
     QPointer<MSheet> linkSheet;
     QPointer<MSheet> statementSheet;
     TaskScope tasks;

@@ -6,6 +6,8 @@
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/ClientPick/MPickBar.h"
+#include "Mac/ClientPick/MPickBarButton.h"
 #include "Mac/ClientPick/MPickBox.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Components/MError.h"
@@ -17,8 +19,14 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -64,6 +72,24 @@ MSwitch *switchIn(MClientPage &page, const char *row)
     auto *holder = shown<QWidget>(page, QString::fromLatin1(row));
     return holder ? holder->findChild<MSwitch *>() : nullptr;
 }
+
+MPickBarButton *barButton(MClientPage &page, const QString &title)
+{
+    page.flush();
+    if (!page.pickBar())
+        return nullptr;
+    for (auto *b : page.pickBar()->findChildren<MPickBarButton *>()) {
+        if (b->title() == title)
+            return b;
+    }
+    return nullptr;
+}
+
+// Two open invoices of one client in shekels, and a receipt.
+const QByteArray BULK_DOCS = R"({"documents":[)"
+    R"({"id":"i1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1,"issueDate":"2024-05-01","clientId":"c1","currency":"ILS","total":"100","lang":"he"},)"
+    R"({"id":"i2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":2,"issueDate":"2024-05-03","clientId":"c1","currency":"ILS","total":"50","paidTotal":"20","lang":"he"},)"
+    R"({"id":"q1","type":"quote","typeName":"הצעת מחיר","status":"draft","clientId":"c1"}]})";
 
 } // namespace
 
@@ -131,6 +157,16 @@ private Q_SLOTS:
         page.flush();
         QCOMPARE(page.tab(), QStringLiteral("notes"));
         QVERIFY(!shown<QWidget>(page, QStringLiteral("docslist")));
+
+        // Typing notes: the same editor through the redraws the edits bring.
+        auto *edit = shown<QPlainTextEdit>(page, QStringLiteral("notes"));
+        QVERIFY(edit);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral(" abc"));
+        page.flush();
+        QCOMPARE(shown<QPlainTextEdit>(page, QStringLiteral("notes")), edit);
+        QVERIFY(edit->toPlainText().endsWith(u" abc"));
+        QVERIFY(page.model().notesPending().value_or(QString()).endsWith(u" abc"));
     }
 
     // Drafts are listed only while the switch is on, which is remembered.
@@ -255,6 +291,72 @@ private Q_SLOTS:
         QCOMPARE(page.tab(), QStringLiteral("docs"));
         QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().isEmpty(); }));
         QVERIFY(!switchIn(page, "tenant")->isOn());
+    }
+
+    // The bar's actions: a receipt for two open invoices opens its draft in the
+    // editor; a refused credit says why and clears its progress; a download saves
+    // what it could and counts.
+    void bulkActions()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(BULK_DOCS));
+        f.server.on("GET", "/api/clients/c1/last-payment", json(R"({"methodKey":"nosuch"})"));
+        f.server.on("POST", "/api/documents", json(R"({"id":"r9"})"));
+        f.server.on("GET", "/api/documents/r9", json(R"({"document":{"id":"r9","type":"receipt","status":"draft"}})"));
+        f.server.on("POST", "/api/documents/credit",
+                    ScriptedReply::error(422, QStringLiteral("refused"), QStringLiteral("אי אפשר לזכות")));
+        f.server.on("POST", "/api/documents/i1/pdf", ScriptedReply::bytes(200, "%PDF-1.4 one", "application/pdf"));
+        f.server.on("POST", "/api/documents/i2/pdf", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("תקלה")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.permissions = {"documents.draft", "documents.send", "payments.record", "clients.edit"};
+        app.setMe(me);
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1100, 800);
+        QVERIFY(until([&] { return loaded(page); }));
+        page.pickGroup(page.pickRows());
+        QCOMPARE(page.picked().size(), 2);
+        QVERIFY(barButton(page, QStringLiteral("קבלה")));
+        QCOMPARE(barButton(page, QStringLiteral("הורדה"))->kind(), MPickBarButton::Kind::plain);
+
+        // The credit is refused: the server's words, and the bar is back.
+        barButton(page, QStringLiteral("זיכוי"))->click();
+        QVERIFY(page.crediting());
+        page.flush();
+        QCOMPARE(page.pickBarText(), std::optional<QString>(QStringLiteral("פותחים חשבונית זיכוי…")));
+        QVERIFY(until([&] { return !page.crediting(); }));
+        QCOMPARE(toastOf(app), QStringLiteral("אי אפשר לזכות"));
+        QCOMPARE(page.picked().size(), 2);
+
+        // Download into a folder: one saved, one failed.
+        QTemporaryDir dir;
+        MClientPage::folderPicker() = [&] { return dir.path(); };
+        barButton(page, QStringLiteral("הורדה"))->click();
+        QVERIFY(page.saving().has_value());
+        QVERIFY(until([&] { return !page.saving(); }));
+        QCOMPARE(toastOf(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        MClientPage::folderPicker() = [] { return QString(); };
+        barButton(page, QStringLiteral("הורדה"))->click(); // cancelled: nothing
+        QVERIFY(!page.saving());
+
+        // The receipt: paid by transfer (the last method is unknown), for the open amounts.
+        const qint64 revision = app.revision();
+        barButton(page, QStringLiteral("קבלה"))->click();
+        QVERIFY(until([&] { return router.current().top() == MScreen::of(MScreen::Kind::editor, QStringLiteral("r9")); }));
+        QCOMPARE(app.revision(), revision + 1);
+        QVERIFY(page.picked().isEmpty());
+        const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/documents");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.first().json();
+        QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
+        QCOMPARE(body.value("receiptOf").toArray().size(), 2);
+        const QJsonObject payment = body.value("payments").toArray().first().toObject();
+        QCOMPARE(payment.value("methodKey").toString(), QStringLiteral("transfer"));
+        QCOMPARE(payment.value("amount").toVariant().toString(), QStringLiteral("130"));
     }
 
     void clientNotRead()
