@@ -223,11 +223,11 @@ private Q_SLOTS:
         QCOMPARE(f.count("GET", "/api/clients"), first);
         clock.advance(1s);
         QVERIFY(until([&] { return f.count("GET", "/api/clients") == first + 1; }));
-        for (int i = 0; i < 10; ++i) {
+        // Each read is awaited before the next wait ends, so no two share a request.
+        for (int i = 2; i <= MClientsList::LOGO_READS; ++i) {
             clock.advance(12s);
-            QVERIFY(f.server.waitForIdle());
+            QVERIFY(until([&] { return f.count("GET", "/api/clients") == first + i; }));
         }
-        QVERIFY(until([&] { return f.count("GET", "/api/clients") == first + MClientsList::LOGO_READS; }));
         clock.advance(60s);
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(f.count("GET", "/api/clients"), first + MClientsList::LOGO_READS);
