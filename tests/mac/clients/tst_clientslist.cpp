@@ -24,11 +24,15 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace AppTest;
 using namespace std::chrono_literals;
@@ -208,29 +212,38 @@ private Q_SLOTS:
     void logoRereads()
     {
         Fixture f;
-        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"pending"}]})"));
+        // Each answer differs (its number), so the screen sees every read arrive.
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        f.server.on("GET", "/api/clients", [reads](const RecordedRequest &) {
+            const int n = ++*reads;
+            return ScriptedReply::json(
+                200, QStringLiteral(R"({"clients":[{"id":"c1","number":%1,"name":"אבי","logoState":"pending"}]})").arg(n).toUtf8());
+        });
         f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
         QVERIFY(f.start());
         AppModel &app = f.make();
         FakeClock clock;
         MRouter router;
         MClientsList list(app, router);
-        QVERIFY(until([&] { return list.model().clients().has_value(); }));
-        QVERIFY(f.server.waitForIdle());
-        const int first = f.count("GET", "/api/clients");
+        const auto number = [&list] {
+            const auto &clients = list.model().clients();
+            return clients && !clients->isEmpty() ? clients->first().number : 0;
+        };
+        QVERIFY(until([&] { return number() > 0; }));
+        const qint64 first = number();
         clock.advance(11s);
         QVERIFY(f.server.waitForIdle());
-        QCOMPARE(f.count("GET", "/api/clients"), first);
+        QCOMPARE(number(), first);
         clock.advance(1s);
-        QVERIFY(until([&] { return f.count("GET", "/api/clients") == first + 1; }));
-        // Each read is awaited before the next wait ends, so no two share a request.
+        QVERIFY(until([&] { return number() == first + 1; }));
+        // Each read is in before the next wait ends, so no two share a request.
         for (int i = 2; i <= MClientsList::LOGO_READS; ++i) {
             clock.advance(12s);
-            QVERIFY(until([&] { return f.count("GET", "/api/clients") == first + i; }));
+            QVERIFY(until([&] { return number() == first + i; }));
         }
         clock.advance(60s);
         QVERIFY(f.server.waitForIdle());
-        QCOMPARE(f.count("GET", "/api/clients"), first + MClientsList::LOGO_READS);
+        QCOMPARE(number(), first + MClientsList::LOGO_READS);
     }
 
     void newClientButtonNeedsPermission()
