@@ -389,6 +389,8 @@ public:
     Task<RentalDocCard> setRentalDocMonth(QString documentId, QString period);
     Task<RentalSaved> createRental(RentalInput form);
     Task<RentalSaved> makeTenant(QString clientId);
+    // Deletes a lease draft that waits for its missing details.
+    Task<void> deleteRentalDraft(QString id);
     Task<Rental> updateRental(QString id, RentalInput form);
     Task<Rental> rentStep(QString id, QString rent, QString from);
     Task<Rental> markRentalMonth(QString id, QString period, QString state); // "paid", "open"

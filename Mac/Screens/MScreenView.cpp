@@ -1,5 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
+#include "Mac/Clients/MClientPage.h"
+#include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/DocSettings/MDocSettings.h"

@@ -38,8 +38,8 @@ class MScreen;
   X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>) /* client id; none: no client chosen */ \
   X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       placeholder) \
   X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  placeholder) /* client file id, month */ \
-  X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       placeholder) \
-  X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       placeholder) /* client id */ \
+  X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>) \
+  X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>) /* client id */ \
   X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       placeholder) \
   X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       placeholder) \
   X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       placeholder) \

@@ -223,6 +223,18 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     at(10) = docOf(dice, 9010, today.addDays(-1), QStringLiteral("tax_invoice"), numbers);
     at(10).insert("status", "issuing");
     at(10).insert("allocationState", "pending");
+    // Invoices in dollars, one of them still open, for a client abroad in spirit.
+    Dice dollars;
+    for (const int i : {11, 14}) {
+        QJsonObject usd = docOf(dollars, 9000 + i, today.addDays(-qint64(i) * 3), QStringLiteral("tax_invoice"), numbers);
+        usd.insert("clientId", QString::fromLatin1(CLIENTS[10].id));
+        usd.insert("clientName", QString::fromUtf16(CLIENTS[10].name));
+        usd.insert("currency", "USD");
+        usd.insert("currencyRate", "3.71");
+        if (i == 14)
+            usd.insert("paidTotal", usd.value("total"));
+        at(i) = usd;
+    }
     docs = made;
 
     // Expenses: six to ten a month over two years, oldest first.

@@ -84,6 +84,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
     QStringLiteral("payments.record"),
     QStringLiteral("settings.numbering"),
+    QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
 };
 
 struct DemoBusiness
@@ -184,6 +185,7 @@ void DemoService::install(TestServer &server)
     links.install(server, *this, docs, drafts);
     docsList.install(server, *this, docs);
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    clients.install(server, *this, docs);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

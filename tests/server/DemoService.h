@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoDesign.h"
+#include "tests/server/DemoClients.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
@@ -197,4 +198,5 @@ private:
     DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)
     DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
     DemoDesign designs; // the document design, its texts and the numbering series
+    DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
 };

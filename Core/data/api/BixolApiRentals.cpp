@@ -98,6 +98,12 @@ Task<RentalSaved> BixolApi::makeTenant(QString clientId)
     co_return RentalSaved::of(answer);
 }
 
+Task<void> BixolApi::deleteRentalDraft(QString id)
+{
+    auto call = http_.del(u"/api/rentals/drafts/" + enc(id));
+    co_await std::move(call);
+}
+
 Task<Rental> BixolApi::updateRental(QString id, RentalInput form)
 {
     const JObj body = form.json();

@@ -114,6 +114,8 @@ QList<Endpoint> rentalTable()
         {"make a tenant", shown([](BixolApi &a) { return a.makeTenant("c 9"); }),
          Sent::json("POST", "/api/rentals", R"({"clientId":"c 9"})"),
          {{json(R"({"rental":{"id":"r4"},"draft":{"id":"d4"}})"), "lease r4  / draft d4 []"}}},
+        {"lease draft removed", shown([](BixolApi &a) { return a.deleteRentalDraft("rd/1 x"); }),
+         Sent::none("DELETE", "/api/rentals/drafts/rd%2F1%20x"), {{json("{}"), "done"}}},
         {"lease updated", shown([](BixolApi &a) { return a.updateRental("r1", form()); }),
          Sent::json("PUT", "/api/rentals/r1", form().json().description()),
          {{json(LEASE), LEASE_SHOWN}, {json("{}"), NO_LEASE_SHOWN}}},

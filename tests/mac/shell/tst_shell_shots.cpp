@@ -11,6 +11,7 @@
 #include "Mac/Desk/MSideRow.h"
 #include "Mac/Desk/MStatusBar.h"
 #include "Mac/Desk/MTabBar.h"
+#include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icons.h"
@@ -99,8 +100,11 @@ class TestShellShots : public QObject
                 allow.trailing = [](const QWidget *w) {
                     return qobject_cast<const MStatusBar *>(w) || qobject_cast<const MSideRow *>(w);
                 };
-                // A side row shortens a title longer than the column, as its design says.
-                allow.mayCut = [](const QString &, const QWidget *w) { return qobject_cast<const MSideRow *>(w); };
+                // A side row shortens a title longer than the column, as its design says;
+                // so does a desk table's cell (the clients list's last document).
+                allow.mayCut = [](const QString &, const QWidget *w) {
+                    return qobject_cast<const MSideRow *>(w) || (w && qobject_cast<const MDeskTable *>(w->parentWidget()));
+                };
                 const QString faults = ViewkitTest::layoutReport(board.get(), file, allow);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));
                 const QString hebrew = ViewkitTest::hebrewReport(board.get(), lang, file, ViewkitTest::DEMO_DATA + PUBLISHED);

@@ -1,0 +1,69 @@
+#include "Core/ui/clients/ClientsFigures.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+
+ClientsFigures::ClientsFigures(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+ClientsFigures::~ClientsFigures()
+{
+    tasks.close();
+    tasks.join();
+}
+
+void ClientsFigures::load()
+{
+    if (started_)
+        return;
+    started_ = true;
+    tasks.start("read", [this] { return readAll(); });
+}
+
+void ClientsFigures::append(const QList<Doc> &page)
+{
+    docs_ += page;
+    stats_.add(page);
+}
+
+Task<void> ClientsFigures::readAll()
+{
+    BixolApi &api = app.apiClient();
+    QString next;
+    bool more = false;
+    try {
+        auto reading = api.documents();
+        const DocPage first = co_await std::move(reading);
+        if (Async::isCancelled())
+            co_return;
+        append(first.items);
+        next = first.next;
+        more = first.more && !first.next.trimmed().isEmpty();
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        more = false; // no figures, and nothing to say
+    }
+    if (more) {
+        Q_EMIT figuresChanged();
+    }
+    while (more) {
+        try {
+            auto reading = api.olderDocuments(next);
+            const DocPage page = co_await std::move(reading);
+            if (Async::isCancelled())
+                co_return;
+            append(page.items);
+            more = page.more && !page.next.trimmed().isEmpty() && page.next != next;
+            next = page.next;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            more = false; // the figures cover what arrived
+        }
+        if (more)
+            Q_EMIT figuresChanged();
+    }
+    complete_ = true;
+    Q_EMIT figuresChanged();
+}

@@ -1,0 +1,130 @@
+#include "Mac/Clients/ClientsStandIns.h"
+
+#include "Mac/ClientExtras/MacClientLogos.h"
+#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/MInfoButton.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+struct StandInStyle
+{
+    int rowGap = 8;
+    Type::Face label = Type::callout;
+    Type::Face error = Type::caption;
+    Type::Face info = Type::caption;
+};
+
+const StandInStyle &standInStyle()
+{
+    static const StandInStyle s;
+    return s;
+}
+
+MText *rowText(const QString &source, const Type::Face &face, const Color &color)
+{
+    auto *t = new MText(source);
+    t->setFont(face);
+    t->setColor(color);
+    return t;
+}
+
+} // namespace
+
+MClientBadge::MClientBadge(const Client &client, qreal size, QWidget *parent)
+    : QWidget(parent), client(client), side(size)
+{
+    setFixedSize(qCeil(size), qCeil(size));
+}
+
+void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client)
+{
+    if (client.logo > 0) {
+        if (const auto image = MacClientLogos::cached(client.id, client.logo)) {
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath clip;
+            clip.addEllipse(box);
+            p.setClipPath(clip);
+            p.drawImage(box, *image);
+            p.restore();
+            return;
+        }
+    }
+    MAvatar::paint(p, box, client.name);
+}
+
+void MClientBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paint(p, QRectF(0, 0, side, side), client);
+}
+
+MClientActive::MClientActive(bool on, bool busy, const std::optional<QString> &error, std::function<void(bool)> set,
+                             QWidget *parent)
+    : QWidget(parent), sw(new MSwitch(on))
+{
+    const StandInStyle &st = standInStyle();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(st.rowGap);
+    if (error) {
+        err = rowText(*error, st.error, W::c().danger);
+        err->setVerbatim(true);
+        row->addWidget(err);
+    }
+    row->addWidget(rowText(on ? QStringLiteral("פעיל") : QStringLiteral("לא פעיל"), st.label, W::c().sub));
+    sw->setEnabled(!busy);
+    row->addWidget(sw);
+    auto *info = new MInfoButton(QStringLiteral("מה זה לקוח לא פעיל"));
+    auto *text = rowText(QStringLiteral("לקוח לא פעיל לא מופיע ברשימת הלקוחות, אך ניתן למצוא אותו בחיפוש ולהפיק לו מסמכים"),
+                         st.info, W::c().ink);
+    text->setMaxLines(0);
+    info->setContent(text);
+    row->addWidget(info);
+    connect(sw, &MSwitch::onChanged, this, [set = std::move(set)](bool value) {
+        if (set)
+            set(value);
+    });
+}
+
+MClientTenant::MClientTenant(bool on, bool locked, bool busy, std::function<void(bool)> set, QWidget *parent)
+    : QWidget(parent), sw(new MSwitch(on))
+{
+    const StandInStyle &st = standInStyle();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(st.rowGap);
+    row->addWidget(rowText(QStringLiteral("שוכר"), st.label, W::c().sub));
+    sw->setEnabled(!locked && !busy);
+    if (locked)
+        setToolTip(QStringLiteral("מסיימים בלשונית שכירות"));
+    row->addWidget(sw);
+    connect(sw, &MSwitch::onChanged, this, [set = std::move(set)](bool value) {
+        if (set)
+            set(value);
+    });
+}
+
+QWidget *missingView(const QString &name)
+{
+    auto *t = rowText(name, Type::body, W::c().muted);
+    t->setVerbatim(true);
+    return t;
+}
+
+MSheet *missingSheet(const QString &title, const QString &name, std::function<void()> onClose, QWidget *layer)
+{
+    auto *sheet = new MSheet(title, 420, std::move(onClose), layer);
+    sheet->addContent(missingView(name));
+    sheet->show();
+    return sheet;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Core/data/models/Client.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
+class MInfoButton;
+class MSheet;
+class MSwitch;
+class MText;
+
+// The least of the client card's views that the clients list and the client page
+// need until the card's own views land: the client badge, the two switch rows,
+// and a named stand-in for each sheet or tab still to come.
+
+// The client's logo when the logo cache holds it, else its initial badge.
+class MClientBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MClientBadge(const Client &client, qreal size, QWidget *parent = nullptr);
+    static void paint(QPainter &p, const QRectF &box, const Client &client);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Client client;
+    qreal side;
+};
+
+// The active switch row: "פעיל" or "לא פעיל", the switch (disabled while busy),
+// an information button, and the error text beside it when set.
+class MClientActive : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MClientActive(bool on, bool busy, const std::optional<QString> &error, std::function<void(bool)> set,
+                  QWidget *parent = nullptr);
+    MSwitch *toggle() const { return sw; }
+    MText *errorText() const { return err; }
+
+private:
+    MSwitch *sw;
+    MText *err = nullptr;
+};
+
+// The tenant switch row: "שוכר" and the switch, disabled while locked or busy;
+// while locked it says "מסיימים בלשונית שכירות".
+class MClientTenant : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MClientTenant(bool on, bool locked, bool busy, std::function<void(bool)> set, QWidget *parent = nullptr);
+    MSwitch *toggle() const { return sw; }
+
+private:
+    MSwitch *sw;
+};
+
+// A line naming a view still to come, in the muted colour.
+QWidget *missingView(const QString &name);
+// A sheet over `layer` naming a sheet still to come; onClose when dismissed.
+MSheet *missingSheet(const QString &title, const QString &name, std::function<void()> onClose, QWidget *layer);

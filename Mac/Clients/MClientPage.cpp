@@ -1,0 +1,1379 @@
+#include "Mac/Clients/MClientPage.h"
+
+#include "Core/Clock.h"
+#include "Core/LocalDate.h"
+#include "Core/UserDefaults.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/SessionStore.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/RentalsPage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientModel.h"
+#include "Core/ui/clients/ClientPageLogic.h"
+#include "Core/ui/clients/ClientsListLogic.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsListLogic.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/ClientPick/MPickBar.h"
+#include "Mac/ClientPick/MPickBarButton.h"
+#include "Mac/ClientPick/MPickBox.h"
+#include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MInfoButton.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MPill.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Rentals/MRentalStore.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+std::optional<QString> MClientPage::openTab;
+
+namespace {
+
+// The page's sizes, colours and faces.
+struct ClientPageStyle
+{
+    int maxWidth = 1120;
+    QMargins page{30, 44, 30, 70};    // leading, top, trailing, bottom
+    QMargins header{0, 43, 0, 55};
+    int headerGap = 14;
+    qreal badge = 56;
+    Type::Face name{26.18, Type::HEAVY};
+    Type::Face crumb{14.025, Type::REGULAR};
+    qreal cardRadius = 12;
+    int tabsPad = 10;
+    Type::Face tab{13.09, Type::REGULAR};
+    int tabPad = 18;
+    int tabHeight = 64;
+    int tabBar = 2;
+    int docPad = 22;
+    int docGap = 6;
+    qreal docIcon = 17;
+    Type::Face docText{12.665, Type::HEAVY};
+    int switchPad = 20;
+    QMargins figures{46, 44, 46, 30};
+    int figuresGap = 56;
+    Type::Face statBig{26, Type::BOLD};
+    Type::Face statSmall{14, Type::SEMIBOLD};
+    Type::Face statLabel = Type::caption;
+    Type::Face general{12.155, Type::REGULAR};
+    Type::Face generalValue{12.155, Type::SEMIBOLD};
+    Type::Face info{11.73, Type::REGULAR};
+    int headRow = 40;
+    Type::Face th{11.73, Type::MEDIUM};
+    int thPad = 10;
+    Type::Face monthTitle{11.73, Type::MEDIUM};
+    Type::Face monthCount{11.73, Type::REGULAR};
+    Type::Face got{11.73, Type::MEDIUM};
+    Type::Face gotValue{11.73, Type::SEMIBOLD};
+    int monthGap = 22;
+    int monthPad = 21;
+    int monthTopFirst = 4;
+    int monthTop = 24;
+    int monthBottom = 9;
+    qreal monthRadius = 26;
+    int rowHeight = 44;
+    Type::Face cell{13.09, Type::REGULAR};
+    Type::Face amount{14.9 * 0.85, Type::REGULAR};
+    Type::Face empty{12.155, Type::REGULAR};
+    Type::Face onlyDrafts{12.665, Type::REGULAR};
+    Type::Face draftsLabel{12.665, Type::REGULAR};
+    int pickBarBottom = 22;
+    QMargins tabBody{44, 40, 44, 40};
+    int notesHeight = 160;
+    Color rowsFill = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
+};
+
+const ClientPageStyle &pageStyle()
+{
+    static const ClientPageStyle s;
+    return s;
+}
+
+// The documents table's columns: a fixed nominal width (and the least it may
+// shrink to), the description (the rest, at least 72), the amount (at least 140).
+enum class Col { fixed, description, amount };
+
+const QHash<int, int> &cdMin()
+{
+    static const QHash<int, int> m{{77, 77}, {117, 70}, {167, 104}, {148, 72}};
+    return m;
+}
+
+// A cell in its column: a fixed column asks for its nominal width and may narrow
+// to its least; the description takes the rest; the amount keeps its width first.
+class PageCell : public QWidget
+{
+public:
+    PageCell(QWidget *cell, int want, int least) : want(want)
+    {
+        auto *box = new QHBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(cell);
+        setMinimumWidth(least);
+    }
+    QSize sizeHint() const override { return {want, layout()->sizeHint().height()}; }
+
+private:
+    int want;
+};
+
+QWidget *cdFrame(QWidget *cell, Col col, int width = 0)
+{
+    if (col == Col::fixed) {
+        auto *framed = new PageCell(cell, width, cdMin().value(width, 0));
+        framed->setMaximumWidth(width);
+        framed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        return framed;
+    }
+    if (col == Col::description) {
+        cell->setMinimumWidth(72);
+        cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        return cell;
+    }
+    auto *framed = new PageCell(cell, 140, 140);
+    framed->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return framed;
+}
+
+MText *pageLabel(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
+{
+    auto *t = new MText(source);
+    t->setFont(face);
+    t->setColor(color);
+    t->setVerbatim(verbatim);
+    return t;
+}
+
+QWidget *pageRow(int spacing, const QMargins &margins = {})
+{
+    auto *w = new QWidget;
+    auto *l = new QHBoxLayout(w);
+    l->setSpacing(spacing);
+    l->setContentsMargins(margins);
+    return w;
+}
+
+QWidget *pageStack(int spacing, const QMargins &margins = {})
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    l->setSpacing(spacing);
+    l->setContentsMargins(margins);
+    return w;
+}
+
+QHBoxLayout *rowOf(QWidget *w)
+{
+    return static_cast<QHBoxLayout *>(w->layout());
+}
+
+QVBoxLayout *stackOf(QWidget *w)
+{
+    return static_cast<QVBoxLayout *>(w->layout());
+}
+
+// A rounded fill behind its children.
+class PageRounded : public QWidget
+{
+public:
+    PageRounded(Color fill, qreal radius) : fill(std::move(fill)), radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), radius), fill.now());
+    }
+
+private:
+    Color fill;
+    qreal radius;
+};
+
+class PageLine : public QWidget
+{
+public:
+    PageLine() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), W::c().hairline.now());
+    }
+};
+
+// A tab of the card: its title, accent and a bar under it while open.
+class TabButton : public MHandButton
+{
+public:
+    TabButton(QString title, bool open) : title(std::move(title)), open(open)
+    {
+        const ClientPageStyle &st = pageStyle();
+        setFixedHeight(st.tabHeight);
+        setMinimumWidth(int(Kit::textWidth(I18n::t(this->title), Kit::font(face()))) + 2 * st.tabPad + 1);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), pageStyle().tabHeight}; }
+
+protected:
+    Type::Face face() const { return open ? pageStyle().tab.at(Type::HEAVY) : pageStyle().tab; }
+    void paintEvent(QPaintEvent *) override
+    {
+        const ClientPageStyle &st = pageStyle();
+        QPainter p(this);
+        p.setFont(Kit::font(face()));
+        p.setPen(open ? W::c().accent.now() : W::c().muted.now());
+        p.drawText(rect(), Qt::AlignCenter, I18n::t(title));
+        if (open)
+            p.fillRect(QRect(0, height() - st.tabBar, width(), st.tabBar), W::c().accent.now());
+    }
+
+private:
+    QString title;
+    bool open;
+};
+
+// The new-document button: the longest of its three labels that fits.
+class DocButton : public MHandButton
+{
+public:
+    DocButton() { setToolTip(I18n::t(QStringLiteral("הפקת מסמך ללקוח זה"))); }
+
+    QString shownText() const
+    {
+        for (const QString &t : {QStringLiteral("הפקת מסמך ללקוח זה"), QStringLiteral("הפקת מסמך")}) {
+            if (widthFor(t) <= width())
+                return t;
+        }
+        return {};
+    }
+    QSize sizeHint() const override { return {widthFor(QStringLiteral("הפקת מסמך ללקוח זה")), pageStyle().tabHeight}; }
+    QSize minimumSizeHint() const override { return {widthFor(QString()), pageStyle().tabHeight}; }
+
+protected:
+    int widthFor(const QString &text) const
+    {
+        const ClientPageStyle &st = pageStyle();
+        qreal w = st.docIcon + 2 * st.docPad;
+        if (!text.isEmpty())
+            w += st.docGap + Kit::textWidth(I18n::t(text), Kit::font(st.docText));
+        return qCeil(w);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        const ClientPageStyle &st = pageStyle();
+        QPainter p(this);
+        const QString text = shownText();
+        const QFont font = Kit::font(st.docText);
+        const qreal textW = text.isEmpty() ? 0 : st.docGap + Kit::textWidth(I18n::t(text), font);
+        const qreal total = st.docIcon + textW;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        qreal x = (width() - total) / 2;
+        const QRectF iconBox = Kit::mirrored(QRectF(x, (height() - st.docIcon) / 2, st.docIcon, st.docIcon), width(), rtl);
+        Kit::paintIcon(p, Icons::DocPlus(), iconBox, W::c().accent.now(), false);
+        if (!text.isEmpty()) {
+            p.setFont(font);
+            p.setPen(W::c().accent.now());
+            const QRectF textBox =
+                Kit::mirrored(QRectF(x + st.docIcon + st.docGap, 0, textW - st.docGap, height()), width(), rtl);
+            p.drawText(textBox, Qt::AlignVCenter | Qt::AlignHCenter, I18n::t(text));
+        }
+    }
+};
+
+// The figure box: "₪ " small, the whole part large, "." and the agorot small,
+// left to right; the label under it.
+QWidget *statBox(const QString &title, const Decimal &amount)
+{
+    const ClientPageStyle &st = pageStyle();
+    auto *box = pageStack(8);
+    auto *line = pageRow(0);
+    line->setLayoutDirection(Qt::LeftToRight);
+    const QStringList pieces = statPieces(amount);
+    rowOf(line)->addWidget(pageLabel(QStringLiteral("₪ "), st.statSmall, W::c().ink, true), 0, Qt::AlignBottom);
+    const QString big = pieces.isEmpty() ? money(amount, u"ILS").remove(QChar(0x20AA)) : pieces.first();
+    rowOf(line)->addWidget(pageLabel(big, st.statBig, W::c().ink, true), 0, Qt::AlignBottom);
+    if (pieces.size() == 2)
+        rowOf(line)->addWidget(pageLabel(u'.' + pieces[1], st.statSmall, W::c().ink, true), 0, Qt::AlignBottom);
+    rowOf(line)->addStretch();
+    stackOf(box)->addWidget(line);
+    stackOf(box)->addWidget(pageLabel(title, st.statLabel, W::c().sub));
+    return box;
+}
+
+QString pageNumberCell(const Doc &d)
+{
+    if (d.numberText && !d.numberText->isEmpty())
+        return *d.numberText;
+    if (d.number)
+        return QString::number(*d.number);
+    return d.status == u"draft" ? QStringLiteral("—") : I18n::t(QStringLiteral("טיוטה"));
+}
+
+QString todayText()
+{
+    const LocalDate today = israelToday();
+    return pad0(today.year(), 4) + u'-' + pad0(today.monthValue(), 2) + u'-' + pad0(today.dayOfMonth(), 2);
+}
+
+Task<void> pageLogoReads(QPointer<MClientPage> page)
+{
+    for (int i = 0; i < MClientPage::LOGO_READS; ++i) {
+        co_await Async::sleep(std::chrono::milliseconds(MClientPage::LOGO_WAIT_MS));
+        if (!page || Async::isCancelled())
+            co_return;
+        page->model().load();
+    }
+}
+
+} // namespace
+
+std::function<QString()> &MClientPage::folderPicker()
+{
+    static std::function<QString()> pick = [] {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, I18n::t(QStringLiteral("שמירה כאן")));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    };
+    return pick;
+}
+
+MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id(), this)),
+      tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
+{
+    openTab.reset();
+    drafts = app.sessionStore().prefs().flag(QStringLiteral("client_drafts"));
+    const ClientPageStyle &st = pageStyle();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *col = new QWidget;
+    col->setMaximumWidth(st.maxWidth);
+    column = new QVBoxLayout(col);
+    column->setContentsMargins(st.page);
+    column->setSpacing(0);
+    centre->addStretch(0);
+    centre->addWidget(col, 1);
+    centre->addStretch(0);
+    scroll->setWidget(page);
+    buildHeader();
+
+    connect(m, &ClientModel::clientChanged, this, &MClientPage::clientChanged);
+    connect(m, &ClientModel::docsChanged, this, &MClientPage::docsChanged);
+    connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
+    connect(m, &ClientModel::notesNoteChanged, this, [this] {
+        if (notesNoteText)
+            notesNoteText->setText(m->notesNote().value_or(QString()));
+    });
+    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MClientPage::rentalsChanged);
+    // The rentals are read when the area is (or comes) on and nothing is loaded.
+    const auto rentalsKey = [this] {
+        if (this->app.rentalsOn() && !this->app.rentals().rentals())
+            this->app.rentals().loadRentals(false);
+        schedule();
+    };
+    connect(&app, &AppModel::meChanged, this, rentalsKey);
+    connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
+    connect(&app, &AppModel::businessChanged, this, rentalsKey);
+    rentsWereEmpty = rents().isEmpty();
+    redraw();
+    QTimer::singleShot(0, this, [this] {
+        m->load();
+        if (this->app.rentalsOn() && !this->app.rentals().rentals())
+            this->app.rentals().loadRentals(false);
+        rentalsChanged();
+    });
+}
+
+MClientPage::~MClientPage()
+{
+    m->flushNotes();
+    tasks.release();
+}
+
+void MClientPage::schedule()
+{
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (pending)
+            redraw();
+    });
+}
+
+void MClientPage::flush()
+{
+    if (pending)
+        redraw();
+}
+
+void MClientPage::setTab(const QString &key)
+{
+    if (key == tabKey)
+        return;
+    tabKey = key;
+    schedule();
+}
+
+std::optional<Client> MClientPage::shownClient() const
+{
+    return fresh ? fresh : m->client();
+}
+
+QList<Rental> MClientPage::rents() const
+{
+    if (!app.rentalsOn())
+        return {};
+    QList<Rental> all;
+    if (const auto &page = app.rentals().rentals())
+        all = page->rentals;
+    else if (MRentalStore::shared().known)
+        all = *MRentalStore::shared().known;
+    QList<Rental> mine;
+    for (const Rental &r : all) {
+        if (r.clientId == id)
+            mine.append(r);
+    }
+    return mine;
+}
+
+QList<RentalDraft> MClientPage::rentDrafts() const
+{
+    if (!app.rentalsOn())
+        return {};
+    QList<RentalDraft> all;
+    if (const auto &page = app.rentals().rentals())
+        all = page->drafts;
+    else if (MRentalStore::shared().knownDrafts)
+        all = *MRentalStore::shared().knownDrafts;
+    QList<RentalDraft> mine;
+    for (const RentalDraft &d : all) {
+        if (d.clientId == id)
+            mine.append(d);
+    }
+    return mine;
+}
+
+QStringList MClientPage::tabKeys() const
+{
+    const QList<Rental> leases = rents();
+    bool cheques = false;
+    for (const Rental &r : leases)
+        cheques = cheques || r.payMethod == u"checks";
+    QStringList keys;
+    for (const ClientTab &t : clientTabs(!leases.isEmpty() || !rentDrafts().isEmpty(), cheques))
+        keys.append(t.key);
+    return keys;
+}
+
+void MClientPage::setShowDrafts(bool on)
+{
+    if (on == drafts)
+        return;
+    drafts = on;
+    app.sessionStore().prefs().setFlag(QStringLiteral("client_drafts"), on);
+    schedule();
+}
+
+QList<Doc> MClientPage::pickRows() const
+{
+    return clientPickRows(m->docs().value_or(QList<Doc>()), todayText());
+}
+
+QList<Doc> MClientPage::pickedDocs() const
+{
+    QList<Doc> out;
+    for (const Doc &d : pickRows()) {
+        if (picks.contains(d.id))
+            out.append(d);
+    }
+    return out;
+}
+
+void MClientPage::pickOne(const Doc &doc, bool shift)
+{
+    picks = pickOneOf(doc.id, shift, anchor, pickRows(), picks);
+    anchor = doc.id;
+    schedule();
+}
+
+void MClientPage::pickGroup(const QList<Doc> &docs)
+{
+    picks = pickGroupOf(docs, picks);
+    schedule();
+}
+
+void MClientPage::clearPicks()
+{
+    picks.clear();
+    anchor.reset();
+    schedule();
+}
+
+bool MClientPage::patur() const
+{
+    return app.business() && app.business()->entityType == u"osek_patur";
+}
+
+ClientDocsView MClientPage::docsView() const
+{
+    QHash<QString, int> signs;
+    if (app.catalog()) {
+        for (const DocType &t : app.catalog()->types)
+            signs.insert(t.key, int(t.sign));
+    }
+    return ClientDocsView::of(m->docs().value_or(QList<Doc>()), drafts, patur(), signs, m->client(), todayText());
+}
+
+bool MClientPage::activeShown() const
+{
+    if (activePending)
+        return *activePending;
+    const auto c = shownClient();
+    return !c || c->status != u"archived";
+}
+
+bool MClientPage::tenantShown() const
+{
+    if (tenantPending)
+        return *tenantPending;
+    return !rents().isEmpty() || !rentDrafts().isEmpty();
+}
+
+// ---- Lifecycle ----
+
+void MClientPage::clientChanged()
+{
+    fresh.reset();
+    activePending.reset();
+    watchLogo();
+    schedule();
+}
+
+void MClientPage::docsChanged()
+{
+    QSet<QString> rowIds;
+    for (const Doc &d : pickRows())
+        rowIds.insert(d.id);
+    picks.intersect(rowIds);
+    if (anchor && !rowIds.contains(*anchor))
+        anchor.reset();
+    schedule();
+}
+
+void MClientPage::rentalsChanged()
+{
+    if (const auto &page = app.rentals().rentals()) {
+        MRentalStore::shared().known = page->rentals;
+        MRentalStore::shared().knownDrafts = page->drafts;
+    }
+    const bool empty = rents().isEmpty();
+    if (empty && !rentsWereEmpty) {
+        const bool rentalTab = tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks";
+        const bool settled = app.rentals().rentals().has_value() || !app.rentalsOn();
+        if (rentDrafts().isEmpty() && rentalTab && settled)
+            tabKey = QStringLiteral("docs");
+    }
+    rentsWereEmpty = empty;
+    schedule();
+}
+
+void MClientPage::watchLogo()
+{
+    const auto c = shownClient();
+    const bool waiting = c && (c->logoState.isEmpty() || c->logoState == u"pending");
+    if (logoKey == waiting)
+        return;
+    logoKey = waiting;
+    if (!waiting) {
+        tasks.cancel("logo");
+        return;
+    }
+    const QPointer<MClientPage> self(this);
+    tasks.start("logo", [self] { return pageLogoReads(self); });
+}
+
+// ---- Drawing ----
+
+void MClientPage::buildHeader()
+{
+    const ClientPageStyle &st = pageStyle();
+    header = pageRow(st.headerGap, st.header);
+    column->addWidget(header);
+    body = pageStack(0);
+    column->addWidget(body);
+    column->addStretch(1);
+}
+
+void MClientPage::redraw()
+{
+    pending = false;
+    const ClientPageStyle &st = pageStyle();
+    const std::optional<Client> c = shownClient();
+
+    Kit::clearLayout(header->layout());
+    QHBoxLayout *head = rowOf(header);
+    if (c)
+        head->addWidget(new MClientBadge(*c, st.badge));
+    else
+        head->addWidget(new MAvatar(QString(), 0, st.badge));
+    head->addWidget(pageLabel(c ? c->name : QString(), st.name, W::c().ink, true));
+    head->addWidget(pageLabel(u"/ " + I18n::t(QStringLiteral("כרטיס לקוח")), st.crumb, W::c().muted, true));
+    head->addStretch(1);
+    auto *fresh = new MBtn(QStringLiteral("+ מסמך או לקוח חדש"), MBtnKind::blue, [this] {
+        nav.go(MScreen(MScreen::Kind::wclient));
+    });
+    head->addWidget(fresh);
+
+    // The notes editor outlives the card it sits in.
+    const bool notesFocus = notesEdit && notesEdit->hasFocus();
+    if (notesPane) {
+        notesPane->hide();
+        notesPane->setParent(this);
+    }
+    Kit::clearLayout(body->layout());
+    if (c) {
+        const ClientDocsView view = docsView();
+        stackOf(body)->addWidget(buildCard(*c, view));
+        if (tabKey == u"docs")
+            stackOf(body)->addWidget(buildList(view));
+    } else if (m->error()) {
+        stackOf(body)->addWidget(new MError(*m->error(), [this] { m->load(); }));
+    } else {
+        stackOf(body)->addWidget(new MLoading);
+    }
+    if (notesFocus && notesEdit && notesEdit->isVisibleTo(this))
+        notesEdit->setFocus();
+    buildPickBar();
+    placeSheets();
+    Q_EMIT redrawn();
+}
+
+QWidget *MClientPage::buildCard(const Client &c, const ClientDocsView &view)
+{
+    auto *card = new PageRounded(W::c().card, pageStyle().cardRadius);
+    auto *stack = new QVBoxLayout(card);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(buildTabsRow(c));
+    stack->addWidget(new PageLine);
+    stack->addWidget(buildTabContent(c, view));
+    return card;
+}
+
+QWidget *MClientPage::buildTabsRow(const Client &c)
+{
+    const ClientPageStyle &st = pageStyle();
+    auto *row = pageRow(0, QMargins(st.tabsPad, 0, st.tabsPad, 0));
+    const QList<Rental> leases = rents();
+    bool cheques = false;
+    for (const Rental &r : leases)
+        cheques = cheques || r.payMethod == u"checks";
+    for (const ClientTab &t : clientTabs(!leases.isEmpty() || !rentDrafts().isEmpty(), cheques)) {
+        auto *b = new TabButton(t.title, t.key == tabKey);
+        b->setObjectName(u"tab:" + t.key);
+        const QString key = t.key;
+        b->setAction([this, key] { setTab(key); });
+        rowOf(row)->addWidget(b);
+    }
+    auto *doc = new DocButton;
+    doc->setObjectName(QStringLiteral("newdoc"));
+    const QString cid = c.id;
+    doc->setAction([this, cid] { nav.go(MScreen::of(MScreen::Kind::wtype, cid)); });
+    rowOf(row)->addWidget(doc, 1);
+    rowOf(row)->addStretch(0);
+    const Client client = c;
+    if (app.rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
+        const bool busy = tenantRunning || (!app.rentals().rentals() && !MRentalStore::shared().known);
+        auto *tenant = new MClientTenant(tenantShown(), !leases.isEmpty(), busy,
+                                         [this, client](bool on) { setTenant(client, on); });
+        tenant->setObjectName(QStringLiteral("tenant"));
+        tenant->setContentsMargins(st.switchPad, 0, 0, 0);
+        rowOf(row)->addWidget(tenant);
+    }
+    if (app.hasPermission(QStringLiteral("clients.edit"))) {
+        auto *active = new MClientActive(activeShown(), activeRunning, activeError,
+                                         [this, client](bool on) { setActive(client, on); });
+        active->setObjectName(QStringLiteral("active"));
+        active->setContentsMargins(st.switchPad, 0, st.switchPad, 0);
+        rowOf(row)->addWidget(active);
+    }
+    return row;
+}
+
+QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &view)
+{
+    const ClientPageStyle &st = pageStyle();
+    if (tabKey == u"contact") {
+        auto *box = pageStack(0, st.tabBody);
+        stackOf(box)->addWidget(missingView(app.hasPermission(QStringLiteral("clients.edit")) ? QStringLiteral("MClientForm")
+                                                                                        : QStringLiteral("MClientDetails")));
+        return box;
+    }
+    if (tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks") {
+        const QList<Rental> leases = rents();
+        const QList<RentalDraft> waiting = rentDrafts();
+        auto *box = pageStack(0);
+        if (!waiting.isEmpty() && (tabKey == u"rent" || (tabKey == u"lease" && leases.isEmpty()))) {
+            auto *draftsBox = pageStack(12, QMargins(44, 24, 44, leases.isEmpty() ? 36 : 0));
+            for (const RentalDraft &d : waiting) {
+                QWidget *v = missingView(u"MRentalDraftBox " + d.id);
+                v->setObjectName(u"draft:" + d.id);
+                stackOf(draftsBox)->addWidget(v);
+            }
+            stackOf(box)->addWidget(draftsBox);
+        }
+        if (!leases.isEmpty()) {
+            auto *pane = pageStack(0, st.tabBody);
+            stackOf(pane)->addWidget(missingView(QStringLiteral("MRentalPane")));
+            stackOf(box)->addWidget(pane);
+        } else if (waiting.isEmpty()) {
+            auto *loading = pageStack(0, QMargins(44, 44, 44, 44));
+            stackOf(loading)->addWidget(new MLoading);
+            stackOf(box)->addWidget(loading);
+        }
+        return box;
+    }
+    if (tabKey == u"notes") {
+        // One editor for the page's life, moved into each redrawn card, so typing
+        // keeps its text, cursor and focus while the saves come back.
+        auto *box = pageStack(12, QMargins(44, 32, 44, 40));
+        if (!notesPane) {
+            notesPane = pageStack(12);
+            notesEdit = new QPlainTextEdit;
+            notesEdit->setObjectName(QStringLiteral("notes"));
+            notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
+            notesEdit->setMinimumHeight(st.notesHeight);
+            connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { m->editNotes(notesEdit->toPlainText()); });
+            notesNoteText = pageLabel(QString(), Type::caption, W::c().muted);
+            stackOf(notesPane)->addWidget(notesEdit);
+            stackOf(notesPane)->addWidget(notesNoteText);
+        }
+        notesNoteText->setText(m->notesNote().value_or(QString()));
+        stackOf(box)->addWidget(notesPane);
+        notesPane->show();
+        return box;
+    }
+    if (tabKey == u"overview") {
+        auto *box = pageStack(0, QMargins(44, 36, 44, 42));
+        stackOf(box)->addWidget(missingView(QStringLiteral("MClientOverview")));
+        return box;
+    }
+    Q_UNUSED(c);
+    return buildFigures(view);
+}
+
+QWidget *MClientPage::buildFigures(const ClientDocsView &view)
+{
+    const ClientPageStyle &st = pageStyle();
+    auto *box = pageStack(0);
+    auto *row = pageRow(st.figuresGap, st.figures);
+    rowOf(row)->setAlignment(Qt::AlignTop);
+    rowOf(row)->addWidget(statBox(QStringLiteral("סה״כ הכנסות"), view.income), 0, Qt::AlignTop);
+    if (!patur())
+        rowOf(row)->addWidget(statBox(QStringLiteral("סה״כ תקבולים"), view.received), 0, Qt::AlignTop);
+    const Decimal tiny = *Decimal::strict(QLatin1StringView("0.005"));
+    const Decimal diffAbs = view.diff < Decimal() ? Decimal() - view.diff : view.diff;
+    if (diffAbs < tiny) {
+        rowOf(row)->addWidget(statBox(QStringLiteral("חיובים פתוחים"), view.open), 0, Qt::AlignTop);
+    } else {
+        auto *pair = pageStack(6);
+        stackOf(pair)->addWidget(statBox(QStringLiteral("יתרה חשבונאית פתוחה"), view.open));
+        auto *general = pageRow(2);
+        rowOf(general)->addWidget(pageLabel(QStringLiteral("יתרה כללית"), st.general, W::c().sub));
+        auto *info = new MInfoButton(QStringLiteral("מה זו יתרה כללית"));
+        auto *text = pageLabel(QStringLiteral("החשבוניות הפתוחות, פחות כסף שהתקבל בקבלות שלא הופקו על חשבונית. במינוס: הלקוח שילם יותר ממה שפתוח."),
+                           st.info, W::c().ink);
+        text->setMaxLines(0);
+        info->setContent(text);
+        rowOf(general)->addWidget(info);
+        auto *value = pageLabel(money(view.open - view.diff, u"ILS"), st.generalValue, W::c().ink, true);
+        value->setObjectName(QStringLiteral("general"));
+        rowOf(general)->addWidget(value);
+        rowOf(general)->addStretch();
+        stackOf(pair)->addWidget(general);
+        rowOf(row)->addWidget(pair, 0, Qt::AlignTop);
+    }
+    rowOf(row)->addStretch();
+    stackOf(box)->addWidget(row);
+    const Decimal openAbs = view.open < Decimal() ? Decimal() - view.open : view.open;
+    if (!(openAbs < tiny) && app.hasPermission(QStringLiteral("documents.send"))) {
+        auto *send = new MBtn(QStringLiteral("שליחת מצב חשבון"), MBtnKind::ghost, [this] {
+            statementOpen = true;
+            schedule();
+        });
+        send->setObjectName(QStringLiteral("statement"));
+        send->setSmall(true);
+        send->setIcon(Icons::Send());
+        auto *line = pageRow(0, QMargins(46, 0, 0, 14));
+        rowOf(line)->addWidget(send);
+        rowOf(line)->addStretch();
+        stackOf(box)->addWidget(line);
+    }
+    return box;
+}
+
+QWidget *MClientPage::buildList(const ClientDocsView &view)
+{
+    const ClientPageStyle &st = pageStyle();
+    auto *list = pageStack(0);
+    list->setObjectName(QStringLiteral("docslist"));
+    if (!m->docs())
+        return list;
+    if (view.allDocs.isEmpty()) {
+        auto *none = pageLabel(QStringLiteral("אין עדיין מסמכים ללקוח הזה."), st.empty, W::c().ink);
+        none->setObjectName(QStringLiteral("nodocs"));
+        auto *pad = pageStack(0, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
+        stackOf(pad)->addWidget(none);
+        stackOf(list)->addWidget(pad);
+        return list;
+    }
+    QList<Doc> pickable;
+    for (const Doc &d : view.listDocs) {
+        if (d.status != u"draft")
+            pickable.append(d);
+    }
+    const auto boxState = [](PickLevel level) {
+        return level == PickLevel::on ? MPickState::on : level == PickLevel::some ? MPickState::some : MPickState::off;
+    };
+    const auto draftsSwitch = [this]() {
+        auto *row = pageRow(10);
+        rowOf(row)->addWidget(pageLabel(QStringLiteral("הצגת טיוטות"), pageStyle().draftsLabel, W::c().sub));
+        auto *sw = new MSwitch(drafts);
+        sw->setObjectName(QStringLiteral("drafts"));
+        connect(sw, &MSwitch::onChanged, this, &MClientPage::setShowDrafts);
+        rowOf(row)->addWidget(sw);
+        return row;
+    };
+
+    // The head row: the pick box of everything listed, then the column heads.
+    auto *headRow = pageRow(0, QMargins(st.monthPad, 0, st.monthPad, 0));
+    headRow->setFixedHeight(st.headRow);
+    auto *all = new MPickBox(boxState(pickLevel(pickable, picks)));
+    all->setObjectName(QStringLiteral("pickall"));
+    all->setDisabled(pickable.isEmpty());
+    all->setAction([this, pickable] { pickGroup(pickable); });
+    rowOf(headRow)->addWidget(all);
+    const auto th = [&](const QString &title, Col col, int width) {
+        auto *t = pageLabel(title, st.th, W::c().muted);
+        t->setContentsMargins(st.thPad, 0, st.thPad, 0);
+        rowOf(headRow)->addWidget(cdFrame(t, col, width), col == Col::description ? 1 : 0);
+    };
+    th(QString(), Col::fixed, 77);
+    th(QStringLiteral("מספר"), Col::fixed, 117);
+    th(QStringLiteral("תאריך"), Col::fixed, 167);
+    th(QStringLiteral("סוג המסמך"), Col::fixed, 148);
+    th(QStringLiteral("תיאור"), Col::description, 0);
+    th(QStringLiteral("סכום"), Col::amount, 0);
+    stackOf(list)->addWidget(headRow);
+
+    if (view.listDocs.isEmpty()) {
+        auto *only = pageRow(22, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
+        auto *text = pageLabel(QStringLiteral("ללקוח הזה יש רק טיוטות"), st.onlyDrafts, W::c().muted);
+        text->setObjectName(QStringLiteral("onlydrafts"));
+        rowOf(only)->addWidget(text);
+        rowOf(only)->addStretch();
+        rowOf(only)->addWidget(draftsSwitch());
+        stackOf(list)->addWidget(only);
+        return list;
+    }
+    const QString today = todayText();
+    const LocalDate now = israelToday();
+    const Decimal tiny = *Decimal::strict(QLatin1StringView("0.005"));
+    for (int g = 0; g < view.groups.size(); ++g) {
+        const auto &[month, docs] = view.groups[g];
+        QList<Doc> monthPickable;
+        for (const Doc &d : docs) {
+            if (d.status != u"draft")
+                monthPickable.append(d);
+        }
+        auto *head = pageRow(st.monthGap, QMargins(st.monthPad, g == 0 ? st.monthTopFirst : st.monthTop, st.monthPad,
+                                                st.monthBottom));
+        head->setObjectName(u"month:" + month);
+        auto *title = pageRow(6);
+        if (!monthPickable.isEmpty()) {
+            auto *box = new MPickBox(boxState(pickLevel(monthPickable, picks)));
+            box->setObjectName(u"pickmonth:" + month);
+            box->setAction([this, monthPickable] { pickGroup(monthPickable); });
+            rowOf(title)->addWidget(box);
+        }
+        const auto ym = YearMonth::parseOrNull(month);
+        rowOf(title)->addWidget(pageLabel(ym ? I18n::t(monthLabel(*ym)) : QString(), st.monthTitle, W::c().muted, true));
+        rowOf(title)->addWidget(pageLabel(u'(' + QString::number(docs.size()) + u')', st.monthCount, W::c().muted, true));
+        rowOf(head)->addWidget(title);
+        rowOf(head)->addStretch(1);
+        const auto got = view.receivedByMonth.constFind(month);
+        if (got != view.receivedByMonth.cend() && tiny < *got) {
+            auto *sum = pageRow(0);
+            sum->setObjectName(u"got:" + month);
+            rowOf(sum)->addWidget(pageLabel(I18n::t(QStringLiteral("סה״כ התקבל:")) + u' ', st.got, W::c().muted, true));
+            rowOf(sum)->addWidget(pageLabel(money0(*got, u"ILS"), st.gotValue, W::c().ink, true));
+            rowOf(head)->addWidget(sum);
+        }
+        if (g == 0 && view.hasDrafts)
+            rowOf(head)->addWidget(draftsSwitch());
+        stackOf(list)->addWidget(head);
+
+        auto *rows = new PageRounded(st.rowsFill, st.monthRadius);
+        auto *rowsBox = new QVBoxLayout(rows);
+        rowsBox->setContentsMargins(0, 0, 0, 0);
+        rowsBox->setSpacing(0);
+        for (const Doc &d : docs) {
+            auto *row = pageRow(0, QMargins(st.monthPad, 0, st.monthPad, 0));
+            row->setObjectName(u"row:" + d.id);
+            row->setFixedHeight(st.rowHeight);
+            if (d.status != u"draft") {
+                auto *box = new MPickBox(picks.contains(d.id) ? MPickState::on : MPickState::off);
+                box->setObjectName(u"pick:" + d.id);
+                const Doc doc = d;
+                box->setAction([this, doc] {
+                    pickOne(doc, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+                });
+                rowOf(row)->addWidget(box);
+            } else {
+                auto *gap = new QWidget;
+                gap->setFixedWidth(all->sizeHint().width());
+                rowOf(row)->addWidget(gap);
+            }
+            const StatusLabel status = statusOf(d, now);
+            auto *pillBox = pageRow(0, QMargins(10, 0, 10, 0));
+            rowOf(pillBox)->addWidget(new MPill(status.text, status.tone));
+            rowOf(pillBox)->addStretch();
+            rowOf(row)->addWidget(cdFrame(pillBox, Col::fixed, 77));
+            const auto cell = [&](const QString &text, Col col, int width, const Type::Face &face, const Color &ink) {
+                auto *t = pageLabel(text, face, ink, true);
+                t->setContentsMargins(st.thPad, 0, st.thPad, 0);
+                rowOf(row)->addWidget(cdFrame(t, col, width), col == Col::description ? 1 : 0);
+                return t;
+            };
+            cell(pageNumberCell(d), Col::fixed, 117, st.cell, W::c().ink);
+            const QString when = d.status == u"draft" ? d.editedOn.value_or(docDateKey(d, today)).left(10)
+                                                       : d.issueDate.value_or(today);
+            cell(clientDateText(when), Col::fixed, 167, st.cell, W::c().sub);
+            cell(I18n::t(d.typeName), Col::fixed, 148, st.cell, W::c().sub);
+            QString description = d.title;
+            if (description.isEmpty() && !d.items.isEmpty())
+                description = d.items.first();
+            cell(description, Col::description, 0, st.cell, W::c().ink);
+            auto *amount = cell(money(shownTotal(d), d.currency), Col::amount, 0, st.amount, W::c().ink);
+            amount->setAlign(MText::Align::Trailing);
+            rowsBox->addWidget(row);
+        }
+        stackOf(list)->addWidget(rows);
+    }
+    return list;
+}
+
+// ---- Pick bar ----
+
+std::optional<QString> MClientPage::pickBarText() const
+{
+    if (progress)
+        return I18n::t(QStringLiteral("מכינים את הקובץ… {0} מתוך {1}"),
+                       {QString::number(progress->first), QString::number(progress->second)});
+    if (credit)
+        return I18n::t(QStringLiteral("פותחים חשבונית זיכוי…"));
+    const QList<Doc> docs = pickedDocs();
+    if (docs.isEmpty())
+        return std::nullopt;
+    if (docs.size() == 1)
+        return I18n::t(QStringLiteral("נבחר מסמך אחד"));
+    return I18n::t(QStringLiteral("נבחרו {0} מסמכים"), {QString::number(docs.size())});
+}
+
+QStringList MClientPage::pickBarButtons() const
+{
+    QStringList out;
+    if (!bar)
+        return out;
+    for (auto *b : bar->findChildren<MPickBarButton *>())
+        out.append(b->title() + u':' + QString::number(int(b->kind())));
+    return out;
+}
+
+void MClientPage::buildPickBar()
+{
+    Kit::dispose(bar);
+    bar = nullptr;
+    const std::optional<QString> text = pickBarText();
+    if (!text || tabKey != u"docs" || !shownClient())
+        return;
+    bar = new MPickBar(*text, this);
+    if (!progress && !credit) {
+        const QList<Doc> docs = pickedDocs();
+        const PickOffer offer =
+            pickOffer(docs, app.me() ? app.me()->permissions : QSet<QString>(), patur());
+        const auto button = [this](const QString &title, MPickBarButton::Kind kind, std::function<void()> run) {
+            auto *b = new MPickBarButton(title, kind);
+            b->setAction(std::move(run));
+            bar->addButton(b);
+        };
+        if (offer.linkText) {
+            button(*offer.linkText, MPickBarButton::Kind::go, [this, docs] {
+                QStringList ids;
+                for (const Doc &d : docs)
+                    ids.append(d.id);
+                linkIds = ids;
+                schedule();
+            });
+        }
+        if (offer.receiptDocs) {
+            const QList<Doc> invoices = *offer.receiptDocs;
+            button(QStringLiteral("קבלה"), MPickBarButton::Kind::go, [this, invoices] { receiptFor(invoices); });
+        }
+        if (offer.creditOk) {
+            button(QStringLiteral("זיכוי"), MPickBarButton::Kind::go, [this, docs] {
+                if (!credit)
+                    creditFor(docs);
+            });
+        }
+        if (offer.download) {
+            button(QStringLiteral("הורדה"), offer.anyOffer() ? MPickBarButton::Kind::plain : MPickBarButton::Kind::go,
+                   [this, docs] { download(docs); });
+        }
+        button(QStringLiteral("ביטול הבחירה"), MPickBarButton::Kind::quiet, [this] { clearPicks(); });
+    }
+    bar->show();
+    placePickBar();
+}
+
+void MClientPage::placePickBar()
+{
+    if (!bar)
+        return;
+    bar->adjustSize();
+    const QSize size = bar->sizeHint();
+    bar->setGeometry((width() - size.width()) / 2, height() - pageStyle().pickBarBottom - size.height(), size.width(),
+                     size.height());
+    bar->raise();
+}
+
+void MClientPage::placeSheets()
+{
+    // The link and statement sheets come with their own subsystems; until then
+    // each names itself, and closing it clears the page's state.
+    if (linkIds && !linkSheet) {
+        linkSheet = missingSheet(QStringLiteral("קישור מסמכים"), QStringLiteral("MLinkSheet"), [this] {
+            linkIds.reset();
+            Kit::dispose(linkSheet);
+            schedule();
+        }, this);
+    }
+    if (statementOpen && shownClient() && !statementSheet) {
+        statementSheet = missingSheet(QStringLiteral("מצב חשבון ללקוח"), QStringLiteral("MStatementSheet"), [this] {
+            statementOpen = false;
+            Kit::dispose(statementSheet);
+            schedule();
+        }, this);
+    }
+}
+
+void MClientPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePickBar();
+}
+
+// ---- Bulk actions ----
+
+namespace {
+
+Task<void> receiptTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs, QString clientId)
+{
+    BixolApi &api = app->apiClient();
+    try {
+        auto asking = api.clientLastPayment(clientId);
+        const std::optional<QString> last = co_await std::move(asking);
+        const Doc &first = docs.first();
+        Decimal sum;
+        for (const Doc &d : docs)
+            sum += openAmountOf(d);
+        const QString method = last && app->catalog() && app->catalog()->method(*last) ? *last : QStringLiteral("transfer");
+        QList<Json> ids;
+        for (const Doc &d : docs)
+            ids.append(Json::str(d.id));
+        const LocalDate today = israelToday();
+        const QString paid = pad0(today.year(), 4) + u'-' + pad0(today.monthValue(), 2) + u'-' + pad0(today.dayOfMonth(), 2);
+        const JObj payment = obj({{"methodKey", method}, {"amount", sum}, {"paidDate", paid}});
+        const JObj body = obj({{"type", QStringLiteral("receipt")},
+                               {"clientId", clientId},
+                               {"currency", first.currency},
+                               {"currencyRate", first.currencyRate.toString()},
+                               {"lang", first.lang},
+                               {"title", receiptManyTitle(docs)},
+                               {"receiptOf", JArr(ids)},
+                               {"payments", JArr(QList<Json>{payment})}});
+        auto creating = api.createDocument(body);
+        const QString draft = co_await std::move(creating);
+        app->setRevision(app->revision() + 1);
+        if (!page)
+            co_return;
+        page->clearPicks();
+        page->router().go(MScreen::of(MScreen::Kind::editor, draft));
+    } catch (const ApiException &e) {
+        app->toast(e.message);
+    }
+}
+
+Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs)
+{
+    QStringList ids;
+    for (const Doc &d : docs)
+        ids.append(d.id);
+    try {
+        auto asking = app->apiClient().creditDraft(ids);
+        const QString draft = co_await std::move(asking);
+        if (page) {
+            page->clearPicks();
+            page->router().go(MScreen::of(MScreen::Kind::editor, draft));
+        }
+    } catch (const ApiException &e) {
+        app->toast(e.message);
+    }
+    if (page)
+        page->setCrediting(false);
+}
+
+Task<void> downloadTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs, QString folder)
+{
+    int saved = 0;
+    for (int i = 0; i < docs.size(); ++i) {
+        if (page)
+            page->setSaving(std::pair<int, int>(i, int(docs.size())));
+        const Doc d = docs[i];
+        try {
+            auto fetching = app->apiClient().documentPdf(d, false);
+            const DocPdf pdf = co_await std::move(fetching);
+            if (MacFiles::writeAtomically(pdf.bytes, QDir(folder).filePath(pdf.name)))
+                ++saved;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Skipped; the count tells the user.
+        }
+    }
+    if (saved == docs.size())
+        app->toast(I18n::t(QStringLiteral("{0} מסמכים נשמרו"), {QString::number(saved)}));
+    else
+        app->toast(I18n::t(QStringLiteral("נשמרו {0} מתוך {1} מסמכים"),
+                           {QString::number(saved), QString::number(docs.size())}));
+    if (page)
+        page->setSaving(std::nullopt);
+}
+
+} // namespace
+
+void MClientPage::receiptFor(QList<Doc> docs)
+{
+    if (docs.isEmpty())
+        return;
+    const QPointer<MClientPage> self(this);
+    AppModel *model = &app;
+    const QString cid = id;
+    tasks.start([self, model, docs, cid] { return receiptTask(self, model, docs, cid); });
+}
+
+void MClientPage::creditFor(QList<Doc> docs)
+{
+    if (credit || docs.isEmpty())
+        return;
+    setCrediting(true);
+    const QPointer<MClientPage> self(this);
+    AppModel *model = &app;
+    tasks.start([self, model, docs] { return creditTask(self, model, docs); });
+}
+
+void MClientPage::download(QList<Doc> docs)
+{
+    docs.removeIf([](const Doc &d) { return d.status != u"issued" && d.status != u"cancelled"; });
+    if (docs.isEmpty())
+        return;
+    const QString folder = folderPicker()();
+    if (folder.isEmpty())
+        return;
+    const QPointer<MClientPage> self(this);
+    AppModel *model = &app;
+    tasks.start([self, model, docs, folder] { return downloadTask(self, model, docs, folder); });
+}
+
+void MClientPage::setSaving(std::optional<std::pair<int, int>> value)
+{
+    progress = value;
+    schedule();
+}
+
+void MClientPage::setCrediting(bool value)
+{
+    credit = value;
+    schedule();
+}
+
+// ---- Switches ----
+
+namespace {
+
+Task<void> activeTask(QPointer<MClientPage> page, AppModel *app, QString clientId, bool on)
+{
+    try {
+        if (on) {
+            auto call = app->apiClient().activateClient(clientId);
+            co_await std::move(call);
+        } else {
+            auto call = app->apiClient().archiveClient(clientId);
+            co_await std::move(call);
+        }
+        app->setRevision(app->revision() + 1);
+        app->toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
+        if (page)
+            page->activeDone(true, std::nullopt);
+    } catch (const ApiException &e) {
+        if (page)
+            page->activeDone(false, I18n::t(QStringLiteral("השינוי לא נשמר:")) + u' ' + e.message);
+    } catch (...) {
+        if (page)
+            page->activeDone(false, std::nullopt);
+    }
+}
+
+Task<void> tenantTask(QPointer<MClientPage> page, AppModel *app, QString clientId, bool on, QList<RentalDraft> waiting)
+{
+    MRentalStore &store = MRentalStore::shared();
+    try {
+        if (on) {
+            auto call = app->apiClient().makeTenant(clientId);
+            const RentalSaved saved = co_await std::move(call);
+            if (saved.draft) {
+                QList<RentalDraft> list{*saved.draft};
+                for (const RentalDraft &d : store.knownDrafts.value_or(QList<RentalDraft>())) {
+                    if (d.clientId != saved.draft->clientId)
+                        list.append(d);
+                }
+                store.knownDrafts = list;
+            }
+            if (saved.rental)
+                store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
+        } else {
+            for (const RentalDraft &d : waiting) {
+                auto call = app->apiClient().deleteRentalDraft(d.id);
+                co_await std::move(call);
+            }
+            if (store.knownDrafts)
+                store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == clientId; });
+        }
+        app->rentals().setRentals(std::nullopt);
+        app->rentals().loadRentals(true);
+        app->toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
+        if (page)
+            page->tenantDone(true, on);
+    } catch (const ApiException &e) {
+        app->toast(e.message);
+        if (page)
+            page->tenantDone(false, on);
+    } catch (...) {
+        if (page)
+            page->tenantDone(false, on);
+    }
+}
+
+} // namespace
+
+void MClientPage::setActive(const Client &c, bool on)
+{
+    if (activeRunning || on == activeShown()) {
+        schedule(); // puts a switch flipped by hand back
+        return;
+    }
+    activeError.reset();
+    activePending = on;
+    activeRunning = true;
+    schedule();
+    const QPointer<MClientPage> self(this);
+    AppModel *model = &app;
+    const QString cid = c.id;
+    // Not tied to the page: the change runs to its end when the page goes.
+    Async::spawn([self, model, cid, on] { return activeTask(self, model, cid, on); });
+}
+
+void MClientPage::activeDone(bool ok, std::optional<QString> error)
+{
+    activeRunning = false;
+    if (ok) {
+        m->load();
+    } else {
+        activePending.reset();
+        activeError = std::move(error);
+    }
+    schedule();
+}
+
+void MClientPage::setTenant(const Client &c, bool on)
+{
+    if (tenantRunning) {
+        schedule();
+        return;
+    }
+    tenantPending = on;
+    tenantRunning = true;
+    schedule();
+    const QPointer<MClientPage> self(this);
+    AppModel *model = &app;
+    const QString cid = c.id;
+    const QList<RentalDraft> waiting = rentDrafts();
+    Async::spawn([self, model, cid, on, waiting] { return tenantTask(self, model, cid, on, waiting); });
+}
+
+void MClientPage::tenantDone(bool ok, bool on)
+{
+    if (ok) {
+        if (on)
+            tabKey = QStringLiteral("rent");
+        else if (tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks")
+            tabKey = QStringLiteral("docs");
+    }
+    tenantRunning = false;
+    tenantPending.reset();
+    schedule();
+}

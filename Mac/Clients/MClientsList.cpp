@@ -1,0 +1,534 @@
+#include "Mac/Clients/MClientsList.h"
+
+#include "Core/Clock.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsFigures.h"
+#include "Core/ui/clients/ClientsListLogic.h"
+#include "Core/ui/editor/WizardLogic.h"
+#include "Mac/Clients/ClientRowActions.h"
+#include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/MDeskBar.h"
+#include "Mac/Desk/MDeskEmpty.h"
+#include "Mac/Desk/MDeskKVBox.h"
+#include "Mac/Desk/MDeskList.h"
+#include "Mac/Desk/MDeskSearch.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/Desk/MDeskToggle.h"
+#include "Mac/DeskTable/MDeskChip.h"
+#include "Mac/DeskTable/MDeskKV.h"
+#include "Mac/DeskTable/MDeskPanel.h"
+#include "Mac/DeskTable/MDeskPanelBtn.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/DeskInfo.h"
+#include "Mac/Shell/DeskTitle.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QCollator>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainterPath>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+// Sizes of the list's own parts.
+struct ClientsListStyle
+{
+    qreal badge = 20;        // the badge in a name cell
+    qreal badgeGap = 8;      // between the badge, the name and the chip
+    qreal panelBadge = 38;   // the badge in the panel's head
+    int panelHeadGap = 10;
+    int panelLinesGap = 2;
+    int panelButtonsGap = 8;
+    qreal taxIdWidth = 110;
+    qreal lastWidth = 196;
+    qreal joinedWidth = 116;
+    qreal joinedMin = 98;
+    qreal balWidth = 116;
+    Type::Face count = Type::deskSmall;
+    Type::Face panelHint = Type::deskBody;
+    Type::Face panelName = Type::deskTitle;
+    Type::Face panelState = Type::deskControl;
+    Type::Face balLabel = Type::deskSmall;
+    Type::Face balValue{22, Type::BOLD};
+    Type::Face manyTitle = Type::deskHead;
+};
+
+const ClientsListStyle &listStyle()
+{
+    static const ClientsListStyle s;
+    return s;
+}
+
+bool logoWaiting(const std::optional<QList<Client>> &clients)
+{
+    if (!clients)
+        return false;
+    for (const Client &c : *clients) {
+        if (c.logoState.isEmpty() || c.logoState == u"pending")
+            return true;
+    }
+    return false;
+}
+
+// Reads the clients again every 12 s while a logo is being looked for.
+Task<void> listLogoReads(QPointer<MClientsList> list)
+{
+    for (int i = 0; i < MClientsList::LOGO_READS; ++i) {
+        co_await Async::sleep(std::chrono::milliseconds(MClientsList::LOGO_WAIT_MS));
+        if (!list || Async::isCancelled())
+            co_return;
+        list->model().load();
+    }
+}
+
+MText *listText(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
+{
+    auto *t = new MText(source);
+    t->setFont(face);
+    t->setColor(color);
+    t->setVerbatim(verbatim);
+    return t;
+}
+
+QString listLastNumber(const ClientStats::Last &d)
+{
+    if (d.numberText && !d.numberText->isEmpty())
+        return *d.numberText;
+    if (d.number)
+        return QString::number(*d.number);
+    return I18n::t(QStringLiteral("טיוטה"));
+}
+
+const QCollator &listHebrewNames()
+{
+    static const QCollator collator{QLocale(QStringLiteral("he"))};
+    return collator;
+}
+
+} // namespace
+
+MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)), fig(new ClientsFigures(app, this)),
+      desk(new MDeskList(this)),
+      searchBox(new MDeskSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"), desk)),
+      toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, desk)),
+      count(listText(QString(), listStyle().count, W::c().muted, true))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(desk);
+    MDeskBar *bar = desk->bar();
+    bar->addWidget(searchBox);
+    bar->addWidget(toggle);
+    bar->addStretch();
+    bar->addWidget(count);
+    if (app.hasPermission(QStringLiteral("clients.edit"))) {
+        newBtn = new MDeskSmallBtn(QStringLiteral("לקוח חדש"), Icons::Plus(), true, false, [this] { openNewClient(); });
+        newBtn->setObjectName(QStringLiteral("newclient"));
+        bar->addWidget(newBtn);
+    }
+    bar->addWidget(new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false,
+                                     [this] { exportCsv(); }));
+    DeskTitle::apply(this, router, QStringLiteral("לקוחות"));
+
+    connect(searchBox, &MDeskSearch::textChanged, this, &MClientsList::setQuery);
+    connect(toggle, &MDeskToggle::onChanged, this, &MClientsList::setInactive);
+    connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
+    connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
+    connect(fig, &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
+    connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
+    redraw();
+    // The list and the figures are read once the screen is up; the list is read
+    // again on every change of the business's data, the documents are not.
+    QTimer::singleShot(0, this, [this] {
+        cm->load();
+        fig->load();
+    });
+}
+
+MClientsList::~MClientsList()
+{
+    tasks.release();
+}
+
+void MClientsList::setQuery(const QString &query)
+{
+    if (query == search)
+        return;
+    search = query;
+    if (searchBox->text() != query)
+        searchBox->setText(query);
+    redraw();
+}
+
+void MClientsList::setInactive(bool on)
+{
+    if (on == withInactive)
+        return;
+    withInactive = on;
+    toggle->setOn(on);
+    redraw();
+}
+
+void MClientsList::setSel(const QSet<QString> &sel)
+{
+    if (sel == picks)
+        return;
+    picks = sel;
+    if (table && table->sel() != sel)
+        table->setSel(sel);
+    redraw();
+}
+
+QList<Client> MClientsList::shown() const
+{
+    if (!cm->clients())
+        return {};
+    return shownClients(*cm->clients(), search, withInactive);
+}
+
+QList<Client> MClientsList::pickedClients() const
+{
+    QList<Client> out;
+    for (const Client &c : shown()) {
+        if (picks.contains(c.id))
+            out.append(c);
+    }
+    return out;
+}
+
+QWidget *MClientsList::content() const
+{
+    return desk->table();
+}
+
+QString MClientsList::balanceText(const Decimal &balance, bool complete)
+{
+    if (balance == Decimal())
+        return complete ? I18n::t(QStringLiteral("מאוזן")) : QString();
+    return money(balance, u"ILS");
+}
+
+std::optional<QString> MClientsList::lastOf(const QString &clientId) const
+{
+    const auto at = fig->stats().last.constFind(clientId);
+    if (at == fig->stats().last.cend())
+        return std::nullopt;
+    return at->id;
+}
+
+void MClientsList::exportCsv()
+{
+    const QList<Client> all = cm->clients().value_or(QList<Client>());
+    MacFiles::save(clientsCsv(exportedClients(all, search, withInactive)), QStringLiteral("clients.csv"));
+}
+
+MSheet *MClientsList::newClientSheet() const
+{
+    return sheet;
+}
+
+void MClientsList::openNewClient()
+{
+    if (sheet)
+        return;
+    // The new-client sheet comes with the client card; until then it names itself.
+    sheet = missingSheet(QStringLiteral("לקוח חדש"), QStringLiteral("MNewClientSheet"), [this] {
+        Kit::dispose(sheet);
+    }, this);
+}
+
+QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()> stats, std::function<bool()> complete)
+{
+    const ClientsListStyle &st = listStyle();
+    const auto soft = [](bool selected) -> std::optional<Color> {
+        if (selected)
+            return std::nullopt;
+        return W::c().sub;
+    };
+    QList<DeskCol<Client>> cols;
+    cols.append({QStringLiteral("name"), QStringLiteral("לקוח"), std::nullopt, false,
+                 [](const Client &a, const Client &b) { return listHebrewNames().compare(a.name, b.name) < 0; },
+                 std::nullopt, [st](const Client &c, bool) {
+                     DeskCell cell;
+                     cell.text = c.name;
+                     cell.paint = [c, st](QPainter &p, const QRectF &box, const DeskCellState &state) {
+                         const qreal y = box.center().y() - st.badge / 2;
+                         const QRectF badge = Kit::mirrored(QRectF(0, 0, st.badge, st.badge), box.width(), state.rtl)
+                                                  .translated(box.left(), y);
+                         MClientBadge::paint(p, badge, c);
+                         const QFont font = Kit::font(Type::deskBody);
+                         const qreal chipW = clientInactive(c) ? MDeskChip::sizeFor(QStringLiteral("לא פעיל")).width() : 0;
+                         const qreal nameX = st.badge + st.badgeGap;
+                         const qreal room = std::max<qreal>(0, box.width() - nameX - (chipW > 0 ? chipW + st.badgeGap : 0));
+                         const QString name = Kit::elide(c.name, font, room);
+                         const qreal nameW = std::min(room, Kit::textWidth(name, font));
+                         p.setFont(font);
+                         p.setPen(state.ink);
+                         const QRectF nameBox =
+                             Kit::mirrored(QRectF(nameX, 0, nameW, box.height()), box.width(), state.rtl).translated(box.topLeft());
+                         p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeading, name);
+                         if (chipW > 0) {
+                             const QRectF chipBox = Kit::mirrored(QRectF(nameX + nameW + st.badgeGap, 0, chipW, box.height()),
+                                                                  box.width(), state.rtl)
+                                                        .translated(box.topLeft());
+                             MDeskChip::paint(p, chipBox, QStringLiteral("לא פעיל"), Tone::plain, state.rtl);
+                         }
+                     };
+                     return cell;
+                 }});
+    cols.append({QStringLiteral("taxid"), QStringLiteral("מספר עוסק"), st.taxIdWidth, false,
+                 [](const Client &a, const Client &b) { return a.taxId < b.taxId; }, std::nullopt,
+                 [soft](const Client &c, bool selected) {
+                     return DeskCell(c.taxId, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("last"), QStringLiteral("מסמך אחרון"), st.lastWidth, false,
+                 [stats](const Client &a, const Client &b) {
+                     const auto &last = stats().last;
+                     const auto dateOf = [&last](const QString &id) {
+                         const auto at = last.constFind(id);
+                         return at == last.cend() ? QString() : at->issueDate;
+                     };
+                     return dateOf(a.id) < dateOf(b.id);
+                 },
+                 std::nullopt, [stats, soft](const Client &c, bool selected) {
+                     const auto at = stats().last.constFind(c.id);
+                     QString shown;
+                     if (at != stats().last.cend())
+                         shown = I18n::t(at->typeName) + QStringLiteral(" · ") + clientDateText(at->issueDate);
+                     return DeskCell(shown, soft(selected));
+                 }});
+    cols.append({QStringLiteral("joined"), QStringLiteral("תאריך הצטרפות"), st.joinedWidth, false,
+                 [stats](const Client &a, const Client &b) {
+                     return stats().first.value(a.id) < stats().first.value(b.id);
+                 },
+                 st.joinedMin, [stats, soft](const Client &c, bool selected) {
+                     const auto at = stats().first.constFind(c.id);
+                     const QString shown = at == stats().first.cend() ? QString() : clientDateText(*at);
+                     return DeskCell(shown, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("bal"), QStringLiteral("יתרה"), st.balWidth, true,
+                 [stats](const Client &a, const Client &b) {
+                     return stats().balanceOf(a.id) < stats().balanceOf(b.id);
+                 },
+                 std::nullopt, [stats, complete](const Client &c, bool selected) {
+                     const Decimal bal = stats().balanceOf(c.id);
+                     const std::optional<Color> ink =
+                         bal == Decimal() && !selected ? std::optional<Color>(W::c().muted) : std::nullopt;
+                     return DeskCell(balanceText(bal, complete()), ink, Type::deskBody.px,
+                                     Type::deskBody.weight, true);
+                 }});
+    return cols;
+}
+
+MDeskTable *MClientsList::makeTable()
+{
+    auto *t = new MDeskTable(QStringLiteral("clients"));
+    const ClientsFigures *figures = fig;
+    const QList<DeskCol<Client>> cols =
+        columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
+    t->setCols(cols);
+    t->setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
+    t->setOpen<Client>([this](const Client &c, bool newTab) {
+        const MScreen target = MScreen::of(MScreen::Kind::client, c.id);
+        if (newTab)
+            router.newTab(target);
+        else
+            router.go(target);
+    });
+    t->setMenu<Client, RowAct>([this](const QList<Client> &rows) {
+        if (rows.size() != 1)
+            return RowActs();
+        return RowActions::client(rows.first(), router, app, lastOf(rows.first().id));
+    });
+    connect(t, &MDeskTable::selChanged, this, &MClientsList::setSel);
+    return t;
+}
+
+void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &rows)
+{
+    const ClientsListStyle &st = listStyle();
+    const ClientStats &stats = fig->stats();
+    // Refilled only when what it shows changes.
+    QStringList keyParts;
+    for (const Client &c : picked)
+        keyParts.append(c.id + u':' + QString::number(qHash(c)));
+    const QString key = keyParts.join(u',') + u'|' + QString::number(rows.size()) + u'|' +
+                        QString::number(fig->docs().size()) + u'|' + QString::number(fig->complete()) + u'|' +
+                        app.lang();
+    if (key == panelKey)
+        return;
+    panelKey = key;
+    MDeskPanel *panel = desk->panel();
+    panel->clear();
+    if (picked.isEmpty()) {
+        auto *title = listText(QStringLiteral("בחרו לקוח כדי לראות את פרטיו"), st.panelHint, W::c().muted);
+        title->setMaxLines(0);
+        panel->addWidget(title);
+        int owing = 0;
+        Decimal owed;
+        for (const Client &c : rows) {
+            const Decimal b = stats.balanceOf(c.id);
+            if (b > Decimal()) {
+                ++owing;
+                owed += b;
+            }
+        }
+        panel->addWidget(new MDeskKV(QStringLiteral("לקוחות מוצגים"), QString::number(rows.size())));
+        panel->addWidget(new MDeskKV(QStringLiteral("עם יתרת חוב"), QString::number(owing)));
+        panel->addWidget(new MDeskKV(QStringLiteral("סך יתרות החוב"), money(owed, u"ILS")));
+        auto *hint = listText(QStringLiteral("לחיצה כפולה פותחת את כרטיס הלקוח, ולחיצה ימנית מראה מה אפשר לעשות."),
+                          Type::deskSmall, W::c().muted);
+        hint->setMaxLines(0);
+        panel->addWidget(hint);
+        return;
+    }
+    if (picked.size() == 1) {
+        const Client &c = picked.first();
+        auto *head = new QWidget;
+        auto *row = new QHBoxLayout(head);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(st.panelHeadGap);
+        row->addWidget(new MClientBadge(c, st.panelBadge));
+        auto *names = new QVBoxLayout;
+        names->setSpacing(st.panelLinesGap);
+        auto *name = listText(c.name, st.panelName, W::c().ink, true);
+        name->setMaxLines(2);
+        names->addWidget(name);
+        names->addWidget(listText(clientInactive(c) ? QStringLiteral("לא פעיל") : QStringLiteral("לקוח פעיל"), st.panelState,
+                              W::c().muted));
+        row->addLayout(names, 1);
+        panel->addWidget(head);
+
+        const Decimal bal = stats.balanceOf(c.id);
+        auto *balBox = new QWidget;
+        auto *balLines = new QVBoxLayout(balBox);
+        balLines->setContentsMargins(0, 0, 0, 0);
+        balLines->setSpacing(st.panelLinesGap);
+        balLines->addWidget(listText(QStringLiteral("יתרה"), st.balLabel, W::c().muted));
+        const QString value = bal == Decimal() ? (fig->complete() ? I18n::t(QStringLiteral("מאוזן")) : QString())
+                                               : money(bal, u"ILS");
+        balLines->addWidget(listText(value, st.balValue, W::c().ink, true));
+        panel->addWidget(balBox);
+
+        auto *box = new MDeskKVBox;
+        const auto line = [box](const QString &k, const QString &v) {
+            if (!v.isEmpty())
+                box->addWidget(new MDeskKV(k, v));
+        };
+        line(QStringLiteral("מספר עוסק"), c.taxId);
+        line(QStringLiteral("טלפון"), c.phone);
+        line(QStringLiteral("אימייל"), c.email);
+        line(QStringLiteral("עיר"), c.address.city);
+        const auto last = stats.last.constFind(c.id);
+        if (last != stats.last.cend())
+            line(QStringLiteral("מסמך אחרון"), I18n::t(last->typeName) + QStringLiteral(" | ") + listLastNumber(*last));
+        if (const auto first = stats.first.constFind(c.id); first != stats.first.cend())
+            line(QStringLiteral("תאריך הצטרפות"), clientDateText(*first));
+        panel->addWidget(box);
+
+        const QString id = c.id;
+        const QPointer<MRouter> to(&router);
+        panel->addWidget(new MDeskPanelBtn(QStringLiteral("כרטיס הלקוח"), true, false, Icons::Client(), [to, id] {
+            if (to)
+                to->go(MScreen::of(MScreen::Kind::client, id));
+        }));
+        for (const RowAct &act : RowActions::client(c, router, app, lastOf(c.id))) {
+            if (act.id == u"clientedit")
+                continue;
+            panel->addWidget(new MDeskPanelBtn(act.label, false, act.danger, act.icon, act.run));
+        }
+        return;
+    }
+    panel->addWidget(listText(I18n::t(QStringLiteral("נבחרו {0} לקוחות"), {QString::number(picked.size())}),
+                          st.manyTitle, W::c().ink, true));
+    Decimal sum;
+    for (const Client &c : picked)
+        sum += stats.balanceOf(c.id);
+    panel->addWidget(new MDeskKV(QStringLiteral("יתרה"), money(sum, u"ILS")));
+    panel->addWidget(new MDeskPanelBtn(QStringLiteral("ביטול הבחירה"), false, false, std::nullopt,
+                                       [this] { setSel({}); }));
+}
+
+void MClientsList::watchLogos()
+{
+    const bool waiting = logoWaiting(cm->clients());
+    if (logoKey == waiting)
+        return;
+    logoKey = waiting;
+    if (!waiting) {
+        tasks.cancel("logos");
+        return;
+    }
+    const QPointer<MClientsList> self(this);
+    tasks.start("logos", [self] { return listLogoReads(self); });
+}
+
+void MClientsList::redraw()
+{
+    const std::optional<QList<Client>> &all = cm->clients();
+    const QList<Client> rows = shown();
+    const QList<Client> picked = pickedClients();
+    searchBox->setVisible(all.has_value());
+    toggle->setVisible(all.has_value());
+    count->setText(QString::number(rows.size()) + u'/' + QString::number(all ? all->size() : 0));
+    if (!all) {
+        table = nullptr;
+        if (cm->error())
+            desk->setTable(new MError(*cm->error(), [this] { cm->load(); }));
+        else
+            desk->setTable(new MLoading);
+    } else if (rows.isEmpty()) {
+        table = nullptr;
+        desk->setTable(new MDeskEmpty(all->isEmpty() ? QStringLiteral("עוד אין לקוחות")
+                                                     : QStringLiteral("לא נמצאו לקוחות")));
+    } else {
+        if (!table) {
+            table = makeTable();
+            desk->setTable(table);
+        }
+        table->setRows(rows);
+        table->setSel(picks);
+    }
+    if (all)
+        fillPanel(picked, rows);
+    watchLogos();
+
+    // The tab's subtitle, status and actions.
+    const QString newSub = all ? I18n::t(QStringLiteral("{0} לקוחות"), {QString::number(all->size())}) : QString();
+    QString newStatus;
+    if (all) {
+        newStatus = I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())});
+        if (!picked.isEmpty())
+            newStatus += QStringLiteral("  ·  ") + I18n::t(QStringLiteral("נבחרו {0}"), {QString::number(picked.size())});
+    }
+    RowActs acts;
+    if (picked.size() == 1)
+        acts = RowActions::client(picked.first(), router, app, lastOf(picked.first().id));
+    QStringList ids;
+    for (const Client &c : picked)
+        ids.append(c.id);
+    sub = newSub;
+    status = newStatus;
+    if (all) {
+        DeskInfo::apply(this, router, sub, status, acts, ids.join(u','));
+    }
+}

@@ -1,0 +1,7 @@
+#include "Mac/Rentals/MRentalStore.h"
+
+MRentalStore &MRentalStore::shared()
+{
+    static MRentalStore store;
+    return store;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Core/data/models/Rental.h"
+#include "Core/data/models/RentalInput.h"
+
+#include <QList>
+
+#include <optional>
+
+// The last known leases and rental drafts of the business, kept for the screens
+// that show them while the rentals page is being read again (the client page's
+// rental tabs and tenant switch). Main thread only; not observed: readers look at
+// it when they redraw.
+class MRentalStore
+{
+public:
+    static MRentalStore &shared();
+
+    std::optional<QList<Rental>> known;
+    std::optional<QList<RentalDraft>> knownDrafts;
+};

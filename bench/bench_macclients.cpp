@@ -1,0 +1,131 @@
+// The clients list at a large business: 5,000 clients over 10,000 documents. The
+// figures worked out from the documents, the shown list for a typed search, and
+// the first paint of the table with the list's own columns, each within one 16 ms
+// frame; on the offscreen platform.
+#include "Core/UserDefaults.h"
+#include "Core/LocalDate.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/ui/clients/ClientsListLogic.h"
+#include "Mac/Clients/MClientsList.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/RubikFont.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int CLIENTS = 5000;
+constexpr int DOCS = 10000;
+
+const QStringList NAMES = {QStringLiteral("כהן שיווק"), QStringLiteral("לוי ובניו"), QStringLiteral("Acme"),
+                           QStringLiteral("מוסך הצפון"), QStringLiteral("סטודיו תמר"), QStringLiteral("אבו חמיד"),
+                           QStringLiteral("ברק הנדסה"), QStringLiteral("דגן מאפייה")};
+const char *const TYPES[] = {"tax_invoice", "receipt", "tax_receipt", "proforma", "quote", "credit_invoice"};
+const char *const STATUSES[] = {"issued", "issued", "issued", "cancelled", "draft"};
+
+const QList<Client> &clients()
+{
+    static const QList<Client> all = [] {
+        QList<Client> out;
+        out.reserve(CLIENTS);
+        for (int i = 0; i < CLIENTS; ++i) {
+            Client c;
+            c.id = QStringLiteral("c%1").arg(i);
+            c.number = i + 1;
+            c.name = NAMES.at(i % NAMES.size()) + QStringLiteral(" %1").arg((i * 7919) % CLIENTS);
+            c.taxId = QString::number(514000000 + i);
+            c.phone = QStringLiteral("05%1-%2").arg(i % 10).arg(1000000 + i * 37);
+            c.email = QStringLiteral("office%1@example.co.il").arg(i);
+            c.status = i % 11 == 0 ? QStringLiteral("archived") : QString();
+            c.logoState = QStringLiteral("none");
+            out.append(c);
+        }
+        return out;
+    }();
+    return all;
+}
+
+const QList<Doc> &documents()
+{
+    static const QList<Doc> all = [] {
+        QList<Doc> out;
+        out.reserve(DOCS);
+        for (int i = 0; i < DOCS; ++i) {
+            Doc d;
+            d.id = QStringLiteral("d%1").arg(i);
+            d.type = QString::fromLatin1(TYPES[i % std::size(TYPES)]);
+            d.typeName = QStringLiteral("חשבונית מס");
+            d.status = QString::fromLatin1(STATUSES[i % std::size(STATUSES)]);
+            d.clientId = QStringLiteral("c%1").arg((i * 31) % CLIENTS);
+            d.issueDate = LocalDate(2025, 3, 15).plusDays(-(i % 700)).toString();
+            d.total = Decimal(100 + i % 900);
+            d.paidTotal = Decimal(i % 3 == 0 ? 100 + i % 900 : 0);
+            if (i % 17 == 0) {
+                d.currency = QStringLiteral("USD");
+                d.currencyRate = *Decimal::strict(QLatin1StringView("3.71"));
+            }
+            out.append(d);
+        }
+        return out;
+    }();
+    return all;
+}
+
+void BM_Figures(benchmark::State &state)
+{
+    const QList<Doc> &docs = documents();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClientStats::of(docs));
+    state.SetItemsProcessed(state.iterations() * docs.size());
+}
+BENCHMARK(BM_Figures)->Unit(benchmark::kMillisecond);
+
+// One keystroke: the shown clients for the text typed so far.
+void BM_ShownForSearch(benchmark::State &state)
+{
+    const QList<Client> &all = clients();
+    const QStringList typed = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLiteral("כהן"), QStringLiteral("050")};
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shownClients(all, typed.at(i++ % typed.size()), false));
+}
+BENCHMARK(BM_ShownForSearch)->Unit(benchmark::kMillisecond);
+
+// A fresh table of every shown client, with its letter groups, drawn once.
+void BM_FirstPaint(benchmark::State &state)
+{
+    const ClientStats stats = ClientStats::of(documents());
+    const QList<Client> rows = shownClients(clients(), QString(), false);
+    QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        MDeskTable table(QStringLiteral("clients"));
+        table.setCols(MClientsList::columns([&stats]() -> const ClientStats & { return stats; }, [] { return true; }));
+        table.setRows(rows);
+        table.setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
+        table.resize(into.size());
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,406 @@
+// The client page over the demo business on the loopback test server: its tabs,
+// the documents by month with picking and the pick bar, the active and tenant
+// switches with their failures put back, a page whose client cannot be read, and
+// pictures in Hebrew and English, light and dark, under <build>/shots/clients/.
+
+#include "Core/data/models/RentalsPage.h"
+#include "Core/ui/clients/ClientModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/ClientPick/MPickBar.h"
+#include "Mac/ClientPick/MPickBarButton.h"
+#include "Mac/ClientPick/MPickBox.h"
+#include "Mac/Clients/MClientPage.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Rentals/MRentalStore.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace AppTest;
+
+namespace {
+
+MScreen clientScreen(const char *id)
+{
+    return MScreen::of(MScreen::Kind::client, QString::fromLatin1(id));
+}
+
+bool loaded(MClientPage &page)
+{
+    page.flush();
+    return page.model().client().has_value() && page.model().docs().has_value();
+}
+
+QString toastOf(const AppModel &app)
+{
+    return app.toast() ? app.toast()->text : QString();
+}
+
+// The page's widget of that name as drawn now (a redraw leaves the old ones
+// hidden until they are deleted).
+template<class T>
+T *shown(MClientPage &page, const QString &name)
+{
+    page.flush();
+    for (T *w : page.findChildren<T *>(name)) {
+        bool stale = false;
+        for (QWidget *up = w; up && up != &page; up = up->parentWidget())
+            stale = stale || (up->isHidden() && up->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        if (!stale)
+            return w;
+    }
+    return nullptr;
+}
+
+MSwitch *switchIn(MClientPage &page, const char *row)
+{
+    auto *holder = shown<QWidget>(page, QString::fromLatin1(row));
+    return holder ? holder->findChild<MSwitch *>() : nullptr;
+}
+
+MPickBarButton *barButton(MClientPage &page, const QString &title)
+{
+    page.flush();
+    if (!page.pickBar())
+        return nullptr;
+    for (auto *b : page.pickBar()->findChildren<MPickBarButton *>()) {
+        if (b->title() == title)
+            return b;
+    }
+    return nullptr;
+}
+
+// Two open invoices of one client in shekels, and a receipt.
+const QByteArray BULK_DOCS = R"({"documents":[)"
+    R"({"id":"i1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1,"issueDate":"2024-05-01","clientId":"c1","currency":"ILS","total":"100","lang":"he"},)"
+    R"({"id":"i2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":2,"issueDate":"2024-05-03","clientId":"c1","currency":"ILS","total":"50","paidTotal":"20","lang":"he"},)"
+    R"({"id":"q1","type":"quote","typeName":"הצעת מחיר","status":"draft","clientId":"c1"}]})";
+
+} // namespace
+
+class TestClientPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void tabsMonthsAndPicks()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MClientPage::openTab = QStringLiteral("contact");
+        MClientPage first(*app, router, clientScreen("c-demo-1"));
+        QCOMPARE(first.tab(), QStringLiteral("contact"));
+        MClientPage page(*app, router, clientScreen("c-demo-11"));
+        QCOMPARE(page.tab(), QStringLiteral("docs")); // taken once
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(until([&] { return loaded(page); }));
+        QCOMPARE(page.tabKeys(), (QStringList{"docs", "contact", "notes", "overview"}));
+
+        // Month groups, newest first, each with its count.
+        const QList<Doc> rows = page.pickRows();
+        QVERIFY(rows.size() >= 2);
+        const QString month = rows.first().issueDate->left(7);
+        QVERIFY(shown<QWidget>(page, u"month:" + month));
+        for (int i = 1; i < rows.size(); ++i)
+            QVERIFY(rows[i - 1].issueDate.value_or(QString()) >= rows[i].issueDate.value_or(QString()));
+
+        // One row, a month, everything, and the bar's words for them.
+        page.pickOne(rows.first(), false);
+        page.flush();
+        QCOMPARE(page.pickBarText(), std::optional<QString>(QStringLiteral("נבחר מסמך אחד")));
+        QVERIFY(page.pickBarButtons().contains(QStringLiteral("ביטול הבחירה:2")));
+        page.pickOne(rows.last(), true); // a range from the anchor
+        QCOMPARE(page.picked().size(), rows.size());
+        page.flush();
+        QCOMPARE(*page.pickBarText(), u"נבחרו " + QString::number(rows.size()) + u" מסמכים");
+        auto *all = shown<MPickBox>(page, QStringLiteral("pickall"));
+        QVERIFY(all);
+        QCOMPARE(all->state(), MPickState::on);
+        all->click();
+        page.flush();
+        QVERIFY(page.picked().isEmpty());
+        QVERIFY(!page.pickBarText());
+        auto *monthBox = shown<MPickBox>(page, u"pickmonth:" + month);
+        QVERIFY(monthBox);
+        monthBox->click();
+        page.flush();
+        for (const QString &id : page.picked())
+            QVERIFY(page.pickRows().end() != std::find_if(rows.begin(), rows.end(), [&](const Doc &d) {
+                        return d.id == id && d.issueDate->left(7) == month;
+                    }));
+        page.clearPicks();
+
+        // Tabs switch by click; a stand-in names what is still to come.
+        auto *notes = shown<QAbstractButton>(page, QStringLiteral("tab:notes"));
+        QVERIFY(notes);
+        notes->click();
+        page.flush();
+        QCOMPARE(page.tab(), QStringLiteral("notes"));
+        QVERIFY(!shown<QWidget>(page, QStringLiteral("docslist")));
+
+        // Typing notes: the same editor through the redraws the edits bring.
+        auto *edit = shown<QPlainTextEdit>(page, QStringLiteral("notes"));
+        QVERIFY(edit);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral(" abc"));
+        page.flush();
+        QCOMPARE(shown<QPlainTextEdit>(page, QStringLiteral("notes")), edit);
+        QVERIFY(edit->toPlainText().endsWith(u" abc"));
+        QVERIFY(page.model().notesPending().value_or(QString()).endsWith(u" abc"));
+    }
+
+    // Drafts are listed only while the switch is on, which is remembered.
+    void draftsSwitch()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1",
+                    json(R"({"documents":[{"id":"d1","status":"draft","type":"quote","clientId":"c1"}]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        QVERIFY(until([&] { return loaded(page); }));
+        page.flush();
+        QVERIFY(shown<QWidget>(page, QStringLiteral("onlydrafts")));
+        auto *sw = shown<MSwitch>(page, QStringLiteral("drafts"));
+        QVERIFY(sw);
+        sw->click();
+        page.flush();
+        QVERIFY(page.showDrafts());
+        QVERIFY(f.prefs->flag(QStringLiteral("client_drafts")));
+        QVERIFY(!shown<QWidget>(page, QStringLiteral("onlydrafts")));
+        QVERIFY(shown<QWidget>(page, QStringLiteral("row:d1")));
+        QVERIFY(!shown<MPickBox>(page, QStringLiteral("pick:d1")));
+    }
+
+    void activeSwitch()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.on("POST", "/api/clients/c-demo-2/archive",
+                    ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה")));
+        MRouter router;
+        MClientPage page(*app, router, clientScreen("c-demo-5"));
+        QVERIFY(until([&] { return loaded(page); }));
+        MSwitch *sw = switchIn(page, "active");
+        QVERIFY(sw);
+        QVERIFY(sw->isOn());
+        const qint64 revision = app->revision();
+        sw->click();
+        QVERIFY(page.activeBusy());
+        QCOMPARE(page.activeOn(), std::optional<bool>(false));
+        page.setActive(*page.shownClient(), true); // ignored while busy
+        QVERIFY(until([&] { return !page.activeBusy(); }));
+        QCOMPARE(toastOf(*app), QStringLiteral("הלקוח סומן כלא פעיל"));
+        QCOMPARE(app->revision(), revision + 1);
+        QVERIFY(!page.activeShown());
+        QVERIFY(until([&] { return page.model().client()->status == u"archived" && !page.activeOn(); }));
+        QCOMPARE(f.count("POST", "/api/clients/c-demo-5/archive"), 1);
+        // The position it already has sends nothing.
+        page.setActive(*page.shownClient(), false);
+        QVERIFY(!page.activeBusy());
+        switchIn(page, "active")->click();
+        QVERIFY(until([&] { return !page.activeBusy() && toastOf(*app) == u"הלקוח פעיל שוב"; }));
+        QCOMPARE(f.count("POST", "/api/clients/c-demo-5/activate"), 1);
+
+        // A refusal puts the switch back and says why beside it; the next change clears it.
+        MClientPage refused(*app, router, clientScreen("c-demo-2"));
+        QVERIFY(until([&] { return loaded(refused); }));
+        switchIn(refused, "active")->click();
+        QVERIFY(until([&] { return !refused.activeBusy(); }));
+        QCOMPARE(refused.activeErr(), std::optional<QString>(QStringLiteral("השינוי לא נשמר: אין הרשאה")));
+        QVERIFY(refused.activeShown());
+        refused.flush();
+        QVERIFY(switchIn(refused, "active")->isOn());
+        f.server.on("POST", "/api/clients/c-demo-2/archive", ScriptedReply::closeConnection());
+        switchIn(refused, "active")->click();
+        QVERIFY(!refused.activeErr());
+        QVERIFY(until([&] { return !refused.activeBusy(); }));
+        QVERIFY(refused.activeShown()); // a transport failure puts it back too
+    }
+
+    void tenantSwitch()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        std::optional<Me> me = app->me();
+        me->rentals = true;
+        app->setMe(me);
+        std::optional<Business> biz = app->business();
+        biz->rentalsOn = true;
+        app->setBusiness(biz);
+        QVERIFY(app->rentalsOn());
+        MRentalStore::shared() = MRentalStore();
+        MRouter router;
+        MClientPage page(*app, router, clientScreen("c-demo-6"));
+        QVERIFY(until([&] { return loaded(page) && app->rentals().rentals().has_value(); }));
+        MSwitch *sw = switchIn(page, "tenant");
+        QVERIFY(sw);
+        QVERIFY(!sw->isOn());
+        sw->click();
+        QVERIFY(page.tenantBusy());
+        QVERIFY(until([&] { return !page.tenantBusy(); }));
+        QCOMPARE(toastOf(*app), QStringLiteral("נוסף לשוכרים"));
+        QCOMPARE(page.tab(), QStringLiteral("rent"));
+        QVERIFY(page.tabKeys().contains(QStringLiteral("rent")));
+        QCOMPARE(page.rentDrafts().size(), 1); // from the store until the page is read again
+        QVERIFY(until([&] { return app->rentals().rentals() && app->rentals().rentals()->drafts.size() == 1; }));
+        page.setTenant(*page.shownClient(), true); // a second draft: no test against the position
+        QVERIFY(until([&] { return !page.tenantBusy() && app->rentals().rentals() && app->rentals().rentals()->drafts.size() == 2; }));
+        page.setTab(QStringLiteral("rent"));
+
+        // Off: the second deletion fails; the first stays deleted, the tab stays.
+        const QString firstDraft = app->rentals().rentals()->drafts.first().id;
+        const QString second = app->rentals().rentals()->drafts.last().id;
+        f.server.queue("DELETE", (u"/api/rentals/drafts/" + second).toUtf8(),
+                       {ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הטיוטה נעולה"))});
+        switchIn(page, "tenant")->click();
+        QVERIFY(until([&] { return !page.tenantBusy(); }));
+        QCOMPARE(toastOf(*app), QStringLiteral("הטיוטה נעולה"));
+        QCOMPARE(page.tab(), QStringLiteral("rent"));
+        QCOMPARE(f.count("DELETE", (u"/api/rentals/drafts/" + firstDraft).toUtf8()), 1);
+
+        // And again, once the server lets go: "docs", and the switch off.
+        app->rentals().loadRentals(true);
+        QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().size() == 1; }));
+        switchIn(page, "tenant")->click();
+        QVERIFY(until([&] { return !page.tenantBusy() && toastOf(*app) == u"הוסר מהשוכרים"; }));
+        QCOMPARE(page.tab(), QStringLiteral("docs"));
+        QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().isEmpty(); }));
+        QVERIFY(!switchIn(page, "tenant")->isOn());
+    }
+
+    // The bar's actions: a receipt for two open invoices opens its draft in the
+    // editor; a refused credit says why and clears its progress; a download saves
+    // what it could and counts.
+    void bulkActions()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(BULK_DOCS));
+        f.server.on("GET", "/api/clients/c1/last-payment", json(R"({"methodKey":"nosuch"})"));
+        f.server.on("POST", "/api/documents", json(R"({"id":"r9"})"));
+        f.server.on("GET", "/api/documents/r9", json(R"({"document":{"id":"r9","type":"receipt","status":"draft"}})"));
+        f.server.on("POST", "/api/documents/credit",
+                    ScriptedReply::error(422, QStringLiteral("refused"), QStringLiteral("אי אפשר לזכות")));
+        f.server.on("POST", "/api/documents/i1/pdf", ScriptedReply::bytes(200, "%PDF-1.4 one", "application/pdf"));
+        f.server.on("POST", "/api/documents/i2/pdf", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("תקלה")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.permissions = {"documents.draft", "documents.send", "payments.record", "clients.edit"};
+        app.setMe(me);
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1100, 800);
+        QVERIFY(until([&] { return loaded(page); }));
+        page.pickGroup(page.pickRows());
+        QCOMPARE(page.picked().size(), 2);
+        QVERIFY(barButton(page, QStringLiteral("קבלה")));
+        QCOMPARE(barButton(page, QStringLiteral("הורדה"))->kind(), MPickBarButton::Kind::plain);
+
+        // The credit is refused: the server's words, and the bar is back.
+        barButton(page, QStringLiteral("זיכוי"))->click();
+        QVERIFY(page.crediting());
+        page.flush();
+        QCOMPARE(page.pickBarText(), std::optional<QString>(QStringLiteral("פותחים חשבונית זיכוי…")));
+        QVERIFY(until([&] { return !page.crediting(); }));
+        QCOMPARE(toastOf(app), QStringLiteral("אי אפשר לזכות"));
+        QCOMPARE(page.picked().size(), 2);
+
+        // Download into a folder: one saved, one failed.
+        QTemporaryDir dir;
+        MClientPage::folderPicker() = [&] { return dir.path(); };
+        barButton(page, QStringLiteral("הורדה"))->click();
+        QVERIFY(page.saving().has_value());
+        QVERIFY(until([&] { return !page.saving(); }));
+        QCOMPARE(toastOf(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        MClientPage::folderPicker() = [] { return QString(); };
+        barButton(page, QStringLiteral("הורדה"))->click(); // cancelled: nothing
+        QVERIFY(!page.saving());
+
+        // The receipt: paid by transfer (the last method is unknown), for the open amounts.
+        const qint64 revision = app.revision();
+        barButton(page, QStringLiteral("קבלה"))->click();
+        QVERIFY(until([&] { return router.current().top() == MScreen::of(MScreen::Kind::editor, QStringLiteral("r9")); }));
+        QCOMPARE(app.revision(), revision + 1);
+        QVERIFY(page.picked().isEmpty());
+        const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/documents");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.first().json();
+        QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
+        QCOMPARE(body.value("receiptOf").toArray().size(), 2);
+        const QJsonObject payment = body.value("payments").toArray().first().toObject();
+        QCOMPARE(payment.value("methodKey").toString(), QStringLiteral("transfer"));
+        QCOMPARE(payment.value("amount").toVariant().toString(), QStringLiteral("130"));
+    }
+
+    void clientNotRead()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("תקלה בשרת")));
+        f.server.on("GET", "/api/documents?clientId=c1", json(R"({"documents":[]})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        QVERIFY(until([&] {
+            page.flush();
+            return shown<MError>(page, QString()) != nullptr;
+        }));
+        QCOMPARE(shown<MError>(page, QString())->messageText()->text(), QStringLiteral("תקלה בשרת"));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            app->setLang(look.lang);
+            MRouter router;
+            MClientPage page(*app, router, clientScreen("c-demo-1"));
+            page.resize(1200, 1400);
+            QVERIFY(until([&] { return loaded(page); }));
+            const QList<Doc> rows = page.pickRows();
+            if (rows.size() >= 2) {
+                page.pickOne(rows[0], false);
+                page.pickOne(rows[1], false);
+            }
+            page.show();
+            page.flush();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents(); // the rows' layouts settle before the picture
+            QVERIFY(LookShots::grab(&page).save(
+                ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"page-" + look.tag() + u".png")));
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestClientPage)
+#include "tst_clientpage.moc"

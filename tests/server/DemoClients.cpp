@@ -1,0 +1,218 @@
+#include "tests/server/DemoClients.h"
+
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <QSet>
+
+namespace {
+
+struct ClientFacts
+{
+    const char *id;
+    const char16_t *city;
+    qint64 logo;        // the logo's revision; 0: none
+    const char *state;  // logo state
+};
+
+// The logos the home screen's part of the demo serves, and the two still looked for.
+const ClientFacts FACTS[] = {
+    {"c-demo-1", u"תל אביב", 2, "auto"},   {"c-demo-2", u"חיפה", 0, "none"},
+    {"c-demo-3", u"ירושלים", 1, "auto"},   {"c-demo-4", u"רמת גן", 3, "manual"},
+    {"c-demo-5", u"באר שבע", 0, "notfound"}, {"c-demo-6", u"נתניה", 0, "pending"},
+    {"c-demo-7", u"חולון", 0, "skip"},     {"c-demo-8", u"תל אביב", 0, "none"},
+    {"c-demo-9", u"הרצליה", 0, "pending"}, {"c-demo-10", u"פתח תקווה", 0, "none"},
+    {"c-demo-11", u"Tel Aviv", 0, "none"}, {"c-demo-12", u"מודיעין", 0, "none"},
+};
+
+// Clients without documents: two the business stopped working with, one abroad.
+struct Extra
+{
+    const char *id;
+    const char16_t *name;
+    const char16_t *city;
+    const char *status;
+    const char *country;
+    const char *currency;
+};
+
+const Extra EXTRAS[] = {
+    {"c-demo-13", u"ברק שירותי ניקיון", u"אשדוד", "archived", "IL", "ILS"},
+    {"c-demo-14", u"Globex GmbH", u"Berlin", "", "DE", "EUR"},
+    {"c-demo-15", u"נגריית העמק", u"עפולה", "archived", "IL", "ILS"},
+};
+
+// The logo found later: the green one of the home screen's demo.
+const char *const LATE_LOGO =
+    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAYAAABzenr0AAAAZ0lEQVR42u3X0Q0AEAxF0Q5lE0vakgGEoNo+8SS+7/miFXntpJLr7IZETTGncTVCG1ZBbse3EFbxZUQowDo+RXjFh4i/Ad7xDkEAAQSEA/gSQgDCv2NORDBDKcRYDrGYwKxmEMup5WnfEhkDlhxf5wAAAABJRU5ErkJggg==";
+
+constexpr int LOGO_FOUND_ON_READ = 3;
+
+ScriptedReply signedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
+}
+
+QStringList segmentsOf(const RecordedRequest &request, const char *prefix)
+{
+    return QString::fromUtf8(request.path().mid(qsizetype(qstrlen(prefix)))).split(u'/', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void DemoClients::install(TestServer &server, const DemoService &service, const DemoDocs &docs)
+{
+    demo = &service;
+    QSet<QString> seen;
+    int n = 0;
+    for (const QJsonObject &d : docs.documents()) {
+        const QString id = d.value("clientId").toString();
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        ++n;
+        QJsonObject c{{"id", id},
+                      {"number", n},
+                      {"name", d.value("clientName").toString()},
+                      {"kind", "company"},
+                      {"taxId", QString::number(514000000 + n * 7919)},
+                      {"phone", QStringLiteral("05%1-%2").arg(n % 9 + 1).arg(1000000 + n * 37111)},
+                      {"email", QStringLiteral("office%1@example.co.il").arg(n)},
+                      {"currency", "ILS"}};
+        for (const ClientFacts &f : FACTS) {
+            if (id == QLatin1String(f.id)) {
+                c.insert("address", QJsonObject{{"city", QString::fromUtf16(f.city)}, {"country", "IL"}});
+                c.insert("logo", f.logo);
+                c.insert("logoState", f.state);
+            }
+        }
+        if (id == u"c-demo-1") {
+            c.insert("email", "client@example.com");
+            // Money received by a receipt not issued against an invoice.
+            c.insert("openTotal", "4000.00");
+            c.insert("generalTotal", "2500.00");
+        }
+        list.append(c);
+    }
+    for (const Extra &e : EXTRAS) {
+        ++n;
+        list.append(QJsonObject{{"id", e.id},
+                                {"number", n},
+                                {"name", QString::fromUtf16(e.name)},
+                                {"kind", "company"},
+                                {"taxId", QString::number(514000000 + n * 7919)},
+                                {"email", QStringLiteral("hello%1@example.com").arg(n)},
+                                {"address", QJsonObject{{"city", QString::fromUtf16(e.city)}, {"country", e.country}}},
+                                {"currency", e.currency},
+                                {"logoState", "none"}});
+        status.insert(QString::fromLatin1(e.id), QString::fromLatin1(e.status));
+    }
+
+    server.on("GET", "/api/clients", [this](const RecordedRequest &r) { return clients(r); });
+    server.also("POST", "/api/clients/*", [this](const RecordedRequest &r) { return clientState(r); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return lateLogo(r); });
+    server.on("GET", "/api/rentals", [this](const RecordedRequest &r) { return rentals(r); });
+    server.on("POST", "/api/rentals", [this](const RecordedRequest &r) { return makeTenant(r); });
+    server.on("DELETE", "/api/rentals/drafts/*", [this](const RecordedRequest &r) { return deleteDraft(r); });
+}
+
+bool DemoClients::firstBusiness(const RecordedRequest &request) const
+{
+    return demo->businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);
+}
+
+ScriptedReply DemoClients::clients(const RecordedRequest &request)
+{
+    if (!demo->businessOf(request))
+        return signedOut();
+    QJsonArray out;
+    if (firstBusiness(request)) {
+        ++reads;
+        for (QJsonObject c : list) {
+            const QString id = c.value("id").toString();
+            if (const QString s = status.value(id); !s.isEmpty())
+                c.insert("status", s);
+            if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
+                const bool found = id == u"c-demo-9";
+                c.insert("logoState", found ? "auto" : "notfound");
+                if (found)
+                    c.insert("logo", 1);
+            }
+            out.append(c);
+        }
+    }
+    return ScriptedReply::json(200, QJsonObject{{"clients", out}});
+}
+
+std::optional<ScriptedReply> DemoClients::clientState(const RecordedRequest &request)
+{
+    const QStringList parts = segmentsOf(request, "/api/clients/");
+    if (parts.size() != 2 || (parts[1] != u"archive" && parts[1] != u"activate"))
+        return std::nullopt;
+    if (!demo->businessOf(request))
+        return signedOut();
+    const bool known = std::any_of(list.begin(), list.end(),
+                                   [&](const QJsonObject &c) { return c.value("id").toString() == parts[0]; });
+    if (!firstBusiness(request) || !known)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    status.insert(parts[0], parts[1] == u"archive" ? QStringLiteral("archived") : QString());
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}
+
+std::optional<ScriptedReply> DemoClients::lateLogo(const RecordedRequest &request) const
+{
+    const QStringList parts = segmentsOf(request, "/api/clients/");
+    if (parts.size() != 2 || parts[0] != u"c-demo-9" || parts[1] != u"logo" || reads < LOGO_FOUND_ON_READ ||
+        !firstBusiness(request))
+        return std::nullopt;
+    return ScriptedReply::bytes(200, QByteArray::fromBase64(LATE_LOGO), "image/png");
+}
+
+ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
+{
+    if (!demo->businessOf(request))
+        return signedOut();
+    QJsonArray mine;
+    if (firstBusiness(request)) {
+        for (const QJsonObject &d : drafts)
+            mine.append(d);
+    }
+    return ScriptedReply::json(200, QJsonObject{{"rentals", QJsonArray()}, {"drafts", mine}});
+}
+
+ScriptedReply DemoClients::makeTenant(const RecordedRequest &request)
+{
+    if (!demo->businessOf(request))
+        return signedOut();
+    const QString client = request.json().value("clientId").toString();
+    if (!firstBusiness(request) || client.isEmpty())
+        return ScriptedReply::error(400, QStringLiteral("bad_request"), QStringLiteral("הבקשה אינה תקינה."));
+    QString name;
+    for (const QJsonObject &c : list) {
+        if (c.value("id").toString() == client)
+            name = c.value("name").toString();
+    }
+    const QJsonObject draft{{"id", QStringLiteral("rd-%1").arg(nextDraft++)},
+                            {"clientId", client},
+                            {"clientName", name},
+                            {"missing", QJsonArray{"address", "rent", "start"}}};
+    drafts.append(draft);
+    return ScriptedReply::json(201, QJsonObject{{"draft", draft}});
+}
+
+ScriptedReply DemoClients::deleteDraft(const RecordedRequest &request)
+{
+    if (!demo->businessOf(request))
+        return signedOut();
+    const QStringList parts = segmentsOf(request, "/api/rentals/drafts/");
+    const qsizetype before = drafts.size();
+    if (parts.size() == 1)
+        drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == parts[0]; });
+    if (drafts.size() == before)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הטיוטה לא נמצאה."));
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}

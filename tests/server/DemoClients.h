@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class DemoDocs;
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo business's clients: every client its documents name (in the order the
+// documents first name them) with tax ids, phones, e-mails and cities, and a few
+// more that have no documents: two inactive ones and one abroad. Two clients'
+// logos are still being looked for and are found on the third read of the list.
+// The clients' active switch and the tenant switch change the data:
+//
+//   GET    /api/clients                       all clients ("status" "archived" when inactive)
+//   POST   /api/clients/<id>/archive|activate marks a client inactive or active again
+//   GET    /api/rentals                       no leases; the rental drafts made here
+//   POST   /api/rentals {"clientId"}          makes a tenant: a draft waiting for its details
+//   DELETE /api/rentals/drafts/<id>           deletes a rental draft
+//
+// Only the first demo business has any; the other gets empty lists. Handlers run
+// on the server's thread.
+class DemoClients
+{
+public:
+    void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
+
+private:
+    ScriptedReply clients(const RecordedRequest &request);
+    std::optional<ScriptedReply> clientState(const RecordedRequest &request);
+    std::optional<ScriptedReply> lateLogo(const RecordedRequest &request) const;
+    ScriptedReply rentals(const RecordedRequest &request) const;
+    ScriptedReply makeTenant(const RecordedRequest &request);
+    ScriptedReply deleteDraft(const RecordedRequest &request);
+    bool firstBusiness(const RecordedRequest &request) const;
+
+    const DemoService *demo = nullptr;
+    QList<QJsonObject> list;
+    QHash<QString, QString> status; // client id: "archived" or ""
+    QList<QJsonObject> drafts;
+    int reads = 0;
+    int nextDraft = 1;
+};
