@@ -415,6 +415,13 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
     }
     Kit::clearLayout(contentBox);
     rows.clear();
+    edit = nullptr;
+    saveItems = nullptr;
+    catalog = nullptr;
+    add = nullptr;
+    showAll = nullptr;
+    wait = nullptr;
+    totals = nullptr;
     const qint64 n = form.items.size();
     const auto editorAt = [&](qint64 k, QWidget *parent) {
         if (kept) {
