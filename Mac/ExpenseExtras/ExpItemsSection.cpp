@@ -263,6 +263,7 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     contentBox->setContentsMargins(0, 0, 0, 0);
     contentBox->setSpacing(12);
     body->addWidget(content);
+    outer->addStretch(1); // spare height goes below the section, never between its parts
     refresh();
 }
 
@@ -375,7 +376,7 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
         codeRow->setSpacing(4);
         codeRow->addWidget(new MIcon(Icons::Barcode(), 13, W::c().muted, false, code));
         codeRow->addWidget(textOf(item.code, st.code, 400, W::c().muted, code, true));
-        codeRow->addStretch();
+        code->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         names->addWidget(code, 0, Qt::AlignLeading);
     }
     row->addLayout(names, 1);

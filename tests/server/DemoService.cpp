@@ -177,6 +177,7 @@ void DemoService::install(TestServer &server)
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
     home->install(server);
+    expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

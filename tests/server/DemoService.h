@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/ScriptedReply.h"
 
@@ -187,4 +188,5 @@ private:
     QHash<QString, Grant> grants; // one-time answers of the browser pages
     DemoDrafts drafts; // the editor's drafts (tests/server/DemoDrafts.h)
     DemoDocs docs; // the documents and expenses of the demo business
+    DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };
