@@ -74,6 +74,17 @@ void BM_ChoiceThumbnail(benchmark::State &state)
 }
 BENCHMARK(BM_ChoiceThumbnail)->Unit(benchmark::kMillisecond);
 
+// For comparison: the whole photo decoded, as a reader without a scaled size would.
+void BM_FullDecode(benchmark::State &state)
+{
+    const QByteArray &bytes = photo();
+    for (auto _ : state) {
+        QImage image = QImage::fromData(bytes, "JPEG");
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

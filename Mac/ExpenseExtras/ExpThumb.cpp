@@ -11,6 +11,9 @@ QImage expThumb(const QByteArray &bytes, int maxSide)
         return QImage();
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // Below 50 the JPEG decoder takes its fast path (fast inverse DCT, plain
+    // upsampling): invisible at thumbnail size, several times quicker.
+    reader.setQuality(49);
     // The stored size, before the orientation is applied: the scale is asked of the
     // decoder in those terms, and turning the picture keeps its longer side.
     const QSize full = reader.size();

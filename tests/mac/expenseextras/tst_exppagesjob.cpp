@@ -7,6 +7,8 @@
 #include "Mac/ExpenseExtras/ExpPagesJob.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "Core/data/api/ItemIdeas.h"
+#include "Core/data/api/TaxSection.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -149,6 +151,7 @@ private Q_SLOTS:
     void withoutEverything();
     void finishGuards();
     void goneStopsNewWork();
+    void demoAnswers();
 };
 
 void TestExpPagesJob::threeAtATimeInPageOrder()
@@ -549,6 +552,61 @@ void TestExpPagesJob::goneStopsNewWork()
     QVERIFY(dropped.f.server.respond(dropped.readOf("p1.jpg"), reading("u1")));
     QVERIFY(until([&] { return page->done(); }));
     QCOMPARE(page->file()->upload, QStringLiteral("u1"));
+}
+
+void TestExpPagesJob::demoAnswers()
+{
+    // The demo business: a long file read with follow-ups and joined with another
+    // page; categories under their form-6111 sections; item ideas added.
+    Fixture f;
+    useMemoryDefaults();
+    QVERIFY(f.startDemo());
+    AppModel &app = f.make();
+    QVERIFY(outcomeOf(app.demoLogin()).isEmpty());
+    QVERIFY(until([&] { return app.phase() == Phase::ready; }));
+
+    FakeClock clock;
+    ExpPagesJob job(app);
+    int ready = 0;
+    ReceiptSrc src;
+    std::optional<ReceiptFile> joined;
+    job.onReady = [&](std::optional<ReceiptFile> file, ReceiptSrc s, QString) {
+        ++ready;
+        joined = file;
+        src = s;
+    };
+    job.add({{QByteArray("page one"), QStringLiteral("long-invoice.jpg")}, {QByteArray("page two"), QStringLiteral("p2.jpg")}});
+    job.finish();
+    QVERIFY(until([&] {
+        clock.advance(150ms);
+        return ready == 1;
+    }));
+    QVERIFY(src.pdf);
+    QCOMPARE(src.name, QStringLiteral("long-invoice.pdf"));
+    QCOMPARE(joined->pages, 2);
+    const ReceiptFile &first = *job.pages().first()->file();
+    QVERIFY(!first.more); // followed to its end
+    QCOMPARE(first.docs.first().read.supplierName, QStringLiteral("אופיס פלוס בע״מ"));
+    QVERIFY(first.docs.first().read.items.size() >= 4);
+
+    BixolApi &api = app.apiClient();
+    const QList<TaxSection> sections = Async::waitFor(api.taxSections());
+    QVERIFY(std::any_of(sections.cbegin(), sections.cend(), [](const TaxSection &s) { return s.group == 0; }));
+    const qsizetype before = Async::waitFor(api.expenseCategories()).size();
+    QVERIFY(before > 0);
+    Async::waitFor(api.saveExpenseCategory(std::nullopt, obj({{"name", u"פרסום"}, {"taxCode", qint64(3545)},
+                                                              {"taxShare", u"100"}, {"vatShare", u"100"}})));
+    QList<ExpenseCategory> cats = Async::waitFor(api.expenseCategories());
+    QCOMPARE(cats.size(), before + 1);
+    QCOMPARE(cats.last().taxCode, 3545);
+    Async::waitFor(api.deleteExpenseCategory(cats.last().id));
+    QCOMPARE(Async::waitFor(api.expenseCategories()).size(), before);
+
+    const ItemIdeas ideas = Async::waitFor(api.suggestItems());
+    QVERIFY(!ideas.activity.isEmpty());
+    QVERIFY(ideas.names.size() > 8);
+    QCOMPARE(Async::waitFor(api.addItems({ideas.names.first()})), 1);
+    QVERIFY(!Async::waitFor(api.suggestItems()).names.contains(ideas.names.first()));
 }
 
 PELVO_TEST_MAIN(TestExpPagesJob)
