@@ -10,7 +10,9 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
+#include "Mac/ExpenseExtras/ExpCatalogSheet.h"
 #include "Mac/ExpenseExtras/ExpCategorySheet.h"
+#include "Mac/ExpenseExtras/ExpItemIdeas.h"
 #include "Mac/ExpenseExtras/ExpControls.h"
 #include "Mac/ExpenseExtras/ExpItemsSection.h"
 #include "Mac/ExpenseExtras/ExpPagesJob.h"
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void suggestionsTickAndAdd();
     void pagesSheetFaces();
     void dropBoxOnceInOrder();
+    void catalogSheetChoices();
+    void ideasAddOneAtATime();
     void shots();
 };
 
@@ -469,6 +473,76 @@ void TestExpSheets::dropBoxOnceInOrder()
     QCOMPARE(calls.size(), 1);
 }
 
+void TestExpSheets::catalogSheetChoices()
+{
+    Sheets s;
+    QVERIFY(s.start());
+    s.f.prefs->setInteger(QStringLiteral("catalog_pct"), 250);
+    s.f.prefs->setText(QStringLiteral("catalog_round"), QStringLiteral("7"));
+    Business b;
+    b.entityType = QStringLiteral("osek_murshe");
+    b.vatRate = *Decimal::strict(QStringLiteral("0.18"));
+    b.pricesIncludeVat = true;
+    s.app->setBusiness(b);
+    QList<ExpenseItem> items = invoiceForm().items;
+    int saved = 0;
+    int pct = -1;
+    QString round;
+    std::optional<Decimal> rate;
+    ExpCatalogSheet sheet(*s.app, items, [&](int p, QString r, std::optional<Decimal> v) {
+        ++saved;
+        pct = p;
+        round = r;
+        rate = v;
+    }, [] {}, &s.layer);
+    QCOMPARE(sheet.pct(), 100); // stored 250, clamped
+    QCOMPARE(sheet.round(), QStringLiteral("90")); // unknown key
+    QCOMPARE(sheet.sheet()->titleText()->shown(), QStringLiteral("הוספת 4 הפריטים לקטלוג"));
+    sheet.setPct(30);
+    sheet.chips()[3]->click(); // whole shekel
+    QCOMPARE(sheet.round(), QStringLiteral("1"));
+    // 25.00 × 1.3 × 1.18 = 38.35 → 38; the third item has no unit price: 240/20 = 12 → 18.41 → 18.
+    QCOMPARE(sheet.examples(),
+             QList<QStringList>({{"נייר צילום A4", "25.00", "38.00"}, {"טונר למדפסת", "180.00", "276.00"},
+                                 {"קלסרים", "12.00", "18.00"}}));
+    sheet.save();
+    QCOMPARE(saved, 1);
+    QCOMPARE(pct, 30);
+    QCOMPARE(round, QStringLiteral("1"));
+    QCOMPARE(rate, *Decimal::strict(QStringLiteral("0.18")));
+    QCOMPARE(s.f.prefs->integer(QStringLiteral("catalog_pct")), 30);
+    QCOMPARE(s.f.prefs->text(QStringLiteral("catalog_round")), QStringLiteral("1"));
+}
+
+void TestExpSheets::ideasAddOneAtATime()
+{
+    Sheets s;
+    QVERIFY(s.start());
+    s.f.server.queue("POST", "/api/items/bulk", {ScriptedReply::never()});
+    s.f.server.on("GET", "/api/catalog", json("{}"));
+    QStringList ideas;
+    for (int i = 1; i <= 9; ++i)
+        ideas << QStringLiteral("רעיון %1").arg(i);
+    int added = 0;
+    ExpItemIdeas strip(*s.app, ideas, [] {}, [&] { ++added; }, &s.layer);
+    QCOMPARE(strip.chips().size(), 8);
+    QVERIFY(strip.hasAllLink());
+    strip.chips()[1]->click();
+    strip.add(QStringLiteral("רעיון 3")); // one at a time
+    QCOMPARE(strip.adding(), QStringLiteral("רעיון 2"));
+    QVERIFY(until([&] { return s.f.count("POST", "/api/items/bulk") == 1; }));
+    QTRY_VERIFY(!strip.chips()[0]->isEnabled());
+    QCOMPARE(parsed(s.f.server.requestsTo("POST", "/api/items/bulk").first().body).strings("names"),
+             QStringList({"רעיון 2"}));
+    QVERIFY(s.f.server.respond(indexOf(s.f.server, "/api/items/bulk"), json(R"({"added":0})")));
+    QTRY_COMPARE(added, 1);
+    QCOMPARE(toastText(*s.app), QStringLiteral("\"רעיון 2\" נוסף לקטלוג"));
+    QTRY_VERIFY(!strip.adding());
+    QTRY_VERIFY(strip.chips()[0]->isEnabled());
+    ExpItemIdeas few(*s.app, ideas.mid(0, 8), [] {}, [] {}, &s.layer);
+    QVERIFY(!few.hasAllLink());
+}
+
 void TestExpSheets::shots()
 {
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
@@ -553,6 +627,24 @@ void TestExpSheets::shots()
                 QCOMPARE(sheet.tiles(), 3);
                 QCOMPARE(sheet.countTile(), QStringLiteral("+4"));
                 s.shot(QStringLiteral("many-photos"), lang, dark);
+            }
+            {
+                Sheets s;
+                QVERIFY(s.start());
+                ExpCatalogSheet sheet(*s.app, invoiceForm().items, [](int, QString, std::optional<Decimal>) {}, [] {},
+                                      &s.layer);
+                s.shot(QStringLiteral("catalog"), lang, dark);
+            }
+            {
+                Sheets s;
+                QVERIFY(s.start());
+                auto *strip = new ExpItemIdeas(*s.app, {"ייעוץ עסקי לשעה", "בניית תוכנית עסקית", "ליווי חודשי",
+                                                        "סדנת ניהול זמן", "הרצאה לצוות", "בדיקת תזרים מזומנים",
+                                                        "הכנה לפגישה בבנק", "מיפוי תהליכים", "ייעוץ שיווקי"},
+                                               [] {}, [] {}, &s.layer);
+                strip->setGeometry(0, 0, 700, 420);
+                strip->show();
+                s.shot(QStringLiteral("ideas"), lang, dark);
             }
             {
                 QWidget host;
