@@ -82,6 +82,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     new ExpEscape(frame, onClose);
     auto *saveBtn = new ExpSoftBtn(QStringLiteral("שמירה"), [this] { save(); });
     saveBtn->setWide(true);
+    saveBtn->setMinimumWidth(int(st.width) - 2 * 18); // the sheet's footer padding on both sides
     frame->setActions(saveBtn);
 
     auto *body = new QWidget;

@@ -74,6 +74,7 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     saveBtn->setWide(true);
     row->addWidget(cancel, 1);
     row->addWidget(saveBtn, 1);
+    actions->setMinimumWidth(int(st.width) - 2 * 18); // the sheet's footer padding on both sides
     frame->setActions(actions);
 
     auto *body = new QWidget;

@@ -342,6 +342,7 @@ void ExpPagesSheet::redraw()
         second->setWide(true);
         row->addWidget(second, 1);
     }
+    actions->setMinimumWidth(int(EXP_PAGES().width) - 2 * 18); // the sheet's footer padding on both sides
     frame->setActions(actions);
 }
 

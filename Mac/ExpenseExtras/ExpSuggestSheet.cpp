@@ -226,6 +226,7 @@ void ExpSuggestSheet::render()
     auto *close = new MBtn(QStringLiteral("סגירה"), MBtnKind::ghost, onClose, actions);
     close->setWide(true);
     row->addWidget(close, 1);
+    actions->setMinimumWidth(int(EXP_SUGGEST().width) - 2 * 18); // the sheet's footer padding on both sides
     frame->setActions(actions);
     restyle();
 }
