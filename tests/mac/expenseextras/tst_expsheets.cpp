@@ -13,6 +13,7 @@
 #include "Mac/ExpenseExtras/ExpCatalogSheet.h"
 #include "Mac/ExpenseExtras/ExpCategorySheet.h"
 #include "Mac/ExpenseExtras/ExpItemIdeas.h"
+#include "Mac/ExpenseExtras/ExpNote.h"
 #include "Mac/ExpenseExtras/ExpControls.h"
 #include "Mac/ExpenseExtras/ExpItemsSection.h"
 #include "Mac/ExpenseExtras/ExpPagesJob.h"
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void dropBoxOnceInOrder();
     void catalogSheetChoices();
     void ideasAddOneAtATime();
+    void noteParts();
     void shots();
 };
 
@@ -543,6 +545,37 @@ void TestExpSheets::ideasAddOneAtATime()
     QVERIFY(!few.hasAllLink());
 }
 
+void TestExpSheets::noteParts()
+{
+    ReceiptNote good{Tone::good, QStringLiteral("כותרת"), QStringLiteral("הקבלה נקראה"), {}, {}};
+    ExpNote g(good);
+    g.setMore(QStringLiteral("עוד"));
+    g.setLink(QStringLiteral("קישור"), [] {});
+    QCOMPARE(g.lines(), QStringList({"הקבלה נקראה"})); // the check and its text alone
+    QVERIFY(!g.link());
+
+    ReceiptNote warn{Tone::warn, QString(), QStringLiteral("  \n"), {}, {}};
+    ExpNote w(warn);
+    QVERIFY(w.lines().isEmpty()); // no title, a blank text
+    w.setMore(QStringLiteral("שורה נוספת"));
+    w.setLink(QStringLiteral("הוספת העמוד החסר"), {});
+    QVERIFY(!w.link()); // a title without an action
+    int clicks = 0;
+    w.setLink(QStringLiteral("הוספת העמוד החסר"), [&] { ++clicks; });
+    QCOMPARE(w.lines(), QStringList({"שורה נוספת"}));
+    w.link()->click();
+    QCOMPARE(clicks, 1);
+    w.setLinkBusy(true);
+    w.link()->click();
+    QCOMPARE(clicks, 1);
+
+    ReceiptNote crit{Tone::crit, QStringLiteral("  "), QStringLiteral("הקבלה נקראה"), {}, {}};
+    ExpNote c(crit);
+    c.setVerbatimText(true);
+    QCOMPARE(c.lines().size(), 2); // a title of spaces still shows
+    QCOMPARE(c.lines().last(), QStringLiteral("הקבלה נקראה"));
+}
+
 void TestExpSheets::shots()
 {
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
@@ -645,6 +678,36 @@ void TestExpSheets::shots()
                 strip->setGeometry(0, 0, 700, 420);
                 strip->show();
                 s.shot(QStringLiteral("ideas"), lang, dark);
+            }
+            {
+                QWidget host;
+                host.setLayoutDirection(QApplication::layoutDirection());
+                host.setAutoFillBackground(true);
+                QPalette pal = host.palette();
+                pal.setColor(QPalette::Window, W::c().card);
+                host.setPalette(pal);
+                auto *col = new QVBoxLayout(&host);
+                col->addWidget(new ExpNote({Tone::good, QString(), QStringLiteral("הקבלה נקראה"), {}, {}}, &host));
+                auto *warn = new ExpNote({Tone::warn, QStringLiteral("נראה שחסר עמוד"),
+                                          QStringLiteral("הסכום בקבלה גדול מסכום הפריטים שנקראו."), {}, {}}, &host);
+                warn->setMore(QStringLiteral("אפשר להוסיף את העמוד עכשיו"));
+                warn->setLink(QStringLiteral("צילום עמוד נוסף"), [] {});
+                auto *row = new QWidget;
+                auto *r = new QHBoxLayout(row);
+                r->setContentsMargins(0, 0, 0, 0);
+                auto *blue = new ExpNoteBtn(QStringLiteral("לרשום בכל זאת"), [] {}, row);
+                blue->setBlue(true);
+                r->addWidget(blue);
+                r->addWidget(new ExpNoteBtn(QStringLiteral("ביטול"), [] {}, row));
+                warn->setButtons(row);
+                col->addWidget(warn);
+                col->addWidget(new ExpNote({Tone::info, QString(), QStringLiteral("הפריטים יתווספו לבד כשהקריאה תיגמר."), {}, {}}, &host));
+                col->addStretch();
+                host.resize(420, 320);
+                host.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&host));
+                Sheets none;
+                none.shot(QStringLiteral("notes"), lang, dark, &host);
             }
             {
                 QWidget host;
