@@ -581,11 +581,15 @@ public:
     Task<QList<ExpenseCategory>> expenseCategories();
     Task<QList<TaxSection>> taxSections();
     Task<void> deleteExpenseCategory(QString id);
+    // Creates (no id) or changes a category; the body is the category object.
+    Task<void> saveExpenseCategory(std::optional<QString> id, JObj category);
     // The reading of an upload from an answer about it; sends nothing.
     static ReceiptFile receiptFile(const QString &upload, const JObj &answer);
 
     // ---- Expense intake (Core/data/api/ApiIntake.cpp) ----
 
+    // Reads one photographed page (its bytes already in base64) as a new upload.
+    Task<ReceiptFile> readReceiptPage(QString base64, QString name);
     Task<ReceiptFile> readMore(QString upload);
     Task<ReceiptFile> joinUploads(QStringList uploads);
     Task<QList<MailGroup>> mailList();

@@ -186,6 +186,7 @@ void DemoService::install(TestServer &server)
     docsList.install(server, *this, docs);
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
+    expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

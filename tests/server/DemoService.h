@@ -7,6 +7,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoEditor.h"
+#include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
@@ -199,4 +200,5 @@ private:
     DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
+    DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

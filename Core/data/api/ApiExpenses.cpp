@@ -137,6 +137,17 @@ Task<void> BixolApi::deleteExpenseCategory(QString id)
     co_await std::move(call);
 }
 
+Task<void> BixolApi::saveExpenseCategory(std::optional<QString> id, JObj category)
+{
+    if (id) {
+        auto call = http_.put(u"/api/expense-categories/" + enc(*id), category);
+        co_await std::move(call);
+    } else {
+        auto call = http_.post(QStringLiteral("/api/expense-categories"), category);
+        co_await std::move(call);
+    }
+}
+
 ReceiptFile BixolApi::receiptFile(const QString &upload, const JObj &answer)
 {
     return ReceiptFile::of(upload, answer);

@@ -9,6 +9,14 @@
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/ReceiptRead.h"
 
+Task<ReceiptFile> BixolApi::readReceiptPage(QString base64, QString name)
+{
+    auto call = http_.post(QStringLiteral("/api/expenses/read"),
+                           obj({{"file", base64}, {"all", true}, {"name", name}, {"scanned", false}}));
+    const JObj answer = co_await std::move(call);
+    co_return receiptFile(answer.text("upload"), answer);
+}
+
 Task<ReceiptFile> BixolApi::readMore(QString upload)
 {
     auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/read");

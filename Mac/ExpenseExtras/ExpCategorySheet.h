@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/data/models/Expense.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class ExpTaxPick;
+class MBtn;
+class MField;
+class MSheet;
+class MText;
+
+// The sheet of one expense category: its name, form-6111 section, income-tax share
+// and deductible VAT share, with delete; given no category it creates one. It loads
+// the sections itself (the cached answer first, never blocking, then the fresh
+// one) and writes the category itself; after a save or delete it shows a toast,
+// bumps the model's revision and calls onDone. One busy flag guards both writes,
+// so a double click sends one request; a write under way outlives the sheet.
+//
+//   auto *sheet = new ExpCategorySheet(app, category, onClose, onDone, layer);
+//   … onClose / onDone: delete sheet;
+class ExpCategorySheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory> cat, std::function<void()> onClose,
+                     std::function<void()> onDone, QWidget *layer);
+    ~ExpCategorySheet() override;
+
+    void save();
+    void remove();
+
+    // For tests and pictures.
+    MSheet *sheet() const { return frame; }
+    MField *nameField() const { return name; }
+    MField *shareField() const { return share; }
+    MField *vatField() const { return vatShare; }
+    ExpTaxPick *picker() const { return pick; }
+    MText *errorText() const { return error; }
+    MBtn *saveButton() const { return saveBtn; }
+    MBtn *deleteButton() const { return deleteBtn; }
+    bool busy() const { return isBusy; }
+
+private:
+    void setError(const QString &text);
+    void setBusy(bool busy);
+    Task<void> loadSections();
+
+    AppModel &app;
+    std::optional<ExpenseCategory> cat;
+    std::function<void()> onClose;
+    std::function<void()> onDone;
+    MSheet *frame;
+    MField *name;
+    ExpTaxPick *pick;
+    MField *share;
+    MField *vatShare;
+    MText *error;
+    MBtn *saveBtn;
+    MBtn *deleteBtn = nullptr;
+    bool isBusy = false;
+    Task<void> loading;
+};

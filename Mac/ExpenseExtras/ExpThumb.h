@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// A small picture of a photo, at most maxSide pixels on its longer side, with the
+// photo's stored orientation applied. The reader is asked for the scaled size, so a
+// large JPEG is decoded at a fraction of its size and never whole. A null image when
+// the bytes are no picture this build can decode (HEIC, a PDF, garbage).
+QImage expThumb(const QByteArray &bytes, int maxSide);

@@ -1,0 +1,99 @@
+// A page thumbnail from a 12-megapixel JPEG photo, as the page-reading job makes
+// one for every page it is given. Goal: at most 15 ms a photo, so that thirty
+// photos added at once do not stall the window. The photo is made here: a
+// 4000 × 3000 picture with gradients and fine noise (so the encoder keeps real
+// detail), saved as a JPEG at camera quality.
+
+#include "Mac/ExpenseExtras/ExpThumb.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QByteArray &photo()
+{
+    static const QByteArray bytes = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, 4000, 3000);
+        g.setColorAt(0, QColor(235, 228, 210));
+        g.setColorAt(1, QColor(120, 110, 95));
+        p.fillRect(image.rect(), g);
+        p.setPen(Qt::black);
+        QFont f;
+        f.setPixelSize(60);
+        p.setFont(f);
+        for (int y = 200; y < 2900; y += 90)
+            p.drawText(300, y, QStringLiteral("Receipt line %1 ........ 123.45").arg(y));
+        p.end();
+        QRandomGenerator rng(7);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); x += 3) {
+                const int n = int(rng.bounded(24)) - 12;
+                const QRgb c = line[x];
+                line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+            }
+        }
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 90);
+        return out;
+    }();
+    return bytes;
+}
+
+void BM_PageThumbnail(benchmark::State &state)
+{
+    const QByteArray &bytes = photo();
+    for (auto _ : state) {
+        QImage thumb = expThumb(bytes, 140);
+        benchmark::DoNotOptimize(thumb);
+        if (thumb.isNull() || std::max(thumb.width(), thumb.height()) > 140)
+            state.SkipWithError("no thumbnail");
+    }
+    state.counters["photo_MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PageThumbnail)->Unit(benchmark::kMillisecond);
+
+// The several-photos choice asks for 200 px.
+void BM_ChoiceThumbnail(benchmark::State &state)
+{
+    const QByteArray &bytes = photo();
+    for (auto _ : state) {
+        QImage thumb = expThumb(bytes, 200);
+        benchmark::DoNotOptimize(thumb);
+    }
+}
+BENCHMARK(BM_ChoiceThumbnail)->Unit(benchmark::kMillisecond);
+
+// For comparison: the whole photo decoded, as a reader without a scaled size would.
+void BM_FullDecode(benchmark::State &state)
+{
+    const QByteArray &bytes = photo();
+    for (auto _ : state) {
+        QImage image = QImage::fromData(bytes, "JPEG");
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "tests/server/DemoExpenseExtras.h"
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+QJsonObject extrasBody(const RecordedRequest &r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+ScriptedReply extrasOk(const QJsonObject &o)
+{
+    return ScriptedReply::json(200, o);
+}
+
+QJsonObject extrasItem(const char *description, const char *quantity, const char *unitPrice, const char *total,
+                 const char *code = "")
+{
+    return QJsonObject{{"description", QString::fromUtf8(description)},
+                       {"quantity", QString::fromUtf8(quantity)},
+                       {"unitPrice", QString::fromUtf8(unitPrice)},
+                       {"total", QString::fromUtf8(total)},
+                       {"code", QString::fromUtf8(code)},
+                       {"page", 1}};
+}
+
+// The reading of the demo's supplier invoice: items, some without a unit price,
+// and a discount the items only meet once it is taken off.
+QJsonObject extrasInvoiceDoc(int pages)
+{
+    const QJsonArray items{extrasItem("נייר צילום A4, 500 דף", "10", "24.90", "249.00", "7290011111111"),
+                           extrasItem("טונר שחור למדפסת", "2", "189.00", "378.00", "HP-26A"),
+                           extrasItem("קלסרים משרדיים", "20", "", "236.00"),
+                           extrasItem("עטים כחולים, חבילה", "5", "", "85.00"),
+                           extrasItem("דפדפות צבעוניות", "12", "8.50", "102.00")};
+    return QJsonObject{{"supplierName", "אופיס פלוס בע״מ"},
+                       {"supplierTaxId", "514523647"},
+                       {"reference", "2024-1187"},
+                       {"date", "2024-11-17"},
+                       {"total", "1,180.00"},
+                       {"vat", "180.00"},
+                       {"kind", "tax_invoice"},
+                       {"description", "ציוד משרדי"},
+                       {"items", items},
+                       {"details",
+                        QJsonObject{{"paymentTerms", "שוטף + 30"},
+                                    {"dueDate", "2024-12-31"},
+                                    {"paidBy", "העברה בנקאית"},
+                                    {"supplierAddress", "דרך השלום 53, תל אביב"},
+                                    {"supplierPhone", "03-5551234"},
+                                    {"supplierEmail", "orders@officeplus.example"},
+                                    {"discount", "50.00"}}},
+                       {"pageFrom", 1},
+                       {"pageTo", pages}};
+}
+
+QJsonObject extrasFileAnswer(const QString &upload, int pages, bool more)
+{
+    return QJsonObject{{"upload", upload},
+                       {"pages", pages},
+                       {"documents", QJsonArray{extrasInvoiceDoc(pages)}},
+                       {"pending", more ? 1 : 0},
+                       {"more", more}};
+}
+
+QJsonObject extrasCategory(const QString &id, const char *name, int taxCode, int count, const char *taxShare,
+                     const char *vatShare)
+{
+    QJsonObject o{{"id", id},
+                  {"name", QString::fromUtf8(name)},
+                  {"count", count},
+                  {"taxShare", QString::fromUtf8(taxShare)},
+                  {"vatShare", QString::fromUtf8(vatShare)}};
+    o.insert("taxCode", taxCode > 0 ? QJsonValue(taxCode) : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
+QString extrasSegment(const QByteArray &path, int fromEnd)
+{
+    const QList<QByteArray> parts = path.split('/');
+    return QUrl::fromPercentEncoding(parts.value(parts.size() - 1 - fromEnd));
+}
+
+// Whether a share text is a percentage the server keeps.
+bool extrasShareOk(const QJsonValue &v)
+{
+    static const QRegularExpression SHAPE(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
+    return v.isString() && SHAPE.match(v.toString()).hasMatch() && v.toString().toDouble() <= 100;
+}
+
+} // namespace
+
+void DemoExpenseExtras::install(TestServer &server, BusinessOf businessOf)
+{
+    using Answer = ScriptedReply (DemoExpenseExtras::*)(const RecordedRequest &, Business &);
+    const auto route = [&](const char *method, const char *pattern, Answer answer) {
+        server.on(method, pattern, [this, businessOf, answer](const RecordedRequest &r) {
+            const std::optional<QString> business = businessOf ? businessOf(r) : std::optional<QString>(QString());
+            if (!business)
+                return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("צריך להתחבר שוב."));
+            return (this->*answer)(r, of(*business));
+        });
+    };
+    route("POST", "/api/expenses/read", &DemoExpenseExtras::read);
+    route("POST", "/api/expense-uploads/*", &DemoExpenseExtras::more);
+    route("POST", "/api/expense-uploads/join", &DemoExpenseExtras::join);
+    route("GET", "/api/expense-categories", &DemoExpenseExtras::categories);
+    route("GET", "/api/expense-categories/tax-codes", &DemoExpenseExtras::taxCodes);
+    route("POST", "/api/expense-categories", &DemoExpenseExtras::createCategory);
+    route("PUT", "/api/expense-categories/*", &DemoExpenseExtras::changeCategory);
+    route("DELETE", "/api/expense-categories/*", &DemoExpenseExtras::deleteCategory);
+    route("POST", "/api/items/suggest", &DemoExpenseExtras::suggest);
+    route("POST", "/api/items/bulk", &DemoExpenseExtras::bulk);
+    route("POST", "/api/items/from-invoice", &DemoExpenseExtras::fromInvoice);
+}
+
+DemoExpenseExtras::Business &DemoExpenseExtras::of(const QString &business)
+{
+    Business &b = businesses[business];
+    if (!b.seeded) {
+        b.seeded = true;
+        b.categories = QJsonArray{extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "ציוד משרדי", 3545, 14, "100", "100"),
+                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "דלק ורכב", 3550, 9, "45", "66.67"),
+                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "שכירות", 3530, 12, "100", "100"),
+                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "כיבוד", 3580, 3, "80", "0"),
+                                  extrasCategory(QStringLiteral("cat-%1").arg(nextCategory++), "קבלני משנה", 3120, 0, "100", "100")};
+    }
+    return b;
+}
+
+ScriptedReply DemoExpenseExtras::read(const RecordedRequest &r, Business &b)
+{
+    const QJsonObject body = extrasBody(r);
+    if (body.value("file").toString().isEmpty())
+        return ScriptedReply::error(400, QStringLiteral("no_file"), QStringLiteral("לא התקבל קובץ."));
+    const QString upload = QStringLiteral("up-%1").arg(++b.uploads);
+    const bool longFile = body.value("name").toString().contains(QLatin1String("long"), Qt::CaseInsensitive);
+    if (longFile)
+        b.followUps.insert(upload, 0);
+    return extrasOk(extrasFileAnswer(upload, longFile ? 2 : 1, longFile));
+}
+
+ScriptedReply DemoExpenseExtras::more(const RecordedRequest &r, Business &b)
+{
+    if (!r.path().endsWith("/read"))
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
+    const QString upload = extrasSegment(r.path(), 1);
+    if (!b.followUps.contains(upload))
+        return extrasOk(extrasFileAnswer(upload, 1, false));
+    const int answered = ++b.followUps[upload];
+    return extrasOk(extrasFileAnswer(upload, 2 + answered * 2, answered < 3));
+}
+
+ScriptedReply DemoExpenseExtras::join(const RecordedRequest &r, Business &b)
+{
+    const QJsonArray uploads = extrasBody(r).value("uploads").toArray();
+    if (uploads.size() < 2)
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("צריך לפחות שני עמודים לחיבור."));
+    const QString upload = QStringLiteral("up-%1").arg(++b.uploads);
+    return extrasOk(extrasFileAnswer(upload, int(uploads.size()), false));
+}
+
+ScriptedReply DemoExpenseExtras::categories(const RecordedRequest &, Business &b)
+{
+    return extrasOk(QJsonObject{{"categories", b.categories}});
+}
+
+ScriptedReply DemoExpenseExtras::taxCodes(const RecordedRequest &, Business &)
+{
+    struct S
+    {
+        int code;
+        const char *name;
+        int group;
+    };
+    static const S SECTIONS[] = {{1000, "עלות המכירות", 0},
+                                 {1300, "קניות סחורה בארץ", 1000},
+                                 {1306, "קניות חומרי גלם", 1000},
+                                 {3100, "קבלני משנה ועבודות חוץ", 1000},
+                                 {3000, "הוצאות הנהלה וכלליות", 0},
+                                 {3120, "עבודות קבלני משנה", 3000},
+                                 {3530, "שכר דירה", 3000},
+                                 {3545, "ציוד משרדי והדפסות", 3000},
+                                 {3550, "אחזקת רכב", 3000},
+                                 {3580, "כיבוד", 3000},
+                                 {3600, "הוצאות מימון", 0},
+                                 {3610, "עמלות בנק", 3600}};
+    QJsonArray list;
+    for (const S &s : SECTIONS)
+        list.append(QJsonObject{{"code", s.code}, {"name", QString::fromUtf8(s.name)}, {"group", s.group}});
+    return extrasOk(QJsonObject{{"sections", list}});
+}
+
+ScriptedReply DemoExpenseExtras::createCategory(const RecordedRequest &r, Business &b)
+{
+    const QJsonObject body = extrasBody(r);
+    const QString name = body.value("name").toString().trimmed();
+    if (name.isEmpty() || !extrasShareOk(body.value("taxShare")) || !extrasShareOk(body.value("vatShare")))
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הפרטים של הסיווג לא תקינים."));
+    for (const QJsonValue &v : b.categories)
+        if (v.toObject().value("name").toString() == name)
+            return ScriptedReply::error(409, QStringLiteral("exists"), QStringLiteral("כבר יש סיווג בשם הזה."));
+    QJsonObject c = body;
+    c.insert("id", QStringLiteral("cat-%1").arg(nextCategory++));
+    c.insert("count", 0);
+    b.categories.append(c);
+    return ScriptedReply::json(201, QJsonObject{{"id", c.value("id")}});
+}
+
+ScriptedReply DemoExpenseExtras::changeCategory(const RecordedRequest &r, Business &b)
+{
+    const QString id = extrasSegment(r.path(), 0);
+    const QJsonObject body = extrasBody(r);
+    if (body.value("name").toString().trimmed().isEmpty() || !extrasShareOk(body.value("taxShare"))
+        || !extrasShareOk(body.value("vatShare")))
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הפרטים של הסיווג לא תקינים."));
+    for (qsizetype i = 0; i < b.categories.size(); ++i) {
+        QJsonObject c = b.categories[i].toObject();
+        if (c.value("id").toString() != id)
+            continue;
+        for (const char *key : {"name", "taxCode", "taxShare", "vatShare"})
+            c.insert(key, body.value(key));
+        b.categories[i] = c;
+        return extrasOk(QJsonObject{{"id", id}});
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הסיווג לא נמצא."));
+}
+
+ScriptedReply DemoExpenseExtras::deleteCategory(const RecordedRequest &r, Business &b)
+{
+    const QString id = extrasSegment(r.path(), 0);
+    for (qsizetype i = 0; i < b.categories.size(); ++i) {
+        if (b.categories[i].toObject().value("id").toString() == id) {
+            b.categories.removeAt(i);
+            return extrasOk(QJsonObject{{"ok", true}});
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הסיווג לא נמצא."));
+}
+
+ScriptedReply DemoExpenseExtras::suggest(const RecordedRequest &, Business &b)
+{
+    static const char *IDEAS[] = {"ייעוץ עסקי לשעה", "בניית תוכנית עסקית", "ליווי חודשי", "סדנת ניהול זמן",
+                                  "הרצאה לצוות", "בדיקת תזרים מזומנים", "הכנה לפגישה בבנק", "מיפוי תהליכים",
+                                  "ייעוץ שיווקי", "כתיבת מצגת למשקיעים", "סקר שוק", "ליווי גיוס עובדים"};
+    QJsonArray names;
+    for (const char *idea : IDEAS)
+        if (!b.catalog.contains(QString::fromUtf8(idea)))
+            names.append(QString::fromUtf8(idea));
+    return extrasOk(QJsonObject{{"activity", "ייעוץ עסקי וניהולי"}, {"items", names}});
+}
+
+ScriptedReply DemoExpenseExtras::bulk(const RecordedRequest &r, Business &b)
+{
+    int added = 0;
+    for (const QJsonValue &v : extrasBody(r).value("names").toArray()) {
+        const QString name = v.toString().trimmed();
+        if (!name.isEmpty() && !b.catalog.contains(name)) {
+            b.catalog.append(name);
+            ++added;
+        }
+    }
+    return extrasOk(QJsonObject{{"added", added}});
+}
+
+ScriptedReply DemoExpenseExtras::fromInvoice(const RecordedRequest &r, Business &b)
+{
+    int added = 0;
+    int existing = 0;
+    for (const QJsonValue &v : extrasBody(r).value("items").toArray()) {
+        const QString name = v.toObject().value("description").toString().trimmed();
+        if (name.isEmpty())
+            continue;
+        if (b.catalog.contains(name)) {
+            ++existing;
+        } else {
+            b.catalog.append(name);
+            ++added;
+        }
+    }
+    return extrasOk(QJsonObject{{"added", added}, {"existing", existing}});
+}
