@@ -3,6 +3,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
+#include "Mac/Lobby/MLobby.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
