@@ -724,7 +724,12 @@ void MGuide::back()
 
 void MGuide::close()
 {
+    closeTo(std::nullopt);
+}
+
+void MGuide::closeTo(std::optional<MScreen> next)
+{
     m->close();
     if (onClose)
-        onClose(std::nullopt);
+        onClose(next);
 }

@@ -87,6 +87,8 @@ public:
     void back();
     // Closes the guide (the window's close button and Escape).
     void close();
+    // Closes the guide and opens a screen (none: just closes).
+    void closeTo(std::optional<MScreen> next);
 
     // Tests and the window wait for the controller's tasks.
     bool running() const;

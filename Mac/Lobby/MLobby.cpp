@@ -25,6 +25,8 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/MPelvoNoticeCard.h"
+#include "Mac/FirstInvoice/MGuideCard.h"
+#include "Mac/FirstInvoice/MGuideWindow.h"
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/LobbyStyle.h"
@@ -292,6 +294,25 @@ void MLobby::setWithVat(bool on)
     scheduleRebuild();
 }
 
+void MLobby::openGuide(qint64 step, bool focusName)
+{
+    if (guideWin)
+        guideWin->deleteLater();
+    QPointer<MLobby> self(this);
+    auto *guide = new MGuide(app, step, [self](std::optional<MScreen> next) {
+        if (!self)
+            return;
+        if (self->guideWin)
+            self->guideWin->deleteLater();
+        self->guideWin = nullptr;
+        self->frame->setEnabled(true);
+        if (next)
+            self->router.go(*next);
+    });
+    frame->setEnabled(false);
+    guideWin = new MGuideWindow(app, guide, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
+}
+
 void MLobby::openSample()
 {
     WebOpen::https(QStringLiteral(PELVO_PUBLIC_SITE) + QStringLiteral("/d/sample"));
@@ -384,6 +405,21 @@ QWidget *MLobby::content(const QList<Doc> &docs)
     }
     if (QWidget *card = offer())
         v->addWidget(spaced(card, st.gapOffer));
+    if (const auto mode = guideHome()) {
+        if (*mode == GuideMode::card) {
+            guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
+            v->addWidget(spaced(guideView, st.gapGuideCard));
+        } else {
+            guideView = new MGuideRow(app, [this] {
+                GuideState s = app.guideLoad();
+                s.later = false;
+                app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+                app.setGuideRev(app.guideRev() + 1);
+                openGuide(s.step, false);
+            });
+            v->addWidget(spaced(guideView, st.gapGuideRow));
+        }
+    }
 
     // The sample line.
     sampleLabel = new QLabel(sampleText());

@@ -5,6 +5,7 @@
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/LobbyRules.h"
+#include "Mac/FirstInvoice/MGuideWindow.h"
 #include "Mac/Lobby/LobbyKit.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <optional>
 
 class AppModel;
+class MGuideWindow;
 class HomeModel;
 class MPage;
 class MRouter;
@@ -68,6 +70,12 @@ public:
     QList<Doc> docRows() const;
     qint64 rowCount() const;
 
+    // Shows the guide window over the page, at a step (the page takes no input
+    // meanwhile); the window goes when the guide closes.
+    void openGuide(qint64 step, bool focusName);
+    MGuideWindow *guideWindow() const { return guideWin; }
+    QWidget *guideEntry() const { return guideView; }
+
     // The example document on the service's public site, in the browser.
     static void openSample();
     // The sample line as drawn (rich text), for tests.
@@ -116,4 +124,6 @@ private:
     QPointer<MCardTitle> docsTitle;
     QPointer<QWidget> clientsRows;
     QPointer<QWidget> docsRows;
+    QPointer<QWidget> guideView;
+    QPointer<MGuideWindow> guideWin;
 };
