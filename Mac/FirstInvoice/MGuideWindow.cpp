@@ -160,6 +160,8 @@ void MGuideWindow::layoutCard()
 {
     const QSize s = cardSize(size());
     box->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+    // The card's round corners clip what lies in it (the preview's panel too).
+    box->setMask(QRegion(Kit::rounded(QRectF(box->rect()), 22).toFillPolygon().toPolygon()));
 }
 
 void MGuideWindow::resizeEvent(QResizeEvent *)
@@ -444,7 +446,12 @@ QWidget *MGuideWindow::content()
     auto *inner = hostOf(v);
     inner->setAutoFillBackground(false);
     scroll->setWidget(inner);
-    scroll->viewport()->setAutoFillBackground(false);
+    QPalette pal = scroll->palette();
+    pal.setColor(QPalette::Window, W::c().card.now());
+    pal.setColor(QPalette::Base, W::c().card.now());
+    scroll->setPalette(pal);
+    scroll->viewport()->setPalette(pal);
+    scroll->viewport()->setAutoFillBackground(true);
     return scroll;
 }
 

@@ -202,6 +202,9 @@ private Q_SLOTS:
         QCOMPARE(saved.amount, QStringLiteral("1000"));
         QCOMPARE(g.model().step(), qint64(3));
         QCOMPARE(saved.step, qint64(3));
+        // The demo's catalog gives its rate in percent: still 18 %.
+        QVERIFY(g.model().cat());
+        QCOMPARE(g.model().rate().normalized().toString(), QStringLiteral("0.18"));
         // The answers are stored as they stand.
         QCOMPARE(GuideState::of(app->sessionStore().prefs().text(QStringLiteral("guide:") + app->guideKey())), saved);
 
