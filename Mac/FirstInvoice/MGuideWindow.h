@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mac/Components/MText.h"
+#include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuide.h"
 
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "Core/ui/home/LobbyRules.h"
 #include "Mac/Color.h"
+#include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowButton.h"
 #include "Shared/Icon.h"
 

@@ -70,6 +70,10 @@ public:
     QList<Doc> docRows() const;
     qint64 rowCount() const;
 
+    // Works the page content out again at once (what every change of the data
+    // does on the next turn of the event loop).
+    void rebuildNow() { rebuild(); }
+
     // Shows the guide window over the page, at a step (the page takes no input
     // meanwhile); the window goes when the guide closes.
     void openGuide(qint64 step, bool focusName);
