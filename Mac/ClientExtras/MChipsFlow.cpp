@@ -1,5 +1,6 @@
 #include "Mac/ClientExtras/MChipsFlow.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -103,9 +104,16 @@ void MChipsFlow::setGeometry(const QRect &rect)
     const Flow placed = flow(sizes, gap, area.width());
     const QWidget *host = parentWidget();
     const bool mirrored = host && host->layoutDirection() == Qt::RightToLeft;
+    // The height of each row, for centred runs.
+    QHash<int, int> rowHeights;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        int &h = rowHeights[placed.positions[i].y()];
+        h = std::max(h, sizes[i].height());
+    }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QPoint at = placed.positions[i];
         const int left = mirrored ? area.x() + area.width() - at.x() - sizes[i].width() : area.x() + at.x();
-        shown[i]->setGeometry(QRect(QPoint(left, area.y() + at.y()), sizes[i]));
+        const int down = centredRuns ? (rowHeights.value(at.y()) - sizes[i].height()) / 2 : 0;
+        shown[i]->setGeometry(QRect(QPoint(left, area.y() + at.y() + down), sizes[i]));
     }
 }

@@ -38,6 +38,10 @@ public:
     Qt::Orientations expandingDirections() const override { return {}; }
     void setGeometry(const QRect &rect) override;
 
+    // Widgets lower than their row centred on the row's middle instead of hanging
+    // from its top (the guide's chips).
+    void setCentredRuns(bool centred) { centredRuns = centred; }
+
     // The walk both use: each size's top-leading offset for the available width
     // (none: DEFAULT_WIDTH), and the size the rows need (width capped at it).
     struct Flow
@@ -51,5 +55,6 @@ private:
     QList<QSize> ideals() const;
 
     int gap;
+    bool centredRuns = false;
     QList<QLayoutItem *> items;
 };

@@ -7,6 +7,7 @@
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
+#include "Mac/Lobby/MLobby.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"

@@ -29,7 +29,7 @@ class MScreen;
 //
 #define MSCREEN_TABLE(X) \
 /*  kind            payload       title                                      navKey          screen               identity    factory */ \
-  X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       placeholder) \
+  X(lobby,          none,         u"ראשי",                                   "lobby",        "MLobby",            noId,       view<MLobby>) \
   X(docs,           none,         u"מסמכי הכנסות",                           "docs",         "MDocsList",         noId,       view<MDocsList>) \
   X(drafts,         none,         u"טיוטות",                                 "drafts",       "MDocsList",         noId,       view<MDocsList>) \
   X(doc,            text,         u"מסמך",                                   "docs",         "MDocPage",          noId,       view<MDocPage>) /* document id */ \

@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -85,6 +86,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("payments.record"),
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
+    QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
 };
 
 struct DemoBusiness
@@ -164,7 +166,7 @@ QString challengeOf(const QString &verifier)
 
 } // namespace
 
-DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)) {}
+DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)) {}
 
 DemoService::~DemoService() = default;
 
@@ -187,6 +189,7 @@ void DemoService::install(TestServer &server)
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    guide->install(server);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
@@ -397,29 +400,37 @@ ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)
 
 ScriptedReply DemoService::business(const RecordedRequest &request)
 {
-    const User *user = userOf(request);
-    if (!user)
+    if (!userOf(request))
         return unauthenticated();
-    const DemoBusiness *b = businessById(user->businessId);
-    if (!b)
+    const QJsonObject record = businessRecord(request);
+    if (record.isEmpty())
         return ScriptedReply::error(409, QStringLiteral("no_business"), QStringLiteral("לא נבחר עסק."));
-    return ok(QJsonObject{{"business", QJsonObject{
-                                           {"id", b->id},
-                                           {"legalName", b->legalName},
-                                           {"tradeName", b->tradeName},
-                                           {"taxId", b->taxId},
-                                           {"entityType", b->entityType},
-                                           {"vatRate", "18"},
-                                           {"activity", b->activity},
-                                           {"address", QJsonObject{{"street", QStringLiteral("הרצל 1")},
-                                                                   {"city", QStringLiteral("תל אביב")},
-                                                                   {"zip", "6100000"},
-                                                                   {"country", "IL"}}},
-                                           {"phone", "050-0000000"},
-                                           {"email", user->email},
-                                           {"detailsPending", false},
-                                           {"sampleOff", false},
-                                       }}});
+    return ok(QJsonObject{{"business", record}});
+}
+
+QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    const DemoBusiness *b = user ? businessById(user->businessId) : nullptr;
+    if (!b)
+        return {};
+    return QJsonObject{
+        {"id", b->id},
+        {"legalName", b->legalName},
+        {"tradeName", b->tradeName},
+        {"taxId", b->taxId},
+        {"entityType", b->entityType},
+        {"vatRate", "18"},
+        {"activity", b->activity},
+        {"address", QJsonObject{{"street", QStringLiteral("הרצל 1")},
+                                {"city", QStringLiteral("תל אביב")},
+                                {"zip", "6100000"},
+                                {"country", "IL"}}},
+        {"phone", "050-0000000"},
+        {"email", user->email},
+        {"detailsPending", false},
+        {"sampleOff", false},
+    };
 }
 
 ScriptedReply DemoService::catalog(const RecordedRequest &request)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class DemoGuide;
 class DemoHome;
 class TestServer;
 struct RecordedRequest;
@@ -75,6 +76,8 @@ public:
 
     // The business of the request's signed-in session; nothing without one.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
+    // The session's business as GET "/api/business" answers it; empty without one.
+    QJsonObject businessRecord(const RecordedRequest &request) const;
 
 private:
     struct User {
@@ -92,6 +95,7 @@ private:
     static const Route ROUTES[];
     DemoPages pages{*this}; // the client and document pages' reads
     std::unique_ptr<DemoHome> home; // the home screen's and the lists' data
+    std::unique_ptr<DemoGuide> guide; // the first-document guide's calls
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);

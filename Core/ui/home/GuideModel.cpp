@@ -142,7 +142,11 @@ Decimal GuideModel::rate() const
 {
     if (!vatBiz())
         return 0;
-    return cat_ ? cat_->vatRate : *Decimal::strict(u"0.18");
+    if (!cat_)
+        return *Decimal::strict(u"0.18");
+    // Catalogs give the rate as a fraction (0.18) or in percent (18): a rate above
+    // one is read as percent, so that 18 never charges 1800 %.
+    return Decimal(1) < cat_->vatRate ? cat_->vatRate / Decimal(100) : cat_->vatRate;
 }
 
 Decimal GuideModel::net() const

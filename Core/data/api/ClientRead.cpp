@@ -1,0 +1,20 @@
+#include "Core/data/api/ClientRead.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/Http.h"
+
+Task<std::optional<Client>> clientOrGone(BixolApi &api, QString id)
+{
+    try {
+        auto reading = api.http().get(u"/api/clients/" + BixolApi::enc(id));
+        const JObj answer = co_await std::move(reading);
+        const auto client = answer.obj("client");
+        if (!client)
+            co_return std::nullopt;
+        co_return Client::of(*client);
+    } catch (const ApiException &e) {
+        if (e.status == 404)
+            co_return std::nullopt;
+        throw;
+    }
+}

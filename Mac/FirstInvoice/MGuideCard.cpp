@@ -1,0 +1,211 @@
+#include "Mac/FirstInvoice/MGuideCard.h"
+
+#include "Core/Text.h"
+#include "Core/data/I18n.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/home/GuideModel.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/FirstInvoice/GuideKit.h"
+#include "Mac/FirstInvoice/MGuidePaper.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Theme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A shortcut row of the card: icon tile, title over a sub-line, chevron.
+class MGuideRowLink : public MHandButton
+{
+public:
+    MGuideRowLink(const IconDef &icon, Color tile, Color tint, const QString &title, const QString &sub,
+                  std::function<void()> action)
+        : icon(icon), tile(std::move(tile)), tint(std::move(tint))
+    {
+        setAction(std::move(action));
+        setAccessibleName(I18n::t(title));
+        auto *h = new QHBoxLayout(this);
+        h->setContentsMargins(22 + 42 + 14, 18, 22 + 18 + 14, 18);
+        auto *v = new QVBoxLayout;
+        v->setSpacing(2);
+        auto *t = new MText(title);
+        t->setFont(13.175, 600);
+        t->setColor(W::c().ink);
+        auto *s = new MText(sub);
+        s->setFont(11.05, 400);
+        s->setColor(W::c().sub);
+        v->addWidget(t);
+        v->addWidget(s);
+        h->addLayout(v, 1);
+        for (QWidget *w : {static_cast<QWidget *>(t), static_cast<QWidget *>(s)})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumHeight(42 + 36);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), 18), hovered() ? MGD().wash.now() : W::c().card.now());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF tileBox = Kit::mirrored(QRectF(22, (height() - 42) / 2.0, 42, 42), width(), rtl);
+        p.fillPath(Kit::rounded(tileBox, 12), tile.now());
+        Kit::paintIcon(p, icon, tileBox.adjusted(11, 11, -11, -11), tint.now(), false);
+        const QRectF chev = Kit::mirrored(QRectF(width() - 22 - 18, (height() - 18) / 2.0, 18, 18), width(), rtl);
+        Kit::paintIcon(p, rtl ? Icons::Chevron() : Icons::ChevronForward(), chev, W::c().muted.now(), false);
+    }
+
+private:
+    IconDef icon;
+    Color tile;
+    Color tint;
+};
+
+} // namespace
+
+bool MGuideCard::invoiceWording(const AppModel &app)
+{
+    QString ent = app.guideLoad().ent;
+    if (isBlank(ent) && app.business() && !app.guideBizNeeded())
+        ent = app.business()->entityType;
+    return ent == u"osek_murshe" || ent == u"company" || ent == u"partnership";
+}
+
+MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *parent)
+    : QWidget(parent), app(app), onOpen(std::move(onOpen)), pv(new GuideModel(app, 1, this))
+{
+    const bool invoice = invoiceWording(app);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(18);
+
+    box = new QWidget;
+    box->setObjectName(QStringLiteral("guideCardBox"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(32, 28, 32, 28);
+    row->setSpacing(40);
+    auto *lead = new QVBoxLayout;
+    lead->setSpacing(14);
+    lead->addWidget(gdEyebrow(QStringLiteral("צעד ראשון")), 0, Qt::AlignLeading);
+    lead->addWidget(gdText(invoice ? QStringLiteral("הפיקו את החשבונית הראשונה שלכם")
+                                   : QStringLiteral("הפיקו את המסמך הראשון שלכם"),
+                           22.95, 700, W::c().ink));
+    auto *ask = new QHBoxLayout;
+    ask->setSpacing(12);
+    nameBox = new GdField(invoice ? QStringLiteral("למי החשבונית?") : QStringLiteral("למי המסמך?"), pv->st().name, false);
+    nameBox->setPlaceholder(QStringLiteral("שם הלקוח או העסק"));
+    nameBox->edit()->setMaxLength(200);
+    nameBox->setMinimumWidth(260);
+    connect(nameBox, &GdField::submitted, this, [this] { open(); });
+    ask->addWidget(nameBox, 1, Qt::AlignBottom);
+    auto *go = new GdBtn(QStringLiteral("המשך"), false, [this] { open(); });
+    go->setObjectName(QStringLiteral("guideGo"));
+    ask->addWidget(go, 0, Qt::AlignBottom);
+    auto *askHost = new QWidget;
+    askHost->setLayout(ask);
+    askHost->setMaximumWidth(560);
+    lead->addWidget(askHost, 0, Qt::AlignLeading);
+    auto *later = new GdLink(QStringLiteral("אחר כך"), W::c().sub, [this] { this->later(); });
+    later->setObjectName(QStringLiteral("guideLater"));
+    lead->addWidget(later, 0, Qt::AlignLeading);
+    lead->addStretch(1);
+    row->addLayout(lead, 1);
+    const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
+    auto *paper = new MGuidePaper([model = pv, biz] { return guidePaperData(*model, false, biz); }, 11);
+    paper->setFixedWidth(300);
+    row->addWidget(paper, 0, Qt::AlignTop);
+    outer->addWidget(box);
+
+    auto *links = new QHBoxLayout;
+    links->setSpacing(20);
+    links->addWidget(new MGuideRowLink(Icons::ChevronForward(), MGD().greenSoft, MGD().greenInk,
+                                       QStringLiteral("עוברים ממערכת אחרת?"), QStringLiteral("כל המסמכים והלקוחות, בלחיצה"),
+                                       [&router] { router.go(MScreen(MScreen::Kind::importer)); }));
+    links->addWidget(new MGuideRowLink(Icons::ChevronForward(), MGD().blueSoft, MGD().blueInk,
+                                       QStringLiteral("עצבו את החשבונית"), QStringLiteral("לוגו, צבעים ופרטים"),
+                                       [&router] { router.go(MScreen(MScreen::Kind::docsettings)); }));
+    outer->addLayout(links);
+    box->installEventFilter(this);
+}
+
+MGuideCard::~MGuideCard() = default;
+
+void MGuideCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(box->geometry()), 20), W::c().card.now());
+}
+
+void MGuideCard::open()
+{
+    GuideState s = app.guideLoad();
+    const QString typed = nameBox->edit()->text().left(200).trimmed();
+    if (!typed.isEmpty() && !isBlank(s.name) && typed != s.name && !isBlank(s.clientId) && !s.clientMine)
+        s.clientId.clear();
+    if (!typed.isEmpty())
+        s.name = typed;
+    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+    if (onOpen) {
+        if (typed.isEmpty())
+            onOpen(1, true);
+        else
+            onOpen(s.step, false);
+    }
+}
+
+void MGuideCard::later()
+{
+    GuideState s = app.guideLoad();
+    s.later = true;
+    app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+    app.setGuideRev(app.guideRev() + 1);
+}
+
+// ---- MGuideRow ----
+
+MGuideRow::MGuideRow(AppModel &app, std::function<void()> onOpen, QWidget *parent)
+    : QWidget(parent), onOpen(std::move(onOpen))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(22, 16, 22, 16);
+    h->setSpacing(12);
+    h->addWidget(gdText(MGuideCard::invoiceWording(app) ? QStringLiteral("החשבונית הראשונה") : QStringLiteral("המסמך הראשון"),
+                        13.175, 600, W::c().ink),
+                 1);
+    auto *more = gdText(QStringLiteral("להמשך"), 12.325, 600, W::c().accent);
+    more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    h->addWidget(more);
+    setAccessibleName(I18n::t(QStringLiteral("להמשך")));
+}
+
+void MGuideRow::click()
+{
+    if (onOpen)
+        onOpen();
+}
+
+void MGuideRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+}
+
+void MGuideRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), 18), W::c().card.now());
+}

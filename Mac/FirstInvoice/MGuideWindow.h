@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Mac/Components/MText.h"
+#include "Mac/FirstInvoice/GuideKit.h"
+#include "Mac/FirstInvoice/MGuide.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QLineEdit>
+#include <QUuid>
+#include <QWidget>
+
+class AppModel;
+class GdField;
+class MText;
+
+QT_BEGIN_NAMESPACE
+class QScrollArea;
+class QVBoxLayout;
+class QHBoxLayout;
+QT_END_NAMESPACE
+
+// A host's request to show the guide window: a fresh id each time, the step to
+// start at and whether the client-name field takes the focus.
+struct MGuideOpen
+{
+    QUuid id;
+    qint64 step = 1;
+    bool focusName = false;
+};
+
+// The guide window: a card over its host (which it dims and covers whole) with a
+// head (back or close, the step counter), the progress bar, the current stage
+// (steps 1 to 3, the tax-authority page, the done page), the stage's main button
+// and, beside it, the live paper preview. It reads the controller and its model,
+// hands them the user's buttons and keys, and moves the focus when the controller
+// asks. Escape closes the guide unless it is busy, the taken-number sheet shows or
+// a prompt of the application waits.
+//
+//     auto *window = new MGuideWindow(app, new MGuide(app, open.step, onClose), open, host);
+class MGuideWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidget *host);
+    ~MGuideWindow() override;
+
+    MGuide &guide() const { return *g; }
+    const MGuideOpen &request() const { return req; }
+    QWidget *card() const { return box; }
+    // The field a focus id names on the stage shown (nullptr when absent).
+    QLineEdit *field(GdFocus id) const;
+    // The stage's main button and the head's close or back button (tests).
+    QWidget *mainButton() const { return primary; }
+    QWidget *headButton() const { return headBtn; }
+    QString counterText() const;
+    qint64 totalSteps() const;
+    // The card's size for a host area.
+    static QSize cardSize(const QSize &area);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString shape() const;
+    void changed();
+    void rebuild();
+    void layoutCard();
+    QWidget *head();
+    QWidget *progress();
+    QWidget *content();
+    QWidget *foot();
+    QWidget *side();
+    void step1(QVBoxLayout *v);
+    void step2(QVBoxLayout *v);
+    void step3(QVBoxLayout *v);
+    void itaPage(QVBoxLayout *v);
+    void donePage(QVBoxLayout *v);
+    QWidget *entGroup();
+    QWidget *pays();
+    QWidget *cheque();
+    GdField *textField(GdFocus id, const QString &label, const QString &key, QString GuideState::*member, int max,
+                       bool ltr, std::function<void()> submit);
+    void errUnder(QVBoxLayout *v, const QString &key);
+    void takeFocusRequest();
+    void escape();
+    void closeGuide();
+    bool answered() const;
+
+    AppModel &app;
+    MGuide *g;
+    MGuideOpen req;
+    QWidget *box;
+    QHBoxLayout *row;
+    QPointer<QWidget> mainCol;
+    QPointer<QWidget> sideCol;
+    QPointer<QWidget> primary;
+    QPointer<QWidget> headBtn;
+    QPointer<MText> counter;
+    QHash<int, QPointer<GdField>> fields;
+    QString builtShape;
+    bool rebuildQueued = false;
+};

@@ -1,0 +1,845 @@
+#include "Mac/Lobby/MLobby.h"
+
+#include "Core/UserDefaults.h"
+#include "Core/data/ClientFrequency.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/SessionStore.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/GuideState.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Core/ui/home/Sample.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MAmount.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MCardHead.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MLink.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MPage.h"
+#include "Mac/Components/MPill.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MText.h"
+#include "Mac/CustomerScreens/MPelvoNoticeCard.h"
+#include "Mac/FirstInvoice/MGuideCard.h"
+#include "Mac/FirstInvoice/MGuideWindow.h"
+#include "Mac/Lobby/LobbyCharts.h"
+#include "Mac/Lobby/LobbyKit.h"
+#include "Mac/Lobby/LobbyStyle.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/DeskEnv.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Support/WebOpen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#ifndef PELVO_PUBLIC_SITE
+#define PELVO_PUBLIC_SITE "https://pelvo.co.il"
+#endif
+
+namespace {
+
+const QList<QPair<qint64, QString>> &PERIODS()
+{
+    static const QList<QPair<qint64, QString>> periods{
+        {12, QStringLiteral("12 החודשים האחרונים")},
+        {6, QStringLiteral("6 החודשים האחרונים")},
+        {3, QStringLiteral("3 החודשים האחרונים")},
+        {1, QStringLiteral("החודש האחרון")},
+    };
+    return periods;
+}
+
+// A widget that only adds space under what it holds.
+QWidget *spaced(QWidget *w, qreal below)
+{
+    auto *box = new QWidget;
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, int(below));
+    v->setSpacing(0);
+    v->addWidget(w);
+    return box;
+}
+
+MText *lobbyText(const QString &text, const Type::Face &face, const Color &color, bool verbatim = false)
+{
+    auto *t = new MText(text);
+    t->setVerbatim(verbatim);
+    t->setFont(face);
+    t->setColor(color);
+    return t;
+}
+
+// A whole row that lights on hover and runs its action on a click.
+class LobbyHoverRow : public MHandButton
+{
+public:
+    explicit LobbyHoverRow(std::function<void()> action)
+    {
+        setAction(std::move(action));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hovered())
+            return;
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), LOBBY().hoverRadius), LOBBY().rowFill.now());
+    }
+};
+
+// The ageing bar: one segment per bucket with a share, in a capsule.
+class AgeingBar : public QWidget
+{
+public:
+    explicit AgeingBar(QList<double> shares) : shares(std::move(shares))
+    {
+        setFixedHeight(qRound(LOBBY().ageBar));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const LobbyStyle &st = LOBBY();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setClipPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE));
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal W = width();
+        qreal x = 0;
+        for (qsizetype i = 0; i < shares.size() && i < 4; ++i) {
+            if (!(shares[i] > 0))
+                continue;
+            const qreal w = std::max<qreal>(2, shares[i] * (W - 6));
+            p.fillRect(Kit::mirrored(QRectF(x, 0, w, height()), W, rtl), W::c().ageing[std::size_t(i)].now());
+            x += w + st.ageGap;
+        }
+    }
+
+private:
+    QList<double> shares;
+};
+
+// The legend swatch and the bell badge.
+class Swatch : public QWidget
+{
+public:
+    explicit Swatch(Color color) : color(std::move(color))
+    {
+        setFixedSize(qRound(LOBBY().legendSwatch), qRound(LOBBY().legendSwatch));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), 2), color.now());
+    }
+
+private:
+    Color color;
+};
+
+class BellBadge : public QWidget
+{
+public:
+    BellBadge()
+    {
+        setFixedSize(qRound(LOBBY().bellBadge), qRound(LOBBY().bellBadge));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const LobbyStyle &st = LOBBY();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(W::c().soft.now());
+        p.drawEllipse(QRectF(rect()));
+        const qreal o = (st.bellBadge - st.bellIcon) / 2;
+        Kit::paintIcon(p, Icons::Bell(), QRectF(o, o, st.bellIcon, st.bellIcon), st.sampleLink.now(), false);
+    }
+};
+
+QHBoxLayout *hbox(QWidget *host, int spacing)
+{
+    auto *h = new QHBoxLayout(host);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(spacing);
+    return h;
+}
+
+QVBoxLayout *vbox(QWidget *host, int spacing)
+{
+    auto *v = new QVBoxLayout(host);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(spacing);
+    return v;
+}
+
+// The trailing link row of the upper cards.
+QWidget *bottomLink(const QString &title, std::function<void()> go)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *row = new QWidget;
+    auto *h = hbox(row, 0);
+    h->setContentsMargins(int(st.linkSide), int(st.linkAbove), int(st.linkSide), 0);
+    h->addStretch(1);
+    auto *link = new MLink(title, st.linkSize);
+    link->setAction(std::move(go));
+    h->addWidget(link);
+    return row;
+}
+
+} // namespace
+
+MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
+      frame(new MPage(router, QStringLiteral("ראשי"), this))
+{
+    frame->setShowNew(true);
+    frame->setBack(false);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    const auto again = [this] { scheduleRebuild(); };
+    connect(m, &HomeModel::docsChanged, this, again);
+    connect(m, &HomeModel::clientListChanged, this, [this] {
+        this->app.setGuideClients(m->clientList().value_or(QList<Client>()));
+        scheduleRebuild();
+    });
+    connect(m, &HomeModel::expensesChanged, this, again);
+    connect(m, &HomeModel::allocsChanged, this, again);
+    connect(m, &HomeModel::errorChanged, this, again);
+    connect(&app, &AppModel::businessChanged, this, again);
+    connect(&app, &AppModel::catalogChanged, this, again);
+    connect(&app, &AppModel::meChanged, this, again);
+    connect(&app, &AppModel::guideRevChanged, this, again);
+    connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
+    connect(&app, &AppModel::revisionChanged, m, &HomeModel::load);
+    DeskEnv::watch(this, DeskEnv::Key::pageHeight, [this] {
+        if (Lobby::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame)) != shownRows)
+            scheduleRebuild();
+    });
+
+    app.setGuideClients(m->clientList().value_or(QList<Client>()));
+    m->load();
+    rebuild();
+}
+
+MLobby::~MLobby()
+{
+    // The model's tasks end with it, and ending them may run the event loop: it
+    // goes first, cut off from this screen.
+    QObject::disconnect(m, nullptr, this, nullptr);
+    delete m;
+}
+
+bool MLobby::patur() const
+{
+    return app.business() && app.business()->entityType == u"osek_patur";
+}
+
+bool MLobby::sample() const
+{
+    return Sample::on(m->docs(), app.business()) && (!m->allocs() || m->allocs()->isEmpty());
+}
+
+std::optional<GuideMode> MLobby::guideHome() const
+{
+    return guideMode(app, m->docs());
+}
+
+QHash<QString, qint64> MLobby::signs() const
+{
+    return Lobby::signsOf(app.catalog());
+}
+
+qint64 MLobby::period() const
+{
+    return app.sessionStore().prefs().integer(QString::fromLatin1(PERIOD_KEY), 12);
+}
+
+void MLobby::setPeriod(qint64 months)
+{
+    app.sessionStore().prefs().setInteger(QString::fromLatin1(PERIOD_KEY), months);
+    scheduleRebuild();
+}
+
+bool MLobby::withVat() const
+{
+    return app.sessionStore().prefs().flag(QString::fromLatin1(WITH_VAT_KEY), false);
+}
+
+void MLobby::setWithVat(bool on)
+{
+    app.sessionStore().prefs().setFlag(QString::fromLatin1(WITH_VAT_KEY), on);
+    scheduleRebuild();
+}
+
+void MLobby::openGuide(qint64 step, bool focusName)
+{
+    if (guideWin)
+        guideWin->deleteLater();
+    QPointer<MLobby> self(this);
+    auto *guide = new MGuide(app, step, [self](std::optional<MScreen> next) {
+        if (!self)
+            return;
+        if (self->guideWin)
+            self->guideWin->deleteLater();
+        self->guideWin = nullptr;
+        self->frame->setEnabled(true);
+        if (next)
+            self->router.go(*next);
+    });
+    frame->setEnabled(false);
+    guideWin = new MGuideWindow(app, guide, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
+}
+
+void MLobby::openSample()
+{
+    WebOpen::https(QStringLiteral(PELVO_PUBLIC_SITE) + QStringLiteral("/d/sample"));
+}
+
+qint64 MLobby::rowCount() const
+{
+    return shownRows;
+}
+
+QList<Client> MLobby::clientRows() const
+{
+    const QString biz = app.business() ? app.business()->id : QString();
+    return Lobby::clientsCardRows(m->clientList().value_or(QList<Client>()), app.sessionStore().clientFreq(biz),
+                                  realDocs, cs, shownRows, freqNow());
+}
+
+QList<Doc> MLobby::docRows() const
+{
+    return Lobby::docsCardRows(ds.searching() ? realDocs : shownDocs, ds, shownRows);
+}
+
+void MLobby::scheduleRebuild()
+{
+    if (rebuildQueued)
+        return;
+    rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued = false;
+        rebuild();
+    });
+}
+
+void MLobby::rebuild()
+{
+    QWidget *body = nullptr;
+    if (m->error() && !m->docs()) {
+        body = new MError(*m->error(), [this] { m->load(); });
+    } else if (m->docs()) {
+        body = content(*m->docs());
+    } else {
+        body = new MLoading;
+    }
+    // Keep the caret in a card's search across a rebuild.
+    const bool clientsFocus = clientsTitle && clientsTitle->field() && clientsTitle->field()->hasFocus();
+    const bool docsFocus = docsTitle && docsTitle->field() && docsTitle->field()->hasFocus();
+    frame->setContent(body);
+    if (clientsFocus && clientsTitle && clientsTitle->field())
+        clientsTitle->field()->setFocus();
+    if (docsFocus && docsTitle && docsTitle->field())
+        docsTitle->field()->setFocus();
+    Q_EMIT rebuilt();
+}
+
+QString MLobby::sampleText() const
+{
+    const LobbyStyle &st = LOBBY();
+    const auto css = [](const Color &c) { return c.now().name(QColor::HexArgb); };
+    Q_UNUSED(st);
+    QString html = QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span> %3")
+                       .arg(css(W::c().ink), I18n::t(QStringLiteral("כך ייראה הבית שלכם.")).toHtmlEscaped(),
+                            I18n::t(QStringLiteral("הנתונים למטה הם דוגמה, ונעלמים כשמוסיפים משלכם."))
+                                .toHtmlEscaped());
+    if (app.hasPermission(QStringLiteral("settings.business"))) {
+        QString link = I18n::t(QStringLiteral("מחיקת הדוגמה")).toHtmlEscaped();
+        link.replace(u' ', QChar(0x00A0));
+        html += QStringLiteral(" <a href=\"%1\" style=\"font-weight:600; color:%2; text-decoration:none\">%3</a>")
+                    .arg(QString::fromLatin1(SAMPLE_LINK), css(LOBBY().sampleLink), link);
+    }
+    return html;
+}
+
+QWidget *MLobby::content(const QList<Doc> &docs)
+{
+    const LobbyStyle &st = LOBBY();
+    const QHash<QString, qint64> signMap = signs();
+    const LocalDate today = israelToday();
+    const bool sampleOn = sample();
+    realDocs = docs;
+    shownDocs = sampleOn ? Sample::docs(today) : docs;
+    sampleNow = sampleOn;
+    const HomeFigures f = HomeFigures::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, patur(),
+                                          sampleOn);
+
+    auto *col = new QWidget;
+    auto *v = vbox(col, 0);
+    for (const PelvoNotice &n : app.notices().pelvoNotices()) {
+        if (n.place == u"home")
+            v->addWidget(spaced(new MPelvoNoticeCard(app, n), st.gapNotice));
+    }
+    if (QWidget *card = offer())
+        v->addWidget(spaced(card, st.gapOffer));
+    if (const auto mode = guideHome()) {
+        if (*mode == GuideMode::card) {
+            guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
+            v->addWidget(spaced(guideView, st.gapGuideCard));
+        } else {
+            guideView = new MGuideRow(app, [this] {
+                GuideState s = app.guideLoad();
+                s.later = false;
+                app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+                app.setGuideRev(app.guideRev() + 1);
+                openGuide(s.step, false);
+            });
+            v->addWidget(spaced(guideView, st.gapGuideRow));
+        }
+    }
+
+    // The sample line.
+    sampleLabel = new QLabel(sampleText());
+    sampleLabel->setWordWrap(true);
+    sampleLabel->setTextFormat(Qt::RichText);
+    sampleLabel->setOpenExternalLinks(false);
+    sampleLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    sampleLabel->setFont(Kit::font(st.sampleLine));
+    sampleLabel->setContentsMargins(int(st.sampleSide), 0, int(st.sampleSide), 0);
+    {
+        QPalette pal = sampleLabel->palette();
+        pal.setColor(QPalette::WindowText, W::c().sub.now());
+        sampleLabel->setPalette(pal);
+    }
+    connect(sampleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (link == QLatin1String(SAMPLE_LINK))
+            app.setSampleOff(true);
+    });
+    auto *sampleBox = spaced(sampleLabel, st.gapSample);
+    sampleBox->setObjectName(QStringLiteral("sampleBox"));
+    sampleBox->setVisible(sampleOn && !ds.searching());
+    v->addWidget(sampleBox);
+
+    shownRows = Lobby::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame));
+    v->addWidget(spaced(upperCards(docs, shownDocs, shownRows, sampleOn), st.gapCards));
+    v->addWidget(spaced(overviewHead(sampleOn), st.gapHead));
+    v->addWidget(spaced(tiles(f), st.gapTiles));
+    auto *chartCard = new MCard(st.cardPadding);
+    chartCard->addWidget(chart(f));
+    v->addWidget(spaced(chartCard, st.gapCards));
+    auto *ageCard = new MCard(st.cardPadding);
+    ageCard->addWidget(ageing(f, today));
+    v->addWidget(spaced(ageCard, st.gapCards));
+    auto *lower = new QWidget;
+    auto *h = hbox(lower, int(st.cardsBetween));
+    auto *collectCard = new MCard(st.cardPadding);
+    collectCard->addWidget(collect(f, today, sampleOn));
+    auto *mainCard = new MCard(st.cardPadding);
+    mainCard->addWidget(mainClients(f, signMap, sampleOn));
+    h->addWidget(collectCard, 1, Qt::AlignTop);
+    h->addWidget(mainCard, 1, Qt::AlignTop);
+    v->addWidget(spaced(lower, st.gapCards));
+    v->addStretch(1);
+    return col;
+}
+
+QWidget *MLobby::offer()
+{
+    // The module offers come with their own areas; none is shown until they land.
+    return nullptr;
+}
+
+QWidget *MLobby::upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qint64 rows, bool sampleOn)
+{
+    Q_UNUSED(docs);
+    Q_UNUSED(shown);
+    Q_UNUSED(rows);
+    const LobbyStyle &st = LOBBY();
+    auto *row = new QWidget;
+    auto *h = hbox(row, int(st.cardsBetween));
+
+    auto *clients = new MCard(st.cardPadding);
+    MCardTitle::Spec cspec;
+    cspec.title = QStringLiteral("לקוחות");
+    cspec.icon = &Icons::TitleClients();
+    cspec.bottom = Color::fixed(0xFF2F7FE0);
+    cspec.top = Color::fixed(0xFF66B3FF);
+    if (app.hasPermission(QStringLiteral("clients.edit")))
+        cspec.button = QStringLiteral("לקוח חדש");
+    cspec.hint = QStringLiteral("שם, מספר עוסק או טלפון");
+    cspec.label = QStringLiteral("חיפוש לקוח");
+    cspec.pick = [this](qint64 i) {
+        const QList<Client> list = clientRows();
+        if (i >= 0 && i < list.size())
+            router.go(MScreen::client(list[i].id));
+    };
+    cspec.open = [this] { router.go(MScreen(MScreen::Kind::clients)); };
+    cspec.action = [this] { router.go(MScreen(MScreen::Kind::clients)); };
+    clientsTitle = new MCardTitle(cspec, cs);
+    connect(clientsTitle, &MCardTitle::changed, this, [this] {
+        cs = clientsTitle->search();
+        fillClients();
+    });
+    clients->addWidget(spaced(clientsTitle, st.headBelow));
+    clientsRows = new QWidget;
+    clients->addWidget(clientsRows);
+    clients->contentLayout()->addStretch(1);
+    clients->addWidget(bottomLink(QStringLiteral("לכל הלקוחות ←"),
+                                  [this] { router.go(MScreen(MScreen::Kind::clients)); }));
+
+    auto *docsCard = new MCard(st.cardPadding);
+    MCardTitle::Spec dspec;
+    dspec.title = QStringLiteral("מסמכים שהופקו");
+    dspec.icon = &Icons::TitleDocs();
+    dspec.bottom = Color::fixed(0xFF0FA886);
+    dspec.top = Color::fixed(0xFF4FD8AE);
+    dspec.chip = sampleOn && !ds.searching();
+    if (app.hasPermission(QStringLiteral("documents.draft")))
+        dspec.button = QStringLiteral("מסמך חדש");
+    dspec.hint = QStringLiteral("מספר המסמך, סכום או לקוח");
+    dspec.label = QStringLiteral("חיפוש מסמך");
+    dspec.pick = [this](qint64 i) {
+        const QList<Doc> list = docRows();
+        if (i >= 0 && i < list.size())
+            router.go(MScreen::doc(list[i].id));
+    };
+    dspec.open = [this] { router.go(MScreen(MScreen::Kind::docs)); };
+    dspec.action = [this] { router.go(MScreen(MScreen::Kind::wclient)); };
+    docsTitle = new MCardTitle(dspec, ds);
+    connect(docsTitle, &MCardTitle::changed, this, [this] {
+        ds = docsTitle->search();
+        searchChanged();
+    });
+    docsCard->addWidget(spaced(docsTitle, st.headBelow));
+    docsRows = new QWidget;
+    docsCard->addWidget(docsRows);
+    docsCard->contentLayout()->addStretch(1);
+    docsCard->addWidget(bottomLink(QStringLiteral("לכל המסמכים ←"),
+                                   [this] { router.go(MScreen(MScreen::Kind::docs)); }));
+
+    h->addWidget(clients, 1);
+    h->addWidget(docsCard, 1);
+    fillClients();
+    fillDocs();
+    return row;
+}
+
+void MLobby::searchChanged()
+{
+    fillDocs();
+    if (QWidget *box = frame->content() ? frame->content()->findChild<QWidget *>(QStringLiteral("sampleBox")) : nullptr)
+        box->setVisible(sampleNow && !ds.searching());
+    if (docsTitle)
+        docsTitle->setChip(sampleNow && !ds.searching());
+}
+
+void MLobby::fillClients()
+{
+    if (!clientsRows)
+        return;
+    const LobbyStyle &st = LOBBY();
+    delete clientsRows->layout();
+    for (QWidget *old : clientsRows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto *v = vbox(clientsRows, 0);
+    v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
+    const QList<Client> list = clientRows();
+    const bool searching = cs.searching();
+    clientsTitle->setFound(searching ? list.size() : 0);
+    if (searching && list.isEmpty())
+        v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא לקוח כזה")));
+    const QHash<QString, Doc> last = Lobby::lastDocs(realDocs);
+    const QHash<QString, Decimal> owed = Lobby::balances(realDocs);
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        const Client &c = list[k];
+        if (k > 0)
+            v->addWidget(new MRowLine);
+        std::optional<QString> detail;
+        if (const auto it = last.constFind(c.id); it != last.cend()) {
+            detail = I18n::t(QStringLiteral("מסמך אחרון: ")) + I18n::t(it->typeName) + QStringLiteral(" · ")
+                     + Lobby::shortDate(it->issueDate);
+        }
+        const Decimal b = owed.value(c.id, Decimal(0));
+        auto *value = new QWidget;
+        auto *vv = vbox(value, 0);
+        if (b.isZero()) {
+            auto *t = lobbyText(QStringLiteral("מאוזן"), st.balance, W::c().sub);
+            t->setAlign(MText::Align::Trailing);
+            vv->addWidget(t);
+        } else {
+            auto *t = lobbyText(b.signum() > 0 ? QStringLiteral("יתרת חובה") : QStringLiteral("יתרת זכות"),
+                                st.balanceLabel, W::c().muted);
+            t->setAlign(MText::Align::Trailing);
+            vv->addWidget(t);
+            vv->addWidget(new MAmount(money(b.abs(), u"ILS"), st.rowAmount, Type::REGULAR, W::c().sub), 0,
+                          Qt::AlignTrailing);
+        }
+        const QString id = c.id;
+        v->addWidget(new MQRow(c.name, detail, searching && cs.at == k,
+                               [this, id] { router.go(MScreen::client(id)); }, value));
+    }
+}
+
+void MLobby::fillDocs()
+{
+    if (!docsRows)
+        return;
+    const LobbyStyle &st = LOBBY();
+    delete docsRows->layout();
+    for (QWidget *old : docsRows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto *v = vbox(docsRows, 0);
+    v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
+    const QList<Doc> list = docRows();
+    const bool searching = ds.searching();
+    const bool exampleRows = sampleNow && !searching;
+    docsTitle->setFound(searching ? list.size() : 0);
+    if (searching && list.isEmpty())
+        v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא מסמך כזה")));
+    const LocalDate today = israelToday();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Doc &d = list[i];
+        if (i > 0)
+            v->addWidget(new MRowLine);
+        const StatusLabel status = statusOf(d, today);
+        auto *value = new QWidget;
+        auto *hv = hbox(value, 10);
+        hv->addWidget(new MAmount(money(shownTotal(d), d.currency), st.rowAmount, Type::REGULAR, W::c().sub));
+        hv->addWidget(new MPill(status.text, status.tone));
+        const QString id = d.id;
+        std::function<void()> open;
+        if (exampleRows)
+            open = [] { openSample(); };
+        else
+            open = [this, id] { router.go(MScreen::doc(id)); };
+        auto *row = new MQRow(I18n::t(d.typeName), d.clientName + QStringLiteral(" · ") + Lobby::shortDate(d.issueDate),
+                              searching && ds.at == i, open, value);
+        row->setObjectName(QStringLiteral("home-doc:") + d.id);
+        v->addWidget(row);
+    }
+}
+
+QWidget *MLobby::overviewHead(bool sampleOn)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *row = new QWidget;
+    auto *h = hbox(row, 10);
+    h->setContentsMargins(int(st.overviewSide), 0, int(st.overviewSide), 0);
+    h->addWidget(new TitleTile(Icons::TitleOverview(), Color::fixed(0xFF8B5CF6), Color::fixed(0xFFB794FF),
+                               st.tileSize, st.tileRadius));
+    auto *title = lobbyText(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    h->addWidget(title);
+    if (sampleOn)
+        h->addWidget(new MSampleChip);
+    h->addStretch(1);
+    QList<QPair<QString, QString>> periods;
+    for (const auto &[months, label] : PERIODS())
+        periods.append({QString::number(months), label});
+    auto *periodPill = new MChoicePill(QString::number(period()) + QStringLiteral(" חודשים"), periods,
+                                       [this](const QString &key) {
+                                           bool ok = false;
+                                           const qint64 n = key.toLongLong(&ok);
+                                           setPeriod(ok ? n : 12);
+                                       });
+    periodPill->setObjectName(QStringLiteral("periodPill"));
+    h->addWidget(periodPill);
+    if (!patur()) {
+        auto *vatPill = new MChoicePill(withVat() ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"),
+                                        {{QStringLiteral("0"), QStringLiteral("לפני מע״מ")},
+                                         {QStringLiteral("1"), QStringLiteral("כולל מע״מ")}},
+                                        [this](const QString &key) { setWithVat(key == u"1"); });
+        vatPill->setObjectName(QStringLiteral("vatPill"));
+        h->addWidget(vatPill);
+    }
+    return row;
+}
+
+QWidget *MLobby::tiles(const HomeFigures &f)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *row = new QWidget;
+    auto *h = hbox(row, int(st.tilesBetween));
+    QString note;
+    for (const auto &[months, label] : PERIODS()) {
+        if (months == period()) {
+            note = label;
+            break;
+        }
+    }
+    h->addWidget(new MTile(QStringLiteral("סה״כ הכנסות"), note, money0(f.revenue), {}));
+    const bool expenses = f.expTotal && f.expTotal->signum() > 0;
+    if (expenses)
+        h->addWidget(new MTile(QStringLiteral("סה״כ הוצאות"), note, money0(*f.expTotal), {}));
+    if (!patur()) {
+        if (expenses && f.vatClaimed)
+            h->addWidget(new MTile(QStringLiteral("מע״מ לתשלום"), QStringLiteral("לפי המסמכים שהופקו"),
+                                   money0(f.vat - *f.vatClaimed), {}));
+        else
+            h->addWidget(new MTile(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"),
+                                   money0(f.vat), {}));
+    }
+    auto *open = new MTile(QStringLiteral("חיובים פתוחים"), QString::number(f.open.size()) + QStringLiteral(" מסמכים"),
+                           money0(f.openSum), [this] { router.go(MScreen(MScreen::Kind::due)); });
+    open->setObjectName(QStringLiteral("openTile"));
+    h->addWidget(open);
+    return row;
+}
+
+QWidget *MLobby::chart(const HomeFigures &f)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *box = new QWidget;
+    auto *v = vbox(box, 0);
+    v->addWidget(new MCardHead(QStringLiteral("הכנסות לפי חודש"),
+                               withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
+                                         : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט")));
+    v->addSpacing(int(st.chartAbove));
+    v->addWidget(new MBarChart(f.months, f.monthly));
+    return box;
+}
+
+QWidget *MLobby::ageing(const HomeFigures &f, const LocalDate &today)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *box = new QWidget;
+    auto *v = vbox(box, 0);
+    v->addWidget(new MCardHead(QStringLiteral("גיול חובות"), QStringLiteral("חלוקת החיובים הפתוחים לפי ימי פיגור")));
+    const auto buckets = homeAgeing(f.open, today);
+    Decimal total(0);
+    for (const auto &b : buckets)
+        total += b.second;
+    if (!(total.signum() > 0)) {
+        v->addSpacing(8);
+        v->addWidget(lobbyText(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
+        return box;
+    }
+    QList<double> shares;
+    for (const auto &b : buckets)
+        shares.append(Lobby::toDouble(b.second / total));
+    v->addSpacing(int(st.ageBarAbove));
+    v->addWidget(new AgeingBar(shares));
+    v->addSpacing(int(st.legendAbove));
+    auto *legend = new QWidget;
+    auto *h = hbox(legend, int(st.legendBetween));
+    for (qsizetype i = 0; i < buckets.size() && i < 4; ++i) {
+        auto *item = new QWidget;
+        auto *ih = hbox(item, 6);
+        ih->addWidget(new Swatch(W::c().ageing[std::size_t(i)]));
+        ih->addWidget(lobbyText(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
+                                    + QStringLiteral(" (") + Lobby::pct(buckets[i].second, total) + QStringLiteral("%)"),
+                                st.legend, W::c().sub, true));
+        h->addWidget(item);
+    }
+    h->addStretch(1);
+    v->addWidget(legend);
+    return box;
+}
+
+QWidget *MLobby::collect(const HomeFigures &f, const LocalDate &today, bool sampleOn)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *box = new QWidget;
+    auto *v = vbox(box, 0);
+    v->addWidget(new MCardHead(QStringLiteral("לגבייה"), QStringLiteral("מועד התשלום מתקרב או עבר • לחיצה לפתיחת המסמך")));
+    v->addSpacing(10);
+    const QList<Doc> due = f.openByDue().mid(0, 6);
+    for (qsizetype i = 0; i < due.size(); ++i) {
+        const Doc &d = due[i];
+        if (i > 0)
+            v->addWidget(new MRowLine);
+        const QString id = d.id;
+        auto *row = new LobbyHoverRow(sampleOn ? std::function<void()>([] { openSample(); })
+                                               : std::function<void()>([this, id] { router.go(MScreen::doc(id)); }));
+        auto *h = hbox(row, 10);
+        h->setContentsMargins(10, 10, 10, 10);
+        auto *lead = new QWidget;
+        lead->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *lv = vbox(lead, 8);
+        lv->addWidget(lobbyText(d.clientName, st.chargeName, W::c().ink, true));
+        lv->addWidget(new BellBadge);
+        h->addWidget(lead, 1, Qt::AlignTop);
+        auto *trail = new QWidget;
+        trail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *tv = vbox(trail, 6);
+        const Decimal open = openAmountOf(d);
+        tv->addWidget(new MAmount(money(open, d.currency), st.chargeAmount, Type::MEDIUM, W::c().sub));
+        const auto late = Lobby::daysLate(d, today);
+        if (late && *late >= 1)
+            tv->addWidget(new MPill(QStringLiteral("באיחור ") + QString::number(*late) + QStringLiteral(" ימים"), Tone::crit));
+        else {
+            const StatusLabel s = statusOf(d, today);
+            tv->addWidget(new MPill(s.text, s.tone));
+        }
+        h->addWidget(trail, 0, Qt::AlignTop);
+        v->addWidget(row);
+    }
+    v->addSpacing(18);
+    auto *link = new MLink(QStringLiteral("לכל החיובים ←"), st.linkSize);
+    link->setAction([this] { router.go(MScreen(MScreen::Kind::due)); });
+    v->addWidget(link, 0, Qt::AlignLeading);
+    return box;
+}
+
+QWidget *MLobby::mainClients(const HomeFigures &f, const QHash<QString, qint64> &signMap, bool sampleOn)
+{
+    const LobbyStyle &st = LOBBY();
+    auto *box = new QWidget;
+    auto *v = vbox(box, 0);
+    v->addWidget(new MCardHead(QStringLiteral("לקוחות עיקריים"),
+                               QStringLiteral("ההכנסות בתקופה, וחלקו של כל לקוח במחזור • לחיצה לכרטיס הלקוח")));
+    const bool p = patur();
+    const HomeShares shares = HomeShares::of(f.inPeriod, signMap, withVat() && !p, p);
+    if (shares.rows.isEmpty())
+        return box;
+    v->addSpacing(10);
+    for (qsizetype i = 0; i < shares.rows.size(); ++i) {
+        const HomeShare &s = shares.rows[i];
+        if (i > 0)
+            v->addWidget(new MRowLine);
+        std::function<void()> go;
+        if (sampleOn)
+            go = [this] { router.go(MScreen(MScreen::Kind::clients)); };
+        else if (s.id) {
+            const QString id = *s.id;
+            go = [this, id] { router.go(MScreen::client(id)); };
+        }
+        auto *row = new LobbyHoverRow(go);
+        auto *h = hbox(row, 10);
+        h->setContentsMargins(10, 10, 10, 10);
+        auto *name = lobbyText(s.name, st.shareName, W::c().ink);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(name, 1);
+        auto *trail = new QWidget;
+        trail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *tv = vbox(trail, 2);
+        tv->addWidget(lobbyText(Lobby::pctText(s.value, shares.total) + u'%', st.sharePct, W::c().muted, true));
+        tv->addWidget(new MAmount(money0(s.value), st.chargeAmount, Type::MEDIUM, W::c().sub));
+        h->addWidget(trail);
+        v->addWidget(row);
+    }
+    return box;
+}

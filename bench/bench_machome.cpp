@@ -1,0 +1,66 @@
+// One full redraw of the home screen over the demo business on the loopback test
+// server: the figures worked out again from the first page of documents, every
+// card built and laid out, and the page painted, on the offscreen platform. Goal:
+// within one 16 ms frame.
+#include "Core/ui/home/HomeModel.h"
+#include "Mac/Lobby/MLobby.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_HomeRedraw(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.startDemo()) {
+        state.SkipWithError("no demo server");
+        return;
+    }
+    AppModel &app = f.make();
+    if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
+        || !ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        state.SkipWithError("no demo sign-in");
+        return;
+    }
+    MRouter router;
+    MLobby home(app, router);
+    home.resize(1200, 1900);
+    home.show();
+    if (!ModelTest::until([&] { return home.model().docs() && home.model().clientList(); })) {
+        state.SkipWithError("no documents");
+        return;
+    }
+    QImage frame(home.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        home.rebuildNow();
+        if (home.layout())
+            home.layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        home.render(&frame);
+    }
+    state.counters["documents"] = double(home.model().docs()->size());
+}
+BENCHMARK(BM_HomeRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

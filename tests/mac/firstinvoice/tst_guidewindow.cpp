@@ -1,0 +1,225 @@
+// The guide window driven through its widgets over the demo's second business
+// (only drafts: the home offers the guide card): card to window, step one by
+// clicks and typing, its checks moving the focus, back, Escape while busy, step
+// three to the done page and home again; the card's "later" and the compact row.
+// Pictures of the card, the row and every stage in Hebrew and English, light and
+// dark, under <build>/shots/firstinvoice/.
+
+#include "Core/data/SessionStore.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Mac/FirstInvoice/GuideKit.h"
+#include "Mac/FirstInvoice/MGuideCard.h"
+#include "Mac/FirstInvoice/MGuideWindow.h"
+#include "Mac/Lobby/MLobby.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MPage.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Shell/MRouter.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+bool toSecond(AppModel &app)
+{
+    app.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    return until([&] {
+        return app.phase() == Phase::ready && app.business()
+               && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+    });
+}
+
+GdChip *chip(QWidget *in, const QString &text)
+{
+    for (GdChip *c : in->findChildren<GdChip *>()) {
+        if (c->text() == text)
+            return c;
+    }
+    return nullptr;
+}
+
+void saveShot(QWidget *w, const QString &name)
+{
+    QVERIFY(LookShots::grab(w).save(ViewkitTest::shotsDir(QStringLiteral("firstinvoice")).filePath(name + QStringLiteral(".png"))));
+}
+
+} // namespace
+
+class TestGuideWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void cardToDonePage()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(toSecond(*app));
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        home.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&home));
+        QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
+        auto *card = qobject_cast<MGuideCard *>(home.guideEntry());
+        card->nameField()->edit()->setText(QStringLiteral("Studio Or"));
+        card->findChild<GdBtn *>(QStringLiteral("guideGo"))->click();
+        QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
+        MGuideWindow *win = home.guideWindow();
+        QVERIFY(!home.page()->isEnabled());
+        QCOMPARE(win->guide().model().st().name, QStringLiteral("Studio Or"));
+        QCOMPARE(win->guide().model().step(), qint64(1));
+        QCOMPARE(win->counterText(), QStringLiteral("1 מתוך 2"));
+        QCOMPARE(MGuideWindow::cardSize(QSize(1200, 800)), QSize(900, 620));
+        QCOMPARE(MGuideWindow::cardSize(QSize(500, 400)), QSize(452, 352));
+        QCOMPARE(MGuideWindow::cardSize(QSize(40, 400)).width(), 0);
+
+        // "המשך" without answering: the paid question's error, no server call.
+        static_cast<GdBtn *>(win->mainButton())->click();
+        QCOMPARE(win->guide().model().errFor(), std::optional<QString>(QStringLiteral("paid")));
+        QVERIFY(until([&] { return chip(win, QStringLiteral("עוד לא")) != nullptr; }));
+        chip(win, QStringLiteral("עוד לא"))->click();
+        QVERIFY(!win->guide().model().err());
+        // No description: its error, and the focus moves to the field.
+        QVERIFY(until([&] { return win->field(GdFocus::amount) != nullptr; }));
+        static_cast<GdBtn *>(win->mainButton())->click();
+        QCOMPARE(win->guide().model().errFor(), std::optional<QString>(QStringLiteral("desc")));
+        QVERIFY(until([&] { return win->field(GdFocus::desc) && win->field(GdFocus::desc)->hasFocus(); }));
+        QTest::keyClicks(win->field(GdFocus::desc), QStringLiteral("Logo design"));
+        QVERIFY(!win->guide().model().err()); // typing into the field clears its error
+        QTest::keyClicks(win->field(GdFocus::amount), QStringLiteral("1500"));
+        QCOMPARE(win->guide().model().st().amount, QStringLiteral("1500"));
+        // Return in a field submits; Escape while saving does nothing.
+        QTest::keyClick(win->field(GdFocus::amount), Qt::Key_Return);
+        QVERIFY(win->guide().model().busy());
+        QTest::keyClick(win->field(GdFocus::amount), Qt::Key_Escape);
+        QVERIFY(home.guideWindow());
+        QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
+        QCOMPARE(win->counterText(), QStringLiteral("2 מתוך 2"));
+        QVERIFY(until([&] { return win->field(GdFocus::name) == nullptr; }));
+        // Back leads to step one, and on again.
+        QVERIFY(until([&] { return win->headButton() != nullptr; }));
+        static_cast<MHandButton *>(win->headButton())->click();
+        QCOMPARE(win->guide().model().step(), qint64(1));
+        QVERIFY(until([&] { return win->field(GdFocus::name) != nullptr; }));
+        static_cast<GdBtn *>(win->mainButton())->click();
+        QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
+        QVERIFY(until([&] { return win->field(GdFocus::name) == nullptr; }));
+        // The number, when asked, then issuing.
+        if (win->guide().prev3()) {
+            QVERIFY(until([&] { return win->field(GdFocus::lastNo) != nullptr; }));
+            win->field(GdFocus::lastNo)->clear();
+            QTest::keyClicks(win->field(GdFocus::lastNo), QStringLiteral("7001"));
+        }
+        QVERIFY(until([&] { return win->mainButton() && win->mainButton()->isEnabled(); }));
+        static_cast<GdBtn *>(win->mainButton())->click();
+        QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
+        QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
+        QCOMPARE(win->findChild<MText *>(QStringLiteral("doneTitle"))->text(), QStringLiteral("החשבונית הופקה")); // a company: a tax invoice
+        // "לבית": the window goes, the page takes input again and reloads.
+        const qint64 listsBefore = f.server.requestsTo("GET", "/api/documents").size();
+        static_cast<GdBtn *>(win->mainButton())->click();
+        QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
+        QVERIFY(home.page()->isEnabled());
+        QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > listsBefore; }));
+    }
+
+    void laterAndRow()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(toSecond(*app));
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
+        qobject_cast<MGuideCard *>(home.guideEntry())->findChild<GdLink *>(QStringLiteral("guideLater"))->click();
+        QVERIFY(until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }));
+        qobject_cast<MGuideRow *>(home.guideEntry())->click();
+        QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
+        QVERIFY(!app->guideLoad().later);
+        // Escape closes the guide; the full card comes back.
+        QTest::keyClick(home.guideWindow(), Qt::Key_Escape);
+        QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
+        QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
+        // An empty name opens step one with the focus on the name field.
+        qobject_cast<MGuideCard *>(home.guideEntry())->nameField()->edit()->clear();
+        qobject_cast<MGuideCard *>(home.guideEntry())->open();
+        QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
+        QVERIFY(home.guideWindow()->request().focusName);
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(toSecond(*app));
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            app->setLang(look.lang);
+            app->sessionStore().prefs().remove(QStringLiteral("guide:") + app->guideKey());
+            app->setGuideRev(app->guideRev() + 1);
+            MRouter router;
+            MLobby home(*app, router);
+            home.resize(1200, 900);
+            QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
+            QCoreApplication::processEvents();
+            saveShot(home.guideEntry(), QStringLiteral("card-") + look.tag());
+            home.openGuide(1, false);
+            MGuideWindow *win = home.guideWindow();
+            QVERIFY(win);
+            QCoreApplication::processEvents();
+            saveShot(&home, QStringLiteral("step1-") + look.tag());
+            GuideState s = win->guide().model().st();
+            s.name = QStringLiteral("סטודיו אור");
+            s.desc = QStringLiteral("עיצוב לוגו");
+            s.amount = QStringLiteral("1500");
+            s.paidAsked = true;
+            s.paid = true;
+            win->guide().model().set(s);
+            QVERIFY(until([&] { return chip(win, QStringLiteral("העברה בנקאית")) != nullptr; }));
+            saveShot(&home, QStringLiteral("step1-paid-") + look.tag());
+            win->guide().next1(false);
+            QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
+            QCoreApplication::processEvents();
+            saveShot(&home, QStringLiteral("step3-") + look.tag());
+            win->guide().model().setStep(2);
+            QCoreApplication::processEvents();
+            QVERIFY(until([&] { return win->field(GdFocus::tax) != nullptr; }));
+            saveShot(&home, QStringLiteral("step2-") + look.tag());
+            win->guide().model().setStep(0);
+            QVERIFY(until([&] { return win->field(GdFocus::tax) == nullptr; }));
+            saveShot(&home, QStringLiteral("ita-") + look.tag());
+            win->guide().model().setStep(3);
+            QVERIFY(until([&] { return win->mainButton() != nullptr; }));
+            if (win->guide().prev3())
+                win->guide().numTyped(QStringLiteral("8001"));
+            win->guide().go();
+            QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
+            QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
+            saveShot(&home, QStringLiteral("done-") + look.tag());
+            win->guide().close();
+            QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
+            // The compact row.
+            GuideState later = app->guideLoad();
+            later.later = true;
+            app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestGuideWindow)
+#include "tst_guidewindow.moc"

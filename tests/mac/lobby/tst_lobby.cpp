@@ -1,0 +1,187 @@
+// The home screen over the demo on the loopback test server: the first business's
+// cards and figures, a card search by typing and arrows, sample mode in the second
+// business with its deletion link and undo, and pictures of the full and sample
+// home in Hebrew and English, light and dark, under <build>/shots/lobby/.
+
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/home/HomeModel.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Lobby/LobbyCharts.h"
+#include "Mac/Lobby/LobbyKit.h"
+#include "Mac/Lobby/MLobby.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Support/WebOpen.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+bool lobbyShown(const MLobby &home)
+{
+    return home.model().docs().has_value() && home.docsHead() && home.clientsHead();
+}
+
+bool inSecond(AppModel &app)
+{
+    app.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    return until([&] {
+        return app.phase() == Phase::ready && app.business()
+               && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+    });
+}
+
+} // namespace
+
+class TestLobby : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void firstBusiness()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(!home.sample());
+        QVERIFY(!home.sampleLine()->parentWidget()->isVisible());
+        // The documents card lists non-drafts, newest first, as many as fit.
+        const QList<Doc> rows = home.docRows();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(rows.size() <= home.rowCount());
+        for (const Doc &d : rows)
+            QVERIFY(d.status != u"draft");
+        QVERIFY(!home.clientRows().isEmpty());
+        // The guide offers the business's clients.
+        QVERIFY(until([&] { return !app->guideClients().isEmpty(); }));
+
+        // The overview's period pill stores the choice.
+        auto *pill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+        QVERIFY(pill);
+        pill->choose(QStringLiteral("3"));
+        QCOMPARE(home.period(), qint64(3));
+        pill = nullptr;
+        QVERIFY(until([&] { return home.findChild<MChoicePill *>(QStringLiteral("periodPill")) != nullptr; }));
+        home.findChild<MChoicePill *>(QStringLiteral("periodPill"))->choose(QStringLiteral("x"));
+        QCOMPARE(home.period(), qint64(12));
+
+        // The open-charges tile goes to the charges list.
+        QVERIFY(until([&] { return home.findChild<MTile *>(QStringLiteral("openTile")) != nullptr; }));
+        home.findChild<MTile *>(QStringLiteral("openTile"))->click();
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::due);
+    }
+
+    void docsSearchByKeys()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        const Doc target = home.docRows().first();
+        const QString typed = QString::number(shownTotal(target).abs().toLong());
+        home.docsHead()->toggle()->click();
+        QVERIFY(home.docsSearch().open);
+        MLobbySearch *field = home.docsHead()->field();
+        QVERIFY(field);
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus() || !field->isActiveWindow(); }, 5000));
+        QTest::keyClicks(field, typed);
+        QVERIFY(home.docsSearch().searching());
+        QVERIFY(!home.docRows().isEmpty());
+        QVERIFY(home.docRows().size() <= 6);
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(home.docsSearch().at, std::optional<qint64>(0));
+        QTest::keyClick(field, Qt::Key_Up);
+        QVERIFY(!home.docsSearch().at);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(router.current().top(), MScreen::doc(home.docRows().first().id));
+        // Nothing matches: the empty line.
+        QTest::keyClicks(field, QStringLiteral("zzqq"));
+        QVERIFY(home.docRows().isEmpty());
+        QVERIFY(home.docsRowsView()->findChild<MText *>() != nullptr);
+        // Escape clears, a second Escape closes.
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(home.docsSearch().open);
+        QVERIFY(home.docsSearch().q.isEmpty());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!home.docsSearch().open);
+    }
+
+    void sampleMode()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(inSecond(*app));
+        QList<QUrl> opened;
+        WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        QVERIFY(until([&] { return home.sampleLine() && home.sampleLine()->parentWidget()->isVisible(); }));
+        QVERIFY(home.sampleLine()->text().contains(QLatin1String(MLobby::SAMPLE_LINK)));
+        // The documents card shows the example rows; one opens the public sample.
+        QVERIFY(!home.docRows().isEmpty());
+        auto *row = home.docsRowsView()->findChild<MQRow *>();
+        QVERIFY(row);
+        row->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().toString().endsWith(QStringLiteral("/d/sample")));
+        WebOpen::setOpener(nullptr);
+
+        // The link switches the example off at once; the toast's undo brings it back.
+        Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MLobby::SAMPLE_LINK));
+        QVERIFY(app->business()->sampleOff);
+        QVERIFY(until([&] { return !home.sample(); }));
+        QVERIFY(app->toast());
+        app->toastAction();
+        QVERIFY(until([&] { return home.sample() && !app->business()->sampleOff; }));
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        for (const bool second : {false, true}) {
+            if (second)
+                QVERIFY(inSecond(*app));
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                LookShots::apply(look);
+                app->setLang(look.lang);
+                MRouter router;
+                MLobby home(*app, router);
+                home.resize(1200, 1900);
+                QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                QCoreApplication::processEvents();
+                const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
+                QVERIFY(LookShots::grab(&home).save(
+                    ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(name + QStringLiteral(".png"))));
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestLobby)
+#include "tst_lobby.moc"

@@ -1,0 +1,183 @@
+#include "tests/server/DemoGuide.h"
+
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QUrl>
+
+namespace {
+
+ScriptedReply guideOk(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+ScriptedReply guideSignedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר כדי להמשיך."));
+}
+
+// The decoded path segments after a prefix.
+QStringList guideSegments(const RecordedRequest &request, const char *prefix)
+{
+    const QString path = QString::fromUtf8(request.path()).mid(int(qstrlen(prefix)));
+    QStringList out;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts))
+        out.append(QUrl::fromPercentEncoding(part.toUtf8().replace('+', ' ')));
+    return out;
+}
+
+} // namespace
+
+DemoGuide::DemoGuide(const DemoService &demo) : demo(demo) {}
+
+bool DemoGuide::taxTaken(const QString &business, const QString &taxId)
+{
+    static const QHash<QString, QString> owners{
+        {QStringLiteral("000000018"), QString::fromLatin1(DemoService::FIRST_BUSINESS)},
+        {QStringLiteral("510000011"), QString::fromLatin1(DemoService::SECOND_BUSINESS)},
+    };
+    const auto it = owners.constFind(taxId);
+    return it != owners.cend() && *it != business;
+}
+
+std::optional<QString> DemoGuide::businessOf(const RecordedRequest &request) const
+{
+    return demo.businessOf(request);
+}
+
+QJsonObject DemoGuide::record(const RecordedRequest &request) const
+{
+    QJsonObject base = demo.businessRecord(request);
+    const auto biz = businessOf(request);
+    if (biz) {
+        const QJsonObject changed = changes.value(*biz);
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            base.insert(it.key(), it.value());
+    }
+    return base;
+}
+
+void DemoGuide::install(TestServer &server)
+{
+    server.on("POST", "/api/clients", [this](const RecordedRequest &r) { return createClient(r); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return readClient(r); });
+    server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return updateClient(r); });
+    server.on("PUT", "/api/numbering/*", [this](const RecordedRequest &r) { return numbering(r); });
+    server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) { return documentAction(r); });
+    server.also("GET", "/api/business", [this](const RecordedRequest &r) { return business(r); });
+    server.on("PUT", "/api/business", [this](const RecordedRequest &r) { return updateBusiness(r); });
+    server.on("PUT", "/api/business/setup", [this](const RecordedRequest &r) { return setupBusiness(r); });
+    server.on("PUT", "/api/business/sample", [this](const RecordedRequest &r) { return sample(r); });
+}
+
+ScriptedReply DemoGuide::createClient(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz)
+        return guideSignedOut();
+    QJsonObject client = request.json();
+    const QString id = QStringLiteral("c-guide-") + QString::number(nextClient);
+    client.insert(QStringLiteral("id"), id);
+    client.insert(QStringLiteral("number"), nextClient);
+    ++nextClient;
+    clients[*biz].insert(id, client);
+    return guideOk(QJsonObject{{"id", id}});
+}
+
+std::optional<ScriptedReply> DemoGuide::readClient(const RecordedRequest &request)
+{
+    const QStringList parts = guideSegments(request, "/api/clients/");
+    const auto biz = businessOf(request);
+    if (parts.size() != 1 || !biz || !clients.value(*biz).contains(parts[0]))
+        return std::nullopt;
+    return guideOk(QJsonObject{{"client", clients.value(*biz).value(parts[0])}});
+}
+
+std::optional<ScriptedReply> DemoGuide::updateClient(const RecordedRequest &request)
+{
+    const QStringList parts = guideSegments(request, "/api/clients/");
+    const auto biz = businessOf(request);
+    if (parts.size() != 1 || !biz)
+        return std::nullopt;
+    QJsonObject client = request.json();
+    client.insert(QStringLiteral("id"), parts[0]);
+    clients[*biz].insert(parts[0], client);
+    return guideOk(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoGuide::numbering(const RecordedRequest &request)
+{
+    if (!businessOf(request))
+        return guideSignedOut();
+    return guideOk(QJsonObject{{"ok", true}});
+}
+
+std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &request)
+{
+    const QStringList parts = guideSegments(request, "/api/documents/");
+    if (parts.size() != 2 || !businessOf(request))
+        return std::nullopt;
+    const QString link = QStringLiteral("https://pelvo.co.il/d/") + parts[0];
+    if (parts[1] == u"share") {
+        return guideOk(QJsonObject{{"text", QString(QStringLiteral("שלום, מצורף המסמך: ") + link)},
+                                   {"url", link},
+                                   {"payUrl", QString()},
+                                   {"payText", QString()}});
+    }
+    if (parts[1] == u"pdf")
+        return guideOk(QJsonObject{{"ok", true}});
+    return std::nullopt;
+}
+
+std::optional<ScriptedReply> DemoGuide::business(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz || !changes.contains(*biz))
+        return std::nullopt;
+    return guideOk(QJsonObject{{"business", record(request)}});
+}
+
+ScriptedReply DemoGuide::updateBusiness(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz)
+        return guideSignedOut();
+    const QJsonObject body = request.json();
+    const QString tax = body.value(QStringLiteral("taxId")).toString();
+    if (!tax.isEmpty() && taxTaken(*biz, tax))
+        return ScriptedReply::error(409, QStringLiteral("taxid_taken"), QStringLiteral("המספר הזה כבר רשום."));
+    QJsonObject &changed = changes[*biz];
+    for (const char *key : {"legalName", "entityType", "taxId", "tradeName"}) {
+        if (body.contains(QLatin1String(key)))
+            changed.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    return guideOk(QJsonObject{{"business", record(request)}});
+}
+
+ScriptedReply DemoGuide::setupBusiness(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz)
+        return guideSignedOut();
+    const QJsonObject body = request.json();
+    const QString tax = body.value(QStringLiteral("taxId")).toString();
+    if (taxTaken(*biz, tax))
+        return ScriptedReply::error(409, QStringLiteral("taxid_taken"), QStringLiteral("המספר הזה כבר רשום."));
+    QJsonObject &changed = changes[*biz];
+    changed.insert(QStringLiteral("legalName"), body.value(QStringLiteral("legalName")));
+    changed.insert(QStringLiteral("entityType"), body.value(QStringLiteral("entityType")));
+    changed.insert(QStringLiteral("taxId"), tax);
+    changed.insert(QStringLiteral("detailsPending"), false);
+    return guideOk(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoGuide::sample(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz)
+        return guideSignedOut();
+    changes[*biz].insert(QStringLiteral("sampleOff"), request.json().value(QStringLiteral("off")).toBool());
+    return guideOk(QJsonObject{{"business", record(request)}});
+}
