@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tests/server/DemoDesign.h"
 #include "tests/server/DemoClients.h"
+#include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDocsList.h"
 #include "tests/server/DemoDrafts.h"
-#include "tests/server/DemoLinks.h"
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
