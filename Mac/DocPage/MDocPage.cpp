@@ -53,10 +53,15 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
 
 MDocPage::~MDocPage()
 {
+    // Nothing reaches the page while it goes: the model's own tasks may still end
+    // (and signal) while the model is taken down below.
+    m->disconnect(this);
+    QObject::disconnect(&app, nullptr, this, nullptr);
     // Leaving the page ends the action under way (a download, a draft being made).
     tasks.close();
     m->cancelJob();
     tasks.join();
+    m.reset();
 }
 
 void MDocPage::build()

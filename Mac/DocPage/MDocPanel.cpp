@@ -38,6 +38,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A rounded box of one colour holding a column.
@@ -290,7 +292,14 @@ QWidget *MDocPanel::headerCard()
     row->addWidget(number, 0, Qt::AlignVCenter);
     row->addStretch(1);
     const StatusLabel status = statusOf(doc, israelToday());
-    row->addWidget(new MPill(status.text, status.tone, card), 0, Qt::AlignVCenter);
+    auto *pill = new MPill(status.text, status.tone, card);
+    row->addWidget(pill, 0, Qt::AlignVCenter);
+    // A long type name shrinks (down to 70 %) before it is cut.
+    const qreal room = st.panelWidth - 2 * st.cardPad - pill->sizeHint().width() - number->sizeHint().width()
+                       - st.ruleWidth - 3 * st.headGap - 4;
+    const qreal natural = Kit::textWidth(I18n::t(doc.typeName), Kit::font(st.typeSize, st.typeWeight));
+    if (natural > room && natural > 0)
+        type->setFont(std::max(st.typeSize * st.typeShrink, st.typeSize * room / natural), st.typeWeight);
     card->box()->addLayout(row);
     card->box()->addWidget(DocPageStandIns::agorotAmount(money(shownTotal(doc), doc.currency), st.amountSize,
                                                          st.amountWeight, W::c().ink, card));

@@ -70,8 +70,10 @@ MDocPdfPane::MDocPdfPane(MDocPage &page, QWidget *parent)
 
     // An original file that draws no page gives way to the PDF the client received.
     DocModel *model = &page.model();
-    originalView->setOnUnreadable([model] {
-        if (model->detail() && !model->originalFailed())
+    QPointer<DocModel> held(model); // the page takes its model down before its children
+    originalView->setOnUnreadable([held] {
+        DocModel *model = held.data();
+        if (model && model->detail() && !model->originalFailed())
             model->originalUnreadable(model->detail()->doc);
     });
     for (auto signal : {&DocModel::originalChanged, &DocModel::originalFailedChanged, &DocModel::realChanged,

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 MSendSheet::MSendSheet(AppModel &app, const DocDetail &detail, std::function<void()> onClose, QWidget *layer)
@@ -108,33 +109,41 @@ void MSendSheet::email()
     std::optional<QString> note;
     if (remind && message && !message->text().trimmed().isEmpty())
         note = message->text().trimmed();
-    tasks.start([this, id = detail.doc.id, address, remind, note]() { return emailTask(id, address, remind, note); });
+    // The send goes on when the sheet is closed meanwhile: its outcome is still told.
+    Async::spawn([this, id = detail.doc.id, address, remind, note]() { return emailTask(id, address, remind, note); });
 }
 
 Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::optional<QString> note)
 {
-    BixolApi *api = &app.apiClient();
+    QPointer<MSendSheet> self(this);
+    AppModel *model = &app;
+    BixolApi *api = &model->apiClient();
     try {
-        auto sending = app.grave([api, id, address, remind, note]() { return api->sendDocument(id, address, remind, note); });
+        auto sending =
+            model->grave([api, id, address, remind, note]() { return api->sendDocument(id, address, remind, note); });
         const std::optional<EmailResult> result = co_await std::move(sending);
         // An e-mail the server failed or skipped was not sent: say why and stay.
         if (result && (result->status == u"failed" || result->status == u"skipped")) {
-            app.toast(result->message.trimmed().isEmpty() ? GENERIC_FAILURE : result->message);
-            setBusy(false);
+            model->toast(result->message.trimmed().isEmpty() ? GENERIC_FAILURE : result->message);
+            if (self)
+                setBusy(false);
             co_return;
         }
-        app.toast(QStringLiteral("המסמך נשלח"));
-        app.setRevision(app.revision() + 1);
-        setBusy(false);
-        if (closeSheet)
-            closeSheet();
+        model->toast(QStringLiteral("המסמך נשלח"));
+        model->setRevision(model->revision() + 1);
+        if (self) {
+            setBusy(false);
+            if (closeSheet)
+                closeSheet();
+        }
         co_return;
     } catch (const ApiException &e) {
-        app.toast(userMessage(e));
+        model->toast(userMessage(e));
     } catch (...) {
         // A cancelled send shows nothing; the sheet stays as it was.
     }
-    setBusy(false);
+    if (self)
+        setBusy(false);
 }
 
 void MSendSheet::link(bool whatsapp)

@@ -8,6 +8,7 @@
 
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/DocPage/DocPageRules.h"
 #include "Mac/DocPage/MSendSheet.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void emailSendsTrimmedAndCloses();
     void reminderWithNote();
     void refusedAddressSendsNothing();
+    void closedWhileSendingStillTells();
     void serverRefusalKeepsTheSheet();
     void failedEmailKeepsTheSheet();
     void whatsappOpensTheChat();
@@ -213,6 +215,19 @@ void TstSendSheet::refusedAddressSendsNothing()
     s.fx.f.server.waitForIdle();
     QCOMPARE(s.fx.sent("POST", "/api/documents/d1/send").size(), 0);
     QVERIFY(s.sheet());
+}
+
+void TstSendSheet::closedWhileSendingStillTells()
+{
+    SheetWindow s;
+    QVERIFY(s.open());
+    s.fx.f.server.on("POST", "/api/documents/d1/send", json(R"({"email":{"status":"sent"}})").after(400));
+    const qint64 revision = s.fx.app->revision();
+    QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
+    QTest::mouseClick(s.sheet()->closeButton(), Qt::LeftButton);
+    QVERIFY(s.closed());
+    QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"), 15000);
+    QCOMPARE(s.fx.app->revision(), revision + 1);
 }
 
 void TstSendSheet::serverRefusalKeepsTheSheet()

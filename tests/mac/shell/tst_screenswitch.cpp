@@ -134,7 +134,7 @@ private Q_SLOTS:
     void keepsScreensPerTab()
     {
         MRouter router;
-        router.newTab(MScreen::doc(QStringLiteral("1")));
+        router.newTab(MScreen::client(QStringLiteral("1")));
         QHash<QUuid, MScreenView *> views;
         QWidget shell;
         const auto follow = [&] {
@@ -151,25 +151,25 @@ private Q_SLOTS:
         follow();
         const QUuid first = router.tabs()[0].id, second = router.tabs()[1].id;
         QPointer<QWidget> lobby = views[first]->current();
-        QPointer<QWidget> doc1 = views[second]->current();
+        QPointer<QWidget> client1 = views[second]->current();
 
-        router.go(MScreen::doc(QStringLiteral("1"))); // already on top: kept
-        QCOMPARE(views[second]->current(), doc1.data());
-        router.go(MScreen::doc(QStringLiteral("2"))); // same kind, other payload: new
-        QVERIFY(views[second]->current() != doc1.data());
+        router.go(MScreen::client(QStringLiteral("1"))); // already on top: kept
+        QCOMPARE(views[second]->current(), client1.data());
+        router.go(MScreen::client(QStringLiteral("2"))); // same kind, other payload: new
+        QVERIFY(views[second]->current() != client1.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!doc1);
+        QVERIFY(!client1);
         QCOMPARE(views[first]->current(), lobby.data());
         QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::doc(QStringLiteral("2")));
+                 MScreen::client(QStringLiteral("2")));
 
-        QPointer<QWidget> doc2 = views[second]->current();
-        router.replace(MScreen::doc(QStringLiteral("2"))); // an equal route: the view keeps it
-        QCOMPARE(views[second]->current(), doc2.data());
-        router.back(); // back to doc 1: built afresh
+        QPointer<QWidget> client2 = views[second]->current();
+        router.replace(MScreen::client(QStringLiteral("2"))); // an equal route: the view keeps it
+        QCOMPARE(views[second]->current(), client2.data());
+        router.back(); // back to client 1: built afresh
         QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::doc(QStringLiteral("1")));
-        QVERIFY(views[second]->current() != doc1.data());
+                 MScreen::client(QStringLiteral("1")));
+        QVERIFY(views[second]->current() != client1.data());
         QCOMPARE(views[first]->current(), lobby.data());
 
         // Screens of rentalForm and rental with one id are different screens.
