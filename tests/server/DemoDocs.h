@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class DemoService;
 class TestServer;
 struct RecordedRequest;
@@ -24,8 +26,8 @@ struct RecordedRequest;
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
 // Only the first demo business has any; the other gets empty lists. Handlers
-// run on the server's thread; the documents change only through find() and
-// add(), which the demo's other parts call from their handlers on that thread.
+// run on the server's thread; the data changes only through change(), called
+// there too (or before the server starts).
 class DemoDocs
 {
 public:
@@ -38,10 +40,8 @@ public:
     // The documents newest first, and the expenses oldest first (for tests).
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
-    // The document of that id, to change in place; null when there is none.
-    QJsonObject *find(const QString &id);
-    // A new document, listed before the documents of earlier days.
-    void add(const QJsonObject &document);
+    // Edits the documents in place (the demo's links and unlinking).
+    void change(const std::function<void(QList<QJsonObject> &)> &edit) { edit(docs); }
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;
