@@ -1,47 +1,30 @@
 #include "Mac/DocExtras/DiFootBtn.h"
 
 #include "Core/data/I18n.h"
-#include "Mac/Components/Kit.h"
 #include "Mac/Components/MSpinner.h"
+#include "Mac/DocExtras/DocExtrasStyle.h"
 #include "Mac/DocExtras/LiftFill.h"
-#include "Mac/Palette.h"
 
 #include <QPainter>
-#include <QtMath>
 
-namespace {
-struct FootStyle
-{
-    qreal height = 48;
-    qreal gap = 8;
-    qreal title = 11.9;
-    qreal weight = Type::SEMIBOLD;
-    qreal pad = 16; // the least room beside the label
-    Color red = Color::fixed(0xFFD93025);
-    qreal brightenGrey = 0.05;
-    qreal brightenColour = 0.03;
-    qreal disabledOpacity = 0.45;
-};
-const FootStyle FOOT;
-} // namespace
+#include <cmath>
 
-DiFootBtn::DiFootBtn(const QString &title, Kind kind, std::function<void()> action, QWidget *parent)
-    : MHandButton(parent), source(title), look(kind), spinner(new MSpinner(MSpinner::Size::Small, this))
+DiFootBtn::DiFootBtn(const QString &title, Kind kind, bool busy, bool disabled, std::function<void()> action,
+                     QWidget *parent)
+    : MHandButton(parent), source(title), look(kind), isBusy(busy), isDisabled(disabled),
+      spin(new MSpinner(MSpinner::Size::Mini, this))
 {
-    setAction(std::move(action));
-    spinner->hide();
-    if (look == Kind::grey)
-        LiftFill::install(this);
+    setAccessibleName(I18n::t(title));
+    setAction([this, action = std::move(action)] {
+        if (!isDisabled && !isBusy && action)
+            action();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    refresh();
-}
-
-void DiFootBtn::setTitle(const QString &title)
-{
-    if (title == source)
-        return;
-    source = title;
-    refresh();
+    if (look == Kind::grey)
+        LiftFill::lift(this);
+    spin->setColor(look == Kind::grey ? W::c().ink : W::c().white);
+    spin->setVisible(isBusy);
+    place();
 }
 
 void DiFootBtn::setBusy(bool busy)
@@ -49,7 +32,9 @@ void DiFootBtn::setBusy(bool busy)
     if (busy == isBusy)
         return;
     isBusy = busy;
-    refresh();
+    spin->setVisible(busy);
+    place();
+    update();
 }
 
 void DiFootBtn::setDisabled(bool disabled)
@@ -57,105 +42,74 @@ void DiFootBtn::setDisabled(bool disabled)
     if (disabled == isDisabled)
         return;
     isDisabled = disabled;
-    refresh();
-}
-
-qreal DiFootBtn::opacity() const
-{
-    return isDisabled ? FOOT.disabledOpacity : 1.0;
+    update();
 }
 
 qreal DiFootBtn::brightening() const
 {
+    const DocExtrasStyle &st = docExtrasStyle();
     if (!hovered() || isDisabled || isBusy)
         return 0;
-    return look == Kind::grey ? FOOT.brightenGrey : FOOT.brightenColour;
+    return look == Kind::grey ? st.hoverBrighten : st.hoverBrightenFilled;
 }
 
 QColor DiFootBtn::labelColor() const
 {
-    return look == Kind::grey ? QColor(W::c().ink) : QColor(W::c().white);
+    return look == Kind::grey ? W::c().ink.now() : W::c().white.now();
 }
 
 QColor DiFootBtn::fillColor() const
 {
-    const QColor base = look == Kind::blue ? QColor(W::c().blue) : look == Kind::red ? QColor(FOOT.red) : QColor(W::c().raised);
-    return Kit::brighten(base, brightening());
+    const DocExtrasStyle &st = docExtrasStyle();
+    QColor c = look == Kind::blue ? W::c().blue.now() : look == Kind::red ? st.footRed.now() : W::c().raised.now();
+    return Kit::brighten(c, brightening());
 }
 
-QString DiFootBtn::shownTitle() const
+qreal DiFootBtn::opacity() const
 {
-    return I18n::t(source);
-}
-
-void DiFootBtn::refresh()
-{
-    setEnabled(!(isBusy || isDisabled));
-    setAccessibleName(shownTitle());
-    spinner->setColor(Color(labelColor()));
-    spinner->setVisible(isBusy);
-    spinner->setGeometry(spinnerBox().toAlignedRect());
-    updateGeometry();
-    update();
-}
-
-void DiFootBtn::hoverUpdated(bool)
-{
-    update();
+    return isDisabled ? docExtrasStyle().disabledOpacity : 1.0;
 }
 
 QSize DiFootBtn::sizeHint() const
 {
-    qreal w = Kit::textWidth(shownTitle(), Kit::font(FOOT.title, FOOT.weight)) + 2 * FOOT.pad;
-    if (isBusy)
-        w += MSpinner::diameter(MSpinner::Size::Small) + FOOT.gap;
-    return QSize(qCeil(w), qRound(FOOT.height));
-}
-
-QSize DiFootBtn::minimumSizeHint() const
-{
-    return QSize(qRound(2 * FOOT.pad), qRound(FOOT.height));
-}
-
-QRectF DiFootBtn::spinnerBox() const
-{
-    const QFont f = Kit::font(FOOT.title, FOOT.weight);
-    const qreal d = MSpinner::diameter(MSpinner::Size::Small);
-    const qreal row = d + FOOT.gap + qMin(Kit::textWidth(shownTitle(), f), width() - 2 * FOOT.pad - d - FOOT.gap);
-    const QRectF logical((width() - row) / 2, (height() - d) / 2, d, d);
-    return Kit::mirrored(logical, width(), layoutDirection() == Qt::RightToLeft);
+    const DocExtrasStyle &st = docExtrasStyle();
+    const qreal text = Kit::textWidth(I18n::t(source), Kit::font(st.footTitle, st.footWeight));
+    return QSize(int(std::ceil(text + 2 * st.footHeight / 2)), int(st.footHeight));
 }
 
 void DiFootBtn::resizeEvent(QResizeEvent *event)
 {
     MHandButton::resizeEvent(event);
-    spinner->setGeometry(spinnerBox().toAlignedRect());
+    place();
+}
+
+void DiFootBtn::place()
+{
+    const DocExtrasStyle &st = docExtrasStyle();
+    const int d = MSpinner::diameter(MSpinner::Size::Mini);
+    const qreal text = Kit::textWidth(I18n::t(source), Kit::font(st.footTitle, st.footWeight));
+    const qreal start = (width() - (d + st.footGap + text)) / 2;
+    const QRectF logical(start, (height() - d) / 2.0, d, d);
+    spin->setGeometry(Kit::mirrored(logical, width(), layoutDirection() == Qt::RightToLeft).toAlignedRect());
 }
 
 void DiFootBtn::paintEvent(QPaintEvent *)
 {
+    const DocExtrasStyle &st = docExtrasStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
     p.setOpacity(opacity());
-    const QRectF box(rect());
-    if (look == Kind::grey)
-        LiftFill::paint(p, box, brightening());
-    else
-        p.fillPath(Kit::rounded(box, Kit::CAPSULE), fillColor());
-    const QFont f = Kit::font(FOOT.title, FOOT.weight);
-    QRectF text = box.adjusted(FOOT.pad, 0, -FOOT.pad, 0);
-    if (isBusy) {
-        const QRectF spin = spinnerBox();
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        text = rtl ? QRectF(FOOT.pad, 0, spin.left() - FOOT.gap - FOOT.pad, height())
-                   : QRectF(spin.right() + FOOT.gap, 0, width() - FOOT.pad - spin.right() - FOOT.gap, height());
-        p.setPen(labelColor());
-        p.setFont(f);
-        p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                   Kit::elide(shownTitle(), f, text.width() + 0.5));
-        return;
-    }
-    p.setPen(Kit::brighten(labelColor(), brightening()));
-    p.setFont(f);
-    p.drawText(text, Qt::AlignCenter, Kit::elide(shownTitle(), f, text.width() + 0.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawPath(Kit::rounded(rect(), Kit::CAPSULE));
+    const QFont font = Kit::font(st.footTitle, st.footWeight);
+    const QString text = I18n::t(source);
+    const qreal textW = Kit::textWidth(text, font);
+    const int d = MSpinner::diameter(MSpinner::Size::Mini);
+    const qreal lead = isBusy ? d + st.footGap : 0;
+    const qreal start = (width() - (lead + textW)) / 2 + lead;
+    p.setFont(font);
+    p.setPen(labelColor());
+    p.drawText(Kit::mirrored(QRectF(start, 0, textW, height()), width(), layoutDirection() == Qt::RightToLeft),
+               Qt::AlignCenter, text);
 }

@@ -9,52 +9,41 @@
 
 class MSpinner;
 
-// The compact raised text button of the document sheets: an optional spinner and
-// the translated title (600, primary text) on one line over the raised pill.
-// 36 high with 16 at the sides, or 30 and 13 when small; at least minWidth wide
-// when given, else as wide as its label. Hovered and not disabled it brightens
-// (also while busy); busy shows the spinner and blocks clicks at full opacity;
-// disabled dims to 45 % and blocks clicks.
-//
-//     auto *go = new LiftBtn(plan.action, false, [this] { link(); });
-//     go->setMinWidth(120);
+// A compact raised text button: an optional small spinner (while busy) and the
+// translated title, 6 apart, on a raised pill 36 high (30 when small), padded 16
+// (13) at the sides and at least minWidth wide when given. busy and disabled
+// block clicks; only disabled dims it (to 45 %) and stops the hover brightening.
 class LiftBtn : public MHandButton
 {
     Q_OBJECT
 
 public:
-    LiftBtn(const QString &title, bool small, std::function<void()> action, QWidget *parent = nullptr);
+    LiftBtn(const QString &title, bool small, bool busy, bool disabled, std::optional<qreal> minWidth,
+            std::function<void()> action, QWidget *parent = nullptr);
 
     QString title() const { return source; }
-    void setTitle(const QString &title);
-    bool small() const { return isSmall; }
     bool busy() const { return isBusy; }
-    void setBusy(bool busy);
     bool disabled() const { return isDisabled; }
+    void setBusy(bool busy);
     void setDisabled(bool disabled);
-    std::optional<qreal> minWidth() const { return least; }
-    void setMinWidth(std::optional<qreal> width);
-
-    // What is drawn now: the opacity, the brightening of the pill, the shown title.
     qreal opacity() const;
-    qreal brightening() const;
-    QString shownTitle() const;
+    QColor fillColor() const;
+    MSpinner *spinner() const { return spin; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void refresh();
-    QRectF spinnerBox() const;
+    void place();
 
     QString source;
     bool isSmall;
-    bool isBusy = false;
-    bool isDisabled = false;
+    bool isBusy;
+    bool isDisabled;
     std::optional<qreal> least;
-    MSpinner *spinner;
+    MSpinner *spin;
 };

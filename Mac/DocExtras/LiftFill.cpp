@@ -1,29 +1,25 @@
 #include "Mac/DocExtras/LiftFill.h"
 
-#include "Mac/Components/Kit.h"
 #include "Mac/Components/ShadowEffect.h"
-#include "Mac/Palette.h"
+#include "Mac/DocExtras/DocExtrasStyle.h"
 
 #include <QPainter>
 #include <QWidget>
 
-namespace {
-struct LiftStyle
-{
-    qreal radius = Kit::CAPSULE;
-    Kit::Shadow near{W::c().shadowNear, 1, QPointF(0, 1)};
-    Kit::Shadow far{W::c().shadowFar, 3, QPointF(0, 2)};
-};
-const LiftStyle LIFT;
-} // namespace
+namespace LiftFill {
 
-void LiftFill::install(QWidget *button)
+void lift(QWidget *widget)
 {
-    button->setGraphicsEffect(new Kit::ShadowEffect({LIFT.near, LIFT.far}));
+    const DocExtrasStyle &st = docExtrasStyle();
+    widget->setGraphicsEffect(new Kit::ShadowEffect({st.liftNear, st.liftFar}));
 }
 
-void LiftFill::paint(QPainter &p, const QRectF &box, qreal brighten)
+void paintLift(QPainter &p, const QRectF &box, qreal radius, qreal brighten)
 {
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(box, LIFT.radius), Kit::brighten(W::c().raised, brighten));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Kit::brighten(W::c().raised.now(), brighten));
+    p.drawPath(Kit::rounded(box, radius));
 }
+
+} // namespace LiftFill

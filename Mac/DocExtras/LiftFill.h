@@ -7,15 +7,15 @@ class QPainter;
 class QWidget;
 QT_END_NAMESPACE
 
-// The raised background of the document sheets' buttons: a pill in the raised
-// fill (white in the light appearance, the raised surface in the dark one) that
-// casts two soft shadows in the light appearance only. The shadows fall outside
-// the button, so they are the widget's effect; the pill is painted by the button.
+// The raised background of the document page's buttons: in the light appearance
+// a white rounded shape with two soft shadows, in the dark one the raised surface
+// colour without shadow. The shadows come from an effect set on the widget
+// (lift()), the shape is painted by the widget itself (paintLift()).
 namespace LiftFill {
 
-// Gives the widget the two shadows (they vanish by themselves in the dark).
-void install(QWidget *button);
-// The pill over the whole box, brightened by `brighten` (0 changes nothing).
-void paint(QPainter &p, const QRectF &box, qreal brighten);
+// Gives the widget the two shadows (they fade to nothing in the dark appearance).
+void lift(QWidget *widget);
+// The raised shape in box, brightened by `brighten` (0: none).
+void paintLift(QPainter &p, const QRectF &box, qreal radius, qreal brighten);
 
 } // namespace LiftFill

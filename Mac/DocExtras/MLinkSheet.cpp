@@ -120,11 +120,10 @@ MLinkSheet::MLinkSheet(AppModel &model, QStringList ids, std::function<void()> c
 
     footer = new QWidget;
     footer->setFixedWidth(DocSheetKit::innerWidth(LINK.width));
-    cancel = new LiftBtn(QStringLiteral("ביטול"), false, [this] {
+    cancel = new LiftBtn(QStringLiteral("ביטול"), false, false, false, LINK.buttonMin, [this] {
         if (onClose)
             onClose();
     });
-    cancel->setMinWidth(LINK.buttonMin);
     auto *footRow = linkRow(footer, LINK.footGap, QMargins(0, 0, 0, LINK.shadowRoom));
     footRow->addWidget(cancel);
     footRow->addStretch(1);
@@ -175,15 +174,20 @@ void MLinkSheet::setPlan(const LinkPlan &plan)
     shown = plan;
     const QString title = plan.action.isEmpty() ? LINK_TITLE : plan.action;
     titleText()->setText(title);
-    if (!confirm) {
-        confirm = new LiftBtn(plan.action, false, [this] {
+    // The button's title is fixed when made: a plan with another action takes a new one.
+    if (!confirm || confirm->title() != plan.action) {
+        auto *fresh = new LiftBtn(plan.action, false, isBusy, false, LINK.buttonMin, [this] {
             if (shown)
                 link(*shown);
         });
-        confirm->setMinWidth(LINK.buttonMin);
-        static_cast<QHBoxLayout *>(footer->layout())->insertWidget(0, confirm);
+        if (confirm) {
+            footer->layout()->replaceWidget(confirm, fresh);
+            Kit::dispose(confirm);
+        } else {
+            static_cast<QHBoxLayout *>(footer->layout())->insertWidget(0, fresh);
+        }
+        confirm = fresh;
     }
-    confirm->setTitle(plan.action);
     waitBox->hide();
     content(plan);
 }

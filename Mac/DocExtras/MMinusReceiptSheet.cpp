@@ -257,11 +257,11 @@ void MMinusReceiptSheet::sheet(const MinusPreview &preview)
     }
     addContent(content);
 
-    red = new DiFootBtn(MINUS_ISSUE, DiFootBtn::Kind::red, [this] {
+    red = new DiFootBtn(MINUS_ISSUE, DiFootBtn::Kind::red, false, false, [this] {
         if (pv)
             run(*pv);
     });
-    back = new DiFootBtn(QStringLiteral("חזרה"), DiFootBtn::Kind::grey, [this] {
+    back = new DiFootBtn(QStringLiteral("חזרה"), DiFootBtn::Kind::grey, false, false, [this] {
         if (onClose)
             onClose();
     });

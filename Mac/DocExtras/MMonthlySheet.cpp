@@ -8,6 +8,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocRules.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowButton.h"
@@ -19,6 +20,7 @@
 #include "Mac/Palette.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -155,24 +157,31 @@ void MMonthlySheet::showState()
         buildList();
     // The footer only once there are notes to pick.
     if (list && !list->isEmpty() && !go) {
-        go = new DiFootBtn(QString(), DiFootBtn::Kind::blue, [this] {
-            const QList<OpenNote> picked = chosen();
-            if (picked.isEmpty())
-                return;
-            // The owner may drop the sheet in onClose: keep what onGo needs first.
-            std::function<void(QList<OpenNote>)> handOver = onGo;
-            if (onClose)
-                onClose();
-            if (handOver)
-                handOver(picked);
-        });
-        cancel = new DiFootBtn(QStringLiteral("ביטול"), DiFootBtn::Kind::grey, [this] {
+        go = goButtonFor(0);
+        cancel = new DiFootBtn(QStringLiteral("ביטול"), DiFootBtn::Kind::grey, false, false, [this] {
             if (onClose)
                 onClose();
         });
         setActions(DocSheetKit::footColumn({go, cancel}, MONTHLY.width));
     }
     refreshPicks();
+}
+
+DiFootBtn *MMonthlySheet::goButtonFor(qsizetype count)
+{
+    const QString title = count == 1 ? I18n::t(MONTHLY_GO_ONE)
+                                     : I18n::t(MONTHLY_GO_MANY).replace(QStringLiteral("{0}"), QString::number(count));
+    return new DiFootBtn(title, DiFootBtn::Kind::blue, false, count == 0, [this] {
+        const QList<OpenNote> picked = chosen();
+        if (picked.isEmpty())
+            return;
+        // The owner may drop the sheet in onClose: keep what onGo needs first.
+        std::function<void(QList<OpenNote>)> handOver = onGo;
+        if (onClose)
+            onClose();
+        if (handOver)
+            handOver(picked);
+    });
 }
 
 QString MMonthlySheet::typeNameOf(const OpenNote &note) const
@@ -312,8 +321,14 @@ void MMonthlySheet::refreshPicks()
     if (sum)
         sum->setText(sumText());
     if (go) {
-        const qsizetype n = chosen().size();
-        go->setTitle(n == 1 ? I18n::t(MONTHLY_GO_ONE) : I18n::t(MONTHLY_GO_MANY).replace(QStringLiteral("{0}"), QString::number(n)));
-        go->setDisabled(n == 0);
+        // The button's title is fixed when made: a new count takes a new button.
+        DiFootBtn *fresh = goButtonFor(chosen().size());
+        if (fresh->title() == go->title() && fresh->disabled() == go->disabled()) {
+            delete fresh;
+            return;
+        }
+        go->parentWidget()->layout()->replaceWidget(go, fresh);
+        Kit::dispose(go);
+        go = fresh;
     }
 }

@@ -63,6 +63,7 @@ private:
     void showState();
     void buildList();
     void refreshPicks();
+    DiFootBtn *goButtonFor(qsizetype count);
     QString typeNameOf(const OpenNote &note) const;
 
     AppModel &app;

@@ -1,26 +1,14 @@
 #include "Mac/DocExtras/MTickMark.h"
 
-#include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
-#include "Mac/Palette.h"
+#include "Mac/DocExtras/DocExtrasStyle.h"
+#include "Shared/Icons.h"
 
 #include <QPainter>
 
-namespace {
-struct TickStyle
-{
-    int side = 20;
-    qreal radius = 5;
-    qreal check = 14;
-    qreal outline = 1.5;
-};
-const TickStyle TICK;
-} // namespace
-
 MTickMark::MTickMark(bool on, QWidget *parent) : QWidget(parent), flag(on)
 {
-    setFixedSize(TICK.side, TICK.side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void MTickMark::setOn(bool on)
@@ -33,19 +21,26 @@ void MTickMark::setOn(bool on)
 
 QSize MTickMark::sizeHint() const
 {
-    return QSize(TICK.side, TICK.side);
+    const qreal box = docExtrasStyle().tickBox;
+    return QSize(int(box), int(box));
 }
 
 void MTickMark::paintEvent(QPaintEvent *)
 {
+    const DocExtrasStyle &st = docExtrasStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF box(rect());
+    const QRectF box((width() - st.tickBox) / 2, (height() - st.tickBox) / 2, st.tickBox, st.tickBox);
     if (flag) {
-        p.fillPath(Kit::rounded(box, TICK.radius), QColor(W::c().blue));
-        const QRectF mark(box.center().x() - TICK.check / 2, box.center().y() - TICK.check / 2, TICK.check, TICK.check);
-        Kit::paintIcon(p, Icons::Check(), mark, W::c().white, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(W::c().blue.now());
+        p.drawPath(Kit::rounded(box, st.tickRadius));
+        const QRectF icon(box.center().x() - st.tickIcon / 2, box.center().y() - st.tickIcon / 2, st.tickIcon,
+                          st.tickIcon);
+        Kit::paintIcon(p, Icons::Check(), icon, W::c().white.now(), false);
     } else {
-        Kit::strokeRounded(p, box, TICK.radius, TICK.outline, W::c().stroke, true);
+        const qreal half = st.tickLine / 2;
+        Kit::strokeRounded(p, box.adjusted(half, half, -half, -half), st.tickRadius, st.tickLine,
+                           W::c().stroke.now(), false);
     }
 }

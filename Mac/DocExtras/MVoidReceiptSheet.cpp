@@ -64,8 +64,8 @@ MVoidReceiptSheet::MVoidReceiptSheet(AppModel &model, Doc doc, bool isDonation, 
     column->addWidget(why);
     addContent(content);
 
-    red = new DiFootBtn(VOID_TITLE, DiFootBtn::Kind::red, [this] { run(); });
-    back = new DiFootBtn(QStringLiteral("חזרה"), DiFootBtn::Kind::grey, [this] {
+    red = new DiFootBtn(VOID_TITLE, DiFootBtn::Kind::red, false, false, [this] { run(); });
+    back = new DiFootBtn(QStringLiteral("חזרה"), DiFootBtn::Kind::grey, false, false, [this] {
         if (onClose)
             onClose();
     });

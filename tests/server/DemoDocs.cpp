@@ -285,25 +285,6 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
 }
 
-QJsonObject *DemoDocs::find(const QString &id)
-{
-    for (QJsonObject &d : docs) {
-        if (d.value(QStringLiteral("id")).toString() == id)
-            return &d;
-    }
-    return nullptr;
-}
-
-void DemoDocs::add(const QJsonObject &document)
-{
-    // Newest first: before the first document of an earlier day.
-    const QString date = document.value(QStringLiteral("issueDate")).toString();
-    qsizetype at = 0;
-    while (at < docs.size() && docs.at(at).value(QStringLiteral("issueDate")).toString() >= date)
-        ++at;
-    docs.insert(at, document);
-}
-
 bool DemoDocs::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QString::fromLatin1(DemoService::FIRST_BUSINESS);

@@ -162,9 +162,9 @@ void DemoLinks::seed()
     const QString invoice = QStringLiteral("חשבונית מס");
     const QString receipt = QStringLiteral("קבלה");
     const QString gilboa = QStringLiteral("גלבוע הנדסה");
-    docs->add(doc(OPEN_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 16, 236000));
-    docs->add(doc(SECOND_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 9, 118000));
-    docs->add(doc(FREE_RECEIPT, QStringLiteral("receipt"), receipt, LINK_CLIENT, gilboa, 4, 236000));
+    add(doc(OPEN_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 16, 236000));
+    add(doc(SECOND_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 9, 118000));
+    add(doc(FREE_RECEIPT, QStringLiteral("receipt"), receipt, LINK_CLIENT, gilboa, 4, 236000));
 
     // An invoice and the receipt that paid it, linked by hand; the receipt was mailed.
     const QString levi = QStringLiteral("משרד עו״ד לוי ושות׳");
@@ -175,8 +175,8 @@ void DemoLinks::seed()
     pays.insert("delivery", QJsonObject{{"state", "sent"}, {"channel", "email"}, {"recipient", "office@levi-law.example"}});
     paid.insert("links", QJsonArray{linksLinkTo(pays, QStringLiteral("paidBy"), 177000)});
     pays.insert("links", QJsonArray{linksLinkTo(paid, QStringLiteral("pays"), 177000)});
-    docs->add(paid);
-    docs->add(pays);
+    add(paid);
+    add(pays);
 
     // Three delivery notes of the bakery: two this month, one the month before.
     const QDate today = QDate::currentDate();
@@ -215,8 +215,34 @@ void DemoLinks::seed()
         d.remove("dueDate");
         d.remove("linkRole");
         d.insert("lines", lines);
-        docs->add(d);
+        add(d);
     }
+}
+
+QJsonObject *DemoLinks::find(const QString &id)
+{
+    QJsonObject *found = nullptr;
+    docs->change([&](QList<QJsonObject> &list) {
+        for (QJsonObject &d : list) {
+            if (d.value(QStringLiteral("id")).toString() == id) {
+                found = &d;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+void DemoLinks::add(const QJsonObject &document)
+{
+    // Newest first: before the first document of an earlier day.
+    const QString date = document.value(QStringLiteral("issueDate")).toString();
+    docs->change([&](QList<QJsonObject> &list) {
+        qsizetype at = 0;
+        while (at < list.size() && list.at(at).value(QStringLiteral("issueDate")).toString() >= date)
+            ++at;
+        list.insert(at, document);
+    });
 }
 
 qint64 DemoLinks::nextNumber(const QString &type) const
@@ -258,7 +284,7 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
 {
     QList<const QJsonObject *> picked;
     for (const QString &id : ids) {
-        const QJsonObject *d = docs->find(id);
+        const QJsonObject *d = find(id);
         if (!d)
             return linksRefusal(QStringLiteral("not_found"), QStringLiteral("אחד המסמכים לא נמצא."), 404);
         picked.append(d);
@@ -338,7 +364,7 @@ ScriptedReply DemoLinks::confirm(const QStringList &ids, const QString &token)
     newest.remove(key);
     QList<QJsonObject *> invoices, receipts;
     for (const QString &id : ids) {
-        QJsonObject *d = docs->find(id);
+        QJsonObject *d = find(id);
         if (!d || linksText(*d, "status") != u"issued")
             continue;
         if (linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0)
@@ -375,8 +401,8 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
         return std::nullopt;
     if (const auto refused = refusedUser(request))
         return refused;
-    QJsonObject *one = docs->find(parts[0]);
-    QJsonObject *other = docs->find(parts[2]);
+    QJsonObject *one = find(parts[0]);
+    QJsonObject *other = find(parts[2]);
     if (!one || !other)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     // Drops the hand-made links between the two and gives the money back to its sides.
@@ -419,7 +445,7 @@ std::optional<ScriptedReply> DemoLinks::read(const RecordedRequest &request)
         return refused;
     if (preview)
         return minusPreview(parts[0]);
-    return linksOk(QJsonObject{{"document", *docs->find(parts[0])}, {"lines", QJsonArray()}, {"payments", QJsonArray()}});
+    return linksOk(QJsonObject{{"document", *find(parts[0])}, {"lines", QJsonArray()}, {"payments", QJsonArray()}});
 }
 
 std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
@@ -435,7 +461,7 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
     if (const auto refused = refusedUser(request))
         return refused;
     if (what == u"view-pdf") {
-        const QJsonObject *d = docs->find(parts[0]);
+        const QJsonObject *d = find(parts[0]);
         return ScriptedReply::bytes(200, DemoPages::samplePdf(linksLabelOf(*d)), "application/pdf");
     }
     const QJsonObject body = request.json();
@@ -448,7 +474,7 @@ std::optional<ScriptedReply> DemoLinks::write(const RecordedRequest &request)
 
 ScriptedReply DemoLinks::minusPreview(const QString &id)
 {
-    const QJsonObject *receipt = docs->find(id);
+    const QJsonObject *receipt = find(id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     const auto refused = [](const QString &message) { return linksOk(QJsonObject{{"refused", QJsonObject{{"message", message}}}}); };
@@ -461,7 +487,7 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
         const QJsonObject l = v.toObject();
         if (linksText(l, "kind") != u"pays")
             continue;
-        const QJsonObject *inv = docs->find(linksText(l, "id"));
+        const QJsonObject *inv = find(linksText(l, "id"));
         if (!inv)
             continue;
         QJsonArray paidBy;
@@ -486,7 +512,7 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
 
 ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
 {
-    QJsonObject *receipt = docs->find(id);
+    QJsonObject *receipt = find(id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     if (linksText(*receipt, "type") != u"receipt" || linksText(*receipt, "status") != u"issued"
@@ -510,7 +536,7 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     // The invoices the receipt paid open again.
     for (const QJsonValue &v : receipt->value(QStringLiteral("links")).toArray()) {
         const QJsonObject l = v.toObject();
-        QJsonObject *inv = linksText(l, "kind") == u"pays" ? docs->find(linksText(l, "id")) : nullptr;
+        QJsonObject *inv = linksText(l, "kind") == u"pays" ? find(linksText(l, "id")) : nullptr;
         if (!inv)
             continue;
         inv->insert("paidTotal", linksAmount(linksAgorot(inv->value(QStringLiteral("paidTotal"))) - linksAgorot(l.value(QStringLiteral("amount")))));
@@ -525,7 +551,7 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     receipt->insert("voidReason", reason);
     receipt->insert("cancelledBy", linksRefOf(minus, amount));
     receipt->remove("links");
-    docs->add(minus);
+    add(minus);
     made.insert(minusId);
     QJsonObject answer{{"document", minus}};
     if (body.value(QStringLiteral("send")).toBool())
@@ -535,7 +561,7 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
 
 ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &body)
 {
-    QJsonObject *receipt = docs->find(id);
+    QJsonObject *receipt = find(id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     if (linksText(*receipt, "type") != u"donation_receipt" || linksText(*receipt, "status") != u"issued")
@@ -557,14 +583,14 @@ ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &bo
     receipt->insert("status", "cancelled");
     receipt->insert("voidReason", reason);
     receipt->insert("cancelDocId", cancelId);
-    docs->add(cancel);
+    add(cancel);
     made.insert(cancelId);
     return linksOk(QJsonObject{{"document", cancel}});
 }
 
 ScriptedReply DemoLinks::voidReceipt(const QString &id, const QJsonObject &body)
 {
-    QJsonObject *receipt = docs->find(id);
+    QJsonObject *receipt = find(id);
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     if (linksText(*receipt, "type") != u"receipt" || linksText(*receipt, "status") != u"issued")

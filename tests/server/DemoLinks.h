@@ -17,7 +17,7 @@ class TestServer;
 struct RecordedRequest;
 
 // What the demo answers for the document sheets, over the demo's documents (by
-// id, changed in place in DemoDocs):
+// id, changed in place through DemoDocs::change()):
 //
 //   POST   /api/documents/link                {"ids", "dryRun": true}: the plan and its token
 //                                             {"ids", "token"}: carries it out; the first
@@ -74,6 +74,10 @@ private:
     ScriptedReply voidReceipt(const QString &id, const QJsonObject &body);
     std::optional<ScriptedReply> refusedUser(const RecordedRequest &request) const;
     void seed();
+    // The demo's document of that id, changed in place (null when none); a new one,
+    // listed before the documents of earlier days. A pointer holds until the next add().
+    QJsonObject *find(const QString &id);
+    void add(const QJsonObject &document);
     qint64 nextNumber(const QString &type) const;
 
     const DemoService *demo = nullptr;

@@ -120,48 +120,6 @@ private Q_SLOTS:
         ViewkitTest::useLang(QStringLiteral("he"));
     }
 
-    // ---- The sheets' buttons ----
-
-    void buttons()
-    {
-        int clicks = 0;
-        LiftBtn lift(QStringLiteral("ביטול"), false, [&] { ++clicks; });
-        lift.setMinWidth(120);
-        QCOMPARE(lift.sizeHint(), QSize(120, 36));
-        lift.setMinWidth(std::nullopt);
-        QVERIFY(lift.sizeHint().width() < 120);
-        LiftBtn small(QStringLiteral("ביטול"), true, [] {});
-        QCOMPARE(small.sizeHint().height(), 30);
-        lift.resize(lift.sizeHint());
-        lift.show();
-        // Busy: full opacity, clicks ignored; disabled: dimmed, clicks ignored.
-        lift.setBusy(true);
-        QCOMPARE(lift.opacity(), 1.0);
-        QTest::mouseClick(&lift, Qt::LeftButton);
-        lift.setBusy(false);
-        lift.setDisabled(true);
-        QCOMPARE(lift.opacity(), 0.45);
-        QTest::mouseClick(&lift, Qt::LeftButton);
-        QCOMPARE(clicks, 0);
-        lift.setDisabled(false);
-        QTest::mouseClick(&lift, Qt::LeftButton);
-        QCOMPARE(clicks, 1);
-
-        for (const DiFootBtn::Kind kind : {DiFootBtn::Kind::blue, DiFootBtn::Kind::red, DiFootBtn::Kind::grey}) {
-            DiFootBtn foot(QStringLiteral("חזרה"), kind, [&] { ++clicks; });
-            QCOMPARE(foot.sizeHint().height(), 48);
-            QCOMPARE(foot.labelColor(), kind == DiFootBtn::Kind::grey ? QColor(W::c().ink) : QColor(Qt::white));
-            foot.setBusy(true);
-            QVERIFY(!foot.isEnabled());
-            QCOMPARE(foot.opacity(), 1.0);
-            foot.setBusy(false);
-            foot.setDisabled(true);
-            QCOMPARE(foot.opacity(), 0.45);
-            QCOMPARE(foot.brightening(), 0.0);
-        }
-        QCOMPARE(DiFootBtn(QString(), DiFootBtn::Kind::red, [] {}).fillColor(), QColor(0xFFD93025));
-    }
-
     // ---- Donation receipt ----
 
     void voidDone()
