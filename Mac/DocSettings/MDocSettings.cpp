@@ -432,6 +432,11 @@ QWidget *MDocSettings::preview(bool withNote)
         loading->setVisible(!has);
     };
     connect(m, &DocSettingsModel::sampleChanged, loading, follow);
+    // The row beside the settings column does not ask the pages for their height
+    // at a width: they keep the height of their pages at their own width.
+    connect(pages, &MPdfPages::pagesChanged, pages, [pages] {
+        pages->setMinimumHeight(pages->heightForWidth(std::max(pages->width(), 1)));
+    });
     follow();
     return col;
 }
@@ -589,7 +594,7 @@ QWidget *MDocSettings::designTab()
     left->setEnabled(m->canEdit());
 
     row->addWidget(left, 0, Qt::AlignTop);
-    row->addWidget(preview(false), 1, Qt::AlignTop);
+    row->addWidget(preview(false), 1);
 
     const auto follow = [this, loading, body, he, en, swatches] {
         const bool has = m->design().has_value();
@@ -748,7 +753,7 @@ QWidget *MDocSettings::contentTab()
     col->addStretch();
     left->setEnabled(m->canEdit());
     row->addWidget(left, 0, Qt::AlignTop);
-    row->addWidget(preview(true), 1, Qt::AlignTop);
+    row->addWidget(preview(true), 1);
 
     const auto fillTexts = [this, scope, presets, bodyArea, bodyCount, footerBox, footerArea, footerCount, enSwitch, enBox,
                             bodyEnArea, footerEnBox, footerEnArea] {

@@ -1,5 +1,6 @@
 #include "tests/server/DemoDesign.h"
 
+#include "tests/server/DemoDesignGlyphs.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -117,8 +118,9 @@ ScriptedReply DemoDesign::save(const RecordedRequest &request, const QString &bu
 
 QByteArray DemoDesign::samplePdf(const QJsonObject &design)
 {
-    // One A4 page: a bar in the accent colour and the design's choices in words;
-    // the slogan, Hebrew included, rides in the document's title.
+    // One A4 page: a bar in the accent colour, a Hebrew title and greeting (drawn
+    // as outlines, so no font is needed), the design's choices in words; the
+    // slogan, Hebrew included, rides in the document's title.
     const QString accent = design.value("accent").toString(QStringLiteral("#2a78d6"));
     const uint hex = accent.mid(1).toUInt(nullptr, 16);
     const struct
@@ -129,7 +131,11 @@ QByteArray DemoDesign::samplePdf(const QJsonObject &design)
                             + design.value("copies").toString().toLatin1();
     const QByteArray stream = QByteArray::number(rgb.r, 'f', 3) + " " + QByteArray::number(rgb.g, 'f', 3) + " "
                               + QByteArray::number(rgb.b, 'f', 3) + " rg 0 800 595 42 re f "
-                              + "0 0 0 rg BT /F1 18 Tf 56 740 Td (" + line + ") Tj ET";
+                              + "0 0 0 rg q 1 0 0 1 " + QByteArray::number(539 - DemoDesignGlyphs::TITLE_WIDTH, 'f', 1)
+                              + " 740 cm " + DemoDesignGlyphs::TITLE + " Q q 0.3 0.3 0.3 rg 1 0 0 1 "
+                              + QByteArray::number(539 - DemoDesignGlyphs::THANKS_WIDTH * 0.6, 'f', 1)
+                              + " 690 cm 0.6 0 0 0.6 0 0 cm " + DemoDesignGlyphs::THANKS + " Q "
+                              + "BT /F1 11 Tf 56 120 Td (" + line + ") Tj ET";
     const QList<QByteArray> objects{
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

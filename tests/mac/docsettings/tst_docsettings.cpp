@@ -305,6 +305,29 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastText(*t.app).startsWith(QStringLiteral("הטקסטים לא נשמרו: ")); }));
     }
 
+    // Without the rights: the design's cards greyed out while the sample still
+    // loads, no logo rows, and no series row opens its sheet.
+    void withoutRights()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        Me me = *app->me();
+        me.permissions.remove(QStringLiteral("settings.business"));
+        me.permissions.remove(QStringLiteral("settings.numbering"));
+        app->setMe(me);
+        MRouter router;
+        MDocSettings s(*app, router);
+        s.show();
+        QVERIFY(until([&] { return s.model().design() && s.model().sample() && s.model().series(); }));
+        auto *box = s.findChild<QWidget *>(QStringLiteral("logoBox"));
+        QVERIFY(box && !box->isEnabledTo(&s));
+        QVERIFY(!s.findChild<QWidget *>(QStringLiteral("swatch#444444"))->isEnabledTo(&s));
+        QVERIFY(!s.findChild<QWidget *>(QStringLiteral("logoTrash")));
+        s.setTab(QStringLiteral("numbering"));
+        QVERIFY(s.tabContent()->findChildren<MHandButton *>(QStringLiteral("simpleRow")).isEmpty());
+    }
+
     void failedLoads()
     {
         Fixture f;
