@@ -382,7 +382,6 @@ private Q_SLOTS:
         QVERIFY(app);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
             MRouter router;
             MClientPage page(*app, router, clientScreen("c-demo-1"));
             page.resize(1200, 1400);
@@ -396,6 +395,10 @@ private Q_SLOTS:
             page.flush();
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents(); // the rows' layouts settle before the picture
+            // The shipped table, in place of the one signing in to the demo installed.
+            if (const auto table = I18n::bundled(look.lang))
+                I18n::load(*table, look.lang);
+            LookShots::apply(look);
             QVERIFY(LookShots::grab(&page).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"page-" + look.tag() + u".png")));
         }

@@ -272,12 +272,15 @@ private Q_SLOTS:
         QVERIFY(app);
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
-            app->setLang(look.lang);
             MRouter router;
             MClientsList list(*app, router);
             list.resize(1200, 700);
             QVERIFY(until([&] { return list.model().clients().has_value() && list.figures().complete(); }));
             list.setSel({QStringLiteral("c-demo-11")});
+            // The shipped table, in place of the one signing in to the demo installed.
+            if (const auto table = I18n::bundled(look.lang))
+                I18n::load(*table, look.lang);
+            LookShots::apply(look);
             QVERIFY(LookShots::grab(&list).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"list-" + look.tag() + u".png")));
         }
