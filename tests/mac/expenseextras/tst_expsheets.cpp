@@ -76,7 +76,9 @@ struct Sheets
     void shot(const QString &name, const QString &lang, bool dark, QWidget *what = nullptr)
     {
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("expenseextras"));
-        QApplication::processEvents();
+        // Wrapped texts settle their height over a few layout passes.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         const QImage image = (what ? what : &layer)->grab().toImage();
         QVERIFY(image.save(ViewkitTest::shotFile(dir, name, lang, dark)));
         QVERIFY(ViewkitTest::sampledColours(image) > 4);
