@@ -136,6 +136,15 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
         deleteBtn = new MBtn(QStringLiteral("מחיקת הסיווג"), MBtnKind::danger, [this] { remove(); }, body);
         col->addWidget(deleteBtn, 0, Qt::AlignLeading);
     }
+    // The sheet sizes its body from a measurement; wrapped hints and the boxes
+    // keep their full height at the content's width, whatever that measurement.
+    const int inner = int(st.width) - 2 * 18;
+    for (MText *t : body->findChildren<MText *>())
+        if (t->hasHeightForWidth())
+            t->setMinimumHeight(t->heightForWidth(inner));
+    for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(pick), static_cast<QWidget *>(share),
+                       static_cast<QWidget *>(vatShare)})
+        w->setMinimumHeight(w->sizeHint().height());
     frame->addContent(body);
 
     // The fill from the category, each time the sheet comes on screen.
@@ -175,6 +184,7 @@ Task<void> ExpCategorySheet::loadSections()
 void ExpCategorySheet::setError(const QString &text)
 {
     error->setText(text);
+    error->setMinimumHeight(text.isEmpty() ? 0 : error->heightForWidth(int(EXP_CATEGORY().width) - 2 * 18));
     error->setVisible(!text.isEmpty());
 }
 

@@ -90,6 +90,7 @@ ExpItemIdeas::ExpItemIdeas(AppModel &app, QStringList ideas, std::function<void(
         allLink = link;
         col->addWidget(link, 0, Qt::AlignLeading);
     }
+    col->addStretch(1); // spare height below the strip, never inside it
     render();
 }
 

@@ -294,6 +294,48 @@ QString expTaxLabel(std::optional<qint64> code, const QList<TaxSection> &section
     return QString::number(*code);
 }
 
+const QList<std::pair<QString, QString>> &expPaid()
+{
+    static const QList<std::pair<QString, QString>> PAID = {
+        {QString(), QStringLiteral("לא צוין")},
+        {QStringLiteral("cash"), QStringLiteral("מזומן")},
+        {QStringLiteral("card"), QStringLiteral("כרטיס אשראי")},
+        {QStringLiteral("transfer"), QStringLiteral("העברה בנקאית")},
+        {QStringLiteral("cheque"), QStringLiteral("שיק")},
+        {QStringLiteral("bit"), QStringLiteral("ביט")},
+        {QStringLiteral("other"), QStringLiteral("אחר")},
+    };
+    return PAID;
+}
+
+const QHash<QString, QString> &expKind()
+{
+    static const QHash<QString, QString> KIND = {
+        {QStringLiteral("tax_invoice"), QStringLiteral("חשבונית מס")},
+        {QStringLiteral("invoice_receipt"), QStringLiteral("חשבונית מס / קבלה")},
+        {QStringLiteral("receipt"), QStringLiteral("קבלה")},
+        {QStringLiteral("credit"), QStringLiteral("חשבונית זיכוי")},
+        {QStringLiteral("invoice"), QStringLiteral("חשבונית")},
+    };
+    return KIND;
+}
+
+QString expDocLine(const ExpenseFormState &form)
+{
+    QStringList parts;
+    if (expKind().contains(form.docKind))
+        parts << I18n::t(expKind().value(form.docKind));
+    const qint64 p = form.pages;
+    if (p == 1)
+        parts << I18n::t(QStringLiteral("עמוד אחד"));
+    else if (p >= 2 && (!form.unread.isEmpty() || form.more))
+        parts << I18n::t(QStringLiteral("{0} עמודים, נקראו {1}"),
+                         {QString::number(p), QString::number(std::max<qint64>(0, p - form.unread.size()))});
+    else if (p >= 2)
+        parts << I18n::t(QStringLiteral("{0} עמודים, כולם נקראו"), {QString::number(p)});
+    return parts.join(QStringLiteral(" · "));
+}
+
 bool expReading(const ExpenseFormState &form)
 {
     return form.more && form.pages >= 1;

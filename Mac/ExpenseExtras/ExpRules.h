@@ -5,6 +5,7 @@
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Item.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -101,6 +102,15 @@ QList<ExpTaxGroup> expTaxGroups(const QList<TaxSection> &sections);
 // "3100 · name" of the first non-heading section with the code; the bare digits
 // when none; the no-section text for none, 0 or below.
 QString expTaxLabel(std::optional<qint64> code, const QList<TaxSection> &sections);
+
+// ---- The read document's further details ----
+
+// Payment methods in menu order (key, label) and document kinds (key -> label).
+const QList<std::pair<QString, QString>> &expPaid();
+const QHash<QString, QString> &expKind();
+// "tax invoice · 3 pages, 1 read": the kind and how many pages were read; empty
+// when neither is known.
+QString expDocLine(const ExpenseFormState &form);
 
 // ---- What the read-items section draws from the form ----
 

@@ -207,6 +207,7 @@ void ExpSuggestSheet::render()
                 tickRows.append(rowBtn);
             }
             scroll->setWidget(grid);
+            grid->setAutoFillBackground(false); // setWidget turns it on: the sheet shows through
             scroll->setMaximumHeight(int(st.gridMax));
             scroll->setMinimumHeight(std::min(int(st.gridMax), grid->sizeHint().height()));
             body->addWidget(scroll);

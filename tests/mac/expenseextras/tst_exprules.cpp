@@ -75,6 +75,7 @@ private Q_SLOTS:
     void share();
     void taxLabelsAndGroups();
     void sectionTexts();
+    void docLine();
 };
 
 void TestExpRules::totals_data()
@@ -420,6 +421,26 @@ void TestExpRules::sectionTexts()
     h.items.removeLast();
     h.allItems = false;
     QCOMPARE(expItemsListed(h), 5);
+}
+
+void TestExpRules::docLine()
+{
+    ExpenseFormState f;
+    QCOMPARE(expDocLine(f), QString());
+    f.docKind = QStringLiteral("tax_invoice");
+    QCOMPARE(expDocLine(f), QStringLiteral("חשבונית מס"));
+    f.pages = 1;
+    QCOMPARE(expDocLine(f), QStringLiteral("חשבונית מס · עמוד אחד"));
+    f.docKind = QStringLiteral("unknown");
+    f.pages = 3;
+    QCOMPARE(expDocLine(f), QStringLiteral("3 עמודים, כולם נקראו"));
+    f.unread = {2, 3, 4, 5};
+    QCOMPARE(expDocLine(f), QStringLiteral("3 עמודים, נקראו 0"));
+    f.unread = {};
+    f.more = true;
+    QCOMPARE(expDocLine(f), QStringLiteral("3 עמודים, נקראו 3"));
+    QCOMPARE(expPaid().first().second, QStringLiteral("לא צוין"));
+    QCOMPARE(expPaid().size(), 7);
 }
 
 PELVO_TEST_MAIN(TestExpRules)

@@ -14,6 +14,8 @@
 #include "Mac/ExpenseExtras/ExpCategorySheet.h"
 #include "Mac/ExpenseExtras/ExpItemIdeas.h"
 #include "Mac/ExpenseExtras/ExpNote.h"
+#include "Mac/ExpenseExtras/ExpMoreSection.h"
+#include "Mac/Components/MSelect.h"
 #include "Mac/ExpenseExtras/ExpControls.h"
 #include "Mac/ExpenseExtras/ExpItemsSection.h"
 #include "Mac/ExpenseExtras/ExpPagesJob.h"
@@ -74,7 +76,9 @@ struct Sheets
     void shot(const QString &name, const QString &lang, bool dark, QWidget *what = nullptr)
     {
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("expenseextras"));
-        QApplication::processEvents();
+        // Wrapped texts settle their height over a few layout passes.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         const QImage image = (what ? what : &layer)->grab().toImage();
         QVERIFY(image.save(ViewkitTest::shotFile(dir, name, lang, dark)));
         QVERIFY(ViewkitTest::sampledColours(image) > 4);
@@ -153,6 +157,7 @@ private Q_SLOTS:
     void catalogSheetChoices();
     void ideasAddOneAtATime();
     void noteParts();
+    void moreDetails();
     void shots();
 };
 
@@ -576,6 +581,39 @@ void TestExpSheets::noteParts()
     QCOMPARE(c.lines().last(), QStringLiteral("הקבלה נקראה"));
 }
 
+void TestExpSheets::moreDetails()
+{
+    ExpenseFormState form;
+    form.docKind = QStringLiteral("tax_invoice");
+    form.pages = 2;
+    form.details.paymentTerms = QStringLiteral("שוטף + 30");
+    ExpMoreSection section({[&] { return form; }, [&](const ExpenseFormState &v) { form = v; }});
+    section.show();
+    QCOMPARE(section.summaryText()->shown(), QStringLiteral("חשבונית מס · תשלום, כתובת וטלפון של הספק"));
+    QVERIFY(!section.field(QStringLiteral("supplierPhone")));
+    section.header()->click();
+    QTRY_VERIFY(section.field(QStringLiteral("supplierPhone")));
+    QVERIFY(form.invMoreOpen);
+    QVERIFY(!section.paidMenu()); // a tax invoice with no payment method
+    QCOMPARE(section.field(QStringLiteral("paymentTerms"))->text(), QStringLiteral("שוטף + 30"));
+    section.field(QStringLiteral("supplierPhone"))->setText(QString(35, u'5'));
+    QCOMPARE(form.details.supplierPhone, QString(30, u'5'));
+    QCOMPARE(section.field(QStringLiteral("supplierPhone"))->text(), QString(30, u'5'));
+    QVERIFY(!form.itemsTouched);
+    QCOMPARE(section.docLine()->text(), QStringLiteral("חשבונית מס · 2 עמודים, כולם נקראו"));
+    form.docKind = QStringLiteral("receipt");
+    form.invMoreOpen = false;
+    section.refresh();
+    form.invMoreOpen = true;
+    section.refresh();
+    QVERIFY(section.paidMenu());
+    section.paidMenu()->setValue(QStringLiteral("bit"));
+    Q_EMIT section.paidMenu()->valueChanged(QStringLiteral("bit"));
+    QCOMPARE(form.details.paidBy, QStringLiteral("bit"));
+    section.setEditable(false);
+    QVERIFY(!section.field(QStringLiteral("supplierPhone"))->isEnabled());
+}
+
 void TestExpSheets::shots()
 {
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
@@ -598,6 +636,26 @@ void TestExpSheets::shots()
                 form.unread = {2, 3};
                 section->refresh();
                 s.shot(QStringLiteral("items-editing"), lang, dark);
+            }
+            {
+                Sheets s;
+                QVERIFY(s.start());
+                ExpenseFormState form = invoiceForm();
+                form.docKind = QStringLiteral("invoice_receipt");
+                form.pages = 3;
+                form.unread = {3};
+                form.invMoreOpen = true;
+                form.details.paymentTerms = QStringLiteral("שוטף + 30");
+                form.details.dueDate = QStringLiteral("2024-12-31");
+                form.details.paidBy = QStringLiteral("transfer");
+                form.details.supplierAddress = QStringLiteral("דרך השלום 53, תל אביב");
+                form.details.supplierPhone = QStringLiteral("03-5551234");
+                form.details.supplierEmail = QStringLiteral("orders@officeplus.example");
+                auto *more = new ExpMoreSection({[&] { return form; }, [&](const ExpenseFormState &v) { form = v; }},
+                                                &s.layer);
+                more->setGeometry(20, 20, 620, 560);
+                more->show();
+                s.shot(QStringLiteral("more-details"), lang, dark);
             }
             {
                 Sheets s;
