@@ -290,27 +290,24 @@ void TstDocPage::actionButtons()
     QCOMPARE(VOID_ICON().strokeWidth, 2.0);
     QCOMPARE(VOID_ICON().paths.size(), 2);
 
-    auto *lift = new LiftBtn(QStringLiteral("אושרה"), true, [&] { ++runs; }, &host);
-    lift->setBusy(true);
+    auto *lift = new LiftBtn(QStringLiteral("אושרה"), true, true, false, std::nullopt, [&] { ++runs; }, &host);
     lift->move(200, 0);
     lift->show();
     QTest::mouseClick(lift, Qt::LeftButton);
     QCOMPARE(runs, 1); // busy ignores clicks
     QCOMPARE(lift->opacity(), 1.0);
-    auto *wide = new LiftBtn(QStringLiteral("כן"), false, {}, &host);
-    wide->setMinWidth(120.0);
+    QVERIFY(lift->spinner()->isVisibleTo(lift));
+    auto *wide = new LiftBtn(QStringLiteral("כן"), false, false, false, 120.0, {}, &host);
     QCOMPARE(wide->sizeHint().width(), 120);
-    auto *dim = new LiftBtn(QStringLiteral("כן"), false, {}, &host);
-    dim->setDisabled(true);
+    auto *dim = new LiftBtn(QStringLiteral("כן"), false, false, true, std::nullopt, {}, &host);
     QCOMPARE(dim->opacity(), 0.45);
 
-    auto *foot = new DiFootBtn(QStringLiteral("ביטול"), DiFootBtn::Kind::grey, [&] { ++runs; }, &host);
-    foot->setBusy(true);
+    auto *foot = new DiFootBtn(QStringLiteral("ביטול"), DiFootBtn::Kind::grey, true, false, [&] { ++runs; }, &host);
     foot->setGeometry(200, 60, 180, 48);
-    QCOMPARE(foot->labelColor().rgba(), W::c().ink.now().rgba());
+    QCOMPARE(foot->spinner()->color().light(), W::c().ink.light());
     QTest::mouseClick(foot, Qt::LeftButton);
     QCOMPARE(runs, 1);
-    auto *red = new DiFootBtn(QStringLiteral("ביטול הקבלה"), DiFootBtn::Kind::red, {}, &host);
+    auto *red = new DiFootBtn(QStringLiteral("ביטול הקבלה"), DiFootBtn::Kind::red, false, false, {}, &host);
     QCOMPARE(red->fillColor(), QColor::fromRgba(0xFFD93025));
     QCOMPARE(red->labelColor(), W::c().white.now());
 
