@@ -507,6 +507,7 @@ void MDocsList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitExport();
+    fitPanel();
 }
 
 void MDocsList::redraw()

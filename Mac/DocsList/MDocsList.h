@@ -129,6 +129,7 @@ private:
     void fitExport();
     void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const Decimal &rowsSum);
     static Decimal sumOf(const QList<DocRow> &rows);
+    void fitPanel();
     QWidget *panelNone(const QList<DocRow> &rows, const Decimal &rowsSum);
     QWidget *panelMany(const QList<Doc> &picked);
     QWidget *panelOne(const Doc &doc);

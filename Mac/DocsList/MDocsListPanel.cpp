@@ -146,6 +146,26 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rows
     else
         panelBody = panelMany(chosen);
     box->insertWidget(0, panelBody);
+    fitPanel();
+}
+
+void MDocsList::fitPanel()
+{
+    // The scroll view sizes its content by its plain size hint, which knows nothing
+    // of wrapped lines: the content asks for the height its wrapped texts need at
+    // the panel's width.
+    if (!panelBody)
+        return;
+    const QMargins pad = frame->panel()->contentLayout()->contentsMargins();
+    const int width = frame->panel()->width() - pad.left() - pad.right();
+    if (width <= 0)
+        return;
+    // Wrapped texts span the panel's width.
+    for (MText *t : panelBody->findChildren<MText *>())
+        if (t->hasHeightForWidth())
+            t->setMinimumHeight(t->heightForWidth(width));
+    if (panelBody->hasHeightForWidth())
+        panelBody->setMinimumHeight(panelBody->heightForWidth(width));
 }
 
 QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsSum)
