@@ -20,6 +20,7 @@
 #include "Mac/DeskTable/MDeskFilter.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DocsList/DocRow.h"
 #include "Mac/DocsList/DocsListStandIns.h"
 #include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/Palette.h"
@@ -76,6 +77,15 @@ QString dateCell(const Doc &d)
     return pad0(date->dayOfMonth(), 2) + u'/' + pad0(date->monthValue(), 2) + u'/' + pad0(date->year(), 4);
 }
 
+QList<Doc> docsOf(const QList<DocRow> &rows)
+{
+    QList<Doc> out;
+    out.reserve(rows.size());
+    for (const DocRow &r : rows)
+        out.append(*r.doc);
+    return out;
+}
+
 std::optional<Decimal> bound(const QString &typed)
 {
     const QString text = amountText(typed);
@@ -100,8 +110,12 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
 
     DeskTitle::apply(this, router, draftsOnly ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"));
     connect(searchBox, &MDeskSearch::textChanged, this, &MDocsList::setQuery);
-    connect(m, &DocsModel::docsChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::olderChanged, this, &MDocsList::redraw);
+    const auto changed = [this] {
+        listedValid = false;
+        redraw();
+    };
+    connect(m, &DocsModel::docsChanged, this, changed);
+    connect(m, &DocsModel::olderChanged, this, changed);
     connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
     connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
@@ -274,13 +288,17 @@ void MDocsList::setSel(const QSet<QString> &sel)
     redraw();
 }
 
-QList<Doc> MDocsList::list() const
+const QList<Doc> &MDocsList::list() const
 {
-    QList<Doc> out;
-    for (const Doc &d : m->shown().value_or(QList<Doc>()))
-        if ((d.status == u"draft") == draftsOnly)
-            out.append(d);
-    return out;
+    if (!listedValid) {
+        QList<Doc> out;
+        for (const Doc &d : m->shown().value_or(QList<Doc>()))
+            if ((d.status == u"draft") == draftsOnly)
+                out.append(d);
+        listed = std::move(out);
+        listedValid = true;
+    }
+    return listed;
 }
 
 QList<Doc> MDocsList::rows() const
@@ -315,14 +333,28 @@ QString MDocsList::sumText(const QList<Doc> &docs)
 
 QString MDocsList::statusLine(const QList<Doc> &rows, const QList<Doc> &picked)
 {
-    QStringList parts{I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())})};
+    return statusLine(int(rows.size()), picked, sumIls(rows));
+}
+
+QString MDocsList::statusLine(int rows, const QList<Doc> &picked, const Decimal &rowsSum)
+{
+    QStringList parts{I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows)})};
     if (!picked.isEmpty()) {
         parts.append(I18n::t(QStringLiteral("נבחרו {0}"), {QString::number(picked.size())}));
         parts.append(sumText(picked));
     } else {
-        parts.append(I18n::t(QStringLiteral("סך הכול {0}"), {sumText(rows)}));
+        parts.append(I18n::t(QStringLiteral("סך הכול {0}"), {money(rowsSum, u"ILS")}));
     }
     return parts.join(QStringLiteral("  ·  "));
+}
+
+Decimal MDocsList::sumOf(const QList<DocRow> &rows)
+{
+    Decimal sum;
+    for (const DocRow &r : rows) {
+        sum += r.doc->currency == u"ILS" ? r.shown : r.shown * r.doc->currencyRate;
+    }
+    return sum;
 }
 
 QWidget *MDocsList::content() const
@@ -348,40 +380,40 @@ MDeskTable *MDocsList::makeTable()
             return std::nullopt;
         return W::c().sub;
     };
-    QList<DeskCol<Doc>> cols;
+    QList<DeskCol<DocRow>> cols;
     cols.append({QStringLiteral("num"), QStringLiteral("מספר"), 74, false,
-                 [](const Doc &a, const Doc &b) { return a.number.value_or(0) < b.number.value_or(0); }, std::nullopt,
-                 [](const Doc &d, bool) {
-                     return DeskCell(numberCell(d), std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
+                 [](const DocRow &a, const DocRow &b) { return a.doc->number.value_or(0) < b.doc->number.value_or(0); }, std::nullopt,
+                 [](const DocRow &r, bool) {
+                     return DeskCell(numberCell(*r.doc), std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("date"), QStringLiteral("תאריך"), 112, false,
-                 [](const Doc &a, const Doc &b) { return a.issueDate.value_or(QString()) < b.issueDate.value_or(QString()); },
+                 [](const DocRow &a, const DocRow &b) { return a.doc->issueDate.value_or(QString()) < b.doc->issueDate.value_or(QString()); },
                  98,
-                 [soft](const Doc &d, bool selected) {
-                     return DeskCell(dateCell(d), soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 [soft](const DocRow &r, bool selected) {
+                     return DeskCell(dateCell(*r.doc), soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("type"), QStringLiteral("סוג"), 140, false,
-                 [](const Doc &a, const Doc &b) { return I18n::t(a.typeName) < I18n::t(b.typeName); }, 86,
-                 [soft](const Doc &d, bool selected) { return DeskCell(I18n::t(d.typeName), soft(selected)); }});
+                 [](const DocRow &a, const DocRow &b) { return I18n::t(a.doc->typeName) < I18n::t(b.doc->typeName); }, 86,
+                 [soft](const DocRow &r, bool selected) { return DeskCell(I18n::t(r.doc->typeName), soft(selected)); }});
     cols.append({QStringLiteral("client"), QStringLiteral("לקוח"), std::nullopt, false,
-                 [](const Doc &a, const Doc &b) {
+                 [](const DocRow &a, const DocRow &b) {
                      static const QCollator collator;
-                     return collator.compare(a.clientName, b.clientName) < 0;
+                     return collator.compare(a.doc->clientName, b.doc->clientName) < 0;
                  },
-                 std::nullopt, [](const Doc &d, bool) { return DeskCell(d.clientName); }});
+                 std::nullopt, [](const DocRow &r, bool) { return DeskCell(r.doc->clientName); }});
     cols.append({QStringLiteral("amount"), QStringLiteral("סכום"), 120, true,
-                 [](const Doc &a, const Doc &b) { return shownTotal(a) < shownTotal(b); }, 120,
-                 [](const Doc &d, bool) {
-                     return DeskCell(money(shownTotal(d), d.currency), std::nullopt, Type::deskBody.px,
+                 [](const DocRow &a, const DocRow &b) { return a.shown < b.shown; }, 120,
+                 [](const DocRow &r, bool) {
+                     return DeskCell(money(r.shown, r.doc->currency), std::nullopt, Type::deskBody.px,
                                      Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("status"), QStringLiteral("סטטוס"), 96, false,
-                 [](const Doc &a, const Doc &b) {
+                 [](const DocRow &a, const DocRow &b) {
                      const LocalDate today = israelToday();
-                     return I18n::t(statusOf(a, today).text) < I18n::t(statusOf(b, today).text);
+                     return I18n::t(statusOf(*a.doc, today).text) < I18n::t(statusOf(*b.doc, today).text);
                  },
-                 84, [](const Doc &d, bool) {
-                     const StatusLabel label = statusOf(d, israelToday());
+                 84, [](const DocRow &r, bool) {
+                     const StatusLabel label = statusOf(*r.doc, israelToday());
                      DeskCell cell;
                      cell.text = I18n::t(label.text);
                      cell.paint = [label](QPainter &p, const QRectF &box, const DeskCellState &state) {
@@ -390,15 +422,16 @@ MDeskTable *MDocsList::makeTable()
                      return cell;
                  }});
     t->setCols(cols);
-    t->setGroup<Doc>([](const Doc &d) { return d.issueDate.value_or(QString()).left(7); });
+    t->setGroup<DocRow>([](const DocRow &r) { return r.doc->issueDate.value_or(QString()).left(7); });
     t->setGroupName([](const QString &key) {
         if (const auto month = YearMonth::parseOrNull(key))
             return I18n::t(monthLabel(*month));
         return I18n::t(QStringLiteral("בלי תאריך"));
     });
-    t->setOpen<Doc>([this](const Doc &d, bool newTab) { open(d, newTab); });
-    t->setMenu<Doc, RowAct>([this](const QList<Doc> &docs) { return menu(docs); });
-    t->setSpace<Doc>([this](const Doc &d) { peek(d); });
+    // A row's document is copied before the action runs: the list may change under it.
+    t->setOpen<DocRow>([this](const DocRow &r, bool newTab) { open(Doc(*r.doc), newTab); });
+    t->setMenu<DocRow, RowAct>([this](const QList<DocRow> &rows) { return menu(docsOf(rows)); });
+    t->setSpace<DocRow>([this](const DocRow &r) { peek(Doc(*r.doc)); });
     t->setActive(DeskEnv::deskActive(this) && !linkIds);
     connect(t, &MDeskTable::selChanged, this, &MDocsList::setSel);
     return t;
@@ -474,6 +507,7 @@ void MDocsList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitExport();
+    fitPanel();
 }
 
 void MDocsList::redraw()
@@ -481,24 +515,34 @@ void MDocsList::redraw()
     if (redrawing)
         return;
     redrawing = true;
-    const std::optional<QList<Doc>> shown = m->shown();
-    const QList<Doc> all = list();
-    const QList<Doc> now = filterDocs(all, typeKeys, statusKeys, search, docPeriodRange(periodKey, QString(), QString()),
-                                      methodKey, bound(minText), bound(maxText));
+    const bool shown = m->docs().has_value();
+    const QList<Doc> &all = list();
+    const QList<qsizetype> passing = filterDocIndexes(all, typeKeys, statusKeys, search,
+                                                      docPeriodRange(periodKey, QString(), QString()), methodKey,
+                                                      bound(minText), bound(maxText));
+    QList<DocRow> now;
+    now.reserve(passing.size());
     QList<Doc> chosen;
-    for (const Doc &d : now)
+    for (const qsizetype i : passing) {
+        const Doc &d = all[i];
+        now.append(DocRow{d.id, &d, shownTotal(d)});
         if (picks.contains(d.id))
             chosen.append(d);
+    }
 
-    frame->bar()->setVisible(shown.has_value());
-    frame->panel()->setVisible(shown.has_value());
+    frame->bar()->setVisible(shown);
+    frame->panel()->setVisible(shown);
     if (!shown) {
+        if (table)
+            table->hide(); // its rows point into documents about to go
         table = nullptr;
         if (m->error())
             frame->setTable(new MError(*m->error(), [this] { m->load(); }));
         else
             frame->setTable(new MLoading);
     } else if (now.isEmpty()) {
+        if (table)
+            table->hide();
         table = nullptr;
         const QString empty = !all.isEmpty() ? QStringLiteral("לא נמצאו מסמכים")
                               : draftsOnly    ? QStringLiteral("אין טיוטות")
@@ -527,12 +571,13 @@ void MDocsList::redraw()
             table->setFooter(nullptr);
         }
     }
+    const Decimal rowsSum = sumOf(now);
     if (shown) {
         refreshBar(int(now.size()), int(all.size()));
-        refreshPanel(chosen, now);
+        refreshPanel(chosen, now, rowsSum);
     }
 
-    const QString line = shown ? statusLine(now, chosen) : QString();
+    const QString line = shown ? statusLine(int(now.size()), chosen, rowsSum) : QString();
     sub = shown ? I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
                           {QString::number(all.size())})
                 : QString();

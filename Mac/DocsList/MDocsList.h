@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppModel;
+struct DocRow;
 class DocsModel;
 class MAmountFilter;
 class MDeskFilter;
@@ -71,14 +72,15 @@ public:
     std::optional<QStringList> linking() const { return linkIds; }
     bool unlinking() const { return unlinkNow; }
 
-    // Worked out afresh: the model's documents for this screen, those passing the
-    // filters, and the picked ones among them (in row order).
-    QList<Doc> list() const;
+    // The model's documents for this screen, then, worked out afresh, those
+    // passing the filters and the picked ones among them (in row order).
+    const QList<Doc> &list() const;
     QList<Doc> rows() const;
     QList<Doc> picked() const;
 
     // "מוצגים {0}  ·  ..." for the rows and the picked documents.
     static QString statusLine(const QList<Doc> &rows, const QList<Doc> &picked);
+    static QString statusLine(int rows, const QList<Doc> &picked, const Decimal &rowsSum);
     // The documents' shown totals in shekels, each foreign one at its own rate.
     static QString sumText(const QList<Doc> &docs);
     static Decimal sumIls(const QList<Doc> &docs);
@@ -125,8 +127,10 @@ private:
     void buildBar();
     void refreshBar(int shown, int total);
     void fitExport();
-    void refreshPanel(const QList<Doc> &picked, const QList<Doc> &rows);
-    QWidget *panelNone(const QList<Doc> &rows);
+    void refreshPanel(const QList<Doc> &picked, const QList<DocRow> &rows, const Decimal &rowsSum);
+    static Decimal sumOf(const QList<DocRow> &rows);
+    void fitPanel();
+    QWidget *panelNone(const QList<DocRow> &rows, const Decimal &rowsSum);
     QWidget *panelMany(const QList<Doc> &picked);
     QWidget *panelOne(const Doc &doc);
     QWidget *linkRow(const Doc &doc, const DocLink &link);
@@ -169,4 +173,8 @@ private:
     QString sub;
     QString panelKey; // what the panel shows now, so an unchanged one is not rebuilt
     bool redrawing = false;
+    // The model's documents for this screen, worked out again when the model
+    // changes; the table's rows point into it.
+    mutable QList<Doc> listed;
+    mutable bool listedValid = false;
 };

@@ -16,6 +16,7 @@
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DocsList/DocRow.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/DeskTable/MDeskKV.h"
@@ -119,11 +120,11 @@ QVBoxLayout *boxOf(QWidget *w)
 
 } // namespace
 
-void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<Doc> &rowsNow)
+void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rowsNow, const Decimal &rowsSum)
 {
     // The panel is rebuilt only when what it shows changes; a button's press that
     // changes it is still running, so the old content goes later.
-    QStringList key{QString::number(rowsNow.size()), sumText(rowsNow), QString::number(savingNow),
+    QStringList key{QString::number(rowsNow.size()), rowsSum.toString(), QString::number(savingNow),
                     QString::number(unlinkNow), QString::number(app.revision()), QString::number(bool(app.me())),
                     QString::number(bool(app.catalog())), I18n::lang()};
     for (const Doc &d : chosen)
@@ -139,15 +140,35 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<Doc> &rowsNow
         panelBody->deleteLater();
     }
     if (chosen.isEmpty())
-        panelBody = panelNone(rowsNow);
+        panelBody = panelNone(rowsNow, rowsSum);
     else if (chosen.size() == 1)
         panelBody = panelOne(chosen.constFirst());
     else
         panelBody = panelMany(chosen);
     box->insertWidget(0, panelBody);
+    fitPanel();
 }
 
-QWidget *MDocsList::panelNone(const QList<Doc> &rowsNow)
+void MDocsList::fitPanel()
+{
+    // The scroll view sizes its content by its plain size hint, which knows nothing
+    // of wrapped lines: the content asks for the height its wrapped texts need at
+    // the panel's width.
+    if (!panelBody)
+        return;
+    const QMargins pad = frame->panel()->contentLayout()->contentsMargins();
+    const int width = frame->panel()->width() - pad.left() - pad.right();
+    if (width <= 0)
+        return;
+    // Wrapped texts span the panel's width.
+    for (MText *t : panelBody->findChildren<MText *>())
+        if (t->hasHeightForWidth())
+            t->setMinimumHeight(t->heightForWidth(width));
+    if (panelBody->hasHeightForWidth())
+        panelBody->setMinimumHeight(panelBody->heightForWidth(width));
+}
+
+QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsSum)
 {
     QWidget *out = column(PANEL.gap);
     boxOf(out)->addWidget(text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
@@ -156,15 +177,15 @@ QWidget *MDocsList::panelNone(const QList<Doc> &rowsNow)
     QWidget *kv = column(PANEL.lines);
     boxOf(kv)->addWidget(new MDeskKV(draftsOnly ? QStringLiteral("טיוטות מוצגות") : QStringLiteral("מסמכים מוצגים"),
                                      QString::number(rowsNow.size())));
-    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), sumText(rowsNow)));
+    boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("סך הכול"), money(rowsSum, u"ILS")));
     if (!draftsOnly) {
         const LocalDate today = israelToday();
-        QList<Doc> openRows;
-        for (const Doc &d : rowsNow)
-            if (statusOf(d, today).text == u"פתוח")
-                openRows.append(d);
-        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"),
-                                         QString::number(openRows.size()) + QStringLiteral(" · ") + sumText(openRows)));
+        QList<DocRow> openRows;
+        for (const DocRow &r : rowsNow)
+            if (statusOf(*r.doc, today).text == u"פתוח")
+                openRows.append(r);
+        boxOf(kv)->addWidget(new MDeskKV(QStringLiteral("פתוחים"), QString::number(openRows.size()) + QStringLiteral(" · ")
+                                                                      + money(sumOf(openRows), u"ILS")));
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(

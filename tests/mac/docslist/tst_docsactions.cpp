@@ -14,6 +14,7 @@
 #include "Mac/Desk/DeskPeek.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
+#include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -446,6 +447,42 @@ private Q_SLOTS:
         list.unlink(*linked, QStringLiteral("other"));
         QVERIFY(until([&] { return !list.unlinking(); }));
         QVERIFY(!toastText(*app).isEmpty());
+    }
+
+    // An open invoice and a receipt of one client: the link action opens the link
+    // sheet for them, the table gives up its keys meanwhile; closing drops it.
+    void linking()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
+        list.resize(1200, 800);
+        list.show();
+        QVERIFY(until([&] { return list.model().shown().has_value(); }));
+        const Doc invoice = openBakeryInvoices(list).first();
+        std::optional<Doc> receipt;
+        for (const Doc &d : list.list())
+            if (d.clientId == invoice.clientId && d.type == u"receipt" && d.status == u"issued")
+                receipt = d;
+        QVERIFY(receipt);
+        list.setSel({invoice.id, receipt->id});
+        const RowActs acts = list.barActs(list.picked());
+        QVERIFY(!actOf(acts, QStringLiteral("receipt")));
+        const std::optional<RowAct> link = actOf(acts, QStringLiteral("link"));
+        QVERIFY(link);
+        QVERIFY(link->label.startsWith(u"קישור"));
+        link->run();
+        const std::optional<QStringList> ids = list.linking();
+        QVERIFY(ids);
+        QCOMPARE(QSet<QString>(ids->begin(), ids->end()), (QSet<QString>{invoice.id, receipt->id}));
+        QVERIFY(list.linkSheet());
+        auto *table = qobject_cast<MDeskTable *>(list.content());
+        QVERIFY(table && !table->active());
+        QTest::keyClick(list.linkSheet(), Qt::Key_Escape);
+        QVERIFY(!list.linking());
+        QVERIFY(table->active());
     }
 
     // Several picks in the panel: the bulk buttons, the filled one, and clearing.

@@ -10,6 +10,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Mac/Components/AgorotAmount.h"
+#include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Desk/DeskPeek.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
@@ -155,16 +156,11 @@ private Q_SLOTS:
         QCOMPARE(chip->caption(), QStringLiteral("abc–"));
         QCOMPARE(list.rows().size(), list.list().size()); // not a number: no bound
         QCOMPARE(chip->minField()->text(), QStringLiteral("abc"));
-        auto buttons = chip->popup()->findChildren<QAbstractButton *>();
-        QAbstractButton *reset = nullptr;
-        QAbstractButton *close = nullptr;
-        for (QAbstractButton *b : buttons) {
-            if (b->accessibleName() == u"איפוס" || b->property("title").toString() == u"איפוס")
+        MBtn *reset = nullptr;
+        for (MBtn *b : chip->popup()->findChildren<MBtn *>())
+            if (b->title() == u"איפוס")
                 reset = b;
-        }
-        Q_UNUSED(close);
-        if (!reset)
-            reset = buttons.value(buttons.size() - 2);
+        QVERIFY(reset);
         reset->click();
         QVERIFY(list.minAmount().isEmpty() && list.maxAmount().isEmpty());
         QCOMPARE(chip->caption(), QStringLiteral("סכום"));

@@ -1,0 +1,154 @@
+// The documents list at the size a busy business reaches: 10,000 documents
+// served by the loopback server. One keystroke of the search box (filters, sums,
+// status line, table and panel), a column sort, and the first paint of a fresh
+// list screen (its documents from the recent answers). Each within a 16 ms frame.
+#include "Core/UserDefaults.h"
+#include "Core/ui/docs/DocsModel.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DocsList/MDocsList.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "tests/core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int COUNT = 10000;
+
+const QStringList CLIENTS = {QStringLiteral("כהן שיווק"),  QStringLiteral("לוי ובניו"),  QStringLiteral("Acme Ltd"),
+                             QStringLiteral("מוסך הצפון"), QStringLiteral("סטודיו תמר"), QStringLiteral("אבו חמיד"),
+                             QStringLiteral("ברק הנדסה"),   QStringLiteral("דגן מאפייה")};
+const QStringList TYPES = {QStringLiteral("tax_invoice"), QStringLiteral("tax_invoice"), QStringLiteral("receipt"),
+                           QStringLiteral("tax_receipt"), QStringLiteral("proforma"),    QStringLiteral("quote"),
+                           QStringLiteral("credit_invoice"), QStringLiteral("delivery_note")};
+
+QJsonObject documents()
+{
+    QJsonArray list;
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < COUNT; ++i) {
+        const int k = (i * 7919) % COUNT; // shuffled, so sorting has work to do
+        const QString total = QString::number(100 + (k * 37) % 20000) + QStringLiteral(".50");
+        list.append(QJsonObject{{"id", QStringLiteral("d%1").arg(i)},
+                                {"type", TYPES.at(k % TYPES.size())},
+                                {"typeName", TYPES.at(k % TYPES.size())},
+                                {"status", "issued"},
+                                {"number", 1000 + k},
+                                {"issueDate", today.addDays(-(k % 730)).toString(Qt::ISODate)},
+                                {"dueDate", today.addDays(30 - (k % 730)).toString(Qt::ISODate)},
+                                {"clientId", QStringLiteral("c%1").arg(k % CLIENTS.size())},
+                                {"clientName", CLIENTS.at(k % CLIENTS.size())},
+                                {"currency", "ILS"},
+                                {"total", total},
+                                {"paidTotal", k % 3 == 0 ? QStringLiteral("0") : total},
+                                {"linkRole", "invoice"}});
+    }
+    return QJsonObject{{"documents", list}, {"more", false}, {"next", ""}};
+}
+
+struct Setup
+{
+    ModelTest::Fixture f;
+    AppModel *app = nullptr;
+    MRouter router;
+
+    Setup()
+    {
+        f.server.on("GET", "/api/documents", ScriptedReply::json(200, documents()));
+        if (!f.start())
+            qFatal("the loopback server did not start");
+        f.signedIn();
+        app = &f.make();
+    }
+
+    std::unique_ptr<MDocsList> list()
+    {
+        auto screen = std::make_unique<MDocsList>(*app, router, MScreen(MScreen::Kind::docs));
+        screen->resize(1300, 800);
+        if (!ModelTest::until([&] { return screen->model().shown().has_value(); }, 60000))
+            qFatal("the documents did not load");
+        return screen;
+    }
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+// A typed search: every keystroke filters, sums and redraws the table and panel.
+void BM_TypedSearch(benchmark::State &state)
+{
+    auto list = setup().list();
+    const QStringList typed = {QStringLiteral("כ"), QStringLiteral("כה"), QStringLiteral("כהן"), QString()};
+    int i = 0;
+    for (auto _ : state) {
+        list->setQuery(typed.at(i++ % typed.size()));
+        benchmark::DoNotOptimize(list->statusText());
+    }
+}
+BENCHMARK(BM_TypedSearch)->Unit(benchmark::kMillisecond);
+
+// A click on the amount column's header.
+void BM_SortColumn(benchmark::State &state)
+{
+    auto list = setup().list();
+    auto *table = qobject_cast<MDeskTable *>(list->content());
+    for (auto _ : state) {
+        table->sortBy(QStringLiteral("amount"));
+        benchmark::DoNotOptimize(table->rowCount());
+    }
+}
+BENCHMARK(BM_SortColumn)->Unit(benchmark::kMillisecond);
+
+// The first paint of a new list screen: bar, table and panel drawn once. Making
+// the screen (the model reading its documents from the recent answers, the rows
+// worked out) is measured by the typed search above and left out here.
+void BM_FirstPaint(benchmark::State &state)
+{
+    setup().list(); // the documents' answer is remembered from here on
+    QImage image(1300, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<MDocsList>(*setup().app, setup().router, MScreen(MScreen::Kind::docs));
+        list->resize(1300, 800);
+        if (!list->model().shown())
+            state.SkipWithError("the recent answers did not hold the documents");
+        state.ResumeTiming();
+        QPainter p(&image);
+        list->render(&p);
+        p.end();
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
