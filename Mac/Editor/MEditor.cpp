@@ -177,6 +177,7 @@ void MEditor::build()
     // Payments, for the types that take them.
     buildPayCard();
     cardStack->addWidget(payCard);
+    cardStack->addWidget(standInAcctNudge(editor, cards));
     cardStack->addWidget(buildMoreCard());
     cardStack->addWidget(buildMailCard());
 
