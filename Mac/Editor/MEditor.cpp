@@ -18,6 +18,7 @@
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/EditorLineRows.h"
 #include "Mac/Editor/EditorPageStyle.h"
+#include "Mac/Editor/EditorTotals.h"
 #include "Mac/Editor/MSecCard.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
@@ -29,16 +30,6 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-namespace {
-
-
-QString plainMoney(const Decimal &d)
-{
-    return d.toString();
-}
-
-} // namespace
 
 void clearEditorRows(QVBoxLayout *list)
 {
@@ -157,9 +148,7 @@ void MEditor::build()
     }, linesCard);
     addLine->setIcon(Icons::Plus());
     linesCard->content()->addWidget(addLine, 0, Qt::AlignLeading);
-    totals = new MText(QString(), linesCard);
-    totals->setFont(EDITOR_PAGE.totals);
-    totals->setColor(W::c().ink);
+    totals = new EditorTotals(linesCard);
     linesCard->content()->addSpacing(EDITOR_PAGE.fieldGap);
     linesCard->content()->addWidget(totals);
     cardStack->addWidget(linesCard);
@@ -323,7 +312,11 @@ void MEditor::bind()
     connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });
     connect(m, &EditorModel::nextNumberChanged, this, [this] { showHeader(); });
     connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
-    connect(&app, &AppModel::businessChanged, this, [this] { showHeader(); });
+    connect(m, &EditorModel::rateInfoChanged, this, [this] { showTotals(); });
+    connect(&app, &AppModel::businessChanged, this, [this] {
+        showHeader();
+        showTotals();
+    });
     connect(m, &EditorModel::clientsChanged, this, [this] { showClientRows(); });
     connect(m, &EditorModel::goneChanged, this, [this] { showGone(); });
     connect(m, &EditorModel::notDraftChanged, this, [this] {
@@ -425,8 +418,11 @@ void MEditor::showTotals()
     if (!editor->detail())
         return;
     const Doc &doc = editor->detail()->doc;
-    totals->setText(QStringLiteral("לפני מע״מ %1   מע״מ %2   סה״כ %3")
-                        .arg(plainMoney(doc.subtotal), plainMoney(doc.vatTotal), plainMoney(doc.total)));
+    std::optional<EditorTotals::Rate> rate;
+    if (const auto &info = editor->rateInfo())
+        rate = EditorTotals::Rate{info->rate, info->date, info->error};
+    const auto &business = app.business();
+    totals->show(doc, editor->type(), rate, business && business->entityType == u"osek_patur");
     showBar();
 }
 

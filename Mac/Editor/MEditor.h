@@ -18,6 +18,7 @@ QT_END_NAMESPACE
 
 class AppModel;
 class EditorLineRows;
+class EditorTotals;
 struct PayBuf;
 class EditorModel;
 class MAmount;
@@ -199,7 +200,7 @@ private:
     MFloatField *price = nullptr;
     MText *lineError = nullptr;
     MBtn *addLine = nullptr;
-    MText *totals = nullptr;
+    EditorTotals *totals = nullptr;
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
     QWidget *payEditor = nullptr;
