@@ -58,18 +58,30 @@ private:
     quint32 tint;
 };
 
+constexpr std::array<const char16_t *, 4> NAMES{u"סוג מסמך", u"לקוח", u"פרטים", u"מילוי המסמך"};
+
 class StepsStandIn : public QWidget
 {
 public:
     StepsStandIn(int at, QWidget *parent) : QWidget(parent), current(at)
     {
         setMinimumHeight(int(STAND_IN.step.px * 2));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        qreal w = 0;
+        for (const char16_t *name : NAMES)
+            w += Kit::textWidth(I18n::t(QString::fromUtf16(name)), Kit::font(STAND_IN.step.px, Type::SEMIBOLD))
+                 + STAND_IN.stepGap;
+        return QSize(int(w) + 1, int(STAND_IN.step.px * 2));
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        static const std::array<const char16_t *, 4> names{u"סוג מסמך", u"לקוח", u"פרטים", u"מילוי המסמך"};
+        const auto &names = NAMES;
         QPainter p(this);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         qreal x = rtl ? width() : 0;
