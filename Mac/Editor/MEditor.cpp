@@ -7,7 +7,9 @@
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
+#include "Mac/Components/MError.h"
 #include "Mac/Components/MLink.h"
+#include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
@@ -70,11 +72,13 @@ void MEditor::build()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(EDITOR_PAGE.cardGap);
 
-    status = new MText(QString(), column);
-    status->setColor(W::c().sub);
-    retry = new MBtn(QStringLiteral("ניסיון חוזר"), MBtnKind::grey, [this] { editor->load(); }, column);
-    stack->addWidget(status);
-    stack->addWidget(retry, 0, Qt::AlignLeading);
+    // While the draft loads, the spinner; when loading failed, the error box with its retry.
+    spinner = new MLoading(column);
+    stack->addWidget(spinner);
+    errorHolder = new QWidget(column);
+    auto *errorBox = new QVBoxLayout(errorHolder);
+    errorBox->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(errorHolder);
 
     cards = new QWidget(column);
     auto *cardStack = new QVBoxLayout(cards);
@@ -345,9 +349,18 @@ void MEditor::showLoad()
 {
     const bool loaded = editor->detail().has_value();
     const auto &error = editor->loadError();
-    status->setText(error ? *error : QStringLiteral("טוען את הטיוטה…"));
-    status->setVisible(!loaded);
-    retry->setVisible(!loaded && error.has_value());
+    spinner->setVisible(!loaded && !error && !editor->gone());
+    const QString shownError = error && !loaded ? *error : QString();
+    if (shownError != (loadErrorBox ? loadErrorBox->messageText()->text() : QString())) {
+        if (loadErrorBox)
+            Kit::dispose(loadErrorBox);
+        loadErrorBox = nullptr;
+        if (!shownError.isEmpty()) {
+            loadErrorBox = new MError(shownError, [this] { editor->load(); }, errorHolder);
+            errorHolder->layout()->addWidget(loadErrorBox);
+        }
+    }
+    errorHolder->setVisible(loadErrorBox != nullptr);
     cards->setVisible(loaded);
     showBar();
     if (loaded) {
@@ -463,9 +476,14 @@ void MEditor::sendLine(bool)
         addLine->setFocus();
 }
 
+MBtn *MEditor::retryButton() const
+{
+    return loadErrorBox ? loadErrorBox->retryButton() : nullptr;
+}
+
 QString MEditor::statusText() const
 {
-    return status->isVisibleTo(this) ? status->text() : QString();
+    return loadErrorBox && loadErrorBox->isVisibleTo(this) ? loadErrorBox->messageText()->text() : QString();
 }
 
 QString MEditor::totalsText() const

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void deleteSheet();
     void previewAndSave();
     void goneDraft();
+    void loadErrorThenRetry();
     void barTotalByType_data();
     void barTotalByType();
     void summaryRows();
@@ -344,6 +345,25 @@ void TestEditorSheets::goneDraft()
     QVERIFY(!w.page->model()->loadError());
     QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }, 5000));
     QVERIFY(fx.app().toast().has_value());
+}
+
+void TestEditorSheets::loadErrorThenRetry()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, sheetLine("שעת עבודה", "100"));
+    fx.f.server.queue("GET", "/api/documents/d1",
+                      {ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("השרת עמוס, נסו שוב"))});
+    SheetWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
+    QCOMPARE(w.page->statusText(), QStringLiteral("השרת עמוס, נסו שוב"));
+    QVERIFY(w.page->retryButton());
+    QVERIFY(!w.page->issueButton()->isVisibleTo(w.page)); // no action bar without a draft
+    QTest::mouseClick(w.page->retryButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return w.page->model()->detail().has_value(); }, 8000));
+    QVERIFY(until([&] { return w.page->statusText().isEmpty(); }, 3000));
+    QVERIFY(!w.page->retryButton());
+    QVERIFY(w.page->issueButton()->isVisibleTo(w.page));
 }
 
 void TestEditorSheets::barTotalByType_data()
