@@ -519,6 +519,9 @@ void TestEditorSheets::shots()
     fx.seed(QStringLiteral("d1"), {{"title", "עיצוב אתר"}}, sheetLine("עיצוב דף הבית", "1500"));
     const QByteArray pdf = onePagePdf();
     fx.f.server.on("POST", "/api/documents/d1/preview-pdf", ScriptedReply::bytes(200, pdf, "application/pdf"));
+    fx.f.server.on("POST", "/api/documents/d1/issue",
+                   ScriptedReply::error(422, QStringLiteral("client_tax_id_required"),
+                                        QStringLiteral("ללקוח אין מספר עוסק במערכת. אפשר להוסיף אותו בכרטיס הלקוח.")));
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (const bool dark : {false, true}) {
@@ -548,6 +551,10 @@ void TestEditorSheets::shots()
             auto *pages = w.page->sheetView()->findChild<MPdfPages *>();
             QVERIFY(until([&] { return !pages->pages().isEmpty(); }, 8000));
             shoot(QStringLiteral("sheet-preview"));
+            w.page->setSheet(std::nullopt);
+            w.page->issue(false);
+            QVERIFY(until([&] { return w.page->sheetKey() == u"novat"; }, 5000));
+            shoot(QStringLiteral("sheet-novat"));
             w.page->setSheet(std::nullopt);
             shoot(QStringLiteral("bar"));
         }
