@@ -59,14 +59,15 @@ QWidget *actionColumn(std::initializer_list<MBtn *> buttons)
     return w;
 }
 
-MText *sheetText(const QString &text, const Color &color)
+QWidget *sheetText(const QString &text, const Color &color)
 {
-    auto *t = new MText(text);
+    QWidget *holder = sheetColumn(0, EDITOR_PAGE.sheetPadTop, EDITOR_PAGE.sheetPadTop);
+    auto *t = new MText(text, holder);
     t->setFont(EDITOR_PAGE.sheetText);
     t->setColor(color);
     t->setMaxLines(0);
-    t->setContentsMargins(0, EDITOR_PAGE.sheetPadTop, 0, EDITOR_PAGE.sheetPadTop);
-    return t;
+    sheetBox(holder)->addWidget(t);
+    return holder;
 }
 
 // A row that can be picked: its parts in a line, the list's hover fill behind it.

@@ -7,7 +7,9 @@
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
+#include "Mac/Components/MError.h"
 #include "Mac/Components/MLink.h"
+#include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
@@ -18,6 +20,7 @@
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/EditorLineRows.h"
 #include "Mac/Editor/EditorPageStyle.h"
+#include "Mac/Editor/EditorTotals.h"
 #include "Mac/Editor/MSecCard.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
@@ -29,16 +32,6 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-namespace {
-
-
-QString plainMoney(const Decimal &d)
-{
-    return d.toString();
-}
-
-} // namespace
 
 void clearEditorRows(QVBoxLayout *list)
 {
@@ -79,11 +72,13 @@ void MEditor::build()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(EDITOR_PAGE.cardGap);
 
-    status = new MText(QString(), column);
-    status->setColor(W::c().sub);
-    retry = new MBtn(QStringLiteral("ניסיון חוזר"), MBtnKind::grey, [this] { editor->load(); }, column);
-    stack->addWidget(status);
-    stack->addWidget(retry, 0, Qt::AlignLeading);
+    // While the draft loads, the spinner; when loading failed, the error box with its retry.
+    spinner = new MLoading(column);
+    stack->addWidget(spinner);
+    errorHolder = new QWidget(column);
+    auto *errorBox = new QVBoxLayout(errorHolder);
+    errorBox->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(errorHolder);
 
     cards = new QWidget(column);
     auto *cardStack = new QVBoxLayout(cards);
@@ -157,9 +152,7 @@ void MEditor::build()
     }, linesCard);
     addLine->setIcon(Icons::Plus());
     linesCard->content()->addWidget(addLine, 0, Qt::AlignLeading);
-    totals = new MText(QString(), linesCard);
-    totals->setFont(EDITOR_PAGE.totals);
-    totals->setColor(W::c().ink);
+    totals = new EditorTotals(linesCard);
     linesCard->content()->addSpacing(EDITOR_PAGE.fieldGap);
     linesCard->content()->addWidget(totals);
     cardStack->addWidget(linesCard);
@@ -177,6 +170,7 @@ void MEditor::build()
     // Payments, for the types that take them.
     buildPayCard();
     cardStack->addWidget(payCard);
+    cardStack->addWidget(standInAcctNudge(editor, cards));
     cardStack->addWidget(buildMoreCard());
     cardStack->addWidget(buildMailCard());
 
@@ -322,7 +316,11 @@ void MEditor::bind()
     connect(m, &EditorModel::cancelOriginalChanged, this, [this] { refreshSheet(); });
     connect(m, &EditorModel::nextNumberChanged, this, [this] { showHeader(); });
     connect(m, &EditorModel::brandIdChanged, this, [this] { showHeader(); });
-    connect(&app, &AppModel::businessChanged, this, [this] { showHeader(); });
+    connect(m, &EditorModel::rateInfoChanged, this, [this] { showTotals(); });
+    connect(&app, &AppModel::businessChanged, this, [this] {
+        showHeader();
+        showTotals();
+    });
     connect(m, &EditorModel::clientsChanged, this, [this] { showClientRows(); });
     connect(m, &EditorModel::goneChanged, this, [this] { showGone(); });
     connect(m, &EditorModel::notDraftChanged, this, [this] {
@@ -351,9 +349,18 @@ void MEditor::showLoad()
 {
     const bool loaded = editor->detail().has_value();
     const auto &error = editor->loadError();
-    status->setText(error ? *error : QStringLiteral("טוען את הטיוטה…"));
-    status->setVisible(!loaded);
-    retry->setVisible(!loaded && error.has_value());
+    spinner->setVisible(!loaded && !error && !editor->gone());
+    const QString shownError = error && !loaded ? *error : QString();
+    if (shownError != (loadErrorBox ? loadErrorBox->messageText()->text() : QString())) {
+        if (loadErrorBox)
+            Kit::dispose(loadErrorBox);
+        loadErrorBox = nullptr;
+        if (!shownError.isEmpty()) {
+            loadErrorBox = new MError(shownError, [this] { editor->load(); }, errorHolder);
+            errorHolder->layout()->addWidget(loadErrorBox);
+        }
+    }
+    errorHolder->setVisible(loadErrorBox != nullptr);
     cards->setVisible(loaded);
     showBar();
     if (loaded) {
@@ -424,8 +431,11 @@ void MEditor::showTotals()
     if (!editor->detail())
         return;
     const Doc &doc = editor->detail()->doc;
-    totals->setText(QStringLiteral("לפני מע״מ %1   מע״מ %2   סה״כ %3")
-                        .arg(plainMoney(doc.subtotal), plainMoney(doc.vatTotal), plainMoney(doc.total)));
+    std::optional<EditorTotals::Rate> rate;
+    if (const auto &info = editor->rateInfo())
+        rate = EditorTotals::Rate{info->rate, info->date, info->error};
+    const auto &business = app.business();
+    totals->show(doc, editor->type(), rate, business && business->entityType == u"osek_patur");
     showBar();
 }
 
@@ -466,9 +476,14 @@ void MEditor::sendLine(bool)
         addLine->setFocus();
 }
 
+MBtn *MEditor::retryButton() const
+{
+    return loadErrorBox ? loadErrorBox->retryButton() : nullptr;
+}
+
 QString MEditor::statusText() const
 {
-    return status->isVisibleTo(this) ? status->text() : QString();
+    return loadErrorBox && loadErrorBox->isVisibleTo(this) ? loadErrorBox->messageText()->text() : QString();
 }
 
 QString MEditor::totalsText() const

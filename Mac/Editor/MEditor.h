@@ -18,9 +18,12 @@ QT_END_NAMESPACE
 
 class AppModel;
 class EditorLineRows;
+class EditorTotals;
 struct PayBuf;
 class EditorModel;
 class MAmount;
+class MError;
+class MLoading;
 class MBtn;
 class MChoiceChip;
 class MFloatMenu;
@@ -76,7 +79,7 @@ public:
     MBtn *issueButton() const { return issueBtn; }
     MBtn *previewButton() const { return previewBtn; }
     MBtn *saveButton() const { return saveBtn; }
-    MBtn *retryButton() const { return retry; }
+    MBtn *retryButton() const; // the load error's retry; null while there is none
     MLink *clientLink() const { return changeClient; }
     MLink *typeLink() const { return changeType; }
     MBtn *deleteLink() const { return deleteBtn; }
@@ -184,8 +187,9 @@ private:
     TaskScope tasks;
 
     MPage *page = nullptr;
-    MText *status = nullptr;
-    MBtn *retry = nullptr;
+    MLoading *spinner = nullptr;
+    QWidget *errorHolder = nullptr;
+    MError *loadErrorBox = nullptr;
     QWidget *cards = nullptr;
     MSecCard *details = nullptr;
     MFloatField *title = nullptr;
@@ -199,7 +203,7 @@ private:
     MFloatField *price = nullptr;
     MText *lineError = nullptr;
     MBtn *addLine = nullptr;
-    MText *totals = nullptr;
+    EditorTotals *totals = nullptr;
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
     QWidget *payEditor = nullptr;

@@ -6,6 +6,7 @@
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/data/models/Business.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void moreCardNotesAndCurrency();
     void mailChips();
     void mailOffGreysTheBlock();
+    void totalsBlock();
     void shots();
 };
 
@@ -324,6 +326,46 @@ void TestEditorCards::mailOffGreysTheBlock()
     QVERIFY(w.page->recipientsBlock()->isEnabled());
     QTest::mouseClick(w.page->attachSwitch(), Qt::LeftButton);
     QVERIFY(w.page->model()->attachPdf());
+}
+
+void TestEditorCards::totalsBlock()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("inv"), {}, cardLine());
+    fx.seed(QStringLiteral("q"), {{"type", "quote"}}, cardLine());
+    fx.seed(QStringLiteral("usd"), {{"currency", "USD"}, {"currencyRate", "3.71"}}, cardLine());
+    {
+        CardWindow w(fx.app(), QStringLiteral("inv"));
+        QVERIFY(w.loaded());
+        const QString t = w.page->totalsText();
+        QVERIFY2(t.contains(QStringLiteral("סכום לפני מע״מ")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("מע״מ 18%")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("סה״כ לתשלום")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("הנחה")), qPrintable(t));
+        // An exempt dealer sees no amount before VAT.
+        Business b = *fx.app().business();
+        b.entityType = QStringLiteral("osek_patur");
+        fx.app().setBusiness(b);
+        w.page->model()->setTitle(QStringLiteral("x")); // any redraw of the detail
+        w.page->model()->scheduleSave(0);
+        QVERIFY(until([&] { return !w.page->totalsText().contains(QStringLiteral("סכום לפני מע״מ")); }, 5000));
+        b.entityType = QStringLiteral("osek_murshe");
+        fx.app().setBusiness(b);
+    }
+    {
+        CardWindow w(fx.app(), QStringLiteral("q"));
+        QVERIFY(w.loaded());
+        QVERIFY(w.page->totalsText().contains(QStringLiteral("סה״כ ")));
+        QVERIFY(!w.page->totalsText().contains(QStringLiteral("סה״כ לתשלום")));
+    }
+    {
+        // A foreign currency: the representative rate with its date, once known.
+        CardWindow w(fx.app(), QStringLiteral("usd"));
+        QVERIFY(w.loaded());
+        w.page->model()->loadRate();
+        QVERIFY(until([&] { return w.page->totalsText().contains(QStringLiteral("שער יציג 3.71 · ")); }, 5000));
+    }
 }
 
 void TestEditorCards::shots()

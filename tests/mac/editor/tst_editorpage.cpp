@@ -54,6 +54,15 @@ struct EditorWindow
         window->show();
     }
 
+    // The page's model finishes its unsent work after the page; the fixture's
+    // application model must outlive it.
+    ~EditorWindow()
+    {
+        const std::weak_ptr<EditorModel> model = page->model();
+        window.reset();
+        until([&] { return model.expired(); }, 10000);
+    }
+
     bool loaded()
     {
         return until([&] { return page->model()->detail().has_value(); }, 8000) && settleOk();

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void fieldsByMethod();
     void digitsOnlyAndChecks();
     void switchingAndDropping();
+    void bankOfferStrip();
     void shots();
 };
 
@@ -236,6 +237,28 @@ void TestEditorPayments::switchingAndDropping()
     QTest::mouseClick(w.page->deletePayButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->model()->payments().size() == 1 && w.page->model()->editPay() < 0; }, 5000));
     QCOMPARE(w.page->payRows(), 1);
+}
+
+void TestEditorPayments::bankOfferStrip()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("r1"), {{"type", "receipt"}}, {}, QJsonArray{paid("cash", "100")});
+    PayWindow w(fx.app(), QStringLiteral("r1"));
+    QVERIFY(w.loaded());
+    auto *strip = w.page->findChild<QWidget *>(QStringLiteral("acctNudge"));
+    QVERIFY(strip);
+    QVERIFY(!strip->isVisibleTo(w.page)); // no offer
+    EditorModel::BankOffer offer;
+    offer.clientName = QStringLiteral("דנה לוי");
+    offer.entered = BankAccount{QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("678901")};
+    w.page->model()->setBankOffer(offer);
+    QVERIFY(strip->isVisibleTo(w.page));
+    auto buttons = strip->findChildren<MBtn *>();
+    QCOMPARE(buttons.size(), 2);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton); // not now
+    QVERIFY(!w.page->model()->bankOffer());
+    QVERIFY(!strip->isVisibleTo(w.page));
 }
 
 void TestEditorPayments::shots()

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void deleteSheet();
     void previewAndSave();
     void goneDraft();
+    void loadErrorThenRetry();
     void barTotalByType_data();
     void barTotalByType();
     void summaryRows();
@@ -346,6 +347,25 @@ void TestEditorSheets::goneDraft()
     QVERIFY(fx.app().toast().has_value());
 }
 
+void TestEditorSheets::loadErrorThenRetry()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, sheetLine("שעת עבודה", "100"));
+    fx.f.server.queue("GET", "/api/documents/d1",
+                      {ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("השרת עמוס, נסו שוב"))});
+    SheetWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
+    QCOMPARE(w.page->statusText(), QStringLiteral("השרת עמוס, נסו שוב"));
+    QVERIFY(w.page->retryButton());
+    QVERIFY(!w.page->issueButton()->isVisibleTo(w.page)); // no action bar without a draft
+    QTest::mouseClick(w.page->retryButton(), Qt::LeftButton);
+    QVERIFY(until([&] { return w.page->model()->detail().has_value(); }, 8000));
+    QVERIFY(until([&] { return w.page->statusText().isEmpty(); }, 3000));
+    QVERIFY(!w.page->retryButton());
+    QVERIFY(w.page->issueButton()->isVisibleTo(w.page));
+}
+
 void TestEditorSheets::barTotalByType_data()
 {
     QTest::addColumn<QString>("type");
@@ -499,6 +519,9 @@ void TestEditorSheets::shots()
     fx.seed(QStringLiteral("d1"), {{"title", "עיצוב אתר"}}, sheetLine("עיצוב דף הבית", "1500"));
     const QByteArray pdf = onePagePdf();
     fx.f.server.on("POST", "/api/documents/d1/preview-pdf", ScriptedReply::bytes(200, pdf, "application/pdf"));
+    fx.f.server.on("POST", "/api/documents/d1/issue",
+                   ScriptedReply::error(422, QStringLiteral("client_tax_id_required"),
+                                        QStringLiteral("ללקוח אין מספר עוסק במערכת. אפשר להוסיף אותו בכרטיס הלקוח.")));
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (const bool dark : {false, true}) {
@@ -528,6 +551,10 @@ void TestEditorSheets::shots()
             auto *pages = w.page->sheetView()->findChild<MPdfPages *>();
             QVERIFY(until([&] { return !pages->pages().isEmpty(); }, 8000));
             shoot(QStringLiteral("sheet-preview"));
+            w.page->setSheet(std::nullopt);
+            w.page->issue(false);
+            QVERIFY(until([&] { return w.page->sheetKey() == u"novat"; }, 5000));
+            shoot(QStringLiteral("sheet-novat"));
             w.page->setSheet(std::nullopt);
             shoot(QStringLiteral("bar"));
         }
