@@ -14,6 +14,7 @@
 #include "Mac/FirstInvoice/MGuidePaper.h"
 #include "Mac/Palette.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -149,7 +150,16 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     });
 }
 
-MGuideWindow::~MGuideWindow() = default;
+MGuideWindow::~MGuideWindow()
+{
+    // Ending the controller's tasks may run the event loop while the widgets around
+    // are being taken apart: nothing posted to them may arrive meanwhile.
+    for (QWidget *w = this; w; w = w->parentWidget())
+        QCoreApplication::removePostedEvents(w);
+    QObject::disconnect(g, nullptr, this, nullptr);
+    QObject::disconnect(&g->model(), nullptr, this, nullptr);
+    delete g;
+}
 
 QSize MGuideWindow::cardSize(const QSize &area)
 {

@@ -36,6 +36,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,7 +87,7 @@ public:
     explicit LobbyHoverRow(std::function<void()> action)
     {
         setAction(std::move(action));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
@@ -246,8 +247,12 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
 
 MLobby::~MLobby()
 {
-    // The model's tasks end with it, and ending them may run the event loop: it
-    // goes first, cut off from this screen.
+    // Ending the model's tasks may run the event loop while the screens around this
+    // one are being taken apart: nothing posted to them may arrive meanwhile.
+    if (guideWin)
+        delete guideWin.data();
+    for (QWidget *w = this; w; w = w->parentWidget())
+        QCoreApplication::removePostedEvents(w);
     QObject::disconnect(m, nullptr, this, nullptr);
     delete m;
 }
@@ -579,8 +584,8 @@ void MLobby::fillClients()
             v->addWidget(new MRowLine);
         std::optional<QString> detail;
         if (const auto it = last.constFind(c.id); it != last.cend()) {
-            detail = I18n::t(QStringLiteral("מסמך אחרון: ")) + I18n::t(it->typeName) + QStringLiteral(" · ")
-                     + Lobby::shortDate(it->issueDate);
+            detail = I18n::t(QStringLiteral("מסמך אחרון: {0} · {1}"),
+                             {I18n::t(it->typeName), Lobby::shortDate(it->issueDate)});
         }
         const Decimal b = owed.value(c.id, Decimal(0));
         auto *value = new QWidget;

@@ -7,7 +7,7 @@ class TestCsv : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void quotedCells_data()
     {
         QTest::addColumn<QString>("value");

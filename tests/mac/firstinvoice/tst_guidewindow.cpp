@@ -177,7 +177,7 @@ private Q_SLOTS:
             home.resize(1200, 900);
             QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
             QCoreApplication::processEvents();
-            saveShot(home.guideEntry(), QStringLiteral("card-") + look.tag());
+            saveShot(&home, QStringLiteral("card-") + look.tag());
             home.openGuide(1, false);
             MGuideWindow *win = home.guideWindow();
             QVERIFY(win);
@@ -217,6 +217,10 @@ private Q_SLOTS:
             GuideState later = app->guideLoad();
             later.later = true;
             app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
+            home.model().load(); // the issued draft left the list's first page as it was
+            app->setGuideRev(app->guideRev() + 1);
+            if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
+                saveShot(&home, QStringLiteral("row-") + look.tag());
         }
     }
 };

@@ -120,6 +120,10 @@ inline const QStringList DEMO_DATA{
     QStringLiteral("לקוח הדגמה"),  QStringLiteral("לקוחה שנייה"), QStringLiteral("כרמל עיצובים"),
     QStringLiteral("אורן ושות׳"),  QStringLiteral("רון"),         QStringLiteral("הרצל 1"),
     QStringLiteral("תל אביב"),
+    // The demo's clients as the home screen lists them.
+    QStringLiteral("מאפיית השכונה בע״מ"), QStringLiteral("דנה כהן - עיצוב פנים"), QStringLiteral("גלבוע הנדסה"),
+    QStringLiteral("קפה על הים"), QStringLiteral("עמותת יד ללב"), QStringLiteral("משרד עו״ד לוי ושות׳"),
+    QStringLiteral("סטודיו אור"), QStringLiteral("מוסך המרכז"), QStringLiteral("יוסי אברהם"),
 };
 
 // The languages a screen is checked in besides Hebrew and English, in the light
