@@ -12,6 +12,7 @@
 #include "Mac/FirstInvoice/GuideBody.h"
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuidePaper.h"
+#include "Mac/Lobby/MLobby.h"
 #include "Mac/Palette.h"
 
 #include <QCoreApplication>
@@ -152,13 +153,9 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
 
 MGuideWindow::~MGuideWindow()
 {
-    // Ending the controller's tasks may run the event loop while the widgets around
-    // are being taken apart: nothing posted to them may arrive meanwhile.
-    for (QWidget *w = this; w; w = w->parentWidget())
-        QCoreApplication::removePostedEvents(w);
     QObject::disconnect(g, nullptr, this, nullptr);
     QObject::disconnect(&g->model(), nullptr, this, nullptr);
-    delete g;
+    reapWhenIdle(app, g, [](QObject *guide) { return !static_cast<MGuide *>(guide)->idle(); });
 }
 
 QSize MGuideWindow::cardSize(const QSize &area)

@@ -210,6 +210,26 @@ QWidget *bottomLink(const QString &title, std::function<void()> go)
 
 } // namespace
 
+void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
+{
+    // Ending work still running would run the event loop, which must not happen
+    // while the widgets around are being taken apart. Idle, the owner goes at once;
+    // busy, the application model holds it until its work has run to its end (the
+    // home's loads were never tied to the screen).
+    if (!busy(owner)) {
+        delete owner;
+        return;
+    }
+    owner->setParent(&app);
+    auto *reaper = new QTimer(owner);
+    reaper->setInterval(50);
+    QObject::connect(reaper, &QTimer::timeout, owner, [owner, busy] {
+        if (!busy(owner))
+            owner->deleteLater();
+    });
+    reaper->start();
+}
+
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
       frame(new MPage(router, QStringLiteral("ראשי"), this))
@@ -247,14 +267,10 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
 
 MLobby::~MLobby()
 {
-    // Ending the model's tasks may run the event loop while the screens around this
-    // one are being taken apart: nothing posted to them may arrive meanwhile.
     if (guideWin)
         delete guideWin.data();
-    for (QWidget *w = this; w; w = w->parentWidget())
-        QCoreApplication::removePostedEvents(w);
     QObject::disconnect(m, nullptr, this, nullptr);
-    delete m;
+    reapWhenIdle(app, m, [](QObject *model) { return static_cast<HomeModel *>(model)->loading(); });
 }
 
 bool MLobby::patur() const
