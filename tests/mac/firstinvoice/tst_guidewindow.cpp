@@ -134,6 +134,38 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > listsBefore; }));
     }
 
+    // A business number another business holds: the sheet over the card, and back.
+    void takenSheet()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return home.model().docs().has_value(); }));
+        home.openGuide(2, false);
+        MGuideWindow *win = home.guideWindow();
+        QVERIFY(win);
+        GuideState s;
+        s.legal = QStringLiteral("דנה לוי");
+        s.ent = QStringLiteral("company");
+        s.tax = QStringLiteral("510000011");
+        win->guide().model().set(s);
+        win->guide().model().setStep(2);
+        win->guide().next2();
+        QVERIFY(until([&] { return win->takenSheetView() != nullptr; }));
+        // Escape under the sheet does not close the guide.
+        QTest::keyClick(win, Qt::Key_Escape);
+        QVERIFY(home.guideWindow());
+        GdBtn *back = win->takenSheetView()->findChild<GdBtn *>();
+        QVERIFY(back);
+        back->click();
+        QVERIFY(!win->guide().taken());
+        QVERIFY(until([&] { return win->takenSheetView() == nullptr; }));
+    }
+
     void laterAndRow()
     {
         Fixture f;
