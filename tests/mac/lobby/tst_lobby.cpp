@@ -207,6 +207,7 @@ private Q_SLOTS:
                 MRouter router;
                 MLobby home(*app, router);
                 home.resize(1200, 1900);
+                home.show();
                 QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
                 QCoreApplication::processEvents();
                 const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
