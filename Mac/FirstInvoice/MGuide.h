@@ -92,6 +92,8 @@ public:
 
     // Tests and the window wait for the controller's tasks.
     bool running() const;
+    // No task of the controller is left to run.
+    bool idle() const { return tasks.running() == 0; }
 
 Q_SIGNALS:
     void numLaterChanged();

@@ -58,8 +58,9 @@ void MGuidePaper::paintEvent(QPaintEvent *)
     Kit::paintShadow(p, sheet, 6, Kit::Shadow{Color::fixed(0x14000000), 11, QPointF(0, 6)});
     p.fillPath(Kit::rounded(sheet, 6), c.paper.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    // The painter mirrors a horizontal alignment in a right-to-left widget.
+    const Qt::Alignment lead = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment trail = Qt::AlignRight | Qt::AlignVCenter;
     const QRectF in = sheet.adjusted(sheet.width() * 0.08, sheet.width() * 0.08, -sheet.width() * 0.08, 0);
     const qreal u = base;
     qreal y = in.top();

@@ -8,12 +8,15 @@
 #include "Mac/ClientExtras/MChipsFlow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/FirstInvoice/GuideBody.h"
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuidePaper.h"
+#include "Mac/Lobby/MLobby.h"
 #include "Mac/Palette.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -125,6 +128,7 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
                         &GuideModel::taxLeftChanged, &GuideModel::ctaxLeftChanged, &GuideModel::numEditChanged})
         connect(&m, signal, this, &MGuideWindow::changed);
     connect(g, &MGuide::takenChanged, this, &MGuideWindow::changed);
+    connect(g, &MGuide::takenChanged, this, &MGuideWindow::showTaken);
     connect(g, &MGuide::numLaterChanged, this, &MGuideWindow::changed);
     connect(g, &MGuide::focusToChanged, this, &MGuideWindow::takeFocusRequest);
     rebuild();
@@ -149,7 +153,12 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     });
 }
 
-MGuideWindow::~MGuideWindow() = default;
+MGuideWindow::~MGuideWindow()
+{
+    QObject::disconnect(g, nullptr, this, nullptr);
+    QObject::disconnect(&g->model(), nullptr, this, nullptr);
+    reapWhenIdle(app, g, [](QObject *guide) { return !static_cast<MGuide *>(guide)->idle(); });
+}
 
 QSize MGuideWindow::cardSize(const QSize &area)
 {
@@ -306,6 +315,30 @@ void MGuideWindow::takeFocusRequest()
             e->setFocus(Qt::OtherFocusReason);
         g->setFocusTo(std::nullopt);
     });
+}
+
+void MGuideWindow::showTaken()
+{
+    if (!g->taken()) {
+        delete takenSheet;
+        return;
+    }
+    if (takenSheet)
+        return;
+    const auto back = [this] {
+        g->setTaken(false);
+        g->setFocusTo(GdFocus::tax);
+    };
+    auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), 440, back, this);
+    sheet->addContent(gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
+                                            "אותו? כתבו לנו ונעזור."),
+                             12.325, 400, W::c().ink));
+    auto *acts = column(8);
+    acts->addWidget(new GdBtn(QStringLiteral("חזרה"), false, back));
+    sheet->setActions(hostOf(acts));
+    sheet->show();
+    sheet->raise();
+    takenSheet = sheet;
 }
 
 void MGuideWindow::closeGuide()

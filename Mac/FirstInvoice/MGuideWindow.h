@@ -54,6 +54,8 @@ public:
     // The stage's main button and the head's close or back button (tests).
     QWidget *mainButton() const { return primary; }
     QWidget *headButton() const { return headBtn; }
+    // The sheet saying the business number is registered already (while shown).
+    QWidget *takenSheetView() const { return takenSheet; }
     QString counterText() const;
     qint64 totalSteps() const;
     // The card's size for a host area.
@@ -87,6 +89,7 @@ private:
                        bool ltr, std::function<void()> submit);
     void errUnder(QVBoxLayout *v, const QString &key);
     void takeFocusRequest();
+    void showTaken();
     void escape();
     void closeGuide();
     bool answered() const;
@@ -102,6 +105,7 @@ private:
     QPointer<QWidget> headBtn;
     QPointer<MText> counter;
     QHash<int, QPointer<GdField>> fields;
+    QPointer<QWidget> takenSheet;
     QString builtShape;
     bool rebuildQueued = false;
 };

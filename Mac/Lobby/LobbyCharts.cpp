@@ -57,7 +57,8 @@ void MTile::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     p.fillPath(Kit::rounded(box, st.tileCorner), W::c().card.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The painter mirrors a horizontal alignment in a right-to-left widget.
+    const Qt::Alignment lead = Qt::AlignLeft | Qt::AlignVCenter;
     const QRectF inner = box.adjusted(st.tilePad, st.tilePad, -st.tilePad, -st.tilePad);
     qreal y = inner.top();
     const QFont labelFont = Kit::font(st.tileLabel);

@@ -125,6 +125,8 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     label->setMinimumHeight(int(st.rowMin + 2 * st.rowPadV));
     setLabel(label);
+    // A long page scrolls; its rows never squeeze.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto light = [this](bool on) { nameLine->setColor(on ? W::c().green : W::c().ink); };
     light(highlight());
     connect(this, &MRowButton::highlightChanged, this, light);

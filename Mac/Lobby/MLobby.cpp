@@ -36,6 +36,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -86,7 +87,7 @@ public:
     explicit LobbyHoverRow(std::function<void()> action)
     {
         setAction(std::move(action));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
@@ -209,6 +210,26 @@ QWidget *bottomLink(const QString &title, std::function<void()> go)
 
 } // namespace
 
+void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
+{
+    // Ending work still running would run the event loop, which must not happen
+    // while the widgets around are being taken apart. Idle, the owner goes at once;
+    // busy, the application model holds it until its work has run to its end (the
+    // home's loads were never tied to the screen).
+    if (!busy(owner)) {
+        delete owner;
+        return;
+    }
+    owner->setParent(&app);
+    auto *reaper = new QTimer(owner);
+    reaper->setInterval(50);
+    QObject::connect(reaper, &QTimer::timeout, owner, [owner, busy] {
+        if (!busy(owner))
+            owner->deleteLater();
+    });
+    reaper->start();
+}
+
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
       frame(new MPage(router, QStringLiteral("ראשי"), this))
@@ -246,10 +267,10 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
 
 MLobby::~MLobby()
 {
-    // The model's tasks end with it, and ending them may run the event loop: it
-    // goes first, cut off from this screen.
+    if (guideWin)
+        delete guideWin.data();
     QObject::disconnect(m, nullptr, this, nullptr);
-    delete m;
+    reapWhenIdle(app, m, [](QObject *model) { return static_cast<HomeModel *>(model)->loading(); });
 }
 
 bool MLobby::patur() const
@@ -579,8 +600,8 @@ void MLobby::fillClients()
             v->addWidget(new MRowLine);
         std::optional<QString> detail;
         if (const auto it = last.constFind(c.id); it != last.cend()) {
-            detail = I18n::t(QStringLiteral("מסמך אחרון: ")) + I18n::t(it->typeName) + QStringLiteral(" · ")
-                     + Lobby::shortDate(it->issueDate);
+            detail = I18n::t(QStringLiteral("מסמך אחרון: {0} · {1}"),
+                             {I18n::t(it->typeName), Lobby::shortDate(it->issueDate)});
         }
         const Decimal b = owed.value(c.id, Decimal(0));
         auto *value = new QWidget;

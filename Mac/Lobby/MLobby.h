@@ -18,6 +18,10 @@
 #include <optional>
 
 class AppModel;
+
+// Deletes an owner of tasks (a screen's model or controller) once `busy` says its
+// work has ended: at once when idle, else held by the application model meanwhile.
+void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *));
 class MGuideWindow;
 class HomeModel;
 class MPage;

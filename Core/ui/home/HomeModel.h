@@ -48,6 +48,8 @@ public:
 
     // Starts a load and returns at once.
     void load();
+    // Some of the model's work has not run to its end yet.
+    bool loading() const { return tasks.running() > 0; }
 
     // The wait before the clients are asked a second time.
     static constexpr int CLIENTS_RETRY_MS = 1500;

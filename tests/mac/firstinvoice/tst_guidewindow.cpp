@@ -134,6 +134,38 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > listsBefore; }));
     }
 
+    // A business number another business holds: the sheet over the card, and back.
+    void takenSheet()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return home.model().docs().has_value(); }));
+        home.openGuide(2, false);
+        MGuideWindow *win = home.guideWindow();
+        QVERIFY(win);
+        GuideState s;
+        s.legal = QStringLiteral("דנה לוי");
+        s.ent = QStringLiteral("company");
+        s.tax = QStringLiteral("510000011");
+        win->guide().model().set(s);
+        win->guide().model().setStep(2);
+        win->guide().next2();
+        QVERIFY(until([&] { return win->takenSheetView() != nullptr; }));
+        // Escape under the sheet does not close the guide.
+        QTest::keyClick(win, Qt::Key_Escape);
+        QVERIFY(home.guideWindow());
+        GdBtn *back = win->takenSheetView()->findChild<GdBtn *>();
+        QVERIFY(back);
+        back->click();
+        QVERIFY(!win->guide().taken());
+        QVERIFY(until([&] { return win->takenSheetView() == nullptr; }));
+    }
+
     void laterAndRow()
     {
         Fixture f;
@@ -177,7 +209,7 @@ private Q_SLOTS:
             home.resize(1200, 900);
             QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
             QCoreApplication::processEvents();
-            saveShot(home.guideEntry(), QStringLiteral("card-") + look.tag());
+            saveShot(&home, QStringLiteral("card-") + look.tag());
             home.openGuide(1, false);
             MGuideWindow *win = home.guideWindow();
             QVERIFY(win);
@@ -217,6 +249,10 @@ private Q_SLOTS:
             GuideState later = app->guideLoad();
             later.later = true;
             app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
+            home.model().load(); // the issued draft left the list's first page as it was
+            app->setGuideRev(app->guideRev() + 1);
+            if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
+                saveShot(&home, QStringLiteral("row-") + look.tag());
         }
     }
 };

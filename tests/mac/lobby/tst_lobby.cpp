@@ -6,6 +6,7 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Lobby/LobbyCharts.h"
@@ -18,6 +19,8 @@
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
+#include "tests/server/ScriptedReply.h"
+#include "tests/server/TestServer.h"
 
 #include <QLabel>
 #include <QTest>
@@ -85,6 +88,37 @@ private Q_SLOTS:
         QVERIFY(until([&] { return home.findChild<MTile *>(QStringLiteral("openTile")) != nullptr; }));
         home.findChild<MTile *>(QStringLiteral("openTile"))->click();
         QCOMPARE(router.current().top().kind(), MScreen::Kind::due);
+    }
+
+    // A failed first load shows the failure with a retry, which loads again.
+    void loadFailureAndRetry()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        // Every load until the retry fails (the application may ask for one more).
+        const ScriptedReply refused =
+            ScriptedReply::error(400, QStringLiteral("bad_request"), QStringLiteral("הבקשה לא התקבלה."));
+        f.server.queue("GET", "/api/documents", {refused, refused, refused});
+        f.http->forgetDocuments(); // nothing kept from the sign-in to show meanwhile
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY2(until([&] { return home.findChild<MError *>() != nullptr; }, 4000),
+                 qPrintable(QStringLiteral("%1 reads, docs %2, error %3")
+                                .arg(f.server.requestsTo("GET", "/api/documents").size())
+                                .arg(home.model().docs().has_value())
+                                .arg(home.model().error().value_or(QStringLiteral("none")))));
+        QVERIFY(!home.model().docs());
+        // Retry until the refusals are used up; then the page shows.
+        for (int i = 0; i < 5 && home.findChild<MError *>(); ++i) {
+            QVERIFY(f.server.waitForIdle());
+            if (MError *shown = home.findChild<MError *>())
+                shown->retryButton()->click();
+            until([&] { return lobbyShown(home); }, 1500);
+        }
+        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MError *>() == nullptr; }));
     }
 
     void docsSearchByKeys()
@@ -173,6 +207,7 @@ private Q_SLOTS:
                 MRouter router;
                 MLobby home(*app, router);
                 home.resize(1200, 1900);
+                home.show();
                 QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
                 QCoreApplication::processEvents();
                 const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
