@@ -247,6 +247,8 @@ ScriptedReply DemoDesign::numberingPut(const RecordedRequest &request, const QSt
     Book &b = book(business);
     const QString type = QUrl::fromPercentEncoding(request.path().mid(int(qstrlen("/api/numbering/"))));
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    // The first-document guide sets only the first number, on the same path.
+    const bool firstNumber = !body.contains("digits") && body.contains("nextNumber");
     QJsonArray list = b.series;
     for (qsizetype i = 0; i < list.size(); ++i) {
         QJsonObject s = list[i].toObject();
@@ -254,6 +256,13 @@ ScriptedReply DemoDesign::numberingPut(const RecordedRequest &request, const QSt
             continue;
         if (s.value("locked").toBool())
             return ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המספור של סוג זה נעול"));
+        if (firstNumber) {
+            if (body.value("nextNumber").isDouble() && s.value("issuedCount").toInt() == 0)
+                s.insert("nextNumber", body.value("nextNumber").toInteger());
+            list[i] = s;
+            b.series = list;
+            return designAnswer(QJsonObject{{"series", s}});
+        }
         const int digits = body.value("digits").toInt();
         if (digits < 1 || digits > 12)
             return ScriptedReply::error(400, QStringLiteral("bad_digits"), QStringLiteral("מספר הספרות אינו תקין"));
@@ -265,5 +274,7 @@ ScriptedReply DemoDesign::numberingPut(const RecordedRequest &request, const QSt
         b.series = list;
         return designAnswer(QJsonObject{{"series", s}});
     }
+    if (firstNumber)
+        return designAnswer(QJsonObject{{"ok", true}});
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("סדרת המספור לא נמצאה"));
 }

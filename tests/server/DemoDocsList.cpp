@@ -45,8 +45,6 @@ void DemoDocsList::install(TestServer &server, DemoService &service, DemoDocs &d
     demo = &service;
     docs = &documents;
     arrange();
-    server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) { return pdf(r); });
-    server.also("DELETE", "/api/documents/*", [this](const RecordedRequest &r) { return unlink(r); });
 }
 
 void DemoDocsList::arrange()
@@ -98,58 +96,3 @@ void DemoDocsList::arrange()
     });
 }
 
-std::optional<ScriptedReply> DemoDocsList::pdf(const RecordedRequest &request) const
-{
-    const QStringList parts = docPathParts(request, "/api/documents/");
-    if (parts.size() != 2 || (parts[1] != u"pdf" && parts[1] != u"view-pdf"))
-        return std::nullopt;
-    if (demo->businessOf(request) != QString::fromLatin1(DemoService::FIRST_BUSINESS))
-        return std::nullopt;
-    std::optional<QJsonObject> found;
-    docs->change([&](QList<QJsonObject> &all) {
-        for (const QJsonObject &d : all)
-            if (d.value("id").toString() == parts[0])
-                found = d;
-    });
-    if (!found || found->value("status").toString() == u"draft")
-        return std::nullopt;
-    const QString number = QString::number(found->value("number").toInt());
-    const QString name = found->value("typeName").toString() + u' ' + number + QStringLiteral(".pdf");
-    const QByteArray pdf = DemoPages::samplePdf(found->value("type").toString() + u' ' + number);
-    return ScriptedReply::bytes(200, pdf, "application/pdf")
-        .header("Content-Disposition", "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
-}
-
-std::optional<ScriptedReply> DemoDocsList::unlink(const RecordedRequest &request)
-{
-    const QStringList parts = docPathParts(request, "/api/documents/");
-    if (parts.size() != 3 || parts[1] != u"links")
-        return std::nullopt;
-    if (demo->businessOf(request) != QString::fromLatin1(DemoService::FIRST_BUSINESS))
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."));
-    const QString id = parts[0];
-    const QString other = parts[2];
-    bool removed = false;
-    docs->change([&](QList<QJsonObject> &all) {
-        for (QJsonObject &d : all) {
-            const QString self = d.value("id").toString();
-            if (self != id && self != other)
-                continue;
-            const QString far = self == id ? other : id;
-            QJsonArray kept;
-            for (const QJsonValue &l : d.value("links").toArray()) {
-                const QJsonObject link = l.toObject();
-                if (link.value("id").toString() == far && link.value("manual").toBool())
-                    removed = true;
-                else
-                    kept.append(link);
-            }
-            d.insert("links", kept);
-            if (kept.isEmpty())
-                d.remove("linkedNote");
-        }
-    });
-    if (!removed)
-        return ScriptedReply::error(409, QStringLiteral("no_link"), QStringLiteral("אין קישור ידני בין המסמכים."));
-    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
-}

@@ -64,7 +64,6 @@ void DemoGuide::install(TestServer &server)
     server.on("POST", "/api/clients", [this](const RecordedRequest &r) { return createClient(r); });
     server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return readClient(r); });
     server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return updateClient(r); });
-    server.on("PUT", "/api/numbering/*", [this](const RecordedRequest &r) { return numbering(r); });
     server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) { return documentAction(r); });
     server.also("GET", "/api/business", [this](const RecordedRequest &r) { return business(r); });
     server.on("PUT", "/api/business", [this](const RecordedRequest &r) { return updateBusiness(r); });
@@ -107,17 +106,13 @@ std::optional<ScriptedReply> DemoGuide::updateClient(const RecordedRequest &requ
     return guideOk(QJsonObject{{"ok", true}});
 }
 
-ScriptedReply DemoGuide::numbering(const RecordedRequest &request)
-{
-    if (!businessOf(request))
-        return guideSignedOut();
-    return guideOk(QJsonObject{{"ok", true}});
-}
-
 std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &request)
 {
     const QStringList parts = guideSegments(request, "/api/documents/");
-    if (parts.size() != 2 || !businessOf(request))
+    const auto biz = businessOf(request);
+    // The first business's issued documents have their own pages, PDFs and share
+    // texts (DemoSending); the guide answers for the businesses it sets up.
+    if (parts.size() != 2 || !biz || *biz == QLatin1String(DemoService::FIRST_BUSINESS))
         return std::nullopt;
     const QString link = QStringLiteral("https://pelvo.co.il/d/") + parts[0];
     if (parts[1] == u"share") {

@@ -13,9 +13,8 @@ class TestServer;
 struct RecordedRequest;
 
 // The demo's answers to the first-document guide and the home's sample switch: a
-// client made, read and changed ("/api/clients", "/api/clients/<id>"), the first
-// number of a document type ("/api/numbering/<type>"), a document's share text and
-// its PDF warm-up, the example switched off or on ("/api/business/sample") and the
+// client made, read and changed ("/api/clients", "/api/clients/<id>"), a document's
+// share text and its PDF warm-up (the first number of a document type is DemoDesign's), the example switched off or on ("/api/business/sample") and the
 // business's legal details ("/api/business", "/api/business/setup"), where a tax
 // number of another demo business is refused as "taxid_taken". Changes live in
 // memory for the server's run, per business.
@@ -36,7 +35,6 @@ private:
     ScriptedReply createClient(const RecordedRequest &request);
     std::optional<ScriptedReply> readClient(const RecordedRequest &request);
     std::optional<ScriptedReply> updateClient(const RecordedRequest &request);
-    ScriptedReply numbering(const RecordedRequest &request);
     std::optional<ScriptedReply> documentAction(const RecordedRequest &request);
     std::optional<ScriptedReply> business(const RecordedRequest &request);
     ScriptedReply updateBusiness(const RecordedRequest &request);

@@ -428,7 +428,7 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
     drop(*one, parts[2]);
     drop(*other, parts[0]);
     if (!found)
-        return linksRefusal(QStringLiteral("not_linked"), QStringLiteral("אין בין המסמכים קישור שנעשה ידנית."));
+        return linksRefusal(QStringLiteral("not_linked"), QStringLiteral("אין קישור ידני בין המסמכים."));
     return linksOk(QJsonObject{{"toast", QStringLiteral("הקישור בוטל")}});
 }
 

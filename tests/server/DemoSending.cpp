@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QUrl>
 #include <QStringList>
 
 namespace DemoSendingParts {
@@ -163,8 +164,12 @@ std::optional<ScriptedReply> DemoSending::act(const RecordedRequest &request)
     if (!doc)
         return std::nullopt;
     const QJsonObject body = request.json();
-    if (what == u"view-pdf" || what == u"pdf")
-        return ScriptedReply::bytes(200, pdfOf(*doc), "application/pdf");
+    if (what == u"view-pdf" || what == u"pdf") {
+        const QString name = doc->value("typeName").toString() + u' '
+                             + QString::number(doc->value("number").toInt()) + QStringLiteral(".pdf");
+        return ScriptedReply::bytes(200, pdfOf(*doc), "application/pdf")
+            .header("Content-Disposition", "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
+    }
     if (what == u"send") {
         const QString to = body.value("to").toString();
         if (to.endsWith(u"@blocked.example"))

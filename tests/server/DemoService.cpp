@@ -184,8 +184,9 @@ void DemoService::install(TestServer &server)
     sending.install(server, *this, docs);
     editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
-    links.install(server, *this, docs, drafts);
+    // The list's arranged cases first, so the sheets' own documents keep their clients.
     docsList.install(server, *this, docs);
+    links.install(server, *this, docs, drafts);
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
