@@ -167,6 +167,12 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
 MClientsList::~MClientsList()
 {
     tasks.release();
+    // The figures' reading may still end while the children go (a widget deletes
+    // them before its QObject part drops the connections): it must not redraw a
+    // list whose model is already gone.
+    fig->disconnect(this);
+    cm->disconnect(this);
+    delete fig;
 }
 
 void MClientsList::setQuery(const QString &query)

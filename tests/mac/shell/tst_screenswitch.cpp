@@ -134,7 +134,7 @@ private Q_SLOTS:
     void keepsScreensPerTab()
     {
         MRouter router;
-        router.newTab(MScreen::client(QStringLiteral("1")));
+        router.newTab(MScreen::rental(QStringLiteral("1")));
         QHash<QUuid, MScreenView *> views;
         QWidget shell;
         const auto follow = [&] {
@@ -153,22 +153,22 @@ private Q_SLOTS:
         QPointer<QWidget> lobby = views[first]->current();
         QPointer<QWidget> client1 = views[second]->current();
 
-        router.go(MScreen::client(QStringLiteral("1"))); // already on top: kept
+        router.go(MScreen::rental(QStringLiteral("1"))); // already on top: kept
         QCOMPARE(views[second]->current(), client1.data());
-        router.go(MScreen::client(QStringLiteral("2"))); // same kind, other payload: new
+        router.go(MScreen::rental(QStringLiteral("2"))); // same kind, other payload: new
         QVERIFY(views[second]->current() != client1.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!client1);
         QCOMPARE(views[first]->current(), lobby.data());
         QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::client(QStringLiteral("2")));
+                 MScreen::rental(QStringLiteral("2")));
 
         QPointer<QWidget> client2 = views[second]->current();
-        router.replace(MScreen::client(QStringLiteral("2"))); // an equal route: the view keeps it
+        router.replace(MScreen::rental(QStringLiteral("2"))); // an equal route: the view keeps it
         QCOMPARE(views[second]->current(), client2.data());
         router.back(); // back to client 1: built afresh
         QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::client(QStringLiteral("1")));
+                 MScreen::rental(QStringLiteral("1")));
         QVERIFY(views[second]->current() != client1.data());
         QCOMPARE(views[first]->current(), lobby.data());
 

@@ -79,6 +79,8 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
+        // Screens the tests left to go later go now, while the model they read lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.reset();
     }
 
@@ -443,6 +445,8 @@ private Q_SLOTS:
         router.closeOthers(firstId);
         QTest::qWait(0);
         QCOMPARE(shell.screenCount(), 1);
+        // The closed tab's screen goes now, while the application model it reads lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
