@@ -254,15 +254,16 @@ ScriptedReply DemoDesign::numberingPut(const RecordedRequest &request, const QSt
         QJsonObject s = list[i].toObject();
         if (s.value("type").toString() != type)
             continue;
-        if (s.value("locked").toBool())
-            return ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המספור של סוג זה נעול"));
         if (firstNumber) {
+            // A business's first document: taken while nothing of the type was issued.
             if (body.value("nextNumber").isDouble() && s.value("issuedCount").toInt() == 0)
                 s.insert("nextNumber", body.value("nextNumber").toInteger());
             list[i] = s;
             b.series = list;
             return designAnswer(QJsonObject{{"series", s}});
         }
+        if (s.value("locked").toBool())
+            return ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המספור של סוג זה נעול"));
         const int digits = body.value("digits").toInt();
         if (digits < 1 || digits > 12)
             return ScriptedReply::error(400, QStringLiteral("bad_digits"), QStringLiteral("מספר הספרות אינו תקין"));

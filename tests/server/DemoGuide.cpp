@@ -109,11 +109,13 @@ std::optional<ScriptedReply> DemoGuide::updateClient(const RecordedRequest &requ
 std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &request)
 {
     const QStringList parts = guideSegments(request, "/api/documents/");
-    const auto biz = businessOf(request);
-    // The first business's issued documents have their own pages, PDFs and share
-    // texts (DemoSending); the guide answers for the businesses it sets up.
-    if (parts.size() != 2 || !biz || *biz == QLatin1String(DemoService::FIRST_BUSINESS))
+    if (parts.size() != 2 || !businessOf(request))
         return std::nullopt;
+    // The demo business's listed documents have their own PDFs and share texts
+    // (DemoSending); the guide answers for the documents it issues.
+    for (const QJsonObject &listed : demo.documents().documents())
+        if (listed.value("id").toString() == parts[0])
+            return std::nullopt;
     const QString link = QStringLiteral("https://pelvo.co.il/d/") + parts[0];
     if (parts[1] == u"share") {
         return guideOk(QJsonObject{{"text", QString(QStringLiteral("שלום, מצורף המסמך: ") + link)},

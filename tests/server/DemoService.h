@@ -53,6 +53,8 @@ struct RecordedRequest;
 class DemoService
 {
 public:
+    // The demo business's documents (its issued ones have their own pages and PDFs).
+    const DemoDocs &documents() const { return docs; }
     DemoService();
     ~DemoService();
 
@@ -201,7 +203,7 @@ private:
     DemoDocs docs; // the documents and expenses of the demo business
     DemoSending sending; // each document's page and what is sent from it
     DemoLinks links; // the document sheets' answers (tests/server/DemoLinks.h)
-    DemoDocsList docsList; // the documents list's PDFs, links and arranged cases
+    DemoDocsList docsList; // the documents list's arranged cases
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
