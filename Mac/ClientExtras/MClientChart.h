@@ -91,6 +91,7 @@ public:
     Layout layout() const;
 
     std::optional<int> hover() const { return hovered; }
+    bool hasReceipts() const { return receipts.has_value(); }
     QList<double> incomeNumbers() const;
     QList<double> receiptsNumbers() const; // empty when receipts are absent
     // The outline of a bar with both top corners rounded.

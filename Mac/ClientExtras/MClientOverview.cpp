@@ -193,7 +193,20 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     reload();
 }
 
-MClientOverview::~MClientOverview() = default;
+MClientOverview::~MClientOverview()
+{
+    dropReader(); // while the widget is whole: the reader's wait turns the event loop
+}
+
+void MClientOverview::dropReader()
+{
+    ClientsFigures *old = reader;
+    reader = nullptr;
+    if (old) {
+        old->disconnect(this);
+        delete old;
+    }
+}
 
 void MClientOverview::setDocs(QList<Doc> list)
 {
@@ -204,7 +217,7 @@ void MClientOverview::setDocs(QList<Doc> list)
 void MClientOverview::reload()
 {
     // A new reader for every revision: dropping the old one cancels its reads.
-    delete reader;
+    dropReader();
     auto *fresh = new ClientsFigures(app, this);
     reader = fresh;
     connect(fresh, &ClientsFigures::figuresChanged, this, [this, fresh] {
@@ -264,11 +277,13 @@ double MClientOverview::shareFraction(double percent)
     return std::min(std::max(percent, style().shareMinPercent), 100.0) / 100;
 }
 
-QWidget *MClientOverview::head(const QString &title, const QString &subtitle) const
+QWidget *MClientOverview::head(const QString &title, const QString &subtitle, const QString &name) const
 {
     const Style &st = style();
     auto *box = stack(2);
-    box->layout()->addWidget(text(title, st.title, W::c().ink));
+    auto *titleText = text(title, st.title, W::c().ink);
+    titleText->setObjectName(name);
+    box->layout()->addWidget(titleText);
     auto *sub = text(subtitle, st.subtitle, W::c().muted);
     sub->setMaxLines(0);
     box->layout()->addWidget(sub);
@@ -382,9 +397,11 @@ void MClientOverview::rebuild()
         return;
     }
     // Income and receipts.
-    column->addWidget(pt ? head(QStringLiteral("הכנסות לפי חודש"), QStringLiteral("12 החודשים האחרונים · ריחוף לפירוט"))
+    const QString incomeTitle = QStringLiteral("incomeTitle");
+    column->addWidget(pt ? head(QStringLiteral("הכנסות לפי חודש"), QStringLiteral("12 החודשים האחרונים · ריחוף לפירוט"),
+                                incomeTitle)
                          : head(QStringLiteral("הכנסות ותקבולים"),
-                                QStringLiteral("12 החודשים האחרונים · סכומים כולל מע״מ · ריחוף לפירוט")));
+                                QStringLiteral("12 החודשים האחרונים · סכומים כולל מע״מ · ריחוף לפירוט"), incomeTitle));
     chartView = new MClientChart(f.months, f.income, pt ? std::nullopt : std::optional<QList<Decimal>>(f.receipts));
     chartView->setFixedHeight(st.chartHeight);
     column->addWidget(chartView);

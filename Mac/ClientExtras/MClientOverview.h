@@ -95,8 +95,9 @@ Q_SIGNALS:
 
 private:
     void reload();
+    void dropReader();
     void rebuild();
-    QWidget *head(const QString &title, const QString &subtitle) const;
+    QWidget *head(const QString &title, const QString &subtitle, const QString &name = QString()) const;
     QWidget *legend(const Color &color, const QString &label, bool verbatim = false) const;
     QWidget *aging(const QList<Doc> &open, const LocalDate &now) const;
     QWidget *shareSection(const QHash<QString, int> &signs, const LocalDate &now) const;

@@ -430,6 +430,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
 
 MClientPage::~MClientPage()
 {
+    // The overview's reads end before the model's wait turns the event loop.
+    delete overviewPane;
     m->flushNotes();
     tasks.release();
 }

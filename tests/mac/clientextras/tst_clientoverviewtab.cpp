@@ -8,16 +8,22 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/Money.h"
+#include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
 #include "Mac/ClientExtras/MClientChart.h"
 #include "Mac/ClientExtras/MClientOverview.h"
+#include "Mac/Clients/MClientPage.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoDocs.h"
+#include "tests/server/ScriptedReply.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QEvent>
 #include <QTest>
 
@@ -259,6 +265,76 @@ private Q_SLOTS:
                                                   israelToday(), false);
         QCOMPARE(alone.rank, 1);
         QCOMPARE(alone.percent(), 100.0);
+    }
+
+    void clientPageTab()
+    {
+        useLang(QStringLiteral("he"));
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MClientPage page(*app, router, MScreen::of(MScreen::Kind::client, QStringLiteral("c-demo-3")));
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(until([&] {
+            page.flush();
+            return page.model().client().has_value() && page.model().docs().has_value();
+        }));
+        QVERIFY(!page.findChild<MClientOverview *>());
+        page.setTab(QStringLiteral("overview"));
+        page.flush();
+        QPointer<MClientOverview> tab = page.findChild<MClientOverview *>();
+        QVERIFY(tab);
+        QVERIFY(until([&] {
+            page.flush();
+            return tab && tab->isVisibleTo(&page);
+        }));
+        QVERIFY(until([&] { return tab->listComplete(); }, 20000));
+        QVERIFY(tab->chart());
+        QCOMPARE(tab->figures(), ClientOverviewFigures::of(*page.model().docs(), tab->signs(), israelToday(), 12,
+                                                           tab->patur()));
+        // Leaving the tab ends the overview and its reads.
+        page.setTab(QStringLiteral("docs"));
+        page.flush();
+        QVERIFY(until([&] { return tab.isNull(); }));
+    }
+
+    void exemptDealerAndFailedReload()
+    {
+        useLang(QStringLiteral("he"));
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MClientOverview probe(*app, QStringLiteral("c-demo-1"), {});
+        QVERIFY(until([&] { return probe.listComplete(); }, 20000));
+        QList<Doc> own;
+        for (const Doc &d : *probe.allDocs()) {
+            if (d.clientId == u"c-demo-1")
+                own.append(d);
+        }
+        const qsizetype known = probe.allDocs()->size();
+
+        // A failed read at a new revision keeps the list the tab had.
+        f.server.on("GET", "/api/documents", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("boom")));
+        const qsizetype asked = f.server.requestsTo("GET", "/api/documents").size();
+        app->setRevision(app->revision() + 1);
+        QVERIFY(until([&] { return probe.listComplete() && f.server.requestsTo("GET", "/api/documents").size() > asked; }));
+        QCOMPARE(probe.allDocs()->size(), known);
+
+        // An exempt dealer: income is what receipts brought in, no receipts series, no legend.
+        Business b = *app->business();
+        b.entityType = QStringLiteral("osek_patur");
+        app->setBusiness(b);
+        MClientOverview patur(*app, QStringLiteral("c-demo-1"), own);
+        QVERIFY(patur.patur());
+        QVERIFY(patur.chart());
+        QVERIFY(!patur.chart()->hasReceipts());
+        QVERIFY(!patur.findChild<QWidget *>(QStringLiteral("chartLegend")));
+        QVERIFY(patur.findChild<MText *>(QStringLiteral("incomeTitle")));
+        QCOMPARE(patur.findChild<MText *>(QStringLiteral("incomeTitle"))->text(), QStringLiteral("הכנסות לפי חודש"));
+        const ClientOverviewFigures figures = ClientOverviewFigures::of(own, patur.signs(), israelToday(), 12, true);
+        QCOMPARE(patur.figures(), figures);
     }
 
     void shots()
