@@ -369,8 +369,11 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     auto *of = text(QString(mark) + u' ' + I18n::t(QStringLiteral("מתוך")) + u' ' + money0(s.total, u"ILS"), st.rank,
                     W::c().muted, true);
     of->setObjectName(QStringLiteral("shareTotal"));
-    rl->addWidget(amount);
-    rl->addWidget(of);
+    QHBoxLayout *al = nullptr;
+    QWidget *amounts = row(0, &al); // the total's text starts with its own space
+    al->addWidget(amount);
+    al->addWidget(of);
+    rl->addWidget(amounts);
     box->layout()->addWidget(rankRow);
     box->layout()->addWidget(new ShareBar(shareFraction(s.percent())));
     return box;
