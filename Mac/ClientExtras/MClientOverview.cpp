@@ -280,7 +280,7 @@ double MClientOverview::shareFraction(double percent)
 QWidget *MClientOverview::head(const QString &title, const QString &subtitle, const QString &name) const
 {
     const Style &st = style();
-    auto *box = stack(2);
+    auto *box = stack(st.headLines);
     auto *titleText = text(title, st.title, W::c().ink);
     titleText->setObjectName(name);
     box->layout()->addWidget(titleText);
@@ -341,7 +341,7 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     auto *box = stack(st.shareRowGap);
     // The percentage, always left to right, on the leading side.
     QHBoxLayout *pl = nullptr;
-    QWidget *percentRow = row(2, &pl);
+    QWidget *percentRow = row(st.percentSign, &pl);
     percentRow->setLayoutDirection(Qt::LeftToRight);
     if (rtl)
         pl->addStretch(1);
@@ -354,7 +354,7 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     box->layout()->addWidget(percentRow);
     // The rank at the start, the amounts at the end.
     QHBoxLayout *rl = nullptr;
-    QWidget *rankRow = row(8, &rl);
+    QWidget *rankRow = row(st.rankGap, &rl);
     auto *rank = text(I18n::t(QStringLiteral("מקום {0} מתוך {1} לקוחות"))
                           .replace(QStringLiteral("{0}"), QString::number(s.rank))
                           .replace(QStringLiteral("{1}"), QString::number(s.count)),
@@ -415,7 +415,7 @@ void MClientOverview::rebuild()
         l->addWidget(legend(MClientChart::style().income, QStringLiteral("הכנסות")));
         l->addWidget(legend(MClientChart::style().receipts, QStringLiteral("תקבולים")));
         l->addStretch(1);
-        column->addSpacing(8);
+        column->addSpacing(st.legendAbove);
         column->addWidget(legends);
     }
     column->addSpacing(st.sectionGap);
