@@ -341,7 +341,7 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     auto *box = stack(st.shareRowGap);
     // The percentage, always left to right, on the leading side.
     QHBoxLayout *pl = nullptr;
-    QWidget *percentRow = row(st.percentSign, &pl);
+    QWidget *percentRow = row(st.percentSignGap, &pl);
     percentRow->setLayoutDirection(Qt::LeftToRight);
     if (rtl)
         pl->addStretch(1);

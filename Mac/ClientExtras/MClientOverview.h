@@ -45,7 +45,7 @@ public:
         int headGap = 12;      // under a section's heading
         int headLines = 2;     // between a title and its subtitle
         int legendAbove = 8;   // between the chart and its legend
-        int percentSign = 2;   // between the percentage and its sign
+        int percentSignGap = 2; // between the percentage and its sign
         int rankGap = 8;       // between the rank and the amounts
         int legendGap = 14;
         int chartHeight = 220;
