@@ -21,6 +21,7 @@
 #include "Mac/ClientPick/MPickBar.h"
 #include "Mac/ClientPick/MPickBarButton.h"
 #include "Mac/ClientPick/MPickBox.h"
+#include "Mac/ClientExtras/MClientOverview.h"
 #include "Mac/Clients/ClientsStandIns.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
@@ -429,6 +430,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
 
 MClientPage::~MClientPage()
 {
+    // The overview's reads end before the model's wait turns the event loop.
+    delete overviewPane;
     m->flushNotes();
     tasks.release();
 }
@@ -455,6 +458,9 @@ void MClientPage::setTab(const QString &key)
     if (key == tabKey)
         return;
     tabKey = key;
+    // Leaving the overview ends it and its reads; it starts afresh when shown again.
+    if (overviewPane && key != u"overview")
+        overviewPane->deleteLater();
     schedule();
 }
 
@@ -674,6 +680,11 @@ void MClientPage::redraw()
         notesPane->hide();
         notesPane->setParent(this);
     }
+    // The overview keeps its business-wide list while its tab stays open.
+    if (overviewPane) {
+        overviewPane->hide();
+        overviewPane->setParent(this);
+    }
     Kit::clearLayout(body->layout());
     if (c) {
         const ClientDocsView view = docsView();
@@ -799,7 +810,13 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
     }
     if (tabKey == u"overview") {
         auto *box = pageStack(0, QMargins(44, 36, 44, 42));
-        stackOf(box)->addWidget(missingView(QStringLiteral("MClientOverview")));
+        const QList<Doc> docs = m->docs().value_or(QList<Doc>());
+        if (overviewPane)
+            overviewPane->setDocs(docs);
+        else
+            overviewPane = new MClientOverview(app, id, docs);
+        stackOf(box)->addWidget(overviewPane);
+        overviewPane->show();
         return box;
     }
     Q_UNUSED(c);

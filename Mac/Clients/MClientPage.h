@@ -24,6 +24,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AppModel;
+class MClientOverview;
 class ClientModel;
 class MPickBar;
 class MRouter;
@@ -165,6 +166,7 @@ private:
     QWidget *body = nullptr;
     MPickBar *bar = nullptr;
     QPointer<QWidget> notesPane;
+    QPointer<MClientOverview> overviewPane;
     QPointer<QPlainTextEdit> notesEdit;
     QPointer<MText> notesNoteText;
     QPointer<MSheet> linkSheet;

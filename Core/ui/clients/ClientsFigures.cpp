@@ -43,6 +43,7 @@ Task<void> ClientsFigures::readAll()
         throw;
     } catch (...) {
         more = false; // no figures, and nothing to say
+        failed_ = true;
     }
     if (more) {
         Q_EMIT figuresChanged();

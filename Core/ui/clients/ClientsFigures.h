@@ -35,6 +35,8 @@ public:
     // Every page has been read (or reading stopped on a failure).
     bool complete() const { return complete_; }
     bool started() const { return started_; }
+    // The first page could not be read (the figures are empty and complete).
+    bool failed() const { return failed_; }
 
     void load();
 
@@ -50,5 +52,6 @@ private:
     ClientStats stats_;
     bool complete_ = false;
     bool started_ = false;
+    bool failed_ = false;
     TaskScope tasks; // last: closed first
 };
