@@ -4,6 +4,7 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
@@ -117,7 +118,7 @@ void MDue::olderDone()
 {
     if (m->more() && m->older().size() == olderBefore) {
         const std::optional<ToastMsg> &toast = app.toast();
-        olderFailed = toast ? toast->text : I18n::t(QStringLiteral("שגיאה"));
+        olderFailed = toast ? toast->text : I18n::t(GENERIC_FAILURE);
         redraw();
         return;
     }

@@ -44,7 +44,7 @@ class MScreen;
   X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       placeholder) \
   X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       view<MReceipts>) \
   X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       view<MSuppliers>) \
-  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       placeholder) \
+  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       view<MClasses>) \
   X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       view<MDue>) \
   X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       placeholder) /* searched text */ \
