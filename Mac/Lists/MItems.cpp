@@ -5,7 +5,6 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/lists/ItemsModel.h"
-#include "Mac/Clients/ClientsStandIns.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MLoading.h"
@@ -27,6 +26,7 @@
 #include "Mac/ExpenseExtras/ExpItemIdeas.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/ExpenseExtras/ExpSuggestSheet.h"
+#include "Mac/Lists/MItemSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/DeskInfo.h"
@@ -208,31 +208,43 @@ QWidget *MItems::content() const
     return desk->table();
 }
 
+MSheet *MItems::itemSheet() const
+{
+    return form ? form->sheet() : nullptr;
+}
+
 void MItems::openNew()
 {
+    closeSheet(false);
     newOpen = true;
-    edit.reset();
-    if (sheet)
-        Kit::dispose(sheet);
-    // The item form comes with its own sheet; until then it names itself.
-    sheet = missingSheet(QStringLiteral("פריט חדש"), QStringLiteral("MItemSheet"), [this] { closeSheet(false); }, this);
+    // A save may end after the page is gone.
+    const QPointer<MItems> self(this);
+    form = new MItemSheet(app, std::nullopt, [this] { closeSheet(false); }, [self] {
+        if (self)
+            self->closeSheet(true);
+    }, this);
 }
 
 void MItems::openEdit(const Item &item)
 {
-    newOpen = false;
+    closeSheet(false);
     edit = item;
-    if (sheet)
-        Kit::dispose(sheet);
-    sheet = missingSheet(item.name, QStringLiteral("MItemSheet"), [this] { closeSheet(false); }, this);
+    // A save may end after the page is gone.
+    const QPointer<MItems> self(this);
+    form = new MItemSheet(app, item, [this] { closeSheet(false); }, [self] {
+        if (self)
+            self->closeSheet(true);
+    }, this);
 }
 
 void MItems::closeSheet(bool reload)
 {
     newOpen = false;
     edit.reset();
-    if (sheet)
-        Kit::dispose(sheet);
+    if (form) {
+        form->deleteLater();
+        form = nullptr;
+    }
     if (reload)
         m->load();
 }

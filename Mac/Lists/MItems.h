@@ -19,6 +19,7 @@ class MDeskList;
 class MDeskSearch;
 class MDeskTable;
 class MRouter;
+class MItemSheet;
 class MSheet;
 class MText;
 
@@ -63,7 +64,8 @@ public:
     QWidget *content() const;
     MDeskList *frame() const { return desk; }
     // The open sheets, for tests and pictures.
-    MSheet *itemSheet() const { return sheet; }
+    MSheet *itemSheet() const;
+    MItemSheet *itemForm() const { return form; }
     std::optional<Item> editing() const { return edit; }
     bool isNewOpen() const { return newOpen; }
     ExpSuggestSheet *suggestSheet() const { return suggest; }
@@ -91,7 +93,7 @@ private:
     MText *count;
     QWidget *ideasBtn = nullptr;
     MDeskTable *table = nullptr;
-    QPointer<MSheet> sheet;
+    MItemSheet *form = nullptr;
     ExpSuggestSheet *suggest = nullptr;
     QString search;
     QSet<QString> picks;

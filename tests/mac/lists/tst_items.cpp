@@ -18,7 +18,11 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/MItemSheet.h"
 #include "Mac/Lists/MItems.h"
+#include "Mac/Components/MField.h"
+#include "tests/server/RecordedRequest.h"
+#include <QJsonObject>
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
@@ -190,6 +194,92 @@ private Q_SLOTS:
         QTest::mouseClick(newBtn, Qt::LeftButton, {}, newBtn->rect().center());
         QVERIFY(page.isNewOpen());
         QVERIFY(!page.editing());
+    }
+
+    void priceReading_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        QTest::newRow("empty") << QString() << QStringLiteral("0");
+        QTest::newRow("spaces") << QStringLiteral("  ") << QString();
+        QTest::newRow("grouped") << QStringLiteral("1,234.50") << QStringLiteral("1234.5");
+        QTest::newRow("plain") << QStringLiteral("1234.50") << QStringLiteral("1234.5");
+        QTest::newRow("decimal comma") << QStringLiteral("12,5") << QStringLiteral("12.5");
+        QTest::newRow("thousands comma") << QStringLiteral("1,234") << QStringLiteral("1234");
+        QTest::newRow("many commas") << QStringLiteral("1,2,3") << QStringLiteral("123");
+        QTest::newRow("letters") << QStringLiteral("12abc") << QString();
+        QTest::newRow("currency sign") << QStringLiteral("₪12") << QString();
+        QTest::newRow("negative") << QStringLiteral("-5") << QStringLiteral("-5");
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QStringLiteral("1000");
+    }
+    void priceReading()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        Fixture f;
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        QWidget layer;
+        MItemSheet sheet(app, std::nullopt, {}, {}, &layer);
+        sheet.nameField()->setText(QStringLiteral("x"));
+        sheet.priceField()->setText(typed);
+        const std::optional<Item> made = sheet.built();
+        if (saved.isEmpty()) {
+            QVERIFY(!made);
+            sheet.save();
+            QCOMPARE(app.toast()->text, QStringLiteral("המחיר אינו תקין"));
+            QVERIFY(!sheet.busy());
+        } else {
+            QVERIFY(made);
+            QCOMPARE(made->unitPrice.normalized().toString(), saved);
+        }
+    }
+
+    // Editing an item priced with VAT: the field shows the price before VAT and
+    // the save sends it without VAT; blanks go as null; a refusal keeps the sheet.
+    void itemSheetSaveAndDelete()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/items", json(ITEMS_JSON));
+        f.server.queue("PUT", "/api/items/b",
+                       {ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("השם תפוס")),
+                        json(R"({"id":"b"})")});
+        f.server.on("DELETE", "/api/items/a", json(R"({})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MItems page(app, router);
+        page.resize(1200, 700);
+        QVERIFY(until([&] { return page.model().items().has_value(); }));
+        page.openEdit(page.model().items()->at(1));
+        MItemSheet *form = page.itemForm();
+        QVERIFY(form && form->deleteButton());
+        QCOMPARE(form->priceField()->text(), QStringLiteral("1500"));
+        form->nameField()->setText(QStringLiteral("   "));
+        QVERIFY(form->saveButton()->disabled());
+        form->nameField()->setText(QStringLiteral(" Logo "));
+        QVERIFY(!form->saveButton()->disabled());
+        form->save();
+        QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("השם תפוס") && !form->busy(); }));
+        QCOMPARE(page.itemForm(), form);
+        QCOMPARE(form->nameField()->text(), QStringLiteral(" Logo "));
+        form->save();
+        QVERIFY(until([&] { return !page.itemForm(); }));
+        const QJsonObject body = f.server.requestsTo("PUT", "/api/items/b").last().json();
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Logo"));
+        QCOMPARE(body.value("unitPrice").toVariant().toString(), QStringLiteral("1500"));
+        QCOMPARE(body.value("priceIncludesVat").toBool(), false);
+        QVERIFY(body.value("sku").toString() == QStringLiteral("LG-7"));
+        QVERIFY(!body.value("description").isString()); // a blank is not sent as ""
+        QCOMPARE(app.toast()->text, QStringLiteral("הפריט נשמר"));
+
+        // Deleting needs no confirmation and closes the sheet.
+        page.openEdit(page.model().items()->at(0));
+        QVERIFY(page.itemForm());
+        page.itemForm()->deleteButton()->click();
+        QVERIFY(until([&] { return !page.itemForm(); }));
+        QCOMPARE(app.toast()->text, QStringLiteral("הפריט נמחק"));
+        QCOMPARE(f.server.requestsTo("DELETE", "/api/items/a").size(), 1);
     }
 
     void exportCsvAll()
