@@ -47,6 +47,7 @@ Task<void> saveItem(QPointer<MItemSheet> sheet, AppModel &app, std::optional<QSt
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
     } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays as it is.
     }
     if (sheet)
         busy(false);
@@ -62,6 +63,7 @@ Task<void> deleteItem(AppModel &app, QString id, std::function<void()> onSaved)
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
     } catch (...) {
+        // Cancelled, or a failure without words: the sheet stays open.
     }
 }
 
