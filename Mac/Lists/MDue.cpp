@@ -25,6 +25,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -33,8 +34,6 @@
 #include "Mac/Shell/RowActions.h"
 #include "Shared/Icons.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -220,10 +219,7 @@ QList<DeskCol<Doc>> MDue::columns()
     cols.append({QStringLiteral("type"), QStringLiteral("סוג"), st.typeWidth, false, {}, std::nullopt,
                  [soft](const Doc &d, bool selected) { return DeskCell(I18n::t(d.typeName), soft(selected)); }});
     cols.append({QStringLiteral("client"), QStringLiteral("לקוח"), std::nullopt, false,
-                 [](const Doc &a, const Doc &b) {
-                     const QCollator collator{QLocale(I18n::lang())};
-                     return collator.compare(a.clientName, b.clientName) < 0;
-                 },
+                 [](const Doc &a, const Doc &b) { return nameBefore(a.clientName, b.clientName); },
                  std::nullopt, [](const Doc &d, bool) { return DeskCell(d.clientName); }});
     cols.append({QStringLiteral("bal"), QStringLiteral("יתרה"), st.balWidth, true,
                  [](const Doc &a, const Doc &b) { return openIls(a) < openIls(b); }, std::nullopt,

@@ -26,6 +26,7 @@
 #include "Mac/ExpenseExtras/ExpItemIdeas.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/ExpenseExtras/ExpSuggestSheet.h"
+#include "Mac/Lists/ListSort.h"
 #include "Mac/Lists/MItemSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
@@ -35,8 +36,6 @@
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icons.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
@@ -71,11 +70,9 @@ MText *itemsText(const QString &source, const Type::Face &face, const Color &col
     return t;
 }
 
-// Names sort in the user's language.
 bool itemNameBefore(const Item &a, const Item &b)
 {
-    QCollator collator{QLocale(I18n::lang())};
-    return collator.compare(a.name, b.name) < 0;
+    return nameBefore(a.name, b.name);
 }
 
 } // namespace

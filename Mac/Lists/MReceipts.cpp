@@ -18,6 +18,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -26,9 +27,7 @@
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icons.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,10 +180,7 @@ QList<DeskCol<ReceiptRow>> MReceipts::columns()
                      return DeskCell(r.v.number, std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("client"), QStringLiteral("לקוח"), st.clientWidth, false,
-                 [](const ReceiptRow &a, const ReceiptRow &b) {
-                     const QCollator collator{QLocale(I18n::lang())};
-                     return collator.compare(a.v.clientName, b.v.clientName) < 0;
-                 },
+                 [](const ReceiptRow &a, const ReceiptRow &b) { return nameBefore(a.v.clientName, b.v.clientName); },
                  std::nullopt, [](const ReceiptRow &r, bool) { return DeskCell(r.v.clientName); }});
     cols.append({QStringLiteral("method"), QStringLiteral("אמצעי"), st.methodWidth, false,
                  [](const ReceiptRow &a, const ReceiptRow &b) { return I18n::t(a.v.methodName) < I18n::t(b.v.methodName); },

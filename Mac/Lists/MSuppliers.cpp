@@ -18,13 +18,12 @@
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
 #include "Shared/Icons.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -148,10 +147,7 @@ QList<DeskCol<SupplierRow>> MSuppliers::columns()
     };
     QList<DeskCol<SupplierRow>> cols;
     cols.append({QStringLiteral("name"), QStringLiteral("ספק"), std::nullopt, false,
-                 [](const SupplierRow &a, const SupplierRow &b) {
-                     const QCollator collator{QLocale(I18n::lang())};
-                     return collator.compare(a.v.name, b.v.name) < 0;
-                 },
+                 [](const SupplierRow &a, const SupplierRow &b) { return nameBefore(a.v.name, b.v.name); },
                  std::nullopt,
                  [](const SupplierRow &r, bool) {
                      return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::MEDIUM);
