@@ -40,12 +40,12 @@ class MScreen;
   X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  placeholder) /* client file id, month */ \
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>) \
   X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>) /* client id */ \
-  X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       placeholder) \
+  X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>) \
   X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       placeholder) \
-  X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       placeholder) \
-  X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       placeholder) \
-  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       placeholder) \
-  X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       placeholder) \
+  X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       view<MReceipts>) \
+  X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       view<MSuppliers>) \
+  X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       view<MClasses>) \
+  X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       view<MDue>) \
   X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       placeholder) /* searched text */ \
   X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       placeholder) /* report key */ \

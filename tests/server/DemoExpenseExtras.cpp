@@ -199,8 +199,12 @@ ScriptedReply DemoExpenseExtras::taxCodes(const RecordedRequest &, Business &)
 
 ScriptedReply DemoExpenseExtras::createCategory(const RecordedRequest &r, Business &b)
 {
-    const QJsonObject body = extrasBody(r);
+    QJsonObject body = extrasBody(r);
     const QString name = body.value("name").toString().trimmed();
+    // A class added by name alone (the classes page) gets full shares and no section.
+    for (const char *key : {"taxShare", "vatShare"})
+        if (body.value(key).isNull())
+            body.insert(key, QStringLiteral("100"));
     if (name.isEmpty() || !extrasShareOk(body.value("taxShare")) || !extrasShareOk(body.value("vatShare")))
         return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הפרטים של הסיווג לא תקינים."));
     for (const QJsonValue &v : b.categories)

@@ -1,0 +1,391 @@
+#include "Mac/Lists/MClasses.h"
+
+#include "Core/Json.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/TaxSection.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/MDeskBar.h"
+#include "Mac/Desk/MDeskEmpty.h"
+#include "Mac/Desk/MDeskKVBox.h"
+#include "Mac/Desk/MDeskList.h"
+#include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DeskTable/MDeskKV.h"
+#include "Mac/DeskTable/MDeskPanel.h"
+#include "Mac/DeskTable/MDeskPanelBtn.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/ExpenseExtras/ExpCategorySheet.h"
+#include "Mac/ExpenseExtras/ExpRules.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/DeskInfo.h"
+#include "Mac/Shell/DeskTitle.h"
+#include "Shared/Icons.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ClassesStyle
+{
+    qreal codeWidth = 80;
+    qreal taxWidth = 130;
+    qreal vatWidth = 120;
+    qreal countWidth = 90;
+    int addGap = 8;
+    qreal offOpacity = 0.5;
+    Type::Face bar{12, Type::REGULAR};
+    Type::Face addTitle{13, 650};
+};
+
+const ClassesStyle &classesStyle()
+{
+    static const ClassesStyle s;
+    return s;
+}
+
+Task<void> readClasses(QPointer<MClasses> page, AppModel &app, std::function<void(QList<ExpenseCategory>)> done,
+                       std::function<void(QString)> failed)
+{
+    try {
+        auto reading = app.apiClient().expenseCategories();
+        QList<ExpenseCategory> answer = co_await std::move(reading);
+        if (page)
+            done(std::move(answer));
+    } catch (const ApiException &e) {
+        if (page)
+            failed(userMessage(e));
+    }
+}
+
+Task<void> readSections(QPointer<MClasses> page, AppModel &app, std::function<void(QList<TaxSection>)> done)
+{
+    try {
+        auto reading = app.apiClient().taxSections();
+        QList<TaxSection> answer = co_await std::move(reading);
+        if (page)
+            done(std::move(answer));
+    } catch (...) {
+        // The labels fall back to the bare numbers.
+    }
+}
+
+Task<void> addClass(QPointer<MClasses> page, AppModel &app, QString name)
+{
+    const JObj body = obj({{"name", name},
+                           {"taxCode", JValue(Json::null())},
+                           {"taxShare", JValue(Json::null())},
+                           {"vatShare", JValue(Json::null())}});
+    try {
+        auto saving = app.apiClient().saveExpenseCategory(std::nullopt, body);
+        co_await std::move(saving);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+        co_return;
+    } catch (...) {
+        co_return;
+    }
+    if (!page)
+        co_return;
+    page->setNewName(QString());
+    page->load();
+}
+
+} // namespace
+
+MClasses::MClasses(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), router(router), desk(new MDeskList(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(desk);
+    auto *bar = new MText(QStringLiteral("הסיווגים של ההוצאות, וכמה מהן מוכר למס ולמע״מ"));
+    bar->setFont(classesStyle().bar);
+    bar->setColor(W::c().muted);
+    desk->bar()->addWidget(bar);
+    desk->bar()->addStretch();
+    DeskTitle::apply(this, router, QStringLiteral("סיווגי הוצאות"));
+    connect(&app, &AppModel::meChanged, this, [this] {
+        panelKey.clear();
+        redraw();
+    });
+    redraw();
+    load();
+    loadSections();
+}
+
+MClasses::~MClasses()
+{
+    delete catSheet;
+    tasks.release();
+}
+
+void MClasses::load()
+{
+    const QPointer<MClasses> self(this);
+    AppModel &model = app;
+    tasks.start([self, &model] {
+        return readClasses(
+            self, model,
+            [self](QList<ExpenseCategory> answer) {
+                self->list = std::move(answer);
+                self->redraw();
+            },
+            [self](QString text) {
+                self->failure = std::move(text);
+                self->redraw();
+            });
+    });
+}
+
+void MClasses::loadSections()
+{
+    if (auto cached = app.apiClient().peek([](BixolApi &a) { return a.taxSections(); }))
+        sections = *cached;
+    const QPointer<MClasses> self(this);
+    AppModel &model = app;
+    tasks.start([self, &model] {
+        return readSections(self, model, [self](QList<TaxSection> answer) {
+            self->sections = std::move(answer);
+            self->panelKey.clear();
+            self->redraw();
+        });
+    });
+}
+
+bool MClasses::mayEdit() const
+{
+    return app.hasPermission(QStringLiteral("expenses.edit"));
+}
+
+void MClasses::setNewName(const QString &name)
+{
+    if (name == typed)
+        return;
+    typed = name;
+    if (field && field->text() != name)
+        field->setText(name);
+    if (addBtn) {
+        const bool on = !typed.trimmed().isEmpty();
+        addBtn->setEnabled(on);
+        static_cast<QGraphicsOpacityEffect *>(addBtn->graphicsEffect())->setOpacity(on ? 1 : classesStyle().offOpacity);
+    }
+}
+
+void MClasses::add()
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return;
+    const QPointer<MClasses> self(this);
+    AppModel &model = app;
+    tasks.start([self, &model, name] { return addClass(self, model, name); });
+}
+
+RowAct MClasses::editAct(const ExpenseCategory &cat)
+{
+    return RowAct{QStringLiteral("catedit"), QStringLiteral("עריכה"), Icons::Edit(), false,
+                  [this, cat] { openEdit(cat); }};
+}
+
+void MClasses::openEdit(const ExpenseCategory &cat)
+{
+    if (!mayEdit())
+        return;
+    closeSheet(false);
+    edit = cat;
+    catSheet = new ExpCategorySheet(app, cat, [this] { closeSheet(false); }, [this] { closeSheet(true); }, this);
+}
+
+void MClasses::closeSheet(bool reload)
+{
+    edit.reset();
+    if (catSheet) {
+        catSheet->deleteLater();
+        catSheet = nullptr;
+    }
+    if (reload)
+        load();
+}
+
+void MClasses::setSel(const QSet<QString> &sel)
+{
+    if (sel == picks)
+        return;
+    picks = sel;
+    if (table && table->sel() != sel)
+        table->setSel(sel);
+    redraw();
+}
+
+QList<ExpenseCategory> MClasses::chosen() const
+{
+    QList<ExpenseCategory> out;
+    if (!list)
+        return out;
+    for (const ExpenseCategory &c : *list) {
+        if (picks.contains(c.id))
+            out.append(c);
+    }
+    return out;
+}
+
+QWidget *MClasses::content() const
+{
+    return desk->table();
+}
+
+QString MClasses::shareText(const Decimal &share)
+{
+    return plain(share) + u'%';
+}
+
+QList<DeskCol<ExpenseCategory>> MClasses::columns()
+{
+    const ClassesStyle &st = classesStyle();
+    const auto soft = [](bool selected) -> std::optional<Color> {
+        if (selected)
+            return std::nullopt;
+        return W::c().sub;
+    };
+    QList<DeskCol<ExpenseCategory>> cols;
+    cols.append({QStringLiteral("name"), QStringLiteral("סיווג"), std::nullopt, false,
+                 [](const ExpenseCategory &a, const ExpenseCategory &b) { return I18n::t(a.name) < I18n::t(b.name); },
+                 std::nullopt,
+                 [](const ExpenseCategory &c, bool) {
+                     return DeskCell(I18n::t(c.name), std::nullopt, Type::deskBody.px, Type::MEDIUM);
+                 }});
+    cols.append({QStringLiteral("code"), QStringLiteral("סעיף"), st.codeWidth, false,
+                 [](const ExpenseCategory &a, const ExpenseCategory &b) {
+                     return a.taxCode.value_or(0) < b.taxCode.value_or(0);
+                 },
+                 std::nullopt,
+                 [soft](const ExpenseCategory &c, bool selected) {
+                     return DeskCell(c.taxCode ? QString::number(*c.taxCode) : QString(), soft(selected),
+                                     Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("tax"), QStringLiteral("מוכר למס הכנסה"), st.taxWidth, true,
+                 [](const ExpenseCategory &a, const ExpenseCategory &b) { return a.taxShare < b.taxShare; }, std::nullopt,
+                 [soft](const ExpenseCategory &c, bool selected) {
+                     return DeskCell(shareText(c.taxShare), soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("vat"), QStringLiteral("מע״מ לניכוי"), st.vatWidth, true,
+                 [](const ExpenseCategory &a, const ExpenseCategory &b) { return a.vatShare < b.vatShare; }, std::nullopt,
+                 [soft](const ExpenseCategory &c, bool selected) {
+                     return DeskCell(shareText(c.vatShare), soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("count"), QStringLiteral("הוצאות"), st.countWidth, true,
+                 [](const ExpenseCategory &a, const ExpenseCategory &b) { return a.count < b.count; }, std::nullopt,
+                 [](const ExpenseCategory &c, bool) {
+                     return DeskCell(QString::number(c.count), std::nullopt, Type::deskBody.px, Type::deskBody.weight,
+                                     true);
+                 }});
+    return cols;
+}
+
+void MClasses::fillPanel(const QList<ExpenseCategory> &picked)
+{
+    const ClassesStyle &st = classesStyle();
+    const bool may = mayEdit();
+    QStringList keyParts;
+    for (const ExpenseCategory &c : picked)
+        keyParts.append(c.id + u':' + c.name + u':' + QString::number(c.taxCode.value_or(-1)) + u':' +
+                        c.taxShare.toString() + u':' + c.vatShare.toString() + u':' + QString::number(c.count));
+    const QString key = keyParts.join(u',') + u'|' + QString::number(may) + u'|' + I18n::lang();
+    if (key == panelKey)
+        return;
+    panelKey = key;
+    MDeskPanel *panel = desk->panel();
+    panel->clear();
+    field = nullptr;
+    addBtn = nullptr;
+    if (picked.size() == 1) {
+        const ExpenseCategory c = picked.first();
+        panel->addWidget(new MDeskPanelHead(I18n::t(c.name), QString(), Icons::ItemLines()));
+        auto *box = new MDeskKVBox;
+        box->addWidget(new MDeskKV(QStringLiteral("סעיף"), expTaxLabel(c.taxCode, sections)));
+        box->addWidget(new MDeskKV(QStringLiteral("מוכר למס הכנסה"), shareText(c.taxShare)));
+        box->addWidget(new MDeskKV(QStringLiteral("מע״מ לניכוי"), shareText(c.vatShare)));
+        box->addWidget(new MDeskKV(QStringLiteral("הוצאות"), QString::number(c.count)));
+        panel->addWidget(box);
+        if (may)
+            panel->addWidget(new MDeskPanelBtn(QStringLiteral("עריכה"), true, false, Icons::Edit(),
+                                               [this, c] { openEdit(c); }));
+    }
+    if (!may)
+        return;
+    auto *group = new QWidget;
+    auto *stack = new QVBoxLayout(group);
+    stack->setContentsMargins(0, picked.size() == 1 ? st.addGap : 0, 0, 0);
+    stack->setSpacing(st.addGap);
+    auto *title = new MText(QStringLiteral("סיווג חדש"));
+    title->setFont(st.addTitle);
+    title->setColor(W::c().ink);
+    stack->addWidget(title);
+    field = new MField(std::nullopt, QStringLiteral("שם הסיווג החדש"));
+    field->setObjectName(QStringLiteral("classname"));
+    field->setText(typed);
+    connect(field, &MField::textChanged, this, &MClasses::setNewName);
+    stack->addWidget(field);
+    addBtn = new MDeskPanelBtn(QStringLiteral("הוספה"), true, false, Icons::Plus(), [this] { add(); });
+    addBtn->setObjectName(QStringLiteral("classadd"));
+    addBtn->setGraphicsEffect(new QGraphicsOpacityEffect(addBtn));
+    stack->addWidget(addBtn);
+    panel->addWidget(group);
+    const QString keep = typed;
+    typed.clear();
+    setNewName(keep);
+    if (keep.isEmpty()) {
+        addBtn->setEnabled(false);
+        static_cast<QGraphicsOpacityEffect *>(addBtn->graphicsEffect())->setOpacity(st.offOpacity);
+    }
+}
+
+void MClasses::redraw()
+{
+    if (!list) {
+        table = nullptr;
+        if (failure)
+            desk->setTable(new MError(*failure));
+        else
+            desk->setTable(new MLoading);
+        return;
+    }
+    const QList<ExpenseCategory> picked = chosen();
+    if (list->isEmpty()) {
+        table = nullptr;
+        desk->setTable(new MDeskEmpty(QStringLiteral("אין מה להציג")));
+    } else {
+        if (!table) {
+            table = new MDeskTable(QStringLiteral("classes"));
+            table->setCols(columns());
+            table->setOpen<ExpenseCategory>([this](const ExpenseCategory &c, bool) { openEdit(c); });
+            table->setMenu<ExpenseCategory, RowAct>([this](const QList<ExpenseCategory> &rows) {
+                if (rows.size() != 1 || !mayEdit())
+                    return RowActs();
+                return RowActs{editAct(rows.first())};
+            });
+            connect(table, &MDeskTable::selChanged, this, &MClasses::setSel);
+            desk->setTable(table);
+        }
+        table->setRows(*list);
+        table->setSel(picks);
+    }
+    fillPanel(picked);
+    sub = I18n::t(QStringLiteral("{0} סיווגים"), {QString::number(list->size())});
+    RowActs acts;
+    if (mayEdit() && picked.size() == 1)
+        acts.append(editAct(picked.first()));
+    QStringList ids;
+    for (const ExpenseCategory &c : picked)
+        ids.append(c.id);
+    DeskInfo::apply(this, router, sub, std::nullopt, acts, ids.join(u','));
+}

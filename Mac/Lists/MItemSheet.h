@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Core/data/models/Item.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class MBtn;
+class MField;
+class MSheet;
+class QWidget;
+
+// The sheet that creates a catalog item, or edits or deletes one: name, code,
+// description and the price before VAT. Saving sends the typed price as the price
+// before VAT (a price once set with VAT is replaced), refreshes the catalog and
+// calls onSaved; a refusal keeps the sheet open with what was typed. The sheet
+// never closes itself.
+class MItemSheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    MItemSheet(AppModel &app, std::optional<Item> item, std::function<void()> onClose, std::function<void()> onSaved,
+               QWidget *layer);
+    ~MItemSheet() override;
+
+    void save();
+    void remove();
+    // The item a save sends; nothing when the price does not read.
+    std::optional<Item> built() const;
+
+    MSheet *sheet() const { return frame; }
+    MField *nameField() const { return name; }
+    MField *skuField() const { return sku; }
+    MField *descField() const { return desc; }
+    MField *priceField() const { return price; }
+    MBtn *saveButton() const { return saveBtn; }
+    MBtn *deleteButton() const { return deleteBtn; }
+    bool busy() const { return isBusy; }
+
+private:
+    void setBusy(bool on);
+    void updateSave();
+
+    AppModel &app;
+    std::optional<Item> item;
+    std::function<void()> onClose;
+    std::function<void()> onSaved;
+    QPointer<MSheet> frame;
+    MField *name;
+    MField *sku;
+    MField *desc;
+    MField *price;
+    MBtn *saveBtn;
+    MBtn *deleteBtn = nullptr;
+    bool isBusy = false;
+};

@@ -1,0 +1,242 @@
+#include "Mac/Lists/MSuppliers.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/lists/PaymentsModel.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/MDeskBar.h"
+#include "Mac/Desk/MDeskEmpty.h"
+#include "Mac/Desk/MDeskKVBox.h"
+#include "Mac/Desk/MDeskList.h"
+#include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DeskTable/MDeskKV.h"
+#include "Mac/DeskTable/MDeskPanel.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/ListSort.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/DeskInfo.h"
+#include "Mac/Shell/DeskTitle.h"
+#include "Shared/Icons.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SuppliersStyle
+{
+    qreal taxWidth = 120;
+    qreal catWidth = 170;
+    qreal countWidth = 80;
+    qreal netWidth = 120;
+    Type::Face bar{12, Type::REGULAR};
+};
+
+const SuppliersStyle &suppliersStyle()
+{
+    static const SuppliersStyle s;
+    return s;
+}
+
+Task<void> readSuppliers(QPointer<MSuppliers> page, AppModel &app,
+                         std::function<void(QList<Supplier>)> done, std::function<void(QString)> failed)
+{
+    try {
+        auto reading = app.apiClient().suppliers();
+        QList<Supplier> answer = co_await std::move(reading);
+        if (page)
+            done(supplierOrder(answer));
+    } catch (const ApiException &e) {
+        if (page)
+            failed(userMessage(e));
+    }
+}
+
+} // namespace
+
+MSuppliers::MSuppliers(AppModel &app, MRouter &router, QWidget *parent)
+    : QWidget(parent), app(app), router(router), desk(new MDeskList(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(desk);
+    auto *bar = new MText(QStringLiteral("הספקים מההוצאות שנרשמו"));
+    bar->setFont(suppliersStyle().bar);
+    bar->setColor(W::c().muted);
+    desk->bar()->addWidget(bar);
+    desk->bar()->addStretch();
+    DeskTitle::apply(this, router, QStringLiteral("ספקים"));
+    redraw();
+}
+
+MSuppliers::~MSuppliers()
+{
+    tasks.release();
+}
+
+void MSuppliers::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+void MSuppliers::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    tasks.cancel("load");
+}
+
+void MSuppliers::load()
+{
+    const QPointer<MSuppliers> self(this);
+    AppModel &model = app;
+    tasks.start("load", [self, &model] {
+        return readSuppliers(
+            self, model,
+            [self](QList<Supplier> answer) {
+                self->list = std::move(answer);
+                self->redraw();
+            },
+            [self](QString text) {
+                self->failure = std::move(text);
+                self->redraw();
+            });
+    });
+}
+
+void MSuppliers::setSel(const QSet<QString> &sel)
+{
+    if (sel == picks)
+        return;
+    picks = sel;
+    if (table && table->sel() != sel)
+        table->setSel(sel);
+    redraw();
+}
+
+QList<Supplier> MSuppliers::picked() const
+{
+    QList<Supplier> out;
+    if (!list)
+        return out;
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        if (picks.contains(QString::number(i)))
+            out.append(list->at(i));
+    }
+    return out;
+}
+
+QWidget *MSuppliers::content() const
+{
+    return desk->table();
+}
+
+QList<DeskCol<SupplierRow>> MSuppliers::columns()
+{
+    const SuppliersStyle &st = suppliersStyle();
+    const auto soft = [](bool selected) -> std::optional<Color> {
+        if (selected)
+            return std::nullopt;
+        return W::c().sub;
+    };
+    QList<DeskCol<SupplierRow>> cols;
+    cols.append({QStringLiteral("name"), QStringLiteral("ספק"), std::nullopt, false,
+                 [](const SupplierRow &a, const SupplierRow &b) { return nameBefore(a.v.name, b.v.name); },
+                 std::nullopt,
+                 [](const SupplierRow &r, bool) {
+                     return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::MEDIUM);
+                 }});
+    cols.append({QStringLiteral("tax"), QStringLiteral("מספר עוסק"), st.taxWidth, false,
+                 [](const SupplierRow &a, const SupplierRow &b) { return a.v.taxId < b.v.taxId; }, std::nullopt,
+                 [soft](const SupplierRow &r, bool selected) {
+                     return DeskCell(r.v.taxId, soft(selected), Type::deskBody.px, Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("cat"), QStringLiteral("סיווג עיקרי"), st.catWidth, false,
+                 [](const SupplierRow &a, const SupplierRow &b) {
+                     return I18n::t(a.v.mainCategory) < I18n::t(b.v.mainCategory);
+                 },
+                 std::nullopt,
+                 [soft](const SupplierRow &r, bool selected) {
+                     return DeskCell(I18n::t(r.v.mainCategory), soft(selected));
+                 }});
+    cols.append({QStringLiteral("count"), QStringLiteral("מסמכים"), st.countWidth, true,
+                 [](const SupplierRow &a, const SupplierRow &b) { return a.v.count < b.v.count; }, std::nullopt,
+                 [](const SupplierRow &r, bool) {
+                     return DeskCell(QString::number(r.v.count), std::nullopt, Type::deskBody.px,
+                                     Type::deskBody.weight, true);
+                 }});
+    cols.append({QStringLiteral("net"), QStringLiteral("לפני מע״מ"), st.netWidth, true,
+                 [](const SupplierRow &a, const SupplierRow &b) { return a.v.net < b.v.net; }, std::nullopt,
+                 [](const SupplierRow &r, bool) {
+                     return DeskCell(money(r.v.net, u"ILS"), std::nullopt, Type::deskBody.px, Type::deskBody.weight,
+                                     true);
+                 }});
+    return cols;
+}
+
+void MSuppliers::fillPanel(const QList<Supplier> &chosen)
+{
+    Decimal sum;
+    for (const Supplier &s : chosen.isEmpty() ? *list : chosen)
+        sum += s.net;
+    QStringList keyParts;
+    for (const Supplier &s : chosen)
+        keyParts.append(s.name + u'\x1f' + s.taxId);
+    const QString key = keyParts.join(u'\x1e') + u'|' + QString::number(list->size()) + u'|' + sum.toString() + u'|' +
+                        I18n::lang();
+    if (key == panelKey)
+        return;
+    panelKey = key;
+    MDeskPanel *panel = desk->panel();
+    panel->clear();
+    auto *box = new MDeskKVBox;
+    if (chosen.size() == 1) {
+        const Supplier &s = chosen.first();
+        panel->addWidget(new MDeskPanelHead(s.name, s.taxId, Icons::Truck()));
+        box->addWidget(new MDeskKV(QStringLiteral("סיווג עיקרי"), I18n::t(s.mainCategory)));
+        box->addWidget(new MDeskKV(QStringLiteral("מסמכים"), QString::number(s.count)));
+        box->addWidget(new MDeskKV(QStringLiteral("לפני מע״מ"), money(s.net, u"ILS")));
+    } else {
+        box->addWidget(new MDeskKV(QStringLiteral("ספקים"), QString::number(list->size())));
+        box->addWidget(new MDeskKV(QStringLiteral("לפני מע״מ"), money(sum, u"ILS")));
+    }
+    panel->addWidget(box);
+}
+
+void MSuppliers::redraw()
+{
+    if (!list) {
+        table = nullptr;
+        if (failure)
+            desk->setTable(new MError(*failure));
+        else
+            desk->setTable(new MLoading);
+        return;
+    }
+    if (list->isEmpty()) {
+        table = nullptr;
+        desk->setTable(new MDeskEmpty(QStringLiteral("עוד אין ספקים")));
+    } else {
+        if (!table) {
+            table = new MDeskTable(QStringLiteral("suppliers"));
+            table->setCols(columns());
+            connect(table, &MDeskTable::selChanged, this, &MSuppliers::setSel);
+            desk->setTable(table);
+        }
+        QList<SupplierRow> rows;
+        rows.reserve(list->size());
+        for (qsizetype i = 0; i < list->size(); ++i)
+            rows.append(SupplierRow{QString::number(i), list->at(i)});
+        table->setRows(rows);
+        table->setSel(picks);
+    }
+    fillPanel(picked());
+    sub = I18n::t(QStringLiteral("{0} ספקים"), {QString::number(list->size())});
+    DeskInfo::apply(this, router, sub, std::nullopt, std::nullopt, QString());
+}
