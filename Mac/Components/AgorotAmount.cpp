@@ -71,7 +71,7 @@ void AgorotAmount::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.setPen(QColor(W::c().ink));
+    p.setPen(QColor(ink));
     // Every piece sits on the baseline of the large text.
     const QFontMetricsF big(Kit::font(mainSize(), weight));
     const qreal baseline = (height() - big.height()) / 2 + big.ascent();
@@ -83,4 +83,10 @@ void AgorotAmount::paintEvent(QPaintEvent *)
         Kit::drawTabular(p, x, line, text, f);
         x += line.width();
     }
+}
+
+void AgorotAmount::setColor(const Color &color)
+{
+    ink = color;
+    update();
 }

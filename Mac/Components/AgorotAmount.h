@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Color.h"
+#include "Mac/Palette.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,8 @@ public:
 
     QString text() const { return source; }
     void setText(const QString &text);
+    // The text's colour (the primary text unless set).
+    void setColor(const Color &color);
     // Drawn pixel sizes of the main pieces and of the agorot.
     qreal mainSize() const;
     qreal agorotSize() const;
@@ -38,4 +41,5 @@ private:
     QString source;
     qreal nominal;
     qreal weight;
+    Color ink = W::c().ink;
 };

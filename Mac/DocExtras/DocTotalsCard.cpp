@@ -4,7 +4,7 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/DocExtras/DocExtrasStyle.h"
-#include "Mac/DocPage/DocPageStandIns.h"
+#include "Mac/Components/AgorotAmount.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -55,7 +55,9 @@ QWidget *DocTotalsCard::line(const DocRules::TotalRow &row, QWidget *parent)
     label->setColor(row.due ? W::c().danger : (row.big || row.bold) ? W::c().ink : W::c().muted);
     h->addWidget(label, 1);
     const QString text = money(row.value, row.ils ? QStringLiteral("ILS") : row.currency);
-    h->addWidget(DocPageStandIns::agorotAmount(text, size, weight, row.due ? W::c().danger : W::c().ink, w));
+    auto *amount = new AgorotAmount(text, size, weight, w);
+    amount->setColor(row.due ? W::c().danger : W::c().ink);
+    h->addWidget(amount);
     w->setMinimumHeight(int(least));
     return w;
 }

@@ -16,7 +16,9 @@
 #include "Mac/Components/MLink.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/DocPage/DocPageRules.h"
-#include "Mac/DocPage/DocPageStandIns.h"
+#include "Mac/DocExtras/MMinusReceiptSheet.h"
+#include "Mac/DocExtras/MMonthlySheet.h"
+#include "Mac/DocExtras/MVoidReceiptSheet.h"
 #include "Mac/DocPage/DocPageStyle.h"
 #include "Mac/DocPage/MDocPanel.h"
 #include "Mac/DocPage/MDocPdfPane.h"
@@ -57,6 +59,9 @@ MDocPage::~MDocPage()
     // (and signal) while the model is taken down below.
     m->disconnect(this);
     QObject::disconnect(&app, nullptr, this, nullptr);
+    // The sheets and panes go first, while the model they read is whole: a sheet's
+    // own task may end (and redraw a pane) while the model's tasks are joined below.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     // Leaving the page ends the action under way (a download, a draft being made).
     tasks.close();
     m->cancelJob();
@@ -522,8 +527,8 @@ void MDocPage::syncSheets()
     if (voidFlag && detail && !voidLayer) {
         const Doc doc = detail->doc;
         if (doc.type == u"donation_receipt") {
-            voidLayer = DocPageStandIns::voidReceiptSheet(
-                doc, true, [this] { setVoidOpen(false); },
+            voidLayer = new MVoidReceiptSheet(
+                app, doc, true, [this] { setVoidOpen(false); },
                 [this](std::optional<QString> newId) {
                     if (newId)
                         router.replace(MScreen::doc(*newId));
@@ -532,9 +537,9 @@ void MDocPage::syncSheets()
                 },
                 this);
         } else {
-            voidLayer = DocPageStandIns::minusReceiptSheet(
-                doc, [this] { setVoidOpen(false); },
-                [this](const Doc &minus) {
+            voidLayer = new MMinusReceiptSheet(
+                app, doc, [this] { setVoidOpen(false); },
+                [this](Doc minus) {
                     m->load();
                     router.go(MScreen::doc(minus.id));
                 },
@@ -547,8 +552,8 @@ void MDocPage::syncSheets()
     // Monthly tax invoice sheet.
     if (monthlyFlag && detail && !monthlyLayer) {
         const Doc doc = detail->doc;
-        monthlyLayer = DocPageStandIns::monthlySheet(
-            doc, [this] { setMonthlyOpen(false); }, [this, doc](const QList<OpenNote> &notes) { monthly(doc, notes); },
+        monthlyLayer = new MMonthlySheet(
+            app, doc, [this] { setMonthlyOpen(false); }, [this, doc](QList<OpenNote> notes) { monthly(doc, notes); },
             std::nullopt, this);
     } else if ((!monthlyFlag || !detail) && monthlyLayer) {
         Kit::dispose(monthlyLayer);

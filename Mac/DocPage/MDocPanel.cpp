@@ -24,7 +24,8 @@
 #include "Mac/DocExtras/DocNoteBox.h"
 #include "Mac/DocExtras/DocTotalsCard.h"
 #include "Mac/DocPage/DocPageRules.h"
-#include "Mac/DocPage/DocPageStandIns.h"
+#include "Mac/Components/AgorotAmount.h"
+#include "Mac/DocExtras/MMinusPairRow.h"
 #include "Mac/DocPage/DocPageStyle.h"
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/Palette.h"
@@ -41,6 +42,14 @@
 #include <algorithm>
 
 namespace {
+
+// A money text with its agorot drawn small, in the given colour.
+AgorotAmount *agorot(const QString &text, qreal size, qreal weight, const Color &color, QWidget *parent)
+{
+    auto *amount = new AgorotAmount(text, size, weight, parent);
+    amount->setColor(color);
+    return amount;
+}
 
 // A rounded box of one colour holding a column.
 class PanelBox : public QWidget
@@ -210,8 +219,7 @@ MDocPanel::MDocPanel(MDocPage &page, const DocDetail &detail, QWidget *parent)
         col->addWidget(donation);
     if (const std::optional<MinusRef> pair = doc.minusPair(); pair && !doc.isImported()) {
         MRouter *nav = &page.routerRef();
-        col->addWidget(DocPageStandIns::minusPairRow(doc, *pair, [nav](const QString &id) { nav->go(MScreen::doc(id)); },
-                                                     this));
+        col->addWidget(new MMinusPairRow(doc, *pair, [nav](QString id) { nav->go(MScreen::doc(id)); }, this));
     }
     if (const std::optional<DocRules::Note> n = DocRules::note(doc)) {
         MDocPage *owner = &page;
@@ -301,7 +309,7 @@ QWidget *MDocPanel::headerCard()
     if (natural > room && natural > 0)
         type->setFont(std::max(st.typeSize * st.typeShrink, st.typeSize * room / natural), st.typeWeight);
     card->box()->addLayout(row);
-    card->box()->addWidget(DocPageStandIns::agorotAmount(money(shownTotal(doc), doc.currency), st.amountSize,
+    card->box()->addWidget(agorot(money(shownTotal(doc), doc.currency), st.amountSize,
                                                          st.amountWeight, W::c().ink, card));
     if (!doc.clientName.isEmpty()) {
         client = new ClientButton(doc.clientName, card);
@@ -484,7 +492,7 @@ QWidget *MDocPanel::items()
         auto *details = new QHBoxLayout;
         details->setSpacing(4);
         // Quantity times price reads left to right in every language.
-        auto *qty = DocPageStandIns::agorotAmount(plain(l.quantity) + QStringLiteral(" × ") + money(l.unitPrice, doc.currency),
+        auto *qty = agorot(plain(l.quantity) + QStringLiteral(" × ") + money(l.unitPrice, doc.currency),
                                                   st.linesDetail / 0.85, Type::REGULAR, W::c().muted, row);
         details->addWidget(qty);
         if (!isBlank(l.unit))
@@ -497,7 +505,7 @@ QWidget *MDocPanel::items()
         texts->addLayout(details);
         top->addLayout(texts, 1);
         const QString amount = l.net ? money(l.net, doc.currency) : money(l.quantity * l.unitPrice, doc.currency);
-        top->addWidget(DocPageStandIns::agorotAmount(amount, st.linesAmount, st.linesAmountWeight, W::c().ink, row),
+        top->addWidget(agorot(amount, st.linesAmount, st.linesAmountWeight, W::c().ink, row),
                        0, Qt::AlignVCenter);
         rb->addLayout(top);
         if (!l.coveredBy.isEmpty()) {

@@ -21,7 +21,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/DocRow.h"
-#include "Mac/DocsList/DocsListStandIns.h"
+#include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskEnv.h"
@@ -609,7 +609,7 @@ void MDocsList::showLinkSheet()
     if (!linkIds)
         return;
     QPointer<MDocsList> self(this);
-    sheet = DocsListStandIns::linkSheet(
+    sheet = new MLinkSheet(
         app, *linkIds,
         [self] {
             if (!self)

@@ -13,6 +13,7 @@
 #include "Shared/Icons.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/DocExtras/DiChip.h"
+#include "Mac/Components/AgorotAmount.h"
 #include "Mac/DocExtras/DiFootBtn.h"
 #include "Mac/DocExtras/DocActBtn.h"
 #include "Mac/DocExtras/DocTotalsCard.h"
@@ -364,7 +365,7 @@ void TstDocPage::totalsCard()
     QCOMPARE(texts.size(), 2);
     QCOMPARE(texts.first()->color().light(), W::c().muted.light()); // no value: the label alone
     QCOMPARE(texts.last()->color().light(), W::c().danger.light());
-    const QList<MAmount *> amounts = card.findChildren<MAmount *>();
+    const QList<AgorotAmount *> amounts = card.findChildren<AgorotAmount *>();
     QCOMPARE(amounts.size(), 1);
     QVERIFY(amounts.first()->text().contains(QStringLiteral("₪"))); // an ils row shows shekels
 }
