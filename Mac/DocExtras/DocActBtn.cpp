@@ -29,7 +29,7 @@ DocActBtn::DocActBtn(const QString &title, const IconDef &icon, bool danger, boo
             action();
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    LiftFill::install(this);
+    LiftFill::lift(this);
 }
 
 void DocActBtn::setDisabled(bool disabled)
@@ -80,7 +80,7 @@ void DocActBtn::paintEvent(QPaintEvent *)
     const DocExtrasStyle &st = docExtrasStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    LiftFill::paint(p, rect(), hovered() && !isDisabled ? st.hoverBrighten : 0);
+    LiftFill::paintLift(p, rect(), Kit::CAPSULE, hovered() && !isDisabled ? st.hoverBrighten : 0);
 
     const QFont font = Kit::font(titleSize(), st.actTitleWeight);
     const qreal room = width() - 2 * st.actPad - st.actIcon - st.actGap;

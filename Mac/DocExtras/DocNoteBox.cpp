@@ -79,8 +79,8 @@ DocNoteBox::DocNoteBox(const DocRules::Note &note, bool canDecide, std::optional
         row->setContentsMargins(0, int(st.noteButtonsGap), 0, 0);
         row->setSpacing(int(st.noteButtonsGap));
         const bool any = busy.has_value();
-        approve = new LiftBtn(QStringLiteral("אושרה"), true, [decide] { decide(QStringLiteral("approved")); }, this);
-        decline = new LiftBtn(QStringLiteral("נדחתה"), true, [decide] { decide(QStringLiteral("declined")); }, this);
+        approve = new LiftBtn(QStringLiteral("אושרה"), true, false, false, std::nullopt, [decide] { decide(QStringLiteral("approved")); }, this);
+        decline = new LiftBtn(QStringLiteral("נדחתה"), true, false, false, std::nullopt, [decide] { decide(QStringLiteral("declined")); }, this);
         approve->setBusy(busy == QStringLiteral("approved"));
         decline->setBusy(busy == QStringLiteral("declined"));
         approve->setDisabled(any);

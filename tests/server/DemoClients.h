@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DemoDocs;
 class DemoService;
 class TestServer;
@@ -30,6 +32,11 @@ class DemoClients
 {
 public:
     void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
+    // Adds a client made elsewhere in the demo (the new-client sheet's part) to the
+    // first business's list, giving it the next id and number; returns the stored client.
+    QJsonObject add(QJsonObject client);
+    // The first business's client with exactly this tax id, active or not.
+    std::optional<QJsonObject> byTaxId(const QString &taxId) const;
 
 private:
     ScriptedReply clients(const RecordedRequest &request);

@@ -1,0 +1,92 @@
+#include "tests/server/DemoClientCard.h"
+
+#include "tests/server/DemoClients.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+struct Entry
+{
+    const char *number;
+    const char16_t *name;
+    const char *kind;
+    const char16_t *status;
+    bool active;
+    const char16_t *address;
+};
+
+const Entry ENTRIES[] = {
+    {"515234565", u"אורן מערכות מידע בע״מ", "company", u"פעילה", true, u"הברזל 3, תל אביב"},
+    {"516789013", u"אורן ושות׳ הנדסה בע״מ", "company", u"פעילה", true, u""},
+    {"512554437", u"אורנים לוגיסטיקה בע״מ", "company", u"מחוקה", false, u"האשל 12, קיסריה"},
+    {"580123453", u"עמותת אור לילדים", "amuta", u"פעילה", true, u"יפו 97, ירושלים"},
+    {"513778894", u"גלבוע מזון בע״מ", "company", u"בפירוק", false, u"הנרקיס 4, עפולה"},
+    {"514332212", u"גלבוע תיירות בע״מ", "company", u"פעילה", true, u""},
+    {"514118785", u"נגריית העמק בע״מ", "company", u"פעילה", true, u"התעשייה 8, עפולה"},
+};
+
+QString digitsOf(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+void DemoClientCard::install(TestServer &server, const DemoService &service, DemoClients &list)
+{
+    demo = &service;
+    clients = &list;
+    server.on("GET", "/api/registry", [this](const RecordedRequest &r) { return registry(r); });
+    server.also("POST", "/api/clients", [this](const RecordedRequest &r) { return create(r); });
+}
+
+ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
+{
+    if (!demo->businessOf(request))
+        return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
+    const QString q = request.queryItem(QStringLiteral("q")).trimmed();
+    const QString digits = digitsOf(q);
+    QJsonArray out;
+    for (const Entry &e : ENTRIES) {
+        const QString name = QString::fromUtf16(e.name);
+        const bool hit = digits.size() == 9 && digits == q ? digits == QLatin1String(e.number)
+                                                             : !q.isEmpty() && name.contains(q);
+        if (!hit)
+            continue;
+        out.append(QJsonObject{{"number", e.number},
+                               {"name", name},
+                               {"kind", e.kind},
+                               {"status", QString::fromUtf16(e.status)},
+                               {"active", e.active},
+                               {"address", QString::fromUtf16(e.address)}});
+    }
+    return ScriptedReply::json(200, QJsonObject{{"results", out}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::create(const RecordedRequest &request)
+{
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    QJsonObject client = request.json();
+    if (client.value("name").toString().trimmed().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם לקוח."));
+    const QString taxId = client.value("taxId").toString();
+    if (client.value("occasional").toBool() && !taxId.isEmpty()) {
+        if (const auto known = clients->byTaxId(taxId))
+            return ScriptedReply::json(200, QJsonObject{{"id", known->value("id")}, {"existing", known->value("name")}});
+    }
+    client.remove("occasional");
+    client.remove("rental");
+    const QJsonObject made = clients->add(client);
+    return ScriptedReply::json(201, QJsonObject{{"id", made.value("id")}});
+}
