@@ -46,6 +46,7 @@ struct NewClientStyle
     int switchRowPad = 12;
     int rowGap = 10;
     int actionsGap = 9;
+    int actionsWidth = 400;
     int hitPadH = 14;
     int hitPadV = 10;
     int hitLines = 2;
@@ -233,6 +234,7 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     addContent(content);
 
     auto *actions = new QWidget;
+    actions->setFixedWidth(st.actionsWidth);
     auto *stack = new QVBoxLayout(actions);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(st.actionsGap);

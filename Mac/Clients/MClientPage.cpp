@@ -21,6 +21,7 @@
 #include "Mac/ClientPick/MPickBar.h"
 #include "Mac/ClientPick/MPickBarButton.h"
 #include "Mac/ClientPick/MPickBox.h"
+#include "Mac/ClientExtras/MClientForm.h"
 #include "Mac/Clients/ClientsStandIns.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
@@ -749,8 +750,17 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
     const ClientPageStyle &st = pageStyle();
     if (tabKey == u"contact") {
         auto *box = pageStack(0, st.tabBody);
-        stackOf(box)->addWidget(missingView(app.hasPermission(QStringLiteral("clients.edit")) ? QStringLiteral("MClientForm")
-                                                                                        : QStringLiteral("MClientDetails")));
+        if (app.hasPermission(QStringLiteral("clients.edit"))) {
+            // The unsaved values live here, so a switch of tabs keeps them.
+            stackOf(box)->addWidget(new MClientForm(
+                app, c, [this] { return cardEdits; }, [this](std::optional<ClientFormValues> v) { cardEdits = std::move(v); },
+                [this](const Client &saved) {
+                    fresh = saved;
+                    schedule();
+                }));
+        } else {
+            stackOf(box)->addWidget(new MClientDetails(c));
+        }
         return box;
     }
     if (tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks") {

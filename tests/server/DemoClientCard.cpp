@@ -48,6 +48,7 @@ void DemoClientCard::install(TestServer &server, const DemoService &service, Dem
     clients = &list;
     server.on("GET", "/api/registry", [this](const RecordedRequest &r) { return registry(r); });
     server.also("POST", "/api/clients", [this](const RecordedRequest &r) { return create(r); });
+    server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return update(r); });
 }
 
 ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
@@ -89,4 +90,15 @@ std::optional<ScriptedReply> DemoClientCard::create(const RecordedRequest &reque
     client.remove("rental");
     const QJsonObject made = clients->add(client);
     return ScriptedReply::json(201, QJsonObject{{"id", made.value("id")}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &request)
+{
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const QStringList parts =
+        QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() != 1 || !clients->update(parts[0], request.json()))
+        return std::nullopt;
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }

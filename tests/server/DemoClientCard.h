@@ -19,6 +19,7 @@ struct RecordedRequest;
 //   POST /api/clients                      adds the client to the list; an occasional
 //                                          one whose tax id a listed client carries
 //                                          answers that client's name as "existing"
+//   PUT  /api/clients/<id>                 writes the card's values over a listed client
 //
 // Creations for another business fall through to the earlier parts of the demo.
 // Handlers run on the server's thread.
@@ -30,6 +31,7 @@ public:
 private:
     ScriptedReply registry(const RecordedRequest &request) const;
     std::optional<ScriptedReply> create(const RecordedRequest &request);
+    std::optional<ScriptedReply> update(const RecordedRequest &request);
 
     const DemoService *demo = nullptr;
     DemoClients *clients = nullptr;

@@ -144,6 +144,20 @@ std::optional<QJsonObject> DemoClients::byTaxId(const QString &taxId) const
     return std::nullopt;
 }
 
+bool DemoClients::update(const QString &id, const QJsonObject &values)
+{
+    for (QJsonObject &c : list) {
+        if (c.value("id").toString() != id)
+            continue;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (it.key() != u"id" && it.key() != u"number" && it.key() != u"status")
+                c.insert(it.key(), it.value());
+        }
+        return true;
+    }
+    return false;
+}
+
 bool DemoClients::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);
