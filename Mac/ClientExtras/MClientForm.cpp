@@ -241,6 +241,7 @@ void MClientForm::row(QGridLayout *grid, const QString &label, QWidget *control,
     name->setFont(st.label);
     name->setColor(W::c().muted);
     name->setMaxLines(1);
+    name->setMinimumWidth(name->sizeHint().width());
     grid->addWidget(name, r, 0, Qt::AlignVCenter);
     control->setFixedWidth(st.control);
     grid->addWidget(control, r, 1, Qt::AlignLeading | Qt::AlignVCenter);

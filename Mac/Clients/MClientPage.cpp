@@ -23,6 +23,7 @@
 #include "Mac/ClientPick/MPickBox.h"
 #include "Mac/ClientExtras/MClientForm.h"
 #include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Statement/MStatementSheet.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -1113,11 +1114,17 @@ void MClientPage::placeSheets()
         }, this);
     }
     if (statementOpen && shownClient() && !statementSheet) {
-        statementSheet = missingSheet(QStringLiteral("מצב חשבון ללקוח"), QStringLiteral("MStatementSheet"), [this] {
-            statementOpen = false;
-            Kit::dispose(statementSheet);
-            schedule();
+        // A send may end after the page is gone: then there is nothing to close.
+        const QPointer<MClientPage> self(this);
+        const Client c = *shownClient();
+        statementSheet = new MStatementSheet(app, c.id, c.name, [self] {
+            if (!self)
+                return;
+            self->statementOpen = false;
+            Kit::dispose(self->statementSheet);
+            self->schedule();
         }, this);
+        statementSheet->show();
     }
 }
 

@@ -30,6 +30,11 @@ const Entry ENTRIES[] = {
     {"514118785", u"נגריית העמק בע״מ", "company", u"פעילה", true, u"התעשייה 8, עפולה"},
 };
 
+QStringList clientPath(const RecordedRequest &request)
+{
+    return QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
+}
+
 QString digitsOf(const QString &text)
 {
     QString out;
@@ -49,6 +54,8 @@ void DemoClientCard::install(TestServer &server, const DemoService &service, Dem
     server.on("GET", "/api/registry", [this](const RecordedRequest &r) { return registry(r); });
     server.also("POST", "/api/clients", [this](const RecordedRequest &r) { return create(r); });
     server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return update(r); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return statement(r); });
+    server.also("POST", "/api/clients/*", [this](const RecordedRequest &r) { return sendStatement(r); });
 }
 
 ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
@@ -100,5 +107,46 @@ std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &reque
         QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
     if (parts.size() != 1 || !clients->update(parts[0], request.json()))
         return std::nullopt;
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &request) const
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"statement" ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const auto client = clients->byId(parts[0]);
+    if (!client)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    const QJsonArray items{
+        QJsonObject{{"id", "st-1"}, {"typeName", "חשבונית מס"}, {"number", "10231"}, {"date", "2026-10-04"},
+                    {"dueDate", "2026-11-03"}, {"currency", "ILS"}, {"open", "4680.00"}, {"daysLate", 44}},
+        QJsonObject{{"id", "st-2"}, {"typeName", "חשבונית מס"}, {"number", "10258"}, {"date", "2026-11-16"},
+                    {"dueDate", "2026-12-16"}, {"currency", "ILS"}, {"open", "1170.00"}, {"daysLate", 1}},
+        QJsonObject{{"id", "st-3"}, {"typeName", "חשבונית עסקה"}, {"number", "20014"}, {"date", "2026-12-01"},
+                    {"dueDate", "2026-12-31"}, {"currency", "USD"}, {"open", "850.00"}, {"daysLate", 0}},
+    };
+    return ScriptedReply::json(200, QJsonObject{{"clientName", client->value("name")},
+                                                {"email", client->value("email")},
+                                                {"phone", client->value("phone")},
+                                                {"items", items},
+                                                {"total", "8902.50"},
+                                                {"payable", true}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::sendStatement(const RecordedRequest &request) const
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"statement" ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const QJsonObject body = request.json();
+    if (body.value("channel").toString() == u"share") {
+        const QString text = body.value("message").toString() + QStringLiteral("\nמצב החשבון: https://pelvo.example/s/") + parts[0];
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"text", text}});
+    }
+    if (body.value("to").toString().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסרה כתובת מייל."));
     return ScriptedReply::json(200, QJsonObject{{"ok", true}});
 }

@@ -20,6 +20,8 @@ struct RecordedRequest;
 //                                          one whose tax id a listed client carries
 //                                          answers that client's name as "existing"
 //   PUT  /api/clients/<id>                 writes the card's values over a listed client
+//   GET  /api/clients/<id>/statement       three open invoices (shekels and dollars, two late)
+//   POST /api/clients/<id>/statement       "email" answers ok; "share" answers the text to share
 //
 // Creations for another business fall through to the earlier parts of the demo.
 // Handlers run on the server's thread.
@@ -32,6 +34,8 @@ private:
     ScriptedReply registry(const RecordedRequest &request) const;
     std::optional<ScriptedReply> create(const RecordedRequest &request);
     std::optional<ScriptedReply> update(const RecordedRequest &request);
+    std::optional<ScriptedReply> statement(const RecordedRequest &request) const;
+    std::optional<ScriptedReply> sendStatement(const RecordedRequest &request) const;
 
     const DemoService *demo = nullptr;
     DemoClients *clients = nullptr;

@@ -144,6 +144,15 @@ std::optional<QJsonObject> DemoClients::byTaxId(const QString &taxId) const
     return std::nullopt;
 }
 
+std::optional<QJsonObject> DemoClients::byId(const QString &id) const
+{
+    for (const QJsonObject &c : list) {
+        if (c.value("id").toString() == id)
+            return c;
+    }
+    return std::nullopt;
+}
+
 bool DemoClients::update(const QString &id, const QJsonObject &values)
 {
     for (QJsonObject &c : list) {

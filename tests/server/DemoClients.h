@@ -37,6 +37,7 @@ public:
     QJsonObject add(QJsonObject client);
     // The first business's client with exactly this tax id, active or not.
     std::optional<QJsonObject> byTaxId(const QString &taxId) const;
+    std::optional<QJsonObject> byId(const QString &id) const;
     // Writes a card's new values over the first business's client; false when unknown.
     bool update(const QString &id, const QJsonObject &values);
 

@@ -132,15 +132,6 @@ struct CurrencyRow
 const CurrencyRow CURRENCIES[] = {
     {"ILS", u"₪ שקל"}, {"USD", u"$ דולר"}, {"EUR", u"€ אירו"}, {"GBP", u"£ לירה שטרלינג"}};
 
-QString asciiDigitsOf(const QString &text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            out.append(c);
-    }
-    return out;
-}
 
 } // namespace
 
