@@ -94,6 +94,21 @@ protected:
     }
 };
 
+// The message box's frame: a thin hairline outline around the text.
+class LineFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        Kit::strokeRounded(p, QRectF(rect()), stmtStyle().boxRadius, 1, W::c().hairline.now(), true);
+    }
+};
+
 QString trimmedAll(const QString &text)
 {
     return text.trimmed();
@@ -296,15 +311,19 @@ void MStatementSheet::rebuild()
     body->addSpacing(s.toBelow);
     body->addWidget(label(I18n::t(QStringLiteral("ההודעה")), s.label, W::c().sub));
     body->addSpacing(s.labelBelow);
+    auto *frame = new LineFrame;
+    frame->setFixedHeight(s.boxHeight);
+    auto *inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(s.boxPad, s.boxPad, s.boxPad, s.boxPad);
     msgBox = new MTextBox(msg, 15.4);
-    msgBox->setFixedHeight(s.boxHeight);
+    inside->addWidget(msgBox);
     connect(msgBox, &MTextBox::textChanged, this, [this](const QString &t) {
         const QString kept = clipped(t, MESSAGE_MAX);
         msg = kept;
         if (kept != t)
             msgBox->setText(kept);
     });
-    body->addWidget(msgBox);
+    body->addWidget(frame);
     body->addSpacing(s.noteAbove);
     body->addWidget(label(I18n::t(QStringLiteral("במייל: קישור לכל חשבונית, ומצב החשבון כ-PDF מצורף.")), s.note,
                           W::c().muted));

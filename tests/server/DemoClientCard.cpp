@@ -113,8 +113,16 @@ std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &reque
 std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &request) const
 {
     const QStringList parts = clientPath(request);
-    if (parts.size() != 2 || parts[1] != u"statement" ||
-        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    // One client of the list, as a card reads it back.
+    if (parts.size() == 1) {
+        const auto one = clients->byId(parts[0]);
+        if (!one)
+            return std::nullopt;
+        return ScriptedReply::json(200, QJsonObject{{"client", *one}});
+    }
+    if (parts.size() != 2 || parts[1] != u"statement")
         return std::nullopt;
     const auto client = clients->byId(parts[0]);
     if (!client)

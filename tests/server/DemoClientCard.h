@@ -20,6 +20,7 @@ struct RecordedRequest;
 //                                          one whose tax id a listed client carries
 //                                          answers that client's name as "existing"
 //   PUT  /api/clients/<id>                 writes the card's values over a listed client
+//   GET  /api/clients/<id>                 a listed client ({"client": ...})
 //   GET  /api/clients/<id>/statement       three open invoices (shekels and dollars, two late)
 //   POST /api/clients/<id>/statement       "email" answers ok; "share" answers the text to share
 //
