@@ -539,6 +539,9 @@ public:
     Task<void> setLang(QString lang);
     Task<QList<RegistryHit>> registry(QString q);
     Task<ClientStatement> clientStatement(QString clientId);
+    // Sends the statement ("email" to the recipients, or "share": the reply's "text"
+    // is the message to share); the reply as it came.
+    Task<JObj> sendStatement(QString clientId, QString channel, QString to, QString message);
     // Both: MissingInResponse without "document". Reasons are sent trimmed.
     Task<Doc> donationReport(QString id, bool anonymous);
     Task<Doc> donationCancel(QString id, QString reason);

@@ -22,7 +22,9 @@
 #include "Mac/ClientPick/MPickBarButton.h"
 #include "Mac/ClientPick/MPickBox.h"
 #include "Mac/ClientExtras/MClientOverview.h"
+#include "Mac/ClientExtras/MClientForm.h"
 #include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Statement/MStatementSheet.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -760,8 +762,17 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
     const ClientPageStyle &st = pageStyle();
     if (tabKey == u"contact") {
         auto *box = pageStack(0, st.tabBody);
-        stackOf(box)->addWidget(missingView(app.hasPermission(QStringLiteral("clients.edit")) ? QStringLiteral("MClientForm")
-                                                                                        : QStringLiteral("MClientDetails")));
+        if (app.hasPermission(QStringLiteral("clients.edit"))) {
+            // The unsaved values live here, so a switch of tabs keeps them.
+            stackOf(box)->addWidget(new MClientForm(
+                app, c, [this] { return cardEdits; }, [this](std::optional<ClientFormValues> v) { cardEdits = std::move(v); },
+                [this](const Client &saved) {
+                    fresh = saved;
+                    schedule();
+                }));
+        } else {
+            stackOf(box)->addWidget(new MClientDetails(c));
+        }
         return box;
     }
     if (tabKey == u"rent" || tabKey == u"lease" || tabKey == u"checks") {
@@ -1120,11 +1131,17 @@ void MClientPage::placeSheets()
         }, this);
     }
     if (statementOpen && shownClient() && !statementSheet) {
-        statementSheet = missingSheet(QStringLiteral("מצב חשבון ללקוח"), QStringLiteral("MStatementSheet"), [this] {
-            statementOpen = false;
-            Kit::dispose(statementSheet);
-            schedule();
+        // A send may end after the page is gone: then there is nothing to close.
+        const QPointer<MClientPage> self(this);
+        const Client c = *shownClient();
+        statementSheet = new MStatementSheet(app, c.id, c.name, [self] {
+            if (!self)
+                return;
+            self->statementOpen = false;
+            Kit::dispose(self->statementSheet);
+            self->schedule();
         }, this);
+        statementSheet->show();
     }
 }
 

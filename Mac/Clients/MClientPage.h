@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/Client.h"
+#include "Core/ui/clients/ClientFormValues.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalInput.h"
@@ -144,6 +145,7 @@ private:
     ClientModel *m;
     QString tabKey;
     std::optional<Client> fresh;
+    std::optional<ClientFormValues> cardEdits; // the card form's unsaved values
     std::optional<bool> activePending;
     bool activeRunning = false;
     std::optional<QString> activeError;

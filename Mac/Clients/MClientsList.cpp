@@ -9,6 +9,7 @@
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Mac/Clients/ClientRowActions.h"
+#include "Mac/ClientExtras/MNewClientSheet.h"
 #include "Mac/Clients/ClientsStandIns.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
@@ -256,10 +257,26 @@ void MClientsList::openNewClient()
 {
     if (sheet)
         return;
-    // The new-client sheet comes with the client card; until then it names itself.
-    sheet = missingSheet(QStringLiteral("לקוח חדש"), QStringLiteral("MNewClientSheet"), [this] {
-        Kit::dispose(sheet);
-    }, this);
+    const QPointer<MClientsList> self(this);
+    const auto close = [self] {
+        if (self && self->sheet)
+            Kit::dispose(self->sheet);
+    };
+    // The save may end after this list is gone: it then only tells the toast.
+    AppModel *model = &app;
+    MRouter *to = &router;
+    const auto saved = [self, close, model, to = QPointer<MRouter>(to)](const Client &client) {
+        close();
+        if (self)
+            self->cm->load();
+        const QString id = client.id;
+        model->toast(QStringLiteral("הלקוח נוסף"), QStringLiteral("הצגה"), false, [to, id] {
+            if (to)
+                to->go(MScreen::client(id));
+        });
+    };
+    sheet = new MNewClientSheet(app, router, search, false, true, close, saved, {}, this);
+    sheet->show();
 }
 
 QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()> stats, std::function<bool()> complete)

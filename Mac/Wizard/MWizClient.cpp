@@ -23,6 +23,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Wizard/MSteps.h"
+#include "Mac/ClientExtras/MNewClientSheet.h"
 #include "Mac/Wizard/WizardStandIns.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -382,9 +383,24 @@ void MWizClient::openNew()
 {
     if (sheet)
         return;
-    // The sheet lies over the whole screen; closing it removes it.
-    sheet = wizNewClientSheet(this, [this] {
-        if (sheet)
-            Kit::dispose(sheet);
-    });
+    // The sheet lies over the whole screen; closing it removes it. A save that
+    // ends after this step is gone only closes nothing and goes nowhere.
+    const QPointer<MWizClient> self(this);
+    const auto close = [self] {
+        if (self && self->sheet)
+            Kit::dispose(self->sheet);
+    };
+    const auto saved = [self, close](const Client &client) {
+        close();
+        if (self)
+            self->pick(client, true);
+    };
+    const auto occasional = [self, close](const Client &client) {
+        close();
+        if (self)
+            self->pick(client, false);
+    };
+    auto *made = new MNewClientSheet(app, router, search, true, false, close, saved, occasional, this);
+    made->show();
+    sheet = made;
 }

@@ -37,14 +37,3 @@ void WizBadge::paintEvent(QPaintEvent *)
     p.setPen(QColor(W::c().white));
     p.drawText(box, Qt::AlignCenter, letter);
 }
-
-QWidget *wizNewClientSheet(QWidget *layer, std::function<void()> onClose)
-{
-    auto *sheet = new MSheet(QStringLiteral("לקוח חדש"), 440, std::move(onClose), layer);
-    auto *what = new MText(QStringLiteral("MNewClientSheet"));
-    what->setVerbatim(true);
-    what->setColor(W::c().sub);
-    sheet->addContent(what);
-    sheet->show();
-    return sheet;
-}

@@ -26,7 +26,3 @@ private:
     QString name;
     qreal diameter;
 };
-
-// The new-client sheet's place: a sheet over `layer` that names the sheet to come
-// and only closes (the client screens' MNewClientSheet replaces it).
-QWidget *wizNewClientSheet(QWidget *layer, std::function<void()> onClose);

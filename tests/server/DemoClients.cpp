@@ -120,6 +120,53 @@ void DemoClients::install(TestServer &server, const DemoService &service, const 
     server.on("DELETE", "/api/rentals/drafts/*", [this](const RecordedRequest &r) { return deleteDraft(r); });
 }
 
+QJsonObject DemoClients::add(QJsonObject client)
+{
+    qint64 top = 0;
+    for (const QJsonObject &c : list)
+        top = std::max<qint64>(top, c.value("number").toInteger());
+    const QString id = QStringLiteral("c-new-%1").arg(top + 1);
+    client.insert("id", id);
+    client.insert("number", top + 1);
+    client.remove("status");
+    if (!client.contains("logoState"))
+        client.insert("logoState", "none");
+    list.append(client);
+    return client;
+}
+
+std::optional<QJsonObject> DemoClients::byTaxId(const QString &taxId) const
+{
+    for (const QJsonObject &c : list) {
+        if (c.value("taxId").toString() == taxId)
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> DemoClients::byId(const QString &id) const
+{
+    for (const QJsonObject &c : list) {
+        if (c.value("id").toString() == id)
+            return c;
+    }
+    return std::nullopt;
+}
+
+bool DemoClients::update(const QString &id, const QJsonObject &values)
+{
+    for (QJsonObject &c : list) {
+        if (c.value("id").toString() != id)
+            continue;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (it.key() != u"id" && it.key() != u"number" && it.key() != u"status")
+                c.insert(it.key(), it.value());
+        }
+        return true;
+    }
+    return false;
+}
+
 bool DemoClients::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QLatin1String(DemoService::FIRST_BUSINESS);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DemoDocs;
 class DemoService;
 class TestServer;
@@ -30,6 +32,14 @@ class DemoClients
 {
 public:
     void install(TestServer &server, const DemoService &demo, const DemoDocs &docs);
+    // Adds a client made elsewhere in the demo (the new-client sheet's part) to the
+    // first business's list, giving it the next id and number; returns the stored client.
+    QJsonObject add(QJsonObject client);
+    // The first business's client with exactly this tax id, active or not.
+    std::optional<QJsonObject> byTaxId(const QString &taxId) const;
+    std::optional<QJsonObject> byId(const QString &id) const;
+    // Writes a card's new values over the first business's client; false when unknown.
+    bool update(const QString &id, const QJsonObject &values);
 
 private:
     ScriptedReply clients(const RecordedRequest &request);

@@ -191,6 +191,7 @@ void DemoService::install(TestServer &server)
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
+    clientCard.install(server, *this, clients);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

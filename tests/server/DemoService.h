@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoClientCard.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
@@ -206,5 +207,6 @@ private:
     DemoDocsList docsList; // the documents list's arranged cases
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
+    DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

@@ -51,6 +51,17 @@ Task<QList<RegistryHit>> BixolApi::registry(QString q)
     co_return hits;
 }
 
+Task<JObj> BixolApi::sendStatement(QString clientId, QString channel, QString to, QString message)
+{
+    const JObj body(QList<std::pair<QString, Json>>{{QStringLiteral("channel"), Json::str(channel)},
+                                                    {QStringLiteral("to"), Json::str(to)},
+                                                    {QStringLiteral("message"), Json::str(message)},
+                                                    {QStringLiteral("payLink"), Json::boolean(false)}});
+    auto call = http_.post(u"/api/clients/" + enc(clientId) + u"/statement", body);
+    const JObj answer = co_await std::move(call);
+    co_return answer;
+}
+
 Task<ClientStatement> BixolApi::clientStatement(QString clientId)
 {
     auto reading = http_.get(u"/api/clients/" + enc(clientId) + u"/statement");

@@ -1,9 +1,12 @@
 #include "Core/ui/clients/ClientFormValues.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/Client.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,4 +119,96 @@ std::optional<Client> clientMadeAnyway(const QList<Client> &clients, const Clien
             best = &c;
     }
     return best ? std::optional<Client>(*best) : std::nullopt;
+}
+
+namespace {
+
+struct CurrencyRow
+{
+    const char *code;
+    const char16_t *label;
+};
+
+const CurrencyRow CURRENCIES[] = {
+    {"ILS", u"₪ שקל"}, {"USD", u"$ דולר"}, {"EUR", u"€ אירו"}, {"GBP", u"£ לירה שטרלינג"}};
+
+
+} // namespace
+
+QList<QPair<QString, QString>> clientCurrencyOptions(const QString &current)
+{
+    const QString code = current.isEmpty() ? QStringLiteral("ILS") : current;
+    QList<QPair<QString, QString>> out;
+    bool known = false;
+    for (const CurrencyRow &row : CURRENCIES) {
+        out.append({QString::fromLatin1(row.code), QString::fromUtf16(row.label)});
+        known = known || code == QLatin1String(row.code);
+    }
+    if (!known)
+        out.append({code, code});
+    return out;
+}
+
+QString clientCurName(const QString &code)
+{
+    const QString c = code.isEmpty() ? QStringLiteral("ILS") : code;
+    for (const CurrencyRow &row : CURRENCIES) {
+        if (c == QLatin1String(row.code))
+            return QString::fromUtf16(row.label);
+    }
+    return c;
+}
+
+QList<QPair<qint64, QString>> clientFormTerms(qint64 current)
+{
+    QList<qint64> days{0, 30, 45, 60, 90, 120};
+    if (!days.contains(current)) {
+        days.append(current);
+        std::sort(days.begin(), days.end());
+    }
+    QList<QPair<qint64, QString>> out;
+    for (qint64 d : days)
+        out.append({d, d == 0 ? QStringLiteral("מיידי") : u"שוטף + " + QString::number(d)});
+    return out;
+}
+
+bool clientTextLtr(const QString &text)
+{
+    bool letter = false;
+    for (const char32_t u : text.toUcs4()) {
+        if ((u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF))
+            return false;
+        switch (QChar::category(u)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+            letter = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return letter;
+}
+
+QString clientShown(const QString &name)
+{
+    if (name.isEmpty() || clientTextLtr(name))
+        return name;
+    const QString lang = I18n::lang();
+    const bool rtl = lang == u"he" || lang == u"ar";
+    return QChar(rtl ? 0x200F : 0x200E) + name;
+}
+
+QString clientAcctText(const BankAccount &account)
+{
+    const QString dot = QStringLiteral(" \u00B7 ");
+    QString out = I18n::t(QStringLiteral("בנק")) + u' ' + asciiDigitsOf(account.bank);
+    const QString branch = asciiDigitsOf(account.branch);
+    if (!branch.isEmpty())
+        out += dot + I18n::t(QStringLiteral("סניף")) + u' ' + branch;
+    out += dot + I18n::t(QStringLiteral("חשבון")) + u' ' + asciiDigitsOf(account.account);
+    return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
 
+struct BankAccount;
 struct Client;
 
 // The editable values of a client card, as the client form edits them: filled
@@ -74,3 +76,19 @@ QString clientSaveKey(const Client &client);
 // Among the clients numbered above `above` whose key equals like's, the one with
 // the greatest number (the first of equal numbers); nothing when none.
 std::optional<Client> clientMadeAnyway(const QList<Client> &clients, const Client &like, qint64 above);
+
+// The currency choices of the client form (code, label): shekel, dollar, euro,
+// pound, then the current code itself when it is none of them (empty is "ILS").
+QList<QPair<QString, QString>> clientCurrencyOptions(const QString &current);
+// A currency code's label; any code outside the four is its own label.
+QString clientCurName(const QString &code);
+// The payment-terms choices (days, label): 0, 30, 45, 60, 90, 120 and the current
+// terms among them in order when they are none of those.
+QList<QPair<qint64, QString>> clientFormTerms(qint64 current);
+// Whether a text reads left to right: a letter and no right-to-left character.
+bool clientTextLtr(const QString &text);
+// A client name ready to sit inside interface text: a right-to-left (Hebrew,
+// Arabic) or left-to-right mark in front unless it reads left to right.
+QString clientShown(const QString &name);
+// One line for a bank account: "בנק 12 · סניף 345 · חשבון 678", words translated.
+QString clientAcctText(const BankAccount &account);

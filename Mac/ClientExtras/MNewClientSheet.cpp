@@ -1,0 +1,864 @@
+#include "Mac/ClientExtras/MNewClientSheet.h"
+
+#include "Core/Clock.h"
+#include "Core/LocalDate.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientFormValues.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/ClientExtras/ClientSheetKit.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/TypeScale.h"
+#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/Editor/MDateField.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct NewClientStyle
+{
+    qreal width = 440;
+    int sectionGap = 12;
+    int introPad = 2;
+    int cardRadius = 14;
+    int cardPadLight = 14;
+    int cardPadDark = 16;
+    int switchRowPad = 12;
+    int rowGap = 10;
+    int actionsGap = 9;
+    int actionsWidth = 400;
+    int hitPadH = 14;
+    int hitPadV = 10;
+    int hitLines = 2;
+    int popRadius = 12;
+    int dialogWidth = 460;
+    int dialogTop = 18;
+    int dialogPad = 22;
+    int dialogRadius = 14;
+    int dialogGap = 20;
+    int dialogButtonsGap = 10;
+    int tallButton = 46;
+    qreal dialogScrim = 0.35;
+    Type::Face intro = Type::callout;
+    Type::Face switchTitle = Type::body.at(Type::SEMIBOLD);
+    Type::Face note = Type::callout;
+    Type::Face warn = Type::compact;
+    Type::Face hitName = Type::body.at(Type::BOLD);
+    Type::Face hitLine{10.625, Type::REGULAR};
+    Type::Face dialogTitle = Type::title;
+    Type::Face dialogText = Type::callout;
+    Type::Face dialogError{11.39, Type::REGULAR};
+    Kit::Shadow popShadow{Color::fixed(0x1F000000), 10, QPointF(0, 6)};
+    Kit::Shadow dialogShadow{Color::fixed(0x4D000000), 30, QPointF(0, 20)};
+};
+
+const NewClientStyle &sheetStyle()
+{
+    static const NewClientStyle s;
+    return s;
+}
+
+const QString TAX_HINT = QStringLiteral("חובה לעסקה מעל 5,000 שקלים לפני מע״מ");
+
+MText *plain(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
+{
+    auto *t = new MText(source);
+    t->setFont(face);
+    t->setColor(color);
+    t->setVerbatim(verbatim);
+    return t;
+}
+
+// A card framed like a form box but without its header.
+class PlainCard : public QWidget
+{
+public:
+    explicit PlainCard(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        const NewClientStyle &st = sheetStyle();
+        auto *box = new QVBoxLayout(this);
+        const int pad = Theme::shared().dark() ? st.cardPadDark : st.cardPadLight;
+        box->setContentsMargins(pad, 0, pad, 0);
+        box->setSpacing(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(MClientLook::box().now());
+        p.drawPath(Kit::rounded(rect(), sheetStyle().cardRadius));
+    }
+};
+
+// The registry suggestions: a pop-up coloured card with a soft shadow.
+class PopCard : public QWidget
+{
+public:
+    explicit PopCard(QWidget *parent = nullptr) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const NewClientStyle &st = sheetStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(MClientLook::pop().now());
+        p.drawPath(Kit::rounded(rect(), st.popRadius));
+    }
+};
+
+// The twin dialog's layer: the scrim over the sheet and the card in its centre.
+class AsleepLayer : public QWidget
+{
+public:
+    AsleepLayer(QWidget *card, std::function<void()> dismiss, QWidget *parent)
+        : QWidget(parent), card(card), dismiss(std::move(dismiss))
+    {
+        card->setParent(this);
+    }
+
+    void place()
+    {
+        const NewClientStyle &st = sheetStyle();
+        card->setFixedWidth(st.dialogWidth);
+        const int h = card->heightForWidth(st.dialogWidth) > 0 ? card->heightForWidth(st.dialogWidth)
+                                                                : card->sizeHint().height();
+        card->setGeometry((width() - st.dialogWidth) / 2, (height() - h) / 2, st.dialogWidth, h);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        const NewClientStyle &st = sheetStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        QColor scrim(Qt::black);
+        scrim.setAlphaF(st.dialogScrim);
+        p.fillRect(rect(), scrim);
+        const QRectF box = card->geometry();
+        Kit::paintShadow(p, box, st.dialogRadius, st.dialogShadow);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Color::dyn(0xFFFFFFFF, 0xFF212121).now());
+        p.drawPath(Kit::rounded(box, st.dialogRadius));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (!card->geometry().contains(event->pos()) && dismiss)
+            dismiss();
+    }
+
+private:
+    QWidget *card;
+    std::function<void()> dismiss;
+};
+
+QString isolated(const QString &value)
+{
+    return QChar(0x2066) + value + QChar(0x2069);
+}
+
+} // namespace
+
+struct MNewClientSheet::Hooks
+{
+    AppModel &app;
+    QPointer<MRouter> router;
+    std::function<void()> onClose;
+    ClientFn onSaved;
+    ClientFn onOccasional;
+    bool allowOccasional = false;
+};
+
+MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &initialName, bool allowOccasional,
+                                 bool tenant, std::function<void()> onClose, ClientFn onSaved, ClientFn onOccasional,
+                                 QWidget *layer)
+    : MSheet(QStringLiteral("לקוח חדש"), sheetStyle().width, onClose, layer), app(app),
+      hooks(std::make_shared<Hooks>(Hooks{app, &router, onClose, std::move(onSaved), std::move(onOccasional),
+                                          allowOccasional})),
+      allowOcc(allowOccasional), tenantWanted(tenant)
+{
+    const NewClientStyle &st = sheetStyle();
+    setObjectName(QStringLiteral("newclientsheet"));
+    f = NewClient::blank();
+    f.name = initialName;
+    picked = NewClient::trimmed(initialName);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(st.sectionGap);
+    auto *intro = plain(QStringLiteral("הפרטים שיופיעו על המסמכים ללקוח"), st.intro, W::c().sub);
+    intro->setContentsMargins(st.introPad, 0, st.introPad, 0);
+    column->addWidget(intro);
+    if (allowOcc)
+        column->addWidget(buildOccBox());
+    column->addWidget(buildTenantBox());
+    auto *who = new MFormBox(Icons::BxPerson(), MClientLook::blue(), QStringLiteral("פרטי הלקוח"));
+    who->add(buildIdentity());
+    column->addWidget(who);
+    rentCard = new MFormBox(Icons::BxHouse(), MClientLook::rose(), QStringLiteral("השכירות"));
+    rentCard->add(buildRent());
+    column->addWidget(rentCard);
+    auto *reach = new MFormBox(Icons::BxPhone(), MClientLook::green(), QStringLiteral("פרטי קשר"));
+    reach->add(buildContact());
+    column->addWidget(reach);
+    termsCard = new MFormBox(Icons::BxWallet(), MClientLook::violet(), QStringLiteral("תשלום"));
+    termsCard->add(buildTerms());
+    column->addWidget(termsCard);
+    addContent(content);
+
+    auto *actions = new QWidget;
+    actions->setFixedWidth(st.actionsWidth);
+    auto *stack = new QVBoxLayout(actions);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(st.actionsGap);
+    mainBtn = new MBtn(QStringLiteral("שמירת הלקוח"), MBtnKind::blue, [this] { save(); });
+    mainBtn->setWide(true);
+    stack->addWidget(mainBtn);
+    auto *cancel = new LiftBtn(QStringLiteral("ביטול"), false, false, false, std::nullopt, [h = hooks] {
+        if (h->onClose)
+            h->onClose();
+    });
+    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    stack->addWidget(cancel);
+    setActions(actions);
+
+    refresh();
+    restartSearches();
+}
+
+MNewClientSheet::~MNewClientSheet()
+{
+    tasks.close();
+}
+
+bool MNewClientSheet::tenantOk() const
+{
+    return tenantWanted && !allowOcc && app.rentalsOn() && app.me() &&
+           app.me()->permissions.contains(QStringLiteral("documents.draft"));
+}
+
+QWidget *MNewClientSheet::buildOccBox()
+{
+    const NewClientStyle &st = sheetStyle();
+    occCard = new PlainCard;
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, st.switchRowPad, 0, st.switchRowPad);
+    row->setSpacing(st.switchRowPad);
+    row->addWidget(plain(QStringLiteral("לקוח מזדמן"), st.switchTitle, W::c().ink), 1);
+    occToggle = new MSwitch(false);
+    row->addWidget(occToggle);
+    static_cast<QVBoxLayout *>(occCard->layout())->addLayout(row);
+    occNote = plain(QStringLiteral("רק למסמך הזה: הלקוח לא נשמר ברשימת הלקוחות"), st.note, W::c().sub);
+    occNote->setContentsMargins(0, 0, 0, st.switchRowPad);
+    occCard->layout()->addWidget(occNote);
+    connect(occToggle, &MSwitch::onChanged, this, [this](bool on) {
+        occ = on;
+        left = true;
+        changed();
+    });
+    return occCard;
+}
+
+QWidget *MNewClientSheet::buildTenantBox()
+{
+    const NewClientStyle &st = sheetStyle();
+    tenantCard = new PlainCard;
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, st.switchRowPad, 0, st.switchRowPad);
+    row->setSpacing(st.switchRowPad);
+    row->addWidget(plain(QStringLiteral("שוכר"), st.switchTitle, W::c().ink), 1);
+    tenantToggle = new MSwitch(false);
+    row->addWidget(tenantToggle);
+    static_cast<QVBoxLayout *>(tenantCard->layout())->addLayout(row);
+    connect(tenantToggle, &MSwitch::onChanged, this, [this](bool on) {
+        tenantFlag = on;
+        changed();
+    });
+    return tenantCard;
+}
+
+QWidget *MNewClientSheet::buildIdentity()
+{
+    const NewClientStyle &st = sheetStyle();
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+
+    nameBox = new MClientField(QStringLiteral("שם הלקוח"), QStringLiteral("חובה"), false);
+    nameBox->setAutofocus(true);
+    nameBox->setText(f.name);
+    connect(nameBox, &MClientField::textChanged, this, [this](const QString &t) {
+        if (filling)
+            return;
+        f.name = t;
+        changed();
+    });
+    connect(nameBox, &MClientField::focusedChanged, this, [this](bool on) {
+        ++nameFocusSeq;
+        if (on) {
+            setNameOn(true);
+            return;
+        }
+        // The suggestions stay a moment, so that a click on one still lands.
+        QTimer::singleShot(NAME_BLUR_MS, this, [this, seq = nameFocusSeq] {
+            if (seq == nameFocusSeq)
+                setNameOn(false);
+        });
+    });
+    col->addWidget(nameBox);
+
+    suggestCard = new PopCard;
+    suggestRows = new QVBoxLayout(suggestCard);
+    suggestRows->setContentsMargins(0, 0, 0, 0);
+    suggestRows->setSpacing(0);
+    suggestCard->setVisible(false);
+    col->addWidget(suggestCard);
+
+    kindPick = new MSelect(QStringLiteral("סוג הלקוח"), {{QStringLiteral("company"), QStringLiteral("עסק / חברה")},
+                                                         {QStringLiteral("individual"), QStringLiteral("אדם פרטי")},
+                                                         {QStringLiteral("foreign"), QStringLiteral("לקוח בחו״ל")}});
+    kindPick->setValue(f.kind);
+    connect(kindPick, &MSelect::valueChanged, this, [this](const QString &k) {
+        if (filling || k == f.kind)
+            return;
+        f.kind = k;
+        left = true;
+        changed();
+    });
+    col->addWidget(kindPick);
+
+    taxBox = new MClientField(QStringLiteral("ח.פ. / מספר עוסק"), TAX_HINT, false);
+    connect(taxBox, &MClientField::textChanged, this, [this](const QString &t) {
+        if (filling)
+            return;
+        f.tax = t;
+        changed();
+    });
+    connect(taxBox, &MClientField::focusedChanged, this, [this](bool on) {
+        if (!on && !left) {
+            left = true;
+            refresh();
+        }
+    });
+    col->addWidget(taxBox);
+
+    warnText = plain(QString(), st.warn, W::c().danger, true);
+    warnText->setVisible(false);
+    col->addWidget(warnText);
+    return w;
+}
+
+QWidget *MNewClientSheet::buildRent()
+{
+    const NewClientStyle &st = sheetStyle();
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    col->addWidget(plain(QStringLiteral("לא חובה. בלי הפרטים האלה השוכר יופיע ב״שוכרים״ כטיוטה."), st.note,
+                         W::c().sub));
+    rentAddrBox = new MClientField(QStringLiteral("כתובת הנכס"), QStringLiteral("רחוב, מספר ועיר"), false);
+    connect(rentAddrBox, &MClientField::textChanged, this, [this](const QString &t) { rental.addr = t; });
+    col->addWidget(rentAddrBox);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(st.rowGap);
+    rentBox = new MClientField(QStringLiteral("סכום בחודש"), QString(), true);
+    connect(rentBox, &MClientField::textChanged, this, [this](const QString &t) { rental.rent = t; });
+    row->addWidget(rentBox, 1, Qt::AlignTop);
+    QList<MSelect::Option> days;
+    const QString pattern = I18n::t(QStringLiteral("{0} בחודש"));
+    for (int d = 1; d <= 31; ++d)
+        days.append({QString::number(d), QString(pattern).replace(QStringLiteral("{0}"), QString::number(d))});
+    dayChoice = new MSelect(QStringLiteral("יום התשלום"), days);
+    dayChoice->setValue(rental.day);
+    connect(dayChoice, &MSelect::valueChanged, this, [this](const QString &d) { rental.day = d; });
+    row->addWidget(dayChoice, 1, Qt::AlignTop);
+    col->addLayout(row);
+
+    startPick = new MDateField(QStringLiteral("מתאריך"), MClientLook::box());
+    startPick->setSet([this](LocalDate d) {
+        rental.start = QString::asprintf("%04d-%02d-%02d", int(d.year()), int(d.monthValue()), int(d.dayOfMonth()));
+        startPick->setDate(LocalDate::parseOrNull(rental.start));
+    });
+    col->addWidget(startPick);
+    return w;
+}
+
+QWidget *MNewClientSheet::buildContact()
+{
+    const NewClientStyle &st = sheetStyle();
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(st.rowGap);
+    phoneBox = new MClientField(QStringLiteral("טלפון"), QString(), true);
+    connect(phoneBox, &MClientField::textChanged, this, [this](const QString &t) { f.phone = t; });
+    row->addWidget(phoneBox, 1, Qt::AlignTop);
+    contactBox = new MClientField(QStringLiteral("איש קשר"), QString(), false);
+    connect(contactBox, &MClientField::textChanged, this, [this](const QString &t) { f.contact = t; });
+    row->addWidget(contactBox, 1, Qt::AlignTop);
+    col->addLayout(row);
+    emailBox = new MClientField(QStringLiteral("דוא״ל"), QString(), true);
+    connect(emailBox, &MClientField::textChanged, this, [this](const QString &t) { f.email = t; });
+    col->addWidget(emailBox);
+    addrBox = new MClientField(QStringLiteral("כתובת"), QString(), false);
+    connect(addrBox, &MClientField::textChanged, this, [this](const QString &t) {
+        if (!filling)
+            f.addr = t;
+    });
+    col->addWidget(addrBox);
+    return w;
+}
+
+QWidget *MNewClientSheet::buildTerms()
+{
+    termsPick = new MSelect(QStringLiteral("תנאי תשלום"), {{QStringLiteral("0"), QStringLiteral("מיידי")},
+                                                           {QStringLiteral("30"), QStringLiteral("שוטף + 30")},
+                                                           {QStringLiteral("60"), QStringLiteral("שוטף + 60")},
+                                                           {QStringLiteral("90"), QStringLiteral("שוטף + 90")}});
+    termsPick->setValue(QString::number(f.terms));
+    connect(termsPick, &MSelect::valueChanged, this, [this](const QString &v) {
+        bool ok = false;
+        const qint64 days = v.toLongLong(&ok);
+        f.terms = ok ? days : 60;
+    });
+    return termsPick;
+}
+
+void MNewClientSheet::changed()
+{
+    refresh();
+    restartSearches();
+}
+
+void MNewClientSheet::refresh()
+{
+    const bool tenantShown = tenantOk();
+    if (occNote)
+        occNote->setVisible(occ);
+    tenantCard->setVisible(tenantShown);
+    rentCard->setVisible(tenantShown && tenantFlag);
+    termsCard->setVisible(!occ);
+    kindPick->setVisible(!occ);
+    contactBox->setVisible(!occ);
+    addrBox->setVisible(!occ);
+
+    if (occ) {
+        taxBox->setLabel(QStringLiteral("מספר עוסק"));
+        taxBox->setPlaceholder(TAX_HINT);
+    } else if (f.kind == u"foreign") {
+        taxBox->setLabel(QStringLiteral("מספר מזהה"));
+        taxBox->setPlaceholder(QString());
+    } else if (f.kind == u"individual") {
+        taxBox->setLabel(QStringLiteral("ת״ז"));
+        taxBox->setPlaceholder(TAX_HINT);
+    } else {
+        taxBox->setLabel(QStringLiteral("ח.פ. / מספר עוסק"));
+        taxBox->setPlaceholder(TAX_HINT);
+    }
+    const bool bad = clientIdBad(f.tax, NewClient::israeli(occ, f.kind), left);
+    taxBox->setBelow(bad ? std::optional<QString>(QStringLiteral("מספר לא תקין")) : std::nullopt);
+    warnText->setText(warn.value_or(QString()));
+    warnText->setVisible(warn.has_value());
+    mainBtn->setTitle(occ ? QStringLiteral("המשך") : QStringLiteral("שמירת הלקוח"));
+    mainBtn->setBusy(saving);
+    suggestCard->setVisible(!found.isEmpty() && nameOn);
+}
+
+void MNewClientSheet::setNameOn(bool on)
+{
+    if (on == nameOn)
+        return;
+    nameOn = on;
+    changed();
+}
+
+void MNewClientSheet::restartSearches()
+{
+    const QString nk = NewClient::nameKey(f, nameOn);
+    if (nk != nameKeyNow) {
+        nameKeyNow = nk;
+        tasks.start("name", [this, form = f, focused = nameOn, was = picked] { return suggest(form, focused, was); });
+    }
+    const QString tk = NewClient::taxKey(f);
+    if (tk != taxKeyNow) {
+        taxKeyNow = tk;
+        tasks.start("tax", [this, form = f] { return lookNumber(form); });
+    }
+}
+
+Task<void> MNewClientSheet::suggest(NewClientFields form, bool focused, QString pickedName)
+{
+    const QPointer<MNewClientSheet> self(this);
+    if (!NewClient::nameSearchable(form, focused, pickedName)) {
+        found.clear();
+        showHits();
+        co_return;
+    }
+    co_await Async::sleep(std::chrono::milliseconds(SEARCH_WAIT_MS));
+    if (!self || Async::isCancelled())
+        co_return;
+    QList<RegistryHit> answer;
+    try {
+        auto asking = app.apiClient().registry(NewClient::trimmed(form.name));
+        answer = co_await std::move(asking);
+    } catch (...) {
+        answer.clear();
+    }
+    if (!self || Async::isCancelled())
+        co_return;
+    found = answer.mid(0, MAX_HITS);
+    showHits();
+}
+
+Task<void> MNewClientSheet::lookNumber(NewClientFields form)
+{
+    const QPointer<MNewClientSheet> self(this);
+    const std::optional<QString> digits = NewClient::lookupDigits(form);
+    if (!digits) {
+        warn.reset();
+        refresh();
+        co_return;
+    }
+    QList<RegistryHit> answer;
+    try {
+        auto asking = app.apiClient().registry(*digits);
+        answer = co_await std::move(asking);
+    } catch (...) {
+        answer.clear();
+    }
+    if (!self)
+        co_return;
+    if (answer.isEmpty() || Async::isCancelled()) {
+        warn.reset();
+        refresh();
+        co_return;
+    }
+    const RegistryHit hit = answer.first();
+    if (NewClient::trimmed(f.name).isEmpty())
+        fill(hit);
+    warn = hit.active ? std::nullopt : std::optional<QString>(NewClient::registryWarnText(hit));
+    changed();
+}
+
+void MNewClientSheet::showHits()
+{
+    const NewClientStyle &st = sheetStyle();
+    Kit::clearLayout(suggestRows);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const RegistryHit hit = found.at(i);
+        if (i > 0)
+            suggestRows->addWidget(new MRowLine);
+        auto *row = new MRowButton(0, W::c().hover);
+        row->setObjectName(QStringLiteral("hit"));
+        auto *label = new QWidget;
+        auto *lines = new QVBoxLayout(label);
+        lines->setContentsMargins(st.hitPadH, st.hitPadV, st.hitPadH, st.hitPadV);
+        lines->setSpacing(st.hitLines);
+        lines->addWidget(plain(hit.name, st.hitName, W::c().ink, true));
+        auto *second = new QHBoxLayout;
+        second->setSpacing(0);
+        QString where = hit.number;
+        if (!hit.address.isEmpty())
+            where += u" · " + hit.address;
+        second->addWidget(plain(where, st.hitLine, W::c().muted, true));
+        if (!hit.active) {
+            second->addWidget(plain(QStringLiteral(" · "), st.hitLine, W::c().muted, true));
+            second->addWidget(plain(I18n::t(hit.status), st.hitLine, W::c().danger, true));
+        }
+        second->addStretch(1);
+        lines->addLayout(second);
+        row->setLabel(label);
+        row->setAction([this, hit] { pickHit(hit); });
+        suggestRows->addWidget(row);
+    }
+    refresh();
+}
+
+void MNewClientSheet::pickHit(const RegistryHit &hit)
+{
+    picked = hit.name;
+    found.clear();
+    showHits();
+    fill(hit);
+    warn = hit.active ? std::nullopt : std::optional<QString>(NewClient::registryWarnText(hit));
+    changed();
+}
+
+void MNewClientSheet::fill(const RegistryHit &hit)
+{
+    f.name = hit.name;
+    f.tax = hit.number;
+    if (!hit.address.isEmpty() && NewClient::trimmed(f.addr).isEmpty())
+        f.addr = hit.address;
+    filling = true;
+    nameBox->setText(f.name);
+    taxBox->setText(f.tax);
+    addrBox->setText(f.addr);
+    filling = false;
+}
+
+void MNewClientSheet::setSaving(bool on)
+{
+    saving = on;
+    refresh();
+}
+
+void MNewClientSheet::save()
+{
+    if (saving)
+        return;
+    const QString name = NewClient::trimmed(f.name);
+    const QString tax = NewClient::trimmed(f.tax);
+    const QString email = NewClient::trimmed(f.email);
+    if (name.isEmpty()) {
+        app.toast(QStringLiteral("שם הלקוח הוא שדה חובה."));
+        nameBox->setFocusAsk(++focusName);
+        return;
+    }
+    if (clientIdBad(tax, NewClient::israeli(occ, f.kind), true)) {
+        left = true;
+        refresh();
+        taxBox->setFocusAsk(++focusTax);
+        return;
+    }
+    if (!email.isEmpty() && !NewClient::emailOk(email)) {
+        app.toast(QStringLiteral("כתובת הדוא״ל אינה תקינה."));
+        emailBox->setFocusAsk(++focusEmail);
+        return;
+    }
+    const Client record = NewClient::record(f, occ);
+    std::optional<JObj> rent;
+    if (!occ && tenantOk() && tenantFlag)
+        rent = NewClient::rentalObject(rental);
+    setSaving(true);
+    Async::spawn([self = QPointer<MNewClientSheet>(this), h = hooks, saver = once, record, o = occ, rent] {
+        return runSave(self, h, saver, record, o, rent);
+    });
+}
+
+Task<void> MNewClientSheet::runSave(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, ClientSaveOnce once,
+                                    Client record, bool occ, std::optional<JObj> rental)
+{
+    AppModel &app = hooks->app;
+    if (!occ && !record.taxId.isEmpty()) {
+        std::optional<Client> sleeper;
+        try {
+            auto reading = app.apiClient().clients();
+            const QList<Client> all = co_await std::move(reading);
+            sleeper = NewClient::asleepTwin(all, record.taxId);
+        } catch (...) {
+            // An unreadable list must not stop the creation.
+        }
+        if (sleeper) {
+            if (self) {
+                self->wakeErr.clear();
+                self->twin = sleeper;
+                self->saving = false;
+                self->showAsleep();
+                self->refresh();
+            }
+            co_return;
+        }
+    }
+    try {
+        auto creating = once.create(app, record, occ, rental);
+        const ClientSaveOnce::Result made = co_await std::move(creating);
+        if (rental) {
+            app.rentals().setRentals(std::nullopt);
+            app.rentals().loadRentals(true);
+        }
+        record.id = made.id;
+        app.setRevision(app.revision() + 1);
+        if (!occ) {
+            if (hooks->onSaved)
+                hooks->onSaved(record);
+        } else if (made.existing) {
+            app.toast(I18n::t(QStringLiteral("{0} כבר ברשימת הלקוחות, והוא נבחר")).replace(QStringLiteral("{0}"), *made.existing));
+            if (hooks->onSaved)
+                hooks->onSaved(record);
+        } else if (hooks->onOccasional) {
+            hooks->onOccasional(record);
+        } else if (hooks->onSaved) {
+            hooks->onSaved(record);
+        }
+    } catch (const ApiException &e) {
+        const QString why = userMessage(e);
+        app.toast(occ ? why : I18n::t(QStringLiteral("הלקוח לא נשמר:")) + u' ' + why);
+    } catch (...) {
+        // Cancellation and the like show nothing; the form keeps what was typed.
+    }
+    if (self)
+        self->setSaving(false);
+}
+
+void MNewClientSheet::showAsleep()
+{
+    const NewClientStyle &st = sheetStyle();
+    delete asleepView;
+    asleepView = nullptr;
+    wakeBtn = nullptr;
+    wakeErrText = nullptr;
+    if (!twin)
+        return;
+    const Client sleeper = *twin;
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("asleepcard"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(st.dialogPad, st.dialogTop, st.dialogPad, st.dialogPad);
+    col->setSpacing(st.dialogGap);
+    col->addWidget(plain(QStringLiteral("יש כבר לקוח לא פעיל עם המספר הזה"), st.dialogTitle, W::c().ink));
+
+    auto *text = new QLabel;
+    text->setObjectName(QStringLiteral("asleeptext"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setFont(Kit::font(st.dialogText));
+    const QString sub = W::c().sub.now().name(QColor::HexArgb);
+    const QString ink = W::c().ink.now().name(QColor::HexArgb);
+    text->setText(QStringLiteral("<div style=\"color:%1; line-height:130%\">%2 %3<b style=\"color:%4\">%5</b>%6</div>")
+                      .arg(sub, isolated(sleeper.taxId).toHtmlEscaped(),
+                           I18n::t(QStringLiteral("שייך ל")).toHtmlEscaped(), ink, sleeper.name.toHtmlEscaped(),
+                           I18n::t(QStringLiteral(", שסומן כלא פעיל. להפעיל אותו מחדש במקום לפתוח לקוח חדש?"))
+                               .toHtmlEscaped()));
+    text->setAccessibleName(isolated(sleeper.taxId) + u' ' + I18n::t(QStringLiteral("שייך ל")) + sleeper.name);
+    col->addWidget(text);
+
+    wakeErrText = plain(wakeErr, st.dialogError, W::c().danger, true);
+    wakeErrText->setVisible(!wakeErr.isEmpty());
+    col->addWidget(wakeErrText);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 6, 0, 0);
+    buttons->setSpacing(st.dialogButtonsGap);
+    wakeBtn = new MBtn(QStringLiteral("הפעלה מחדש"), MBtnKind::blue, [this, sleeper] { wake(sleeper); });
+    wakeBtn->setWide(true);
+    wakeBtn->setFixedHeight(st.tallButton);
+    wakeBtn->setBusy(wakeBusy);
+    buttons->addWidget(wakeBtn);
+    auto *cancel =
+        new LiftBtn(QStringLiteral("ביטול"), false, false, false, std::nullopt, [this] { closeAsleep(); });
+    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cancel->setFixedHeight(st.tallButton);
+    buttons->addWidget(cancel);
+    col->addLayout(buttons);
+
+    auto *layerView = new AsleepLayer(card, [this] { closeAsleep(); }, this);
+    layerView->setObjectName(QStringLiteral("asleep"));
+    layerView->setGeometry(rect());
+    layerView->show();
+    layerView->raise();
+    layerView->place();
+    asleepView = layerView;
+}
+
+void MNewClientSheet::closeAsleep()
+{
+    twin.reset();
+    wakeErr.clear();
+    showAsleep();
+}
+
+void MNewClientSheet::wake(const Client &sleeper)
+{
+    if (wakeBusy)
+        return;
+    wakeBusy = true;
+    wakeErr.clear();
+    if (wakeBtn)
+        wakeBtn->setBusy(true);
+    if (wakeErrText)
+        wakeErrText->setVisible(false);
+    Async::spawn([self = QPointer<MNewClientSheet>(this), h = hooks, sleeper] { return runWake(self, h, sleeper); });
+}
+
+Task<void> MNewClientSheet::runWake(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, Client sleeper)
+{
+    AppModel &app = hooks->app;
+    try {
+        auto waking = app.apiClient().activateClient(sleeper.id);
+        co_await std::move(waking);
+    } catch (const ApiException &e) {
+        if (self) {
+            self->wakeErr = userMessage(e);
+            self->wakeBusy = false;
+            self->showAsleep();
+        }
+        co_return;
+    } catch (...) {
+        if (self) {
+            self->wakeErr.clear();
+            self->wakeBusy = false;
+            self->showAsleep();
+        }
+        co_return;
+    }
+    app.setRevision(app.revision() + 1);
+    if (self) {
+        self->twin.reset();
+        self->wakeBusy = false;
+        self->showAsleep();
+    }
+    if (hooks->allowOccasional) {
+        app.toast(QStringLiteral("הלקוח פעיל שוב"));
+        if (hooks->onSaved)
+            hooks->onSaved(sleeper);
+    } else {
+        const QPointer<MRouter> router = hooks->router;
+        const QString id = sleeper.id;
+        app.toast(QStringLiteral("הלקוח פעיל שוב"), QStringLiteral("הצגה"), false, [router, id] {
+            if (router)
+                router->go(MScreen::client(id));
+        });
+        if (hooks->onClose)
+            hooks->onClose();
+    }
+}
+
+void MNewClientSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (twin && event->key() == Qt::Key_Escape) {
+        event->accept();
+        closeAsleep();
+        return;
+    }
+    MSheet::keyPressEvent(event);
+}
+
+void MNewClientSheet::resizeEvent(QResizeEvent *event)
+{
+    MSheet::resizeEvent(event);
+    if (asleepView)
+        asleepView->setGeometry(rect());
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/api/RegistryHit.h"
+#include "Core/data/models/Client.h"
+#include "Core/ui/clients/ClientSaveOnce.h"
+#include "Core/ui/clients/NewClientLogic.h"
+#include "Mac/Components/MSheet.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class LiftBtn;
+class MBtn;
+class MClientField;
+class MDateField;
+class MFormBox;
+class MRouter;
+class MSelect;
+class MSwitch;
+class MText;
+class QVBoxLayout;
+
+// The sheet in which the user creates one client: name, kind, tax id, contact
+// details, address and payment terms; optionally an occasional client (for one
+// document) or a tenant with the details of a rental. While a company name is
+// typed it proposes business-registry entries; a nine-digit company number is
+// looked up and a business the registry lists as not active is warned about.
+//
+// The main button checks the fields (name, tax id, e-mail, in that order), looks
+// for an inactive client with the same tax id (and then offers to reactivate it
+// instead) and creates the client at most once through ClientSaveOnce. The save
+// and the reactivation outlive the sheet: their toast, revision and callbacks
+// still follow when the sheet was closed meanwhile. The opener learns the outcome
+// only through its callbacks; onClose asks it to remove the sheet.
+//
+//   auto *sheet = new MNewClientSheet(app, router, query, false, true, close, saved, {}, layer);
+class MNewClientSheet : public MSheet
+{
+    Q_OBJECT
+
+public:
+    using ClientFn = std::function<void(const Client &)>;
+
+    MNewClientSheet(AppModel &app, MRouter &router, const QString &initialName, bool allowOccasional, bool tenant,
+                    std::function<void()> onClose, ClientFn onSaved, ClientFn onOccasional, QWidget *layer);
+    ~MNewClientSheet() override;
+
+    // Name-search wait after the last change.
+    static constexpr int SEARCH_WAIT_MS = 350;
+    // The suggestions stay this long after the name field loses the focus.
+    static constexpr int NAME_BLUR_MS = 150;
+    static constexpr int MAX_HITS = 7;
+
+    const NewClientFields &fields() const { return f; }
+    bool occasional() const { return occ; }
+    bool busy() const { return saving; }
+    bool taxLeft() const { return left; }
+    bool nameFocused() const { return nameOn; }
+    const QList<RegistryHit> &hits() const { return found; }
+    const std::optional<QString> &warning() const { return warn; }
+    const std::optional<Client> &asleep() const { return twin; }
+    bool waking() const { return wakeBusy; }
+    const QString &wakeError() const { return wakeErr; }
+    bool tenantOk() const;
+    bool tenantOn() const { return tenantFlag; }
+
+    // The main button's action.
+    void save();
+    // The twin dialog's reactivate action.
+    void wake(const Client &sleeper);
+    // Pressing a suggestion row.
+    void pickHit(const RegistryHit &hit);
+    // Closes the twin dialog; the form stays as it was.
+    void closeAsleep();
+
+    // The views, for tests and pictures.
+    MClientField *nameField() const { return nameBox; }
+    MClientField *taxField() const { return taxBox; }
+    MClientField *phoneField() const { return phoneBox; }
+    MClientField *contactField() const { return contactBox; }
+    MClientField *emailField() const { return emailBox; }
+    MClientField *addrField() const { return addrBox; }
+    MSelect *kindSelect() const { return kindPick; }
+    MSelect *termsSelect() const { return termsPick; }
+    MSwitch *occSwitch() const { return occToggle; }
+    MSwitch *tenantSwitch() const { return tenantToggle; }
+    MClientField *rentField() const { return rentBox; }
+    MSelect *dayPick() const { return dayChoice; }
+    MBtn *mainButton() const { return mainBtn; }
+    QWidget *suggestionsCard() const { return suggestCard; }
+    QWidget *asleepLayer() const { return asleepView; }
+    MBtn *wakeButton() const { return wakeBtn; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Hooks;
+    static Task<void> runSave(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, ClientSaveOnce once,
+                              Client record, bool occ, std::optional<JObj> rental);
+    static Task<void> runWake(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, Client sleeper);
+    Task<void> suggest(NewClientFields form, bool focused, QString pickedName);
+    Task<void> lookNumber(NewClientFields form);
+
+    QWidget *buildOccBox();
+    QWidget *buildTenantBox();
+    QWidget *buildIdentity();
+    QWidget *buildRent();
+    QWidget *buildContact();
+    QWidget *buildTerms();
+    void changed();
+    void refresh();
+    void restartSearches();
+    void fill(const RegistryHit &hit);
+    void showHits();
+    void setSaving(bool on);
+    void showAsleep();
+    void setNameOn(bool on);
+
+    AppModel &app;
+    std::shared_ptr<Hooks> hooks;
+    bool allowOcc;
+    bool tenantWanted;
+    ClientSaveOnce once;
+    TaskScope tasks;
+
+    NewClientFields f;
+    bool occ = false;
+    bool saving = false;
+    bool left = false;
+    bool nameOn = false;
+    int nameFocusSeq = 0;
+    int focusName = 0;
+    int focusTax = 0;
+    int focusEmail = 0;
+    QList<RegistryHit> found;
+    QString picked;
+    std::optional<QString> warn;
+    std::optional<Client> twin;
+    bool wakeBusy = false;
+    QString wakeErr;
+    bool tenantFlag = false;
+    NewRental rental;
+    QString nameKeyNow;
+    QString taxKeyNow;
+    bool filling = false;
+
+    MClientField *nameBox = nullptr;
+    MClientField *taxBox = nullptr;
+    MClientField *phoneBox = nullptr;
+    MClientField *contactBox = nullptr;
+    MClientField *emailBox = nullptr;
+    MClientField *addrBox = nullptr;
+    MClientField *rentAddrBox = nullptr;
+    MClientField *rentBox = nullptr;
+    MSelect *kindPick = nullptr;
+    MSelect *termsPick = nullptr;
+    MSelect *dayChoice = nullptr;
+    MDateField *startPick = nullptr;
+    MSwitch *occToggle = nullptr;
+    MSwitch *tenantToggle = nullptr;
+    MText *occNote = nullptr;
+    MText *warnText = nullptr;
+    QWidget *occCard = nullptr;
+    QWidget *tenantCard = nullptr;
+    MFormBox *rentCard = nullptr;
+    MFormBox *termsCard = nullptr;
+    QWidget *suggestCard = nullptr;
+    QVBoxLayout *suggestRows = nullptr;
+    MBtn *mainBtn = nullptr;
+    QWidget *asleepView = nullptr;
+    MBtn *wakeBtn = nullptr;
+    MText *wakeErrText = nullptr;
+};

@@ -1,0 +1,160 @@
+#include "tests/server/DemoClientCard.h"
+
+#include "tests/server/DemoClients.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+struct Entry
+{
+    const char *number;
+    const char16_t *name;
+    const char *kind;
+    const char16_t *status;
+    bool active;
+    const char16_t *address;
+};
+
+const Entry ENTRIES[] = {
+    {"515234565", u"אורן מערכות מידע בע״מ", "company", u"פעילה", true, u"הברזל 3, תל אביב"},
+    {"516789013", u"אורן ושות׳ הנדסה בע״מ", "company", u"פעילה", true, u""},
+    {"512554437", u"אורנים לוגיסטיקה בע״מ", "company", u"מחוקה", false, u"האשל 12, קיסריה"},
+    {"580123453", u"עמותת אור לילדים", "amuta", u"פעילה", true, u"יפו 97, ירושלים"},
+    {"513778894", u"גלבוע מזון בע״מ", "company", u"בפירוק", false, u"הנרקיס 4, עפולה"},
+    {"514332212", u"גלבוע תיירות בע״מ", "company", u"פעילה", true, u""},
+    {"514118785", u"נגריית העמק בע״מ", "company", u"פעילה", true, u"התעשייה 8, עפולה"},
+};
+
+QStringList clientPath(const RecordedRequest &request)
+{
+    return QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
+}
+
+QString digitsOf(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+void DemoClientCard::install(TestServer &server, const DemoService &service, DemoClients &list)
+{
+    demo = &service;
+    clients = &list;
+    server.on("GET", "/api/registry", [this](const RecordedRequest &r) { return registry(r); });
+    server.also("POST", "/api/clients", [this](const RecordedRequest &r) { return create(r); });
+    server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return update(r); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return statement(r); });
+    server.also("POST", "/api/clients/*", [this](const RecordedRequest &r) { return sendStatement(r); });
+}
+
+ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const
+{
+    if (!demo->businessOf(request))
+        return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
+    const QString q = request.queryItem(QStringLiteral("q")).trimmed();
+    const QString digits = digitsOf(q);
+    QJsonArray out;
+    for (const Entry &e : ENTRIES) {
+        const QString name = QString::fromUtf16(e.name);
+        const bool hit = digits.size() == 9 && digits == q ? digits == QLatin1String(e.number)
+                                                             : !q.isEmpty() && name.contains(q);
+        if (!hit)
+            continue;
+        out.append(QJsonObject{{"number", e.number},
+                               {"name", name},
+                               {"kind", e.kind},
+                               {"status", QString::fromUtf16(e.status)},
+                               {"active", e.active},
+                               {"address", QString::fromUtf16(e.address)}});
+    }
+    return ScriptedReply::json(200, QJsonObject{{"results", out}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::create(const RecordedRequest &request)
+{
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    QJsonObject client = request.json();
+    if (client.value("name").toString().trimmed().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם לקוח."));
+    const QString taxId = client.value("taxId").toString();
+    if (client.value("occasional").toBool() && !taxId.isEmpty()) {
+        if (const auto known = clients->byTaxId(taxId))
+            return ScriptedReply::json(200, QJsonObject{{"id", known->value("id")}, {"existing", known->value("name")}});
+    }
+    client.remove("occasional");
+    client.remove("rental");
+    const QJsonObject made = clients->add(client);
+    return ScriptedReply::json(201, QJsonObject{{"id", made.value("id")}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::update(const RecordedRequest &request)
+{
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const QStringList parts =
+        QString::fromUtf8(request.path().mid(qsizetype(qstrlen("/api/clients/")))).split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() != 1 || !clients->update(parts[0], request.json()))
+        return std::nullopt;
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &request) const
+{
+    const QStringList parts = clientPath(request);
+    if (demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    // One client of the list, as a card reads it back.
+    if (parts.size() == 1) {
+        const auto one = clients->byId(parts[0]);
+        if (!one)
+            return std::nullopt;
+        return ScriptedReply::json(200, QJsonObject{{"client", *one}});
+    }
+    if (parts.size() != 2 || parts[1] != u"statement")
+        return std::nullopt;
+    const auto client = clients->byId(parts[0]);
+    if (!client)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    const QJsonArray items{
+        QJsonObject{{"id", "st-1"}, {"typeName", "חשבונית מס"}, {"number", "10231"}, {"date", "2026-10-04"},
+                    {"dueDate", "2026-11-03"}, {"currency", "ILS"}, {"open", "4680.00"}, {"daysLate", 44}},
+        QJsonObject{{"id", "st-2"}, {"typeName", "חשבונית מס"}, {"number", "10258"}, {"date", "2026-11-16"},
+                    {"dueDate", "2026-12-16"}, {"currency", "ILS"}, {"open", "1170.00"}, {"daysLate", 1}},
+        QJsonObject{{"id", "st-3"}, {"typeName", "חשבונית עסקה"}, {"number", "20014"}, {"date", "2026-12-01"},
+                    {"dueDate", "2026-12-31"}, {"currency", "USD"}, {"open", "850.00"}, {"daysLate", 0}},
+    };
+    return ScriptedReply::json(200, QJsonObject{{"clientName", client->value("name")},
+                                                {"email", client->value("email")},
+                                                {"phone", client->value("phone")},
+                                                {"items", items},
+                                                {"total", "8902.50"},
+                                                {"payable", true}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::sendStatement(const RecordedRequest &request) const
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"statement" ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const QJsonObject body = request.json();
+    if (body.value("channel").toString() == u"share") {
+        const QString text = body.value("message").toString() + QStringLiteral("\nמצב החשבון: https://pelvo.example/s/") + parts[0];
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"text", text}});
+    }
+    if (body.value("to").toString().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסרה כתובת מייל."));
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}

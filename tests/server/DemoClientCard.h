@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <optional>
+
+class DemoClients;
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo's part for the new-client sheet: the business registry and the
+// creation of a client into the first business's list.
+//
+//   GET  /api/registry?q=<name or number>  entries whose name holds the text, or whose
+//                                          number is the nine digits; Hebrew company
+//                                          names, an association, two not active, and
+//                                          the company of an inactive demo client
+//   POST /api/clients                      adds the client to the list; an occasional
+//                                          one whose tax id a listed client carries
+//                                          answers that client's name as "existing"
+//   PUT  /api/clients/<id>                 writes the card's values over a listed client
+//   GET  /api/clients/<id>                 a listed client ({"client": ...})
+//   GET  /api/clients/<id>/statement       three open invoices (shekels and dollars, two late)
+//   POST /api/clients/<id>/statement       "email" answers ok; "share" answers the text to share
+//
+// Creations for another business fall through to the earlier parts of the demo.
+// Handlers run on the server's thread.
+class DemoClientCard
+{
+public:
+    void install(TestServer &server, const DemoService &demo, DemoClients &clients);
+
+private:
+    ScriptedReply registry(const RecordedRequest &request) const;
+    std::optional<ScriptedReply> create(const RecordedRequest &request);
+    std::optional<ScriptedReply> update(const RecordedRequest &request);
+    std::optional<ScriptedReply> statement(const RecordedRequest &request) const;
+    std::optional<ScriptedReply> sendStatement(const RecordedRequest &request) const;
+
+    const DemoService *demo = nullptr;
+    DemoClients *clients = nullptr;
+};
