@@ -73,11 +73,6 @@ Color payFieldGrey()
     return Color::dyn(0xFFE5EAF0, 0xFF2F3032);
 }
 
-Color payGreen()
-{
-    return Color::fixed(0xFF12A37F);
-}
-
 // The open payment's ground: a grey rounded panel with a soft shadow under it.
 class PayPanel : public QWidget
 {

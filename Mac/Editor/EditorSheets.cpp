@@ -20,7 +20,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/DocPage/MPdfPages.h"
 #include "Mac/Editor/EditorPageStyle.h"
-#include "Mac/Editor/EditorStandIns.h"
+#include "Mac/Clients/MAvatar.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -320,7 +320,7 @@ void MEditor::showClientRows()
             const std::shared_ptr<EditorModel> model = editor;
             tasks.start([model, c] { return model->changeClient(c); });
             setSheet(std::nullopt);
-        }, {standInAvatar(c.name, c.number, EDITOR_PAGE.avatarSize), name});
+        }, {new MAvatar(c.name, c.number, EDITOR_PAGE.avatarSize), name});
         row->setObjectName(c.id);
         clientRows->addWidget(row);
     }

@@ -15,6 +15,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/Editor/EditorStandIns.h"
+#include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
@@ -64,7 +65,7 @@ void MEditor::build()
     page = new MPage(router, QStringLiteral("מסמך חדש"), this);
     page->setShowNew(true);
     page->setBack(false);
-    page->setTop(standInSteps(3)); // the new-document steps, this page the last
+    page->setTop(new MSteps(router, 3)); // the new-document steps, this page the last
     box->addWidget(page);
 
     auto *column = new QWidget;

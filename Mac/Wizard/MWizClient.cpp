@@ -24,7 +24,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/ClientExtras/MNewClientSheet.h"
-#include "Mac/Wizard/WizardStandIns.h"
+#include "Mac/Clients/MAvatar.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
@@ -118,7 +118,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(WIZ.sidePad, 0, WIZ.sidePad, 0);
         row->setSpacing(0);
-        auto *badge = new WizBadge(client.name, WIZ.badge, this);
+        auto *badge = new MAvatar(client.name, client.number, WIZ.badge, this);
         row->addWidget(badge);
         row->addSpacing(WIZ.badgeGap);
         auto *name = new MText(client.name, this);
