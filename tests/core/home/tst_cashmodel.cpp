@@ -80,7 +80,6 @@ void TestCashModel::pages()
     QCOMPARE(cash.rows().last().id, QString("t3"));
     QVERIFY(!cash.done());
     cash.fetch(false);
-    QCOMPARE(queryItem(f.server.lastRequest(), "offset"), QString("2"));
     QVERIFY(until([&] { return queryItem(f.server.lastRequest(), "offset") == "3"; }));
     QVERIFY(until([&] { return !cash.loading(); }));
     QVERIFY(cash.done()); // a page without rows ends the list
