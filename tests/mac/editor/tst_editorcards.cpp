@@ -3,6 +3,7 @@
 // each card in both languages and appearances under the build folder.
 
 #include "core/ui/EditorTestSupport.h"
+#include "mac/editor/EditorWindow.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
@@ -42,38 +43,9 @@ QJsonArray cardLine()
                                   {"discountPct", 0}, {"vatKind", "standard"}}};
 }
 
-struct CardWindow
+struct CardWindow : EditorWindow
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MEditor *page = nullptr;
-
-    CardWindow(AppModel &app, const QString &id)
-    {
-        window->resize(1000, 1400);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        router.go(MScreen::editor(id));
-        page = new MEditor(app, router, MScreen::editor(id), window.get());
-        box->addWidget(page);
-        window->show();
-    }
-
-    // The page's model finishes its unsent work after the page; the fixture's
-    // application model must outlive it.
-    ~CardWindow()
-    {
-        const std::weak_ptr<EditorModel> model = page->model();
-        window.reset();
-        until([&] { return model.expired(); }, 10000);
-    }
-
-    bool loaded()
-    {
-        const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
-        settle(200);
-        return ok;
-    }
+    CardWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1400) {}
 
     void typeInto(QLineEdit *edit, const QString &text)
     {

@@ -4,6 +4,7 @@
 // switching and dropping the open payment, and pictures of the card.
 
 #include "core/ui/EditorTestSupport.h"
+#include "mac/editor/EditorWindow.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
@@ -35,36 +36,9 @@ QJsonObject paid(const char *method, const char *amount)
                        {"paidDate", "2026-12-01"}, {"methodName", method == QByteArrayView("cash") ? "מזומן" : "שיק"}};
 }
 
-struct PayWindow
+struct PayWindow : EditorWindow
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MEditor *page = nullptr;
-
-    PayWindow(AppModel &app, const QString &id)
-    {
-        window->resize(1000, 1200);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        router.go(MScreen::editor(id));
-        page = new MEditor(app, router, MScreen::editor(id), window.get());
-        box->addWidget(page);
-        window->show();
-    }
-
-    ~PayWindow()
-    {
-        const std::weak_ptr<EditorModel> model = page->model();
-        window.reset();
-        until([&] { return model.expired(); }, 10000);
-    }
-
-    bool loaded()
-    {
-        const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
-        settle(200);
-        return ok;
-    }
+    PayWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1200) {}
 
     void typeInto(MFloatField *field, const QString &text)
     {

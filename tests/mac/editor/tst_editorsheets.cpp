@@ -5,6 +5,7 @@
 // languages and appearances go under the build folder.
 
 #include "core/ui/EditorTestSupport.h"
+#include "mac/editor/EditorWindow.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
@@ -73,39 +74,9 @@ QByteArray clientsJson(int count)
     return QJsonDocument(QJsonObject{{"clients", list}}).toJson(QJsonDocument::Compact);
 }
 
-struct SheetWindow
+struct SheetWindow : EditorWindow
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MEditor *page = nullptr;
-
-    SheetWindow(AppModel &app, const QString &id)
-    {
-        window->resize(1000, 1000);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        router.go(MScreen(MScreen::Kind::drafts));
-        router.go(MScreen::editor(id));
-        page = new MEditor(app, router, MScreen::editor(id), window.get());
-        box->addWidget(page);
-        window->show();
-    }
-
-    // The page's model finishes its unsent work after the page; the fixture's
-    // application model must outlive it.
-    ~SheetWindow()
-    {
-        const std::weak_ptr<EditorModel> model = page->model();
-        window.reset();
-        until([&] { return model.expired(); }, 10000);
-    }
-
-    bool loaded()
-    {
-        const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
-        settle(200);
-        return ok;
-    }
+    SheetWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1000, true) {}
 
     template<class T = MBtn>
     T *inSheet(const QString &name) const
