@@ -1,5 +1,9 @@
 #include "Mac/DocExtras/DocSheetKit.h"
 
+#include "Core/data/ApiException.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/UserMessage.h"
+
 #include "Mac/Components/MText.h"
 
 #include <QVBoxLayout>
@@ -74,4 +78,17 @@ void DocSheetKit::addBelow(QBoxLayout *column, QWidget *widget, int above)
     if (above > 0)
         column->addSpacing(above);
     column->addWidget(widget);
+}
+
+QString DocSheetKit::failureText(std::exception_ptr error, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return userMessage(e, fallback);
+    } catch (const StepDeclined &e) {
+        return e.reason();
+    } catch (...) {
+        return {};
+    }
 }

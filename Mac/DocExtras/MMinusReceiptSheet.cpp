@@ -306,21 +306,12 @@ void MMinusReceiptSheet::run(const MinusPreview &preview)
                 return model->apiClient().minusReceipt(id, trimmed, sending);
             });
             answer = co_await std::move(issuing);
-        } catch (const ApiException &e) {
-            if (!Async::isCancelled())
-                model->toast(userMessage(e, MINUS_FAILED));
-            if (self)
-                self->setBusy(false);
-            co_return;
-        } catch (const StepDeclined &e) {
-            // The user said no to the step the server asked for: say what did not happen.
-            if (!Async::isCancelled())
-                model->toast(e.reason());
-            if (self)
-                self->setBusy(false);
-            co_return;
         } catch (...) {
-            // A cancellation or a fault without words for the user: the sheet stays as it was.
+            // A refusal or a declined step-up prompt says what did not happen; the
+            // sheet stays as it was.
+            const QString told = DocSheetKit::failureText(std::current_exception(), MINUS_FAILED);
+            if (!told.isEmpty() && !Async::isCancelled())
+                model->toast(told);
             if (self)
                 self->setBusy(false);
             co_return;

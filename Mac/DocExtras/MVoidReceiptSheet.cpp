@@ -116,21 +116,12 @@ void MVoidReceiptSheet::run()
                 auto voiding = model->grave([model, id, trimmed] { return model->apiClient().voidReceipt(id, trimmed); });
                 co_await std::move(voiding);
             }
-        } catch (const ApiException &e) {
-            if (!Async::isCancelled())
-                model->toast(userMessage(e, VOID_FAILED));
-            if (self)
-                self->setBusy(false);
-            co_return;
-        } catch (const StepDeclined &e) {
-            // The user said no to the step the server asked for: say what did not happen.
-            if (!Async::isCancelled())
-                model->toast(e.reason());
-            if (self)
-                self->setBusy(false);
-            co_return;
         } catch (...) {
-            // A cancellation or a fault without words for the user: the sheet stays as it was.
+            // A refusal or a declined step-up prompt says what did not happen; the
+            // sheet stays as it was.
+            const QString told = DocSheetKit::failureText(std::current_exception(), VOID_FAILED);
+            if (!told.isEmpty() && !Async::isCancelled())
+                model->toast(told);
             if (self)
                 self->setBusy(false);
             co_return;
