@@ -11,7 +11,7 @@
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Components/MAmount.h"
+#include "Mac/Components/AgorotAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
@@ -272,8 +272,8 @@ void MEditor::showPayments()
         auto *name = new MText(payLabel(p, true), label);
         name->setFont(PAY.label);
         name->setColor(W::c().ink);
-        auto *amount = new MAmount(money(p.amount.value_or(Decimal()), cur), PAY.amountSize, PAY.amountWeight,
-                                   W::c().ink, label);
+        auto *amount = new AgorotAmount(money(p.amount.value_or(Decimal()), cur), PAY.amountSize, PAY.amountWeight,
+                                        label);
         line->addWidget(name);
         line->addStretch(1);
         line->addWidget(amount);
