@@ -5,6 +5,7 @@
 // appearances go under the build folder.
 
 #include "core/ui/EditorTestSupport.h"
+#include "mac/editor/EditorWindow.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Mac/Editor/MDateField.h"
@@ -37,42 +38,9 @@ QJsonArray pageLine(const char *description, const char *price)
 }
 
 // A window holding the page of one draft.
-struct EditorWindow
+struct PageWindow : EditorWindow
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MEditor *page = nullptr;
-
-    EditorWindow(AppModel &app, const QString &id)
-    {
-        window->resize(1000, 1100);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        router.go(MScreen::editor(id));
-        page = new MEditor(app, router, MScreen::editor(id), window.get());
-        box->addWidget(page);
-        window->show();
-    }
-
-    // The page's model finishes its unsent work after the page; the fixture's
-    // application model must outlive it.
-    ~EditorWindow()
-    {
-        const std::weak_ptr<EditorModel> model = page->model();
-        window.reset();
-        until([&] { return model.expired(); }, 10000);
-    }
-
-    bool loaded()
-    {
-        return until([&] { return page->model()->detail().has_value(); }, 8000) && settleOk();
-    }
-
-    static bool settleOk()
-    {
-        settle(200);
-        return true;
-    }
+    PageWindow(AppModel &app, const QString &id) : EditorWindow(app, id, 1100) {}
 
     void typeInto(MFloatField *field, const QString &text)
     {
@@ -110,7 +78,7 @@ void TestEditorPage::loadsAndSavesTypedTitle()
     EditorFixture fx;
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {{"title", "ישן"}}, pageLine("שעת עבודה", "100"));
-    EditorWindow w(fx.app(), QStringLiteral("d1"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     QCOMPARE(w.page->titleField()->text(), QStringLiteral("ישן"));
     QCOMPARE(w.page->lineRows(), 1);
@@ -129,7 +97,7 @@ void TestEditorPage::loadErrorShowsRetry()
     EditorFixture fx;
     QVERIFY(fx.ready());
     fx.f.server.on("GET", "/api/documents/broken", ScriptedReply::json(500, QByteArrayLiteral("{}")));
-    EditorWindow w(fx.app(), QStringLiteral("broken"));
+    PageWindow w(fx.app(), QStringLiteral("broken"));
     QVERIFY(until([&] { return w.page->model()->loadError().has_value(); }, 8000));
     QVERIFY(!w.page->statusText().isEmpty());
     QVERIFY(w.page->retryButton()->isVisibleTo(w.page));
@@ -141,7 +109,7 @@ void TestEditorPage::lineByKeysAndCtrlReturn()
     EditorFixture fx;
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, pageLine("שעת עבודה", "100"));
-    EditorWindow w(fx.app(), QStringLiteral("d1"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
     QCOMPARE(w.page->model()->editLine(), 1);
@@ -167,7 +135,7 @@ void TestEditorPage::paymentOnReceipt()
     EditorFixture fx;
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("r1"), {{"type", "receipt"}});
-    EditorWindow w(fx.app(), QStringLiteral("r1"));
+    PageWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.loaded());
     // An empty receipt opens on its first payment.
     QCOMPARE(w.page->model()->editPay(), 0);
@@ -192,7 +160,7 @@ void TestEditorPage::issueOutcomes()
     // Refused: nothing to issue on a tax invoice without lines.
     fx.seed(QStringLiteral("empty"));
     {
-        EditorWindow w(fx.app(), QStringLiteral("empty"));
+        PageWindow w(fx.app(), QStringLiteral("empty"));
         QVERIFY(w.loaded());
         w.page->model()->setSendEmail(false);
         w.page->openSummary();
@@ -203,7 +171,7 @@ void TestEditorPage::issueOutcomes()
     }
     // Issued: the toast, and the document page in place of the editor.
     fx.seed(QStringLiteral("d1"), {}, pageLine("עיצוב", "200"));
-    EditorWindow w(fx.app(), QStringLiteral("d1"));
+    PageWindow w(fx.app(), QStringLiteral("d1"));
     QVERIFY(w.loaded());
     w.page->model()->setSendEmail(false);
     // No date picked yet: the blocker in the bar, nothing sent.
@@ -233,7 +201,7 @@ void TestEditorPage::leavingSendsUnsentEdit()
     QVERIFY(fx.ready());
     fx.seed(QStringLiteral("d1"), {}, pageLine("שעת עבודה", "100"));
     {
-        EditorWindow w(fx.app(), QStringLiteral("d1"));
+        PageWindow w(fx.app(), QStringLiteral("d1"));
         QVERIFY(w.loaded());
         w.typeInto(w.page->titleField(), QStringLiteral("לפני היציאה"));
         QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
@@ -253,7 +221,7 @@ void TestEditorPage::shots()
         for (const bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
-            EditorWindow w(fx.app(), QStringLiteral("d1"));
+            PageWindow w(fx.app(), QStringLiteral("d1"));
             QVERIFY(w.loaded());
             QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
             settle(100);
