@@ -4,6 +4,7 @@
 // only for a user who may record expenses, and pictures under <build>/shots/lists/.
 
 #include "Core/data/models/Me.h"
+#include "mac/lists/ListsTest.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Desk/MDeskEmpty.h"
@@ -26,6 +27,8 @@
 
 using namespace AppTest;
 
+using namespace ListsTest;
+
 namespace {
 
 const char *CLASSES_JSON = R"({"categories":[
@@ -34,25 +37,6 @@ const char *CLASSES_JSON = R"({"categories":[
  {"id":"k3","name":"אחר","taxCode":0,"count":0,"taxShare":"0","vatShare":"0"},
  {"id":"k4","name":"כיבוד","taxCode":999,"count":1,"taxShare":"80","vatShare":"0"}]})";
 const char *SECTIONS_JSON = R"({"sections":[{"code":1,"name":"קניות","group":1}]})";
-
-QStringList kvs(const MClasses &page)
-{
-    QStringList out;
-    for (auto *kv : page.frame()->panel()->findChildren<MDeskKV *>())
-        out.append(kv->key() + u'=' + kv->value());
-    return out;
-}
-
-void clickRow(MDeskTable *table, const QString &id)
-{
-    for (int i = 0; i < table->rowCount(); ++i) {
-        if (table->rowId(i) == id) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(i).center());
-            return;
-        }
-    }
-    QFAIL("no such row");
-}
 
 qreal opacityOf(QWidget *w)
 {

@@ -5,6 +5,7 @@
 // <build>/shots/lists/.
 
 #include "Core/LocalDate.h"
+#include "mac/lists/ListsTest.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/ui/docs/DocsModel.h"
@@ -32,6 +33,8 @@
 #include <QTest>
 
 using namespace AppTest;
+
+using namespace ListsTest;
 
 namespace {
 
@@ -83,26 +86,6 @@ QStringList ids(const QList<Doc> &docs)
     return out;
 }
 
-QStringList kvs(const MDue &page)
-{
-    QStringList out;
-    for (auto *kv : page.frame()->panel()->findChildren<MDeskKV *>())
-        out.append(kv->key() + u'=' + kv->value());
-    return out;
-}
-
-
-// Clicks the row with this id in the table, as the user picks it.
-void clickRow(MDeskTable *table, const QString &id)
-{
-    for (int i = 0; i < table->rowCount(); ++i) {
-        if (table->rowId(i) == id) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(i).center());
-            return;
-        }
-    }
-    QFAIL("no such row");
-}
 
 } // namespace
 

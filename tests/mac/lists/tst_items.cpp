@@ -5,6 +5,7 @@
 // Hebrew and English, light and dark, under <build>/shots/lists/.
 
 #include "Core/LocalDate.h"
+#include "mac/lists/ListsTest.h"
 #include "Core/ui/lists/ItemsModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -37,6 +38,8 @@
 #include <QTest>
 
 using namespace AppTest;
+
+using namespace ListsTest;
 
 namespace {
 
@@ -72,18 +75,6 @@ QStringList tableOrder(MDeskTable *table)
     return out;
 }
 
-
-// Clicks the row with this id in the table, as the user picks it.
-void clickRow(MDeskTable *table, const QString &id)
-{
-    for (int i = 0; i < table->rowCount(); ++i) {
-        if (table->rowId(i) == id) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(i).center());
-            return;
-        }
-    }
-    QFAIL("no such row");
-}
 
 } // namespace
 

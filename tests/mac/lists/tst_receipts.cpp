@@ -4,6 +4,7 @@
 // failed load with its retry, and pictures under <build>/shots/lists/.
 
 #include "Core/ui/lists/PaymentsModel.h"
+#include "mac/lists/ListsTest.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MText.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 using namespace AppTest;
+
+using namespace ListsTest;
 
 namespace {
 
@@ -49,26 +52,6 @@ PaymentRow pay(QString date, QString cheque, QString last4, QString brand, QStri
     return p;
 }
 
-QStringList kvs(const MReceipts &page)
-{
-    QStringList out;
-    for (auto *kv : page.frame()->panel()->findChildren<MDeskKV *>())
-        out.append(kv->key() + u'=' + kv->value());
-    return out;
-}
-
-
-// Clicks the row with this id in the table, as the user picks it.
-void clickRow(MDeskTable *table, const QString &id)
-{
-    for (int i = 0; i < table->rowCount(); ++i) {
-        if (table->rowId(i) == id) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(i).center());
-            return;
-        }
-    }
-    QFAIL("no such row");
-}
 
 } // namespace
 

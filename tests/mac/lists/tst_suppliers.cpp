@@ -4,6 +4,7 @@
 // pictures under <build>/shots/lists/.
 
 #include "Mac/Components/MError.h"
+#include "mac/lists/ListsTest.h"
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/DeskTable/MDeskKV.h"
@@ -20,20 +21,14 @@
 
 using namespace AppTest;
 
+using namespace ListsTest;
+
 namespace {
 
 const char *SUPPLIERS_JSON = R"({"suppliers":[
  {"name":"אלפא","taxId":"511111111","mainCategory":"משרד","count":2,"net":"100"},
  {"name":"בטא","taxId":"522222222","mainCategory":"רכב","count":"5","net":"300"},
  {"name":"גמא","taxId":"533333333","mainCategory":"משרד","count":1,"net":300}]})";
-
-QStringList kvs(const MSuppliers &page)
-{
-    QStringList out;
-    for (auto *kv : page.frame()->panel()->findChildren<MDeskKV *>())
-        out.append(kv->key() + u'=' + kv->value());
-    return out;
-}
 
 QStringList names(const QList<Supplier> &list)
 {
@@ -43,18 +38,6 @@ QStringList names(const QList<Supplier> &list)
     return out;
 }
 
-
-// Clicks the row with this id in the table, as the user picks it.
-void clickRow(MDeskTable *table, const QString &id)
-{
-    for (int i = 0; i < table->rowCount(); ++i) {
-        if (table->rowId(i) == id) {
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rowRect(i).center());
-            return;
-        }
-    }
-    QFAIL("no such row");
-}
 
 } // namespace
 
