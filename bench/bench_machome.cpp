@@ -44,6 +44,11 @@ void BM_HomeRedraw(benchmark::State &state)
             home.layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         home.render(&frame);
+        // What the event loop does after a frame: the replaced cards go, and the
+        // events posted meanwhile are delivered (left queued, they pile up and every
+        // later post searches them).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["documents"] = double(home.model().docs()->size());
 }

@@ -6,11 +6,13 @@
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/GuideState.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/home/Sample.h"
 #include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MAmount.h"
@@ -27,6 +29,7 @@
 #include "Mac/CustomerScreens/MPelvoNoticeCard.h"
 #include "Mac/FirstInvoice/MGuideCard.h"
 #include "Mac/FirstInvoice/MGuideWindow.h"
+#include "Mac/LawyersPage/MCaseOfferCard.h"
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/LobbyStyle.h"
@@ -35,6 +38,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
+#include "Mac/Tenants/MRentalOfferCard.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -255,6 +259,10 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
     connect(&app, &AppModel::revisionChanged, m, &HomeModel::load);
+    connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
+    connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
+    connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });
+    connect(&app, &AppModel::meChanged, this, [this] { loadOffers(); });
     DeskEnv::watch(this, DeskEnv::Key::pageHeight, [this] {
         if (Lobby::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame)) != shownRows)
             scheduleRebuild();
@@ -262,7 +270,26 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
 
     app.setGuideClients(m->clientList().value_or(QList<Client>()));
     m->load();
+    loadOffers();
     rebuild();
+}
+
+void MLobby::loadOffers()
+{
+    // Each offer is asked for again only when the business, whether its area is
+    // on, or the user's flag for it changes.
+    const QString biz = app.business() ? app.business()->id : QString();
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    const QString rentalKey = biz + u'|' + flag(app.rentalsOn()) + u'|' + flag(app.me() && app.me()->rentals);
+    const QString caseKey = biz + u'|' + flag(app.lawyersOn()) + u'|' + flag(app.me() && app.me()->lawyers);
+    if (rentalKey != rentalOfferKey) {
+        rentalOfferKey = rentalKey;
+        app.rentals().loadRentalOffer();
+    }
+    if (caseKey != caseOfferKey) {
+        caseOfferKey = caseKey;
+        app.cases().loadCaseOffer();
+    }
 }
 
 MLobby::~MLobby()
@@ -489,7 +516,13 @@ QWidget *MLobby::content(const QList<Doc> &docs)
 
 QWidget *MLobby::offer()
 {
-    // The module offers come with their own areas; none is shown until they land.
+    // At most one: the rentals offer comes first.
+    if (!app.hasPermission(QStringLiteral("settings.business")))
+        return nullptr;
+    if (const auto &o = app.rentals().rentalOffer(); o && !app.rentalsOn())
+        return new MRentalOfferCard(app, router, *o);
+    if (const auto &o = app.cases().caseOffer(); o && !app.lawyersOn())
+        return new MCaseOfferCard(app, router, *o);
     return nullptr;
 }
 

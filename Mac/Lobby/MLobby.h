@@ -112,6 +112,7 @@ private:
     QWidget *collect(const HomeFigures &f, const LocalDate &today, bool sampleOn);
     QWidget *mainClients(const HomeFigures &f, const QHash<QString, qint64> &signs, bool sampleOn);
     QWidget *offer();
+    void loadOffers();
     QString sampleText() const;
 
     AppModel &app;
@@ -121,6 +122,8 @@ private:
     MCardSearch cs;
     MCardSearch ds;
     bool rebuildQueued = false;
+    QString rentalOfferKey = QStringLiteral("-");
+    QString caseOfferKey = QStringLiteral("-");
     qint64 shownRows = 8;
 
     // Kept between rebuilds of the cards' rows.

@@ -16,6 +16,8 @@ class MRentalStore
 public:
     static MRentalStore &shared();
 
+    std::optional<Rental> edit;           // the lease the rental form opens; none: a new lease
+    std::optional<RentalOffer> prefill;   // starting values of the next new lease
     std::optional<QList<Rental>> known;
     std::optional<QList<RentalDraft>> knownDrafts;
 };

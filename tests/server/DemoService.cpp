@@ -192,6 +192,7 @@ void DemoService::install(TestServer &server)
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
     clientCard.install(server, *this, clients);
+    offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
@@ -220,6 +221,8 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
         {"termsAccepted", true},
+        {"rentals", true},
+        {"lawyers", true},
         // An account that never chose a language has none: the device keeps its own.
         {"lang", langs.value(user->email)},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
@@ -416,7 +419,7 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
     const DemoBusiness *b = user ? businessById(user->businessId) : nullptr;
     if (!b)
         return {};
-    return QJsonObject{
+    QJsonObject record{
         {"id", b->id},
         {"legalName", b->legalName},
         {"tradeName", b->tradeName},
@@ -433,6 +436,8 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
         {"detailsPending", false},
         {"sampleOff", false},
     };
+    offers.decorate(user->businessId, record);
+    return record;
 }
 
 ScriptedReply DemoService::catalog(const RecordedRequest &request)

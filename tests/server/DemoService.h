@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoClientCard.h"
+#include "tests/server/DemoOffers.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
@@ -208,5 +209,6 @@ private:
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
+    DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

@@ -3,18 +3,23 @@
 // business with its deletion link and undo, and pictures of the full and sample
 // home in Hebrew and English, light and dark, under <build>/shots/lobby/.
 
+#include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
+#include "Mac/LawyersPage/MCaseOfferCard.h"
+#include "Mac/LawyersPage/MCaseStore.h"
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
+#include "Mac/Tenants/MRentalOfferCard.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -193,6 +198,54 @@ private Q_SLOTS:
         QVERIFY(until([&] { return home.sample() && !app->business()->sampleOff; }));
     }
 
+    // The module offers: one at a time, the rentals offer first; a refused switch
+    // keeps its card and says why; "not now" closes the offer on the server and
+    // lets the next one show; adding opens the new case from the offer.
+    void moduleOffers()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        const auto rentalCard = [&] { return home.findChild<MRentalOfferCard *>(); };
+        const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+        QVERIFY(until([&] { return lobbyShown(home) && rentalCard() != nullptr; }));
+        QVERIFY(rentalCard()->textLine()->text().contains(QStringLiteral("יוסי אברהם")));
+        QVERIFY(app->cases().caseOffer().has_value());
+        QVERIFY(!caseCard());
+
+        const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
+        f.server.queue("PUT", "/api/rentals/switch",
+                       {ScriptedReply::error(400, QStringLiteral("bad_request"), refusal)});
+        rentalCard()->addButton()->click();
+        QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
+        QVERIFY(until([&] { return rentalCard() && !rentalCard()->busy(); }));
+        QVERIFY(!app->rentalsOn());
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+
+        rentalCard()->laterButton()->click();
+        QVERIFY(!app->rentals().rentalOffer());
+        QVERIFY(until([&] { return rentalCard() == nullptr && caseCard() != nullptr; }));
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
+        QVERIFY(caseCard()->findChild<QWidget *>(QStringLiteral("caseSteps")));
+        QVERIFY(LookShots::grab(caseCard()).save(
+            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("case-offer.png"))));
+
+        caseCard()->addButton()->click();
+        QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
+        QVERIFY(app->lawyersOn());
+        QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
+        QVERIFY(MCaseStore::shared().prefill().has_value());
+        QCOMPARE(MCaseStore::shared().prefill()->clientId, QStringLiteral("c-demo-8"));
+        QVERIFY(!MCaseStore::shared().edit());
+        QVERIFY(until([&] { return caseCard() == nullptr; }));
+        MCaseStore::shared().setPrefill(std::nullopt);
+    }
+
     void shots()
     {
         Fixture f;
@@ -209,6 +262,8 @@ private Q_SLOTS:
                 home.resize(1200, 1900);
                 home.show();
                 QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                if (!second)
+                    QVERIFY(until([&] { return home.findChild<MRentalOfferCard *>() != nullptr; }));
                 QCoreApplication::processEvents();
                 const QString name = (second ? QStringLiteral("home-sample-") : QStringLiteral("home-")) + look.tag();
                 QVERIFY(LookShots::grab(&home).save(
