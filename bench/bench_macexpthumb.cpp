@@ -2,9 +2,12 @@
 // one for every page it is given. Goal: at most 15 ms a photo, so that thirty
 // photos added at once do not stall the window. The photo is made here: a
 // 4000 × 3000 picture with gradients and fine noise (so the encoder keeps real
-// detail), saved as a JPEG at camera quality.
+// detail), saved as a JPEG at camera quality, with the 160 × 120 thumbnail a
+// camera stores in its Exif block. A photo without one (a scan, a picture saved by
+// an editor that drops it) is measured too: it is decoded at one eighth.
 
 #include "Mac/ExpenseExtras/ExpThumb.h"
+#include "core/data/ExifFixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,7 +19,7 @@
 
 namespace {
 
-const QByteArray &photo()
+const QByteArray &bare()
 {
     static const QByteArray bytes = [] {
         QImage image(4000, 3000, QImage::Format_RGB32);
@@ -50,6 +53,20 @@ const QByteArray &photo()
     return bytes;
 }
 
+// The same photo as a camera writes it.
+const QByteArray &photo()
+{
+    static const QByteArray bytes = [] {
+        QImage small = QImage::fromData(bare(), "JPEG").scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray thumb;
+        QBuffer buffer(&thumb);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "JPEG", 80);
+        return ExifFixture::withThumbnail(bare(), thumb);
+    }();
+    return bytes;
+}
+
 void BM_PageThumbnail(benchmark::State &state)
 {
     const QByteArray &bytes = photo();
@@ -62,6 +79,16 @@ void BM_PageThumbnail(benchmark::State &state)
     state.counters["photo_MB"] = double(bytes.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PageThumbnail)->Unit(benchmark::kMillisecond);
+
+void BM_PageThumbnailNoExif(benchmark::State &state)
+{
+    const QByteArray &bytes = bare();
+    for (auto _ : state) {
+        QImage thumb = expThumb(bytes, 140);
+        benchmark::DoNotOptimize(thumb);
+    }
+}
+BENCHMARK(BM_PageThumbnailNoExif)->Unit(benchmark::kMillisecond);
 
 // The several-photos choice asks for 200 px.
 void BM_ChoiceThumbnail(benchmark::State &state)
