@@ -95,14 +95,28 @@ QColor brighten(const QColor &c, qreal amount)
     return QColor::fromRgbF(up(x.redF()), up(x.greenF()), up(x.blueF()), x.alphaF());
 }
 
-QString elide(const QString &text, const QFont &font, qreal width)
-{
-    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
-}
-
+// Screens are rebuilt with the same texts again and again; shaping a text is most
+// of what measuring it costs, so the widths are kept by font and text. Main thread
+// only, as every widget.
 qreal textWidth(const QString &text, const QFont &font)
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    static QCache<QString, qreal> widths(8000);
+    QString key = font.key();
+    key += QChar(0x1F);
+    key += text;
+    if (const qreal *known = widths.object(key))
+        return *known;
+    const qreal w = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, new qreal(w));
+    return w;
+}
+
+QString elide(const QString &text, const QFont &font, qreal width)
+{
+    // A text that fits comes back as it is, as the font metrics would return it.
+    if (!text.contains(QChar(0x9C)) && textWidth(text, font) <= width)
+        return text;
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
 }
 
 static qreal digitWidth(const QFontMetricsF &fm)

@@ -4,6 +4,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -96,7 +97,7 @@ QSize MText::sizeHint() const
 {
     const QFont f = textFont();
     const QFontMetricsF fm(f);
-    return QSize(qCeil(fm.horizontalAdvance(shown())), qCeil(fm.height()));
+    return QSize(qCeil(Kit::textWidth(shown(), f)), qCeil(fm.height()));
 }
 
 QSize MText::minimumSizeHint() const
@@ -121,21 +122,37 @@ int MText::linesHeight(int width, int *lineCount) const
 {
     const QFont f = textFont();
     const QFontMetricsF fm(f);
-    QTextLayout layout(shown(), f);
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(ownDirection(layout.text(), layoutDirection()));
-    layout.setTextOption(opt);
-    layout.beginLayout();
+    const QString text = shown();
+    const Qt::LayoutDirection dir = ownDirection(text, layoutDirection());
+    // A layout pass asks each text for its height at a few widths, and a rebuilt
+    // screen asks again for the same texts: the wrapped line counts are kept by
+    // font, direction, width and text. Main thread only, as every widget.
+    static QCache<QString, int> counts(4000);
+    QString key = f.key();
+    key += QChar(0x1F);
+    key += QString::number(qMax(1, width));
+    key += dir == Qt::RightToLeft ? u'r' : u'l';
+    key += text;
     int n = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(qMax(1, width));
-        ++n;
+    if (const int *known = counts.object(key)) {
+        n = *known;
+    } else {
+        QTextLayout layout(text, f);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setTextDirection(dir);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1, width));
+            ++n;
+        }
+        layout.endLayout();
+        counts.insert(key, new int(n));
     }
-    layout.endLayout();
     n = qMax(1, n);
     if (maxLines > 0)
         n = qMin(n, maxLines);
