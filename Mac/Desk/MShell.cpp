@@ -12,6 +12,8 @@
 #include "Mac/Desk/MTabBar.h"
 #include "Mac/Desk/MTopBar.h"
 #include "Mac/Palette.h"
+#include "Mac/RowActs/RowActsBar.h"
+#include "Mac/RowActs/RowActsLayer.h"
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/DeskEnv.h"
@@ -118,6 +120,7 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     row->addWidget(main, 1);
 
     alerts = new AlertsPanel(router, this);
+    acts = new RowActsLayer(this);
     peek = new MDeskPeekLayer(this);
     support = new MSupportLayer(app, this);
 
@@ -126,6 +129,12 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     connect(&router, &MRouter::activeChanged, this, &MShell::followStatus);
     connect(&router, &MRouter::statusChanged, this, &MShell::followStatus);
     connect(&router, &MRouter::alertsOpenChanged, this, &MShell::followAlerts);
+    // The hover bar belongs to the row it showed for: a new screen, another tab or
+    // the alerts panel takes it away.
+    const auto dropBar = [] { RowActsBar::shared().hide(); };
+    connect(&router, &MRouter::tabsChanged, this, dropBar);
+    connect(&router, &MRouter::activeChanged, this, dropBar);
+    connect(&router, &MRouter::alertsOpenChanged, this, dropBar);
     followTabs();
     followStatus();
     followAlerts();
@@ -181,6 +190,7 @@ void MShell::placeOverlays()
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     alerts->setGeometry(rtl ? 0 : inset, 0, std::max(0, width() - inset), height());
     alerts->raise();
+    acts->cover();
     peek->raise();
     support->raise();
 }

@@ -14,6 +14,7 @@ class MStatusBar;
 class MSupportLayer;
 class MTabBar;
 class MTopBar;
+class RowActsLayer;
 
 // The whole content of the main window once a business is open: the side column
 // (224 wide, on the leading side) and a hairline beside it; the main column with
@@ -44,6 +45,7 @@ public:
     MDeskPeekLayer *peekLayer() const { return peek; }
     MSupportLayer *supportLayer() const { return support; }
     QWidget *alertsPanel() const { return alerts; }
+    RowActsLayer *rowActsLayer() const { return acts; }
     QWidget *screensArea() const { return area; }
     // The screen view of each open tab.
     MScreenView *screenOf(const QUuid &tab) const { return views.value(tab); }
@@ -69,6 +71,7 @@ private:
     QWidget *area;
     MStatusBar *status;
     QWidget *alerts;
+    RowActsLayer *acts;
     MDeskPeekLayer *peek;
     MSupportLayer *support;
     QHash<QUuid, MScreenView *> views;

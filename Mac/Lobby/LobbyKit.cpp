@@ -8,6 +8,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Lobby/LobbyStyle.h"
 #include "Mac/Palette.h"
+#include "Mac/RowActs/RowActsHover.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -113,6 +114,7 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
     lines->addWidget(nameLine);
     if (detail) {
         auto *more = new MText(*detail);
+        detailLine = more;
         more->setVerbatim(true);
         more->setFont(st.rowDetail);
         more->setColor(W::c().muted);
@@ -121,6 +123,7 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
     }
     lines->setAlignment(Qt::AlignVCenter);
     row->addLayout(lines, 1);
+    trailingColumn = trailing;
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     label->setMinimumHeight(int(st.rowMin + 2 * st.rowPadV));
@@ -130,6 +133,15 @@ MQRow::MQRow(const QString &name, const std::optional<QString> &detail, bool pic
     const auto light = [this](bool on) { nameLine->setColor(on ? W::c().green : W::c().ink); };
     light(highlight());
     connect(this, &MRowButton::highlightChanged, this, light);
+}
+
+void MQRow::setRowActs(const QString &id, qreal endPad, std::function<RowActs()> acts)
+{
+    RowActsHover::attach(this, id, 0, endPad, std::move(acts));
+    for (QWidget *piece : {static_cast<QWidget *>(nameLine), static_cast<QWidget *>(detailLine), trailingColumn}) {
+        if (piece)
+            RowActsHover::under(piece, this);
+    }
 }
 
 // ---- MLobbySearch ----

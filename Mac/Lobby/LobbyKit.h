@@ -4,10 +4,13 @@
 #include "Mac/Color.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowButton.h"
+#include "Mac/Shell/RowAct.h"
 #include "Shared/Icon.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include "Mac/Shell/RowAct.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -73,9 +76,14 @@ public:
           QWidget *trailing, QWidget *parent = nullptr);
 
     MText *nameText() const { return nameLine; }
+    // Puts the hover action bar on the row; the name lines and the trailing
+    // column give way where its buttons cover them.
+    void setRowActs(const QString &id, qreal endPad, std::function<RowActs()> acts);
 
 private:
     MText *nameLine;
+    MText *detailLine = nullptr;
+    QWidget *trailingColumn = nullptr;
 };
 
 // The search field of a card's title row: a text field over an underline that

@@ -52,6 +52,7 @@ struct LobbyStyle
     qreal rowPadH = 10;
     qreal rowSpacing = 12;
     qreal rowsSide = 14;
+    qreal rowActsEnd = 10; // the hover action bar's inset from a row's trailing edge
     Type::Face empty{11.73, Type::REGULAR};
     qreal emptyPad = 10;
     qreal linkAbove = 30;

@@ -13,6 +13,7 @@
 #include "Core/ui/home/Sample.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/Clients/ClientRowActions.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MAmount.h"
@@ -37,6 +38,7 @@
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/Shell/RowActions.h"
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Tenants/MRentalOfferCard.h"
 
@@ -652,8 +654,15 @@ void MLobby::fillClients()
                           Qt::AlignTrailing);
         }
         const QString id = c.id;
-        v->addWidget(new MQRow(c.name, detail, searching && cs.at == k,
-                               [this, id] { router.go(MScreen::client(id)); }, value));
+        auto *row = new MQRow(c.name, detail, searching && cs.at == k, [this, id] { router.go(MScreen::client(id)); },
+                              value);
+        std::optional<QString> lastDoc;
+        if (const auto it = last.constFind(c.id); it != last.cend())
+            lastDoc = it->id;
+        const Client client = c;
+        row->setRowActs(QStringLiteral("home-client:") + c.id, LOBBY().rowActsEnd,
+                        [this, client, lastDoc] { return RowActions::client(client, router, app, lastDoc); });
+        v->addWidget(row);
     }
 }
 
@@ -692,6 +701,11 @@ void MLobby::fillDocs()
         auto *row = new MQRow(I18n::t(d.typeName), d.clientName + QStringLiteral(" · ") + Lobby::shortDate(d.issueDate),
                               searching && ds.at == i, open, value);
         row->setObjectName(QStringLiteral("home-doc:") + d.id);
+        // The example rows offer no actions.
+        const Doc doc = d;
+        row->setRowActs(QStringLiteral("home-doc:") + d.id, LOBBY().rowActsEnd, [this, doc, exampleRows] {
+            return exampleRows ? RowActs() : RowActions::doc(doc, router);
+        });
         v->addWidget(row);
     }
 }

@@ -3,6 +3,7 @@
 // business with its deletion link and undo, and pictures of the full and sample
 // home in Hebrew and English, light and dark, under <build>/shots/lobby/.
 
+#include "Core/FakeClock.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeModel.h"
@@ -16,6 +17,8 @@
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/MLobby.h"
+#include "Mac/RowActs/RowActsBar.h"
+#include "Mac/RowActs/RowActsLayer.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
@@ -229,8 +232,7 @@ private Q_SLOTS:
         rentalCard()->laterButton()->click();
         QVERIFY(!app->rentals().rentalOffer());
         QVERIFY(until([&] { return rentalCard() == nullptr && caseCard() != nullptr; }));
-        QVERIFY(f.server.waitForIdle());
-        QCOMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
+        QTRY_COMPARE(f.server.requestsTo("POST", "/api/rentals/offer/close").size(), 1);
         QVERIFY(caseCard()->findChild<QWidget *>(QStringLiteral("caseSteps")));
         QVERIFY(LookShots::grab(caseCard()).save(
             ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("case-offer.png"))));
@@ -244,6 +246,50 @@ private Q_SLOTS:
         QVERIFY(!MCaseStore::shared().edit());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
         MCaseStore::shared().setPrefill(std::nullopt);
+    }
+
+    // A document row offers its actions on the hover bar; the first opens it.
+    void rowActions()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        auto *layer = new RowActsLayer(&home);
+        home.show();
+        // Hovered once the page has settled (the offer arrives, and the page is rebuilt).
+        QVERIFY(until([&] {
+            return lobbyShown(home) && !home.docRows().isEmpty() && home.findChild<MRentalOfferCard *>();
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QVERIFY(f.server.waitForIdle());
+        QCoreApplication::processEvents();
+        const Doc doc = home.docRows().first();
+        auto *row = home.findChild<MQRow *>(QStringLiteral("home-doc:") + doc.id);
+        QVERIFY(row);
+        FakeClock clock;
+        RowActsBar &bar = RowActsBar::shared();
+        const QPoint middle = row->mapTo(&home, row->rect().center());
+        QTest::mouseMove(&home, middle);
+        QTRY_COMPARE(bar.pendingId(), std::optional<QString>(QStringLiteral("home-doc:") + doc.id));
+        clock.advance(std::chrono::milliseconds(90));
+        clock.advance(std::chrono::milliseconds(120));
+        QVERIFY(bar.open());
+        QVERIFY(!bar.acts().isEmpty());
+        QCOMPARE(bar.acts().first().id, QStringLiteral("view"));
+        QTest::mouseMove(&home, middle + QPoint(10, 0));
+        QTRY_VERIFY(bar.ready());
+        QTest::mouseMove(layer, bar.centre(0).toPoint());
+        QTRY_COMPARE(bar.current(), std::optional<int>(0));
+        QTRY_COMPARE(layer->fadeLevel(), 1.0);
+        QVERIFY(LookShots::grab(&home).save(
+            ViewkitTest::shotsDir(QStringLiteral("lobby")).filePath(QStringLiteral("home-rowacts.png"))));
+        QCOMPARE(bar.current(), std::optional<int>(0));
+        QTest::mouseClick(layer, Qt::LeftButton, {}, bar.centre(0).toPoint());
+        QCOMPARE(router.current().top(), MScreen::doc(doc.id));
+        QVERIFY(!bar.rowId());
     }
 
     void shots()
