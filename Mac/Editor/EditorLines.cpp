@@ -309,7 +309,6 @@ void MEditor::buildLinesCard()
             LineBuf buf = editor->lineBuf();
             apply(buf, amountText(text));
             editor->editLineBuf(std::move(buf));
-            showLineEditor(); // the field shows the text as kept (a lone comma dropped)
         });
     };
     typed(qty, [](LineBuf &b, const QString &t) { b.qty = t; });
@@ -349,14 +348,18 @@ void MEditor::showLineEditor()
     addLine->parentWidget()->setVisible(open < 0);
     const LineBuf &buf = editor->lineBuf();
     filling = true;
-    auto sync = [](MFloatField *f, const QString &text) {
-        if (f->text() != text)
-            f->setText(text);
+    if (desc->text() != buf.desc)
+        desc->setText(buf.desc);
+    // A number field keeps the text as typed while it reads as the buffer's value:
+    // writing the kept form back mid-typing would turn "1," into "1", and the "5"
+    // typed next into 15.
+    auto syncNumber = [](MFloatField *f, const QString &kept) {
+        if (amountText(f->text()) != kept)
+            f->setText(kept);
     };
-    sync(desc, buf.desc);
-    sync(qty, buf.qty);
-    sync(price, buf.exact.isEmpty() ? buf.price : buf.exact);
-    sync(disc, buf.disc);
+    syncNumber(qty, buf.qty);
+    syncNumber(price, buf.exact.isEmpty() ? buf.price : buf.exact);
+    syncNumber(disc, buf.disc);
     filling = false;
     const auto &d = editor->detail();
     lineTotal->setText(money(lineBufTotal(buf), d ? d->doc.currency : QStringLiteral("ILS")));
