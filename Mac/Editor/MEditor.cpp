@@ -14,7 +14,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
-#include "Mac/Editor/EditorStandIns.h"
+#include "Mac/ClientExtras/MAcctNudge.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatMenu.h"
@@ -129,7 +129,6 @@ void MEditor::build()
     // Payments, for the types that take them.
     buildPayCard();
     cardStack->addWidget(payCard);
-    cardStack->addWidget(standInAcctNudge(editor, cards));
     cardStack->addWidget(buildMoreCard());
     cardStack->addWidget(buildMailCard());
 
@@ -140,6 +139,8 @@ void MEditor::build()
     stack->addStretch(1);
     page->setContent(column);
     page->setBottom(buildBar());
+    // The bank-account offer floats over the page, at its bottom trailing corner.
+    nudge = new MAcctNudge(editor, app, this);
 }
 
 QWidget *MEditor::buildHeader()

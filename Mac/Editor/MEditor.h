@@ -18,6 +18,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class AgorotAmount;
+class MAcctNudge;
 class AppModel;
 class EditorLineRows;
 class EditorTotals;
@@ -72,6 +73,7 @@ public:
     MBtn *lineDoneButton() const { return lineDoneBtn; }
     MBtn *lineOtherButton() const { return lineOtherBtn; }
     EditorLineRows *lineTable() const { return savedLines; }
+    MAcctNudge *acctNudge() const { return nudge; }
     QString lineTotalText() const;
     // The catalog suggestions shown under the description, in order.
     QList<MHandButton *> suggestionButtons() const;
@@ -226,6 +228,7 @@ private:
     MBtn *lineOtherBtn = nullptr;
     int linesStarred = -1; // the head drawn: 1 with the star, 0 without, -1 none yet
     MBtn *addLine = nullptr;
+    MAcctNudge *nudge = nullptr;
     EditorTotals *totals = nullptr;
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
