@@ -15,6 +15,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/ClientExtras/MAcctNudge.h"
+#include "Mac/Rentals/MRentMonthField.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatMenu.h"
@@ -170,6 +171,9 @@ QWidget *MEditor::buildHeader()
     };
     headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client");
     headRow(QStringLiteral("מסמך:"), headerType, changeType, "type");
+    // The rent month of a tenant's document; hidden for other clients.
+    rentMonth = new MRentMonthField(editor, app, card);
+    rows->addWidget(rentMonth);
 
     // Issuing in the name of one of the business's trading names.
     brandRow = new QWidget(card);
@@ -223,6 +227,12 @@ void MEditor::showHeader()
         headerClient->setVerbatim(false);
         headerClient->setText(QStringLiteral("עוד לא נבחר"));
     }
+    // A document made from another one gets no rent month: no client is given.
+    const auto &loaded = editor->detail();
+    QString rentClient;
+    if (loaded && !loaded->doc.basedOnId)
+        rentClient = client ? client->id : loaded->doc.clientId.value_or(QString());
+    rentMonth->setClientId(rentClient);
     const auto type = editor->type();
     QString typeText = QStringLiteral("—");
     QString title = QStringLiteral("מסמך חדש");

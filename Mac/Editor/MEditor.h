@@ -19,6 +19,7 @@ QT_END_NAMESPACE
 
 class AgorotAmount;
 class MAcctNudge;
+class MRentMonthField;
 class AppModel;
 class EditorLineRows;
 class EditorTotals;
@@ -74,6 +75,7 @@ public:
     MBtn *lineOtherButton() const { return lineOtherBtn; }
     EditorLineRows *lineTable() const { return savedLines; }
     MAcctNudge *acctNudge() const { return nudge; }
+    MRentMonthField *rentMonthField() const { return rentMonth; }
     QString lineTotalText() const;
     // The catalog suggestions shown under the description, in order.
     QList<MHandButton *> suggestionButtons() const;
@@ -229,6 +231,7 @@ private:
     int linesStarred = -1; // the head drawn: 1 with the star, 0 without, -1 none yet
     MBtn *addLine = nullptr;
     MAcctNudge *nudge = nullptr;
+    MRentMonthField *rentMonth = nullptr;
     EditorTotals *totals = nullptr;
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;
