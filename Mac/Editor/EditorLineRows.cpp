@@ -89,7 +89,11 @@ public:
         cols->setContentsMargins(ROWS.rowPadH, ROWS.rowPadV, ROWS.rowPadH, ROWS.rowPadV);
         cols->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setLabel(cols);
-        button->layout()->setAlignment(cols, Qt::AlignVCenter); // the whole width: the columns line up
+        // The whole cell: the columns line up, and a long description may take a
+        // second line. The row's own buttons must take their clicks, so the label
+        // is not see-through to the mouse; a click elsewhere on it falls to the row.
+        button->layout()->setAlignment(cols, Qt::Alignment());
+        cols->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         button->setAction([owner, index] {
             if (owner->onOpen)
                 owner->onOpen(index);

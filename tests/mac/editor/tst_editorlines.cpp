@@ -53,6 +53,14 @@ struct LinesWindow : EditorWindow
     EditorLineRows &table() { return *page->lineTable(); }
 };
 
+// A click where a person would make it: through the window, so whatever lies on
+// top at that point takes it.
+void clickOnScreen(QWidget *target)
+{
+    QWidget *top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+}
+
 // The lines of the last save of a draft.
 QJsonArray lastSentLines(EditorFixture &fx, const char *path)
 {
@@ -188,7 +196,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
     QCOMPARE(w.page->lineRows(), 3);
 
     // A click on the row opens it in place, the others stay rows.
-    QTest::mouseClick(w.table().row(1), Qt::LeftButton);
+    clickOnScreen(w.table().row(1));
     QCOMPARE(w.model().editLine(), 1);
     QVERIFY(!w.table().row(1)->isVisibleTo(w.page));
     QVERIFY(w.table().row(0)->isVisibleTo(w.page) && w.table().row(2)->isVisibleTo(w.page));
@@ -199,7 +207,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
 
     // While a line is open, a row's trash button does nothing.
     const int putsOpen = fx.count("PUT", "/api/documents/d1");
-    QTest::mouseClick(w.table().removeButton(0), Qt::LeftButton);
+    clickOnScreen(w.table().removeButton(0));
     QVERIFY(fx.f.server.waitForIdle());
     QCOMPARE(w.model().lines().size(), 3);
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), putsOpen);
@@ -213,14 +221,16 @@ void TestEditorLines::editedInPlaceAndDeleted()
     QVERIFY(w.table().rowTexts(1).at(3).contains(QStringLiteral("130.00")));
 
     // The editor's own delete removes the open line.
-    QTest::mouseClick(w.table().editButton(2), Qt::LeftButton);
+    clickOnScreen(w.table().editButton(2));
     QCOMPARE(w.model().editLine(), 2);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineOtherButton()->height() > 0; }, 2000)); // laid out again
     QTest::mouseClick(w.page->lineOtherButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 2 && w.model().editLine() < 0; }, 5000));
 
-    // A row's trash button sends the draft without it; the row goes with the answer.
-    QTest::mouseClick(w.table().removeButton(0), Qt::LeftButton);
+    // A row's trash button sends the draft without it (not opening the row under
+    // it); the row goes with the answer.
+    clickOnScreen(w.table().removeButton(0));
+    QCOMPARE(w.model().editLine(), -1);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineRows() == 1; }, 5000));
     const QJsonArray left = lastSentLines(fx, "/api/documents/d1");
     QCOMPARE(left.size(), 1);
