@@ -86,6 +86,7 @@ private Q_SLOTS:
     void typedByKeysAndCommittedOnDone();
     void pickedFromCatalog();
     void editedInPlaceAndDeleted();
+    void serverRefusals();
     void refusedCommit_data();
     void refusedCommit();
     void typedNumbersAreNormalised();
@@ -235,6 +236,34 @@ void TestEditorLines::editedInPlaceAndDeleted()
     const QJsonArray left = lastSentLines(fx, "/api/documents/d1");
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().toObject().value("description").toString(), QStringLiteral("הדפסה"));
+}
+
+void TestEditorLines::serverRefusals()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, QJsonArray{jsonLine("עיצוב לוגו", "1", "900"), jsonLine("הדפסה", "2", "50")});
+    LinesWindow w(fx.app(), QStringLiteral("d1"));
+    QVERIFY(w.loaded());
+    // A row's deletion refused: the server's words as a toast, and the row stays.
+    fx.f.server.queue("PUT", "/api/documents/d1",
+                      {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("המסמך נעול לעריכה"))});
+    clickOnScreen(w.table().removeButton(1));
+    QVERIFY(until([&] { return fx.app().toast().has_value(); }, 5000));
+    QCOMPARE(fx.app().toast()->text, QStringLiteral("המסמך נעול לעריכה"));
+    QVERIFY(fx.f.server.waitForIdle());
+    QCOMPARE(w.page->lineRows(), 2);
+    QCOMPARE(w.model().lines().size(), 2);
+
+    // The pause's save of a typed line refused: the words under the editor, the line still open.
+    fx.f.server.queue("PUT", "/api/documents/d1",
+                      {ScriptedReply::error(400, QStringLiteral("bad_line"), QStringLiteral("המחיר גבוה מדי"))});
+    QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
+    w.typeInto(w.page->lineDesc(), QStringLiteral("משלוח"));
+    w.typeInto(w.page->linePrice(), QStringLiteral("99999"));
+    QVERIFY(until([&] { return w.page->lineErrorText() == u"המחיר גבוה מדי"; }, 5000));
+    QCOMPARE(w.model().editLine(), 2);
+    QVERIFY(w.page->lineDesc()->isVisibleTo(w.page));
 }
 
 void TestEditorLines::refusedCommit_data()
