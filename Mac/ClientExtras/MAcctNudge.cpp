@@ -105,6 +105,28 @@ private:
     bool done = false;
 };
 
+// The card's shadow, a layer under the card that draws it and takes no clicks.
+class NudgeShade : public QWidget
+{
+public:
+    explicit NudgeShade(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF card = QRectF(rect()).adjusted(NUDGE.padSide, NUDGE.padTop, -NUDGE.padSide, -NUDGE.padBottom);
+        Kit::paintShadow(p, card, NUDGE.radius,
+                         Kit::Shadow{Color(QColor(0, 0, 0, NUDGE.shadowAlpha)), NUDGE.shadowBlur,
+                                     QPointF(0, NUDGE.shadowDrop)});
+    }
+};
+
 // The close control: "✕" in the muted colour.
 class CloseButton : public MHandButton
 {
@@ -176,11 +198,11 @@ QString partText(const QString &part)
 } // namespace
 
 MAcctNudge::MAcctNudge(std::shared_ptr<EditorModel> m, AppModel &app, QWidget *page)
-    : QWidget(page), model(std::move(m)), app(app), host(page)
+    : QWidget(page), model(std::move(m)), app(app), host(page), shade(new NudgeShade(page))
 {
     setObjectName(QStringLiteral("acctNudge"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(NUDGE.padSide, NUDGE.padTop, NUDGE.padSide, NUDGE.padBottom);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto *b = new Badge(this);
     badge = b;
@@ -242,6 +264,8 @@ MAcctNudge::MAcctNudge(std::shared_ptr<EditorModel> m, AppModel &app, QWidget *p
 MAcctNudge::~MAcctNudge()
 {
     tasks.release(); // a save under way runs to its end, guarded
+    if (shade)
+        Kit::dispose(shade);
 }
 
 QString MAcctNudge::reduced(const QString &part)
@@ -315,6 +339,8 @@ void MAcctNudge::refresh()
     title->setMinimumHeight(title->heightForWidth(textWidth - NUDGE.titleClear));
     text->setMinimumHeight(text->heightForWidth(textWidth));
     setVisible(showing != Shown::none);
+    if (shade)
+        shade->setVisible(showing != Shown::none);
     if (showing != Shown::none) {
         place();
         raise();
@@ -422,14 +448,14 @@ Task<void> MAcctNudge::saveTask(EditorModel::BankOffer offer, QString clientId)
 
 QSize MAcctNudge::sizeHint() const
 {
-    const int w = NUDGE.cardWidth + 2 * NUDGE.padSide;
+    const int w = NUDGE.cardWidth;
     const int h = layout()->hasHeightForWidth() ? layout()->heightForWidth(w) : layout()->sizeHint().height();
     return QSize(w, h);
 }
 
 QRect MAcctNudge::cardRect() const
 {
-    return rect().adjusted(NUDGE.padSide, NUDGE.padTop, -NUDGE.padSide, -NUDGE.padBottom);
+    return rect();
 }
 
 void MAcctNudge::place()
@@ -438,12 +464,17 @@ void MAcctNudge::place()
         return;
     const QSize size = sizeHint();
     const bool rtl = host->layoutDirection() == Qt::RightToLeft;
-    // The card's own edge stands off the page's trailing edge and bottom; the
-    // shadow's room lies beyond it.
-    const int x = rtl ? NUDGE.fromTrailing - NUDGE.padSide : host->width() - NUDGE.fromTrailing - NUDGE.padSide - NUDGE.cardWidth;
-    const int y = host->height() - NUDGE.fromBottom - (size.height() - NUDGE.padBottom);
+    // The card stands off the page's trailing edge and bottom; its shadow, in
+    // a layer of its own under it, takes no clicks.
+    const int x = rtl ? NUDGE.fromTrailing : host->width() - NUDGE.fromTrailing - NUDGE.cardWidth;
+    const int y = host->height() - NUDGE.fromBottom - size.height();
     if (geometry() != QRect(QPoint(x, y), size))
         setGeometry(QRect(QPoint(x, y), size));
+    if (shade) {
+        shade->setGeometry(geometry().adjusted(-NUDGE.padSide, -NUDGE.padTop, NUDGE.padSide, NUDGE.padBottom));
+        shade->raise();
+    }
+    raise();
     const QRect card = cardRect();
     static_cast<Badge *>(badge)->card = QRectF(card);
     badge->update();
@@ -480,8 +511,5 @@ void MAcctNudge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF card(cardRect());
-    Kit::paintShadow(p, card, NUDGE.radius,
-                     Kit::Shadow{Color(QColor(0, 0, 0, NUDGE.shadowAlpha)), NUDGE.shadowBlur, QPointF(0, NUDGE.shadowDrop)});
-    p.fillPath(Kit::rounded(card, NUDGE.radius), W::c().card.now());
+    p.fillPath(Kit::rounded(QRectF(cardRect()), NUDGE.radius), W::c().card.now());
 }

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<EditorModel> model;
     AppModel &app;
     QPointer<QWidget> host;
+    QPointer<QWidget> shade; // the card's shadow, a see-through layer under it
     TaskScope tasks;
 
     bool saving = false;

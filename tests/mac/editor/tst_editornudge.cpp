@@ -126,6 +126,16 @@ void TestEditorNudge::wordingAndDifferences()
     QVERIFY(at.left() < w.page->width() / 2);
     QVERIFY(at.bottom() < w.page->height());
     QVERIFY(at.width() < w.page->width());
+    // Just beside the card, where only its shadow lies, a click reaches the page.
+    for (const QPoint beside : {QPoint(at.center().x(), at.bottom() + 8), QPoint(at.right() + 6, at.center().y())}) {
+        QWidget *hit = w.window->childAt(w.page->mapTo(w.window.get(), beside));
+        QVERIFY(hit);
+        QVERIFY(hit != &w.nudge() && !w.nudge().isAncestorOf(hit));
+        QVERIFY(!hit->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    QCOMPARE(w.window->childAt(w.page->mapTo(w.window.get(), at.center())) == &w.nudge()
+                 || w.nudge().isAncestorOf(w.window->childAt(w.page->mapTo(w.window.get(), at.center()))),
+             true);
     // An offer marked done shows nothing.
     offer.done = true;
     w.model().setBankOffer(offer);
