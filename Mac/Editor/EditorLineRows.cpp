@@ -87,6 +87,9 @@ public:
         actLine->addWidget(trash);
         auto *cols = new LineCols(desc, qty, price, total, acts);
         cols->setContentsMargins(ROWS.rowPadH, ROWS.rowPadV, ROWS.rowPadH, ROWS.rowPadV);
+        // Centred in the row at the height its width needs: a long description
+        // takes its second line.
+        cols->layout()->setAlignment(desc, Qt::AlignVCenter);
         cols->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setLabel(cols);
         // The whole cell: the columns line up, and a long description may take a
