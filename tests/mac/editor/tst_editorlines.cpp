@@ -213,6 +213,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
     QCOMPARE(w.model().lines().size(), 3);
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), putsOpen);
 
+    MRowButton *firstRow = w.table().row(0);
     const int putsBefore = fx.count("PUT", "/api/documents/d1");
     w.typeInto(w.page->linePrice(), QStringLiteral("65"));
     QTest::mouseClick(w.page->lineDoneButton(), Qt::LeftButton);
@@ -220,6 +221,7 @@ void TestEditorLines::editedInPlaceAndDeleted()
     QVERIFY(QTest::qWaitFor([&] { return w.model().lines().at(1).net == Decimal(130); }, 5000));
     QCOMPARE(lastSentLines(fx, "/api/documents/d1").size(), 3);
     QVERIFY(w.table().rowTexts(1).at(3).contains(QStringLiteral("130.00")));
+    QCOMPARE(w.table().row(0), firstRow); // the answer updated the rows in place
 
     // The editor's own delete removes the open line.
     clickOnScreen(w.table().editButton(2));
