@@ -17,6 +17,7 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/EditorPageStyle.h"
+#include "Mac/Editor/EditorPanel.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
@@ -49,7 +50,6 @@ struct PayCardStyle
     int padSide = 20;
     int padBottom = 18;
     int stretch = 24;
-    qreal radius = 12;
     int methodWidth = 170;
     int dateWidth = 150;
     int amountWidth = 120;
@@ -68,28 +68,6 @@ struct PayCardStyle
 };
 constexpr PayCardStyle PAY;
 
-Color payFieldGrey()
-{
-    return Color::dyn(0xFFE5EAF0, 0xFF2F3032);
-}
-
-// The open payment's ground: a grey rounded panel with a soft shadow under it.
-class PayPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -2);
-        Kit::paintShadow(p, box, PAY.radius, Kit::Shadow{Color(QColor(0, 0, 0, 46)), 4, QPointF(0, 2)});
-        p.fillPath(Kit::rounded(box, PAY.radius), payFieldGrey().now());
-    }
-};
-
 // Only the numeric characters of a text (digits of any script and the like).
 QString numericOnly(const QString &text)
 {
@@ -103,7 +81,7 @@ QString numericOnly(const QString &text)
 
 MFloatField *payTextField(const QString &label, int width, QWidget *parent)
 {
-    auto *f = new MFloatField(label, payFieldGrey(), parent);
+    auto *f = new MFloatField(label, editorFieldGrey(), parent);
     f->setFixedWidth(width);
     f->setObjectName(label);
     return f;
@@ -123,17 +101,17 @@ void MEditor::buildPayCard()
     payCard->content()->addWidget(rowsBox);
 
     // The editor of the open payment, moved into the list where it belongs.
-    payEditor = new PayPanel(rowsBox);
+    payEditor = new EditorPanel(rowsBox);
     auto *col = new QVBoxLayout(payEditor);
     col->setContentsMargins(PAY.padSide, PAY.padTop, PAY.padSide, PAY.padBottom);
     col->setSpacing(PAY.editorGap);
 
     auto *first = new QHBoxLayout;
     first->setSpacing(PAY.fieldGap);
-    payMethod = new MFloatMenu(QStringLiteral("אמצעי תשלום"), payFieldGrey(), payEditor);
+    payMethod = new MFloatMenu(QStringLiteral("אמצעי תשלום"), editorFieldGrey(), payEditor);
     payMethod->setFixedWidth(PAY.methodWidth);
     payMethod->setPick([this](const QString &key) { editor->pickPayMethod(key); });
-    payDate = new MDateField(QStringLiteral("תאריך"), payFieldGrey(), payEditor);
+    payDate = new MDateField(QStringLiteral("תאריך"), editorFieldGrey(), payEditor);
     payDate->setFixedWidth(PAY.dateWidth);
     payDate->setSet([this](LocalDate day) {
         PayBuf buf = editor->payBuf();

@@ -14,12 +14,12 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
-#include "Mac/Editor/EditorStandIns.h"
+#include "Mac/ClientExtras/MAcctNudge.h"
+#include "Mac/Rentals/MRentMonthField.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
-#include "Mac/Editor/EditorLineRows.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/EditorTotals.h"
 #include "Mac/Editor/MSecCard.h"
@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 void clearEditorRows(QVBoxLayout *list)
@@ -124,54 +123,13 @@ void MEditor::build()
     coveredCard->content()->addWidget(coveredText);
     cardStack->addWidget(coveredCard);
 
-    // Lines, the line editor under them.
-    linesCard = new MSecCard(cards);
-    linesCard->setHead(sectionHead(QStringLiteral("שורות המסמך"), std::nullopt, Icons::ItemLines(),
-                                   {0xFF7A4FD6, 0xFF7A4FD6}));
-    savedLines = new EditorLineRows(linesCard);
-    linesCard->content()->addWidget(savedLines);
-
-    lineEditor = new QWidget(linesCard);
-    auto *fields = new QHBoxLayout(lineEditor);
-    fields->setContentsMargins(0, EDITOR_PAGE.fieldGap, 0, 0);
-    fields->setSpacing(EDITOR_PAGE.fieldGap);
-    desc = new MFloatField(QStringLiteral("תיאור"), W::c().card, lineEditor);
-    qty = new MFloatField(QStringLiteral("כמות"), W::c().card, lineEditor);
-    qty->setAmount(true);
-    price = new MFloatField(QStringLiteral("מחיר ליחידה"), W::c().card, lineEditor);
-    price->setAmount(true);
-    fields->addWidget(desc, 3);
-    fields->addWidget(qty, 1);
-    fields->addWidget(price, 1);
-    linesCard->content()->addWidget(lineEditor);
-    lineError = new MText(QString(), linesCard);
-    lineError->setColor(W::c().danger);
-    linesCard->content()->addWidget(lineError);
-    addLine = new MBtn(QStringLiteral("הוספת שורה"), MBtnKind::link, [this] {
-        editor->openLine(editor->lines().size());
-        desc->setFocused(true);
-    }, linesCard);
-    addLine->setIcon(Icons::Plus());
-    linesCard->content()->addWidget(addLine, 0, Qt::AlignLeading);
-    totals = new EditorTotals(linesCard);
-    linesCard->content()->addSpacing(EDITOR_PAGE.fieldGap);
-    linesCard->content()->addWidget(totals);
+    // Lines, the line editor among them, the totals under them.
+    buildLinesCard();
     cardStack->addWidget(linesCard);
-
-    // Ctrl+Return commits the line from any of its fields.
-    auto *commit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), lineEditor);
-    commit->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(commit, &QShortcut::activated, this, [this] { sendLine(true); });
-    auto *commitEnter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), lineEditor);
-    commitEnter->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(commitEnter, &QShortcut::activated, this, [this] { sendLine(true); });
-    desc->setOnTab([this] { qty->setFocused(true); });
-    qty->setOnTab([this] { price->setFocused(true); });
 
     // Payments, for the types that take them.
     buildPayCard();
     cardStack->addWidget(payCard);
-    cardStack->addWidget(standInAcctNudge(editor, cards));
     cardStack->addWidget(buildMoreCard());
     cardStack->addWidget(buildMailCard());
 
@@ -182,6 +140,8 @@ void MEditor::build()
     stack->addStretch(1);
     page->setContent(column);
     page->setBottom(buildBar());
+    // The bank-account offer floats over the page, at its bottom trailing corner.
+    nudge = new MAcctNudge(editor, app, this);
 }
 
 QWidget *MEditor::buildHeader()
@@ -211,6 +171,9 @@ QWidget *MEditor::buildHeader()
     };
     headRow(QStringLiteral("לקוח:"), headerClient, changeClient, "client");
     headRow(QStringLiteral("מסמך:"), headerType, changeType, "type");
+    // The rent month of a tenant's document; hidden for other clients.
+    rentMonth = new MRentMonthField(editor, app, card);
+    rows->addWidget(rentMonth);
 
     // Issuing in the name of one of the business's trading names.
     brandRow = new QWidget(card);
@@ -264,6 +227,12 @@ void MEditor::showHeader()
         headerClient->setVerbatim(false);
         headerClient->setText(QStringLiteral("עוד לא נבחר"));
     }
+    // A document made from another one gets no rent month: no client is given.
+    const auto &loaded = editor->detail();
+    QString rentClient;
+    if (loaded && !loaded->doc.basedOnId)
+        rentClient = client ? client->id : loaded->doc.clientId.value_or(QString());
+    rentMonth->setClientId(rentClient);
     const auto type = editor->type();
     QString typeText = QStringLiteral("—");
     QString title = QStringLiteral("מסמך חדש");
@@ -320,7 +289,7 @@ void MEditor::bind()
     connect(m, &EditorModel::rateInfoChanged, this, [this] { showTotals(); });
     connect(&app, &AppModel::businessChanged, this, [this] {
         showHeader();
-        showTotals();
+        showLines();
     });
     connect(m, &EditorModel::clientsChanged, this, [this] { showClientRows(); });
     connect(m, &EditorModel::goneChanged, this, [this] { showGone(); });
@@ -342,8 +311,6 @@ void MEditor::bind()
     });
 
     connect(title, &MFloatField::textChanged, this, [this](const QString &text) { titleTyped(text); });
-    for (MFloatField *f : {desc, qty, price})
-        connect(f, &MFloatField::textChanged, this, [this] { lineTyped(); });
 }
 
 void MEditor::showLoad()
@@ -399,34 +366,6 @@ void MEditor::showDetail()
     showTotals();
 }
 
-void MEditor::showLines()
-{
-    savedLines->setLines(editor->lines());
-    const auto type = editor->type();
-    linesCard->setVisible(!type || type->hasLines || editor->rcItems());
-    showLineEditor();
-    showTotals();
-}
-
-void MEditor::showLineEditor()
-{
-    const bool open = editor->editLine() >= 0;
-    lineEditor->setVisible(open);
-    addLine->setVisible(!open);
-    const LineBuf &buf = editor->lineBuf();
-    filling = true;
-    if (desc->text() != buf.desc)
-        desc->setText(buf.desc);
-    if (qty->text() != buf.qty)
-        qty->setText(buf.qty);
-    if (price->text() != buf.price)
-        price->setText(buf.price);
-    filling = false;
-    const auto &error = editor->lineError();
-    lineError->setText(error.value_or(QString()));
-    lineError->setVisible(error.has_value());
-}
-
 void MEditor::showTotals()
 {
     if (!editor->detail())
@@ -457,26 +396,6 @@ void MEditor::titleTyped(const QString &text)
     editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
 }
 
-void MEditor::lineTyped()
-{
-    if (filling || editor->editLine() < 0)
-        return;
-    LineBuf buf = editor->lineBuf();
-    buf.desc = desc->text();
-    buf.qty = qty->text();
-    buf.price = price->text();
-    editor->editLineBuf(std::move(buf));
-}
-
-void MEditor::sendLine(bool)
-{
-    if (editor->editLine() < 0)
-        return;
-    editor->commitLine();
-    if (editor->editLine() < 0)
-        addLine->setFocus();
-}
-
 MBtn *MEditor::retryButton() const
 {
     return loadErrorBox ? loadErrorBox->retryButton() : nullptr;
@@ -490,9 +409,4 @@ QString MEditor::statusText() const
 QString MEditor::totalsText() const
 {
     return totals->text();
-}
-
-int MEditor::lineRows() const
-{
-    return savedLines->count();
 }

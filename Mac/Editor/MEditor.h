@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Core/data/models/Item.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ class QHBoxLayout;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
+class AgorotAmount;
+class MAcctNudge;
+class MRentMonthField;
 class AppModel;
 class EditorLineRows;
 class EditorTotals;
@@ -64,7 +68,20 @@ public:
     MFloatField *lineDesc() const { return desc; }
     MFloatField *lineQty() const { return qty; }
     MFloatField *linePrice() const { return price; }
+    MFloatField *lineDisc() const { return disc; }
     MBtn *addLineButton() const { return addLine; }
+    // The open line's "עדכון" and its second button ("ביטול" or "מחיקת השורה").
+    MBtn *lineDoneButton() const { return lineDoneBtn; }
+    MBtn *lineOtherButton() const { return lineOtherBtn; }
+    EditorLineRows *lineTable() const { return savedLines; }
+    MAcctNudge *acctNudge() const { return nudge; }
+    MRentMonthField *rentMonthField() const { return rentMonth; }
+    QString lineTotalText() const;
+    // The catalog suggestions shown under the description, in order.
+    QList<MHandButton *> suggestionButtons() const;
+    // The VAT switch: "כולל מע״מ" with true, "לפני מע״מ" with false.
+    MHandButton *vatButton(bool incVat) const;
+    QString lineErrorText() const;
     MFloatField *payAmount() const { return payField; }
     MBtn *addPayButton() const { return addPay; }
     MBtn *commitPayButton() const { return savePay; }
@@ -173,12 +190,12 @@ private:
     void bind();
     void showLoad();
     void showDetail();
+    void buildLinesCard();
     void showLines();
     void showLineEditor();
     void showPayments();
     void showTotals();
     void titleTyped(const QString &text);
-    void lineTyped();
     void sendLine(bool ctrlReturn);
 
     AppModel &app;
@@ -201,8 +218,20 @@ private:
     MFloatField *desc = nullptr;
     MFloatField *qty = nullptr;
     MFloatField *price = nullptr;
+    MFloatField *disc = nullptr;
+    AgorotAmount *lineTotal = nullptr;
+    MHandButton *vatBefore = nullptr;
+    MHandButton *vatWith = nullptr;
+    QWidget *suggestBox = nullptr;
+    QVBoxLayout *suggestList = nullptr;
+    QList<Item> suggested;
     MText *lineError = nullptr;
+    MBtn *lineDoneBtn = nullptr;
+    MBtn *lineOtherBtn = nullptr;
+    int linesStarred = -1; // the head drawn: 1 with the star, 0 without, -1 none yet
     MBtn *addLine = nullptr;
+    MAcctNudge *nudge = nullptr;
+    MRentMonthField *rentMonth = nullptr;
     EditorTotals *totals = nullptr;
     MSecCard *payCard = nullptr;
     QVBoxLayout *payList = nullptr;

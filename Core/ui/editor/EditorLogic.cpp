@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -244,6 +245,30 @@ LineRead lineFrom(const LineBuf &buf, const QString &lang)
     if (buf.incVat && buf.vat == STANDARD)
         line.grossUnitPrice = *price;
     return {line, std::nullopt};
+}
+
+Decimal lineBufTotal(const LineBuf &buf)
+{
+    const Decimal quantity = strictAmount(buf.qty).value_or(Decimal(1));
+    const Decimal price = strictAmount(buf.exact.isEmpty() ? buf.price : buf.exact).value_or(Decimal(0));
+    const Decimal discount = strictAmount(buf.disc).value_or(Decimal(0));
+    return (quantity * price * (Decimal(100) - discount) / Decimal(100)).rounded(2);
+}
+
+QList<Item> lineSuggestions(const std::optional<QList<Item>> &items, const QString &typed, qsizetype most)
+{
+    QList<Item> kept;
+    if (!items || typed.isEmpty())
+        return kept;
+    const QLocale locale;
+    const QString wanted = locale.toLower(typed);
+    for (const Item &item : *items) {
+        if (kept.size() >= most)
+            break;
+        if (locale.toLower(item.name).contains(wanted) && item.name != typed)
+            kept.append(item);
+    }
+    return kept;
 }
 
 // ---- The open payment ----

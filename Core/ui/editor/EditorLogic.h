@@ -114,6 +114,16 @@ struct LineRead
 // lang: the document's language, for the name of a line without description.
 LineRead lineFrom(const LineBuf &buf, const QString &lang);
 
+// The live total of the open line as typed: quantity × price less the discount,
+// rounded to agorot (halves away from zero). Text that does not read counts as
+// quantity 1, price 0 and discount 0; VAT is neither added nor taken off.
+Decimal lineBufTotal(const LineBuf &buf);
+
+// The catalog items offered under the typed description: in catalog order, those
+// whose name holds the text (letter case aside) without being exactly it, at
+// most `most`; none for an empty text or no catalog.
+QList<Item> lineSuggestions(const std::optional<QList<Item>> &items, const QString &typed, qsizetype most = 6);
+
 // ---- The open payment ----
 
 // The text buffer of the payment open in the payment editor.

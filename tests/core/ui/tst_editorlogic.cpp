@@ -78,6 +78,10 @@ private Q_SLOTS:
     void lineFrom_data();
     void lineFrom();
     void lineBufs();
+    void lineBufTotal_data();
+    void lineBufTotal();
+    void lineSuggestions_data();
+    void lineSuggestions();
     void payFrom_data();
     void payFrom();
     void payBufs();
@@ -304,6 +308,83 @@ void TestEditorLogic::lineBufs()
     const LineBuf fromEmpty = LineBuf::of(JObj());
     QCOMPARE(fromEmpty, LineBuf());
     QCOMPARE(fromEmpty.qty, QStringLiteral("1"));
+}
+
+void TestEditorLogic::lineBufTotal_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("exact");
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("plain") << "2" << "50" << "" << "" << "100";
+    QTest::newRow("empty quantity counts once") << "" << "80" << "" << "" << "80";
+    QTest::newRow("unreadable quantity counts once") << "abc" << "80" << "" << "" << "80";
+    QTest::newRow("zero quantity") << "0" << "80" << "" << "" << "0";
+    QTest::newRow("negative quantity") << "-1" << "80" << "" << "" << "-80";
+    QTest::newRow("no price") << "3" << "" << "" << "" << "0";
+    QTest::newRow("unreadable price") << "3" << "x1" << "" << "" << "0";
+    QTest::newRow("decimal commas") << "1,5" << "1,000" << "" << "" << "1500";
+    QTest::newRow("exact price wins") << "3" << "12.35" << "12.345" << "" << "37.04";
+    QTest::newRow("discount") << "1" << "200" << "" << "15" << "170";
+    QTest::newRow("full discount") << "4" << "99.9" << "" << "100" << "0";
+    QTest::newRow("discount above 100 still computes") << "1" << "100" << "" << "101" << "-1";
+    QTest::newRow("unreadable discount") << "1" << "100" << "" << "%" << "100";
+    QTest::newRow("half agora away from zero") << "1" << "0.125" << "" << "" << "0.13";
+    QTest::newRow("negative half agora away from zero") << "1" << "-0.125" << "" << "" << "-0.13";
+    QTest::newRow("thirds") << "3" << "33.333" << "" << "10" << "90";
+}
+
+void TestEditorLogic::lineBufTotal()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, price);
+    QFETCH(QString, exact);
+    QFETCH(QString, disc);
+    QFETCH(QString, total);
+    LineBuf buf;
+    buf.qty = qty;
+    buf.price = price;
+    buf.exact = exact;
+    buf.disc = disc;
+    buf.incVat = true; // the switch never changes the live figure
+    QCOMPARE(::lineBufTotal(buf), dec(total.toLatin1().constData()));
+}
+
+void TestEditorLogic::lineSuggestions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("catalog");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("empty text offers nothing") << "" << true << QStringList();
+    QTest::newRow("no catalog") << "שעת" << false << QStringList();
+    QTest::newRow("part of a name, catalog order")
+        << "שעת" << true << QStringList{"שעת עיצוב", "שעת ייעוץ", "שעת פיתוח", "שעת הדרכה", "שעת צילום", "שעת עריכה"};
+    QTest::newRow("exact name left out") << "לוגו" << true << QStringList{"לוגו מונפש"};
+    QTest::newRow("letter case aside") << "design" << true << QStringList{"Web Design", "DESIGN review"};
+    QTest::newRow("exact but for case is offered") << "web design" << true << QStringList{"Web Design"};
+    QTest::newRow("inside a name") << "ייעוץ" << true << QStringList{"שעת ייעוץ"};
+    QTest::newRow("nothing matches") << "צבע" << true << QStringList();
+}
+
+void TestEditorLogic::lineSuggestions()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, catalog);
+    QFETCH(QStringList, names);
+    QList<Item> items;
+    for (const char *name : {"שעת עיצוב", "לוגו", "שעת ייעוץ", "Web Design", "שעת פיתוח", "לוגו מונפש", "שעת הדרכה",
+                             "DESIGN review", "שעת צילום", "שעת עריכה", "שעת הקלטה"}) {
+        Item i;
+        i.name = QString::fromUtf8(name);
+        items.append(i);
+    }
+    QStringList got;
+    for (const Item &i : ::lineSuggestions(catalog ? std::optional<QList<Item>>(items) : std::nullopt, typed))
+        got.append(i.name);
+    QCOMPARE(got, names);
 }
 
 // ---- Payments ----

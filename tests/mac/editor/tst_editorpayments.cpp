@@ -9,6 +9,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/ClientExtras/MAcctNudge.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
@@ -228,9 +229,8 @@ void TestEditorPayments::bankOfferStrip()
     offer.entered = BankAccount{QStringLiteral("12"), QStringLiteral("345"), QStringLiteral("678901")};
     w.page->model()->setBankOffer(offer);
     QVERIFY(strip->isVisibleTo(w.page));
-    auto buttons = strip->findChildren<MBtn *>();
-    QCOMPARE(buttons.size(), 2);
-    QTest::mouseClick(buttons.at(1), Qt::LeftButton); // not now
+    QCOMPARE(strip, w.page->acctNudge());
+    QTest::mouseClick(w.page->acctNudge()->closeButton(), Qt::LeftButton); // closed
     QVERIFY(!w.page->model()->bankOffer());
     QVERIFY(!strip->isVisibleTo(w.page));
 }
