@@ -665,7 +665,7 @@ void MClientPage::redraw()
     Kit::clearLayout(header->layout());
     QHBoxLayout *head = rowOf(header);
     if (c)
-        head->addWidget(new MClientBadge(*c, st.badge));
+        head->addWidget(new MClientBadge(*c, st.badge, &app.apiClient()));
     else
         head->addWidget(new MAvatar(QString(), 0, st.badge));
     head->addWidget(pageLabel(c ? c->name : QString(), st.name, W::c().ink, true));
@@ -769,9 +769,14 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
                 [this](const Client &saved) {
                     fresh = saved;
                     schedule();
+                },
+                [self = QPointer<MClientPage>(this)] {
+                    // A new logo revision: the client is read again.
+                    if (self)
+                        self->m->load();
                 }));
         } else {
-            stackOf(box)->addWidget(new MClientDetails(c));
+            stackOf(box)->addWidget(new MClientDetails(app, c));
         }
         return box;
     }
