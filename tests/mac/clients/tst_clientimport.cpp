@@ -407,6 +407,34 @@ private Q_SLOTS:
         QVERIFY(batchCalls(f.server, QStringLiteral("step")).isEmpty());
     }
 
+    void refusedWithoutTheRight()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        Me me = *app->me();
+        me.permissions.remove(QStringLiteral("data.import"));
+        app->setMe(me);
+        Rig rig(*app);
+        QVERIFY(!rig.sheet->importButton());
+        const QString path = rig.file(QStringLiteral("c.csv"), CLIENTS_CSV);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(rig.sheet->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rig.sheet, &enter);
+        QVERIFY(!rig.sheet->dropping());
+        QVERIFY(!drop(rig.sheet, {QUrl::fromLocalFile(path)}));
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(!rig.sheet->importState());
+        QVERIFY(f.server.requestsTo("POST", "/api/import/upload").isEmpty());
+
+        // With the right, a drop without files is refused too.
+        me.permissions.insert(QStringLiteral("data.import"));
+        app->setMe(me);
+        QVERIFY(!drop(rig.sheet, {}));
+        QVERIFY(!rig.sheet->importState());
+    }
+
     void shots()
     {
         Fixture f;
