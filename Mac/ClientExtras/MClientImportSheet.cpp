@@ -147,7 +147,9 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
         col->addWidget(fileRow(state.review ? std::optional<qint64>(ClientImport::rows(*state.review)) : std::nullopt));
         if (state.error) {
             col->addWidget(line(clientShown(I18n::t(*state.error)), st.error, W::c().danger, true));
-            col->addWidget(line(I18n::t(QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל.")),
+            // It starts with a Latin word: in Hebrew it must still read right to left.
+            col->addWidget(line(clientShown(I18n::t(
+                                    QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל."))),
                                 st.hint, W::c().muted, true));
         } else if (state.review) {
             const ClientsFileReview &review = *state.review;

@@ -6,6 +6,7 @@
 // the review in Hebrew and English, light and dark, under <build>/shots/clients/.
 
 #include "Core/FakeClock.h"
+#include "Core/ui/clients/ClientFormValues.h"
 #include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/ClientExtras/MNewClientSheet.h"
 #include "Mac/Components/MBtn.h"
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.importSheet()->goButton());
         QVERIFY(sheet.importSheet()->texts().contains(QStringLiteral("XLSX")));
         QVERIFY(sheet.importSheet()->texts().contains(
-            QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל.")));
+            clientShown(QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל."))));
 
         // A file that cannot be read here never reaches the server.
         const int uploads = int(f.server.requestsTo("POST", "/api/import/upload").size());
@@ -452,6 +453,11 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(LookShots::grab(&rig.layer).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"clientimport-" + look.tag() + u".png")));
+            rig.sheet->readFile(rig.file(QStringLiteral("רשימה.xlsx"), QByteArray("PK\x03\x04\0\0bin", 11)));
+            QVERIFY(until([&] { return rig.sheet->importState()->error.has_value(); }));
+            QApplication::processEvents();
+            QVERIFY(LookShots::grab(&rig.layer).save(ViewkitTest::shotsDir(QStringLiteral("clients"))
+                                                         .filePath(u"clientimport-failed-" + look.tag() + u".png")));
         }
     }
 };
