@@ -76,6 +76,7 @@ struct NewClientStyle
     Type::Face dialogTitle = Type::title;
     Type::Face dialogText = Type::callout;
     Type::Face dialogError{11.39, Type::REGULAR};
+    int headGap = 10;
     qreal dropInset = 6;
     qreal dropRadius = 12;
     qreal dropLine = 2;
@@ -297,7 +298,16 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     if (mayImport()) {
         impBtn = new LiftBtn(QStringLiteral("ייבוא מקובץ"), true, false, false, std::nullopt, [this] { pickFile(); });
         impBtn->setObjectName(QStringLiteral("importfile"));
-        setTitleExtra(impBtn);
+        // The title takes the free width; the button stands by the close button.
+        auto *extra = new QWidget;
+        extra->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *extraRow = new QHBoxLayout(extra);
+        extraRow->setContentsMargins(st.headGap, 0, st.headGap, 0);
+        extraRow->addStretch(1);
+        extraRow->addWidget(impBtn);
+        setTitleExtra(extra);
+        if (auto *head = qobject_cast<QHBoxLayout *>(titleText()->parentWidget()->layout()))
+            head->setStretchFactor(extra, 1000); // over the bar's own stretch
     }
     setAcceptDrops(true);
     dropMark = new DropMark(panel());

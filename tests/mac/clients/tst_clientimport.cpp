@@ -448,6 +448,17 @@ private Q_SLOTS:
             LookShots::apply(look);
             Rig rig(*app);
             rig.layer.resize(700, 760);
+            // A file dragged over the form lights it with the dashed outline.
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(rig.dir.filePath(QStringLiteral("x.csv")))});
+            QDragEnterEvent enter(QPoint(350, 380), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(rig.sheet, &enter);
+            QVERIFY(rig.sheet->dropping());
+            QApplication::processEvents();
+            QVERIFY(LookShots::grab(&rig.layer).save(ViewkitTest::shotsDir(QStringLiteral("clients"))
+                                                         .filePath(u"newclient-drop-" + look.tag() + u".png")));
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(rig.sheet, &leave);
             rig.sheet->readFile(rig.file(QStringLiteral("לקוחות.csv"), CLIENTS_CSV));
             QVERIFY(until([&] { return reviewed(*rig.sheet); }));
             QApplication::processEvents();
