@@ -232,6 +232,11 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), (picked ? pageStyle().pickedFill : W::c().hover).now());
     }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Taken, so that the release comes here too.
+        event->setAccepted(event->button() == Qt::LeftButton);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && open)

@@ -30,6 +30,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QEnterEvent>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -421,6 +423,20 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(issued, &leave);
         QTRY_VERIFY(!issued->findChild<QWidget *>(QStringLiteral("rowacts")));
+
+        // The context menu offers the same; choosing "פתיחה" opens the document.
+        QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, QPoint(10, 10), issued->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(issued, &menuAsk);
+        auto *menu = issued->findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList labels;
+        for (QAction *a : menu->actions())
+            labels.append(a->text());
+        QCOMPARE(labels.first(), QStringLiteral("פתיחה"));
+        QVERIFY(!labels.contains(QStringLiteral("לקוח")));
+        menu->actions().first()->trigger();
+        QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::doc, QStringLiteral("n1")));
+        menu->close();
 
         // The receipt: no client on the first invoice, so no last-payment call.
         page.clearPicks();
