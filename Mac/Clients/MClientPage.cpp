@@ -40,6 +40,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Rentals/MRentalStore.h"
@@ -1219,14 +1220,31 @@ void MClientPage::placePickBar()
 
 void MClientPage::placeSheets()
 {
-    // The link and statement sheets come with their own subsystems; until then
-    // each names itself, and closing it clears the page's state.
+    // Closing the link sheet clears `linking`; a completed link also ends the
+    // picking and reads the client's documents again. Both may come after the
+    // page is gone.
     if (linkIds && !linkSheet) {
-        linkSheet = missingSheet(QStringLiteral("קישור מסמכים"), QStringLiteral("MLinkSheet"), [this] {
-            linkIds.reset();
-            Kit::dispose(linkSheet);
-            schedule();
-        }, this);
+        const QPointer<MClientPage> self(this);
+        linkSheet = new MLinkSheet(
+            app, *linkIds,
+            [self] {
+                if (!self)
+                    return;
+                self->linkIds.reset();
+                Kit::dispose(self->linkSheet);
+                self->linkSheet = nullptr; // a new sheet may open before this one is deleted
+                self->schedule();
+            },
+            [self, model = &app] {
+                model->setRevision(model->revision() + 1);
+                if (!self)
+                    return;
+                self->clearPicks();
+                self->m->load();
+            },
+            this);
+        linkSheet->show();
+        linkSheet->raise();
     }
     if (statementOpen && shownClient() && !statementSheet) {
         // A send may end after the page is gone: then there is nothing to close.
@@ -1237,6 +1255,7 @@ void MClientPage::placeSheets()
                 return;
             self->statementOpen = false;
             Kit::dispose(self->statementSheet);
+            self->statementSheet = nullptr;
             self->schedule();
         }, this);
         statementSheet->show();

@@ -15,6 +15,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -102,6 +103,11 @@ const QByteArray ROW_DOCS = R"({"documents":[)"
     R"({"id":"n2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":8,"issueDate":"2024-06-02","currency":"USD","currencyRate":"3.7","total":"40.5","lang":"en"},)"
     R"({"id":"x3","type":"tax_invoice","typeName":"חשבונית מס","status":"cancelled","number":9,"issueDate":"2024-06-03","clientId":"c1","currency":"ILS","total":"10"},)"
     R"({"id":"d4","type":"tax_invoice","typeName":"חשבונית מס","status":"draft","clientId":"c1","editedOn":"2024-06-04"}]})";
+
+// An open invoice and a receipt that pays it, ready to be linked.
+const QByteArray LINK_DOCS = R"({"documents":[)"
+    R"({"id":"i1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1,"issueDate":"2024-05-01","clientId":"c1","currency":"ILS","total":"100","openAmount":"100","linkRole":"invoice"},)"
+    R"({"id":"r1","type":"receipt","typeName":"קבלה","status":"issued","number":2,"issueDate":"2024-05-02","clientId":"c1","currency":"ILS","total":"100","uninvoiced":"100","linkRole":"receipt"}]})";
 
 } // namespace
 
@@ -473,6 +479,66 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("invoice (2).pdf"), QStringLiteral("invoice (3).pdf"),
                               QStringLiteral("invoice.pdf")}));
         QCOMPARE(toastOf(app), QStringLiteral("3 מסמכים נשמרו"));
+    }
+
+    // Linking picked documents: the link sheet for exactly the picks; closing it
+    // clears `linking`; a completed link ends the picking, reads the documents
+    // again and raises the revision.
+    void linkPicked()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(LINK_DOCS));
+        f.server.on("POST", "/api/documents/link", json(R"({"plan":{"token":"t1","action":"קישור וסגירה"}})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.permissions = {"documents.draft", "documents.send", "payments.record"};
+        app.setMe(me);
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1100, 800);
+        page.show();
+        QVERIFY(until([&] { return loaded(page); }));
+        page.pickGroup(page.pickRows());
+        MPickBarButton *link = barButton(page, QStringLiteral("קישור וסגירה"));
+        QVERIFY(link);
+        QVERIFY(!barButton(page, QStringLiteral("קבלה")));
+        QCOMPARE(barButton(page, QStringLiteral("הורדה"))->kind(), MPickBarButton::Kind::plain);
+
+        // Closing the sheet: `linking` goes, the picks stay.
+        link->click();
+        page.flush();
+        QVERIFY(page.linking());
+        QCOMPARE(QSet<QString>(page.linking()->cbegin(), page.linking()->cend()),
+                 (QSet<QString>{QStringLiteral("i1"), QStringLiteral("r1")}));
+        auto *sheet = page.findChild<MLinkSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(until([&] { return sheet->plan().has_value(); }));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        page.flush();
+        QVERIFY(!page.linking());
+        QCOMPARE(page.picked().size(), 2);
+
+        // Confirming: the picks end, the documents are read again.
+        const qint64 revision = app.revision();
+        const qsizetype reads = f.server.requestsTo("GET", "/api/documents").size();
+        barButton(page, QStringLiteral("קישור וסגירה"))->click();
+        page.flush();
+        QTRY_VERIFY(page.findChild<MLinkSheet *>() && page.findChild<MLinkSheet *>()->isVisible());
+        sheet = nullptr;
+        for (MLinkSheet *s : page.findChildren<MLinkSheet *>())
+            if (s->isVisible())
+                sheet = s;
+        QVERIFY(sheet);
+        QVERIFY(until([&] { return sheet->plan().has_value() && sheet->confirmButton(); }));
+        f.server.on("POST", "/api/documents/link", json(R"({"toast":"המסמכים קושרו"})"));
+        sheet->confirmButton()->click();
+        QVERIFY(until([&] { return !page.linking(); }));
+        QVERIFY(page.picked().isEmpty());
+        QCOMPARE(app.revision(), revision + 1);
+        QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > reads; }));
+        QCOMPARE(toastOf(app), QStringLiteral("המסמכים קושרו"));
     }
 
     void clientNotRead()
