@@ -171,8 +171,7 @@ private Q_SLOTS:
         // The commit: busy at once, a second press starts nothing; the server's busy
         // step is tried again after 2 s, then the clients are there.
         const qint64 revision = app->revision();
-        QApplication::processEvents();
-        QTest::mouseClick(review->goButton(), Qt::LeftButton);
+        review->goButton()->click();
         QVERIFY(sheet.importBusy());
         QCOMPARE(sheet.importSheet()->goButton()->title(), QStringLiteral("מייבאים…"));
         QVERIFY(sheet.importSheet()->otherButton()->disabled());
@@ -213,7 +212,7 @@ private Q_SLOTS:
 
         // Another file: the open batch is cancelled before the new one is read.
         next = second;
-        QTest::mouseClick(rig.sheet->importSheet()->otherButton(), Qt::LeftButton);
+        rig.sheet->importSheet()->otherButton()->click();
         QVERIFY(until([&] { return reviewed(*rig.sheet) && rig.sheet->importState()->name == u"second.csv"; }));
         QCOMPARE(batchCalls(f.server, QStringLiteral("cancel")), QStringList{batch1});
         const QList<RecordedRequest> calls = f.server.requestsTo("POST", "/api/import/*");
@@ -226,7 +225,7 @@ private Q_SLOTS:
 
         // A cancelled choice changes nothing.
         next.clear();
-        QTest::mouseClick(rig.sheet->importSheet()->otherButton(), Qt::LeftButton);
+        rig.sheet->importSheet()->otherButton()->click();
         QCOMPARE(*rig.sheet->importOpen(), batch2);
 
         // Escape on the review closes the whole sheet and cancels its batch.
