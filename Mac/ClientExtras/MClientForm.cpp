@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
+#include "Mac/ClientExtras/MClientBadge.h"
 #include "Mac/Clients/ClientsStandIns.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MRowLine.h"
@@ -88,7 +89,7 @@ Task<void> saveClient(QPointer<MClientForm> form, AppModel *app, QString id, Cli
 
 MClientForm::MClientForm(AppModel &app, const Client &client, std::function<Edits()> edits,
                          std::function<void(Edits)> setEdits, std::function<void(const Client &)> onSaved,
-                         QWidget *parent)
+                         std::function<void()> logoChanged, QWidget *parent)
     : QWidget(parent), app(app), client(client), edits(std::move(edits)), setEdits(std::move(setEdits)),
       onSaved(std::move(onSaved))
 {
@@ -98,14 +99,13 @@ MClientForm::MClientForm(AppModel &app, const Client &client, std::function<Edit
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *badgeRow = new QHBoxLayout;
-    badgeRow->addStretch(1);
-    badgeRow->addWidget(new MClientBadge(client, st.badge));
-    badgeRow->addStretch(1);
-    column->addLayout(badgeRow);
+    const int blockWidth = st.control + 120 + st.columnsGap;
+    logoRow = new MClientLogoRow(app, client, true, std::move(logoChanged));
+    logoRow->setFixedWidth(blockWidth);
+    column->addWidget(logoRow, 0, Qt::AlignHCenter);
     column->addSpacing(st.logoGap);
     auto *line = new MRowLine;
-    line->setFixedWidth(st.control + 120 + st.columnsGap);
+    line->setFixedWidth(blockWidth);
     column->addWidget(line);
     column->addSpacing(st.logoBelow);
 
@@ -367,15 +367,27 @@ void MClientForm::save()
 
 MClientDetails::MClientDetails(const Client &client, QWidget *parent) : QWidget(parent)
 {
+    auto *badgeRow = new QWidget;
+    auto *row = new QHBoxLayout(badgeRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new MClientBadge(client, formStyle().badge));
+    row->addStretch(1);
+    build(client, badgeRow);
+}
+
+MClientDetails::MClientDetails(AppModel &app, const Client &client, QWidget *parent) : QWidget(parent)
+{
+    build(client, new MClientLogoRow(app, client, false, {}));
+}
+
+void MClientDetails::build(const Client &client, QWidget *top)
+{
     const ClientFormStyle &st = formStyle();
     setObjectName(QStringLiteral("clientdetails"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *badgeRow = new QHBoxLayout;
-    badgeRow->addWidget(new MClientBadge(client, st.badge));
-    badgeRow->addStretch(1);
-    column->addLayout(badgeRow);
+    column->addWidget(top);
     column->addSpacing(st.logoGap);
     column->addWidget(new MRowLine);
     column->addSpacing(st.detailsLineGap);

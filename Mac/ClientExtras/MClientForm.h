@@ -10,6 +10,7 @@
 
 class AppModel;
 class LiftBtn;
+class MClientLogoRow;
 class MClientField;
 class MSelect;
 class MText;
@@ -30,8 +31,11 @@ class MClientForm : public QWidget
 public:
     using Edits = std::optional<ClientFormValues>;
 
+    // logoChanged goes to the logo row: called after the client's logo was
+    // uploaded or removed.
     MClientForm(AppModel &app, const Client &client, std::function<Edits()> edits, std::function<void(Edits)> setEdits,
-                std::function<void(const Client &)> onSaved, QWidget *parent = nullptr);
+                std::function<void(const Client &)> onSaved, std::function<void()> logoChanged = {},
+                QWidget *parent = nullptr);
 
     // The values shown: the page's edits, else the client's own.
     ClientFormValues shown() const;
@@ -49,6 +53,7 @@ public:
     MText *taxLabel() const { return taxCaption; }
     LiftBtn *saveButton() const { return saveBtn; }
     LiftBtn *cancelButton() const { return cancelBtn; }
+    MClientLogoRow *logo() const { return logoRow; }
 
 private:
     void write(const ClientFormValues &values);
@@ -75,6 +80,7 @@ private:
     MSelect *curPick = nullptr;
     MText *taxCaption = nullptr;
     LiftBtn *saveBtn = nullptr;
+    MClientLogoRow *logoRow = nullptr;
     LiftBtn *cancelBtn = nullptr;
 };
 
@@ -84,11 +90,15 @@ class MClientDetails : public QWidget
     Q_OBJECT
 
 public:
+    // With the model, the top is the logo row (not editable); without, the badge.
     explicit MClientDetails(const Client &client, QWidget *parent = nullptr);
+    MClientDetails(AppModel &app, const Client &client, QWidget *parent = nullptr);
 
     // The value texts in their order, as shown.
     QStringList values() const;
 
 private:
+    void build(const Client &client, QWidget *top);
+
     QList<MText *> shownValues;
 };

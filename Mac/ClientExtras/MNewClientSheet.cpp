@@ -6,10 +6,13 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
+#include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
@@ -22,11 +25,16 @@
 #include "Mac/DocExtras/LiftBtn.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Theme.h"
 
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -68,6 +76,11 @@ struct NewClientStyle
     Type::Face dialogTitle = Type::title;
     Type::Face dialogText = Type::callout;
     Type::Face dialogError{11.39, Type::REGULAR};
+    int headGap = 10;
+    qreal dropInset = 6;
+    qreal dropRadius = 12;
+    qreal dropLine = 2;
+    QList<qreal> dropDashes{3, 2}; // in line widths: 6 on, 4 off
     Kit::Shadow popShadow{Color::fixed(0x1F000000), 10, QPointF(0, 6)};
     Kit::Shadow dialogShadow{Color::fixed(0x4D000000), 30, QPointF(0, 20)};
 };
@@ -178,6 +191,31 @@ private:
     std::function<void()> dismiss;
 };
 
+// The dashed outline over the sheet while a file is dragged over it.
+class DropMark : public QWidget
+{
+public:
+    explicit DropMark(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("dropmark"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const NewClientStyle &st = sheetStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        QPen pen(W::c().blue.now(), st.dropLine);
+        pen.setDashPattern(st.dropDashes);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const qreal in = st.dropInset + st.dropLine / 2;
+        p.drawPath(Kit::rounded(QRectF(rect()).adjusted(in, in, -in, -in), st.dropRadius));
+    }
+};
+
 QString isolated(const QString &value)
 {
     return QChar(0x2066) + value + QChar(0x2069);
@@ -193,6 +231,13 @@ struct MNewClientSheet::Hooks
     ClientFn onSaved;
     ClientFn onOccasional;
     bool allowOccasional = false;
+    // The import outlives the sheet: its state stays here, and a task writes it
+    // only while the run it started with is still the current one.
+    QPointer<MNewClientSheet> sheet;
+    std::optional<ClientImportState> imp;
+    std::optional<QString> impOpen;
+    int impRun = 0;
+    bool impBusy = false;
 };
 
 MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &initialName, bool allowOccasional,
@@ -249,6 +294,25 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     stack->addWidget(cancel);
     setActions(actions);
 
+    hooks->sheet = this;
+    if (mayImport()) {
+        impBtn = new LiftBtn(QStringLiteral("ייבוא מקובץ"), true, false, false, std::nullopt, [this] { pickFile(); });
+        impBtn->setObjectName(QStringLiteral("importfile"));
+        // The title takes the free width; the button stands by the close button.
+        auto *extra = new QWidget;
+        extra->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto *extraRow = new QHBoxLayout(extra);
+        extraRow->setContentsMargins(st.headGap, 0, st.headGap, 0);
+        extraRow->addStretch(1);
+        extraRow->addWidget(impBtn);
+        setTitleExtra(extra);
+        if (auto *head = qobject_cast<QHBoxLayout *>(titleText()->parentWidget()->layout()))
+            head->setStretchFactor(extra, 1000); // over the bar's own stretch
+    }
+    setAcceptDrops(true);
+    dropMark = new DropMark(panel());
+    dropMark->hide();
+
     refresh();
     restartSearches();
 }
@@ -256,6 +320,10 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
 MNewClientSheet::~MNewClientSheet()
 {
     tasks.close();
+    // Whatever is still on its way for this sheet is no longer wanted.
+    ++hooks->impRun;
+    cancelOpen(hooks);
+    delete impSheet.data();
 }
 
 bool MNewClientSheet::tenantOk() const
@@ -861,4 +929,267 @@ void MNewClientSheet::resizeEvent(QResizeEvent *event)
     MSheet::resizeEvent(event);
     if (asleepView)
         asleepView->setGeometry(rect());
+}
+
+// ---- Import from a spreadsheet ----
+
+namespace {
+
+// Drops a batch on the server; nobody waits for it.
+void cancelBatch(AppModel *app, QString id)
+{
+    Async::spawn([app, id]() -> Task<void> {
+        try {
+            auto cancelling = app->apiClient().importCancel(id);
+            co_await std::move(cancelling);
+        } catch (...) {
+            // The batch stays on the migration screen; nothing to tell here.
+        }
+    });
+}
+
+} // namespace
+
+bool MNewClientSheet::mayImport() const
+{
+    return app.hasPermission(QStringLiteral("data.import"));
+}
+
+const std::optional<ClientImportState> &MNewClientSheet::importState() const
+{
+    return hooks->imp;
+}
+
+std::optional<QString> MNewClientSheet::importOpen() const
+{
+    return hooks->impOpen;
+}
+
+int MNewClientSheet::importRun() const
+{
+    return hooks->impRun;
+}
+
+bool MNewClientSheet::importBusy() const
+{
+    return hooks->impBusy;
+}
+
+void MNewClientSheet::pickFile()
+{
+    const QList<QUrl> chosen =
+        MacFiles::pick({QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.csv")}, false);
+    if (chosen.isEmpty() || !chosen.first().isLocalFile())
+        return;
+    readFile(chosen.first().toLocalFile());
+}
+
+void MNewClientSheet::readFile(const QString &path)
+{
+    setDropping(false);
+    const int run = ++hooks->impRun;
+    cancelImport();
+    const QString name = QFileInfo(path).fileName();
+    hooks->imp = ClientImportState{name, true, std::nullopt, std::nullopt};
+    showImport();
+    Async::spawn([h = hooks, path, name, run] { return runRead(h, path, name, run); });
+}
+
+void MNewClientSheet::cancelOpen(const std::shared_ptr<Hooks> &hooks)
+{
+    if (!hooks->impOpen)
+        return;
+    cancelBatch(&hooks->app, *std::exchange(hooks->impOpen, std::nullopt));
+}
+
+void MNewClientSheet::cancelImport()
+{
+    cancelOpen(hooks);
+}
+
+Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, QString name, int run)
+{
+    AppModel &app = hooks->app;
+    const auto current = [&] { return hooks->impRun == run; };
+    const auto failed = [&](const QString &text) {
+        hooks->imp = ClientImportState{name, false, std::nullopt, text};
+        if (hooks->sheet)
+            hooks->sheet->showImport();
+    };
+    try {
+        auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            return bytes;
+        });
+        const std::optional<QByteArray> bytes = co_await std::move(reading);
+        if (!bytes)
+            throw std::runtime_error("unreadable file");
+        BixolApi *api = &app.apiClient();
+        const QByteArray data = *bytes;
+        auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
+        const ClientsFileReview review = co_await std::move(uploading);
+        if (!current()) {
+            // A newer file or a closed review: the batch of this one goes.
+            if (!review.state.batch.id.isEmpty())
+                cancelBatch(&app, review.state.batch.id);
+            co_return;
+        }
+        hooks->impOpen = review.state.batch.id;
+        hooks->imp = ClientImportState{name, false, review, std::nullopt};
+        if (hooks->sheet)
+            hooks->sheet->showImport();
+    } catch (const StepDeclined &) {
+        if (!current())
+            co_return;
+        ++hooks->impRun;
+        cancelOpen(hooks);
+        if (hooks->sheet && hooks->onClose)
+            hooks->onClose();
+    } catch (const ApiException &e) {
+        if (!current())
+            co_return;
+        if (e.code == u"cancelled") {
+            ++hooks->impRun;
+            cancelOpen(hooks);
+            if (hooks->sheet && hooks->onClose)
+                hooks->onClose();
+            co_return;
+        }
+        failed(userMessage(e));
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        if (current())
+            failed(QString::fromUtf16(ClientImport::UNREADABLE));
+    }
+}
+
+void MNewClientSheet::commit()
+{
+    if (!hooks->impOpen || hooks->impBusy)
+        return;
+    const QString id = *hooks->impOpen;
+    hooks->impBusy = true;
+    showImport();
+    Async::spawn([h = hooks, id] { return runCommit(h, id); });
+}
+
+Task<void> MNewClientSheet::runCommit(std::shared_ptr<Hooks> hooks, QString id)
+{
+    AppModel &app = hooks->app;
+    BixolApi *api = &app.apiClient();
+    try {
+        auto committing = app.grave([api, id] { return api->importCommit(id, false, true); });
+        ImportState state = co_await std::move(committing);
+        if (hooks->impOpen == id)
+            hooks->impOpen.reset();
+        int n = 0;
+        while (state.batch.status == u"committing") {
+            try {
+                auto stepping = api->importCommitStep(id);
+                state = co_await std::move(stepping);
+                n = 0;
+                continue;
+            } catch (const ApiException &e) {
+                const std::optional<std::chrono::milliseconds> wait =
+                    ClientImport::stepRetryable(e) ? ClientImport::stepWait(n) : std::nullopt;
+                if (!wait)
+                    throw;
+                // Waited below, outside the handler: a co_await may not sit in one.
+            }
+            co_await Async::sleep(*ClientImport::stepWait(n));
+            ++n;
+        }
+        if (state.batch.status == u"done") {
+            app.setRevision(app.revision() + 1);
+            // Only this sheet is closed: a sheet opened since must keep what is typed in it.
+            if (hooks->sheet && hooks->onClose)
+                hooks->onClose();
+            app.toast(ClientImport::doneToast(state), std::nullopt, true);
+        } else {
+            app.toast(ClientImport::stoppedToast(state));
+        }
+    } catch (const StepDeclined &) {
+        // Declined: the review stays and the commit can be tried again.
+    } catch (const ApiException &e) {
+        if (e.code != u"cancelled")
+            app.toast(userMessage(e));
+    } catch (...) {
+        // Cancellation and the like show nothing.
+    }
+    hooks->impBusy = false;
+    if (hooks->sheet)
+        hooks->sheet->showImport();
+}
+
+void MNewClientSheet::showImport()
+{
+    if (!hooks->imp)
+        return;
+    if (!impSheet) {
+        tasks.cancelAll(); // the form gives way: its searches end
+        const std::shared_ptr<Hooks> h = hooks;
+        impSheet = new MClientImportSheet([this] { pickFile(); }, [this] { commit(); },
+                                          [h] {
+                                              ++h->impRun;
+                                              cancelOpen(h);
+                                              if (h->sheet && h->onClose)
+                                                  h->onClose();
+                                          },
+                                          parentWidget());
+        impSheet->setAcceptDrops(false);
+        hide();
+        impSheet->show();
+        impSheet->raise();
+    }
+    impSheet->show(*hooks->imp, hooks->impBusy);
+}
+
+void MNewClientSheet::setDropping(bool on)
+{
+    dropOn = on;
+    dropMark->setGeometry(panel()->rect());
+    dropMark->setVisible(on);
+    dropMark->raise();
+}
+
+void MNewClientSheet::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setDropping(mayImport());
+}
+
+void MNewClientSheet::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MNewClientSheet::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setDropping(false);
+}
+
+void MNewClientSheet::dropEvent(QDropEvent *event)
+{
+    setDropping(false);
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!mayImport() || urls.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Local files only; the first one is read, after the drop has been answered.
+    const QUrl first = urls.first();
+    if (!first.isLocalFile())
+        return;
+    const QString path = first.toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { readFile(path); });
 }

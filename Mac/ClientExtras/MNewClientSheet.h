@@ -4,7 +4,9 @@
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/clients/ClientSaveOnce.h"
+#include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/NewClientLogic.h"
+#include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QList>
@@ -80,6 +82,22 @@ public:
     // Closes the twin dialog; the form stays as it was.
     void closeAsleep();
 
+    // Importing clients from a spreadsheet (users with "data.import"): the head
+    // button or a file dropped on the sheet reads the file off the main thread and
+    // uploads it; the server's review then stands in place of the form until the
+    // sheet closes. Closing cancels a batch not yet committed.
+    void pickFile();
+    void readFile(const QString &path);
+    void cancelImport();
+    void commit();
+    const std::optional<ClientImportState> &importState() const;
+    std::optional<QString> importOpen() const;
+    int importRun() const;
+    bool importBusy() const;
+    bool dropping() const { return dropOn; }
+    MClientImportSheet *importSheet() const { return impSheet; }
+    LiftBtn *importButton() const { return impBtn; }
+
     // The views, for tests and pictures.
     MClientField *nameField() const { return nameBox; }
     MClientField *taxField() const { return taxBox; }
@@ -101,9 +119,19 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Hooks;
+    static Task<void> runRead(std::shared_ptr<Hooks> hooks, QString path, QString name, int run);
+    static Task<void> runCommit(std::shared_ptr<Hooks> hooks, QString id);
+    static void cancelOpen(const std::shared_ptr<Hooks> &hooks);
+    void showImport();
+    void setDropping(bool on);
+    bool mayImport() const;
     static Task<void> runSave(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, ClientSaveOnce once,
                               Client record, bool occ, std::optional<JObj> rental);
     static Task<void> runWake(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, Client sleeper);
@@ -179,4 +207,8 @@ private:
     QWidget *asleepView = nullptr;
     MBtn *wakeBtn = nullptr;
     MText *wakeErrText = nullptr;
+    bool dropOn = false;
+    LiftBtn *impBtn = nullptr;
+    QWidget *dropMark = nullptr;
+    QPointer<MClientImportSheet> impSheet;
 };

@@ -38,36 +38,6 @@ MText *rowText(const QString &source, const Type::Face &face, const Color &color
 
 } // namespace
 
-MClientBadge::MClientBadge(const Client &client, qreal size, QWidget *parent)
-    : QWidget(parent), client(client), side(size)
-{
-    setFixedSize(qCeil(size), qCeil(size));
-}
-
-void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client)
-{
-    if (client.logo > 0) {
-        if (const auto image = MacClientLogos::cached(client.id, client.logo)) {
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.setRenderHint(QPainter::Antialiasing);
-            QPainterPath clip;
-            clip.addEllipse(box);
-            p.setClipPath(clip);
-            p.drawImage(box, *image);
-            p.restore();
-            return;
-        }
-    }
-    MAvatar::paint(p, box, client.name);
-}
-
-void MClientBadge::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paint(p, QRectF(0, 0, side, side), client);
-}
-
 MClientActive::MClientActive(bool on, bool busy, const std::optional<QString> &error, std::function<void(bool)> set,
                              QWidget *parent)
     : QWidget(parent), sw(new MSwitch(on))

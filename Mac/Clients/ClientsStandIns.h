@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/models/Client.h"
+#include "Mac/ClientExtras/MClientBadge.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,25 +19,8 @@ class MSwitch;
 class MText;
 
 // The least of the client card's views that the clients list and the client page
-// need until the card's own views land: the client badge, the two switch rows,
+// need until the card's own views land: the two switch rows,
 // and a named stand-in for each sheet or tab still to come.
-
-// The client's logo when the logo cache holds it, else its initial badge.
-class MClientBadge : public QWidget
-{
-    Q_OBJECT
-
-public:
-    MClientBadge(const Client &client, qreal size, QWidget *parent = nullptr);
-    static void paint(QPainter &p, const QRectF &box, const Client &client);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Client client;
-    qreal side;
-};
 
 // The active switch row: "פעיל" or "לא פעיל", the switch (disabled while busy),
 // an information button, and the error text beside it when set.

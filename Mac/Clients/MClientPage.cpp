@@ -11,7 +11,9 @@
 #include "Core/data/SessionStore.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/RentalsPage.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/clients/ClientsListLogic.h"
@@ -37,17 +39,23 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/RowActions.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QEnterEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -113,6 +121,9 @@ struct ClientPageStyle
     QMargins tabBody{44, 40, 44, 40};
     int notesHeight = 160;
     Color rowsFill = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
+    Color pickedFill = Color::dyn(0xFFE3EDE6, 0xFF253129);
+    int actsGap = 6;
+    int actsEndPad = 20;
 };
 
 const ClientPageStyle &pageStyle()
@@ -184,6 +195,93 @@ QWidget *pageRow(int spacing, const QMargins &margins = {})
     l->setContentsMargins(margins);
     return w;
 }
+
+// One document row: a click anywhere but its pick box opens the document; the
+// pointer over it lights it and shows the document's actions at its end (as
+// does the context menu); a picked row keeps its picked colour.
+class DocRow : public QWidget
+{
+public:
+    DocRow(bool picked, std::function<void()> open, std::function<RowActs()> acts, int endPad)
+        : picked(picked), open(std::move(open)), acts(std::move(acts)), endPad(endPad)
+    {
+        setAttribute(Qt::WA_Hover);
+        auto *l = new QHBoxLayout(this);
+        l->setSpacing(0);
+    }
+
+    QWidget *actsBar() const { return bar; }
+
+protected:
+    void enterEvent(QEnterEvent *) override
+    {
+        lit = true;
+        showActs();
+        update();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        lit = false;
+        Kit::dispose(bar);
+        bar = nullptr;
+        update();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!picked && !lit)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), (picked ? pageStyle().pickedFill : W::c().hover).now());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Taken, so that the release comes here too.
+        event->setAccepted(event->button() == Qt::LeftButton);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && open)
+            open();
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setLayoutDirection(layoutDirection());
+        for (const RowAct &a : acts())
+            menu->addAction(I18n::t(a.label), a.run);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    void showActs()
+    {
+        Kit::dispose(bar);
+        bar = new QWidget(this);
+        bar->setObjectName(QStringLiteral("rowacts"));
+        auto *row = new QHBoxLayout(bar);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(pageStyle().actsGap);
+        for (const RowAct &a : acts()) {
+            auto *b = new LiftBtn(a.label, true, false, false, std::nullopt, a.run);
+            b->setObjectName(u"act:" + a.id);
+            row->addWidget(b);
+        }
+        bar->adjustSize();
+        const QSize size = bar->sizeHint();
+        const int x = layoutDirection() == Qt::RightToLeft ? endPad : width() - endPad - size.width();
+        bar->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+        bar->show();
+        bar->raise();
+    }
+
+    bool picked;
+    bool lit = false;
+    std::function<void()> open;
+    std::function<RowActs()> acts;
+    int endPad;
+    QWidget *bar = nullptr;
+};
 
 QWidget *pageStack(int spacing, const QMargins &margins = {})
 {
@@ -360,20 +458,6 @@ Task<void> pageLogoReads(QPointer<MClientPage> page)
 }
 
 } // namespace
-
-std::function<QString()> &MClientPage::folderPicker()
-{
-    static std::function<QString()> pick = [] {
-        QFileDialog dialog(QApplication::activeWindow());
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, I18n::t(QStringLiteral("שמירה כאן")));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
-    return pick;
-}
 
 MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id(), this)),
@@ -665,7 +749,7 @@ void MClientPage::redraw()
     Kit::clearLayout(header->layout());
     QHBoxLayout *head = rowOf(header);
     if (c)
-        head->addWidget(new MClientBadge(*c, st.badge));
+        head->addWidget(new MClientBadge(*c, st.badge, &app.apiClient()));
     else
         head->addWidget(new MAvatar(QString(), 0, st.badge));
     head->addWidget(pageLabel(c ? c->name : QString(), st.name, W::c().ink, true));
@@ -769,9 +853,14 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
                 [this](const Client &saved) {
                     fresh = saved;
                     schedule();
+                },
+                [self = QPointer<MClientPage>(this)] {
+                    // A new logo revision: the client is read again.
+                    if (self)
+                        self->m->load();
                 }));
         } else {
-            stackOf(box)->addWidget(new MClientDetails(c));
+            stackOf(box)->addWidget(new MClientDetails(app, c));
         }
         return box;
     }
@@ -990,7 +1079,17 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
         rowsBox->setContentsMargins(0, 0, 0, 0);
         rowsBox->setSpacing(0);
         for (const Doc &d : docs) {
-            auto *row = pageRow(0, QMargins(st.monthPad, 0, st.monthPad, 0));
+            const QPointer<MRouter> to(&nav);
+            const Doc opened = d;
+            auto *row = new DocRow(
+                picks.contains(d.id),
+                [to, opened] {
+                    if (to)
+                        to->go(MScreen::of(opened.status == u"draft" ? MScreen::Kind::editor : MScreen::Kind::doc,
+                                           opened.id));
+                },
+                [to, opened]() -> RowActs { return to ? RowActions::doc(opened, *to) : RowActs(); }, st.actsEndPad);
+            rowOf(row)->setContentsMargins(st.monthPad, 0, st.monthPad, 0);
             row->setObjectName(u"row:" + d.id);
             row->setFixedHeight(st.rowHeight);
             if (d.status != u"draft") {
@@ -1121,14 +1220,31 @@ void MClientPage::placePickBar()
 
 void MClientPage::placeSheets()
 {
-    // The link and statement sheets come with their own subsystems; until then
-    // each names itself, and closing it clears the page's state.
+    // Closing the link sheet clears `linking`; a completed link also ends the
+    // picking and reads the client's documents again. Both may come after the
+    // page is gone.
     if (linkIds && !linkSheet) {
-        linkSheet = missingSheet(QStringLiteral("קישור מסמכים"), QStringLiteral("MLinkSheet"), [this] {
-            linkIds.reset();
-            Kit::dispose(linkSheet);
-            schedule();
-        }, this);
+        const QPointer<MClientPage> self(this);
+        linkSheet = new MLinkSheet(
+            app, *linkIds,
+            [self] {
+                if (!self)
+                    return;
+                self->linkIds.reset();
+                Kit::dispose(self->linkSheet);
+                self->linkSheet = nullptr; // a new sheet may open before this one is deleted
+                self->schedule();
+            },
+            [self, model = &app] {
+                model->setRevision(model->revision() + 1);
+                if (!self)
+                    return;
+                self->clearPicks();
+                self->m->load();
+            },
+            this);
+        linkSheet->show();
+        linkSheet->raise();
     }
     if (statementOpen && shownClient() && !statementSheet) {
         // A send may end after the page is gone: then there is nothing to close.
@@ -1139,6 +1255,7 @@ void MClientPage::placeSheets()
                 return;
             self->statementOpen = false;
             Kit::dispose(self->statementSheet);
+            self->statementSheet = nullptr;
             self->schedule();
         }, this);
         statementSheet->show();
@@ -1155,41 +1272,44 @@ void MClientPage::resizeEvent(QResizeEvent *event)
 
 namespace {
 
-Task<void> receiptTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs, QString clientId)
+Task<void> receiptTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs)
 {
     BixolApi &api = app->apiClient();
+    const Doc first = docs.first();
+    std::optional<QString> last;
+    if (first.clientId && !first.clientId->isEmpty()) {
+        try {
+            auto asking = api.clientLastPayment(*first.clientId);
+            last = co_await std::move(asking);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Not shown: the receipt is made by transfer.
+        }
+    }
+    const QString method = DocsListActions::receiptMethod(last, app->catalog());
+    QList<std::pair<QString, Json>> fields = DocsListActions::receiptBody(docs, method, israelToday()).entries();
+    if (!first.clientId || first.clientId->isEmpty()) {
+        // No client on the first invoice: the server is told so, not given "".
+        for (auto &field : fields)
+            if (field.first == u"clientId")
+                field.second = Json::null();
+    }
     try {
-        auto asking = api.clientLastPayment(clientId);
-        const std::optional<QString> last = co_await std::move(asking);
-        const Doc &first = docs.first();
-        Decimal sum;
-        for (const Doc &d : docs)
-            sum += openAmountOf(d);
-        const QString method = last && app->catalog() && app->catalog()->method(*last) ? *last : QStringLiteral("transfer");
-        QList<Json> ids;
-        for (const Doc &d : docs)
-            ids.append(Json::str(d.id));
-        const LocalDate today = israelToday();
-        const QString paid = pad0(today.year(), 4) + u'-' + pad0(today.monthValue(), 2) + u'-' + pad0(today.dayOfMonth(), 2);
-        const JObj payment = obj({{"methodKey", method}, {"amount", sum}, {"paidDate", paid}});
-        const JObj body = obj({{"type", QStringLiteral("receipt")},
-                               {"clientId", clientId},
-                               {"currency", first.currency},
-                               {"currencyRate", first.currencyRate.toString()},
-                               {"lang", first.lang},
-                               {"title", receiptManyTitle(docs)},
-                               {"receiptOf", JArr(ids)},
-                               {"payments", JArr(QList<Json>{payment})}});
-        auto creating = api.createDocument(body);
+        auto creating = api.createDocument(JObj(fields));
         const QString draft = co_await std::move(creating);
         app->setRevision(app->revision() + 1);
-        if (!page)
-            co_return;
-        page->clearPicks();
-        page->router().go(MScreen::of(MScreen::Kind::editor, draft));
+        if (page) {
+            page->clearPicks();
+            page->router().go(MScreen::of(MScreen::Kind::editor, draft));
+        }
     } catch (const ApiException &e) {
-        app->toast(e.message);
+        app->toast(userMessage(e));
+    } catch (...) {
+        // Cancellation shows nothing; the picks stay.
     }
+    if (page)
+        page->setReceipting(false);
 }
 
 Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs)
@@ -1200,12 +1320,15 @@ Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs
     try {
         auto asking = app->apiClient().creditDraft(ids);
         const QString draft = co_await std::move(asking);
+        app->setRevision(app->revision() + 1);
         if (page) {
             page->clearPicks();
             page->router().go(MScreen::of(MScreen::Kind::editor, draft));
         }
     } catch (const ApiException &e) {
-        app->toast(e.message);
+        app->toast(userMessage(e));
+    } catch (...) {
+        // Cancellation shows nothing.
     }
     if (page)
         page->setCrediting(false);
@@ -1214,26 +1337,25 @@ Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs
 Task<void> downloadTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs, QString folder)
 {
     int saved = 0;
+    QSet<QString> used;
+    const QDir dir(folder);
     for (int i = 0; i < docs.size(); ++i) {
         if (page)
             page->setSaving(std::pair<int, int>(i, int(docs.size())));
-        const Doc d = docs[i];
+        DocPdf pdf;
         try {
-            auto fetching = app->apiClient().documentPdf(d, false);
-            const DocPdf pdf = co_await std::move(fetching);
-            if (MacFiles::writeAtomically(pdf.bytes, QDir(folder).filePath(pdf.name)))
-                ++saved;
+            auto fetching = app->apiClient().documentPdf(docs[i], false);
+            pdf = co_await std::move(fetching);
         } catch (const CancelledError &) {
             throw;
         } catch (...) {
-            // Skipped; the count tells the user.
+            continue; // counted as not saved in the closing toast
         }
+        // Two documents of one name in a run get two files: "name (2).pdf".
+        if (MacFiles::writeAtomically(pdf.bytes, dir.filePath(DocsListActions::uniqueName(pdf.name, used))))
+            ++saved;
     }
-    if (saved == docs.size())
-        app->toast(I18n::t(QStringLiteral("{0} מסמכים נשמרו"), {QString::number(saved)}));
-    else
-        app->toast(I18n::t(QStringLiteral("נשמרו {0} מתוך {1} מסמכים"),
-                           {QString::number(saved), QString::number(docs.size())}));
+    app->toast(DocsListActions::savedToast(saved, int(docs.size())));
     if (page)
         page->setSaving(std::nullopt);
 }
@@ -1242,12 +1364,18 @@ Task<void> downloadTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> do
 
 void MClientPage::receiptFor(QList<Doc> docs)
 {
-    if (docs.isEmpty())
+    // One receipt draft at a time: a second press while it is made does nothing.
+    if (receipting || docs.isEmpty())
         return;
+    setReceipting(true);
     const QPointer<MClientPage> self(this);
     AppModel *model = &app;
-    const QString cid = id;
-    tasks.start([self, model, docs, cid] { return receiptTask(self, model, docs, cid); });
+    tasks.start([self, model, docs] { return receiptTask(self, model, docs); });
+}
+
+void MClientPage::setReceipting(bool value)
+{
+    receipting = value;
 }
 
 void MClientPage::creditFor(QList<Doc> docs)
@@ -1262,10 +1390,10 @@ void MClientPage::creditFor(QList<Doc> docs)
 
 void MClientPage::download(QList<Doc> docs)
 {
-    docs.removeIf([](const Doc &d) { return d.status != u"issued" && d.status != u"cancelled"; });
+    docs = DocsListActions::savable(docs);
     if (docs.isEmpty())
         return;
-    const QString folder = folderPicker()();
+    const QString folder = MacFiles::chooseFolder(QStringLiteral("שמירה כאן"));
     if (folder.isEmpty())
         return;
     const QPointer<MClientPage> self(this);

@@ -53,8 +53,6 @@ public:
     // The tab the next page opens on ("contact", "rent", "lease", "checks"); taken
     // and cleared by the next page made.
     static std::optional<QString> openTab;
-    // Asks for the folder a download goes into (empty: cancelled); tests replace it.
-    static std::function<QString()> &folderPicker();
     static constexpr int LOGO_WAIT_MS = 12000;
     static constexpr int LOGO_READS = 8;
 
@@ -82,6 +80,7 @@ public:
     QList<Doc> pickedDocs() const;
     std::optional<std::pair<int, int>> saving() const { return progress; }
     bool crediting() const { return credit; }
+    bool receiptBusy() const { return receipting; }
     std::optional<QStringList> linking() const { return linkIds; }
     bool stmtOpen() const { return statementOpen; }
 
@@ -111,6 +110,7 @@ public:
     MRouter &router() const { return nav; }
     void setSaving(std::optional<std::pair<int, int>> value);
     void setCrediting(bool value);
+    void setReceipting(bool value);
     void activeDone(bool ok, std::optional<QString> error);
     void tenantDone(bool ok, bool on);
 
@@ -158,6 +158,7 @@ private:
     std::optional<QStringList> linkIds;
     std::optional<std::pair<int, int>> progress;
     bool credit = false;
+    bool receipting = false;
     bool rentsWereEmpty = true;
     std::optional<bool> logoKey;
     bool pending = false;

@@ -430,7 +430,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         auto *row = new QHBoxLayout(head);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(st.panelHeadGap);
-        row->addWidget(new MClientBadge(c, st.panelBadge));
+        row->addWidget(new MClientBadge(c, st.panelBadge, &app.apiClient()));
         auto *names = new QVBoxLayout;
         names->setSpacing(st.panelLinesGap);
         auto *name = listText(c.name, st.panelName, W::c().ink, true);

@@ -56,6 +56,49 @@ void DemoClientCard::install(TestServer &server, const DemoService &service, Dem
     server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return update(r); });
     server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return statement(r); });
     server.also("POST", "/api/clients/*", [this](const RecordedRequest &r) { return sendStatement(r); });
+    server.also("PUT", "/api/clients/*", [this](const RecordedRequest &r) { return putLogo(r); });
+    server.also("DELETE", "/api/clients/*", [this](const RecordedRequest &r) { return dropLogo(r); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) { return uploadedLogo(r); });
+    import.install(server, service, list);
+}
+
+std::optional<ScriptedReply> DemoClientCard::putLogo(const RecordedRequest &request)
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"logo" ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    const auto client = clients->byId(parts[0]);
+    if (!client)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    if (!request.body.startsWith("\x89PNG"))
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הקובץ אינו תמונה."));
+    logos.insert(parts[0], request.body);
+    const qint64 rev = std::max<qint64>(client->value("logo").toInteger(), 0) + 1;
+    clients->update(parts[0], QJsonObject{{"logo", rev}, {"logoState", "manual"}, {"logoLight", false}});
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"logo", rev}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::dropLogo(const RecordedRequest &request)
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"logo" ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    if (!clients->byId(parts[0]))
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    logos.remove(parts[0]);
+    clients->update(parts[0], QJsonObject{{"logo", 0}, {"logoState", "none"}});
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}
+
+std::optional<ScriptedReply> DemoClientCard::uploadedLogo(const RecordedRequest &request) const
+{
+    const QStringList parts = clientPath(request);
+    if (parts.size() != 2 || parts[1] != u"logo" || !logos.contains(parts[0]) ||
+        demo->businessOf(request) != QLatin1String(DemoService::FIRST_BUSINESS))
+        return std::nullopt;
+    return ScriptedReply::bytes(200, logos.value(parts[0]), "image/png");
 }
 
 ScriptedReply DemoClientCard::registry(const RecordedRequest &request) const

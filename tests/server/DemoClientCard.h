@@ -1,6 +1,11 @@
 #pragma once
 
+#include "tests/server/DemoClientImport.h"
 #include "tests/server/ScriptedReply.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 
 #include <optional>
 
@@ -23,6 +28,10 @@ struct RecordedRequest;
 //   GET  /api/clients/<id>                 a listed client ({"client": ...})
 //   GET  /api/clients/<id>/statement       three open invoices (shekels and dollars, two late)
 //   POST /api/clients/<id>/statement       "email" answers ok; "share" answers the text to share
+//   PUT  /api/clients/<id>/logo            a PNG becomes the client's logo (next revision, "manual")
+//   DELETE /api/clients/<id>/logo          removes the logo (revision 0, "none")
+//   GET  /api/clients/<id>/logo            an uploaded logo
+//   /api/import/...                        the spreadsheet import (DemoClientImport.h)
 //
 // Creations for another business fall through to the earlier parts of the demo.
 // Handlers run on the server's thread.
@@ -37,7 +46,12 @@ private:
     std::optional<ScriptedReply> update(const RecordedRequest &request);
     std::optional<ScriptedReply> statement(const RecordedRequest &request) const;
     std::optional<ScriptedReply> sendStatement(const RecordedRequest &request) const;
+    std::optional<ScriptedReply> putLogo(const RecordedRequest &request);
+    std::optional<ScriptedReply> dropLogo(const RecordedRequest &request);
+    std::optional<ScriptedReply> uploadedLogo(const RecordedRequest &request) const;
 
     const DemoService *demo = nullptr;
     DemoClients *clients = nullptr;
+    DemoClientImport import;
+    QHash<QString, QByteArray> logos; // uploaded PNGs by client id
 };

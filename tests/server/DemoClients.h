@@ -38,6 +38,8 @@ public:
     // The first business's client with exactly this tax id, active or not.
     std::optional<QJsonObject> byTaxId(const QString &taxId) const;
     std::optional<QJsonObject> byId(const QString &id) const;
+    // The first business's clients, active or not.
+    QList<QJsonObject> all() const { return list; }
     // Writes a card's new values over the first business's client; false when unknown.
     bool update(const QString &id, const QJsonObject &values);
 

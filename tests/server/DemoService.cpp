@@ -87,6 +87,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
+    QStringLiteral("data.import"),
 };
 
 struct DemoBusiness

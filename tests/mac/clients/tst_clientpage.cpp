@@ -13,6 +13,9 @@
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -27,6 +30,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -90,6 +96,18 @@ const QByteArray BULK_DOCS = R"({"documents":[)"
     R"({"id":"i1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1,"issueDate":"2024-05-01","clientId":"c1","currency":"ILS","total":"100","lang":"he"},)"
     R"({"id":"i2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":2,"issueDate":"2024-05-03","clientId":"c1","currency":"ILS","total":"50","paidTotal":"20","lang":"he"},)"
     R"({"id":"q1","type":"quote","typeName":"הצעת מחיר","status":"draft","clientId":"c1"}]})";
+
+// Two invoices without a client, a cancelled one of the same file name, and a draft.
+const QByteArray ROW_DOCS = R"({"documents":[)"
+    R"({"id":"n1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":7,"issueDate":"2024-06-01","currency":"USD","currencyRate":"3.7","total":"100","lang":"en"},)"
+    R"({"id":"n2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":8,"issueDate":"2024-06-02","currency":"USD","currencyRate":"3.7","total":"40.5","lang":"en"},)"
+    R"({"id":"x3","type":"tax_invoice","typeName":"חשבונית מס","status":"cancelled","number":9,"issueDate":"2024-06-03","clientId":"c1","currency":"ILS","total":"10"},)"
+    R"({"id":"d4","type":"tax_invoice","typeName":"חשבונית מס","status":"draft","clientId":"c1","editedOn":"2024-06-04"}]})";
+
+// An open invoice and a receipt that pays it, ready to be linked.
+const QByteArray LINK_DOCS = R"({"documents":[)"
+    R"({"id":"i1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1,"issueDate":"2024-05-01","clientId":"c1","currency":"ILS","total":"100","openAmount":"100","linkRole":"invoice"},)"
+    R"({"id":"r1","type":"receipt","typeName":"קבלה","status":"issued","number":2,"issueDate":"2024-05-02","clientId":"c1","currency":"ILS","total":"100","uninvoiced":"100","linkRole":"receipt"}]})";
 
 } // namespace
 
@@ -333,13 +351,13 @@ private Q_SLOTS:
 
         // Download into a folder: one saved, one failed.
         QTemporaryDir dir;
-        MClientPage::folderPicker() = [&] { return dir.path(); };
+        MacFiles::hooks().folder = [&](const QString &) { return dir.path(); };
         barButton(page, QStringLiteral("הורדה"))->click();
         QVERIFY(page.saving().has_value());
         QVERIFY(until([&] { return !page.saving(); }));
         QCOMPARE(toastOf(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
-        MClientPage::folderPicker() = [] { return QString(); };
+        MacFiles::hooks().folder = [](const QString &) { return QString(); };
         barButton(page, QStringLiteral("הורדה"))->click(); // cancelled: nothing
         QVERIFY(!page.saving());
 
@@ -357,6 +375,170 @@ private Q_SLOTS:
         const QJsonObject payment = body.value("payments").toArray().first().toObject();
         QCOMPARE(payment.value("methodKey").toString(), QStringLiteral("transfer"));
         QCOMPARE(payment.value("amount").toVariant().toString(), QStringLiteral("130"));
+    }
+
+    // A row opens its document (a draft in the editor) and offers the document's
+    // actions at its end and in its context menu; a receipt over invoices without
+    // a client sends null and never asks for the last payment, a second press
+    // while it is made sends nothing more, and a download gives two documents of
+    // one file name two files.
+    void rowsAndBulkRules()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(ROW_DOCS));
+        f.server.on("POST", "/api/documents", ScriptedReply::never());
+        for (const char *id : {"n1", "n2", "x3"}) {
+            f.server.on("POST", QByteArray("/api/documents/") + id + "/pdf",
+                        ScriptedReply::bytes(200, QByteArray("%PDF-1.4 ") + id, "application/pdf")
+                            .header("Content-Disposition", "attachment; filename=\"invoice.pdf\""));
+        }
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.permissions = {"documents.draft", "documents.send"};
+        app.setMe(me);
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1100, 800);
+        page.show();
+        QVERIFY(until([&] { return loaded(page); }));
+        page.setShowDrafts(true);
+
+        // Opening from the row; the pick box does not open.
+        QWidget *issued = shown<QWidget>(page, QStringLiteral("row:n1"));
+        QVERIFY(issued);
+        QTest::mouseClick(issued, Qt::LeftButton, {}, QPoint(issued->width() / 2, issued->height() / 2));
+        QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::doc, QStringLiteral("n1")));
+        QTest::mouseClick(shown<QWidget>(page, QStringLiteral("pick:n2")), Qt::LeftButton);
+        QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::doc, QStringLiteral("n1")));
+        QVERIFY(page.picked().contains(QStringLiteral("n2")));
+        QWidget *draft = shown<QWidget>(page, QStringLiteral("row:d4"));
+        QVERIFY(draft);
+        QTest::mouseClick(draft, Qt::LeftButton, {}, QPoint(draft->width() / 2, draft->height() / 2));
+        QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::editor, QStringLiteral("d4")));
+
+        // The pointer over a row shows its actions; "לקוח" is absent without a client.
+        issued = shown<QWidget>(page, QStringLiteral("row:n1"));
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), issued->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(issued, &enter);
+        QWidget *acts = issued->findChild<QWidget *>(QStringLiteral("rowacts"));
+        QVERIFY(acts);
+        QVERIFY(acts->findChild<LiftBtn *>(QStringLiteral("act:view")));
+        QVERIFY(!acts->findChild<LiftBtn *>(QStringLiteral("act:client")));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(issued, &leave);
+        QTRY_VERIFY(!issued->findChild<QWidget *>(QStringLiteral("rowacts")));
+
+        // The context menu offers the same; choosing "פתיחה" opens the document.
+        QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, QPoint(10, 10), issued->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(issued, &menuAsk);
+        auto *menu = issued->findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList labels;
+        for (QAction *a : menu->actions())
+            labels.append(a->text());
+        QCOMPARE(labels.first(), QStringLiteral("פתיחה"));
+        QVERIFY(!labels.contains(QStringLiteral("לקוח")));
+        menu->actions().first()->trigger();
+        QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::doc, QStringLiteral("n1")));
+        menu->close();
+
+        // The receipt: no client on the first invoice, so no last-payment call.
+        page.clearPicks();
+        for (const Doc &d : page.pickRows())
+            if (d.id != u"x3")
+                page.pickOne(d, false);
+        QCOMPARE(page.pickedDocs().size(), 2);
+        page.receiptFor(page.pickedDocs());
+        QVERIFY(page.receiptBusy());
+        page.receiptFor(page.pickedDocs());
+        QVERIFY(until([&] { return f.server.requestsTo("POST", "/api/documents").size() == 1; }));
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(f.server.requestsTo("POST", "/api/documents").size(), 1);
+        QVERIFY(f.server.requestsTo("GET", "/api/clients/*").isEmpty());
+        const QJsonObject body = f.server.requestsTo("POST", "/api/documents").first().json();
+        QVERIFY(body.value("clientId").isNull());
+        QCOMPARE(body.value("currency").toString(), QStringLiteral("USD"));
+        QCOMPARE(body.value("currencyRate").toString(), QStringLiteral("3.7"));
+        const QJsonObject payment = body.value("payments").toArray().first().toObject();
+        QCOMPARE(payment.value("methodKey").toString(), QStringLiteral("transfer"));
+        QCOMPARE(payment.value("amount").toString(), QStringLiteral("140.5"));
+
+        // The download: the draft takes no part; one name, three files.
+        QTemporaryDir dir;
+        MacFiles::hooks().folder = [&](const QString &) { return dir.path(); };
+        QList<Doc> all = page.pickRows();
+        all.append(all.first());
+        all.last().id = QStringLiteral("d4");
+        all.last().status = QStringLiteral("draft");
+        page.download(all);
+        QVERIFY(until([&] { return !page.saving(); }));
+        MacFiles::hooks().folder = nullptr;
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("invoice (2).pdf"), QStringLiteral("invoice (3).pdf"),
+                              QStringLiteral("invoice.pdf")}));
+        QCOMPARE(toastOf(app), QStringLiteral("3 מסמכים נשמרו"));
+    }
+
+    // Linking picked documents: the link sheet for exactly the picks; closing it
+    // clears `linking`; a completed link ends the picking, reads the documents
+    // again and raises the revision.
+    void linkPicked()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(LINK_DOCS));
+        f.server.on("POST", "/api/documents/link", json(R"({"plan":{"token":"t1","action":"קישור וסגירה"}})"));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        Me me;
+        me.permissions = {"documents.draft", "documents.send", "payments.record"};
+        app.setMe(me);
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1100, 800);
+        page.show();
+        QVERIFY(until([&] { return loaded(page); }));
+        page.pickGroup(page.pickRows());
+        MPickBarButton *link = barButton(page, QStringLiteral("קישור וסגירה"));
+        QVERIFY(link);
+        QVERIFY(!barButton(page, QStringLiteral("קבלה")));
+        QCOMPARE(barButton(page, QStringLiteral("הורדה"))->kind(), MPickBarButton::Kind::plain);
+
+        // Closing the sheet: `linking` goes, the picks stay.
+        link->click();
+        page.flush();
+        QVERIFY(page.linking());
+        QCOMPARE(QSet<QString>(page.linking()->cbegin(), page.linking()->cend()),
+                 (QSet<QString>{QStringLiteral("i1"), QStringLiteral("r1")}));
+        auto *sheet = page.findChild<MLinkSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(until([&] { return sheet->plan().has_value(); }));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        page.flush();
+        QVERIFY(!page.linking());
+        QCOMPARE(page.picked().size(), 2);
+
+        // Confirming: the picks end, the documents are read again.
+        const qint64 revision = app.revision();
+        const qsizetype reads = f.server.requestsTo("GET", "/api/documents").size();
+        barButton(page, QStringLiteral("קישור וסגירה"))->click();
+        page.flush();
+        QTRY_VERIFY(page.findChild<MLinkSheet *>() && page.findChild<MLinkSheet *>()->isVisible());
+        sheet = nullptr;
+        for (MLinkSheet *s : page.findChildren<MLinkSheet *>())
+            if (s->isVisible())
+                sheet = s;
+        QVERIFY(sheet);
+        QVERIFY(until([&] { return sheet->plan().has_value() && sheet->confirmButton(); }));
+        f.server.on("POST", "/api/documents/link", json(R"({"toast":"המסמכים קושרו"})"));
+        sheet->confirmButton()->click();
+        QVERIFY(until([&] { return !page.linking(); }));
+        QVERIFY(page.picked().isEmpty());
+        QCOMPARE(app.revision(), revision + 1);
+        QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > reads; }));
+        QCOMPARE(toastOf(app), QStringLiteral("המסמכים קושרו"));
     }
 
     void clientNotRead()
