@@ -39,9 +39,9 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/KitIcon.h"
-#include "Mac/DocExtras/LiftBtn.h"
 #include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Palette.h"
+#include "Mac/RowActs/RowActsHover.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
@@ -122,7 +122,6 @@ struct ClientPageStyle
     int notesHeight = 160;
     Color rowsFill = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
     Color pickedFill = Color::dyn(0xFFE3EDE6, 0xFF253129);
-    int actsGap = 6;
     int actsEndPad = 20;
 };
 
@@ -202,28 +201,26 @@ QWidget *pageRow(int spacing, const QMargins &margins = {})
 class DocRow : public QWidget
 {
 public:
-    DocRow(bool picked, std::function<void()> open, std::function<RowActs()> acts, int endPad)
-        : picked(picked), open(std::move(open)), acts(std::move(acts)), endPad(endPad)
+    // The row's actions show on the window's hover action bar, `endPad` from its
+    // trailing end, and in its context menu.
+    DocRow(const QString &docId, bool picked, std::function<void()> open, std::function<RowActs()> acts, int endPad)
+        : picked(picked), open(std::move(open)), acts(std::move(acts))
     {
         setAttribute(Qt::WA_Hover);
         auto *l = new QHBoxLayout(this);
         l->setSpacing(0);
+        RowActsHover::attach(this, u"cdoc:" + docId, 0, endPad, this->acts);
     }
-
-    QWidget *actsBar() const { return bar; }
 
 protected:
     void enterEvent(QEnterEvent *) override
     {
         lit = true;
-        showActs();
         update();
     }
     void leaveEvent(QEvent *) override
     {
         lit = false;
-        Kit::dispose(bar);
-        bar = nullptr;
         update();
     }
     void paintEvent(QPaintEvent *) override
@@ -254,33 +251,10 @@ protected:
     }
 
 private:
-    void showActs()
-    {
-        Kit::dispose(bar);
-        bar = new QWidget(this);
-        bar->setObjectName(QStringLiteral("rowacts"));
-        auto *row = new QHBoxLayout(bar);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(pageStyle().actsGap);
-        for (const RowAct &a : acts()) {
-            auto *b = new LiftBtn(a.label, true, false, false, std::nullopt, a.run);
-            b->setObjectName(u"act:" + a.id);
-            row->addWidget(b);
-        }
-        bar->adjustSize();
-        const QSize size = bar->sizeHint();
-        const int x = layoutDirection() == Qt::RightToLeft ? endPad : width() - endPad - size.width();
-        bar->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
-        bar->show();
-        bar->raise();
-    }
-
     bool picked;
     bool lit = false;
     std::function<void()> open;
     std::function<RowActs()> acts;
-    int endPad;
-    QWidget *bar = nullptr;
 };
 
 QWidget *pageStack(int spacing, const QMargins &margins = {})
@@ -1082,7 +1056,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             const QPointer<MRouter> to(&nav);
             const Doc opened = d;
             auto *row = new DocRow(
-                picks.contains(d.id),
+                d.id, picks.contains(d.id),
                 [to, opened] {
                     if (to)
                         to->go(MScreen::of(opened.status == u"draft" ? MScreen::Kind::editor : MScreen::Kind::doc,

@@ -17,6 +17,7 @@
 #include "Mac/DocExtras/LiftBtn.h"
 #include "Mac/DocExtras/MLinkSheet.h"
 #include "Mac/Rentals/MRentalStore.h"
+#include "Mac/RowActs/RowActsBar.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
@@ -422,13 +423,16 @@ private Q_SLOTS:
         issued = shown<QWidget>(page, QStringLiteral("row:n1"));
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), issued->mapToGlobal(QPointF(10, 10)));
         QApplication::sendEvent(issued, &enter);
-        QWidget *acts = issued->findChild<QWidget *>(QStringLiteral("rowacts"));
-        QVERIFY(acts);
-        QVERIFY(acts->findChild<LiftBtn *>(QStringLiteral("act:view")));
-        QVERIFY(!acts->findChild<LiftBtn *>(QStringLiteral("act:client")));
+        RowActsBar &bar = RowActsBar::shared();
+        QTRY_COMPARE(bar.rowId(), std::optional<QString>(QStringLiteral("cdoc:n1")));
+        QStringList shownActs;
+        for (const RowAct &a : bar.acts())
+            shownActs.append(a.id);
+        QVERIFY(shownActs.contains(QStringLiteral("view")));
+        QVERIFY(!shownActs.contains(QStringLiteral("client")));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(issued, &leave);
-        QTRY_VERIFY(!issued->findChild<QWidget *>(QStringLiteral("rowacts")));
+        QTRY_VERIFY(!bar.rowId());
 
         // The context menu offers the same; choosing "פתיחה" opens the document.
         QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, QPoint(10, 10), issued->mapToGlobal(QPoint(10, 10)));
