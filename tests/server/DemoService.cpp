@@ -87,6 +87,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
+    QStringLiteral("books.edit"),     QStringLiteral("books.close"),
 };
 
 struct DemoBusiness
@@ -192,6 +193,7 @@ void DemoService::install(TestServer &server)
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
     clientCard.install(server, *this, clients);
+    books.install(server);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const

@@ -1,0 +1,190 @@
+#include "Mac/BooksPage/MBookLedger.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/books/BooksKit.h"
+#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Components/MAmount.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MCardHead.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/MTh.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace {
+
+Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, QString id, qint64 year)
+{
+    std::optional<QString> failure;
+    try {
+        auto reading = api.books(year);
+        const JObj overview = co_await std::move(reading);
+        if (!page)
+            co_return;
+        if (MBooksState::shared().year() == 0 && bkInt(overview, "year") != 0) {
+            MBooksState::shared().setYear(bkInt(overview, "year")); // keys the load for that year
+            co_return;
+        }
+        auto ledgerReading = api.bookLedger(id, bkInt(overview, "year"));
+        const JObj ledger = co_await std::move(ledgerReading);
+        if (page)
+            page->loaded(overview, ledger);
+        co_return;
+    } catch (...) {
+        failure = bkFailure(std::current_exception());
+    }
+    if (page && failure)
+        page->failed(*failure);
+}
+
+// A cell of the ledger's grid: a fixed width, or the rest when width is 0.
+void addCell(QHBoxLayout *row, QWidget *cell, int width, bool trailing)
+{
+    if (width > 0)
+        cell->setFixedWidth(width);
+    row->addWidget(cell, width > 0 ? 0 : 1, (trailing ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
+}
+
+QWidget *gridRow(int minH)
+{
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(booksStyle().cellGap);
+    w->setMinimumHeight(minH);
+    return w;
+}
+
+MAmount *figure(const QString &text, qreal weight)
+{
+    return new MAmount(text, booksStyle().figure, weight, W::c().ink);
+}
+
+} // namespace
+
+MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id())
+{
+    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    redraw();
+    load();
+}
+
+void MBookLedger::load()
+{
+    const QPointer<MBookLedger> self(this);
+    BixolApi &api = app.apiClient();
+    const qint64 year = MBooksState::shared().year();
+    const QString account = id;
+    tasks.start("load", [self, &api, account, year] { return readLedger(self, api, account, year); });
+}
+
+void MBookLedger::loaded(const JObj &overview, const JObj &reply)
+{
+    ov = overview;
+    ledger = reply;
+    err.reset();
+    redraw();
+}
+
+void MBookLedger::failed(const QString &text)
+{
+    err = text;
+    redraw();
+}
+
+void MBookLedger::pickYear(qint64 year)
+{
+    ledger.reset();
+    redraw();
+    if (year != MBooksState::shared().year())
+        MBooksState::shared().setYear(year);
+    else
+        load();
+}
+
+QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
+{
+    const BooksStyle &s = booksStyle();
+    auto *card = new MCard(s.cardPad);
+    const JObj account = d.obj("account").value_or(JObj());
+    const QString sectionName = account.text("sectionName");
+    card->addWidget(new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.text("code") +
+                                      u' ' + account.text("name"),
+                                  sectionName.isEmpty() ? std::nullopt : std::optional<QString>(sectionName)));
+
+    QWidget *head = gridRow(0);
+    auto *hl = static_cast<QHBoxLayout *>(head->layout());
+    hl->setContentsMargins(0, 0, 0, s.headPadBelow);
+    addCell(hl, new MTh(QStringLiteral("תאריך")), s.dateW, false);
+    addCell(hl, new MTh(QStringLiteral("פקודה")), s.numberW, false);
+    addCell(hl, new MTh(QStringLiteral("פרטים")), 0, false);
+    for (const char *title : {"חובה", "זכות", "יתרה"}) {
+        auto *th = new MTh(QString::fromUtf8(title));
+        th->setAlign(MText::Align::Trailing);
+        addCell(hl, th, s.figureW, true);
+    }
+    card->addWidget(head);
+    card->addWidget(new MRowLine);
+
+    QWidget *opening = gridRow(s.lineMinH);
+    auto *ol = static_cast<QHBoxLayout *>(opening->layout());
+    addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
+    addCell(ol, figure(bkPlain(bkDec(d, "opening")), Type::SEMIBOLD), s.figureW, true);
+    card->addWidget(opening);
+
+    for (const JObj &r : d.objs("rows")) {
+        card->addWidget(new MRowLine);
+        QWidget *cells = gridRow(s.lineMinH);
+        auto *cl = static_cast<QHBoxLayout *>(cells->layout());
+        addCell(cl, figure(bkDate(r.text("date")), Type::REGULAR), s.dateW, false);
+        addCell(cl, figure(u'#' + QString::number(bkInt(r, "number")), Type::REGULAR), s.numberW, false);
+        addCell(cl, bkText(r.text("details"), s.cell, W::c().ink, true), 0, false);
+        addCell(cl, figure(bkPlainOrBlank(bkDec(r, "debit")), Type::REGULAR), s.figureW, true);
+        addCell(cl, figure(bkPlainOrBlank(bkDec(r, "credit")), Type::REGULAR), s.figureW, true);
+        addCell(cl, figure(bkPlain(bkDec(r, "balance")), Type::REGULAR), s.figureW, true);
+        const QString entry = r.text("entryId");
+        card->addWidget(new BkHit(cells, [open, entry] { open(entry); }));
+    }
+
+    card->addWidget(new MRowLine);
+    QWidget *closing = gridRow(s.totalMinH);
+    auto *xl = static_cast<QHBoxLayout *>(closing->layout());
+    addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
+    addCell(xl, figure(bkPlain(bkDec(d, "closing")), Type::BOLD), s.figureW, true);
+    card->addWidget(closing);
+    return card;
+}
+
+void MBookLedger::redraw()
+{
+    QString title = I18n::t(QStringLiteral("כרטסת"));
+    if (ov && ov->dec("year"))
+        title += QStringLiteral(" · ") + QString::number(bkInt(*ov, "year"));
+    setTitle(title);
+
+    auto *col = new BkColumn;
+    if (ledger && ov) {
+        const qint64 year = bkInt(*ov, "year");
+        col->add(new BkYears(bkYears(*ov), year, [this](qint64 y) { pickYear(y); }));
+        col->add(card(*ledger, [this](const QString &entry) { router.go(MScreen::bookEntry(entry)); }));
+        BixolApi &api = app.apiClient();
+        const QString account = id;
+        col->addLeading(new MBkPdfButton(app, QStringLiteral("כרטסת להדפסה (PDF)"), QStringLiteral("Ledger.pdf"),
+                                         [&api, year, account] { return api.bookLedgerPdf(year, account); }));
+    } else if (err) {
+        col->add(new MError(*err));
+    } else {
+        col->add(new MLoading);
+    }
+    setBody(col);
+}
