@@ -176,3 +176,8 @@ void MBankSheet::send()
         return bookLine(alive, model, id, acc, entry, done, [self] { self->sendBtn->setBusy(false); });
     });
 }
+
+MSheet *MBankSheet::sheet() const
+{
+    return frame.data();
+}

@@ -29,7 +29,7 @@ public:
     MBankSheet(AppModel &app, JObj line, std::function<void()> onClose, std::function<void()> onDone, QWidget *layer);
     ~MBankSheet() override;
 
-    MSheet *sheet() const { return frame; }
+    MSheet *sheet() const;
     MBtn *sendButton() const { return sendBtn; }
     QMenu *accountMenu() const { return menu; }
     QString account() const { return accountId; }

@@ -119,3 +119,8 @@ void MBookAccountSheet::save()
         return saveAccount(alive, model, body, saved, [self] { self->setBusy(false); });
     });
 }
+
+MSheet *MBookAccountSheet::sheet() const
+{
+    return frame.data();
+}

@@ -32,7 +32,7 @@ public:
     JObj body() const;
     void save();
 
-    MSheet *sheet() const { return frame; }
+    MSheet *sheet() const;
     MField *codeField() const { return code; }
     MField *nameField() const { return name; }
     MSelect *kindSelect() const { return kind; }

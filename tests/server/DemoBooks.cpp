@@ -230,7 +230,7 @@ void DemoBooks::seed()
             if (year == thisYear && m > lastMonth)
                 break;
             for (int d = 0; d < 2; ++d) {
-                const qint64 net = rnd.next(1800, 14000);
+                const qint64 net = rnd.next(9000, 26000);
                 const qint64 vat = net * 18 / 100;
                 const QString client = clientsNames[(m + d) % 4];
                 Entry &doc = append(dateOf(year, m, 4 + d * 11), QStringLiteral("document"),
