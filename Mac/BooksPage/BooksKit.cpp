@@ -9,6 +9,7 @@
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Components/MTh.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
@@ -35,6 +36,20 @@ MText *bkText(const QString &source, const Type::Face &face, const Color &ink, b
     t->setVerbatim(verbatim);
     t->setMaxLines(lines);
     return t;
+}
+
+MTh *bkHead(const QString &title, int width)
+{
+    auto *th = new MTh(title);
+    if (width > 0) {
+        th->setAlign(MText::Align::Trailing);
+        th->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        th->setFixedWidth(width);
+    } else {
+        th->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        th->setMinimumWidth(0);
+    }
+    return th;
 }
 
 QWidget *bkHBox(const QList<QWidget *> &items, int gap)

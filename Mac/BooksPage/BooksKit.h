@@ -24,6 +24,7 @@ QT_END_NAMESPACE
 class AppModel;
 class MBtn;
 class MText;
+class MTh;
 
 // The sizes, fonts and colours of the books pages.
 struct BooksStyle
@@ -64,6 +65,9 @@ const BooksStyle &booksStyle();
 
 // A text of the books pages in a face and colour; translated unless verbatim.
 MText *bkText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim = false, int lines = 1);
+// A column head: the translated text in a fixed width (trailing-aligned), or taking
+// the width left over when width is 0.
+MTh *bkHead(const QString &title, int width);
 // A row of widgets, `gap` apart; a null entry is a stretch.
 QWidget *bkHBox(const QList<QWidget *> &items, int gap);
 

@@ -102,13 +102,9 @@ BkDcHeader::BkDcHeader(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, s.headPadBelow);
     row->setSpacing(s.cellGap);
-    row->addWidget(new MTh(QStringLiteral("כרטיס")), 1, Qt::AlignVCenter);
-    for (const char *title : {"חובה", "זכות"}) {
-        auto *th = new MTh(QString::fromUtf8(title));
-        th->setAlign(MText::Align::Trailing);
-        th->setFixedWidth(s.wideFigureW);
-        row->addWidget(th, 0, Qt::AlignVCenter);
-    }
+    row->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1, Qt::AlignVCenter);
+    for (const char *title : {"חובה", "זכות"})
+        row->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW), 0, Qt::AlignVCenter);
 }
 
 MBookEntry::MBookEntry(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)

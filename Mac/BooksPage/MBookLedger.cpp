@@ -125,14 +125,15 @@ QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
     QWidget *head = gridRow(0);
     auto *hl = static_cast<QHBoxLayout *>(head->layout());
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
-    addCell(hl, new MTh(QStringLiteral("תאריך")), s.dateW, false);
-    addCell(hl, new MTh(QStringLiteral("פקודה")), s.numberW, false);
-    addCell(hl, new MTh(QStringLiteral("פרטים")), 0, false);
-    for (const char *title : {"חובה", "זכות", "יתרה"}) {
-        auto *th = new MTh(QString::fromUtf8(title));
-        th->setAlign(MText::Align::Trailing);
-        addCell(hl, th, s.figureW, true);
-    }
+    auto *date = bkHead(QStringLiteral("תאריך"), s.dateW);
+    date->setAlign(MText::Align::Leading);
+    auto *number = bkHead(QStringLiteral("פקודה"), s.numberW);
+    number->setAlign(MText::Align::Leading);
+    addCell(hl, date, s.dateW, false);
+    addCell(hl, number, s.numberW, false);
+    addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
+    for (const char *title : {"חובה", "זכות", "יתרה"})
+        addCell(hl, bkHead(QString::fromUtf8(title), s.figureW), s.figureW, true);
     card->addWidget(head);
     card->addWidget(new MRowLine);
 

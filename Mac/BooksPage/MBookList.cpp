@@ -453,13 +453,9 @@ void MBookList::trial(QWidget *into, const JObj &o)
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
-    hl->addWidget(new MTh(QStringLiteral("כרטיס")), 1);
-    for (const char *title : TRIAL_HEADS) {
-        auto *th = new MTh(QString::fromUtf8(title));
-        th->setAlign(MText::Align::Trailing);
-        th->setFixedWidth(s.wideFigureW);
-        hl->addWidget(th);
-    }
+    hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
+    for (const char *title : TRIAL_HEADS)
+        hl->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<JObj> list = d.objs("rows");

@@ -139,8 +139,15 @@ QWidget *MBooks::content(const JObj &d)
     auto *row = new QHBoxLayout(two);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(s.groupGap);
-    row->addWidget(leftColumn(d), 1, Qt::AlignTop);
-    row->addWidget(listsCard(d), 1, Qt::AlignTop);
+    // Each column as tall as the row, its parts at the top (so that texts get
+    // the height their wrapping needs).
+    auto *right = new QWidget;
+    auto *rightBox = new QVBoxLayout(right);
+    rightBox->setContentsMargins(0, 0, 0, 0);
+    rightBox->addWidget(listsCard(d));
+    rightBox->addStretch(1);
+    row->addWidget(leftColumn(d), 1);
+    row->addWidget(right, 1);
     box->addWidget(two);
     return body;
 }
@@ -220,6 +227,7 @@ QWidget *MBooks::leftColumn(const JObj &d)
     box->addWidget(bkText(QStringLiteral("פקודה נרשמת לבד לכל מסמך, הוצאה, התאמת בנק וחודש שכר. פקודה לא נערכת: "
                                          "תיקון נרשם כפקודה הפוכה."),
                           s.note, W::c().muted, false, 0));
+    box->addStretch(1);
     return left;
 }
 

@@ -22,6 +22,7 @@
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Components/MTh.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/MRouter.h"
@@ -232,6 +233,13 @@ private Q_SLOTS:
             QVERIFY(!rowTitled(&list, QStringLiteral("5950 · ייעוץ משפטי")));   // unused, not a system account
             rowTitled(&list, QStringLiteral("1100 · בנק הפועלים - עו״ש"))->click();
             QCOMPARE(router.current().top(), MScreen::bookLedger(QStringLiteral("a-bank")));
+        }
+        if (kind == u"trial") {
+            // The column heads stand side by side, none over another.
+            QList<MTh *> heads = list.findChildren<MTh *>();
+            QCOMPARE(heads.size(), 5);
+            for (qsizetype i = 1; i < heads.size(); ++i)
+                QVERIFY(!heads[i]->geometry().intersects(heads[i - 1]->geometry()));
         }
         if (kind == u"nope")
             QCOMPARE(list.title(), QStringLiteral("פקודות יומן · %1").arg(THIS_YEAR));
