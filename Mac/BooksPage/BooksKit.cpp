@@ -52,6 +52,25 @@ MTh *bkHead(const QString &title, int width)
     return th;
 }
 
+void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
+                   bool rtl)
+{
+    if (text.isEmpty())
+        return;
+    const QFont f = Kit::font(size * 0.85, weight); // as MAmount scales its size
+    const qreal w = Kit::tabularWidth(text, f);
+    const bool atLeft = trailing == rtl;
+    Kit::drawTabular(p, atLeft ? cell.left() : cell.right() - w, cell, text, f);
+}
+
+void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl)
+{
+    const QFont f = Kit::font(face);
+    p.setFont(f);
+    p.drawText(cell, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute),
+               Kit::elide(text, f, cell.width()));
+}
+
 QWidget *bkHBox(const QList<QWidget *> &items, int gap)
 {
     auto *w = new QWidget;

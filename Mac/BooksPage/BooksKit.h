@@ -18,6 +18,7 @@
 QT_BEGIN_NAMESPACE
 class QHBoxLayout;
 class QMenu;
+class QPainter;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -68,6 +69,12 @@ MText *bkText(const QString &source, const Type::Face &face, const Color &ink, b
 // A column head: the translated text in a fixed width (trailing-aligned), or taking
 // the width left over when width is 0.
 MTh *bkHead(const QString &title, int width);
+// Paints a figure (digits of equal width, left to right) at the leading or the
+// trailing edge of a cell, as MAmount draws it.
+void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal size, qreal weight, bool trailing,
+                   bool rtl);
+// Paints a text on one line, cut at its end, at the leading edge of a cell.
+void bkPaintText(QPainter &p, const QRectF &cell, const QString &text, const Type::Face &face, bool rtl);
 // A row of widgets, `gap` apart; a null entry is a stretch.
 QWidget *bkHBox(const QList<QWidget *> &items, int gap);
 

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MCard.h"
@@ -18,6 +19,7 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -143,19 +145,28 @@ QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
     addCell(ol, figure(bkPlain(bkDec(d, "opening")), Type::SEMIBOLD), s.figureW, true);
     card->addWidget(opening);
 
-    for (const JObj &r : d.objs("rows")) {
-        card->addWidget(new MRowLine);
-        QWidget *cells = gridRow(s.lineMinH);
-        auto *cl = static_cast<QHBoxLayout *>(cells->layout());
-        addCell(cl, figure(bkDate(r.text("date")), Type::REGULAR), s.dateW, false);
-        addCell(cl, figure(u'#' + QString::number(bkInt(r, "number")), Type::REGULAR), s.numberW, false);
-        addCell(cl, bkText(r.text("details"), s.cell, W::c().ink, true), 0, false);
-        addCell(cl, figure(bkPlainOrBlank(bkDec(r, "debit")), Type::REGULAR), s.figureW, true);
-        addCell(cl, figure(bkPlainOrBlank(bkDec(r, "credit")), Type::REGULAR), s.figureW, true);
-        addCell(cl, figure(bkPlain(bkDec(r, "balance")), Type::REGULAR), s.figureW, true);
-        const QString entry = r.text("entryId");
-        card->addWidget(new BkHit(cells, [open, entry] { open(entry); }));
-    }
+    // The postings, painted as they come into sight: a ledger may hold thousands.
+    const QList<JObj> rows = d.objs("rows");
+    card->addWidget(new BkRows(
+        int(rows.size()), s.lineMinH, true,
+        [rows](QPainter &p, const BkRowBox &b, int i) {
+            const BooksStyle &st = booksStyle();
+            const JObj &r = rows[i];
+            p.setPen(QColor(W::c().ink));
+            const auto fig = [&](const QRectF &cell, const QString &text, bool trailing) {
+                bkPaintFigure(p, cell, text, st.figure, Type::REGULAR, trailing, b.rtl);
+            };
+            fig(b.cell(0, st.dateW), bkDate(r.text("date")), false);
+            fig(b.cell(st.dateW + st.cellGap, st.numberW), u'#' + QString::number(bkInt(r, "number")), false);
+            const qreal figures = 3 * (st.figureW + st.cellGap);
+            const qreal from = st.dateW + st.numberW + 2 * st.cellGap;
+            bkPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.text("details"),
+                        st.cell, b.rtl);
+            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bkPlainOrBlank(bkDec(r, "debit")), true);
+            fig(b.tail(st.figureW + st.cellGap, st.figureW), bkPlainOrBlank(bkDec(r, "credit")), true);
+            fig(b.tail(0, st.figureW), bkPlain(bkDec(r, "balance")), true);
+        },
+        [rows, open](int i) { open(rows[i].text("entryId")); }));
 
     card->addWidget(new MRowLine);
     QWidget *closing = gridRow(s.totalMinH);

@@ -7,9 +7,11 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/BooksPage/MBankSheet.h"
 #include "Mac/BooksPage/MBookAccountSheet.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
@@ -23,7 +25,9 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -321,26 +325,54 @@ QWidget *MBookList::content(const JObj &o)
 
 // ---- Journal entries ----
 
+QString MBookList::entryTitle(const JObj &e)
+{
+    const QString details = e.text("details");
+    return details.isEmpty() ? I18n::t(e.text("kindName")) : details;
+}
+
+QString MBookList::entrySub(const JObj &e)
+{
+    QString sub = u'#' + QString::number(bkInt(e, "number")) + QStringLiteral(" · ") + bkDate(e.text("date")) +
+                  QStringLiteral(" · ") + I18n::t(e.text("kindName"));
+    if (bkInt(e, "reversedBy") >= 1)
+        sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("בוטלה"));
+    return sub;
+}
+
 QWidget *MBookList::entriesCard(const QList<JObj> &list, std::function<void(QString)> open)
 {
+    const BooksStyle &s = booksStyle();
     auto *c = card();
     if (list.isEmpty())
-        c->addWidget(bkText(QStringLiteral("אין פקודות בשנה הזו"), booksStyle().text, W::c().muted));
-    bool first = true;
-    for (const JObj &e : list) {
-        if (!first)
-            c->addWidget(new MRowLine);
-        first = false;
-        const QString details = e.text("details");
-        const QString kindName = I18n::t(e.text("kindName"));
-        QString sub = u'#' + QString::number(bkInt(e, "number")) + QStringLiteral(" · ") + bkDate(e.text("date")) +
-                      QStringLiteral(" · ") + kindName;
-        if (bkInt(e, "reversedBy") >= 1)
-            sub += QStringLiteral(" · ") + I18n::t(QStringLiteral("בוטלה"));
-        const QString id = e.text("id");
-        c->addWidget(new BkRow({details.isEmpty() ? kindName : details, sub, money(bkDec(e, "total")), false, true,
-                                false, [open, id] { open(id); }}));
-    }
+        c->addWidget(bkText(QStringLiteral("אין פקודות בשנה הזו"), s.text, W::c().muted));
+    // The rows, painted as they come into sight: a journal page may hold thousands.
+    c->addWidget(new BkRows(
+        int(list.size()), s.rowMinH, false,
+        [list](QPainter &p, const BkRowBox &b, int i) {
+            const BooksStyle &st = booksStyle();
+            const JObj &e = list[i];
+            const QString amount = money(bkDec(e, "total"));
+            const qreal amountW = Kit::tabularWidth(amount, Kit::font(st.figure * 0.85, Type::SEMIBOLD));
+            const qreal textW = std::max<qreal>(0, b.row.width() - amountW - st.amountGap - st.rowGap);
+            const QFontMetricsF head(Kit::font(st.rowTitle));
+            const QFontMetricsF under(Kit::font(st.rowSub));
+            const qreal total = head.height() + st.subGap + under.height();
+            const qreal top = b.row.center().y() - total / 2;
+            QRectF titleCell = b.cell(0, textW);
+            titleCell.setTop(top);
+            titleCell.setHeight(head.height());
+            QRectF subCell = b.cell(0, textW);
+            subCell.setTop(top + head.height() + st.subGap);
+            subCell.setHeight(under.height());
+            p.setPen(QColor(W::c().ink));
+            bkPaintText(p, titleCell, entryTitle(e), st.rowTitle, b.rtl);
+            p.setPen(QColor(W::c().muted));
+            bkPaintText(p, subCell, entrySub(e), st.rowSub, b.rtl);
+            p.setPen(QColor(W::c().ink));
+            bkPaintFigure(p, b.tail(0, amountW), amount, st.figure, Type::SEMIBOLD, true, b.rtl);
+        },
+        [list, open](int i) { open(list[i].text("id")); }));
     return c;
 }
 

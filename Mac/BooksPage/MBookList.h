@@ -54,6 +54,9 @@ public:
     void setBusy(bool busy);
     void bumpReload();
 
+    // A journal row's title and sub line.
+    static QString entryTitle(const JObj &entry);
+    static QString entrySub(const JObj &entry);
     // The journal's card of entry rows, built alone (the benchmark paints it).
     static QWidget *entriesCard(const QList<JObj> &entries, std::function<void(QString)> open);
 

@@ -7,6 +7,7 @@
 #include "Core/Task.h"
 #include "Core/ui/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/BooksPage/MBankSheet.h"
 #include "Mac/BooksPage/MBookAccountSheet.h"
@@ -180,9 +181,16 @@ private Q_SLOTS:
         for (const JObj &e : list->rows())
             QCOMPARE(e.text("kind"), QStringLiteral("manual"));
         // A reversed entry carries its mark.
-        const QStringList shown = texts(list);
-        QVERIFY(std::any_of(shown.cbegin(), shown.cend(),
-                            [](const QString &t) { return t.endsWith(QStringLiteral(" · בוטלה")); }));
+        const QList<JObj> manual = list->rows();
+        QVERIFY(std::any_of(manual.cbegin(), manual.cend(), [](const JObj &e) {
+            return MBookList::entrySub(e).endsWith(QStringLiteral(" · בוטלה")) == (bkInt(e, "reversedBy") > 0) &&
+                   bkInt(e, "reversedBy") > 0;
+        }));
+        // A row opens its entry, wherever it is clicked.
+        auto *journal = list->findChild<BkRows *>();
+        QCOMPARE(journal->count(), manual.size());
+        QTest::mouseClick(journal, Qt::LeftButton, {}, journal->rowRect(1).center());
+        QCOMPARE(router.current().top(), MScreen::bookEntry(manual[1].text("id")));
 
         // The ledger of an account, in the same year; a posting opens its entry.
         view.setScreen(MScreen::bookLedger(QStringLiteral("a-bank")));
@@ -191,10 +199,13 @@ private Q_SLOTS:
         QVERIFY(until([&] { return ledger->data().has_value(); }));
         QVERIFY(f.server.lastRequest().target.endsWith(QByteArray(QByteArray("/api/books/ledger/a-bank?year=") + QByteArray::number(LAST_YEAR))));
         QCOMPARE(ledger->title(), QStringLiteral("כרטסת · %1").arg(LAST_YEAR));
-        const QList<BkHit *> postings = ledger->findChildren<BkHit *>();
-        QVERIFY(postings.size() > 20);
-        QTest::mouseClick(postings.first(), Qt::LeftButton, {}, QPoint(4, postings.first()->height() / 2));
-        QCOMPARE(router.current().top().kind(), MScreen::Kind::bookEntry);
+        auto *postings = ledger->findChild<BkRows *>();
+        QCOMPARE(postings->count(), ledger->data()->objs("rows").size());
+        QVERIFY(postings->count() > 20);
+        const QRect second = postings->rowRect(1);
+        QTest::mouseClick(postings, Qt::LeftButton, {}, QPoint(second.width() / 2, second.bottom()));
+        QCOMPARE(router.current().top(),
+                 MScreen::bookEntry(ledger->data()->objs("rows")[1].text("entryId")));
 
         // Back to this year from the ledger's chips: the shared year moves for all.
         static_cast<BkChip *>(ledger->findChild<BkYears *>()->chip(THIS_YEAR))->click();
