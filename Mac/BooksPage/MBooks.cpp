@@ -11,6 +11,7 @@
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MLoading.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
@@ -58,6 +59,7 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
     : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent)
 {
+    frame()->setBack(false); // the books' home: nothing to go back to
     connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
     redraw();
     load();

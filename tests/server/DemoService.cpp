@@ -233,6 +233,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
     granted.append("bank.view");
     granted.append("bank.edit");
     answer.insert("permissions", granted);
+    answer.insert("books", true); // the demo business keeps double-entry books (DemoBooks)
     return ok(answer);
 }
 
