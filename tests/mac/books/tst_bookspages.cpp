@@ -16,6 +16,7 @@
 #include "Mac/BooksPage/MBookList.h"
 #include "Mac/BooksPage/MBookNew.h"
 #include "Mac/BooksPage/MBooks.h"
+#include "Mac/BooksPage/MBooksOff.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MField.h"
@@ -259,6 +260,83 @@ private Q_SLOTS:
             list.moreButton()->click();
             QVERIFY(until([&] { return list.rows().size() == 20; }));
         }
+    }
+
+    // The home's parts follow the reply: the start screen before the books run,
+    // the loss title, the opening card only with an opening entry.
+    void homeParts_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("not started") << QByteArray(R"({"started":"","year":2026,"years":[2026]})")
+                                     << "הנהלת חשבונות" << QStringList();
+        QTest::newRow("loss, no opening entry")
+            << QByteArray(R"({"started":"2025-01-01","year":2026,"years":[2026],"profit":"-1500","opening":0})")
+            << "הנהלת חשבונות · 2026"
+            << QStringList{"הפסד השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודות יומן", "אינדקס כרטיסים",
+                           "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
+        QTest::newRow("zero profit, opening entry")
+            << QByteArray(R"({"started":"2025-01-01","year":2026,"profit":0,"opening":"3","openingFix":true})")
+            << "הנהלת חשבונות · 2026"
+            << QStringList{"רווח השנה מהספרים", "יתרה בבנק", "פקודות בשנה", "פקודה 3 · יתרות פתיחה", "חובה = זכות",
+                           "פקודות יומן", "אינדקס כרטיסים", "מאזן בוחן", "רווח והפסד מהספרים", "מאזן"};
+    }
+    void homeParts()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, title);
+        QFETCH(QStringList, rows);
+        Fixture f;
+        f.server.on("GET", "/api/books", ScriptedReply::json(200, reply));
+        QVERIFY(f.start());
+        AppModel &app = f.make(); // nobody signed in: no editing, no year close
+        MRouter router;
+        MBooks home(app, router);
+        home.resize(1100, 900);
+        home.show();
+        QVERIFY(until([&] { return home.data().has_value() && MBooksState::shared().year() == 2026; }));
+        QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/books?year=2026").size() == 1; }));
+        QVERIFY(f.server.waitForIdle());
+        QCOMPARE(home.title(), title);
+        QCOMPARE(rowTitles(&home), rows);
+        QCOMPARE(home.findChild<MBooksOff *>() != nullptr && home.findChild<MBooksOff *>()->isVisibleTo(&home),
+                 rows.isEmpty());
+        QVERIFY(!home.findChild<BkYears *>() || home.findChild<BkYears *>()->years().size() < 2 ||
+                home.findChild<BkYears *>()->height() > 0);
+        for (MBtn *b : home.findChildren<MBtn *>()) {
+            QVERIFY(b->title() != u"פקודת יומן חדשה");   // needs books.edit
+            QVERIFY(b->title() != u"תיקון יתרות הפתיחה"); // needs books.close
+        }
+    }
+
+    // A bank line booked to an account through its sheet: the list reads again
+    // and the line is gone.
+    void bankLineBooked()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MBookList list(*app, router, MScreen::bookList(QStringLiteral("bank")));
+        list.resize(1100, 900);
+        list.show();
+        QVERIFY(until([&] { return list.data().has_value(); }));
+        const JObj first = list.rows().first();
+        const qsizetype before = bkInt(*list.overview(), "bankOpen");
+        list.openBankLine(first);
+        MBankSheet *sheet = list.bankSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->sendButton()->disabled());
+        QVERIFY(until([&] { return !sheet->accountMenu()->actions().isEmpty(); }));
+        sheet->pickAccount(QStringLiteral("x-fees"));
+        QVERIFY(!sheet->sendButton()->disabled());
+        sheet->send();
+        QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התנועה נרשמה בספרים")); }));
+        QVERIFY(until([&] { return !list.bankSheet() && list.overview() && bkInt(*list.overview(), "bankOpen") == before - 1; }));
+        QVERIFY(until([&] { return list.data() && list.rows().first().text("id") != first.text("id"); }));
+        const QJsonObject body = f.server.requestsTo("POST", "/api/books/bank/*").first().json();
+        QCOMPARE(body.value("accountId").toString(), QStringLiteral("x-fees"));
     }
 
     void reverseThroughTheConfirmation()
