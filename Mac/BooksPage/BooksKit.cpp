@@ -28,9 +28,30 @@ const BooksStyle &booksStyle()
     return s;
 }
 
+namespace {
+
+// A wrapped text that asks for the height its lines take at the width it was
+// given, where the layouts above it do not ask it (rows of equal columns).
+class WrapText : public MText
+{
+public:
+    using MText::MText;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        MText::resizeEvent(event);
+        const int h = heightForWidth(width());
+        if (h > 0 && h != minimumHeight())
+            setMinimumHeight(h);
+    }
+};
+
+} // namespace
+
 MText *bkText(const QString &source, const Type::Face &face, const Color &ink, bool verbatim, int lines)
 {
-    auto *t = new MText(source);
+    auto *t = lines == 1 ? new MText(source) : new WrapText(source);
     t->setFont(face);
     t->setColor(ink);
     t->setVerbatim(verbatim);
