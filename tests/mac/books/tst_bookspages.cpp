@@ -339,6 +339,71 @@ private Q_SLOTS:
         QCOMPARE(body.value("accountId").toString(), QStringLiteral("x-fees"));
     }
 
+    // The account menu: suppliers first, then the kinds in order; only the kinds asked.
+    void accountMenu_data()
+    {
+        QTest::addColumn<bool>("onlyExpenses");
+        QTest::addColumn<bool>("newCard");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("all kinds") << false << true
+                                   << QStringList{"ספקים", "20001 · חשמל בע״מ", "20002 · גל", "נכסים", "1100 · בנק",
+                                                  "הוצאות", "5200 · חשמל", "", "+ כרטיס חדש"};
+        QTest::newRow("expenses only") << true << false
+                                       << QStringList{"ספקים", "20001 · חשמל בע״מ", "הוצאות", "5200 · חשמל"};
+    }
+    void accountMenu()
+    {
+        QFETCH(bool, onlyExpenses);
+        QFETCH(bool, newCard);
+        QFETCH(QStringList, items);
+        const JObj reply = *JsonParser::parse(QByteArray(R"({"accounts":[
+            {"id":"x","code":"5200","name":"חשמל","kind":"expense"},
+            {"id":"s1","code":"20001","name":"חשמל בע״מ","kind":"expense","group":"supplier"},
+            {"id":"b","code":"1100","name":"בנק","kind":"asset"},
+            {"id":"s2","code":"20002","name":"גל","kind":"liability","group":"supplier"},
+            {"id":"o","code":"9","name":"אחר","kind":"other"}]})")).asObj();
+        QMenu menu;
+        QStringList picked;
+        bool added = false;
+        std::function<void()> card;
+        if (newCard)
+            card = [&] { added = true; };
+        bkMenuItems(&menu, reply.objs("accounts"),
+                    onlyExpenses ? std::optional<QStringList>(QStringList{"expense"}) : std::nullopt, card,
+                    [&](const QString &id) { picked.append(id); });
+        QStringList shown;
+        for (QAction *act : menu.actions())
+            shown.append(act->text());
+        QCOMPARE(shown, items);
+        menu.actions()[1]->trigger();
+        QCOMPARE(picked, QStringList{"s1"});
+        if (newCard) {
+            menu.actions().last()->trigger();
+            QVERIFY(added);
+        }
+    }
+
+    // A ledger that fails to load shows the server's words, with no retry.
+    void ledgerFailure()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/books", ScriptedReply::json(200, QByteArray(R"({"year":2026,"years":[2025,2026]})")));
+        f.server.on("GET", "/api/books/ledger/zz", ScriptedReply::error(404, QStringLiteral("not_found"),
+                                                                        QStringLiteral("הכרטיס לא נמצא")));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MBookLedger page(app, router, MScreen::bookLedger(QStringLiteral("zz")));
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(until([&] { return page.error().has_value(); }));
+        auto *box = page.findChild<MError *>();
+        QVERIFY(box);
+        QCOMPARE(box->messageText()->text(), QStringLiteral("הכרטיס לא נמצא"));
+        QVERIFY(!box->retryButton());
+        QVERIFY(f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size() == 1);
+    }
+
     void reverseThroughTheConfirmation()
     {
         Fixture f;
