@@ -23,6 +23,8 @@
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MTh.h"
 #include "Mac/Platform/MacFiles.h"
@@ -402,6 +404,37 @@ private Q_SLOTS:
         QCOMPARE(box->messageText()->text(), QStringLiteral("הכרטיס לא נמצא"));
         QVERIFY(!box->retryButton());
         QVERIFY(f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size() == 1);
+    }
+
+    // The account index's new account: saved, the sheet goes and the index reads again.
+    void newAccountFromTheIndex()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MBookList list(*app, router, MScreen::bookList(QStringLiteral("accounts")));
+        list.resize(1100, 900);
+        list.show();
+        QVERIFY(until([&] { return list.newAccountButton() != nullptr; }));
+        const qsizetype reads = f.server.requestsTo("GET", "/api/books/accounts*").size();
+        list.newAccountButton()->click();
+        MBookAccountSheet *sheet = list.accountSheet();
+        QVERIFY(sheet);
+        // Closing sends nothing.
+        sheet->sheet()->closeButton()->click();
+        QVERIFY(until([&] { return !list.accountSheet(); }));
+        list.newAccountButton()->click();
+        sheet = list.accountSheet();
+        typeInto(sheet->codeField(), QStringLiteral("1120"));
+        typeInto(sheet->nameField(), QStringLiteral("פיקדון לזמן קצר"));
+        sheet->kindSelect()->setValue(QStringLiteral("asset"));
+        sheet->saveButton()->click();
+        QVERIFY(until([&] { return !list.accountSheet(); }));
+        QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/books/accounts*").size() > reads; }));
+        QCOMPARE(f.server.requestsTo("POST", "/api/books/accounts").size(), 1);
+        QCOMPARE(f.server.requestsTo("POST", "/api/books/accounts").first().json().value("kind").toString(),
+                 QStringLiteral("asset"));
     }
 
     void reverseThroughTheConfirmation()

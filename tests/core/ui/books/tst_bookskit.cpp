@@ -100,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("lone minus") << "-" << qint64(0);
         QTest::newRow("fraction only") << ".5" << qint64(50);
         QTest::newRow("comma as decimal is grouping") << "12,5" << qint64(12500);
+        QTest::newRow("beyond 64 bits") << QString(37, u'9') << std::numeric_limits<qint64>::max();
         QTest::newRow("beyond a decimal") << QString(60, u'9') << std::numeric_limits<qint64>::max();
         QTest::newRow("beyond a decimal, negative") << u'-' + QString(60, u'9') << std::numeric_limits<qint64>::min();
     }
