@@ -256,13 +256,26 @@ void MBookList::closeSheets()
     delete bankSheetView.data();
 }
 
+namespace {
+
+// Lets a sheet go once the call that reported from it has returned.
+template<class Sheet>
+void dropSheet(QPointer<Sheet> &sheet)
+{
+    if (sheet)
+        sheet->deleteLater();
+    sheet.clear();
+}
+
+} // namespace
+
 void MBookList::openNewAccount()
 {
     closeSheets();
     accountSheetView = new MBookAccountSheet(
-        app, [this] { accountSheetView->deleteLater(); },
+        app, [this] { dropSheet(accountSheetView); },
         [this](const QString &) {
-            accountSheetView->deleteLater();
+            dropSheet(accountSheetView);
             bumpReload();
         },
         this);
@@ -272,9 +285,9 @@ void MBookList::openBankLine(const JObj &line)
 {
     closeSheets();
     bankSheetView = new MBankSheet(
-        app, line, [this] { bankSheetView->deleteLater(); },
+        app, line, [this] { dropSheet(bankSheetView); },
         [this] {
-            bankSheetView->deleteLater();
+            dropSheet(bankSheetView);
             bumpReload();
         },
         this);

@@ -427,12 +427,16 @@ void MBookNew::openNewAccount(int line)
         app,
         [this] {
             newLine.reset();
-            sheet->deleteLater();
+            if (sheet)
+                sheet->deleteLater();
+            sheet.clear();
         },
         [this](const QString &id) {
             const int line = newLine.value_or(-1);
             newLine.reset();
-            sheet->deleteLater();
+            if (sheet)
+                sheet->deleteLater();
+            sheet.clear();
             loadAccounts(std::make_pair(line, id));
         },
         this);
