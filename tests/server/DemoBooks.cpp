@@ -216,8 +216,9 @@ void DemoBooks::seed()
 
     Seed rnd;
     append(dateOf(firstYear, 1, 1), QStringLiteral("opening"), QStringLiteral("יתרות פתיחה"),
-           {{QStringLiteral("a-bank"), 4'500'000, 0, QString()},
+           {{QStringLiteral("a-bank"), 10'500'000, 0, QString()},
             {QStringLiteral("a-equip"), 1'200'000, 0, QString()},
+            {QStringLiteral("l-loan"), 0, 6'000'000, QStringLiteral("הלוואה 4471")},
             {QStringLiteral("e-capital"), 0, 5'700'000, QString()}},
            QStringLiteral("רותם כהן"));
     const QString clientsNames[] = {QStringLiteral("מאפיית השכונה בע״מ"), QStringLiteral("דנה כהן - עיצוב פנים"),
@@ -523,7 +524,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"entries", count},
         {"manual", manual},
         {"opening", 1},
-        {"openingTotal", money(5'700'000)},
+        {"openingTotal", money(11'700'000)},
         {"openingFix", false},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
