@@ -748,6 +748,12 @@ public:
     Task<JObj> bookOpening(QList<OpeningLine> lines);
     Task<JObj> bookBankBook(QString id, QString accountId, QString entryId);
     Task<JObj> bookClose(qint64 year);
+    // A new account of the chart ({"code","name","kind","section"}); answers its "id".
+    Task<JObj> bookAddAccount(JObj body);
+    // A new manual journal entry; answers its "id" and "number".
+    Task<JObj> bookPost(JObj body);
+    // Takes a bank transaction out of the books (or cuts its link to an entry).
+    Task<JObj> bookUnbank(QString txId);
 
     // ---- Year end (Core/data/api/ApiYearEnd.cpp) ----
 

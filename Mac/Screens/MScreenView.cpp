@@ -1,5 +1,10 @@
 #include "Mac/Screens/MScreenView.h"
 
+#include "Mac/BooksPage/MBookEntry.h"
+#include "Mac/BooksPage/MBookLedger.h"
+#include "Mac/BooksPage/MBookList.h"
+#include "Mac/BooksPage/MBookNew.h"
+#include "Mac/BooksPage/MBooks.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/Kit.h"

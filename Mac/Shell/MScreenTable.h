@@ -70,11 +70,11 @@ class MScreen;
   X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \
   X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       placeholder) /* month key */ \
   X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       placeholder) \
-  X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       placeholder) \
-  X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       placeholder) /* list kind */ \
-  X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       placeholder) /* account id */ \
-  X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       placeholder) /* journal entry id */ \
-  X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       placeholder) \
+  X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
+  X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \
+  X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>) /* account id */ \
+  X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>) /* journal entry id */ \
+  X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
   X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       placeholder) \
   X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       placeholder) \
   X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \

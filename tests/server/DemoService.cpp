@@ -88,6 +88,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
     QStringLiteral("data.import"),
+    QStringLiteral("books.edit"),     QStringLiteral("books.close"),
 };
 
 struct DemoBusiness
@@ -194,6 +195,7 @@ void DemoService::install(TestServer &server)
     guide->install(server);
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    books.install(server);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
@@ -235,6 +237,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
     granted.append("bank.view");
     granted.append("bank.edit");
     answer.insert("permissions", granted);
+    answer.insert("books", true); // the demo business keeps double-entry books (DemoBooks)
     return ok(answer);
 }
 

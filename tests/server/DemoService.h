@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoBooks.h"
 #include "tests/server/DemoClientCard.h"
 #include "tests/server/DemoOffers.h"
 #include "tests/server/DemoClients.h"
@@ -210,5 +211,6 @@ private:
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
+    DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

@@ -150,3 +150,18 @@ Task<JObj> BixolApi::bookClose(qint64 year)
 {
     return http_.post(QStringLiteral("/api/books/close"), obj({{"year", year}}));
 }
+
+Task<JObj> BixolApi::bookAddAccount(JObj body)
+{
+    return http_.post(QStringLiteral("/api/books/accounts"), std::move(body));
+}
+
+Task<JObj> BixolApi::bookPost(JObj body)
+{
+    return http_.post(QStringLiteral("/api/books/entries"), std::move(body));
+}
+
+Task<JObj> BixolApi::bookUnbank(QString txId)
+{
+    return http_.del(u"/api/books/bank/" + enc(txId));
+}

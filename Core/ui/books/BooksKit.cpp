@@ -1,0 +1,361 @@
+#include "Core/ui/books/BooksKit.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+
+#include <limits>
+
+const QList<BkPair> BK_LISTS = {
+    {QStringLiteral("entries"), QStringLiteral("פקודות יומן")},
+    {QStringLiteral("accounts"), QStringLiteral("אינדקס כרטיסים")},
+    {QStringLiteral("trial"), QStringLiteral("מאזן בוחן")},
+    {QStringLiteral("pnl"), QStringLiteral("רווח והפסד מהספרים")},
+    {QStringLiteral("balance"), QStringLiteral("מאזן")},
+    {QStringLiteral("close"), QStringLiteral("סגירת שנה")},
+    {QStringLiteral("bank"), QStringLiteral("תנועות בנק שלא בספרים")},
+};
+
+const QList<BkPair> BK_FILTERS = {
+    {QString(), QStringLiteral("הכול")},
+    {QStringLiteral("manual"), QStringLiteral("ידניות")},
+    {QStringLiteral("document"), QStringLiteral("מסמכים")},
+    {QStringLiteral("expense"), QStringLiteral("הוצאות")},
+    {QStringLiteral("bank_link"), QStringLiteral("התאמת בנק")},
+    {QStringLiteral("payroll"), QStringLiteral("שכר")},
+    {QStringLiteral("closing"), QStringLiteral("סגירת שנה")},
+    {QStringLiteral("opening"), QStringLiteral("יתרות פתיחה")},
+};
+
+const QList<BkPair> BK_KINDS = {
+    {QStringLiteral("asset"), QStringLiteral("נכסים")},
+    {QStringLiteral("liability"), QStringLiteral("התחייבויות")},
+    {QStringLiteral("equity"), QStringLiteral("הון")},
+    {QStringLiteral("income"), QStringLiteral("הכנסות")},
+    {QStringLiteral("expense"), QStringLiteral("הוצאות")},
+};
+
+std::optional<QString> bkListTitle(const QString &kind)
+{
+    for (const BkPair &row : BK_LISTS) {
+        if (row.first == kind)
+            return row.second;
+    }
+    return std::nullopt;
+}
+
+QString bkListKind(const QString &kind)
+{
+    return bkListTitle(kind) ? kind : QStringLiteral("entries");
+}
+
+MBooksState &MBooksState::shared()
+{
+    static MBooksState *state = new MBooksState; // lives as long as the process
+    return *state;
+}
+
+void MBooksState::setYear(qint64 year)
+{
+    if (year == chosen)
+        return;
+    chosen = year;
+    Q_EMIT yearChanged(year);
+}
+
+qint64 bkInt(const JObj &o, QAnyStringView key)
+{
+    const std::optional<Decimal> d = o.dec(key);
+    return d ? d->toLong() : 0;
+}
+
+Decimal bkDec(const JObj &o, QAnyStringView key)
+{
+    return o.dec(key).value_or(Decimal());
+}
+
+QList<qint64> bkInts(const JObj &o, QAnyStringView key)
+{
+    QList<qint64> out;
+    for (const Json &v : o.arr(key)) {
+        if (v.isNum())
+            out.append(Decimal::strict(v.literal()).value_or(Decimal()).toLong());
+    }
+    return out;
+}
+
+QString bkDate(const QString &date)
+{
+    const QStringList parts = date.split(u'-', Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return date;
+    return parts[2] + u'/' + parts[1] + u'/' + parts[0];
+}
+
+QList<qint64> bkYears(const JObj &reply)
+{
+    return bkInts(reply, "years");
+}
+
+QString bkPlain(const Decimal &value)
+{
+    return fixedDigits(value, 2);
+}
+
+QString bkPlainOrBlank(const Decimal &value)
+{
+    return value.isZero() ? QString() : bkPlain(value);
+}
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The sign, digits and fraction at the start of a cleaned amount text.
+QString leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    QString out;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        out += text[i++];
+    qsizetype digits = 0;
+    while (i < text.size() && isAsciiDigit(text[i])) {
+        out += text[i++];
+        ++digits;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        QString fraction;
+        qsizetype j = i + 1;
+        while (j < text.size() && isAsciiDigit(text[j]))
+            fraction += text[j++];
+        if (!fraction.isEmpty()) {
+            out += u'.' + fraction;
+            digits += fraction.size();
+        }
+    }
+    return digits > 0 ? out : QString();
+}
+
+constexpr qint64 CENTS_LIMIT = 100'000'000'000'000'000; // 10^17 agorot
+
+} // namespace
+
+qint64 bkCents(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u',' || c == u'\u20AA' || c.isSpace())
+            continue;
+        clean += c;
+    }
+    const QString number = leadingNumber(clean);
+    if (number.isEmpty())
+        return 0;
+    const bool negative = number.startsWith(u'-');
+    const std::optional<Decimal> value = Decimal::strict(number);
+    if (!value) // more digits than a decimal holds: far outside any amount
+        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return (*value * Decimal(100)).rounded(0, Decimal::Rounding::Plain).toLong();
+}
+
+bool bkCentsFit(qint64 cents)
+{
+    return cents > -CENTS_LIMIT && cents < CENTS_LIMIT;
+}
+
+QString bkAgorotText(qint64 cents)
+{
+    if (cents == 0)
+        return QString();
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// A whole decimal number: an optional sign and ASCII digits, nothing else.
+std::optional<qint64> wholeNumber(const QString &piece)
+{
+    qsizetype i = (piece.startsWith(u'-') || piece.startsWith(u'+')) ? 1 : 0;
+    if (i >= piece.size() || piece.size() - i > 9)
+        return std::nullopt;
+    for (qsizetype j = i; j < piece.size(); ++j) {
+        if (!isAsciiDigit(piece[j]))
+            return std::nullopt;
+    }
+    return piece.toLongLong();
+}
+
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+} // namespace
+
+QString bkIso(const QString &typed)
+{
+    const QStringList parts = typed.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return QString();
+    const auto day = wholeNumber(parts[0]);
+    const auto month = wholeNumber(parts[1]);
+    const auto year = wholeNumber(parts[2]);
+    if (!day || !month || !year)
+        return QString();
+    if (*day < 1 || *day > 31 || *month < 1 || *month > 12 || *year < 2000 || *year > 2100)
+        return QString();
+    return QStringLiteral("%1-%2-%3")
+        .arg(*year, 4, 10, QLatin1Char('0'))
+        .arg(*month, 2, 10, QLatin1Char('0'))
+        .arg(*day, 2, 10, QLatin1Char('0'));
+}
+
+QString bkTrimBlank(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlankChar(text[from]))
+        ++from;
+    while (to > from && isBlankChar(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+namespace {
+
+bool isSpaceNotBreak(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+} // namespace
+
+QString bkTrimSpaces(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isSpaceNotBreak(text[from]))
+        ++from;
+    while (to > from && isSpaceNotBreak(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+qint64 bkSectionNumber(const QString &typed)
+{
+    QString kept;
+    for (const QChar c : typed) {
+        if (c.isDigit()) {
+            if (!isAsciiDigit(c))
+                return 0;
+            kept += c;
+        }
+    }
+    bool ok = false;
+    const qint64 n = kept.toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+std::optional<BkTotals> bkTotals(const QList<BkLine> &lines)
+{
+    BkTotals sum;
+    for (const BkLine &line : lines) {
+        if (line.acc.isEmpty())
+            continue;
+        const qint64 d = bkCents(line.d);
+        const qint64 c = bkCents(line.c);
+        if (!bkCentsFit(d) || !bkCentsFit(c))
+            return std::nullopt;
+        if (__builtin_add_overflow(sum.debit, d, &sum.debit) || __builtin_add_overflow(sum.credit, c, &sum.credit))
+            return std::nullopt;
+    }
+    return sum;
+}
+
+QList<BkLine> bkFilled(const QList<BkLine> &lines)
+{
+    QList<BkLine> out;
+    for (const BkLine &line : lines) {
+        if (!line.acc.isEmpty() && (bkCents(line.d) != 0 || bkCents(line.c) != 0))
+            out.append(line);
+    }
+    return out;
+}
+
+std::optional<QString> bkEntryRefusal(const QString &date, const QString &details, const QList<BkLine> &lines)
+{
+    if (bkIso(date).isEmpty())
+        return QStringLiteral("התאריך אינו תקין");
+    if (bkTrimBlank(details).isEmpty())
+        return QStringLiteral("צריך לכתוב בפרטים מה הפקודה");
+    if (bkFilled(lines).size() < 2)
+        return QStringLiteral("בפקודה צריכות להיות שתי שורות לפחות");
+    const std::optional<BkTotals> sum = bkTotals(lines);
+    if (!sum)
+        return QStringLiteral("הסכום גדול מדי");
+    if (sum->debit != sum->credit)
+        return QStringLiteral("הפקודה אינה מאוזנת: החובה צריכה להיות שווה לזכות.");
+    return std::nullopt;
+}
+
+JObj bkEntryBody(const QString &date, const QString &details, const QString &ref, const QList<BkLine> &lines)
+{
+    QList<Json> rows;
+    for (const BkLine &line : bkFilled(lines)) {
+        rows.append(obj({{"accountId", line.acc},
+                         {"credit", bkAgorotText(bkCents(line.c))},
+                         {"debit", bkAgorotText(bkCents(line.d))}}));
+    }
+    return obj({{"date", bkIso(date)},
+                {"details", bkTrimBlank(details)},
+                {"reference", bkTrimBlank(ref)},
+                {"lines", JArr(rows)}});
+}
+
+QString bkNoTaxText(const QStringList &names)
+{
+    const qsizetype n = names.size();
+    QString out = n == 1 ? I18n::t(QStringLiteral("ספק אחד"))
+                         : I18n::t(QStringLiteral("{0} ספקים"), {QString::number(n)});
+    out += u' ' + I18n::t(QStringLiteral("בלי מספר עוסק:")) + u' ' + names.mid(0, 5).join(QStringLiteral(", "));
+    if (n >= 6)
+        out += u' ' + I18n::t(QStringLiteral("ועוד"));
+    out += QStringLiteral(". ");
+    out += I18n::t(QStringLiteral("בקובץ במבנה אחיד הם נרשמים כ\"זכאים אחרים\". כדאי להוסיף את המספר בהוצאה."));
+    return out;
+}
+
+QString bkLateText(qint64 late, const QString &lateFirst, const QString &started)
+{
+    const QString head =
+        late == 1 ? I18n::t(QStringLiteral("{0} נוספה אחרי שהספרים הופעלו, ולכן היא לא בספרים."), {lateFirst})
+                  : I18n::t(QStringLiteral("{0} מסמכים והוצאות מלפני {1} נוספו אחרי שהספרים הופעלו, ולכן הם לא בספרים."),
+                            {QString::number(late), bkDate(started)});
+    return head + u' ' + I18n::t(QStringLiteral("אם זה חלק מיתרות הפתיחה, לתקן אותן."));
+}
+
+QString bkSectionTitle(const QString &code, const QString &name)
+{
+    const QString sep = QStringLiteral(" · ");
+    QStringList parts = name.split(sep);
+    parts.removeFirst();
+    const QString rest = parts.join(sep);
+    return code + sep + (rest.isEmpty() ? QString() : I18n::t(rest));
+}
+
+QList<JObj> bkIndexAccounts(const QList<JObj> &accounts)
+{
+    QList<JObj> out;
+    for (const JObj &a : accounts) {
+        if (a.boolean("hidden"))
+            continue;
+        if (a.boolean("used") || !a.text("system").isEmpty())
+            out.append(a);
+    }
+    return out;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the books pages share: the list kinds, the journal filters and the account
+// kinds, the year the pages show, and the texts they make from the server's
+// answers. The server computes the books; these only read and format its replies
+// (every reply a JObj read key by key, a missing key counting as 0, "" or empty).
+
+using BkPair = QPair<QString, QString>; // key, Hebrew source text
+
+// The kinds of the books list route and their titles. The map has no order of
+// its own: each screen that lists kinds gives its own.
+extern const QList<BkPair> BK_LISTS;
+// The journal filters in the order shown; the empty key means every entry.
+extern const QList<BkPair> BK_FILTERS;
+// The account kinds with their group titles, in the order the menus and the
+// account index show them.
+extern const QList<BkPair> BK_KINDS;
+
+// The title of a list kind, or nothing for a kind not in BK_LISTS.
+std::optional<QString> bkListTitle(const QString &kind);
+// The kind a list page shows: an unknown kind is the journal.
+QString bkListKind(const QString &kind);
+
+// The chosen books year, shared by the home page, the lists and the ledger for the
+// life of the process (never stored). 0: none chosen, the server answers for its
+// default year. Main thread only.
+class MBooksState : public QObject
+{
+    Q_OBJECT
+
+public:
+    static MBooksState &shared();
+
+    qint64 year() const { return chosen; }
+    // Stores the year when it differs, telling the pages.
+    void setYear(qint64 year);
+
+Q_SIGNALS:
+    void yearChanged(qint64 year);
+
+private:
+    MBooksState() = default;
+    qint64 chosen = 0;
+};
+
+// An integer under a key: the decimal truncated toward zero; 0 when missing.
+qint64 bkInt(const JObj &o, QAnyStringView key);
+// A decimal under a key; 0 when missing or unreadable.
+Decimal bkDec(const JObj &o, QAnyStringView key);
+// The numbers of an array, truncated; other elements skipped.
+QList<qint64> bkInts(const JObj &o, QAnyStringView key);
+
+// 2024-03-15 → 15/03/2024; anything not three "-"-separated pieces as it came.
+QString bkDate(const QString &date);
+// The selectable years of a books reply, in the reply's order.
+QList<qint64> bkYears(const JObj &reply);
+// A plain figure for the books columns: grouped, exactly two decimals rounded
+// half to even, no currency (1234.5 → 1,234.50).
+QString bkPlain(const Decimal &value);
+// The same, blank for zero (the debit and credit cells).
+QString bkPlainOrBlank(const Decimal &value);
+
+// A typed amount in whole agorot: commas, "₪" and white space dropped, the
+// number at the start read with "." as the point, times 100 rounded half away from
+// zero; 0 for a text that does not begin with a number. Saturates at the ends of
+// the 64-bit range (bkCentsFit tells a sane amount).
+qint64 bkCents(const QString &text);
+// Whether an amount in agorot lies in the range the entry form accepts.
+bool bkCentsFit(qint64 cents);
+// Agorot as the entry's amount text: -50 → "-0.50", 123450 → "1234.50"; 0 → "".
+QString bkAgorotText(qint64 cents);
+
+// A typed date dd/mm/yyyy (empty pieces dropped, no month-length check, years
+// 2000…2100) as yyyy-mm-dd; "" when it is not a valid date.
+QString bkIso(const QString &typed);
+// Spaces and tabs trimmed from both ends.
+QString bkTrimBlank(const QString &text);
+// White space other than line breaks trimmed from both ends.
+QString bkTrimSpaces(const QString &text);
+// The form-6111 section typed: its ASCII numerals read as an integer; 0 when
+// there are none, when other numerals are among them, or when it overflows.
+qint64 bkSectionNumber(const QString &typed);
+
+// One line of a manual entry being written.
+struct BkLine
+{
+    QString acc; // the account's id; "" while none is chosen
+    QString d;   // debit as typed
+    QString c;   // credit as typed
+
+    friend bool operator==(const BkLine &, const BkLine &) = default;
+};
+
+// The debit and credit totals in agorot over the lines with an account; nothing
+// when a sum leaves the supported range.
+struct BkTotals
+{
+    qint64 debit = 0;
+    qint64 credit = 0;
+};
+std::optional<BkTotals> bkTotals(const QList<BkLine> &lines);
+// The lines that are sent: an account and a non-zero amount.
+QList<BkLine> bkFilled(const QList<BkLine> &lines);
+// The first refusal of an entry, as a Hebrew source text; nothing when it may go.
+std::optional<QString> bkEntryRefusal(const QString &date, const QString &details, const QList<BkLine> &lines);
+// The body of a new manual entry, from lines that passed the checks.
+JObj bkEntryBody(const QString &date, const QString &details, const QString &ref, const QList<BkLine> &lines);
+
+// The home page's warning about suppliers without a dealer number (translated).
+QString bkNoTaxText(const QStringList &names);
+// The home page's warning about items added after the books began (translated).
+QString bkLateText(qint64 late, const QString &lateFirst, const QString &started);
+// A 6111 section's row title: the code, " · " and the translated name less its
+// first " · "-separated part.
+QString bkSectionTitle(const QString &code, const QString &name);
+// The accounts the index lists: not hidden, and used or a system account.
+QList<JObj> bkIndexAccounts(const QList<JObj> &accounts);

@@ -1,0 +1,202 @@
+#include "Mac/BooksPage/MBookLedger.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/books/BooksKit.h"
+#include "Mac/BooksPage/BkRows.h"
+#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Components/MAmount.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MCardHead.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/MTh.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, QString id, qint64 year)
+{
+    std::optional<QString> failure;
+    try {
+        auto reading = api.books(year);
+        const JObj overview = co_await std::move(reading);
+        if (!page)
+            co_return;
+        if (MBooksState::shared().year() == 0 && bkInt(overview, "year") != 0) {
+            MBooksState::shared().setYear(bkInt(overview, "year")); // keys the load for that year
+            co_return;
+        }
+        auto ledgerReading = api.bookLedger(id, bkInt(overview, "year"));
+        const JObj ledger = co_await std::move(ledgerReading);
+        if (page)
+            page->loaded(overview, ledger);
+        co_return;
+    } catch (...) {
+        failure = bkFailure(std::current_exception());
+    }
+    if (page && failure)
+        page->failed(*failure);
+}
+
+// A cell of the ledger's grid: a fixed width, or the rest when width is 0.
+void addCell(QHBoxLayout *row, QWidget *cell, int width, bool trailing)
+{
+    if (width > 0)
+        cell->setFixedWidth(width);
+    row->addWidget(cell, width > 0 ? 0 : 1, (trailing ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
+}
+
+QWidget *gridRow(int minH)
+{
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(booksStyle().cellGap);
+    w->setMinimumHeight(minH);
+    return w;
+}
+
+MAmount *figure(const QString &text, qreal weight)
+{
+    return new MAmount(text, booksStyle().figure, weight, W::c().ink);
+}
+
+} // namespace
+
+MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id())
+{
+    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    redraw();
+    load();
+}
+
+void MBookLedger::load()
+{
+    const QPointer<MBookLedger> self(this);
+    BixolApi &api = app.apiClient();
+    const qint64 year = MBooksState::shared().year();
+    const QString account = id;
+    tasks.start("load", [self, &api, account, year] { return readLedger(self, api, account, year); });
+}
+
+void MBookLedger::loaded(const JObj &overview, const JObj &reply)
+{
+    ov = overview;
+    ledger = reply;
+    err.reset();
+    redraw();
+}
+
+void MBookLedger::failed(const QString &text)
+{
+    err = text;
+    redraw();
+}
+
+void MBookLedger::pickYear(qint64 year)
+{
+    ledger.reset();
+    redraw();
+    if (year != MBooksState::shared().year())
+        MBooksState::shared().setYear(year);
+    else
+        load();
+}
+
+QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
+{
+    const BooksStyle &s = booksStyle();
+    auto *card = new MCard(s.cardPad);
+    const JObj account = d.obj("account").value_or(JObj());
+    const QString sectionName = account.text("sectionName");
+    card->addWidget(new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.text("code") +
+                                      u' ' + account.text("name"),
+                                  sectionName.isEmpty() ? std::nullopt : std::optional<QString>(sectionName)));
+
+    QWidget *head = gridRow(0);
+    auto *hl = static_cast<QHBoxLayout *>(head->layout());
+    hl->setContentsMargins(0, 0, 0, s.headPadBelow);
+    auto *date = bkHead(QStringLiteral("תאריך"), s.dateW);
+    date->setAlign(MText::Align::Leading);
+    auto *number = bkHead(QStringLiteral("פקודה"), s.numberW);
+    number->setAlign(MText::Align::Leading);
+    addCell(hl, date, s.dateW, false);
+    addCell(hl, number, s.numberW, false);
+    addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
+    for (const char *title : {"חובה", "זכות", "יתרה"})
+        addCell(hl, bkHead(QString::fromUtf8(title), s.figureW), s.figureW, true);
+    card->addWidget(head);
+    card->addWidget(new MRowLine);
+
+    QWidget *opening = gridRow(s.lineMinH);
+    auto *ol = static_cast<QHBoxLayout *>(opening->layout());
+    addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
+    addCell(ol, figure(bkPlain(bkDec(d, "opening")), Type::SEMIBOLD), s.figureW, true);
+    card->addWidget(opening);
+
+    // The postings, painted as they come into sight: a ledger may hold thousands.
+    const QList<JObj> rows = d.objs("rows");
+    card->addWidget(new BkRows(
+        int(rows.size()), s.lineMinH, true,
+        [rows](QPainter &p, const BkRowBox &b, int i) {
+            const BooksStyle &st = booksStyle();
+            const JObj &r = rows[i];
+            p.setPen(QColor(W::c().ink));
+            const auto fig = [&](const QRectF &cell, const QString &text, bool trailing) {
+                bkPaintFigure(p, cell, text, st.figure, Type::REGULAR, trailing, b.rtl);
+            };
+            fig(b.cell(0, st.dateW), bkDate(r.text("date")), false);
+            fig(b.cell(st.dateW + st.cellGap, st.numberW), u'#' + QString::number(bkInt(r, "number")), false);
+            const qreal figures = 3 * (st.figureW + st.cellGap);
+            const qreal from = st.dateW + st.numberW + 2 * st.cellGap;
+            bkPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.text("details"),
+                        st.cell, b.rtl);
+            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bkPlainOrBlank(bkDec(r, "debit")), true);
+            fig(b.tail(st.figureW + st.cellGap, st.figureW), bkPlainOrBlank(bkDec(r, "credit")), true);
+            fig(b.tail(0, st.figureW), bkPlain(bkDec(r, "balance")), true);
+        },
+        [rows, open](int i) { open(rows[i].text("entryId")); }));
+
+    card->addWidget(new MRowLine);
+    QWidget *closing = gridRow(s.totalMinH);
+    auto *xl = static_cast<QHBoxLayout *>(closing->layout());
+    addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
+    addCell(xl, figure(bkPlain(bkDec(d, "closing")), Type::BOLD), s.figureW, true);
+    card->addWidget(closing);
+    return card;
+}
+
+void MBookLedger::redraw()
+{
+    QString title = I18n::t(QStringLiteral("כרטסת"));
+    if (ov && ov->dec("year"))
+        title += QStringLiteral(" · ") + QString::number(bkInt(*ov, "year"));
+    setTitle(title);
+
+    auto *col = new BkColumn;
+    if (ledger && ov) {
+        const qint64 year = bkInt(*ov, "year");
+        col->add(new BkYears(bkYears(*ov), year, [this](qint64 y) { pickYear(y); }));
+        col->add(card(*ledger, [this](const QString &entry) { router.go(MScreen::bookEntry(entry)); }));
+        BixolApi &api = app.apiClient();
+        const QString account = id;
+        col->addLeading(new MBkPdfButton(app, QStringLiteral("כרטסת להדפסה (PDF)"), QStringLiteral("Ledger.pdf"),
+                                         [&api, year, account] { return api.bookLedgerPdf(year, account); }));
+    } else if (err) {
+        col->add(new MError(*err));
+    } else {
+        col->add(new MLoading);
+    }
+    setBody(col);
+}
