@@ -15,6 +15,7 @@
 #include "Mac/FirstInvoice/MGuidePaper.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/api/BrowserAddress.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
@@ -1489,7 +1490,7 @@ void MGuideWindow::itaPageFinished(const std::optional<QString> &address, const 
 {
     if (!address)
         return;
-    const QString prefix = app.sessionStore().serverUrl() + QStringLiteral("/api/ita/callback");
+    const QString prefix = BrowserAddress::itaCallback(app.sessionStore().serverUrl());
     if (!address->startsWith(prefix))
         return; // the tax authority's own pages pass
     if (ita && *ita == u"ok") {
