@@ -256,7 +256,11 @@ QString MGuideWindow::shape() const
 {
     const GuideModel &m = g->model();
     const GuideState &s = m.st();
-    QStringList parts{QString::number(m.step()), m.done() ? QStringLiteral("done") : QString(),
+    QStringList parts{QString::number(m.step()),
+                      m.done() ? QStringLiteral("done:") + m.done()->doc.id + u':'
+                                     + m.done()->doc.allocationNumber.value_or(QString())
+                                     + (m.done()->later ? QStringLiteral(":later") : QString())
+                               : QString(),
                       m.busy() ? QStringLiteral("busy") : QString(), m.err().value_or(QString()),
                       m.errFor().value_or(QString()), answered() ? QStringLiteral("a") : QString(), m.type(),
                       m.entMore() ? QStringLiteral("more") : QString(), s.clientId, s.ent, s.pay,
@@ -324,6 +328,9 @@ void MGuideWindow::rebuild()
     v->addWidget(content(), 1);
     v->addWidget(foot());
     row->addWidget(mainCol, 1);
+    // Shown now, not when the layout gets round to it: a field asked for the
+    // focus right after a rebuild must be visible to take it.
+    mainCol->show();
     if (!m.done() && m.step() != 0) {
         sideCol = side();
         row->addWidget(sideCol);
@@ -358,7 +365,12 @@ void MGuideWindow::takeFocusRequest()
 void MGuideWindow::showTaken()
 {
     if (!g->taken()) {
-        delete takenSheet;
+        // Closed from its own button: it goes once that click is over.
+        if (takenSheet) {
+            takenSheet->hide();
+            takenSheet->deleteLater();
+            takenSheet = nullptr;
+        }
         return;
     }
     if (takenSheet)

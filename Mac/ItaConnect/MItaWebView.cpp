@@ -150,6 +150,9 @@ MItaWebView::MItaWebView(const QString &url, const QString &server, const std::o
 MItaWebView::~MItaWebView()
 {
     timeout->stop();
+    // The store still reports cookies while the profile goes: nothing may load then.
+    QObject::disconnect(profile->cookieStore(), nullptr, this, nullptr);
+    started = true;
     // The page must go before its profile.
     QWebEnginePage *page = view->page();
     QObject::disconnect(page, nullptr, this, nullptr);
@@ -167,7 +170,7 @@ void MItaWebView::setOnPageFinished(OnPageFinished callback)
 
 void MItaWebView::startLoad()
 {
-    if (started)
+    if (started || !view)
         return;
     started = true;
     const QUrl url(startUrl, QUrl::StrictMode);

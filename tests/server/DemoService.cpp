@@ -106,6 +106,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("000000018"), QStringLiteral("osek_murshe"), QStringLiteral("עיצוב גרפי")},
         {DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), QString(), QStringLiteral("510000011"),
          QStringLiteral("company"), QString()},
+        {DemoService::THIRD_BUSINESS, QStringLiteral("העסק שלי"), QStringLiteral("סטודיו גל"), QString(), QString(),
+         QString()},
     };
     return list;
 }
@@ -219,7 +221,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"mfaMethods", QJsonArray()},
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
-        {"termsAccepted", true},
+        {"termsAccepted", !guide->termsPending(user->businessId)},
         // An account that never chose a language has none: the device keeps its own.
         {"lang", langs.value(user->email)},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
@@ -453,7 +455,7 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "cheque"}, {"name", QStringLiteral("צ׳ק")}, {"needsCheque", true}},
     };
     return ok(QJsonObject{{"documentTypes", types}, {"paymentMethods", methods}, {"allocationThreshold", "10000"},
-                          {"vatRate", "18"}, {"itaConnected", false}, {"vatMonths", 2}});
+                          {"vatRate", "18"}, {"itaConnected", guide->itaConnected(request)}, {"vatMonths", 2}});
 }
 
 ScriptedReply DemoService::design(const RecordedRequest &request)
