@@ -1312,8 +1312,8 @@ QWidget *MGuideWindow::alloc(const Catalog &cat)
         return w;
     }
     const std::optional<Decimal> threshold = cat.threshold;
-    v->addWidget(allocHead(I18n::t(QStringLiteral("נדרש מעל ")) + money0(threshold, u"ILS")
-                           + I18n::t(QStringLiteral(" לפני מע״מ"))));
+    v->addWidget(
+        allocHead(I18n::t(QStringLiteral("נדרש מעל {0} לפני מע״מ")).replace(QStringLiteral("{0}"), money0(threshold, u"ILS"))));
     note(QStringLiteral("בלי מספר הקצאה מרשות המיסים הלקוח לא יוכל לקזז את המע״מ. העסק עוד לא מחובר לרשות."));
     if (g->askTax3())
         v->addWidget(ctax3());
