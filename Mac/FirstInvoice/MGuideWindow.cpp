@@ -32,6 +32,7 @@
 #include <QShortcut>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -551,6 +552,27 @@ QWidget *MGuideWindow::content()
     auto *inner = hostOf(v);
     inner->setAutoFillBackground(false);
     scroll->setWidget(inner);
+    // Wrapped texts need more height the narrower the stage: the content asks for
+    // the height its width needs, and scrolls past it rather than squeezing.
+    class FitHeight : public QObject
+    {
+    public:
+        FitHeight(QWidget *inner, QObject *parent) : QObject(parent), inner(inner) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize && inner && inner->layout()) {
+                const int w = static_cast<QResizeEvent *>(event)->size().width();
+                const int h = inner->layout()->totalHeightForWidth(w);
+                if (h > 0 && inner->minimumHeight() != h)
+                    inner->setMinimumHeight(h);
+            }
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> inner;
+    };
+    scroll->viewport()->installEventFilter(new FitHeight(inner, scroll));
     QPalette pal = scroll->palette();
     pal.setColor(QPalette::Window, W::c().card.now());
     pal.setColor(QPalette::Base, W::c().card.now());
@@ -1347,8 +1369,8 @@ QWidget *MGuideWindow::importLine()
     QPalette pal = pill->palette();
     pal.setColor(QPalette::Window, MGD().greenSoft.now());
     pill->setPalette(pal);
-    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    h->addWidget(pill);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    h->addWidget(pill, 0, Qt::AlignVCenter);
     h->addStretch(1);
     return hostOf(h);
 }

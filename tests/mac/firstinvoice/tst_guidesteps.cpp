@@ -481,6 +481,7 @@ private Q_SLOTS:
     {
         Guide g;
         QVERIFY(g.open());
+        QVERIFY(g.toStep3()); // the catalog is loaded: the allocation choice shows
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
             g.app->setLang(look.lang);
