@@ -247,6 +247,19 @@ private Q_SLOTS:
         auto *line = named<QLabel>(g.win, "termsLine");
         QVERIFY(line->text().contains(g.app->sessionStore().serverUrl() + QStringLiteral("/terms")));
         QVERIFY(line->text().contains(g.app->sessionStore().serverUrl() + QStringLiteral("/privacy")));
+        // Its links go to the browser only for the server's own safe addresses.
+        QList<QUrl> browsed;
+        WebOpen::setDesktop([&browsed](const QUrl &u) {
+            browsed.append(u);
+            return true;
+        });
+        Q_EMIT line->linkActivated(g.app->sessionStore().serverUrl() + QStringLiteral("/terms"));
+        Q_EMIT line->linkActivated(QStringLiteral("http://elsewhere.example/terms"));
+        Q_EMIT line->linkActivated(QStringLiteral("file:///etc/passwd"));
+        WebOpen::setDesktop(nullptr);
+        QCOMPARE(browsed, QList<QUrl>{QUrl(g.app->sessionStore().serverUrl() + QStringLiteral("/terms"))});
+        // The full-editor line of step 1 is the guide's own link: nothing reaches
+        // the desktop from it (it is checked in the step-1 tests of the window).
         click(g.win->termsSwitch());
         QVERIFY(g.model().terms());
         QVERIFY(until([&] { return named<MText>(g.win, "termsMissing") == nullptr; }));

@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QObject>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -76,6 +80,7 @@ private Q_SLOTS:
     void popupStaysInView();
     void unknownSchemeNotHandedOn();
     void newCallbackTakesOver();
+    void downloadRefused();
 
 private:
     std::unique_ptr<MItaWebView> open(const QString &url, const std::optional<QString> &cookie, Reports &reports);
@@ -263,6 +268,27 @@ void TestItaWebView::newCallbackTakesOver()
     QVERIFY(second.waitFor(1));
     QCOMPARE(first.list.size(), 1);
     QCOMPARE(second.list[0].ita, std::optional<QString>("ok"));
+}
+
+void TestItaWebView::downloadRefused()
+{
+    QTemporaryDir downloads;
+    QVERIFY(downloads.isValid());
+    qputenv("XDG_DOWNLOAD_DIR", QFile::encodeName(downloads.path()));
+    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/file.zip'},50);
+        setTimeout(function(){location.href='/after'},800)</script></body></html>)"));
+    server.on("GET", "/file.zip", ScriptedReply::bytes(200, QByteArray(2048, 'z'), "application/zip")
+                                      .header("Content-Disposition", "attachment; filename=file.zip"));
+    server.on("GET", "/after", html("><body>after</body></html>"));
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
+    QVERIFY(reports.waitFor(2));
+    QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
+    QVERIFY(!server.requestsTo("GET", "/file.zip").isEmpty());
+    // Nothing was saved anywhere the user would look.
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).entryList({"file*.zip"}, QDir::Files),
+             QStringList());
 }
 
 PELVO_TEST_MAIN(TestItaWebView)
