@@ -426,6 +426,51 @@ private Q_SLOTS:
         QVERIFY(g.win->itaFailedNow());
     }
 
+    // A refused connect call: its message as a toast, no web window, the page stays.
+    void connectFailureToast()
+    {
+        Guide g;
+        QVERIFY(g.open());
+        QVERIFY(g.toStep3());
+        GuideState s = g.model().st();
+        s.alloc = QStringLiteral("connect");
+        s.clientTax = QStringLiteral("033669938");
+        g.model().set(s);
+        g.win->guide().go();
+        QCOMPARE(g.model().step(), qint64(0));
+        g.f.server.on("POST", "/api/ita/connect",
+                      ScriptedReply::error(503, QStringLiteral("ita_down"), QStringLiteral("רשות המיסים לא זמינה כרגע")));
+        QVERIFY(until([&] { return g.main() && g.main()->accessibleName() == QStringLiteral("לאזור האישי"); }));
+        click(g.main());
+        QVERIFY(until([&] { return g.app->toast().has_value() && !g.model().busy(); }));
+        QCOMPARE(g.app->toast()->text, QStringLiteral("רשות המיסים לא זמינה כרגע"));
+        QVERIFY(!g.win->itaWindow());
+        QVERIFY(!g.win->guide().itaWait());
+        QCOMPARE(g.model().step(), qint64(0));
+    }
+
+    // The full-editor line's link is the guide's own: it finishes step 1 in the
+    // full editor and never reaches the desktop.
+    void fullLineStaysInProgram()
+    {
+        Guide g;
+        QVERIFY(g.open());
+        g.model().setStep(1);
+        QVERIFY(until([&] { return named<QLabel>(g.win, "fullLine") != nullptr; }));
+        QList<QUrl> opened;
+        WebOpen::setDesktop([&opened](const QUrl &u) {
+            opened.append(u);
+            return true;
+        });
+        Q_EMIT named<QLabel>(g.win, "fullLine")->linkActivated(QStringLiteral("pelvo-guide://full"));
+        // Step 1 is saved for the full editor; the business's details come first.
+        QVERIFY(g.model().st().full);
+        QVERIFY(until([&] { return g.model().step() == 2 && !g.model().busy(); }));
+        QCOMPARE(g.win->mainButton()->accessibleName(), QStringLiteral("לעורך המלא"));
+        WebOpen::setDesktop(nullptr);
+        QVERIFY(opened.isEmpty());
+    }
+
     // The step-3 form: type chips, the number editor and its "later" link.
     void summaryAndNumbering()
     {
