@@ -10,6 +10,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/alerts/AlertsStore.h"
 #include "Core/data/api/DocRecords.h"
 #include "Mac/FirstInvoice/GuideBody.h"
 #include "Mac/Support/WebOpen.h"
@@ -740,6 +741,8 @@ void MGuide::itaDone()
         } catch (...) {
             // The guide read its own catalog; the application's follows later.
         }
+        // The tax authority's warning, if any, follows the new connection.
+        app.alerts().loadItaAlert();
     });
 }
 
