@@ -324,6 +324,13 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     return answer(reply);
 }
 
+void DemoDrafts::setFirstNumber(const QString &business, const QString &type, qint64 next)
+{
+    Books &b = books[business];
+    if (next > 0 && !b.lastDates.contains(type))
+        b.nextNumbers.insert(type, next);
+}
+
 ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QString &business)
 {
     const QString type = request.queryItem(QStringLiteral("type"));

@@ -193,6 +193,14 @@ void DemoService::install(TestServer &server)
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
+    // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
+    server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QJsonObject body = r.json();
+        if (const auto biz = businessOf(r); biz && !body.contains("digits") && body.value("nextNumber").isDouble())
+            drafts.setFirstNumber(*biz, QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/numbering/")))),
+                                  body.value("nextNumber").toInteger());
+        return std::nullopt;
+    });
     clientCard.install(server, *this, clients);
 }
 

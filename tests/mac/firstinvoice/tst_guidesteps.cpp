@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(named<MText>(g.win, "doneAlloc")->text().size(), 9);
         QVERIFY(hasText(g.win, QStringLiteral("עם מספר הקצאה מרשות המיסים. הלקוח יכול לקזז את המע״מ.")));
         QVERIFY(!named<QWidget>(g.win, "donePending"));
-        QVERIFY(!named<MText>(g.win, "doneNumber")->text().isEmpty());
+        QCOMPARE(named<MText>(g.win, "doneNumber")->text(), QStringLiteral("5001")); // the number chosen in step 2
         QVERIFY(g.win->findChild<GdStores *>());
         const bool issuedLater = g.f.server.requestsTo("POST", "/api/documents/*").last().json().value("allocateLater").toBool();
         QVERIFY(!issuedLater);
