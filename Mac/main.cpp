@@ -25,6 +25,8 @@ void tellBusy()
 
 int main(int argc, char *argv[])
 {
+    // The embedded browser of the tax-authority consent shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));

@@ -2,6 +2,7 @@
 
 #include "Core/AwaitSignal.h"
 #include "Core/ThreadPool.h"
+#include "Core/data/Cookies.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,8 @@ std::optional<QString> copyTail(const QString &file, qint64 from, const QString 
                                 const std::shared_ptr<std::atomic<bool>> &stop)
 {
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // The tail is the user's data: readable by the user alone from the start.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return out.errorString();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -69,15 +71,23 @@ Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64
 {
     const QUrl target(url, QUrl::StrictMode);
     const QString scheme = target.scheme().toLower();
-    // Only the storage's web address: a file: or other local address given by
-    // the server must never be written to.
-    if (!target.isValid() || (scheme != u"https" && scheme != u"http") || target.host().isEmpty())
+    // Only the storage's web address, and only over TLS: the address carries the
+    // storage's authorization, so plain http is allowed to this machine alone
+    // (as for the session cookie). A file: or other local address given by the
+    // server must never be written to.
+    if (!target.isValid() || target.host().isEmpty() || !Cookies::secureTransport(target))
         throw BucketPutError(BucketPutError::Kind::badURL, QStringLiteral("bad upload address"));
 
     const QFileInfo info(file);
     if (!info.exists() || !info.isFile())
         throw BucketPutError(BucketPutError::Kind::file, QStringLiteral("the archive cannot be read"));
     const qint64 size = info.size();
+    // The storage holds the whole file already: nothing is left to send. An
+    // offset past the end cannot belong to this file.
+    if (from > 0 && from == size)
+        co_return;
+    if (from > size)
+        throw BucketPutError(BucketPutError::Kind::file, QStringLiteral("the offset lies past the end of the archive"));
 
     TailCopy tail;
     QString body = file;

@@ -47,6 +47,9 @@ namespace BucketPut {
 // tail ("upload-rest-<UUID>.zip" in the temporary folder) that is gone when the
 // call ends, however it ends. progress receives the position reached in the
 // whole file (from plus the bytes sent). 120 s without progress is a time-out.
+// The address must be https (plain http only to this machine); the tail copy is
+// readable by the user alone. An offset equal to the file's size leaves nothing
+// to send and succeeds without a request; one past it fails as a file error.
 // Cancelling the task aborts the transfer.
 Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64)> progress);
 

@@ -6,6 +6,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MText.h"
+#include "Shared/IconDef.h"
 #include "Mac/Palette.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const GuideColors &MGD()
@@ -118,8 +120,11 @@ void GdLink::paintEvent(QPaintEvent *)
 // ---- GdSwitch ----
 
 GdSwitch::GdSwitch(bool on, std::function<void()> toggle, QWidget *parent)
-    : MHandButton(parent), onNow(on), position(on ? 1 : 0), slide(new QPropertyAnimation(this, "knob", this))
+    : MHandButton(parent), onNow(on), position(on ? 1 : 0), slide(new QPropertyAnimation(this, "knob", this)),
+      fade(new QPropertyAnimation(this, "glow", this))
 {
+    fade->setDuration(250);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
     slide->setDuration(180);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     setAction(std::move(toggle));
@@ -131,7 +136,7 @@ GdSwitch::~GdSwitch() = default;
 
 QSize GdSwitch::sizeHint() const
 {
-    return QSize(52, 30);
+    return QSize(58, 36);
 }
 
 void GdSwitch::setOn(bool on)
@@ -151,17 +156,62 @@ void GdSwitch::setKnob(qreal value)
     update();
 }
 
+void GdSwitch::setGlow(qreal value)
+{
+    glowNow = value;
+    update();
+}
+
+void GdSwitch::setPing(qint64 ping)
+{
+    if (lastPing == ping)
+        return;
+    lastPing = ping;
+    if (ping < 1)
+        return;
+    // A new ping starts the sequence again; the one running stops where it is.
+    ++pulseRun;
+    pulseStep(0);
+}
+
+// Steps 0..7: glow on, pause, glow off, pause, twice. Each step waits 250 ms (the
+// fade's own length included), so a cut-short pause just goes on with the next.
+void GdSwitch::pulseStep(int step)
+{
+    if (step >= 8) {
+        ++pulseCount;
+        return;
+    }
+    if (step % 4 == 0 || step % 4 == 2) {
+        flashOn = step % 4 == 0;
+        fade->stop();
+        fade->setStartValue(glowNow);
+        fade->setEndValue(flashOn ? 1.0 : 0.0);
+        fade->start();
+    }
+    const int run = pulseRun;
+    QTimer::singleShot(250, this, [this, step, run] {
+        if (run == pulseRun)
+            pulseStep(step + 1);
+    });
+}
+
 void GdSwitch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const QRectF box(rect());
+    const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+    if (glowNow > 0) {
+        p.setOpacity(glowNow);
+        Kit::strokeRounded(p, QRectF(rect()).adjusted(1, 1, -1, -1), Kit::CAPSULE, 2.5, W::c().danger.now(), true);
+        p.setOpacity(1);
+    }
     p.fillPath(Kit::rounded(box, Kit::CAPSULE), onNow ? W::c().check.now() : MGD().switchOff.now());
     const QString lang = I18n::lang();
     const bool rtl = lang == u"he" || lang == u"ar";
     const qreal travel = box.width() - 6 - 24;
     const qreal x = rtl ? box.width() - 3 - 24 - travel * position : 3 + travel * position;
-    const QRectF knobBox(x, 3, 24, 24);
+    const QRectF knobBox(box.left() + x, box.top() + 3, 24, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 51));
     p.drawEllipse(knobBox.translated(0, 1));
@@ -182,15 +232,21 @@ void GdSwitch::paintEvent(QPaintEvent *)
 
 // ---- GdField ----
 
-GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *parent) : QWidget(parent)
+GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *parent) : QWidget(parent), label(label)
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    auto *caption = new MText(label);
+    head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(4);
+    caption = new MText(label);
     caption->setFont(11.05, 400);
     caption->setColor(W::c().sub);
-    v->addWidget(caption);
+    caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    head->addWidget(caption);
+    head->addStretch(1);
+    v->addLayout(head);
     line = new QLineEdit(text);
     line->setFont(Kit::pageFont(15.4, 400));
     line->setMinimumHeight(44);
@@ -202,6 +258,36 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     v->addWidget(line);
     connect(line, &QLineEdit::textEdited, this, &GdField::textEdited);
     connect(line, &QLineEdit::returnPressed, this, &GdField::submitted);
+}
+
+void GdField::setRequired(bool required)
+{
+    caption->setVerbatim(true);
+    caption->setText(required ? I18n::t(label) + QStringLiteral(" *") : I18n::t(label));
+}
+
+void GdField::setExtra(QWidget *extra)
+{
+    head->insertWidget(1, extra, 0, Qt::AlignVCenter);
+}
+
+void GdField::setTall(bool tall)
+{
+    line->setMinimumHeight(tall ? 52 : 44);
+    line->setFont(Kit::pageFont(tall ? 17 : 15.4, 400));
+}
+
+void GdField::setIdBad(bool bad)
+{
+    idBadLook = bad;
+    if (bad && !idLine) {
+        idLine = gdErr(QStringLiteral("מספר לא תקין"));
+        idLine->setObjectName(QStringLiteral("idBad"));
+        static_cast<QVBoxLayout *>(layout())->addWidget(idLine);
+    }
+    if (idLine)
+        idLine->setVisible(bad);
+    line->update();
 }
 
 void GdField::setPlaceholder(const QString &text)
@@ -222,8 +308,8 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(line->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.fillPath(Kit::rounded(box, 12), W::c().card.now());
-        const Color edge = badLook ? W::c().danger : line->hasFocus() ? W::c().blue : W::c().stroke;
-        Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook ? 1.5 : 1, edge.now(), true);
+        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : W::c().stroke;
+        Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook || idBadLook ? 1.5 : 1, edge.now(), true);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -285,4 +371,100 @@ QWidget *gdEyebrow(const QString &text)
         QString label;
     };
     return new Eyebrow(text);
+}
+
+// ---- GdOpt ----
+
+GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), heading(title), sub(sub), on(on)
+{
+    setAction(std::move(action));
+    setAccessibleName(I18n::t(title));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int GdOpt::heightForWidth(int width) const
+{
+    const qreal text = std::max(40, width - 14 - 14 - 20 - 12);
+    const QFontMetricsF top(Kit::font(13.6, 500));
+    const QFontMetricsF low(Kit::font(11.475, 400));
+    const qreal h = top.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(heading)).height() + 1
+                    + low.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(sub)).height();
+    return qCeil(std::max(20.0, h) + 24);
+}
+
+QSize GdOpt::sizeHint() const
+{
+    return QSize(360, heightForWidth(360));
+}
+
+void GdOpt::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (!on)
+        Kit::paintShadow(p, box, 14, Kit::Shadow{Color::fixed(0x14000000), 3, QPointF(0, 1)});
+    p.fillPath(Kit::rounded(box, 14), on ? MGD().blueSoft.now() : MGD().btn.now());
+    if (!on)
+        Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal w = width();
+    const QRectF ringBox = Kit::mirrored(QRectF(14, (height() - 20) / 2.0, 20, 20), w, rtl);
+    const qreal ring = on ? 6 : 2;
+    p.setPen(QPen(on ? W::c().blue.now() : W::c().muted.now(), ring));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ringBox.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    const QRectF textBox = Kit::mirrored(QRectF(14 + 20 + 12, 12, w - 14 - 20 - 12 - 14, height() - 24), w, rtl);
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const QFont top = Kit::font(13.6, 500);
+    const qreal topH = QFontMetricsF(top)
+                           .boundingRect(QRectF(0, 0, textBox.width(), 1000), Qt::TextWordWrap, I18n::t(heading))
+                           .height();
+    p.setFont(top);
+    p.setPen(W::c().ink.now());
+    p.drawText(textBox, lead | Qt::TextWordWrap, I18n::t(heading));
+    p.setFont(Kit::font(11.475, 400));
+    p.setPen(W::c().sub.now());
+    p.drawText(textBox.adjusted(0, topH + 1, 0, 0), lead | Qt::TextWordWrap, I18n::t(sub));
+}
+
+// ---- GdNumEdit ----
+
+GdNumEdit::GdNumEdit(const QString &start, const std::optional<QString> &err,
+                     std::function<void(const QString &)> typed, QWidget *parent)
+    : QWidget(parent), input(new GdField(QStringLiteral("המספר הבא בתוכנה הקודמת"), start, true))
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    input->edit()->setMaxLength(9);
+    input->setBad(err.has_value());
+    connect(input, &GdField::textEdited, this, [typed = std::move(typed)](const QString &text) {
+        if (typed)
+            typed(text.left(9));
+    });
+    v->addWidget(input);
+    if (err) {
+        MText *line = gdErr(*err);
+        line->setContentsMargins(0, 10, 0, 0);
+        v->addWidget(line);
+    }
+}
+
+// ---- Icons ----
+
+const IconDef &GD_SHIELD()
+{
+    static const IconDef icon(1.8,
+                              {QStringLiteral("M12 3l7 3v5.5c0 4.2 -2.9 7.9 -7 9.5c-4.1 -1.6 -7 -5.3 -7 -9.5V6z"),
+                               QStringLiteral("M9 12l2.2 2.2L15.5 10")},
+                              {}, false, false);
+    return icon;
+}
+
+const IconDef &GD_CHECK()
+{
+    static const IconDef icon(2.4, {QStringLiteral("M5 12.5l4.5 4.5L19 7.5")}, {}, false, false);
+    return icon;
 }

@@ -4,6 +4,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Shared/Icon.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,7 @@
 
 class MChipsFlow;
 class MText;
+struct IconDef;
 
 QT_BEGIN_NAMESPACE
 class QPropertyAnimation;
@@ -38,6 +40,9 @@ struct GuideColors
     Color paperRule = Color::fixed(0xFFE3E5E8);
     Color paperGl = Color::fixed(0xFFEEF0F3);
     Color paper = Color::fixed(0xFFFFFFFF);
+    Color plane = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    Color warnInk = Color::dyn(0xFF9A5B00, 0xFFFFC266);
+    Color warnSoft = Color::dyn(0xFFFFF3DC, 0xFF3A2E17);
 };
 const GuideColors &MGD();
 
@@ -97,11 +102,14 @@ private:
 };
 
 // The on/off switch: the knob slides (0.18 s) and carries a tick when on; it reads
-// right to left in Hebrew and Arabic whatever the layout around it.
+// right to left in Hebrew and Arabic whatever the layout around it. A ping above
+// 0 (shown, or raised later) pulses it twice to ask for attention: a glow fades in
+// (0.25 s), stays 250 ms, fades out, rests 250 ms. `flash` is on while it glows.
 class GdSwitch : public MHandButton
 {
     Q_OBJECT
     Q_PROPERTY(qreal knob READ knob WRITE setKnob)
+    Q_PROPERTY(qreal glow READ glow WRITE setGlow)
 
 public:
     GdSwitch(bool on, std::function<void()> toggle, QWidget *parent = nullptr);
@@ -110,15 +118,30 @@ public:
     bool isOn() const { return onNow; }
     qreal knob() const { return position; }
     void setKnob(qreal value);
+    qreal glow() const { return glowNow; }
+    void setGlow(qreal value);
+    // Starts the pulse when the value is above 0 and differs from the last one.
+    void setPing(qint64 ping);
+    bool flash() const { return flashOn; }
+    // Pulses run so far (tests).
+    int pulses() const { return pulseCount; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void pulseStep(int step);
+
     bool onNow;
     qreal position;
     QPropertyAnimation *slide;
+    QPropertyAnimation *fade;
+    qreal glowNow = 0;
+    bool flashOn = false;
+    std::optional<qint64> lastPing;
+    int pulseCount = 0;
+    int pulseRun = 0;
 };
 
 // A labelled one-line field of the guide's forms. The field is drawn bad while
@@ -132,6 +155,15 @@ public:
     QLineEdit *edit() const { return line; }
     void setBad(bool bad);
     void setPlaceholder(const QString &text);
+    // The required mark after the label.
+    void setRequired(bool required);
+    // A small view beside the label (the why-the-number button).
+    void setExtra(QWidget *extra);
+    // Drawn as a faulty number, with the line "מספר לא תקין" under the field.
+    void setIdBad(bool bad);
+    bool idBad() const { return idBadLook; }
+    // A taller field for numbers typed digit by digit.
+    void setTall(bool tall);
 
 Q_SIGNALS:
     void textEdited(const QString &text);
@@ -142,10 +174,59 @@ protected:
 
 private:
     QLineEdit *line;
+    MText *caption;
+    QHBoxLayout *head;
+    MText *idLine = nullptr;
+    QString label;
     bool badLook = false;
+    bool idBadLook = false;
 };
 
-// A chip row that wraps, lines centred (8 apart both ways).
+// One option of a single choice: a radio ring, a title and a subtitle on a
+// rounded card, blue and flat when chosen, raised on the button face when not.
+class GdOpt : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    GdOpt(const QString &title, const QString &sub, bool on, std::function<void()> action, QWidget *parent = nullptr);
+    bool isOn() const { return on; }
+    QString title() const { return heading; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString heading;
+    QString sub;
+    bool on;
+};
+
+// The number to continue from (the next number in the previous software): shows
+// start until edited, keeps the first 9 characters of what is typed and passes
+// them on; an error shows under it.
+class GdNumEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GdNumEdit(const QString &start, const std::optional<QString> &err, std::function<void(const QString &)> typed,
+              QWidget *parent = nullptr);
+    GdField *field() const { return input; }
+
+private:
+    GdField *input;
+};
+
+// The guide's icons: a shield (the tax authority), a check mark (done).
+const IconDef &GD_SHIELD();
+const IconDef &GD_CHECK();
+
+// A chip row that wraps (8 apart both ways): runs start at the leading edge, the
+// right in Hebrew, and chips of one run are centred on its middle.
 MChipsFlow *gdFlow(QWidget *host);
 // The error and hint lines under a field.
 MText *gdErr(const QString &text);

@@ -4,11 +4,13 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/api/ClientRead.h"
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/alerts/AlertsStore.h"
 #include "Core/data/api/DocRecords.h"
 #include "Mac/FirstInvoice/GuideBody.h"
 #include "Mac/Support/WebOpen.h"
@@ -675,6 +677,95 @@ Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString ph
         m->setErrFor(std::nullopt);
         m->setBusy(false);
     }
+}
+
+// ---- Tax-authority connection ----
+
+void MGuide::setItaWait(bool value)
+{
+    if (itaWait_ == value)
+        return;
+    itaWait_ = value;
+    Q_EMIT itaWaitChanged();
+}
+
+void MGuide::itaOpen()
+{
+    if (m->busy())
+        return;
+    m->setBusy(true);
+    tasks.start([this]() { return itaOpenTask(); });
+}
+
+Task<void> MGuide::itaOpenTask()
+{
+    try {
+        auto asking = app.grave([this] { return app.apiClient().itaConnect(); });
+        const QString url = co_await std::move(asking);
+        m->setBusy(false);
+        if (!isBlank(url))
+            m->setItaUrl(url);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (const ApiException &e) {
+        m->setBusy(false);
+        if (e.code != u"cancelled")
+            app.toast(userMessage(e));
+    } catch (...) {
+        m->setBusy(false);
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+}
+
+void MGuide::itaLater()
+{
+    GuideState s = m->st();
+    s.alloc = QStringLiteral("later");
+    m->set(s);
+    setItaWait(false);
+    m->setItaUrl(std::nullopt);
+    m->setStep(3);
+}
+
+void MGuide::itaDone()
+{
+    setItaWait(false);
+    m->itaConnected();
+    tasks.start([this]() -> Task<void> {
+        try {
+            auto refreshing = app.refreshCatalog();
+            co_await std::move(refreshing);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // The guide read its own catalog; the application's follows later.
+        }
+        // The tax authority's warning, if any, follows the new connection.
+        app.alerts().loadItaAlert();
+    });
+}
+
+Task<void> MGuide::itaBack()
+{
+    if (!itaWait_ || m->done())
+        co_return;
+    std::optional<Catalog> cat;
+    try {
+        auto reading = app.apiClient().catalog();
+        cat = co_await std::move(reading);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        co_return; // the waiting state stays; the page may be opened again
+    }
+    if (!cat || !cat->itaConnected || !itaWait_ || m->done())
+        co_return;
+    m->setCat(cat);
+    setItaWait(false);
+    if (m->step() == 0)
+        m->setStep(3);
+    app.toast(QStringLiteral("העסק מחובר לרשות המיסים"));
 }
 
 void MGuide::whatsApp()

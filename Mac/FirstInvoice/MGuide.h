@@ -49,6 +49,7 @@ public:
     bool taken() const { return taken_; }
     void setTaken(bool value);
     bool itaWait() const { return itaWait_; }
+    void setItaWait(bool value);
     const std::optional<GdFocus> &focusTo() const { return focusTo_; }
     void setFocusTo(std::optional<GdFocus> value);
     qint64 termsPing() const { return termsPing_; }
@@ -81,6 +82,14 @@ public:
     // Shares the issued document: the chat with the client's mobile, else the
     // text on the clipboard (this desktop has no share picker).
     void whatsApp();
+    // The tax-authority connection: asks the server for the consent page (shown
+    // in the window's web view), gives up on it for now (issue without a number,
+    // request it later), takes the consent's success, and checks back with the
+    // catalog after the web window closed or the program became active again.
+    void itaOpen();
+    void itaLater();
+    void itaDone();
+    Task<void> itaBack();
     // The step forms clear an error when its field is typed into.
     void typedInto(const QString &key);
     // Back one step (the window's back button).
@@ -111,6 +120,7 @@ private:
                          QString draftId);
     Task<void> shareTask(GuideDone done);
     Task<void> importTask(QString draftId);
+    Task<void> itaOpenTask();
     Task<QString> newDraft();
     void setNumLater(bool value);
     // Writes into the stored answers only what a task learned.

@@ -13,12 +13,26 @@
 #include "Mac/FirstInvoice/GuideBody.h"
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuidePaper.h"
+#include "Core/data/Cookies.h"
+#include "Core/data/SessionStore.h"
+#include "Core/data/api/BrowserAddress.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Mac/Components/MAmount.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/FirstInvoice/GdStores.h"
+#include "Mac/ItaConnect/MItaWebView.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Palette.h"
+#include "Mac/Support/SupportChat.h"
+#include "Mac/Support/WebOpen.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -125,8 +139,28 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     for (auto signal : {&GuideModel::stChanged, &GuideModel::stepChanged, &GuideModel::busyChanged,
                         &GuideModel::errChanged, &GuideModel::errForChanged, &GuideModel::catChanged,
                         &GuideModel::firstChanged, &GuideModel::doneChanged, &GuideModel::entMoreChanged,
-                        &GuideModel::taxLeftChanged, &GuideModel::ctaxLeftChanged, &GuideModel::numEditChanged})
+                        &GuideModel::taxLeftChanged, &GuideModel::ctaxLeftChanged, &GuideModel::numEditChanged,
+                        &GuideModel::typePickChanged, &GuideModel::taxWhyChanged, &GuideModel::termsSwitchChanged,
+                        &GuideModel::termsMissingChanged})
         connect(&m, signal, this, &MGuideWindow::changed);
+    connect(&m, &GuideModel::itaUrlChanged, this, &MGuideWindow::itaUrlChanged);
+    connect(g, &MGuide::itaWaitChanged, this, &MGuideWindow::changed);
+    connect(g, &MGuide::termsPingChanged, this, [this] {
+        if (termsToggle)
+            termsToggle->setPing(g->termsPing());
+    });
+    // Back from the browser or the phone call: the consent may have been given.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !g->itaWait())
+            return;
+        QPointer<MGuide> guard(g);
+        this->app.detached([guard]() -> Task<void> {
+            if (!guard)
+                co_return;
+            auto checking = guard->itaBack();
+            co_await std::move(checking);
+        });
+    });
     connect(g, &MGuide::takenChanged, this, &MGuideWindow::changed);
     connect(g, &MGuide::takenChanged, this, &MGuideWindow::showTaken);
     connect(g, &MGuide::numLaterChanged, this, &MGuideWindow::changed);
@@ -176,6 +210,8 @@ void MGuideWindow::layoutCard()
 void MGuideWindow::resizeEvent(QResizeEvent *)
 {
     layoutCard();
+    if (itaLayer)
+        itaLayer->setGeometry(rect());
 }
 
 bool MGuideWindow::eventFilter(QObject *watched, QEvent *event)
@@ -221,7 +257,11 @@ QString MGuideWindow::shape() const
 {
     const GuideModel &m = g->model();
     const GuideState &s = m.st();
-    QStringList parts{QString::number(m.step()), m.done() ? QStringLiteral("done") : QString(),
+    QStringList parts{QString::number(m.step()),
+                      m.done() ? QStringLiteral("done:") + m.done()->doc.id + u':'
+                                     + m.done()->doc.allocationNumber.value_or(QString())
+                                     + (m.done()->later ? QStringLiteral(":later") : QString())
+                               : QString(),
                       m.busy() ? QStringLiteral("busy") : QString(), m.err().value_or(QString()),
                       m.errFor().value_or(QString()), answered() ? QStringLiteral("a") : QString(), m.type(),
                       m.entMore() ? QStringLiteral("more") : QString(), s.clientId, s.ent, s.pay,
@@ -230,7 +270,10 @@ QString MGuideWindow::shape() const
                       g->taken() ? QStringLiteral("taken") : QString(),
                       g->numLater() ? QStringLiteral("later") : QString(), m.cat() ? QStringLiteral("cat") : QString(),
                       m.first() ? QStringLiteral("first") : QString(), m.email().isEmpty() ? QString() : QStringLiteral("mail"),
-                      s.alloc};
+                      s.alloc, m.terms() ? QStringLiteral("terms") : QString(),
+                      m.termsMissing() ? QStringLiteral("tm") : QString(), m.typePick() ? QStringLiteral("tp") : QString(),
+                      m.numEdit() ? QStringLiteral("ne") : QString(), m.taxWhy() ? QStringLiteral("why") : QString(),
+                      g->itaWait() ? QStringLiteral("wait") : QString(), m.phone()};
     // The client suggestions follow the typed name.
     if (m.step() == 1 && isBlank(s.clientId) && !isBlank(s.name)) {
         const QString typed = s.name.trimmed().toLower();
@@ -286,6 +329,9 @@ void MGuideWindow::rebuild()
     v->addWidget(content(), 1);
     v->addWidget(foot());
     row->addWidget(mainCol, 1);
+    // Shown now, not when the layout gets round to it: a field asked for the
+    // focus right after a rebuild must be visible to take it.
+    mainCol->show();
     if (!m.done() && m.step() != 0) {
         sideCol = side();
         row->addWidget(sideCol);
@@ -320,21 +366,44 @@ void MGuideWindow::takeFocusRequest()
 void MGuideWindow::showTaken()
 {
     if (!g->taken()) {
-        delete takenSheet;
+        // Closed from its own button: it goes once that click is over.
+        if (takenSheet) {
+            takenSheet->hide();
+            takenSheet->deleteLater();
+            takenSheet = nullptr;
+        }
         return;
     }
     if (takenSheet)
         return;
+    // Closing leaves the rejected number in place, to be corrected.
     const auto back = [this] {
         g->setTaken(false);
-        g->setFocusTo(GdFocus::tax);
+        if (g->focusTo() != GdFocus::tax)
+            g->setFocusTo(GdFocus::tax);
     };
     auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), 440, back, this);
-    sheet->addContent(gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
-                                            "אותו? כתבו לנו ונעזור."),
-                             12.325, 400, W::c().ink));
+    MText *text = gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
+                                        "אותו? כתבו לנו ונעזור."),
+                         12.325, 400, W::c().sub);
+    text->setContentsMargins(0, 10, 0, 10);
+    sheet->addContent(text);
     auto *acts = column(8);
-    acts->addWidget(new GdBtn(QStringLiteral("חזרה"), false, back));
+    if (app.me() && app.me()->supportWhatsApp) {
+        auto *chat = new MBtn(QStringLiteral("צ׳אט אנושי ישיר בוואטסאפ"), MBtnKind::blue, [] {
+            if (!SupportChat::shared().open())
+                SupportChat::shared().setOpen(true);
+        });
+        chat->setObjectName(QStringLiteral("takenChat"));
+        chat->setWide(true);
+        chat->setTall(true);
+        acts->addWidget(chat);
+    }
+    auto *backBtn = new MBtn(QStringLiteral("חזרה"), MBtnKind::grey, back);
+    backBtn->setObjectName(QStringLiteral("takenBack"));
+    backBtn->setWide(true);
+    backBtn->setTall(true);
+    acts->addWidget(backBtn);
     sheet->setActions(hostOf(acts));
     sheet->show();
     sheet->raise();
@@ -348,10 +417,14 @@ void MGuideWindow::closeGuide()
 
 void MGuideWindow::escape()
 {
+    if (itaLayer) {
+        closeIta();
+        return;
+    }
     if (g->model().busy() || g->taken() || app.mfaAsk() || app.pwAsk() || app.businessAsk())
         return;
-    if (g->model().itaUrl()) {
-        g->model().setItaUrl(std::nullopt);
+    if (itaLayer) {
+        closeIta();
         return;
     }
     closeGuide();
@@ -479,6 +552,27 @@ QWidget *MGuideWindow::content()
     auto *inner = hostOf(v);
     inner->setAutoFillBackground(false);
     scroll->setWidget(inner);
+    // Wrapped texts need more height the narrower the stage: the content asks for
+    // the height its width needs, and scrolls past it rather than squeezing.
+    class FitHeight : public QObject
+    {
+    public:
+        FitHeight(QWidget *inner, QObject *parent) : QObject(parent), inner(inner) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize && inner && inner->layout()) {
+                const int w = static_cast<QResizeEvent *>(event)->size().width();
+                const int h = inner->layout()->totalHeightForWidth(w);
+                if (h > 0 && inner->minimumHeight() != h)
+                    inner->setMinimumHeight(h);
+            }
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> inner;
+    };
+    scroll->viewport()->installEventFilter(new FitHeight(inner, scroll));
     QPalette pal = scroll->palette();
     pal.setColor(QPalette::Window, W::c().card.now());
     pal.setColor(QPalette::Base, W::c().card.now());
@@ -696,16 +790,9 @@ void MGuideWindow::step1(QVBoxLayout *v)
         v->addWidget(hostOf(line));
     }
 
-    // The full program instead.
-    auto *full = new QHBoxLayout;
-    full->setContentsMargins(0, 0, 0, 0);
-    full->setSpacing(6);
-    full->addWidget(gdText(QStringLiteral("יש מספר פריטים? שיעור מע״מ שונה? זקוקים לאפשרויות נוספות לעריכת המסמך?"),
-                           11.9, 400, W::c().sub), 1);
-    auto *fullLink = new GdLink(QStringLiteral("לתוכנה המלאה"), W::c().accent, [this] { g->next1(true); });
-    fullLink->setObjectName(QStringLiteral("fullLink"));
-    full->addWidget(fullLink);
-    v->addWidget(hostOf(full));
+    // The full program instead, a little closer to the answers above.
+    v->addSpacing(-4);
+    v->addWidget(fullLine());
 }
 
 void MGuideWindow::step2(QVBoxLayout *v)
@@ -717,159 +804,940 @@ void MGuideWindow::step2(QVBoxLayout *v)
 
     auto *legalBox = column(0);
     auto *legal = new GdField(QStringLiteral("שם העסק הרשמי"), g->legal(), false);
+    legal->setRequired(true);
+    legal->setPlaceholder(I18n::t(QStringLiteral("לדוגמה: ")) + I18n::t(QStringLiteral("סטודיו גל לעיצוב")));
     legal->setBad(m.errFor() == u"legal" && m.err());
     legal->edit()->setMaxLength(200);
     connect(legal, &GdField::textEdited, this, [this](const QString &text) {
-        g->typedInto(QStringLiteral("legal"));
-        GuideState s = g->model().st();
-        s.legal = text;
-        g->model().set(s);
+        // Only the name's own error goes; another field's stays.
+        GuideModel &model = g->model();
+        if (model.errFor() == u"legal") {
+            model.setErr(std::nullopt);
+            model.setErrFor(std::nullopt);
+        }
+        GuideState s = model.st();
+        s.legal = text.left(200);
+        model.set(s);
     });
     connect(legal, &GdField::submitted, this, submit);
     fields.insert(int(GdFocus::legal), legal);
     legalBox->addWidget(legal);
-    errUnder(legalBox, QStringLiteral("legal"));
+    if (m.errFor() == u"legal" && m.err()) {
+        MText *e = gdErr(*m.err());
+        e->setContentsMargins(0, 10, 0, 0);
+        legalBox->addWidget(e);
+    }
     v->addWidget(hostOf(legalBox));
 
     if (isBlank(m.st().ent))
         v->addWidget(entGroup());
 
+    // The number block, labelled and explained by the kind of business.
     const QString kind = isBlank(m.st().ent) ? g->ent() : m.st().ent;
     const QString taxLabel = kind == u"company"       ? QStringLiteral("ח.פ.")
                              : kind == u"amuta"       ? QStringLiteral("מספר עמותה")
                              : kind == u"partnership" ? QStringLiteral("מספר שותפות")
                                                       : QStringLiteral("מספר עוסק");
+    const QString taxHint = kind == u"company"       ? QStringLiteral("המספר של החברה מרשם החברות.")
+                            : kind == u"amuta"       ? QStringLiteral("המספר של העמותה מרשם העמותות.")
+                            : kind == u"partnership" ? QStringLiteral("המספר של השותפות מרשם השותפויות.")
+                                                     : QStringLiteral("ליחיד, עוסק פטור או מורשה: מספר תעודת הזהות.");
     auto *taxBox = column(0);
+    taxBox->setContentsMargins(16, 14, 16, 14);
     GdField *tax = textField(GdFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
-    const QString typed = m.st().tax;
-    tax->setBad((!IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (m.taxLeft() && !isBlank(typed))))
-                || (m.errFor() == u"tax" && m.err()));
-    connect(tax, &GdField::textEdited, this, [this] {
+    tax->setObjectName(QStringLiteral("taxField"));
+    tax->setRequired(true);
+    tax->setTall(true);
+    tax->setExtra(info());
+    const auto taxIdBad = [this] {
+        const QString typed = g->model().st().tax;
+        return !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (g->model().taxLeft() && !isBlank(typed)));
+    };
+    tax->setBad(m.errFor() == u"tax" && m.err());
+    tax->setIdBad(taxIdBad());
+    connect(tax, &GdField::textEdited, this, [this, tax, taxIdBad] {
         if (g->model().taxLeft())
             g->model().setTaxLeft(false);
-    });
-    connect(tax->edit(), &QLineEdit::editingFinished, this, [this] {
-        if (!g->model().taxLeft())
-            g->model().setTaxLeft(true);
+        tax->setIdBad(taxIdBad());
     });
     taxBox->addWidget(tax);
-    errUnder(taxBox, QStringLiteral("tax"));
-    v->addWidget(hostOf(taxBox));
-
-    if (m.prevAsk()) {
-        auto *numBox = column(0);
-        auto *num = new GdField(QStringLiteral("מה המספר של המסמך הראשון?"), m.st().num, true);
-        num->setBad(m.errFor() == u"lastNo" && m.err());
-        connect(num, &GdField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
-        connect(num, &GdField::submitted, this, submit);
-        fields.insert(int(GdFocus::lastNo), num);
-        numBox->addWidget(num);
-        errUnder(numBox, QStringLiteral("lastNo"));
-        numBox->addWidget(new GdLink(QStringLiteral("אקבע אחר כך"), W::c().accent, [this] { g->numLaterChosen(); }),
-                          0, Qt::AlignLeading);
-        v->addWidget(hostOf(numBox));
+    if (m.taxWhy()) {
+        taxBox->addSpacing(8);
+        taxBox->addWidget(tip());
     }
+    taxBox->addSpacing(8);
+    taxBox->addWidget(gdHint(taxHint));
+    errUnder(taxBox, QStringLiteral("tax"));
+    taxBox->addSpacing(8);
+    taxBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
+    auto *taxHost = hostOf(taxBox);
+    taxHost->setObjectName(QStringLiteral("taxBlock"));
+    taxHost->setAutoFillBackground(true);
+    QPalette pal = taxHost->palette();
+    pal.setColor(QPalette::Window, W::c().soft.now());
+    taxHost->setPalette(pal);
+    v->addWidget(taxHost);
+
+    if (m.prevAsk())
+        v->addWidget(numBlock());
+    if (m.askTerms())
+        v->addWidget(terms());
+}
+
+QWidget *MGuideWindow::info()
+{
+    class Info : public MHandButton
+    {
+    public:
+        Info() { setFixedSize(32, 28); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            const QRectF ring = Kit::mirrored(QRectF(8, 4, 20, 20), width(), rtl);
+            p.setPen(QPen(W::c().blue.now(), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(ring.adjusted(0.5, 0.5, -0.5, -0.5));
+            QFont f(QStringLiteral("serif"));
+            f.setItalic(true);
+            f.setPixelSize(13);
+            p.setFont(f);
+            p.setPen(W::c().blue.now());
+            p.drawText(ring, Qt::AlignCenter, QStringLiteral("i"));
+        }
+    };
+    auto *b = new Info;
+    b->setObjectName(QStringLiteral("taxWhy"));
+    b->setAccessibleName(I18n::t(QStringLiteral("למה צריך את המספר?")));
+    b->setAction([this] { g->model().setTaxWhy(!g->model().taxWhy()); });
+    return b;
+}
+
+QWidget *MGuideWindow::tip()
+{
+    MText *t = gdText(QStringLiteral("חובה לפי החוק: המספר מופיע על כל קבלה וחשבונית."), 12.325, 400, W::c().ink);
+    t->setObjectName(QStringLiteral("taxTip"));
+    auto *v = column(0);
+    const bool dark = W::c().card.now().lightness() < 128;
+    v->setContentsMargins(dark ? 12 : 0, 9, dark ? 12 : 0, 9);
+    v->addWidget(t);
+    class Tip : public QWidget
+    {
+    public:
+        explicit Tip(bool dark) : dark(dark) {}
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            if (dark)
+                p.fillPath(Kit::rounded(QRectF(rect()), 12), MGD().chip.now());
+            else
+                p.fillRect(QRectF(0, 0, width(), 1), W::c().hairline.now());
+        }
+
+    private:
+        bool dark;
+    };
+    auto *w = new Tip(dark);
+    w->setLayout(v);
+    return w;
+}
+
+QWidget *MGuideWindow::numBlock()
+{
+    const GuideModel &m = g->model();
+    const QString type = m.type();
+    const QString question = type == u"proforma"  ? QStringLiteral("איזה מספר לתת לחשבון העסקה הזה?")
+                             : type == u"receipt" ? QStringLiteral("איזה מספר לתת לקבלה הזאת?")
+                                                  : QStringLiteral("איזה מספר לתת לחשבונית הזו?");
+    auto *box = column(0);
+    auto *num = new GdField(question, g->numLater() ? QString() : m.st().num, true);
+    num->setObjectName(QStringLiteral("numField"));
+    num->setRequired(true);
+    num->setPlaceholder(QStringLiteral("למשל 100001"));
+    num->setBad(m.errFor() == u"lastNo" && m.err());
+    connect(num, &GdField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
+    // Return goes on in step 2 only; under the step-3 form it does nothing.
+    connect(num, &GdField::submitted, this, [this] {
+        if (g->model().step() == 2)
+            g->next2();
+    });
+    fields.insert(int(GdFocus::lastNo), num);
+    box->addWidget(num);
+    if (m.errFor() == u"lastNo" && m.err()) {
+        box->addSpacing(8);
+        box->addWidget(gdErr(*m.err()));
+    }
+    box->addSpacing(18);
+    auto *later = new GdLink(I18n::t(QStringLiteral("לא יודעים את המספר עכשיו? שומרים כטיוטה וממשיכים אחר כך"))
+                                 + QStringLiteral(" ›"),
+                             W::c().link, [this] { g->numLaterChosen(); });
+    later->setObjectName(QStringLiteral("numLater"));
+    box->addWidget(later, 0, Qt::AlignLeading);
+    return hostOf(box);
+}
+
+QWidget *MGuideWindow::terms()
+{
+    const GuideModel &m = g->model();
+    auto *box = column(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *sw = new GdSwitch(m.terms(), [this] { g->model().termsChanged(!g->model().terms()); });
+    sw->setObjectName(QStringLiteral("termsSwitch"));
+    sw->setAccessibleName(I18n::t(QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות")));
+    sw->setPing(g->termsPing());
+    termsToggle = sw;
+    row->addWidget(sw, 0, Qt::AlignVCenter);
+    row->addWidget(termsLine(), 1, Qt::AlignVCenter);
+    box->addLayout(row);
+    if (m.termsMissing()) {
+        box->addSpacing(10);
+        MText *missing = gdErr(QStringLiteral("כדי להמשיך יש לאשר את תנאי השימוש ואת מדיניות הפרטיות"));
+        missing->setObjectName(QStringLiteral("termsMissing"));
+        box->addWidget(missing);
+    }
+    return hostOf(box);
+}
+
+QWidget *MGuideWindow::termsLine()
+{
+    const bool hebrew = I18n::lang() == u"he";
+    const QString server = app.sessionStore().serverUrl();
+    struct Piece
+    {
+        QString holder;
+        QString key;
+        QString label;
+    };
+    const QList<Piece> pieces{
+        {QStringLiteral("{0}"), QStringLiteral("terms"),
+         hebrew ? QStringLiteral("תנאי השימוש") : I18n::t(QStringLiteral("מתג תנאים: תנאי השימוש"))},
+        {QStringLiteral("{1}"), QStringLiteral("privacy"),
+         hebrew ? QStringLiteral("מדיניות הפרטיות") : I18n::t(QStringLiteral("מתג תנאים: מדיניות הפרטיות"))}};
+    const QString green = MGD().green.now().name();
+    QString rest = I18n::t(QStringLiteral("קראתי ואני מאשר/ת את {0} ואת {1}"));
+    QString html;
+    while (!rest.isEmpty()) {
+        qsizetype at = -1;
+        const Piece *first = nullptr;
+        for (const Piece &p : pieces) {
+            const qsizetype found = rest.indexOf(p.holder);
+            if (found >= 0 && (at < 0 || found < at)) {
+                at = found;
+                first = &p;
+            }
+        }
+        if (!first) {
+            html += rest.toHtmlEscaped();
+            break;
+        }
+        html += rest.left(at).toHtmlEscaped();
+        html += QStringLiteral("<a href=\"%1\" style=\"color:%2; font-weight:500; text-decoration:underline\">%3</a>")
+                    .arg(QString(server + u'/' + first->key).toHtmlEscaped(), green, first->label.toHtmlEscaped());
+        rest = rest.mid(at + first->holder.size());
+    }
+    auto *label = new QLabel(html);
+    label->setObjectName(QStringLiteral("termsLine"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setOpenExternalLinks(false);
+    label->setFont(Kit::font(12.75, 400));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, W::c().ink.now());
+    label->setPalette(pal);
+    label->setCursor(Qt::PointingHandCursor);
+    // The server's own pages, in the browser; nothing that is not the server's
+    // address over a safe transport is handed on.
+    connect(label, &QLabel::linkActivated, this, [](const QString &link) {
+        const QUrl url(link, QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty() && Cookies::secureTransport(url))
+            WebOpen::browse(url);
+    });
+    return label;
+}
+
+QWidget *MGuideWindow::fullLine()
+{
+    const QString link = MGD().blueInk.now().name();
+    const QString html = I18n::t(QStringLiteral("יש מספר פריטים? שיעור מע״מ שונה? זקוקים לאפשרויות נוספות לעריכת המסמך?"))
+                             .toHtmlEscaped()
+                         + QStringLiteral(" <a href=\"pelvo-guide://full\" style=\"color:%1; font-weight:600; "
+                                          "text-decoration:underline\">%2</a> ")
+                               .arg(link, I18n::t(QStringLiteral("לחצו כאן לתוכנה המלאה עם כל האפשרויות החשבונאיות"))
+                                              .toHtmlEscaped())
+                         + I18n::t(QStringLiteral("אל דאגה, גם זה בחינם לגמרי.")).toHtmlEscaped();
+    auto *label = new QLabel(html);
+    label->setObjectName(QStringLiteral("fullLine"));
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setOpenExternalLinks(false);
+    label->setFont(Kit::font(11.9, 400));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, W::c().sub.now());
+    label->setPalette(pal);
+    // The one link is the guide's own: it never reaches the desktop.
+    connect(label, &QLabel::linkActivated, this, [this](const QString &) { g->next1(true); });
+    return label;
+}
+
+QWidget *MGuideWindow::summary()
+{
+    const GuideModel &m = g->model();
+    const GuideState &s = m.st();
+    auto *form = column(0);
+    bool firstRow = true;
+    const auto divider = [&] {
+        if (firstRow) {
+            firstRow = false;
+            return;
+        }
+        auto *h = new QHBoxLayout;
+        h->setContentsMargins(16, 0, 16, 0);
+        auto *line = new QWidget;
+        line->setFixedHeight(1);
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, W::c().faint.now());
+        line->setPalette(pal);
+        h->addWidget(line);
+        form->addLayout(h);
+    };
+    const auto rowBox = [&] {
+        divider();
+        auto *v = column(6);
+        v->setContentsMargins(16, 13, 16, 13);
+        return v;
+    };
+    const auto line = [&](QVBoxLayout *v, const QString &label, const QString &value, bool ltr, QWidget *extra) {
+        auto *h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        h->addWidget(gdText(label, 13.6, 400, W::c().sub));
+        h->addStretch(1);
+        MText *val = gdText(value, 13.6, 500, W::c().ink);
+        val->setVerbatim(true);
+        val->setMaxLines(1);
+        if (ltr)
+            val->setLayoutDirection(Qt::LeftToRight);
+        h->addWidget(val);
+        if (extra)
+            h->addWidget(extra);
+        v->addLayout(h);
+    };
+
+    // Type, with the chips to change it.
+    auto *typeRow = rowBox();
+    auto *typeLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
+        g->model().setTypePick(!g->model().typePick());
+    });
+    typeLink->setObjectName(QStringLiteral("typeChange"));
+    typeLink->setAccessibleName(I18n::t(QStringLiteral("שינוי סוג מסמך")));
+    line(typeRow, QStringLiteral("סוג המסמך"), I18n::t(m.typeName(m.type())), false, typeLink);
+    if (m.typePick()) {
+        auto *host = new QWidget;
+        host->setObjectName(QStringLiteral("typeChips"));
+        MChipsFlow *flow = gdFlow(host);
+        const bool vatBiz = m.vatBiz();
+        const QStringList types = vatBiz ? QStringList{QStringLiteral("tax_invoice"), QStringLiteral("tax_receipt"),
+                                                       QStringLiteral("proforma")}
+                                         : QStringList{QStringLiteral("proforma"), QStringLiteral("receipt")};
+        for (const QString &key : types)
+            flow->addWidget(new GdChip(m.typeName(key), key == m.type(), false, [this, key] { g->pickType(key); }));
+        typeRow->addWidget(host);
+    }
+    form->addLayout(typeRow);
+
+    // Number, with its editor.
+    if (m.first() && !g->prev3()) {
+        auto *numRow = rowBox();
+        const QString shown = !isBlank(s.num)               ? s.num
+                              : !isBlank(m.first()->text) ? m.first()->text
+                                                          : QString::number(m.first()->number);
+        auto *numLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
+            GuideModel &model = g->model();
+            model.setNumEdit(!model.numEdit());
+            if (model.numEdit() && g->focusTo() != GdFocus::num)
+                g->setFocusTo(GdFocus::num);
+        });
+        numLink->setObjectName(QStringLiteral("numChange"));
+        numLink->setAccessibleName(I18n::t(QStringLiteral("שינוי המספר")));
+        line(numRow, QStringLiteral("מספר"), shown, true, numLink);
+        if (m.numEdit()) {
+            const QString start = !isBlank(s.num) ? s.num : QString::number(m.first()->number);
+            auto *editor = new GdNumEdit(start, m.errFor() == u"num" ? m.err() : std::nullopt, [this](const QString &text) {
+                GuideModel &model = g->model();
+                if (model.errFor() == u"num") {
+                    model.setErr(std::nullopt);
+                    model.setErrFor(std::nullopt);
+                }
+                GuideState st = model.st();
+                st.num = text;
+                model.set(st);
+            });
+            fields.insert(int(GdFocus::num), editor->field());
+            numRow->addWidget(editor);
+        }
+        form->addLayout(numRow);
+    }
+
+    // Payment.
+    if (m.type() == u"tax_receipt" || m.type() == u"receipt") {
+        auto *payRow = rowBox();
+        payRow->addWidget(gdText(QStringLiteral("איך שולם?"), 13.6, 400, W::c().sub));
+        payRow->addWidget(pays());
+        if (s.pay == u"cheque") {
+            payRow->addSpacing(12);
+            payRow->addWidget(cheque());
+        }
+        form->addLayout(payRow);
+    }
+
+    // Sending.
+    auto *sendRow = rowBox();
+    const QString contact = !isBlank(m.email()) ? m.email() : m.phone();
+    if (isBlank(contact))
+        line(sendRow, QStringLiteral("שליחה"), I18n::t(QStringLiteral("קישור לשליחה, אחרי ההפקה")), false, nullptr);
+    else
+        line(sendRow, QStringLiteral("נשלח אל"), contact, true, nullptr);
+    form->addLayout(sendRow);
+
+    // A copy to the user.
+    if (app.me() && app.me()->ownerCopy.value_or(false) && !isBlank(app.me()->email)) {
+        auto *copyRow = rowBox();
+        line(copyRow, QStringLiteral("עותק אליכם"), app.me()->email, true, nullptr);
+        form->addLayout(copyRow);
+    }
+    auto *w = hostOf(form);
+    w->setObjectName(QStringLiteral("summary"));
+    return w;
 }
 
 void MGuideWindow::step3(QVBoxLayout *v)
 {
     const GuideModel &m = g->model();
-    const GuideState &s = m.st();
     v->addWidget(gdText(QStringLiteral("רגע לפני ההפקה"), 20.4, 700, W::c().ink));
-    // The summary: type, payment, sending.
-    const auto rowOf = [&](const QString &key, const QString &value) {
-        auto *h = new QHBoxLayout;
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(12);
-        h->addWidget(gdText(key, 12.325, 400, W::c().sub));
-        auto *val = gdText(value, 12.325, 600, W::c().ink);
-        val->setVerbatim(true);
-        h->addWidget(val, 1);
-        v->addWidget(hostOf(h));
+    v->addWidget(summary());
+    if (g->prev3())
+        v->addWidget(numBlock());
+    if (m.needs() && m.cat())
+        v->addWidget(alloc(*m.cat()));
+    if (m.first()) {
+        v->addSpacing(-10);
+        v->addWidget(importLine());
+    }
+}
+
+void MGuideWindow::storeAlloc(const QString &choice)
+{
+    GuideModel &model = g->model();
+    GuideState s = model.st();
+    s.alloc = choice;
+    model.set(s);
+    model.setErr(std::nullopt);
+    model.setErrFor(std::nullopt);
+}
+
+QWidget *MGuideWindow::allocHead(const std::optional<QString> &pill)
+{
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addWidget(gdText(QStringLiteral("מספר הקצאה"), 13.6, 600, W::c().ink));
+    if (pill) {
+        MText *p = gdText(*pill, 10.625, 500, MGD().warnInk);
+        p->setVerbatim(true);
+        p->setObjectName(QStringLiteral("allocPill"));
+        p->setContentsMargins(8, 1, 8, 1);
+        p->setAutoFillBackground(true);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, MGD().warnSoft.now());
+        p->setPalette(pal);
+        p->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        h->addWidget(p);
+    }
+    h->addStretch(1);
+    return hostOf(h);
+}
+
+QWidget *MGuideWindow::ctax3()
+{
+    const GuideModel &m = g->model();
+    auto *box = column(0);
+    GdField *f = textField(GdFocus::ctax, QStringLiteral("ח.פ. או ת״ז של הלקוח"), QStringLiteral("ctax"),
+                           &GuideState::clientTax, 12, true, [] {});
+    f->setObjectName(QStringLiteral("ctaxField"));
+    const auto idBad = [this] {
+        const QString t = g->model().st().clientTax;
+        return !IlId::canon(t) && (asciiDigitsOf(t).size() >= 9 || (g->model().ctaxLeft() && !isBlank(t)));
     };
-    rowOf(QStringLiteral("סוג המסמך"), I18n::t(m.typeName(m.type())));
-    rowOf(QStringLiteral("לכבוד"), s.name.trimmed());
-    rowOf(QStringLiteral("סכום"), money(m.net() + m.vat(), u"ILS"));
-    rowOf(QStringLiteral("שליחה"), m.email().isEmpty() ? I18n::t(QStringLiteral("קישור לשליחה בעצמכם")) : m.email());
-    if (m.type() == u"tax_receipt" || m.type() == u"receipt") {
-        v->addWidget(pays());
-        if (s.pay == u"cheque")
-            v->addWidget(cheque());
+    f->setIdBad(idBad());
+    connect(f, &GdField::textEdited, this, [this, f, idBad] {
+        if (g->model().ctaxLeft())
+            g->model().setCtaxLeft(false);
+        f->setIdBad(idBad());
+    });
+    connect(f->edit(), &QLineEdit::editingFinished, this, [this] {
+        if (!g->model().ctaxLeft())
+            g->model().setCtaxLeft(true);
+    });
+    box->addWidget(f);
+    if (m.errFor() == u"ctax" && m.err()) {
+        MText *e = gdErr(*m.err());
+        e->setContentsMargins(0, 10, 0, 0);
+        box->addWidget(e);
     }
-    if (g->prev3()) {
-        auto *numBox = column(0);
-        auto *num = new GdField(QStringLiteral("מספר המסמך"), isBlank(s.num) && m.first() ? m.first()->text : s.num, true);
-        num->setBad((m.errFor() == u"lastNo" || m.errFor() == u"num") && m.err());
-        connect(num, &GdField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
-        connect(num, &GdField::submitted, this, [this] { g->go(); });
-        fields.insert(int(GdFocus::lastNo), num);
-        numBox->addWidget(num);
-        errUnder(numBox, QStringLiteral("lastNo"));
-        errUnder(numBox, QStringLiteral("num"));
-        v->addWidget(hostOf(numBox));
-    }
-    if (m.needs() && !(m.cat() && m.cat()->itaConnected)) {
-        QList<QWidget *> chips;
-        for (const auto &[key, label] : QList<QPair<QString, QString>>{
-                 {QStringLiteral("connect"), QStringLiteral("להתחבר עכשיו לרשות המיסים")},
-                 {QStringLiteral("later"), QStringLiteral("לבקש את המספר אחר כך")},
-                 {QStringLiteral("none"), QStringLiteral("הלקוח אינו עוסק מורשה")}}) {
-            chips.append(new GdChip(label, s.alloc == key, false, [this, k = key] {
-                GuideState st = g->model().st();
-                st.alloc = k;
-                g->model().set(st);
-            }));
-        }
-        v->addWidget(chipGroup(QStringLiteral("מספר הקצאה"), std::nullopt, chips));
-        if (g->askTax3()) {
-            auto *taxBox = column(0);
-            taxBox->addWidget(textField(GdFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"),
-                                        QStringLiteral("ctax"), &GuideState::clientTax, 12, true, [this] { g->go(); }));
-            errUnder(taxBox, QStringLiteral("ctax"));
-            v->addWidget(hostOf(taxBox));
+    return hostOf(box);
+}
+
+QWidget *MGuideWindow::alloc(const Catalog &cat)
+{
+    const GuideModel &m = g->model();
+    const GuideState &s = m.st();
+    bool onFile = false;
+    for (const Client &c : app.guideClients()) {
+        if (c.id == s.clientId) {
+            onFile = !isBlank(c.taxId);
+            break;
         }
     }
-    v->addWidget(new GdLink(QStringLiteral("מומלץ: לייבא את כל הנתונים מהתוכנה הקודמת"), W::c().accent,
-                            [this] { g->importInstead(); }),
-                 0, Qt::AlignLeading);
+    auto *v = column(12);
+    v->setContentsMargins(16, 16, 16, 16);
+    auto *w = hostOf(v);
+    w->setObjectName(QStringLiteral("alloc"));
+    if (cat.itaConnected && onFile)
+        return w; // the number will be asked for while issuing
+    const auto note = [&](const QString &text) { v->addWidget(gdText(text, 12.325, 400, W::c().sub)); };
+    const auto linkOf = [&](const QString &text, const QString &choice, const QString &name) {
+        auto *l = new GdLink(text, W::c().link, [this, choice] { storeAlloc(choice); });
+        l->setObjectName(name);
+        l->setContentsMargins(0, 4, 0, 4);
+        v->addWidget(l, 0, Qt::AlignLeading);
+    };
+    if (cat.itaConnected) {
+        v->addWidget(allocHead(std::nullopt));
+        if (m.noAlloc()) {
+            note(QStringLiteral("הלקוח אינו עוסק מורשה: החשבונית תופק בלי מספר הקצאה."));
+            linkOf(QStringLiteral("ביטול"), QString(), QStringLiteral("allocUndo"));
+        } else {
+            note(QStringLiteral("יתבקש מרשות המיסים בהפקה."));
+            v->addWidget(ctax3());
+            linkOf(QStringLiteral("הלקוח אינו עוסק מורשה, להפיק בלי מספר"), QStringLiteral("none"),
+                   QStringLiteral("allocNone"));
+        }
+        return w;
+    }
+    const std::optional<Decimal> threshold = cat.threshold;
+    v->addWidget(
+        allocHead(I18n::t(QStringLiteral("נדרש מעל {0} לפני מע״מ")).replace(QStringLiteral("{0}"), money0(threshold, u"ILS"))));
+    note(QStringLiteral("בלי מספר הקצאה מרשות המיסים הלקוח לא יוכל לקזז את המע״מ. העסק עוד לא מחובר לרשות."));
+    if (g->askTax3())
+        v->addWidget(ctax3());
+    const auto opt = [&](const QString &title, const QString &sub, bool on, const QString &choice) {
+        auto *o = new GdOpt(title, sub, on, [this, choice] { storeAlloc(choice); });
+        o->setObjectName(QStringLiteral("opt-") + choice);
+        v->addWidget(o);
+    };
+    opt(QStringLiteral("חיבור לרשות המיסים, והמספר בהפקה"), QStringLiteral("פעם אחת, דקה באזור האישי"),
+        s.alloc == u"connect", QStringLiteral("connect"));
+    opt(QStringLiteral("הפקה עכשיו, מספר הקצאה אחר כך"), QStringLiteral("מתוך המסמך, אחרי החיבור"), s.alloc == u"later",
+        QStringLiteral("later"));
+    if (!onFile)
+        opt(QStringLiteral("הלקוח אינו עוסק מורשה, להפיק בלי מספר"), QStringLiteral("לקוח פרטי או עוסק פטור"), m.noAlloc(),
+            QStringLiteral("none"));
+    return w;
+}
+
+QWidget *MGuideWindow::importLine()
+{
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto *link = new GdLink(I18n::t(QStringLiteral("או לייבא את כל הנתונים מהתוכנה הקודמת")) + QStringLiteral(" ›"),
+                            W::c().link, [this] { g->importInstead(); });
+    link->setObjectName(QStringLiteral("importInstead"));
+    h->addWidget(link);
+    MText *pill = gdText(QStringLiteral("מומלץ"), 10.625, 600, MGD().greenInk);
+    pill->setContentsMargins(9, 1, 9, 1);
+    pill->setAutoFillBackground(true);
+    QPalette pal = pill->palette();
+    pal.setColor(QPalette::Window, MGD().greenSoft.now());
+    pill->setPalette(pal);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    h->addWidget(pill, 0, Qt::AlignVCenter);
+    h->addStretch(1);
+    return hostOf(h);
 }
 
 void MGuideWindow::itaPage(QVBoxLayout *v)
 {
+    class Badge : public QWidget
+    {
+    public:
+        Badge() { setFixedSize(64, 64); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            p.fillPath(Kit::rounded(QRectF(rect()), 18), MGD().blueSoft.now());
+            Kit::paintIcon(p, GD_SHIELD(), QRectF(16, 16, 32, 32), MGD().blueInk.now(), false);
+        }
+    };
+    v->setSpacing(16);
+    v->addWidget(new Badge, 0, Qt::AlignLeading);
     v->addWidget(gdText(QStringLiteral("חיבור לרשות המיסים"), 20.4, 700, W::c().ink));
-    if (g->itaWait())
-        v->addWidget(gdText(QStringLiteral("ממתינים לאישור באתר רשות המיסים. אחרי האישור חוזרים לכאן."), 12.325, 400,
-                            W::c().sub));
+    v->addWidget(gdText(QStringLiteral("כדי לקבל מספרי הקצאה, Pelvo צריכה את האישור שלכם באזור האישי ברשות המיסים. עושים את "
+                                       "זה פעם אחת."),
+                        12.325, 400, W::c().sub));
+    auto *steps = column(12);
+    const QStringList texts{QStringLiteral("נכנסים לאזור האישי, כמו תמיד"), QStringLiteral("מאשרים את Pelvo"),
+                            QStringLiteral("חוזרים לכאן, והחשבונית מוכנה להפקה")};
+    for (int i = 0; i < texts.size(); ++i) {
+        class Num : public QWidget
+        {
+        public:
+            explicit Num(int n) : n(n) { setFixedSize(26, 26); }
+
+        protected:
+            void paintEvent(QPaintEvent *) override
+            {
+                QPainter p(this);
+                Kit::HighQuality hq(p);
+                p.setPen(Qt::NoPen);
+                p.setBrush(MGD().chip.now());
+                p.drawEllipse(QRectF(rect()));
+                p.setFont(Kit::font(11.9, 600));
+                p.setPen(W::c().ink.now());
+                p.drawText(QRectF(rect()), Qt::AlignCenter, QString::number(n));
+            }
+
+        private:
+            int n;
+        };
+        auto *h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(new Num(i + 1), 0, Qt::AlignTop);
+        MText *t = gdText(texts[i], 12.75, 400, W::c().ink);
+        t->setContentsMargins(0, 3, 0, 0);
+        h->addWidget(t, 1, Qt::AlignTop);
+        steps->addLayout(h);
+    }
+    v->addWidget(hostOf(steps));
+    if (g->itaWait()) {
+        MText *wait = gdText(QStringLiteral("ממתינים לאישור באתר רשות המיסים. אחרי האישור חוזרים לכאן."), 12.325, 400,
+                             W::c().sub);
+        wait->setObjectName(QStringLiteral("itaWaiting"));
+        v->addWidget(wait);
+    }
+    v->addWidget(gdText(QStringLiteral("מחוברים כבר דרך תוכנה אחרת? רשות המיסים תציג מספר טלפון: שיחה קצרה אליו פותחת את "
+                                       "החיבור."),
+                        12.325, 400, W::c().sub));
+}
+
+MItaWebView *MGuideWindow::itaWeb() const
+{
+    return itaView.data();
+}
+
+void MGuideWindow::itaUrlChanged()
+{
+    const auto &url = g->model().itaUrl();
+    if (!url) {
+        delete itaLayer;
+        return;
+    }
+    g->setItaWait(true);
+    itaWindowFor(*url);
+}
+
+void MGuideWindow::itaWindowFor(const QString &url)
+{
+    delete itaLayer;
+    itaFailed = false;
+    // The dimmed layer over the whole window, the panel in its middle.
+    class Layer : public QWidget
+    {
+    public:
+        explicit Layer(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_NoMousePropagation); }
+        QWidget *panel = nullptr;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(0, 0, 0, 128));
+        }
+        void resizeEvent(QResizeEvent *) override
+        {
+            if (!panel)
+                return;
+            const QSize s(std::min(900, width() - 24), std::min(680, height() - 24));
+            panel->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+            panel->setMask(QRegion(Kit::rounded(QRectF(panel->rect()), 16).toFillPolygon().toPolygon()));
+        }
+    };
+    auto *layer = new Layer(this);
+    layer->setObjectName(QStringLiteral("itaWindow"));
+    auto *panel = new QWidget(layer);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Color::dyn(0xFFFFFFFF, 0xFF212121).now());
+    panel->setPalette(pal);
+    layer->panel = panel;
+    auto *v = column(0);
+    panel->setLayout(v);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(14, 14, 14, 14);
+    head->addWidget(gdText(QStringLiteral("רשות המיסים"), 13.6, 600, W::c().ink));
+    head->addStretch(1);
+    auto *close = new MBtn(QStringLiteral("סגירה"), MBtnKind::grey, [this] { closeIta(); });
+    close->setObjectName(QStringLiteral("itaClose"));
+    close->setSmall(true);
+    itaButton = close;
+    head->addWidget(close);
+    v->addLayout(head);
+    const SessionStore &store = app.sessionStore();
+    auto *web = new MItaWebView(url, store.serverUrl(), app.sessionStore().cookie(),
+                                [this](std::optional<QString> at, std::optional<QString> ita) { itaPageFinished(at, ita); });
+    itaView = web;
+    v->addWidget(web, 1);
+    // The web page takes the keys: Escape still closes the web window.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), layer, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { closeIta(); });
+    itaLayer = layer;
+    layer->setGeometry(rect());
+    layer->show();
+    layer->raise();
+    web->setFocus(Qt::OtherFocusReason);
+}
+
+void MGuideWindow::itaPageFinished(const std::optional<QString> &address, const std::optional<QString> &ita)
+{
+    if (!address)
+        return;
+    const QString prefix = BrowserAddress::itaCallback(app.sessionStore().serverUrl());
+    if (!address->startsWith(prefix))
+        return; // the tax authority's own pages pass
+    if (ita && *ita == u"ok") {
+        itaFailed = false;
+        g->itaDone();
+        return;
+    }
+    itaFailed = true;
+    if (auto *b = qobject_cast<MBtn *>(itaButton.data()))
+        b->setTitle(QStringLiteral("סיום"));
+}
+
+void MGuideWindow::closeIta()
+{
+    g->model().setItaUrl(std::nullopt);
+    delete itaLayer;
+    itaFailed = false;
+    setFocus(Qt::OtherFocusReason);
+    QPointer<MGuide> guard(g);
+    app.detached([guard]() -> Task<void> {
+        if (!guard)
+            co_return;
+        auto checking = guard->itaBack();
+        co_await std::move(checking);
+    });
+}
+
+QWidget *MGuideWindow::donePara(const QString &text)
+{
+    MText *t = gdText(text, 12.75, 400, W::c().sub);
+    t->setAlign(MText::Align::Center);
+    t->setMaximumWidth(310);
+    auto *h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    h->addWidget(t);
+    h->addStretch(1);
+    return hostOf(h);
+}
+
+QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action)
+{
+    class Two : public MHandButton
+    {
+    public:
+        explicit Two(QString title) : title(std::move(title))
+        {
+            setMinimumHeight(48);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            setAccessibleName(I18n::t(this->title));
+        }
+        QSize sizeHint() const override { return QSize(160, 48); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+            QColor face = MGD().plane.now();
+            if (hovered())
+                face = Kit::brighten(face, 0.05);
+            Kit::paintShadow(p, box, 14, Kit::Shadow{Color::fixed(0x1F000000), 4, QPointF(0, 1)});
+            p.fillPath(Kit::rounded(box, 14), face);
+            Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
+            p.setFont(Kit::font(13.6, 500));
+            p.setPen(W::c().ink.now());
+            p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, I18n::t(title));
+        }
+
+    private:
+        QString title;
+    };
+    auto *b = new Two(title);
+    b->setAction(std::move(action));
+    return b;
 }
 
 void MGuideWindow::donePage(QVBoxLayout *v)
 {
     const GuideDone &d = *g->model().done();
+    v->setSpacing(16);
+    v->setContentsMargins(30, 24 + 20, 30, 20);
+    class Check : public QWidget
+    {
+    public:
+        Check() { setFixedSize(76, 76); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            Kit::HighQuality hq(p);
+            p.setPen(Qt::NoPen);
+            p.setBrush(MGD().greenSoft.now());
+            p.drawEllipse(QRectF(rect()));
+            Kit::paintIcon(p, GD_CHECK(), QRectF(19, 19, 38, 38), MGD().green.now(), false);
+        }
+    };
+    v->addWidget(new Check, 0, Qt::AlignHCenter);
+
     const bool sent = guideSent(d);
     const QString name = isBlank(d.doc.clientName) ? g->model().st().name : d.doc.clientName;
     QString title = I18n::t(guideDoneTitle(d.doc.type, sent));
     title.replace(QStringLiteral("{0}"), name);
     auto *t = gdText(title, 22.95, 700, W::c().ink);
     t->setVerbatim(true);
+    t->setAlign(MText::Align::Center);
     t->setObjectName(QStringLiteral("doneTitle"));
+    t->setContentsMargins(0, 6, 0, 0);
     v->addWidget(t);
-    v->addWidget(gdText(QStringLiteral("המסמך נשמר ברשימת המסמכים. אפשר לצפות בו או לשלוח אותו עכשיו."), 12.325, 400,
-                        W::c().sub));
-    if (d.doc.allocationNumber && !isBlank(*d.doc.allocationNumber)) {
-        auto *alloc = gdText(I18n::t(QStringLiteral("מספר הקצאה: ")) + *d.doc.allocationNumber, 12.325, 400, W::c().ink);
+
+    const bool hasAlloc = d.doc.allocationNumber && !isBlank(*d.doc.allocationNumber);
+    if (hasAlloc)
+        v->addWidget(donePara(QStringLiteral("עם מספר הקצאה מרשות המיסים. הלקוח יכול לקזז את המע״מ.")));
+    const QString type = d.doc.type;
+    const QString next =
+        type == u"tax_invoice"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו קבלה או חשבונית זיכוי, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או "
+                             "באתר. האפליקציה לאייפון תגיע בקרוב.")
+        : type == u"tax_receipt"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו חשבונית זיכוי, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. "
+                             "האפליקציה לאייפון תגיע בקרוב.")
+        : type == u"proforma"
+            ? QStringLiteral("אפשר לבדוק את המסמך, להפיק ממנו קבלה, ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. "
+                             "האפליקציה לאייפון תגיע בקרוב.")
+            : QStringLiteral("אפשר לבדוק את המסמך ולהפיק מסמכים נוספים באפליקציה לאנדרואיד או באתר. האפליקציה לאייפון תגיע "
+                             "בקרוב.");
+    v->addWidget(donePara(next));
+    if (d.email && !isBlank(d.email->message))
+        v->addWidget(donePara(d.email->message));
+
+    // The document's card.
+    auto *card = new QHBoxLayout;
+    card->setContentsMargins(16, 12, 16, 12);
+    card->setSpacing(10);
+    MText *pill = gdText(g->model().typeName(type), 10.625, 500, MGD().blueInk);
+    pill->setContentsMargins(8, 2, 8, 2);
+    pill->setAutoFillBackground(true);
+    QPalette pal = pill->palette();
+    pal.setColor(QPalette::Window, MGD().blueSoft.now());
+    pill->setPalette(pal);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pill->setFixedHeight(21);
+    card->addWidget(pill);
+    const QString number = d.doc.numberText ? *d.doc.numberText
+                           : d.doc.number   ? QString::number(*d.doc.number)
+                                            : I18n::t(QStringLiteral("טיוטה"));
+    MText *num = gdText(number, 13.6, 500, W::c().ink);
+    num->setVerbatim(true);
+    num->setObjectName(QStringLiteral("doneNumber"));
+    card->addWidget(num);
+    card->addStretch(1);
+    card->addWidget(new MAmount(money0(shownTotal(d.doc), u"ILS"), 15.4, 700, W::c().ink));
+    auto *cardHost = hostOf(card);
+    cardHost->setObjectName(QStringLiteral("doneCard"));
+    v->addWidget(cardHost);
+
+    if (hasAlloc) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(16, 13, 16, 13);
+        row->setSpacing(10);
+        row->addWidget(gdText(QStringLiteral("מספר הקצאה"), 12.75, 400, W::c().sub));
+        row->addStretch(1);
+        const QString full = *d.doc.allocationNumber;
+        MText *alloc = gdText(full.right(9), 13.6, 700, MGD().greenInk);
         alloc->setVerbatim(true);
-        v->addWidget(alloc);
+        alloc->setLayoutDirection(Qt::LeftToRight);
+        alloc->setObjectName(QStringLiteral("doneAlloc"));
+        row->addWidget(alloc);
+        v->addWidget(hostOf(row));
+    } else if (d.later) {
+        auto *pending = column(8);
+        pending->setContentsMargins(16, 14, 16, 14);
+        pending->addWidget(gdText(QStringLiteral("מספר הקצאה: עוד לא"), 13.6, 700, W::c().ink));
+        const QStringList steps{QStringLiteral("חיבור לרשות המיסים, פעם אחת, דקה באזור האישי."),
+                                QStringLiteral("בקשת מספר הקצאה מתוך המסמך. הוא יתווסף לחשבונית.")};
+        auto *list = column(4);
+        for (int i = 0; i < steps.size(); ++i) {
+            auto *h = new QHBoxLayout;
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(6);
+            MText *n = gdText(QString::number(i + 1) + u'.', 12.325, 400, W::c().sub);
+            n->setVerbatim(true);
+            h->addWidget(n, 0, Qt::AlignTop);
+            h->addWidget(gdText(steps[i], 12.325, 400, W::c().sub), 1, Qt::AlignTop);
+            list->addLayout(h);
+        }
+        pending->addWidget(hostOf(list));
+        auto *connectBtn = new GdBtn(QStringLiteral("לחיבור לרשות המיסים"), false, [this] {
+            g->closeTo(MScreen(MScreen::Kind::itaconnect));
+        });
+        connectBtn->setObjectName(QStringLiteral("doneConnect"));
+        pending->addWidget(connectBtn, 0, Qt::AlignLeading);
+        auto *pendingHost = hostOf(pending);
+        pendingHost->setObjectName(QStringLiteral("donePending"));
+        v->addWidget(pendingHost);
     }
+
     auto *acts = new QHBoxLayout;
     acts->setContentsMargins(0, 0, 0, 0);
-    acts->setSpacing(12);
+    acts->setSpacing(8);
     const QString id = d.doc.id;
-    acts->addWidget(new GdLink(QStringLiteral("צפייה במסמך"), W::c().accent, [this, id] { g->closeTo(MScreen::doc(id)); }));
-    auto *share = new GdLink(QStringLiteral("שליחה בוואטסאפ"), W::c().accent, [this] { g->whatsApp(); });
+    QWidget *view = twoBtn(QStringLiteral("צפייה במסמך"), [this, id] { g->closeTo(MScreen::doc(id)); });
+    view->setObjectName(QStringLiteral("doneView"));
+    acts->addWidget(view, 1);
+    QWidget *share = twoBtn(QStringLiteral("שליחה בוואטסאפ"), [this] { g->whatsApp(); });
     share->setObjectName(QStringLiteral("whatsApp"));
-    acts->addWidget(share);
-    acts->addStretch(1);
-    v->addWidget(hostOf(acts));
+    acts->addWidget(share, 1);
+    v->addLayout(acts);
+    auto *stores = new GdStores;
+    stores->setContentsMargins(0, 4, 0, 0);
+    v->addWidget(stores);
 }
 
 QWidget *MGuideWindow::foot()
@@ -913,17 +1781,13 @@ QWidget *MGuideWindow::foot()
             btn->setDisabledLook(m.busy() || hint);
         }
     } else {
-        btn = new GdBtn(QStringLiteral("לאזור האישי"), false, [this] {
-            g->model().setStep(3);
-        });
+        btn = new GdBtn(g->itaWait() ? QStringLiteral("פתיחה שוב") : QStringLiteral("לאזור האישי"), false,
+                        [this] { g->itaOpen(); });
         btn->setDisabledLook(m.busy());
         h->addWidget(btn);
-        h->addWidget(new GdLink(QStringLiteral("לא עכשיו, להפיק בלי מספר"), W::c().sub, [this] {
-            GuideState s = g->model().st();
-            s.alloc = QStringLiteral("later");
-            g->model().set(s);
-            g->model().setStep(3);
-        }));
+        auto *later = new GdLink(QStringLiteral("לא עכשיו, להפיק בלי מספר"), W::c().sub, [this] { g->itaLater(); });
+        later->setObjectName(QStringLiteral("itaLater"));
+        h->addWidget(later);
         primary = btn;
         h->addStretch(1);
         return hostOf(h);

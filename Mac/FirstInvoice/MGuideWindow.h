@@ -12,7 +12,10 @@
 
 class AppModel;
 class GdField;
+class GdSwitch;
+class MItaWebView;
 class MText;
+struct Catalog;
 
 QT_BEGIN_NAMESPACE
 class QScrollArea;
@@ -56,6 +59,17 @@ public:
     QWidget *headButton() const { return headBtn; }
     // The sheet saying the business number is registered already (while shown).
     QWidget *takenSheetView() const { return takenSheet; }
+    // The tax authority's web window (while shown), its web view, and whether the
+    // last callback page reported anything but success.
+    QWidget *itaWindow() const { return itaLayer; }
+    MItaWebView *itaWeb() const;
+    bool itaFailedNow() const { return itaFailed; }
+    // The consent switch of step 2 (while shown).
+    GdSwitch *termsSwitch() const { return termsToggle; }
+    // What the web window does with a finished page (the web view calls it).
+    void itaPageFinished(const std::optional<QString> &address, const std::optional<QString> &ita);
+    // Closes the web window and checks back with the server.
+    void closeIta();
     QString counterText() const;
     qint64 totalSteps() const;
     // The card's size for a host area.
@@ -82,6 +96,22 @@ private:
     void step3(QVBoxLayout *v);
     void itaPage(QVBoxLayout *v);
     void donePage(QVBoxLayout *v);
+    QWidget *numBlock();
+    QWidget *terms();
+    QWidget *termsLine();
+    QWidget *fullLine();
+    QWidget *alloc(const Catalog &cat);
+    QWidget *allocHead(const std::optional<QString> &pill);
+    QWidget *ctax3();
+    QWidget *importLine();
+    QWidget *info();
+    QWidget *tip();
+    QWidget *summary();
+    QWidget *donePara(const QString &text);
+    QWidget *twoBtn(const QString &title, std::function<void()> action);
+    void storeAlloc(const QString &choice);
+    void itaUrlChanged();
+    void itaWindowFor(const QString &url);
     QWidget *entGroup();
     QWidget *pays();
     QWidget *cheque();
@@ -106,6 +136,11 @@ private:
     QPointer<MText> counter;
     QHash<int, QPointer<GdField>> fields;
     QPointer<QWidget> takenSheet;
+    QPointer<QWidget> itaLayer;
+    QPointer<MItaWebView> itaView;
+    QPointer<GdSwitch> termsToggle;
+    QPointer<QWidget> itaButton;
+    bool itaFailed = false;
     QString builtShape;
     bool rebuildQueued = false;
 };

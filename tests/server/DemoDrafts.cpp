@@ -308,7 +308,7 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     doc.insert(QStringLiteral("numberText"), QString::number(number));
     doc.insert(QStringLiteral("issueDate"), date);
     if (type == u"tax_invoice" && num(doc.value(QStringLiteral("subtotal"))) > ALLOCATION_THRESHOLD
-        && !body.value(QStringLiteral("noAllocation")).toBool()) {
+        && !body.value(QStringLiteral("noAllocation")).toBool() && !body.value(QStringLiteral("allocateLater")).toBool()) {
         doc.insert(QStringLiteral("allocationNumber"), QStringLiteral("2026%1").arg(++b.allocations, 9, 10, QChar(u'0')));
     }
     const QString client = doc.value(QStringLiteral("clientId")).toString();
@@ -322,6 +322,13 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     }
     d.hasState = false;
     return answer(reply);
+}
+
+void DemoDrafts::setFirstNumber(const QString &business, const QString &type, qint64 next)
+{
+    Books &b = books[business];
+    if (next > 0 && !b.lastDates.contains(type))
+        b.nextNumbers.insert(type, next);
 }
 
 ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QString &business)

@@ -42,6 +42,10 @@ public:
     // The draft quote the demo's document list shows ("d-demo-2").
     void seedDemo(const QString &business);
 
+    // The first number of a type, while nothing of the type was issued (the guide's
+    // choice where a business's numbering starts).
+    void setFirstNumber(const QString &business, const QString &type, qint64 next);
+
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});

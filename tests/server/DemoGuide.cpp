@@ -47,10 +47,25 @@ std::optional<QString> DemoGuide::businessOf(const RecordedRequest &request) con
     return demo.businessOf(request);
 }
 
+bool DemoGuide::termsPending(const QString &business) const
+{
+    return business == QLatin1String(DemoService::THIRD_BUSINESS) && !accepted.contains(business);
+}
+
+bool DemoGuide::itaConnected(const RecordedRequest &request) const
+{
+    const auto biz = businessOf(request);
+    return biz && connected.contains(*biz);
+}
+
 QJsonObject DemoGuide::record(const RecordedRequest &request) const
 {
     QJsonObject base = demo.businessRecord(request);
     const auto biz = businessOf(request);
+    if (biz && *biz == QLatin1String(DemoService::THIRD_BUSINESS)) {
+        base.insert(QStringLiteral("detailsPending"), true); // until its setup
+        base.insert(QStringLiteral("entityType"), QString());
+    }
     if (biz) {
         const QJsonObject changed = changes.value(*biz);
         for (auto it = changed.begin(); it != changed.end(); ++it)
@@ -69,6 +84,17 @@ void DemoGuide::install(TestServer &server)
     server.on("PUT", "/api/business", [this](const RecordedRequest &r) { return updateBusiness(r); });
     server.on("PUT", "/api/business/setup", [this](const RecordedRequest &r) { return setupBusiness(r); });
     server.on("PUT", "/api/business/sample", [this](const RecordedRequest &r) { return sample(r); });
+    server.on("POST", "/api/ita/connect", [this](const RecordedRequest &r) { return itaConnect(r); });
+}
+
+ScriptedReply DemoGuide::itaConnect(const RecordedRequest &request)
+{
+    const auto biz = businessOf(request);
+    if (!biz)
+        return guideSignedOut();
+    connected.insert(*biz);
+    // An https address, as the real one; nothing answers it in the demo.
+    return guideOk(QJsonObject{{"url", QStringLiteral("https://consent.pelvo-demo.invalid/ita")}});
 }
 
 ScriptedReply DemoGuide::createClient(const RecordedRequest &request)
@@ -131,7 +157,8 @@ std::optional<ScriptedReply> DemoGuide::documentAction(const RecordedRequest &re
 std::optional<ScriptedReply> DemoGuide::business(const RecordedRequest &request)
 {
     const auto biz = businessOf(request);
-    if (!biz || !changes.contains(*biz))
+    const bool fresh = biz && *biz == QLatin1String(DemoService::THIRD_BUSINESS); // details pending
+    if (!biz || (!changes.contains(*biz) && !fresh))
         return std::nullopt;
     return guideOk(QJsonObject{{"business", record(request)}});
 }
@@ -167,6 +194,8 @@ ScriptedReply DemoGuide::setupBusiness(const RecordedRequest &request)
     changed.insert(QStringLiteral("entityType"), body.value(QStringLiteral("entityType")));
     changed.insert(QStringLiteral("taxId"), tax);
     changed.insert(QStringLiteral("detailsPending"), false);
+    if (body.value(QStringLiteral("acceptTerms")).toBool())
+        accepted.insert(*biz);
     return guideOk(QJsonObject{{"ok", true}});
 }
 

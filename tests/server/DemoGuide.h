@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,12 @@ public:
 
     // The tax numbers of the demo businesses (another business's is taken).
     static bool taxTaken(const QString &business, const QString &taxId);
+    // The new demo business waits for its owner to accept the terms, until its
+    // details are set up with them accepted.
+    bool termsPending(const QString &business) const;
+    // The business was connected to the tax authority in this run ("/api/ita/connect":
+    // the demo has no consent site, so asking for it counts as connecting).
+    bool itaConnected(const RecordedRequest &request) const;
 
 private:
     ScriptedReply createClient(const RecordedRequest &request);
@@ -40,6 +47,7 @@ private:
     ScriptedReply updateBusiness(const RecordedRequest &request);
     ScriptedReply setupBusiness(const RecordedRequest &request);
     ScriptedReply sample(const RecordedRequest &request);
+    ScriptedReply itaConnect(const RecordedRequest &request);
 
     std::optional<QString> businessOf(const RecordedRequest &request) const;
     // The business record with this run's changes.
@@ -48,5 +56,7 @@ private:
     const DemoService &demo;
     QHash<QString, QHash<QString, QJsonObject>> clients; // business → id → client
     QHash<QString, QJsonObject> changes;                 // business → changed fields
+    QSet<QString> accepted;                              // businesses whose terms were accepted
+    QSet<QString> connected;                             // businesses connected to the tax authority
     qint64 nextClient = 9001;
 };

@@ -108,6 +108,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("000000018"), QStringLiteral("osek_murshe"), QStringLiteral("עיצוב גרפי")},
         {DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), QString(), QStringLiteral("510000011"),
          QStringLiteral("company"), QString()},
+        {DemoService::THIRD_BUSINESS, QStringLiteral("העסק שלי"), QStringLiteral("סטודיו גל"), QString(), QString(),
+         QString()},
     };
     return list;
 }
@@ -193,6 +195,14 @@ void DemoService::install(TestServer &server)
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
+    // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
+    server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QJsonObject body = r.json();
+        if (const auto biz = businessOf(r); biz && !body.contains("digits") && body.value("nextNumber").isDouble())
+            drafts.setFirstNumber(*biz, QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/numbering/")))),
+                                  body.value("nextNumber").toInteger());
+        return std::nullopt;
+    });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
@@ -223,9 +233,9 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"mfaMethods", QJsonArray()},
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},
-        {"termsAccepted", true},
         {"rentals", true},
         {"lawyers", true},
+        {"termsAccepted", !guide->termsPending(user->businessId)},
         // An account that never chose a language has none: the device keeps its own.
         {"lang", langs.value(user->email)},
         {"device", QJsonObject{{"trusted", false}, {"trustable", false}, {"days", 30}}},
@@ -462,7 +472,7 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "cheque"}, {"name", QStringLiteral("צ׳ק")}, {"needsCheque", true}},
     };
     return ok(QJsonObject{{"documentTypes", types}, {"paymentMethods", methods}, {"allocationThreshold", "10000"},
-                          {"vatRate", "18"}, {"itaConnected", false}, {"vatMonths", 2}});
+                          {"vatRate", "18"}, {"itaConnected", guide->itaConnected(request)}, {"vatMonths", 2}});
 }
 
 ScriptedReply DemoService::design(const RecordedRequest &request)

@@ -67,6 +67,8 @@ public:
     // The demo businesses; a new session opens the first.
     static constexpr const char *FIRST_BUSINESS = "b-demo-1";
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";
+    // Opened a moment ago: its details pending and the terms still to accept.
+    static constexpr const char *THIRD_BUSINESS = "b-demo-3";
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";

@@ -29,3 +29,8 @@ QString BrowserAddress::appleSignIn(const QString &server, const QString &challe
     return trimEnd(server, u'/') + QStringLiteral("/api/auth/apple/web?challenge=") + challenge
            + QStringLiteral("&state=") + state;
 }
+
+QString BrowserAddress::itaCallback(const QString &server)
+{
+    return server + QStringLiteral("/api/ita/callback");
+}

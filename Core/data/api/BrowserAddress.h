@@ -22,5 +22,9 @@ QString googleSignIn(const QString &server, const QString &platform, const QStri
                      const QString &state);
 QString appleSignIn(const QString &server, const QString &challenge, const QString &state);
 
+// The server's page that ends the tax authority's consent flow (its root element's
+// "data-ita" tells how it ended): the prefix of its address under `server`.
+QString itaCallback(const QString &server);
+
 inline const QString BAD_ADDRESS_MESSAGE = QStringLiteral("השרת החזיר כתובת שאי אפשר לפתוח. נסו שוב בעוד רגע.");
 } // namespace BrowserAddress

@@ -55,3 +55,53 @@ size_t qHash(const PayrollMonth &m, size_t seed) noexcept
     return qHashMulti(seed, m.id, m.month, amounts, m.employerCost, m.cost, m.due102, m.due102Date, m.remind102,
                       m.paid102At, m.employerTaxId, m.deductionsFile, m.files, m.fileCount, m.checks);
 }
+
+PayrollUpload PayrollUpload::of(const JObj &o, const QString &kind)
+{
+    PayrollUpload u;
+    const JObj upload = o.obj("upload").value_or(JObj());
+    u.file = {upload.text("id"), kind, upload.text("name"), upload.text("type")};
+    if (const auto read = o.obj("read")) {
+        u.read = true;
+        u.kind = read->text("kind");
+        u.month = read->text("month");
+        if (const auto amounts = read->obj("amounts"))
+            u.amounts = PayrollFields::amountsOf(*amounts);
+        u.unsure = read->strings("unsure");
+        u.employerTaxId = read->text("employerTaxId");
+        u.deductionsFile = read->text("deductionsFile");
+    }
+    u.checks = PayrollCheck::list(o, "checks");
+    u.existing = o.boolean("existing");
+    u.readError = o.text("readError");
+    return u;
+}
+
+const QStringList &PAYROLL_HE_MONTHS()
+{
+    static const QStringList names{
+        QStringLiteral("ינואר"),  QStringLiteral("פברואר"), QStringLiteral("מרץ"),     QStringLiteral("אפריל"),
+        QStringLiteral("מאי"),    QStringLiteral("יוני"),   QStringLiteral("יולי"),    QStringLiteral("אוגוסט"),
+        QStringLiteral("ספטמבר"), QStringLiteral("אוקטובר"), QStringLiteral("נובמבר"), QStringLiteral("דצמבר")};
+    return names;
+}
+
+QString payrollMonthName(const QString &text)
+{
+    const QStringList pieces = text.split(u'-', Qt::SkipEmptyParts);
+    if (pieces.size() != 2)
+        return {};
+    QStringView digits(pieces[1]);
+    if (digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty() || digits.size() > 9)
+        return {};
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return {};
+    }
+    const int month = digits.toInt();
+    if (month < 1 || month > 12)
+        return {};
+    return PAYROLL_HE_MONTHS().at(month - 1) + u' ' + pieces[0];
+}

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The stored payroll month of a business with its attached files and the
 // server's remarks on its amounts, as the payroll operations answer them. Plain
@@ -62,3 +63,48 @@ struct PayrollMonth
     friend bool operator==(const PayrollMonth &, const PayrollMonth &) = default;
 };
 size_t qHash(const PayrollMonth &m, size_t seed = 0) noexcept;
+
+// The server's answer to the upload of a payroll file: the stored file and what
+// the server read from it. Not comparable.
+struct PayrollUpload
+{
+    PayrollFile file;                // id, name, type from "upload"; kind as uploaded
+    bool read = false;               // the answer has an object "read"
+    QString kind;                    // what the server found the file to be
+    QString month;                   // "2024-03"
+    QHash<QString, QString> amounts; // from "read.amounts"; may be empty
+    QStringList unsure;              // amount keys the reading is unsure of
+    QList<PayrollCheck> checks;      // from the answer's top level
+    bool existing = false;           // saving replaces a stored month
+    QString readError;               // "" when none
+    QString employerTaxId;
+    QString deductionsFile;
+
+    // o: the answer object; kind: what the caller uploaded the file as.
+    static PayrollUpload of(const JObj &o, const QString &kind);
+};
+
+// The editing state of the month being entered. Not comparable.
+struct PayrollEdit
+{
+    QString month;
+    bool monthLocked = false;
+    QHash<QString, QString> amounts; // as typed, by amount key
+    QStringList unsure;
+    QList<PayrollCheck> checks;
+    QString kind;
+    bool existing = false;
+    QString readError;
+    QList<PayrollFile> uploads; // to attach when saving
+    bool remind = false;
+    QString key; // "pr-" and 16 hexadecimal digits, fresh per editing state
+    QString employerTaxId;
+    QString deductionsFile;
+    QStringList miss; // amount keys the payroll page marked missing or not valid
+};
+
+// The Hebrew month names, January first.
+const QStringList &PAYROLL_HE_MONTHS();
+
+// "2024-03" -> "מרץ 2024"; "" unless the text is a year and a month 1 to 12.
+QString payrollMonthName(const QString &text);

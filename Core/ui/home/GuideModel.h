@@ -47,6 +47,7 @@ public:
     const std::optional<QString> &err() const { return err_; }
     void setErr(std::optional<QString> value);
     const std::optional<Catalog> &cat() const { return cat_; }
+    void setCat(std::optional<Catalog> value);
     const std::optional<NextNumber> &first() const { return first_; }
     bool typePick() const { return typePick_; }
     void setTypePick(bool value);
@@ -145,7 +146,6 @@ Q_SIGNALS:
 private:
     template<class T>
     void assign(T &field, T value, void (GuideModel::*changed)());
-    void setCat(std::optional<Catalog> value);
     void setFirst(std::optional<NextNumber> value);
     void setTerms(bool value);
     void setCodeState(GuideCodeState value);

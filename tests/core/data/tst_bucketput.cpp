@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -28,6 +29,9 @@ private Q_SLOTS:
     void badAddress_data();
     void badAddress();
     void missingFile();
+    void offsetAtOrPastEnd_data();
+    void offsetAtOrPastEnd();
+    void tailReadableByUserAlone();
     void cancelled();
     void sizes();
     void zipNames_data();
@@ -198,6 +202,8 @@ void TestBucketPut::badAddress_data()
     QTest::newRow("not a URL") << "http://exa mple.com/x";
     QTest::newRow("no scheme") << "bucket/x.zip";
     QTest::newRow("local file") << "file:///tmp/x.zip";
+    QTest::newRow("plain http to another host") << "http://storage.example.com/x.zip";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x.zip";
     QTest::newRow("empty") << "";
 }
 
@@ -226,6 +232,56 @@ void TestBucketPut::missingFile()
         QCOMPARE(e.kind, BucketPutError::Kind::file);
     }
     QCOMPARE(server.requestCount(), before);
+    QVERIFY(leftovers().isEmpty());
+}
+
+void TestBucketPut::offsetAtOrPastEnd_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("at the end: nothing left") << qsizetype(4096) << qint64(4096) << true;
+    QTest::newRow("one past the end") << qsizetype(4096) << qint64(4097) << false;
+    QTest::newRow("any offset of an empty file") << qsizetype(0) << qint64(1) << false;
+}
+
+void TestBucketPut::offsetAtOrPastEnd()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(qint64, from);
+    QFETCH(bool, ok);
+    const QString path = makeFile("end.zip", size);
+    const int before = server.requestCount();
+    QList<qint64> reports;
+    try {
+        Async::waitFor(BucketPut::put(server.baseUrl() + "/bucket/end.zip", path, from,
+                                      [&reports](qint64 at) { reports.append(at); }));
+        QVERIFY(ok);
+    } catch (const BucketPutError &e) {
+        QVERIFY(!ok);
+        QCOMPARE(e.kind, BucketPutError::Kind::file);
+    }
+    QCOMPARE(server.requestCount(), before);
+    QVERIFY(reports.isEmpty());
+    QVERIFY(leftovers().isEmpty());
+}
+
+void TestBucketPut::tailReadableByUserAlone()
+{
+    const QString path = makeFile("p.zip", 64 * 1024);
+    server.on("PUT", "/bucket/*", ScriptedReply::never());
+    const int before = server.requestCount();
+    Task<void> upload = BucketPut::put(server.baseUrl() + "/bucket/p.zip", path, 10, nullptr);
+    QVERIFY(server.waitForRequests(before + 1, 10000));
+    const QStringList tails = leftovers();
+    QCOMPARE(tails.size(), 1);
+    const QFileDevice::Permissions mode = QFileInfo(QDir(temp.path()).filePath(tails.first())).permissions();
+    QVERIFY(mode & QFileDevice::ReadOwner);
+    QCOMPARE(mode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                     | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    upload.cancel();
+    QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(upload)));
     QVERIFY(leftovers().isEmpty());
 }
 

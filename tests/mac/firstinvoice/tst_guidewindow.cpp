@@ -159,11 +159,17 @@ private Q_SLOTS:
         // Escape under the sheet does not close the guide.
         QTest::keyClick(win, Qt::Key_Escape);
         QVERIFY(home.guideWindow());
-        GdBtn *back = win->takenSheetView()->findChild<GdBtn *>();
+        auto *back = win->takenSheetView()->findChild<MBtn *>(QStringLiteral("takenBack"));
         QVERIFY(back);
+        // The chat is offered only to a user the server lets chat with support.
+        QCOMPARE(win->takenSheetView()->findChild<MBtn *>(QStringLiteral("takenChat")) != nullptr,
+                 app->me() && app->me()->supportWhatsApp);
         back->click();
         QVERIFY(!win->guide().taken());
         QVERIFY(until([&] { return win->takenSheetView() == nullptr; }));
+        // Back on the number, which is kept for correcting.
+        QVERIFY(until([&] { return win->field(GdFocus::tax) && win->field(GdFocus::tax)->hasFocus(); }));
+        QCOMPARE(win->field(GdFocus::tax)->text(), QStringLiteral("510000011"));
     }
 
     void laterAndRow()

@@ -66,13 +66,15 @@ private Q_SLOTS:
     {
         open();
         const QList<MBusinessRow *> rows = picker->rows();
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0)->nameText()->text(), QStringLiteral("סטודיו הדגמה"));
         QCOMPARE(rows.at(0)->descText()->text(), QStringLiteral("דנה לוי · בעלים"));
         QCOMPARE(rows.at(0)->initial(), QStringLiteral("ס"));
         // A blank trade name: listed under the legal name, the role alone below.
         QCOMPARE(rows.at(1)->nameText()->text(), QStringLiteral("הדגמה בע״מ"));
         QCOMPARE(rows.at(1)->descText()->text(), QStringLiteral("בעלים"));
+        // The new business goes by its trade name while its details are pending.
+        QCOMPARE(rows.at(2)->nameText()->text(), QStringLiteral("סטודיו גל"));
         QCOMPARE(picker->titleText()->text(), QStringLiteral("באיזה עסק עובדים עכשיו?"));
         QCOMPARE(picker->column()->width(), 440);
     }

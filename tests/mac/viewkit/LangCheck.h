@@ -125,6 +125,8 @@ inline const QStringList DEMO_DATA{
     QStringLiteral("קפה על הים"), QStringLiteral("עמותת יד ללב"), QStringLiteral("משרד עו״ד לוי ושות׳"),
     QStringLiteral("סטודיו אור"), QStringLiteral("מוסך המרכז"), QStringLiteral("יוסי אברהם"),
     QStringLiteral("ברק שירותי ניקיון"), QStringLiteral("נגריית העמק"),
+    // The demo's new business, its details still pending.
+    QStringLiteral("סטודיו גל"), QStringLiteral("העסק שלי"),
 };
 
 // The languages a screen is checked in besides Hebrew and English, in the light
