@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/server/DemoCash.h"
 #include "tests/server/DemoClientCard.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
@@ -208,5 +209,6 @@ private:
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
+    DemoCash cash; // the bank accounts and transactions
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };
