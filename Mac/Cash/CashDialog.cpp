@@ -235,13 +235,11 @@ CashDialogTop::CashDialogTop(const QString &title, std::function<void()> onClose
     const CashDialogStyle &st = dialogStyle();
     auto *row = new QHBoxLayout(this);
     row->setSpacing(st.spacing);
-    row->setContentsMargins(Kit::rtlLang() ? st.trailInset : st.leadInset, st.topInset,
-                            Kit::rtlLang() ? st.leadInset : st.trailInset, st.bottomInset);
-    row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
+    // Logical margins: the layout mirrors them in a right-to-left window.
+    row->setContentsMargins(st.leadInset, st.topInset, st.trailInset, st.bottomInset);
     auto *group = new QHBoxLayout;
     group->setSpacing(st.leadSpacing);
     group->setContentsMargins(0, st.titleTop, 0, 0);
-    group->setDirection(row->direction());
     if (lead)
         group->addWidget(lead, 0, Qt::AlignVCenter);
     head->setFont(st.title);

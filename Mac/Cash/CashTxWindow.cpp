@@ -129,7 +129,7 @@ CashTxWindow::CashTxWindow(AppModel &app, MRouter &router, CashModel &m, Inputs 
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setAutoFillBackground(false);
     addWidget(scroll);
     onHeight([this](qreal h) {
         if (scroll)
@@ -400,6 +400,7 @@ void CashTxWindow::rebuild()
     col->addStretch();
     QWidget *old = scroll->takeWidget();
     scroll->setWidget(next);
+    next->setAutoFillBackground(false); // the card shows through
     content = next;
     if (old)
         Kit::dispose(old);
@@ -411,11 +412,12 @@ void CashTxWindow::mainView()
 {
     const TxWindowStyle &st = winStyle();
     const BankTx &t = inputs.t;
-    const Qt::Alignment lead = Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     auto *amount = new AgorotAmount(signedAmount(t), st.amountSize, st.amountWeight);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setColor(t.credit ? st.credit : st.ink);
-    col->addWidget(amount, 0, lead);
+    // The figure reads left to right in every language; it stands at the leading edge.
+    col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     auto *summary = winText(rpRtl(meta()), st.meta, st.faint, 0);
     summary->setObjectName(QStringLiteral("meta"));
     col->addSpacing(-10);
@@ -433,7 +435,7 @@ void CashTxWindow::mainView()
         grid->setVerticalSpacing(10);
         const int per = std::max(1, int((st.width - 2 * st.pad + 10) / (st.chequeMin + 10)));
         for (int i = 0; i < t.cheques.size(); ++i)
-            grid->addWidget(new ChequeCard(t, t.cheques.at(i)), i / per, Kit::rtlLang() ? per - 1 - i % per : i % per);
+            grid->addWidget(new ChequeCard(t, t.cheques.at(i)), i / per, i % per);
         col->addLayout(grid);
     }
 
@@ -479,7 +481,6 @@ void CashTxWindow::mainView()
         auto *holder = new QWidget;
         holder->setObjectName(QStringLiteral("detailGrid"));
         holder->setLayout(grid);
-        holder->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
         col->addWidget(holder);
     }
 }
@@ -489,7 +490,7 @@ void CashTxWindow::stateBlock()
     const TxWindowStyle &st = winStyle();
     const BankTx &t = inputs.t;
     const QPointer<CashTxWindow> self(this);
-    const Qt::Alignment lead = Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     if (t.document) {
         const QString id = t.document->id;
         optRows({{Icons::Receipt(), t.document->label(), t.document->clientName, true, true, [self, id] {
@@ -585,7 +586,6 @@ QWidget *CashTxWindow::invoiceSug(const SuggestDoc &d)
     btn->setSmall(true);
     btn->setBusy(making);
     auto *row = new QHBoxLayout;
-    row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     row->addWidget(btn);
     row->addStretch();
     l->addLayout(row);
@@ -622,7 +622,6 @@ QWidget *CashTxWindow::partSug(const QList<SuggestDoc> &docs)
         b->setBusy(making);
         b->setMinimumWidth(st.partButtonMin);
         auto *row = new QHBoxLayout;
-        row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
         row->addWidget(b);
         row->addStretch();
         return row;
@@ -655,7 +654,7 @@ void CashTxWindow::unlinkView()
     const BankTx &t = inputs.t;
     const bool doc = t.document.has_value();
     const QPointer<CashTxWindow> self(this);
-    const Qt::Alignment lead = Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     col->addWidget(new RpLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
                                   [self] {
                                       if (self)
@@ -670,7 +669,6 @@ void CashTxWindow::unlinkView()
                            st.note, st.faint, 0));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self, doc] {
         if (!self)
             return;
@@ -694,7 +692,7 @@ void CashTxWindow::linkView(bool docs)
     const TxWindowStyle &st = winStyle();
     const BankTx &t = inputs.t;
     const QPointer<CashTxWindow> self(this);
-    const Qt::Alignment lead = Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
     col->addWidget(new RpLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
                                   [self] {
                                       if (self)

@@ -203,7 +203,6 @@ CashSeg::CashSeg(QList<std::pair<QString, QString>> opts, QString selected, std:
     const int m = int(st.segTrack);
     row->setContentsMargins(m, m, m, m + 2);
     row->setSpacing(0);
-    row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     for (const auto &[value, label] : std::as_const(options)) {
         auto *b = new CashSegButton(label, value == chosen);
         b->setObjectName(value);
@@ -255,7 +254,6 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     col->addSpacing(18);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
-    row->setDirection(rtl ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     col->addLayout(row);
     col->addStretch();
 
@@ -269,7 +267,6 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     ic->setContentsMargins(16, 16, 16, 16);
     ic->setSpacing(14);
     auto *head = new QHBoxLayout;
-    head->setDirection(row->direction());
     head->setSpacing(12);
     auto *tile = new QWidget;
     tile->setFixedSize(40, 40);

@@ -288,7 +288,6 @@ void MCash::redrawBar()
     auto *row = static_cast<QHBoxLayout *>(filtersRow->layout());
     Kit::clearLayout(row);
     filterBtns.clear();
-    row->setDirection(Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
     auto *period = new CashFilterBtn(QStringLiteral("תקופה"), cashDateValue(f), f.date != u"3m");
     connect(period, &QAbstractButton::clicked, this, [this] { openRange(); });
     row->addWidget(period);

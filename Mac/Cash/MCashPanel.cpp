@@ -147,9 +147,7 @@ QWidget *MCash::accountCard(const CashAccount &a)
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(st.cardPad, st.cardPad, st.cardPad, st.cardPad);
     col->setSpacing(3);
-    const auto dir = Kit::rtlLang() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight;
     auto *head = new QHBoxLayout;
-    head->setDirection(dir);
     head->setSpacing(8);
     head->addWidget(new MIcon(Icons::Bank(), 16, st.teal));
     head->addWidget(panelText(name(a), st.cardName, W::c().ink), 1);
@@ -161,13 +159,12 @@ QWidget *MCash::accountCard(const CashAccount &a)
     col->addWidget(panelText(I18n::t(QStringLiteral("יתרה נוכחית{0}"), {when}), st.caption, W::c().muted));
     if (a.balance) {
         auto *amount = new AgorotAmount(money(*a.balance, a.currency), st.balanceSize, st.amountWeight);
-        col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight : Qt::AlignLeft);
+        col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     } else {
         col->addWidget(panelText(QStringLiteral("—"), st.noBalance, W::c().ink));
     }
     col->addSpacing(4);
     auto *foot = new QHBoxLayout;
-    foot->setDirection(dir);
     foot->setSpacing(8);
     QString no = I18n::t(QStringLiteral("חשבון")) + u' ' + cashAcctNo(a);
     if (a.currency != u"ILS")
