@@ -151,7 +151,7 @@ private:
     QWidget *footer = nullptr;
     QPointer<QWidget> popover;
     QPointer<CashTxWindow> window;
-    QPointer<QWidget> expenseLayer;
+    QPointer<QObject> expenseLayer; // the expense sheet
     QPointer<QWidget> docLayer;
     QPointer<QWidget> backupLayer;
     QWidget *dropRing = nullptr;

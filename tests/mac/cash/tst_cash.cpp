@@ -138,7 +138,9 @@ private Q_SLOTS:
         QCOMPARE(p->frame()->panel()->findChild<QWidget *>("acc-1") != nullptr, true);
         QCOMPARE(*p->statusText(), cashSumLine(p->model().total(), p->model().credit(), p->model().debit()));
 
-        // Scrolling to the end asks for the next page once.
+        // Scrolling to the end asks for the next page once (not while a reload runs).
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(p.loaded());
         const int before = pageRequests(f);
         t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
         QVERIFY(until([&] { return t->rows().size() == 100 && !p->model().loading(); }));
