@@ -409,8 +409,14 @@ void MCash::redrawTable()
 void MCash::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (tbl)
-        tbl->setWide(tbl->width() >= pageStyle().wideFrom);
+    // The table's own width settles once the page's layout has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (tbl)
+                tbl->setWide(tbl->width() >= pageStyle().wideFrom);
+        },
+        Qt::QueuedConnection);
 }
 
 void MCash::publish()
