@@ -54,6 +54,9 @@ public:
     const std::optional<CashLayers::Making> &making() const { return makingReq; }
     const std::optional<BankTx> &expTx() const { return expenseTx; }
     QMap<QString, QString> names() const { return accountNames; }
+    // The layers above the page while they show: the expense sheet and the new-document window.
+    QObject *expenseSheet() const { return expenseLayer; }
+    QWidget *docWindow() const { return docLayer; }
 
     // The display name of an account, and the account of a transaction.
     QString name(const CashAccount &account) const;
