@@ -1190,6 +1190,26 @@ const IconDef &Icons::TitleOverview()
     return icon;
 }
 
+// An empty round choice ("circle").
+const IconDef &Icons::Circle()
+{
+    static const IconDef icon = stroke(1.6, {
+        QStringLiteral("M3 12a9 9 0 1 1 18 0a9 9 0 1 1 -18 0z"),
+    });
+    return icon;
+}
+
+// The chosen round choice: the ring with a dot inside ("largecircle.fill.circle").
+const IconDef &Icons::RadioOn()
+{
+    static const IconDef icon = strokeAndFill(1.6, {
+        QStringLiteral("M3 12a9 9 0 1 1 18 0a9 9 0 1 1 -18 0z"),
+    }, {
+        QStringLiteral("M7 12a5 5 0 1 1 10 0a5 5 0 1 1 -10 0z"),
+    });
+    return icon;
+}
+
 const QList<std::pair<QString, const IconDef *>> &Icons::all()
 {
     static const QList<std::pair<QString, const IconDef *>> list{
@@ -1320,6 +1340,8 @@ const QList<std::pair<QString, const IconDef *>> &Icons::all()
         {QStringLiteral("TitleClients"), &TitleClients()},
         {QStringLiteral("TitleDocs"), &TitleDocs()},
         {QStringLiteral("TitleOverview"), &TitleOverview()},
+        {QStringLiteral("Circle"), &Circle()},
+        {QStringLiteral("RadioOn"), &RadioOn()},
     };
     return list;
 }

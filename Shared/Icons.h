@@ -144,6 +144,8 @@ const IconDef &StopSolid();
 const IconDef &TitleClients();
 const IconDef &TitleDocs();
 const IconDef &TitleOverview();
+const IconDef &Circle();  // an empty round choice
+const IconDef &RadioOn(); // a chosen round choice
 
 // Every icon with its name, in catalogue order: for sheets of all icons and tests.
 const QList<std::pair<QString, const IconDef *>> &all();

@@ -600,6 +600,10 @@ public:
     // wait: seconds the server may hold the answer while the share is not done.
     Task<bool> shareDone(QString share, qint64 wait);
     Task<void> deleteMailItem(QString id);
+    // Adds the missing first or last page to an upload; the answer as the server gives it.
+    Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
+    // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
+    Task<JObj> itemsFromInvoice(JObj body);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

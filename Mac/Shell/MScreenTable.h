@@ -49,7 +49,7 @@ class MScreen;
   X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       placeholder) /* searched text */ \
   X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       placeholder) /* report key */ \
-  X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       placeholder) \
+  X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>) \
   X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       placeholder) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \

@@ -19,9 +19,6 @@ const DemoHome::Route DemoHome::ROUTES[] = {
     {"GET", "/api/items", &DemoHome::items},
     {"GET", "/api/payments", &DemoHome::payments},
     {"GET", "/api/suppliers", &DemoHome::suppliers},
-    {"GET", "/api/bank/accounts", &DemoHome::bankAccounts},
-    {"GET", "/api/bank/transactions", &DemoHome::bankTransactions},
-    {"POST", "/api/bank/transactions/*", &DemoHome::bankChange},
 };
 
 namespace {
@@ -99,22 +96,6 @@ QJsonObject document(const QString &id, const char *type, const char *typeName, 
     return o;
 }
 
-QJsonObject bankTx(int i)
-{
-    static const char *names[] = {"העברה מלקוח הדגמה", "חברת החשמל", "משכורת", "גני הדר בע״מ", "עמלת בנק",
-                                  "Northwind Ltd", "ארנונה", "הפקדת שיק"};
-    const bool credit = i % 3 != 1;
-    return QJsonObject{{"id", QStringLiteral("tx-%1").arg(i)},
-                       {"date", dayText(i / 2)},
-                       {"name", QString::fromUtf8(names[i % 8])},
-                       {"description", QStringLiteral("אסמכתא %1").arg(4100 + i)},
-                       {"type", credit ? "credit" : "debit"},
-                       {"amount", money(120 + (i * 173) % 4200)},
-                       {"accountId", i % 2 ? "acc-1" : "acc-2"},
-                       {"classification", "business"}};
-}
-
-constexpr int BANK_TXS = 120;
 
 } // namespace
 
@@ -248,63 +229,3 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
     return homeOk(QJsonObject{{"suppliers", list}});
 }
 
-ScriptedReply DemoHome::bankAccounts(const RecordedRequest &request)
-{
-    if (!businessOf(request))
-        return homeSignedOut();
-    QJsonArray list;
-    if (inFirst(request)) {
-        list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
-                                {"nickname", "עסקי"}, {"businessOnly", true}, {"transactions", BANK_TXS / 2}});
-        list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
-                                {"nickname", "משותף"}, {"transactions", BANK_TXS / 2}});
-    }
-    return homeOk(QJsonObject{{"accounts", list}});
-}
-
-ScriptedReply DemoHome::bankTransactions(const RecordedRequest &request)
-{
-    if (!businessOf(request))
-        return homeSignedOut();
-    const QUrlQuery query(QString::fromUtf8(request.query()));
-    QList<QJsonObject> all;
-    if (inFirst(request)) {
-        const QString q = query.queryItemValue("q", QUrl::FullyDecoded);
-        for (int i = 0; i < BANK_TXS; ++i) {
-            QJsonObject tx = changedTx.value(QStringLiteral("tx-%1").arg(i), bankTx(i));
-            if (q.isEmpty() || tx.value("name").toString().contains(q) || tx.value("description").toString().contains(q))
-                all.append(tx);
-        }
-    }
-    double credit = 0;
-    double debit = 0;
-    QJsonObject days;
-    for (const QJsonObject &tx : std::as_const(all)) {
-        (tx.value("type").toString() == "credit" ? credit : debit) += tx.value("amount").toString().toDouble();
-        const QString day = tx.value("date").toString();
-        days.insert(day, days.value(day).toInt() + 1);
-    }
-    const int offset = std::max(0, query.queryItemValue("offset").toInt());
-    const int limit = std::max(1, query.queryItemValue("limit").toInt());
-    QJsonArray rows;
-    for (int i = offset; i < all.size() && i < offset + limit; ++i)
-        rows.append(all[i]);
-    return homeOk(QJsonObject{{"transactions", rows}, {"total", int(all.size())}, {"credit", money(credit)},
-                              {"debit", money(debit)}, {"days", days}});
-}
-
-ScriptedReply DemoHome::bankChange(const RecordedRequest &request)
-{
-    if (!businessOf(request))
-        return homeSignedOut();
-    const QString id = QString::fromUtf8(request.path().mid(QByteArray("/api/bank/transactions/").size()));
-    const int index = id.startsWith("tx-") ? id.mid(3).toInt() : -1;
-    if (!inFirst(request) || index < 0 || index >= BANK_TXS)
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
-    QJsonObject tx = changedTx.value(id, bankTx(index));
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    for (auto it = body.begin(); it != body.end(); ++it)
-        tx.insert(it.key(), it.value());
-    changedTx.insert(id, tx);
-    return homeOk(QJsonObject{{"transaction", tx}});
-}

@@ -17,7 +17,7 @@ struct RecordedRequest;
 // the lists: in the first demo business, clients with logo revisions and their
 // small logo images ("/api/clients/<id>/logo?v=<revision>"), invoices waiting for
 // an allocation number, reminders with a VAT report due, items, payments,
-// suppliers, bank accounts and pages of transactions with counts and sums. The
+// suppliers (the bank is DemoCash's). The
 // business's documents and expenses are DemoDocs'. The second demo business has
 // issued nothing (the home's sample mode).
 //
@@ -47,14 +47,10 @@ private:
     ScriptedReply items(const RecordedRequest &request);
     ScriptedReply payments(const RecordedRequest &request);
     ScriptedReply suppliers(const RecordedRequest &request);
-    ScriptedReply bankAccounts(const RecordedRequest &request);
-    ScriptedReply bankTransactions(const RecordedRequest &request);
-    ScriptedReply bankChange(const RecordedRequest &request);
 
     // The business of the request's session: nothing when signed out.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
     bool inFirst(const RecordedRequest &request) const;
 
     const DemoService &demo;
-    QHash<QString, QJsonObject> changedTx; // bank transactions changed in this run, by id
 };

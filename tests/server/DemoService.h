@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/server/DemoBooks.h"
+#include "tests/server/DemoCash.h"
 #include "tests/server/DemoClientCard.h"
-#include "tests/server/DemoOffers.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
@@ -11,6 +11,7 @@
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoOffers.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
@@ -214,5 +215,6 @@ private:
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
+    DemoCash cash; // the bank accounts and transactions
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

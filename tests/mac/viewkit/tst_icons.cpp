@@ -201,6 +201,8 @@ const IconRow DESIGN[] = {
     {"TitleClients", Kind::Fill, 0.0, false, true},
     {"TitleDocs", Kind::Fill, 0.0, false, true},
     {"TitleOverview", Kind::Fill, 0.0, false, false},
+    {"Circle", Kind::Stroke, 1.6, false, false},
+    {"RadioOn", Kind::StrokeAndFill, 1.6, false, false},
 };
 
 const IconDef *byName(const QString &name)

@@ -1,0 +1,747 @@
+#include "Mac/Cash/CashTxWindow.h"
+
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/BankTxDraft.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/bank/CashModel.h"
+#include "Core/ui/bank/CashRules.h"
+#include "Mac/Components/AgorotAmount.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MSpinner.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Shared/Icons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TxWindowStyle
+{
+    qreal width = 500;
+    int padTop = 18;
+    int pad = 22;
+    int gap = 14;
+    qreal scrollLess = 70;
+    qreal amountSize = 26;
+    qreal amountWeight = 650;
+    Type::Face meta{11.22, 400};
+    Type::Face title{11.22, 600};
+    Type::Face note{11.73, 400};
+    Type::Face grid{11.22, 400};
+    Type::Face headline{12.155, 600};
+    Type::Face facts{10.795, 400};
+    Type::Face partLabel{11.9, 600};
+    qreal linkSize = 14;
+    qreal linkWeight = 600;
+    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color faint = Color::dyn(0x8F000000, 0xA3FFFFFF);
+    Color second = Color::dyn(0x99000000, 0xB3FFFFFF);
+    Color link = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    Color danger = Color::dyn(0xFFB3261E, 0xFFEC928E);
+    Color credit = Color::dyn(0xFF146C2E, 0xFF6DD58C);
+    Color invoiceFill = Color::dyn(0xFFE9F0FA, 0xFF212932);
+    Color partFill = Color::dyn(0xFFFFFFFF, 0xFF2F3032);
+    qreal cardRadius = 12;
+    int chequeMin = 168;
+    int gridTitleMin = 96;
+    int gridTitleMax = 130;
+    int partButtonMin = 210;
+};
+
+const TxWindowStyle &winStyle()
+{
+    static const TxWindowStyle s;
+    return s;
+}
+
+MText *winText(const QString &text, const Type::Face &face, const Color &color, int lines = 1, bool verbatim = true)
+{
+    auto *t = new MText(text);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(lines);
+    t->setVerbatim(verbatim);
+    return t;
+}
+
+// A suggestion card: a rounded fill (and for part payments the raised shadows).
+class TxCard : public QWidget
+{
+public:
+    TxCard(Color fill, bool raised) : fill(std::move(fill)), raised(raised) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, raised ? -2 : 0);
+        if (raised) {
+            cashLiftPaint(p, box, winStyle().cardRadius);
+        }
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(box, winStyle().cardRadius), fill.now());
+    }
+
+private:
+    Color fill;
+    bool raised;
+};
+
+QString joinParts(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &s : parts) {
+        if (!isBlank(s))
+            kept.append(s);
+    }
+    return kept.join(QStringLiteral(" · "));
+}
+
+} // namespace
+
+CashTxWindow::CashTxWindow(AppModel &app, MRouter &router, CashModel &m, Inputs in, std::function<void()> onClose,
+                           std::function<void(const QString &, const std::optional<SuggestClient> &)> onMake,
+                           std::function<void()> onExpense, QWidget *host)
+    : CashDialog(winStyle().width, onClose, host), app(app), router(router), m(m), inputs(std::move(in)),
+      onClose(std::move(onClose)), onMake(std::move(onMake)), onExpense(std::move(onExpense))
+{
+    top = new CashDialogTop(titleOf(inputs.t), this->onClose);
+    addWidget(top);
+    scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
+    addWidget(scroll);
+    onHeight([this](qreal h) {
+        if (scroll)
+            scroll->setMaximumHeight(int(h - winStyle().scrollLess));
+    });
+    rebuild();
+    loadSuggestions();
+}
+
+CashTxWindow::~CashTxWindow()
+{
+    tasks.release();
+}
+
+bool CashTxWindow::can(const char *key) const
+{
+    return app.hasPermission(QString::fromLatin1(key));
+}
+
+QString CashTxWindow::titleOf(const BankTx &t)
+{
+    return isBlank(t.name) ? t.description : t.name;
+}
+
+bool CashTxWindow::chequeGuess(const BankTx &t)
+{
+    static const QRegularExpression cheque(QStringLiteral("שיק|המחאה|צ['׳]ק"));
+    return !t.cheques.isEmpty() || cheque.match(titleOf(t)).hasMatch();
+}
+
+void CashTxWindow::setTx(Inputs in)
+{
+    const bool other = in.t.id != inputs.t.id;
+    inputs = std::move(in);
+    if (other) {
+        suggestions.reset();
+        loadSuggestions();
+    }
+    rebuild();
+}
+
+void CashTxWindow::setView(const QString &view)
+{
+    face = view;
+    rebuild();
+}
+
+void CashTxWindow::setDetails(bool on)
+{
+    detailsOn = on;
+    rebuild();
+}
+
+void CashTxWindow::loadSuggestions()
+{
+    const QString id = inputs.t.id;
+    suggestedFor = id;
+    const QPointer<CashTxWindow> self(this);
+    AppModel &model = app;
+    tasks.start("suggest", [self, &model, id]() -> Task<void> {
+        std::optional<BankSuggest> answer;
+        try {
+            auto reading = model.apiClient().bankTxSuggest(id, QString(), QString(), QString());
+            answer = co_await std::move(reading);
+        } catch (...) {
+            answer.reset(); // shown as no suggestions
+        }
+        if (!self || self->suggestedFor != id)
+            co_return;
+        self->suggestions = answer;
+        self->rebuild();
+    });
+}
+
+QString CashTxWindow::meta() const
+{
+    const BankTx &t = inputs.t;
+    const QString title = titleOf(t);
+    QStringList parts{heDate(t.date)};
+    if (!isBlank(t.description) && t.description != title)
+        parts.append(t.description);
+    parts.append(t.details);
+    if (inputs.account)
+        parts.append(cashAcctNo(*inputs.account));
+    return joinParts(parts);
+}
+
+QList<std::pair<QString, QString>> CashTxWindow::detailRows() const
+{
+    const BankTx &t = inputs.t;
+    QList<std::pair<QString, QString>> rows;
+    rows.append({QStringLiteral("תאריך"), heDate(t.date)});
+    if (t.valueDate)
+        rows.append({QStringLiteral("תאריך ערך"), heDate(*t.valueDate)});
+    if (!isBlank(t.description))
+        rows.append({QStringLiteral("תיאור"), t.description});
+    if (!isBlank(t.name))
+        rows.append({QStringLiteral("שם"), t.name});
+    if (!isBlank(t.details))
+        rows.append({QStringLiteral("פרטים"), t.details});
+    if (!isBlank(t.reference))
+        rows.append({QStringLiteral("אסמכתא"), t.reference});
+    if (t.contra)
+        rows.append({t.credit ? QStringLiteral("מחשבון") : QStringLiteral("לחשבון"), t.contra->label()});
+    if (t.balance)
+        rows.append({QStringLiteral("יתרה אחרי התנועה"), money(*t.balance, t.currency)});
+    if (inputs.account) {
+        QStringList parts;
+        for (const QString &s : {cashAcctNo(*inputs.account), inputs.accountName}) {
+            if (!isBlank(s))
+                parts.append(s);
+        }
+        rows.append({QStringLiteral("חשבון"), parts.join(u' ')});
+    }
+    return rows;
+}
+
+QList<CashOpt> CashTxWindow::openOptions(bool draftOK) const
+{
+    const BankTx &t = inputs.t;
+    QList<CashOpt> out;
+    const QPointer<CashTxWindow> self(const_cast<CashTxWindow *>(this));
+    const std::optional<SuggestClient> client = suggestions ? suggestions->client : std::nullopt;
+    if (t.draftId) {
+        const QString draft = *t.draftId;
+        out.append({Icons::Edit(), QStringLiteral("טיוטה שנפתחה מהתנועה"),
+                    QStringLiteral("ממשיכים במסמך, ואחרי ההפקה הוא ישויך לתנועה"), true, true, [self, draft] {
+                        if (!self)
+                            return;
+                        MRouter &router = self->router;
+                        if (self->onClose)
+                            self->onClose();
+                        router.go(MScreen::of(MScreen::Kind::editor, draft));
+                    }});
+    }
+    if (t.credit) {
+        if (draftOK) {
+            out.append({Icons::Receipt(), QStringLiteral("קבלה חדשה"), QString(), true, true, [self, client] {
+                            if (self && self->onMake)
+                                self->onMake(QStringLiteral("receipt"), client);
+                        }});
+            if (cashDocAllowed(QStringLiteral("tax_receipt"), app.business(), t.date)) {
+                out.append({Icons::DocFile(), QStringLiteral("חשבונית מס - קבלה חדשה"), QString(), true, true,
+                            [self, client] {
+                                if (self && self->onMake)
+                                    self->onMake(QStringLiteral("tax_receipt"), client);
+                            }});
+            }
+        }
+        if (can("bank.edit")) {
+            out.append({Icons::Link(), QStringLiteral("שיוך למסמך שכבר הופק"),
+                        QStringLiteral("קבלה או חשבונית מס - קבלה על הכסף הזה"), true, true, [self] {
+                            if (self)
+                                self->setView(QStringLiteral("linkdoc"));
+                        }});
+            out.append({Icons::CheckCircle(), QStringLiteral("לא צריך מסמך"),
+                        QStringLiteral("סימון כטופל, למשל העברה בין החשבונות שלכם"), false, true, [self] {
+                            if (self)
+                                self->markHandled();
+                        }});
+        }
+        return out;
+    }
+    if (can("bank.edit") && can("expenses.edit")) {
+        out.append({Icons::Bag(), QStringLiteral("הוספת הוצאה"),
+                    chequeGuess(t) ? QStringLiteral("הטופס ממולא: הספק, התאריך, הסכום, שולם בשיק")
+                                   : QStringLiteral("הטופס ממולא: הספק, התאריך, הסכום, שולם בהעברה"),
+                    true, true, [self] {
+                        if (self && self->onExpense)
+                            self->onExpense();
+                    }});
+    }
+    if (can("bank.edit")) {
+        QString first;
+        if (suggestions && !suggestions->expenses.isEmpty()) {
+            const SuggestExpense &e = suggestions->expenses.first();
+            first = e.supplierName + QStringLiteral(" · ") + money(e.total, u"ILS") + QStringLiteral(" · ") + heDate(e.date);
+        }
+        out.append({Icons::Link(), QStringLiteral("שיוך להוצאה שכבר נקלטה"), first, true, true, [self] {
+                        if (self)
+                            self->setView(QStringLiteral("linkexp"));
+                    }});
+        out.append({Icons::CheckCircle(), QStringLiteral("לא צריך מסמך"),
+                    QStringLiteral("סימון כטופל, למשל הלוואה, משכורות או מס"), false, true, [self] {
+                        if (self)
+                            self->markHandled();
+                    }});
+    }
+    return out;
+}
+
+void CashTxWindow::markHandled()
+{
+    m.update(inputs.t, obj({{"handled", true}}), I18n::t(QStringLiteral("סומן כטופל")));
+}
+
+void CashTxWindow::link(const JObj &body, const QString &toast)
+{
+    const QPointer<CashTxWindow> self(this);
+    m.update(inputs.t, body, toast, [self](const BankTx &) {
+        if (self)
+            self->setView(QStringLiteral("main"));
+    });
+}
+
+void CashTxWindow::openDocument(const QString &id)
+{
+    MRouter &r = router;
+    if (onClose)
+        onClose();
+    r.go(MScreen::of(MScreen::Kind::doc, id));
+}
+
+void CashTxWindow::receiptOn(const SuggestDoc &d)
+{
+    if (making)
+        return;
+    making = true;
+    rebuild();
+    const JObj body = BankTxDraft::body(inputs.t, QStringLiteral("receipt"), d.clientId.value_or(QString()), d.id);
+    const QString toast = I18n::t(QStringLiteral("קבלה מתוך {0} | {1}"), {d.typeName, d.numberText});
+    const QPointer<CashTxWindow> self(this);
+    AppModel &model = app;
+    MRouter &r = router;
+    tasks.start([self, &model, &r, body, toast]() -> Task<void> {
+        std::optional<QString> id;
+        try {
+            auto creating = model.apiClient().createDocument(body);
+            id = co_await std::move(creating);
+        } catch (const ApiException &e) {
+            model.toast(userMessage(e));
+        } catch (...) {
+            // Cancelled or failed below the server: nothing to say.
+        }
+        if (!self)
+            co_return;
+        self->making = false;
+        if (!id) {
+            self->rebuild();
+            co_return;
+        }
+        model.toast(toast);
+        std::function<void()> close = self->onClose;
+        if (close)
+            close(); // the page removes this window
+        r.go(MScreen::of(MScreen::Kind::editor, *id));
+    });
+}
+
+void CashTxWindow::rebuild()
+{
+    if (top)
+        top->titleText()->setText(titleOf(inputs.t));
+    auto *next = new QWidget;
+    next->setAutoFillBackground(false);
+    col = new QVBoxLayout(next);
+    const TxWindowStyle &st = winStyle();
+    col->setContentsMargins(st.pad, st.padTop, st.pad, st.pad);
+    col->setSpacing(st.gap);
+    if (face == u"unlink")
+        unlinkView();
+    else if (face == u"linkdoc")
+        linkView(true);
+    else if (face == u"linkexp")
+        linkView(false);
+    else
+        mainView();
+    col->addStretch();
+    QWidget *old = scroll->takeWidget();
+    scroll->setWidget(next);
+    next->setAutoFillBackground(false); // the card shows through
+    content = next;
+    if (old)
+        Kit::dispose(old);
+    next->adjustSize();
+    scroll->setMinimumHeight(std::min(next->sizeHint().height(), scroll->maximumHeight()));
+}
+
+void CashTxWindow::mainView()
+{
+    const TxWindowStyle &st = winStyle();
+    const BankTx &t = inputs.t;
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
+    auto *amount = new AgorotAmount(signedAmount(t), st.amountSize, st.amountWeight);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setColor(t.credit ? st.credit : st.ink);
+    // The figure reads left to right in every language; it stands at the leading edge.
+    col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+    auto *summary = winText(rpRtl(meta()), st.meta, st.faint, 0);
+    summary->setObjectName(QStringLiteral("meta"));
+    col->addSpacing(-10);
+    col->addWidget(summary);
+
+    if (!t.cheques.isEmpty()) {
+        const QString head = t.cheques.size() == 1 ? I18n::t(QStringLiteral("השיק"))
+                                                   : I18n::t(QStringLiteral("{0} שיקים"), {QString::number(t.cheques.size())});
+        auto *title = winText(head, st.title, st.faint);
+        title->setObjectName(QStringLiteral("chequesTitle"));
+        col->addWidget(title);
+        col->addSpacing(-8);
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(10);
+        const int per = std::max(1, int((st.width - 2 * st.pad + 10) / (st.chequeMin + 10)));
+        for (int i = 0; i < t.cheques.size(); ++i)
+            grid->addWidget(new ChequeCard(t, t.cheques.at(i)), i / per, i % per);
+        col->addLayout(grid);
+    }
+
+    if (can("bank.edit") && !(inputs.account && inputs.account->businessOnly)) {
+        const QPointer<CashTxWindow> self(this);
+        auto *seg = new CashSeg({{QStringLiteral("business"), QStringLiteral("עסקי")},
+                                 {QStringLiteral("personal"), QStringLiteral("פרטי")}},
+                                t.classification, [self](const QString &key) {
+                                    if (!self || key == self->inputs.t.classification)
+                                        return;
+                                    self->m.update(self->inputs.t, obj({{"classification", key}}));
+                                });
+        seg->setObjectName(QStringLiteral("classSeg"));
+        col->addWidget(seg);
+    }
+
+    col->addWidget(winText(I18n::t(QStringLiteral("מסמך לתנועה")), st.title, st.faint));
+    col->addSpacing(-8);
+    stateBlock();
+
+    const QPointer<CashTxWindow> self(this);
+    auto *more = new RpLinkWord(detailsOn ? QStringLiteral("פחות פרטים") : QStringLiteral("פרטים מהבנק"), st.linkSize,
+                                st.linkWeight, st.link, [self] {
+                                    if (self)
+                                        self->setDetails(!self->detailsOn);
+                                });
+    more->setObjectName(QStringLiteral("detailsSwitch"));
+    col->addWidget(more, 0, lead);
+    if (detailsOn) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(4);
+        const auto rows = detailRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            auto *k = winText(I18n::t(rows.at(i).first), st.grid, st.faint);
+            k->setMinimumWidth(st.gridTitleMin);
+            k->setMaximumWidth(st.gridTitleMax);
+            auto *v = winText(rows.at(i).second, st.grid, st.ink, 0);
+            grid->addWidget(k, i, 0);
+            grid->addWidget(v, i, 1);
+        }
+        grid->setColumnStretch(1, 1);
+        auto *holder = new QWidget;
+        holder->setObjectName(QStringLiteral("detailGrid"));
+        holder->setLayout(grid);
+        col->addWidget(holder);
+    }
+}
+
+void CashTxWindow::stateBlock()
+{
+    const TxWindowStyle &st = winStyle();
+    const BankTx &t = inputs.t;
+    const QPointer<CashTxWindow> self(this);
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
+    if (t.document) {
+        const QString id = t.document->id;
+        optRows({{Icons::Receipt(), t.document->label(), t.document->clientName, true, true, [self, id] {
+                      if (self)
+                          self->openDocument(id);
+                  }}});
+        if (can("bank.edit")) {
+            auto *w = new RpLinkWord(QStringLiteral("ניתוק המסמך מהתנועה"), st.linkSize, st.linkWeight, st.danger, [self] {
+                if (self)
+                    self->setView(QStringLiteral("unlink"));
+            });
+            w->setObjectName(QStringLiteral("unlinkWord"));
+            col->addWidget(w, 0, lead);
+        }
+        return;
+    }
+    if (t.expense) {
+        optRows({{Icons::Wallet(), I18n::t(QStringLiteral("הוצאה: {0}"), {t.expense->supplierName}),
+                  money(t.expense->total, u"ILS") + QStringLiteral(" · ") + heDate(t.expense->date), false, false, {}}});
+        if (can("bank.edit")) {
+            auto *w = new RpLinkWord(QStringLiteral("ניתוק ההוצאה מהתנועה"), st.linkSize, st.linkWeight, st.danger, [self] {
+                if (self)
+                    self->setView(QStringLiteral("unlink"));
+            });
+            w->setObjectName(QStringLiteral("unlinkWord"));
+            col->addWidget(w, 0, lead);
+        }
+        return;
+    }
+    if (t.handled) {
+        optRows({{Icons::CheckCircle(), QStringLiteral("סומן כטופל"), QStringLiteral("התנועה אינה צריכה מסמך"), false,
+                  false, {}}});
+        if (can("bank.edit")) {
+            auto *w = new RpLinkWord(QStringLiteral("ביטול הסימון"), st.linkSize, st.linkWeight, st.link, [self] {
+                if (self)
+                    self->m.update(self->inputs.t, obj({{"handled", false}}));
+            });
+            w->setObjectName(QStringLiteral("unmarkWord"));
+            col->addWidget(w, 0, lead);
+        }
+        return;
+    }
+    openBlock(can("bank.edit") && can("documents.draft"));
+}
+
+void CashTxWindow::openBlock(bool draftOK)
+{
+    const BankTx &t = inputs.t;
+    if (t.credit && draftOK && suggestions) {
+        if (!suggestions->invoices.isEmpty())
+            col->addWidget(invoiceSug(suggestions->invoices.first()));
+        else if (!suggestions->partInvoices.isEmpty())
+            col->addWidget(partSug(suggestions->partInvoices));
+    }
+    optRows(openOptions(draftOK));
+}
+
+void CashTxWindow::optRows(const QList<CashOpt> &opts)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("optRows"));
+    auto *l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    for (int i = 0; i < opts.size(); ++i) {
+        if (i > 0)
+            l->addWidget(new MRowLine);
+        l->addWidget(new CashOptRow(opts.at(i)));
+    }
+    col->addWidget(box);
+}
+
+QWidget *CashTxWindow::invoiceSug(const SuggestDoc &d)
+{
+    const TxWindowStyle &st = winStyle();
+    auto *card = new TxCard(st.invoiceFill, false);
+    card->setObjectName(QStringLiteral("invoiceSug"));
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(14, 12, 14, 12);
+    l->setSpacing(8);
+    l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה התשלום על {0}"), {d.label()}), st.headline, st.ink, 0));
+    QStringList facts{d.clientName, money(d.open, inputs.t.currency)};
+    if (d.date)
+        facts.append(I18n::t(QStringLiteral("הופקה ב-{0}"), {heDate(*d.date)}));
+    facts.append(I18n::t(QStringLiteral("עוד לא שולמה")));
+    l->addWidget(winText(rpRtl(joinParts(facts)), st.facts, st.second, 0));
+    const QPointer<CashTxWindow> self(this);
+    auto *btn = new RpGreyBtn(QStringLiteral("קבלה על החשבונית"), [self, d] {
+        if (self)
+            self->receiptOn(d);
+    });
+    btn->setObjectName(QStringLiteral("receiptBtn"));
+    btn->setSmall(true);
+    btn->setBusy(making);
+    auto *row = new QHBoxLayout;
+    row->addWidget(btn);
+    row->addStretch();
+    l->addLayout(row);
+    return card;
+}
+
+QWidget *CashTxWindow::partSug(const QList<SuggestDoc> &docs)
+{
+    const TxWindowStyle &st = winStyle();
+    const BankTx &t = inputs.t;
+    auto *card = new TxCard(st.partFill, true);
+    card->setObjectName(QStringLiteral("partSug"));
+    auto *l = new QVBoxLayout(card);
+    l->setContentsMargins(14, 12, 14, 14);
+    l->setSpacing(8);
+    const QString button = I18n::t(QStringLiteral("קבלה על {0} לחשבונית"), {money(t.amount, t.currency)});
+    const auto facts = [&t](const SuggestDoc &d, bool clientFirst) {
+        QStringList parts;
+        if (clientFirst)
+            parts.append(d.clientName);
+        parts.append(I18n::t(QStringLiteral("נשארו {0} מתוך {1}"), {money(d.open, t.currency), money(d.total, t.currency)}));
+        if (d.date)
+            parts.append(I18n::t(QStringLiteral("הופקה ב-{0}"), {heDate(*d.date)}));
+        return joinParts(parts);
+    };
+    const QPointer<CashTxWindow> self(this);
+    const auto buttonRow = [&](const SuggestDoc &d) {
+        auto *b = new MBtn(button, MBtnKind::blue, [self, d] {
+            if (self)
+                self->receiptOn(d);
+        });
+        b->setObjectName(QStringLiteral("receiptBtn"));
+        b->setSmall(true);
+        b->setBusy(making);
+        b->setMinimumWidth(st.partButtonMin);
+        auto *row = new QHBoxLayout;
+        row->addWidget(b);
+        row->addStretch();
+        return row;
+    };
+    if (docs.size() == 1) {
+        const SuggestDoc &d = docs.first();
+        l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על {0}"), {d.barLabel()}), st.headline, st.ink, 0));
+        l->addWidget(winText(rpRtl(facts(d, true)), st.facts, st.second, 0));
+        l->addLayout(buttonRow(d));
+        return card;
+    }
+    l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על חשבונית פתוחה של {0}"), {docs.first().clientName}),
+                         st.headline, st.ink, 0));
+    for (const SuggestDoc &d : docs) {
+        auto *one = new QVBoxLayout;
+        one->setSpacing(6);
+        one->addWidget(new MRowLine);
+        one->addSpacing(4);
+        one->addWidget(winText(d.barLabel(), st.partLabel, st.ink));
+        one->addWidget(winText(rpRtl(facts(d, false)), st.facts, st.second, 0));
+        one->addLayout(buttonRow(d));
+        l->addLayout(one);
+    }
+    return card;
+}
+
+void CashTxWindow::unlinkView()
+{
+    const TxWindowStyle &st = winStyle();
+    const BankTx &t = inputs.t;
+    const bool doc = t.document.has_value();
+    const QPointer<CashTxWindow> self(this);
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
+    col->addWidget(new RpLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
+                                  [self] {
+                                      if (self)
+                                          self->setView(QStringLiteral("main"));
+                                  }),
+                   0, lead);
+    col->addWidget(winText(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")),
+                           st.title, st.faint));
+    col->addSpacing(-8);
+    col->addWidget(winText(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
+                                       : QStringLiteral("ההוצאה עצמה לא משתנה.")),
+                           st.note, st.faint, 0));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self, doc] {
+        if (!self)
+            return;
+        const JObj body = doc ? obj({{"documentId", JValue(Json::null())}}) : obj({{"expenseId", JValue(Json::null())}});
+        self->link(body, I18n::t(QStringLiteral("נותק")));
+    });
+    yes->setObjectName(QStringLiteral("unlinkYes"));
+    auto *no = new RpGreyBtn(QStringLiteral("ביטול"), [self] {
+        if (self)
+            self->setView(QStringLiteral("main"));
+    });
+    no->setObjectName(QStringLiteral("unlinkNo"));
+    row->addWidget(yes);
+    row->addWidget(no);
+    row->addStretch();
+    col->addLayout(row);
+}
+
+void CashTxWindow::linkView(bool docs)
+{
+    const TxWindowStyle &st = winStyle();
+    const BankTx &t = inputs.t;
+    const QPointer<CashTxWindow> self(this);
+    const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
+    col->addWidget(new RpLinkWord(QStringLiteral("→ חזרה"), st.linkSize, st.linkWeight, st.link,
+                                  [self] {
+                                      if (self)
+                                          self->setView(QStringLiteral("main"));
+                                  }),
+                   0, lead);
+    col->addWidget(winText(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")),
+                           st.title, st.faint));
+    col->addSpacing(-8);
+    if (!suggestions) {
+        col->addWidget(new MSpinner(MSpinner::Size::Small), 0, lead);
+        return;
+    }
+    QList<CashOpt> rows;
+    if (docs) {
+        for (const SuggestDoc &d : suggestions->documents) {
+            QStringList parts{d.clientName, money(d.total, t.currency)};
+            if (d.date)
+                parts.append(heDate(*d.date));
+            const QString id = d.id;
+            const QString toast = I18n::t(QStringLiteral("{0} שויך לתנועה"), {d.label()});
+            rows.append({Icons::Receipt(), d.label(), joinParts(parts), true, true, [self, id, toast] {
+                             if (self)
+                                 self->link(obj({{"documentId", id}}), toast);
+                         }});
+        }
+        if (rows.isEmpty()) {
+            col->addWidget(winText(I18n::t(QStringLiteral("לא מצאנו קבלה או חשבונית מס - קבלה על {0} מהשבוע של התנועה, "
+                                                          "שעוד לא שויכה לתנועה אחרת."),
+                                           {money(t.amount, t.currency)}),
+                                   st.note, st.faint, 0));
+            return;
+        }
+    } else {
+        for (const SuggestExpense &e : suggestions->expenses) {
+            const QString id = e.id;
+            rows.append({Icons::Wallet(), e.supplierName, money(e.total, u"ILS") + QStringLiteral(" · ") + heDate(e.date),
+                         true, true, [self, id] {
+                             if (self)
+                                 self->link(obj({{"expenseId", id}}), I18n::t(QStringLiteral("ההוצאה שויכה לתנועה")));
+                         }});
+        }
+        if (rows.isEmpty()) {
+            col->addWidget(winText(I18n::t(QStringLiteral("לא מצאנו הוצאה על {0} מעשרת הימים של התנועה, שעוד לא שויכה "
+                                                          "לתנועה אחרת."),
+                                           {money(t.amount, t.currency)}),
+                                   st.note, st.faint, 0));
+            return;
+        }
+    }
+    optRows(rows);
+}

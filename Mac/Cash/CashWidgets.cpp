@@ -1,0 +1,331 @@
+#include "Mac/Cash/CashWidgets.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/Text.h"
+#include "Mac/Cash/CashDialog.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/PointingHand.h"
+#include "Mac/Palette.h"
+#include "Mac/ReportExtras/RpKit.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CashWidgetsStyle
+{
+    qreal tile = 34;
+    qreal tileRadius = 10;
+    qreal icon = 18;
+    qreal gap = 12;
+    qreal padV = 10;
+    qreal padH = 4;
+    qreal radius = 10;
+    qreal lineGap = 1;
+    Type::Face title{12.155, 500};
+    Type::Face sub{10.795, 400};
+    Type::Face seg{11.9, 400};
+    qreal segPad = 8;
+    qreal segRadius = 7;
+    qreal segTrack = 3;
+    qreal segTrackRadius = 9;
+    Color segOn = Color::fixed(0xFF12A37F);
+    Type::Face heading{12.155, 400};
+    Type::Face body{12.155, 400};
+    Type::Face button{11.9, 600};
+    Color importFill = Color::dyn(0xFFE3ECF8, 0xFF1F2B3B);
+    Color markTile = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    Color check = Color::dyn(0xFF146C2E, 0xFF6DD58C);
+    Color boxFill = Color::dyn(0xFFFFFFFF, 0xFF1B1B1B);
+    Type::Face chequeTitle{12.155, 600};
+    Type::Face chequeSub{10.795, 400};
+};
+
+const CashWidgetsStyle &widgetsStyle()
+{
+    static const CashWidgetsStyle s;
+    return s;
+}
+
+MText *widgetsText(const QString &text, const Type::Face &face, const Color &color, int lines = 1)
+{
+    auto *t = new MText(text);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(lines);
+    return t;
+}
+
+// A segment of CashSeg.
+class CashSegButton : public QAbstractButton
+{
+public:
+    CashSegButton(QString label, bool on) : label(std::move(label)), on(on)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        PointingHand::apply(this);
+        setAccessibleName(I18n::t(this->label));
+        setCheckable(false);
+    }
+    QSize sizeHint() const override
+    {
+        const CashWidgetsStyle &st = widgetsStyle();
+        const QFont f = Kit::font(st.seg.px, 600);
+        const QFontMetricsF fm(f);
+        return QSize(int(fm.horizontalAdvance(I18n::t(label)) + st.segPad * 2),
+                     int(fm.height() + st.segPad * 2));
+    }
+    bool isOn() const { return on; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const CashWidgetsStyle &st = widgetsStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        if (on)
+            p.fillPath(Kit::rounded(QRectF(rect()), st.segRadius), st.segOn.now());
+        p.setFont(Kit::font(st.seg.px, on ? 600 : 400));
+        p.setPen(on ? W::c().white.now() : W::c().sub.now());
+        p.drawText(rect(), Qt::AlignCenter, I18n::t(label));
+    }
+
+private:
+    QString label;
+    bool on;
+};
+
+} // namespace
+
+CashOptRow::CashOptRow(CashOpt opt, QWidget *parent) : QAbstractButton(parent), o(std::move(opt))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setEnabled(o.enabled);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    PointingHand::apply(this, o.enabled);
+    setAccessibleName(I18n::t(o.title));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (o.enabled && o.action)
+            o.action();
+    });
+}
+
+QSize CashOptRow::sizeHint() const
+{
+    return QSize(300, heightForWidth(300));
+}
+
+QSize CashOptRow::minimumSizeHint() const
+{
+    return QSize(120, heightForWidth(300));
+}
+
+int CashOptRow::heightForWidth(int) const
+{
+    const CashWidgetsStyle &st = widgetsStyle();
+    const QFontMetricsF title(Kit::font(st.title));
+    qreal text = title.height();
+    if (!isBlank(o.sub))
+        text += st.lineGap + QFontMetricsF(Kit::font(st.sub)).height();
+    return int(std::ceil(std::max(text, st.tile) + st.padV * 2));
+}
+
+void CashOptRow::enterEvent(QEnterEvent *event)
+{
+    hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CashOptRow::leaveEvent(QEvent *event)
+{
+    hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CashOptRow::paintEvent(QPaintEvent *)
+{
+    const CashWidgetsStyle &st = widgetsStyle();
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const bool rtl = Kit::rtlLang();
+    if (hover && o.enabled)
+        p.fillPath(Kit::rounded(QRectF(rect()), st.radius), W::c().hover.now());
+    const qreal w = width();
+    const QRectF tile = Kit::mirrored(QRectF(st.padH, (height() - st.tile) / 2, st.tile, st.tile), w, rtl);
+    cashLiftPaint(p, tile, st.tileRadius);
+    const qreal io = (st.tile - st.icon) / 2;
+    Icon{o.icon, st.icon, W::c().sub.now()}.paint(p, tile.topLeft() + QPointF(io, io));
+
+    const qreal x = st.padH + st.tile + st.gap;
+    qreal end = w - st.padH;
+    if (o.chevron) {
+        end -= st.icon;
+        const QRectF chev = Kit::mirrored(QRectF(end, (height() - st.icon) / 2, st.icon, st.icon), w, rtl);
+        Icon{Icons::ChevronForward(), st.icon, W::c().muted.now()}.paint(p, chev.topLeft());
+        end -= st.gap;
+    }
+    const QFont tf = Kit::font(st.title);
+    const QFont sf = Kit::font(st.sub);
+    const bool two = !isBlank(o.sub);
+    const qreal th = QFontMetricsF(tf).height();
+    const qreal sh = two ? QFontMetricsF(sf).height() + st.lineGap : 0;
+    qreal y = (height() - th - sh) / 2;
+    const Qt::Alignment a = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    p.setFont(tf);
+    p.setPen(W::c().ink.now());
+    const QRectF tr = Kit::mirrored(QRectF(x, y, std::max<qreal>(0, end - x), th), w, rtl);
+    p.drawText(tr, a, Kit::elide(I18n::t(o.title), tf, tr.width()));
+    if (two) {
+        y += th + st.lineGap;
+        p.setFont(sf);
+        p.setPen(W::c().muted.now());
+        const QRectF sr = Kit::mirrored(QRectF(x, y, std::max<qreal>(0, end - x), sh), w, rtl);
+        p.drawText(sr, a, Kit::elide(rpRtl(I18n::t(o.sub)), sf, sr.width()));
+    }
+}
+
+CashSeg::CashSeg(QList<std::pair<QString, QString>> opts, QString selected, std::function<void(const QString &)> pick,
+                 QWidget *parent)
+    : QWidget(parent), options(std::move(opts)), chosen(std::move(selected))
+{
+    const CashWidgetsStyle &st = widgetsStyle();
+    auto *row = new QHBoxLayout(this);
+    const int m = int(st.segTrack);
+    row->setContentsMargins(m, m, m, m + 2);
+    row->setSpacing(0);
+    for (const auto &[value, label] : std::as_const(options)) {
+        auto *b = new CashSegButton(label, value == chosen);
+        b->setObjectName(value);
+        row->addWidget(b);
+        buttons.append(b);
+        connect(b, &QAbstractButton::clicked, this, [pick, value] {
+            if (pick)
+                pick(value);
+        });
+    }
+}
+
+QAbstractButton *CashSeg::segment(const QString &value) const
+{
+    for (QAbstractButton *b : buttons) {
+        if (b->objectName() == value)
+            return b;
+    }
+    return nullptr;
+}
+
+QSize CashSeg::sizeHint() const
+{
+    return QWidget::sizeHint();
+}
+
+void CashSeg::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    cashLiftPaint(p, QRectF(rect()).adjusted(0, 0, 0, -2), widgetsStyle().segTrackRadius);
+}
+
+CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QWidget *parent) : QWidget(parent)
+{
+    const CashWidgetsStyle &st = widgetsStyle();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto *body = new QWidget;
+    scroll->setWidget(body);
+    auto *col = new QVBoxLayout(body);
+    const bool rtl = Kit::rtlLang();
+    col->setContentsMargins(rtl ? 24 : 24, 22, 24, 28);
+    col->setSpacing(0);
+    col->addWidget(widgetsText(QStringLiteral("כל התנועות בבנק, במקום אחד"), st.heading, W::c().sub));
+    col->addSpacing(18);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    col->addLayout(row);
+    col->addStretch();
+
+    auto box = [](QWidget *content) {
+        auto *frame = cashLift(content, 12);
+        frame->setMaximumWidth(540);
+        return frame;
+    };
+    auto *invite = new QWidget;
+    auto *ic = new QVBoxLayout(invite);
+    ic->setContentsMargins(16, 16, 16, 16);
+    ic->setSpacing(14);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto *tile = new QWidget;
+    tile->setFixedSize(40, 40);
+    auto *tl = new QVBoxLayout(tile);
+    tl->setContentsMargins(8, 8, 8, 8);
+    tl->addWidget(new PoalimMark(24));
+    head->addWidget(tile);
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(widgetsText(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::Face{13.09, 600}, W::c().ink));
+    titles->addWidget(widgetsText(QStringLiteral("שומרים באתר של בנק הפועלים גיבוי של החשבון, ומייבאים אותו כאן"),
+                                  Type::Face{11.22, 400}, W::c().muted, 0));
+    head->addLayout(titles, 1);
+    ic->addLayout(head);
+    ic->addWidget(widgetsText(QStringLiteral("אפשר לרענן בכל פעם: תנועה שכבר נקלטה לא תיכנס פעמיים."), st.body,
+                              W::c().sub, 0));
+    if (editable) {
+        auto *b = new RpGreyBtn(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), std::move(onBackup));
+        b->setWide(true);
+        importBtn = b;
+        ic->addWidget(b);
+    }
+    row->addWidget(box(invite), 1, Qt::AlignTop);
+
+    auto *gets = new QWidget;
+    auto *gc = new QVBoxLayout(gets);
+    gc->setContentsMargins(16, 12, 16, 12);
+    gc->setSpacing(8);
+    gc->addWidget(widgetsText(QStringLiteral("מה מקבלים"), Type::Face{13.09, 600}, W::c().ink));
+    for (const char *line : {"היתרה של כל חשבון, וכל התנועות בטבלה אחת", "כל תנועה מסווגת כעסקית או כפרטית",
+                             "כסף שנכנס ועוד אין לו מסמך: חשבונית או קבלה בלחיצה",
+                             "תנועה שכבר נקלטה לא נכנסת פעמיים"}) {
+        gc->addWidget(widgetsText(QString::fromUtf8("✓ ") + QString::fromUtf8(line), st.body, W::c().ink, 0));
+    }
+    row->addWidget(box(gets), 1, Qt::AlignTop);
+}
+
+ChequeCard::ChequeCard(const BankTx &t, const BankCheque &c, QWidget *parent) : QWidget(parent), id(c.id)
+{
+    const CashWidgetsStyle &st = widgetsStyle();
+    auto *inner = new QWidget;
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(12, 10, 12, 10);
+    col->setSpacing(2);
+    QString title = I18n::t(QStringLiteral("שיק"));
+    if (!c.number.isEmpty())
+        title += u' ' + c.number;
+    auto *head = widgetsText(title, st.chequeTitle, W::c().ink);
+    head->setVerbatim(true);
+    col->addWidget(head);
+    QStringList parts;
+    if (!c.accountLabel().isEmpty())
+        parts.append(c.accountLabel());
+    if (c.amount)
+        parts.append(money(*c.amount, t.currency));
+    auto *sub = widgetsText(parts.join(QStringLiteral(" · ")), st.chequeSub, W::c().muted);
+    sub->setVerbatim(true);
+    col->addWidget(sub);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(cashLift(inner, 10));
+    setMinimumWidth(168);
+}

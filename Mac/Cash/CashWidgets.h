@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Core/data/models/Bank.h"
+#include "Shared/IconDef.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+class MText;
+
+// One choice of a bank dialog: an icon, a title, an optional second line and an
+// optional chevron; the action runs on a click while it is enabled.
+struct CashOpt
+{
+    IconDef icon;
+    QString title; // Hebrew source text
+    QString sub;   // Hebrew source text; blank: one line
+    bool chevron = false;
+    bool enabled = true;
+    std::function<void()> action;
+};
+
+// A CashOpt as a full-width row: the icon at 18 in a raised 34-point tile, the
+// translated title (and sub-line, read right to left), a chevron when asked. The
+// whole row takes clicks and shows the hover tint, only while enabled.
+class CashOptRow : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit CashOptRow(CashOpt o, QWidget *parent = nullptr);
+    const CashOpt &opt() const { return o; }
+    bool hovered() const { return hover; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    CashOpt o;
+    bool hover = false;
+};
+
+// A segmented choice: one equal segment per (value, label), the chosen one green
+// with white text; a click on any segment (the chosen one too) calls pick.
+class CashSeg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CashSeg(QList<std::pair<QString, QString>> options, QString selected, std::function<void(const QString &)> pick,
+            QWidget *parent = nullptr);
+    QString selected() const { return chosen; }
+    // The segment button of a value, or null.
+    QAbstractButton *segment(const QString &value) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<std::pair<QString, QString>> options;
+    QString chosen;
+    QList<QAbstractButton *> buttons;
+};
+
+// The bank page while the business has no bank account: an invitation to import
+// a bank backup (its button only when editable) and what the page gives.
+class CashEmptyBoxes : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CashEmptyBoxes(bool editable, std::function<void()> onBackup, QWidget *parent = nullptr);
+    QAbstractButton *importButton() const { return importBtn; } // null when not editable
+
+private:
+    QAbstractButton *importBtn = nullptr;
+};
+
+// The card of one cheque of a deposit: its number and its bank, branch and account.
+class ChequeCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ChequeCard(const BankTx &t, const BankCheque &c, QWidget *parent = nullptr);
+    QString chequeId() const { return id; }
+
+private:
+    QString id;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo's bank, in Hebrew, for the first business (the others have none):
+//
+//   GET  /api/bank/accounts                  two accounts (Bank Hapoalim and Leumi)
+//   GET  /api/bank/transactions              about 300 transactions over the last
+//                                            year, newest first, filtered by from, to,
+//                                            accounts, status, class, type and q, paged
+//                                            by offset and limit, with the filter's
+//                                            count, sums and days
+//   GET  /api/bank/transactions/<id>/suggest an open invoice (or part payments) for a
+//                                            credit, receipts to link, expenses for a debit
+//   POST /api/bank/transactions/<id>         a change: documentId, expenseId (null
+//                                            unlinks), handled, classification; a
+//                                            transaction whose name holds "נעול" refuses
+//   GET  /api/bank/transactions.csv          the filtered list as CSV with its file name
+//
+// Some transactions are documented, linked to expenses, handled, personal, carry
+// drafts or cheques, so every state of the page shows.
+class DemoCash
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    void install(TestServer &server, BusinessOf businessOf, QString business);
+
+    static constexpr int COUNT = 300;
+
+private:
+    bool mine(const RecordedRequest &request) const;
+    QList<QJsonObject> filtered(const RecordedRequest &request) const;
+    ScriptedReply accounts(const RecordedRequest &request) const;
+    ScriptedReply page(const RecordedRequest &request) const;
+    ScriptedReply suggest(const RecordedRequest &request) const;
+    ScriptedReply change(const RecordedRequest &request);
+    ScriptedReply csv(const RecordedRequest &request) const;
+    QJsonObject tx(const QString &id) const;
+
+    BusinessOf businessOf;
+    QString business;
+    QList<QJsonObject> txs; // newest first
+    QHash<QString, int> index;
+};
