@@ -492,6 +492,7 @@ void MMailboxSheet::confirmReplace()
         } catch (const ApiException &e) {
             model->toast(userMessage(e));
         } catch (...) {
+            // Cancelled, or not the server's refusal: nothing to tell.
         }
         if (self) {
             self->busy = false;

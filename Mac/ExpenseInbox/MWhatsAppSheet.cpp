@@ -136,6 +136,7 @@ MWhatsAppSheet::MWhatsAppSheet(AppModel &model, std::function<void()> onClose, Q
                 self->render();
             }
         } catch (...) {
+            // Cancelled, or not the server's refusal: nothing to tell.
         }
     });
     tasks.start("reload", [self, m]() -> Task<void> {
@@ -143,6 +144,7 @@ MWhatsAppSheet::MWhatsAppSheet(AppModel &model, std::function<void()> onClose, Q
             try {
                 co_await Async::sleep(std::chrono::milliseconds(RELOAD_MS));
             } catch (...) {
+                // Cancelled, or not the server's refusal: nothing to tell.
             }
             if (!self || Async::isCancelled())
                 co_return;
@@ -470,6 +472,7 @@ void MWhatsAppSheet::yes()
         } catch (const ApiException &e) {
             model->toast(userMessage(e));
         } catch (...) {
+            // Cancelled, or not the server's refusal: nothing to tell.
         }
         if (self) {
             self->busy = false;
