@@ -116,6 +116,7 @@ struct ItemIdeas;
 struct ItaVerify;
 struct LinkPlan;
 struct MailGroup;
+struct MailItem;
 struct MfaStatus;
 struct MinusPreview;
 struct NextNumber;
@@ -606,6 +607,14 @@ public:
     // wait: seconds the server may hold the answer while the share is not done.
     Task<bool> shareDone(QString share, qint64 wait);
     Task<void> deleteMailItem(QString id);
+    // Sends one file into the received documents as a share upload ("wait" 0: the
+    // answer does not wait for the reading); id: the share's id, awaited with
+    // shareDone. The answer's body is not read.
+    Task<void> shareFile(QString id, QString name, QByteArray bytes);
+    // Where a received document's thumbnail is: its saved expense's original when
+    // there is one, else its upload (with the page past the first); none without
+    // either. Ids are encoded with enc(), so none can reach another path.
+    static std::optional<QString> mailThumbPath(const MailItem &item);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);
