@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -19,7 +20,12 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString FolderEntry::key() const
 {
@@ -54,6 +60,44 @@ Fresh fresh(const QList<FolderEntry> &entries, const QSet<QString> &seen, double
     }
     out.later = out.ready.size() < candidates;
     return out;
+}
+
+bool prune(QSet<QString> &seen, const QList<FolderEntry> &listed)
+{
+    QSet<QString> present;
+    present.reserve(listed.size());
+    for (const FolderEntry &e : listed)
+        present.insert(e.key());
+    const qsizetype before = seen.size();
+    seen.intersect(present);
+    return seen.size() != before;
+}
+
+std::optional<QList<FolderEntry>> listing(const QString &folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QByteArray native = QFile::encodeName(folder);
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return std::nullopt; // missing, not a folder, or not ours to read
+    QList<FolderEntry> entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent *item = ::readdir(dir)) {
+        if (item->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        // What the entry is itself (lstat): a link is never a regular file here.
+        struct stat st;
+        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const double modified = double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
+        entries.append({QFile::decodeName(item->d_name), qint64(st.st_size), modified});
+    }
+    ::closedir(dir);
+    // The file system's order is arbitrary; by name, scans are stable and offer in a readable order.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &x, const FolderEntry &y) { return x.name < y.name; });
+    return entries;
 }
 
 } // namespace FolderScan
@@ -153,27 +197,6 @@ bool FolderWatch::mayWatch() const
     return on && app && app->phase() == Phase::ready;
 }
 
-std::optional<QList<FolderEntry>> FolderWatch::listing() const
-{
-    QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable())
-        return std::nullopt;
-    // Files only, links left out (an entry is what it is itself), hidden ones skipped.
-    const QFileInfoList infos = dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    if (infos.isEmpty() && !QFileInfo(folder).isReadable())
-        return std::nullopt;
-    QList<FolderEntry> entries;
-    entries.reserve(infos.size());
-    for (const QFileInfo &fi : infos) {
-        if (fi.isSymLink() || !fi.isFile())
-            continue;
-        const QDateTime when = fi.fileTime(QFileDevice::FileModificationTime);
-        entries.append({fi.fileName(), qMax<qint64>(0, fi.size()),
-                        when.isValid() ? double(when.toMSecsSinceEpoch()) / 1000.0 : 0.0});
-    }
-    return entries;
-}
-
 QString FolderWatch::folderName() const
 {
     const QString name = QFileInfo(folder).fileName();
@@ -194,7 +217,7 @@ void FolderWatch::scan()
 {
     if (!mayWatch())
         return;
-    const std::optional<QList<FolderEntry>> listed = listing();
+    const std::optional<QList<FolderEntry>> listed = FolderScan::listing(folder);
     if (!listed) {
         if (!failed) {
             failed = true;
@@ -218,13 +241,8 @@ void FolderWatch::scan()
         }
     }
     // Forget the keys of files that left the folder or changed.
-    QSet<QString> present;
-    present.reserve(listed->size());
-    for (const FolderEntry &e : *listed)
-        present.insert(e.key());
-    const qsizetype before = seenKeys.size();
-    seenKeys.intersect(present);
-    if (seenKeys.size() != before || !fresh.ready.isEmpty()) {
+    const bool forgot = FolderScan::prune(seenKeys, *listed);
+    if (forgot || !fresh.ready.isEmpty()) {
         saveSeen();
         saveWaiting();
     }
@@ -242,7 +260,7 @@ void FolderWatch::scan()
 
 void FolderWatch::baseline()
 {
-    const std::optional<QList<FolderEntry>> listed = listing();
+    const std::optional<QList<FolderEntry>> listed = FolderScan::listing(folder);
     failed = !listed;
     seenKeys.clear();
     if (listed)

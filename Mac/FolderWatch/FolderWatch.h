@@ -44,6 +44,11 @@ struct Fresh
     bool later = false;       // some candidate is still being written
 };
 Fresh fresh(const QList<FolderEntry> &entries, const QSet<QString> &seen, double now, double quiet);
+// Keeps in seen only the keys of the listed files; true when one was forgotten.
+bool prune(QSet<QString> &seen, const QList<FolderEntry> &listed);
+// The regular files of a folder, hidden ones and links skipped, by name; none
+// when it cannot be listed.
+std::optional<QList<FolderEntry>> listing(const QString &folder);
 } // namespace FolderScan
 
 // The watched invoices folder: while the user's switch is on, the phase is ready
@@ -137,8 +142,6 @@ public:
     void baseline();
     void clearWaiting();
     void scan();
-    // The regular files of the folder, hidden ones skipped; none when it cannot be listed.
-    std::optional<QList<FolderEntry>> listing() const;
     // The name the file manager shows for the folder.
     QString folderName() const;
     // The folder's path with the home folder written as "~".
