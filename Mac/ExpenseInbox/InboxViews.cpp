@@ -243,4 +243,14 @@ QVBoxLayout *column(QWidget *w, int spacing)
     box->setSpacing(spacing);
     return box;
 }
+
+QWidget *atTop(QWidget *item, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *box = column(holder, 0);
+    item->setParent(holder);
+    box->addWidget(item);
+    box->addStretch(1);
+    return holder;
+}
 } // namespace Inbox

@@ -139,4 +139,7 @@ namespace Inbox {
 MText *text(const QString &source, const Type::Face &face, const Color &color, QWidget *parent, bool wrap = true);
 MText *verbatim(const QString &shown, const Type::Face &face, const Color &color, QWidget *parent, bool wrap = true);
 QVBoxLayout *column(QWidget *w, int spacing);
+// The widget at the top of a column of its own: top-aligned in a row without an
+// alignment flag, which would keep the row from growing with its wrapped texts.
+QWidget *atTop(QWidget *item, QWidget *parent);
 } // namespace Inbox

@@ -328,7 +328,7 @@ QWidget *MMailboxSheet::step(int n, QWidget *content)
     row->setSpacing(0);
     auto *number = verbatim(QString::number(n) + u'.', MB.text, W::c().sub, w);
     number->setFixedWidth(int(MB.stepNumber));
-    row->addWidget(number, 0, Qt::AlignTop);
+    row->addWidget(Inbox::atTop(number, w));
     content->setParent(w);
     row->addWidget(content, 1);
     return w;

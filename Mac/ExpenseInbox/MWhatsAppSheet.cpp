@@ -252,7 +252,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         auto *row = new QHBoxLayout(inner);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new MIcon(Icons::Check(), 16, W::c().ok, false, inner), 0, Qt::AlignTop);
+        row->addWidget(Inbox::atTop(new MIcon(Icons::Check(), 16, W::c().ok, false), inner));
         auto *lines = new QWidget(inner);
         auto *linesBox = column(lines, 1);
         linesBox->addWidget(text(QStringLiteral("הוואטסאפ שלך מחובר."), WA.bannerHead, W::c().ok, lines));
@@ -293,7 +293,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
         sr->setSpacing(WA.qrGap);
         code = new MQrImage(b.link, scan);
         code->setFixedSize(WA.qrSide, WA.qrSide);
-        sr->addWidget(code, 0, Qt::AlignTop);
+        sr->addWidget(code);
         auto *stepsCol = new QWidget(scan);
         stepsCol->setMinimumHeight(WA.qrSide); // the row is at least as tall as the code
         auto *sc = column(stepsCol, WA.gap);
@@ -305,7 +305,7 @@ QWidget *MWhatsAppSheet::content(const WaBox &b)
                                     stepsCol),
                       0, Qt::AlignLeading);
         sc->addStretch(1);
-        sr->addWidget(stepsCol, 1, Qt::AlignTop);
+        sr->addWidget(stepsCol, 1);
         col->addWidget(scan);
     }
 
@@ -341,7 +341,7 @@ QWidget *MWhatsAppSheet::stepRow(int n, const QString &title, const QString &sub
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new WaDot(QString::number(n), WA.circle, WA.stepNumber, W::c().ink, w), 0, Qt::AlignTop);
+    row->addWidget(Inbox::atTop(new WaDot(QString::number(n), WA.circle, WA.stepNumber, W::c().ink, nullptr), w));
     auto *texts = new QWidget(w);
     auto *tc = column(texts, 1);
     tc->addWidget(text(title, WA.stepTitle, W::c().ink, texts));
