@@ -83,6 +83,19 @@ struct Host
     }
 };
 
+// Moves the clock a second at a time until the server has had `count` requests of
+// the path: a reload loop that is still between its answer and its next wait is
+// not skipped over, and no further reload is started.
+bool reloadsTo(FakeClock &clock, const Fixture &f, const QByteArray &path, int count)
+{
+    return until([&] {
+        if (f.count("GET", path) >= count)
+            return true;
+        clock.advance(std::chrono::seconds(1));
+        return f.count("GET", path) >= count;
+    });
+}
+
 bool shows(const QStringList &texts, const QString &needle)
 {
     for (const QString &t : texts)
@@ -205,8 +218,7 @@ private Q_SLOTS:
         sheet.setForwardingOpen(false);
 
         // The same code again leaves the section as the user left it.
-        clock.advance(std::chrono::milliseconds(MMailboxSheet::RELOAD_MS));
-        QVERIFY(until([&] { return h.f.count("GET", "/api/expenses/mailbox") == 2; }));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 2));
         QVERIFY(h.f.server.waitForIdle());
         QTest::qWait(0);
         QVERIFY(!sheet.forwardingOpen());
@@ -215,7 +227,7 @@ private Q_SLOTS:
 
         // A new code opens it again, and names the account it came from.
         h.f.server.on("GET", "/api/expenses/mailbox", json(mailboxJson("a+b@c", code2)));
-        clock.advance(std::chrono::milliseconds(MMailboxSheet::RELOAD_MS));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 3));
         QVERIFY(until([&] { return sheet.forwardingOpen(); }));
         QVERIFY(shows(sheet.shownTexts(), QStringLiteral("העברה מ-dana@gmail.com.")));
 
@@ -238,17 +250,15 @@ private Q_SLOTS:
 
         // A reload with an address replaces the error with the content.
         h.f.server.on("GET", "/api/expenses/mailbox", json(mailboxJson("a@b")));
-        clock.advance(std::chrono::milliseconds(MMailboxSheet::RELOAD_MS));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 2));
         QVERIFY(until([&] { return sheet.mailbox().has_value(); }));
         QVERIFY(!sheet.errorText());
 
         // A reload without an address, or a failed one, changes nothing.
         h.f.server.on("GET", "/api/expenses/mailbox", json(mailboxJson("")));
-        clock.advance(std::chrono::milliseconds(MMailboxSheet::RELOAD_MS));
-        QVERIFY(until([&] { return h.f.count("GET", "/api/expenses/mailbox") == 3; }));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 3));
         h.f.server.on("GET", "/api/expenses/mailbox", ScriptedReply::error(500, "x", "תקלה"));
-        clock.advance(std::chrono::milliseconds(MMailboxSheet::RELOAD_MS));
-        QVERIFY(until([&] { return h.f.count("GET", "/api/expenses/mailbox") == 4; }));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 4));
         QVERIFY(h.f.server.waitForIdle());
         QTest::qWait(0);
         QCOMPARE(sheet.mailbox()->address, QStringLiteral("a@b"));
@@ -326,7 +336,7 @@ private Q_SLOTS:
                  QByteArray("/api/expenses/whatsapp?open=1"));
 
         h.f.server.on("GET", "/api/expenses/whatsapp", json(waJson("PV-1")));
-        clock.advance(std::chrono::milliseconds(MWhatsAppSheet::RELOAD_MS));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/whatsapp", 2));
         QVERIFY(until([&] { return sheet.box() && sheet.box()->code == QStringLiteral("PV-1"); }));
         QVERIFY(sheet.qr() && sheet.qr()->hasCode());
         QCOMPARE(h.f.server.requestsTo("GET", "/api/expenses/whatsapp").value(1).target,
@@ -336,8 +346,7 @@ private Q_SLOTS:
 
         // A refresh without a code keeps the box shown.
         h.f.server.on("GET", "/api/expenses/whatsapp", json(waJson("")));
-        clock.advance(std::chrono::milliseconds(MWhatsAppSheet::RELOAD_MS));
-        QVERIFY(until([&] { return h.f.count("GET", "/api/expenses/whatsapp") == 3; }));
+        QVERIFY(reloadsTo(clock, h.f, "/api/expenses/whatsapp", 3));
         QVERIFY(h.f.server.waitForIdle());
         QTest::qWait(0);
         QCOMPARE(sheet.box()->code, QStringLiteral("PV-1"));
