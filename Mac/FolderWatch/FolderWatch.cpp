@@ -142,6 +142,25 @@ QString FolderWatch::defaultPath()
     return QDir::homePath();
 }
 
+FolderWatch::Hooks FolderWatch::notices(MacNotify &notify)
+{
+    Hooks h;
+    QPointer<MacNotify> to(&notify);
+    h.notify = [to](const Waiting &w, const QString &name) {
+        if (to)
+            to->folderFile(w.key, w.path, name);
+    };
+    h.unnotify = [to](const QStringList &keys) {
+        if (to)
+            to->remove(keys);
+    };
+    h.askNotify = [to] {
+        if (to)
+            to->ask();
+    };
+    return h;
+}
+
 FolderWatch &FolderWatch::shared()
 {
     return shared(AppModel::shared());
@@ -150,12 +169,7 @@ FolderWatch &FolderWatch::shared()
 FolderWatch &FolderWatch::shared(AppModel &model)
 {
     static FolderWatch *watch = [&model] {
-        Hooks h;
-        h.notify = [](const Waiting &w, const QString &name) {
-            MacBackground::shared().notify().folderFile(w.key, w.path, name);
-        };
-        h.unnotify = [](const QStringList &keys) { MacBackground::shared().notify().remove(keys); };
-        h.askNotify = [] { MacBackground::shared().notify().ask(); };
+        Hooks h = notices(MacBackground::shared().notify());
         h.tell = [](const QString &text) { MacBackground::shared().tell(text); };
         h.send = [](QString path) -> Task<void> {
             return MacIntake::addFromFolder(AppModel::shared(), QUrl::fromLocalFile(path),

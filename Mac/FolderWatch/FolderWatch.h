@@ -18,6 +18,7 @@ class QFileSystemWatcher;
 QT_END_NAMESPACE
 
 class AppModel;
+class MacNotify;
 class UserDefaults;
 
 // One regular file of the watched folder. Its key names one version of one
@@ -103,6 +104,9 @@ public:
         std::function<Task<void>(QString path)> send;
         std::function<double()> now; // seconds since 1970; the system's time when unset
     };
+
+    // The notice hooks (notify, unnotify, askNotify) over the desktop's notifications.
+    static Hooks notices(MacNotify &notify);
 
     // The service over the store (loaded at once); starts nothing.
     FolderWatch(AppModel &app, std::shared_ptr<UserDefaults> store, Hooks hooks, QObject *parent = nullptr);
