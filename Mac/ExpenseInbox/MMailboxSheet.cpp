@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -191,6 +192,7 @@ void MMailboxSheet::frame()
         row->addWidget(cancel, 1);
         row->addWidget(confirm, 1);
         actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        actions->setMinimumWidth(int(MB.width) - 2 * 18); // the footer's padding on both sides
         setActions(actions);
     } else {
         auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
@@ -209,8 +211,11 @@ void MMailboxSheet::render()
     auto *box = static_cast<QVBoxLayout *>(body->layout());
     Kit::clearLayout(box);
     if (ask) {
-        box->addWidget(text(QStringLiteral("הכתובת הנוכחית תפסיק לקבל מיילים מיד. אחר כך מעדכנים את כלל ההעברה ואת הספקים."),
-                            Type::callout, W::c().ink, body));
+        MText *warning = text(QStringLiteral("הכתובת הנוכחית תפסיק לקבל מיילים מיד. אחר כך מעדכנים את כלל ההעברה ואת הספקים."),
+                              Type::callout, W::c().ink, body);
+        // The body is the sheet's fixed width: its wrapped height is known now.
+        warning->setMinimumHeight(warning->heightForWidth(int(MB.width) - 2 * 18));
+        box->addWidget(warning);
     } else if (mb && !mb->address.isEmpty()) {
         box->addWidget(content(*mb));
     } else if (error) {
@@ -223,8 +228,13 @@ void MMailboxSheet::render()
     for (int i = 0; i < box->count(); ++i)
         if (QWidget *shown = box->itemAt(i)->widget())
             shown->show();
-    if (QWidget *holder = body->parentWidget())
-        QCoreApplication::postEvent(holder, new QEvent(QEvent::LayoutRequest));
+    body->updateGeometry();
+    QPointer<QWidget> holder = body->parentWidget();
+    QTimer::singleShot(0, this, [holder] {
+        QEvent request(QEvent::LayoutRequest);
+        if (holder)
+            QCoreApplication::sendEvent(holder, &request);
+    });
 }
 
 QWidget *MMailboxSheet::content(const Mailbox &m)

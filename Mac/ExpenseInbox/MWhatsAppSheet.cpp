@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -193,6 +194,7 @@ void MWhatsAppSheet::frame()
         row->addWidget(no, 1);
         row->addWidget(confirm, 1);
         actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        actions->setMinimumWidth(int(WA.width) - 2 * 18); // the footer's padding on both sides
         setActions(actions);
     } else {
         auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
@@ -218,12 +220,17 @@ void MWhatsAppSheet::render()
         auto *phone = verbatim(unlink->shown, WA.confirmPhone, W::c().ink, w);
         phone->setLayoutDirection(Qt::LeftToRight);
         col->addWidget(phone);
-        col->addWidget(text(QStringLiteral("חשבוניות שיישלחו ממנו לא ייכנסו יותר לעסק. אפשר לחבר אותו שוב בכל רגע."),
-                            WA.confirmText, W::c().ink, w));
+        MText *note = text(QStringLiteral("חשבוניות שיישלחו ממנו לא ייכנסו יותר לעסק. אפשר לחבר אותו שוב בכל רגע."),
+                           WA.confirmText, W::c().ink, w);
+        // The body is the sheet's fixed width: its wrapped height is known now.
+        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * 18));
+        col->addWidget(note);
         box->addWidget(w);
     } else if (askReplace) {
-        box->addWidget(text(QStringLiteral("הקישור ששיתפתם יפסיק לחבר מספרים חדשים. המספרים שכבר מחוברים נשארים מחוברים."),
-                            WA.confirmText, W::c().ink, body));
+        MText *note = text(QStringLiteral("הקישור ששיתפתם יפסיק לחבר מספרים חדשים. המספרים שכבר מחוברים נשארים מחוברים."),
+                           WA.confirmText, W::c().ink, body);
+        note->setMinimumHeight(note->heightForWidth(int(WA.width) - 2 * 18));
+        box->addWidget(note);
     } else if (wa && !wa->code.isEmpty()) {
         box->addWidget(content(*wa));
     } else if (error) {
@@ -236,8 +243,13 @@ void MWhatsAppSheet::render()
     for (int i = 0; i < box->count(); ++i)
         if (QWidget *shown = box->itemAt(i)->widget())
             shown->show();
-    if (QWidget *holder = body->parentWidget())
-        QCoreApplication::postEvent(holder, new QEvent(QEvent::LayoutRequest));
+    body->updateGeometry();
+    QPointer<QWidget> holder = body->parentWidget();
+    QTimer::singleShot(0, this, [holder] {
+        QEvent request(QEvent::LayoutRequest);
+        if (holder)
+            QCoreApplication::sendEvent(holder, &request);
+    });
 }
 
 QWidget *MWhatsAppSheet::content(const WaBox &b)
