@@ -479,6 +479,55 @@ private Q_SLOTS:
         QVERIFY(!sheet.qr()->hasCode());
     }
 
+    // The demo answers both sheets as a signed-in user sees them: the mailbox with
+    // its "+" part, a Gmail code on the first reload, a replace that drops it; the
+    // WhatsApp box with two linked phones, one unlinked, and a new link code.
+    void sheetsAgainstTheDemo()
+    {
+        FakeClock clock;
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &m = f.make();
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+        QCOMPARE(outcomeOf(m.login(QStringLiteral("dana@example.com"), QStringLiteral("pw"))), QString());
+        QVERIFY(until([&] { return m.phase() == Phase::ready && m.business(); }));
+        QWidget layer;
+        layer.resize(720, 900);
+        {
+            MMailboxSheet sheet(m, [] {}, &layer);
+            QVERIFY(until([&] { return sheet.mailbox().has_value(); }));
+            const QString first = sheet.mailbox()->address;
+            QCOMPARE(MMailboxSheet::addressParts(first).size(), 3);
+            QVERIFY(!sheet.mailbox()->gmail);
+            const int reads = f.count("GET", "/api/expenses/mailbox");
+            QVERIFY(reloadsTo(clock, f, "/api/expenses/mailbox", reads + 1));
+            QVERIFY(until([&] { return sheet.forwardingOpen(); }));
+            QVERIFY(sheet.mailbox()->gmail);
+            sheet.askReplace();
+            sheet.confirmReplace();
+            QVERIFY(until([&] { return !sheet.asking(); }));
+            QVERIFY(sheet.mailbox()->address != first);
+            QVERIFY(!sheet.mailbox()->gmail);
+        }
+        {
+            MWhatsAppSheet sheet(m, [] {}, &layer);
+            QVERIFY(until([&] { return sheet.box().has_value(); }));
+            QCOMPARE(sheet.box()->links.size(), 2);
+            const QString code = sheet.box()->code;
+            QVERIFY(!code.isEmpty());
+            QVERIFY(sheet.qr()->hasCode());
+            sheet.askUnlink(sheet.box()->links[0]);
+            sheet.yes();
+            QVERIFY(until([&] { return !sheet.asking(); }));
+            QCOMPARE(sheet.box()->links.size(), 1);
+            sheet.askToReplace();
+            sheet.yes();
+            QVERIFY(until([&] { return !sheet.asking(); }));
+            QVERIFY(sheet.box()->code != code);
+            QCOMPARE(sheet.box()->links.size(), 1); // linked phones stay
+        }
+    }
+
     void qrEncodesEveryByte()
     {
         const QImage a = MQrImage::code(QStringLiteral("https://wa.me/1?text=שלום"));
