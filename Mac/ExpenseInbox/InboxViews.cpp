@@ -92,7 +92,14 @@ InboxRow::InboxRow(const IconDef &icon, const QString &title, const std::optiona
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(ROW.side, ROW.vertical, ROW.side, ROW.vertical);
     row->setSpacing(int(ROW.gap));
-    row->addWidget(new MIcon(icon, ROW.icon, W::c().sub, false, this), 0, Qt::AlignVCenter);
+    // Centred against the texts by stretches, not by an alignment flag, which would
+    // keep the row from growing with a wrapped title.
+    auto *iconColumn = new QVBoxLayout;
+    iconColumn->setContentsMargins(0, 0, 0, 0);
+    iconColumn->addStretch(1);
+    iconColumn->addWidget(new MIcon(icon, ROW.icon, W::c().sub, false, this));
+    iconColumn->addStretch(1);
+    row->addLayout(iconColumn);
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(int(ROW.lineGap));
