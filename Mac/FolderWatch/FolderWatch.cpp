@@ -142,20 +142,19 @@ QString FolderWatch::defaultPath()
     return QDir::homePath();
 }
 
-FolderWatch::Hooks FolderWatch::notices(MacNotify &notify)
+FolderWatch::Hooks FolderWatch::notices(std::function<MacNotify *()> notifier)
 {
     Hooks h;
-    QPointer<MacNotify> to(&notify);
-    h.notify = [to](const Waiting &w, const QString &name) {
-        if (to)
+    h.notify = [notifier](const Waiting &w, const QString &name) {
+        if (MacNotify *to = notifier())
             to->folderFile(w.key, w.path, name);
     };
-    h.unnotify = [to](const QStringList &keys) {
-        if (to)
+    h.unnotify = [notifier](const QStringList &keys) {
+        if (MacNotify *to = notifier())
             to->remove(keys);
     };
-    h.askNotify = [to] {
-        if (to)
+    h.askNotify = [notifier] {
+        if (MacNotify *to = notifier())
             to->ask();
     };
     return h;
@@ -169,7 +168,8 @@ FolderWatch &FolderWatch::shared()
 FolderWatch &FolderWatch::shared(AppModel &model)
 {
     static FolderWatch *watch = [&model] {
-        Hooks h = notices(MacBackground::shared().notify());
+        // The tray agent is asked for at the first notice, not when the watch is made.
+        Hooks h = notices([] { return &MacBackground::shared().notify(); });
         h.tell = [](const QString &text) { MacBackground::shared().tell(text); };
         h.send = [](QString path) -> Task<void> {
             return MacIntake::addFromFolder(AppModel::shared(), QUrl::fromLocalFile(path),

@@ -105,8 +105,9 @@ public:
         std::function<double()> now; // seconds since 1970; the system's time when unset
     };
 
-    // The notice hooks (notify, unnotify, askNotify) over the desktop's notifications.
-    static Hooks notices(MacNotify &notify);
+    // The notice hooks (notify, unnotify, askNotify) over the desktop's
+    // notifications, found when a notice is posted (none: nothing is posted).
+    static Hooks notices(std::function<MacNotify *()> notifier);
 
     // The service over the store (loaded at once); starts nothing.
     FolderWatch(AppModel &app, std::shared_ptr<UserDefaults> store, Hooks hooks, QObject *parent = nullptr);

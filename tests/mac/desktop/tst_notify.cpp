@@ -308,7 +308,7 @@ void TestNotify::folderWatchNotices()
     QVERIFY(dir.isValid());
     auto store = std::make_shared<MemoryUserDefaults>();
     store->setText(FolderWatch::KEY_PATH, dir.path());
-    FolderWatch::Hooks hooks = FolderWatch::notices(*notify);
+    FolderWatch::Hooks hooks = FolderWatch::notices([this] { return notify.get(); });
     const double now = double(QDateTime::currentSecsSinceEpoch()) + 3600; // every file has settled
     hooks.now = [now] { return now; };
     FolderWatch watch(app, store, hooks);
