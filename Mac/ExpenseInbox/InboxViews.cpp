@@ -220,10 +220,34 @@ void InboxChevron::paintEvent(QPaintEvent *)
     Kit::paintIcon(p, Icons::Chevron(), QRectF(rect()), QColor(tint), false);
 }
 
+namespace {
+// A right-to-left sentence that opens with a Latin word ("Gmail שלח…", "Pelvo עונה…")
+// would be laid out left to right by its first letter: a right-to-left mark
+// before it keeps the sentence in the interface's direction.
+QString rtlMarked(const QString &shown)
+{
+    if (!Kit::rtlLang())
+        return shown;
+    bool rtlInside = false;
+    std::optional<QChar::Direction> first;
+    for (const QChar c : shown) {
+        const QChar::Direction d = c.direction();
+        const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+        if (strong && !first)
+            first = d;
+        rtlInside = rtlInside || d == QChar::DirR || d == QChar::DirAL;
+    }
+    return first == QChar::DirL && rtlInside ? QChar(0x200F) + shown : shown;
+}
+} // namespace
+
 namespace Inbox {
 MText *text(const QString &source, const Type::Face &face, const Color &color, QWidget *parent, bool wrap)
 {
-    auto *t = new MText(source, parent);
+    const QString shown = I18n::t(source);
+    const QString marked = rtlMarked(shown);
+    auto *t = new MText(marked == shown ? source : marked, parent);
+    t->setVerbatim(marked != shown);
     t->setFont(face);
     t->setColor(color);
     t->setMaxLines(wrap ? 0 : 1);
@@ -240,6 +264,7 @@ MText *verbatim(const QString &shown, const Type::Face &face, const Color &color
 {
     MText *t = text(shown, face, color, parent, wrap);
     t->setVerbatim(true);
+    t->setText(rtlMarked(shown));
     return t;
 }
 
