@@ -54,6 +54,7 @@ struct Lawyer;
 struct LeaseDoc;
 struct GrowState;
 struct Mailbox;
+struct WaBox;
 struct Me;
 struct MinVersion;
 struct MyInvitation;
@@ -115,6 +116,7 @@ struct ItemIdeas;
 struct ItaVerify;
 struct LinkPlan;
 struct MailGroup;
+struct MailItem;
 struct MfaStatus;
 struct MinusPreview;
 struct NextNumber;
@@ -341,6 +343,11 @@ public:
     Task<WixState> wixState();
     Task<GrowState> growState();
     Task<Mailbox> mailbox();
+    // The intake sheets: open marks the first read of a sheet just shown.
+    Task<Mailbox> mailboxRead(bool open);
+    Task<Mailbox> replaceMailbox(); // a new address; the old one stops at once
+    Task<WaBox> waBox(bool open);
+    Task<WaBox> replaceWa(); // a new link code; linked phones stay
     Task<CasesPage> cases();
     Task<AlertsOpened> alertsOpened();
 
@@ -604,6 +611,14 @@ public:
     Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
     // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
     Task<JObj> itemsFromInvoice(JObj body);
+    // Sends one file into the received documents as a share upload ("wait" 0: the
+    // answer does not wait for the reading); id: the share's id, awaited with
+    // shareDone. The answer's body is not read.
+    Task<void> shareFile(QString id, QString name, QByteArray bytes);
+    // Where a received document's thumbnail is: its saved expense's original when
+    // there is one, else its upload (with the page past the first); none without
+    // either. Ids are encoded with enc(), so none can reach another path.
+    static std::optional<QString> mailThumbPath(const MailItem &item);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -12,6 +12,7 @@
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
+#include "Mac/FolderWatch/MFolder.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"

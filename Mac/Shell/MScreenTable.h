@@ -61,7 +61,7 @@ class MScreen;
   X(more,           none,         u"עוד",                                    "more",         "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       placeholder) \
   X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       placeholder) \
-  X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       placeholder) \
+  X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
   X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     placeholder) /* business name id */ \
   X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       placeholder) \
   X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       placeholder) /* category key */ \

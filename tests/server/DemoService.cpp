@@ -195,6 +195,7 @@ void DemoService::install(TestServer &server)
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    inbox.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
     // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
     server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
@@ -543,9 +544,10 @@ ScriptedReply DemoService::grow(const RecordedRequest &request)
 
 ScriptedReply DemoService::mailbox(const RecordedRequest &request)
 {
-    if (!userOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return unauthenticated();
-    return ok(QJsonObject{{"available", true}, {"address", "demo@in.pelvo.example"}, {"waiting", 0}});
+    return inbox.mailbox(request, *business);
 }
 
 ScriptedReply DemoService::zap(const RecordedRequest &request)

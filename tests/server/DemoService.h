@@ -10,6 +10,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoInbox.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoOffers.h"
 #include "tests/server/DemoPages.h"
@@ -217,4 +218,5 @@ private:
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
+    DemoInbox inbox; // the intake mailbox and WhatsApp box
 };

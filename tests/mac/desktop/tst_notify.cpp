@@ -7,6 +7,7 @@
 #include "DesktopTest.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Background/MacNotify.h"
+#include "Mac/FolderWatch/FolderWatch.h"
 #include "Mac/MacWidget/MacWidgetData.h"
 #include "tests/TestMain.h"
 
@@ -17,6 +18,10 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QVariantMap>
@@ -110,6 +115,7 @@ private Q_SLOTS:
     void removeCloses();
     void foreignIdsIgnored();
     void agentWiring();
+    void folderWatchNotices();
     void badgeSignal();
 
 private:
@@ -283,6 +289,53 @@ void TestNotify::agentWiring()
     QVERIFY(until([this, before] { return fake->posts().size() == before + 1; }));
     QCOMPARE(fake->posts().last().body, QStringLiteral("הקובץ נשלח לקריאה"));
     QVERIFY(!f.model->toast());
+}
+
+// The watched folder's notices go through the service: at most five a scan, each
+// titled with the folder's name and carrying the file name; ignoring a file
+// closes its notice, switching the watch off closes the rest.
+void TestNotify::folderWatchNotices()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    AppModel &app = DesktopTest::settledStore(f);
+    Me me;
+    me.userId = QStringLiteral("u1");
+    me.permissions = {QStringLiteral("expenses.edit")};
+    app.setMe(me);
+    app.setPhase(Phase::ready);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto store = std::make_shared<MemoryUserDefaults>();
+    store->setText(FolderWatch::KEY_PATH, dir.path());
+    FolderWatch::Hooks hooks = FolderWatch::notices([this] { return notify.get(); });
+    const double now = double(QDateTime::currentSecsSinceEpoch()) + 3600; // every file has settled
+    hooks.now = [now] { return now; };
+    FolderWatch watch(app, store, hooks);
+    watch.setOn(true);
+    for (int i = 0; i < 6; ++i) {
+        QFile file(dir.filePath(QStringLiteral("חשבונית-%1.pdf").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+    }
+    watch.scan();
+    QCOMPARE(watch.waiting().size(), 6);
+    QVERIFY(until([this] { return fake->posts().size() == FolderWatch::MAX_NOTICES; }));
+    settle(50);
+    QCOMPARE(fake->posts().size(), FolderWatch::MAX_NOTICES);
+    const QString folderName = QFileInfo(dir.path()).fileName();
+    QCOMPARE(fake->posts().first().summary, QStringLiteral("קובץ חדש ב") + folderName);
+    QCOMPARE(fake->posts().first().body, QStringLiteral("חשבונית-0.pdf"));
+
+    const FolderWatch::Waiting first = watch.waiting().first();
+    QVERIFY(until([&] { return notify->idOf(first.key) != 0; }));
+    const uint firstId = notify->idOf(first.key);
+    watch.drop(first);
+    QVERIFY(until([this, firstId] { return fake->closes() == QList<uint>{firstId}; }));
+
+    watch.setOn(false);
+    QVERIFY(until([this] { return fake->closes().size() == FolderWatch::MAX_NOTICES; }));
+    QVERIFY(watch.waiting().isEmpty());
 }
 
 void TestNotify::badgeSignal()

@@ -1,0 +1,470 @@
+// The watched folder on a real temporary folder with the replaceable clock: files
+// written, touched, renamed, linked and removed; the quiet period and its
+// re-scan; the waiting and notice caps; keys surviving a new launch; sign-out,
+// the right and the phase; adding and ignoring, with what the user is told; and
+// the folder page driven through its widgets, drawn in Hebrew and English, light
+// and dark.
+
+#include "Core/FakeClock.h"
+#include "Core/UserDefaults.h"
+#include "Core/data/ApiException.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/FolderWatch/FolderWatch.h"
+#include "Mac/FolderWatch/MFolder.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
+#include "tests/mac/viewkit/ViewkitTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+constexpr double NOW = 1'700'000'000;
+
+struct Rig
+{
+    Fixture f;
+    AppModel *app = nullptr;
+    QTemporaryDir dir;
+    std::shared_ptr<MemoryUserDefaults> store = std::make_shared<MemoryUserDefaults>();
+    double now = NOW;
+    QStringList notified;      // keys, in posting order
+    QList<QStringList> removed; // each removal call
+    QStringList told;
+    QStringList sent;
+    std::function<Task<void>(QString)> sender;
+    std::unique_ptr<FolderWatch> watch;
+
+    bool start(bool right = true)
+    {
+        if (!dir.isValid() || !f.start())
+            return false;
+        app = &f.make();
+        Me me;
+        me.userId = QStringLiteral("u1");
+        if (right)
+            me.permissions = {QStringLiteral("expenses.edit")};
+        app->setMe(me);
+        app->setPhase(Phase::ready);
+        store->setText(FolderWatch::KEY_PATH, dir.path());
+        make();
+        return true;
+    }
+
+    FolderWatch::Hooks hooks()
+    {
+        FolderWatch::Hooks h;
+        h.notify = [this](const FolderWatch::Waiting &w, const QString &) { notified.append(w.key); };
+        h.unnotify = [this](const QStringList &keys) { removed.append(keys); };
+        h.tell = [this](const QString &text) { told.append(text); };
+        h.send = [this](QString path) -> Task<void> {
+            sent.append(path);
+            if (sender)
+                return sender(path);
+            return []() -> Task<void> { co_return; }();
+        };
+        h.now = [this] { return now; };
+        return h;
+    }
+
+    void make() { watch = std::make_unique<FolderWatch>(*app, store, hooks()); }
+
+    // A file with content and a modification time relative to NOW.
+    QString write(const QString &name, const QByteArray &bytes = "%PDF-1.4 x", double age = 60)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.flush(); // before the time is set: a later write would move it
+        file.setFileTime(QDateTime::fromMSecsSinceEpoch(qint64((NOW - age) * 1000)),
+                         QFileDevice::FileModificationTime);
+        file.close();
+        return path;
+    }
+
+    QStringList waitingNames() const
+    {
+        QStringList out;
+        for (const auto &w : watch->waiting())
+            out.append(QFileInfo(w.path).fileName());
+        return out;
+    }
+};
+
+FolderEntry entry(const QString &name, qint64 size, double modified)
+{
+    return FolderEntry{name, size, modified};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FolderEntry)
+
+class TestFolderWatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ViewkitTest::setUp();
+        ViewkitTest::useLang(QStringLiteral("he"));
+    }
+
+    void keysNameOneVersion()
+    {
+        QCOMPARE(entry("a.pdf", 120, 99.7).key(), QStringLiteral("a.pdf|120|99"));
+        QCOMPARE(entry("a.pdf", 0, 0).key(), QStringLiteral("a.pdf|0|0"));
+        QCOMPARE(entry("x|y.pdf", 5, -1.5).key(), QStringLiteral("x|y.pdf|5|-1"));
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<FolderEntry>("file");
+        QTest::addColumn<bool>("seen");
+        QTest::addColumn<int>("ready");
+        QTest::addColumn<bool>("later");
+        QTest::newRow("pdf, still") << entry("a.pdf", 10, NOW - 60) << false << 1 << false;
+        QTest::newRow("capital extension") << entry("B.PDF", 10, NOW - 60) << false << 1 << false;
+        QTest::newRow("each photo kind") << entry("c.TiFf", 10, NOW - 60) << false << 1 << false;
+        QTest::newRow("heic") << entry("d.heic", 10, NOW - 60) << false << 1 << false;
+        QTest::newRow("just written") << entry("a.pdf", 10, NOW - 1) << false << 0 << true;
+        QTest::newRow("exactly quiet") << entry("a.pdf", 10, NOW - 3) << false << 1 << false;
+        QTest::newRow("no date") << entry("a.pdf", 10, 0) << false << 1 << false;
+        QTest::newRow("empty") << entry("a.pdf", 0, NOW - 60) << false << 0 << false;
+        QTest::newRow("hidden") << entry(".a.pdf", 10, NOW - 60) << false << 0 << false;
+        QTest::newRow("document") << entry("a.docx", 10, NOW - 60) << false << 0 << false;
+        QTest::newRow("svg image") << entry("a.svg", 10, NOW - 60) << false << 0 << false;
+        QTest::newRow("no extension") << entry("pdf", 10, NOW - 60) << false << 0 << false;
+        QTest::newRow("seen") << entry("a.pdf", 10, NOW - 60) << true << 0 << false;
+        QTest::newRow("seen, writing") << entry("a.pdf", 10, NOW - 1) << true << 0 << false;
+    }
+    void selection()
+    {
+        QFETCH(FolderEntry, file);
+        QFETCH(bool, seen);
+        QFETCH(int, ready);
+        QFETCH(bool, later);
+        const QSet<QString> keys = seen ? QSet<QString>{file.key()} : QSet<QString>{};
+        const FolderScan::Fresh got = FolderScan::fresh({file}, keys, NOW, FolderWatch::QUIET_S);
+        QCOMPARE(got.ready.size(), ready);
+        QCOMPARE(got.later, later);
+    }
+
+    void switchOnTakesABaselineAndOffersNewFiles()
+    {
+        FakeClock clock;
+        Rig r;
+        QVERIFY(r.start());
+        r.write("old.pdf");
+        r.watch->setOn(true);
+        QVERIFY(r.watch->watching());
+        QVERIFY(r.watch->waiting().isEmpty());
+        QCOMPARE(r.store->flag(FolderWatch::KEY_ON), true);
+
+        // A file still being written waits for the quiet period; the re-scan offers it.
+        r.write("new.pdf", "%PDF-1.7 new", 1);
+        r.watch->scan();
+        QVERIFY(r.watch->waiting().isEmpty());
+        r.now += 2;
+        clock.advance(std::chrono::milliseconds(FolderWatch::AGAIN_MS));
+        QCOMPARE(r.waitingNames(), QStringList{"new.pdf"});
+        QCOMPARE(r.notified.size(), 1);
+        QCOMPARE(r.watch->waiting()[0].path, r.dir.filePath("new.pdf"));
+
+        // Not offered twice; renamed, it is a new version and is offered again.
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), 1);
+        QVERIFY(QFile::rename(r.dir.filePath("new.pdf"), r.dir.filePath("renamed.pdf")));
+        r.watch->scan();
+        QCOMPARE(r.waitingNames(), (QStringList{"new.pdf", "renamed.pdf"}));
+
+        // Touching the old file makes it a new version too.
+        r.write("old.pdf", "%PDF-1.4 x", 30);
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), 3);
+    }
+
+    void linksFoldersAndOtherFilesAreNeverOffered()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        const QString outside = QDir(r.dir.path()).filePath("../outside-" + QString::number(QCoreApplication::applicationPid()) + ".pdf");
+        {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4 secret");
+        }
+        QVERIFY(QFile::link(outside, r.dir.filePath("link.pdf")));
+        QVERIFY(QDir(r.dir.path()).mkdir("folder.pdf"));
+        r.write(".hidden.pdf");
+        r.write("empty.pdf", "");
+        r.write("notes.docx", "PK");
+        r.write("real.PDF");
+        r.watch->scan();
+        QCOMPARE(r.waitingNames(), QStringList{"real.PDF"});
+        QFile::remove(outside);
+    }
+
+    void leavingAndComingBackOffersAgain()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        const QString path = r.write("a.pdf");
+        r.watch->scan();
+        r.watch->drop(r.watch->waiting()[0]);
+        QVERIFY(r.watch->waiting().isEmpty());
+        QCOMPARE(r.removed.last(), QStringList{r.notified[0]});
+        r.watch->scan();
+        QVERIFY(r.watch->waiting().isEmpty()); // ignored stays seen
+        const QByteArray bytes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(QFile::remove(path));
+        r.watch->scan();
+        QVERIFY(r.watch->seen().isEmpty()); // forgotten once it left
+        r.write("a.pdf", bytes);
+        r.watch->scan();
+        QCOMPARE(r.waitingNames(), QStringList{"a.pdf"});
+    }
+
+    void capsOnNoticesAndWaiting()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        for (int i = 0; i < 6; ++i)
+            r.write(QStringLiteral("f%1.pdf").arg(i));
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), 6);
+        QCOMPARE(r.notified.size(), FolderWatch::MAX_NOTICES);
+        QCOMPARE(r.notified.first(), r.watch->waiting()[0].key);
+
+        for (int i = 6; i < 60; ++i)
+            r.write(QStringLiteral("g%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), FolderWatch::MAX_WAITING);
+        // The files beyond the cap were marked seen: room made later does not bring them.
+        r.watch->drop(r.watch->waiting()[0]);
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), FolderWatch::MAX_WAITING - 1);
+        QCOMPARE(r.watch->seen().size(), 60);
+    }
+
+    void stateSurvivesALaunch()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        r.write("a.pdf");
+        r.watch->scan();
+        const auto before = r.watch->waiting();
+        r.make();
+        QCOMPARE(r.watch->waiting(), before);
+        QVERIFY(r.watch->isOn());
+        QCOMPARE(r.watch->path(), r.dir.path());
+        QVERIFY(r.watch->seen().contains(before[0].key));
+
+        // A stored list that does not decode is dropped; a seen list of another kind reads empty.
+        r.store->setValue(FolderWatch::KEY_WAITING, QJsonArray{QJsonObject{{"key", 1}}});
+        r.store->setValue(FolderWatch::KEY_SEEN, QJsonValue(QStringLiteral("x")));
+        r.make();
+        QVERIFY(r.watch->waiting().isEmpty());
+        QVERIFY(r.watch->seen().isEmpty());
+    }
+
+    void nothingRunsWithoutTheRightOrOutsideReady()
+    {
+        {
+            Rig r;
+            QVERIFY(r.start(false));
+            r.watch->setOn(true);
+            QVERIFY(!r.watch->watching());
+            r.write("a.pdf");
+            // The tick never runs either: nothing is offered.
+            QVERIFY(r.watch->waiting().isEmpty());
+        }
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        r.app->setPhase(Phase::signedOut);
+        r.write("a.pdf");
+        r.watch->scan();
+        r.watch->run();
+        QVERIFY(!r.watch->watching());
+        QVERIFY(r.watch->waiting().isEmpty());
+    }
+
+    void signOutAndChoosingClearTheWatch()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        r.write("a.pdf");
+        r.write("b.pdf");
+        r.watch->scan();
+        QCOMPARE(r.watch->waiting().size(), 2);
+
+        // Choosing a folder, even the same one, empties the list and its notices.
+        r.watch->chosen(r.dir.path());
+        QVERIFY(r.watch->waiting().isEmpty());
+        QCOMPARE(r.removed.last().size(), 2);
+        r.watch->scan();
+        QVERIFY(r.watch->waiting().isEmpty()); // the baseline holds them
+
+        r.write("c.pdf");
+        r.watch->scan();
+        r.watch->signedOut();
+        QVERIFY(!r.watch->watching());
+        QVERIFY(!r.watch->isOn());
+        QVERIFY(r.watch->waiting().isEmpty());
+        QVERIFY(r.watch->seen().isEmpty());
+        QCOMPARE(r.store->flag(FolderWatch::KEY_ON, true), false);
+        QVERIFY(!r.store->contains(FolderWatch::KEY_PATH));
+        QVERIFY(!r.store->contains(FolderWatch::KEY_SEEN));
+        QCOMPARE(r.removed.last(), QStringList{r.notified.last()});
+    }
+
+    void unreadableFolderIsAProblemUntilListedAgain()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->setOn(true);
+        r.write("a.pdf");
+        r.watch->scan();
+        const QString moved = r.dir.path() + QStringLiteral("-gone");
+        QVERIFY(QDir().rename(r.dir.path(), moved));
+        r.watch->scan();
+        QVERIFY(r.watch->problem());
+        QCOMPARE(r.watch->waiting().size(), 1); // nothing else changes
+        QVERIFY(!r.watch->seen().isEmpty());
+        QVERIFY(QDir().rename(moved, r.dir.path()));
+        r.watch->scan();
+        QVERIFY(!r.watch->problem());
+    }
+
+    void addingTellsTheOutcome_data()
+    {
+        QTest::addColumn<int>("outcome"); // 0 sent, 1 refused, 2 other failure
+        QTest::addColumn<QString>("told");
+        QTest::newRow("sent") << 0 << "הקובץ נשלח לקריאה";
+        QTest::newRow("refused") << 1 << "הקובץ גדול מדי";
+        QTest::newRow("connection") << 2 << "לא הצלחנו לשלוח ל-Pelvo. בדקו את החיבור ושלחו שוב.";
+    }
+    void addingTellsTheOutcome()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, told);
+        Rig r;
+        QVERIFY(r.start());
+        r.sender = [outcome](QString) -> Task<void> {
+            co_await Async::sleep(std::chrono::milliseconds(1));
+            if (outcome == 1)
+                throw ApiException(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מדי"));
+            if (outcome == 2)
+                throw std::runtime_error("socket");
+        };
+        r.watch->setOn(true);
+        r.write("a.pdf");
+        r.watch->scan();
+        const auto w = r.watch->waiting()[0];
+        r.watch->add(w);
+        // The row goes at once, before the upload ends.
+        QVERIFY(r.watch->waiting().isEmpty());
+        QVERIFY(!r.watch->waitingFor(w.key));
+        QVERIFY(until([&] { return !r.told.isEmpty(); }));
+        QCOMPARE(r.told, QStringList{told});
+        QCOMPARE(r.sent, QStringList{w.path});
+        // The file stays where it was, and is not offered again.
+        QVERIFY(QFile::exists(w.path));
+        r.watch->scan();
+        QVERIFY(r.watch->waiting().isEmpty());
+    }
+
+    void pageFollowsTheWatch()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        MFolder page(*r.app, MRouter::shared(), *r.watch);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        r.write("before.pdf");
+        QTest::mouseClick(page.toggle(), Qt::LeftButton);
+        QVERIFY(r.watch->isOn());
+        QVERIFY(page.waitingCard()->isHidden()); // files already there are not listed
+        r.write("invoice-2024-11.pdf");
+        r.write("receipt.jpg", "\xFF\xD8\xFF");
+        r.watch->scan();
+        QVERIFY(!page.waitingCard()->isHidden());
+        QCOMPARE(page.addButtons().size(), 2);
+        QTest::mouseClick(page.addButtons()[0], Qt::LeftButton);
+        QCOMPARE(page.addButtons().size(), 1);
+        QCOMPARE(r.watch->waiting().size(), 1);
+        QTest::mouseClick(page.toggle(), Qt::LeftButton);
+        QVERIFY(!r.watch->isOn());
+        QVERIFY(page.waitingCard()->isHidden());
+        QVERIFY(r.watch->waiting().isEmpty());
+        QVERIFY(page.accessText()->isHidden());
+    }
+
+    void pathShowsHomeAsTilde()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        r.watch->chosen(QDir::homePath() + QStringLiteral("/Downloads/חשבוניות"));
+        QCOMPARE(r.watch->shownPath(), QStringLiteral("~/Downloads/חשבוניות"));
+        QCOMPARE(r.watch->folderName(), QStringLiteral("חשבוניות"));
+        QVERIFY(r.watch->problem()); // no such folder here
+    }
+
+    void shots()
+    {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (bool dark : {false, true}) {
+                ViewkitTest::useLang(lang);
+                ViewkitTest::useDark(dark);
+                Rig r;
+                QVERIFY(r.start());
+                QWidget host;
+                host.resize(900, 620);
+                host.setLayoutDirection(QApplication::layoutDirection());
+                host.setAutoFillBackground(true);
+                QPalette pal = host.palette();
+                pal.setColor(QPalette::Window, W::c().bg);
+                host.setPalette(pal);
+                auto *page = new MFolder(*r.app, MRouter::shared(), *r.watch);
+                page->setParent(&host);
+                page->setGeometry(host.rect());
+                host.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&host));
+                r.watch->setOn(true);
+                r.write(QStringLiteral("חשבונית מס 2024-1187 אופיס פלוס.pdf"));
+                r.write(QStringLiteral("receipt-super-pharm-november-2024-branch-tel-aviv-long-name.jpg"), "\xFF\xD8\xFF");
+                r.write(QStringLiteral("IMG_4521.HEIC"));
+                r.watch->scan();
+                QTest::qWait(250); // the switch's easing
+                const QDir shots = ViewkitTest::shotsDir(QStringLiteral("folderwatch"));
+                const QImage image = host.grab().toImage();
+                QVERIFY(image.save(ViewkitTest::shotFile(shots, QStringLiteral("folder"), lang, dark)));
+                QVERIFY(ViewkitTest::sampledColours(image) > 4);
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestFolderWatch)
+#include "tst_folderwatch.moc"
