@@ -609,6 +609,8 @@ public:
     // there is one, else its upload (with the page past the first); none without
     // either. Ids are encoded with enc(), so none can reach another path.
     static std::optional<QString> mailThumbPath(const MailItem &item);
+    // The thumbnail's bytes at a path of mailThumbPath; none for a 404.
+    Task<std::optional<QByteArray>> mailThumb(QString path);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -2,7 +2,6 @@
 
 #include "Core/Deferred.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/Http.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
@@ -59,7 +58,7 @@ struct Turn
 
 } // namespace
 
-Task<std::optional<QImage>> get(Http &http, QString path)
+Task<std::optional<QImage>> get(BixolApi &api, QString path)
 {
     if (std::optional<QImage> hit = cached(path))
         co_return hit;
@@ -77,9 +76,9 @@ Task<std::optional<QImage>> get(Http &http, QString path)
         co_return hit;
     if (Async::isCancelled())
         co_return std::nullopt;
-    std::optional<HttpFile> file;
+    std::optional<QByteArray> file;
     try {
-        auto fetching = http.getFile(path);
+        auto fetching = api.mailThumb(path);
         file = co_await std::move(fetching);
     } catch (const CancelledError &) {
         throw;
@@ -88,7 +87,7 @@ Task<std::optional<QImage>> get(Http &http, QString path)
     }
     if (!file)
         co_return std::nullopt;
-    const QImage image = expThumb(file->bytes, DECODE_SIDE);
+    const QImage image = expThumb(*file, DECODE_SIDE);
     if (image.isNull())
         co_return std::nullopt;
     s.kept.insert(path, new QImage(image), int(image.sizeInBytes() / 1024) + 1);
@@ -118,7 +117,7 @@ const ExpMailThumbStyle &EXP_MAIL_THUMB()
     return style;
 }
 
-ExpMailThumb::ExpMailThumb(Http &h, const MailItem &i, QWidget *parent) : QWidget(parent), http(h)
+ExpMailThumb::ExpMailThumb(BixolApi &a, const MailItem &i, QWidget *parent) : QWidget(parent), api(a)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setItem(i);
@@ -150,7 +149,7 @@ void ExpMailThumb::load()
         return;
     }
     QPointer<ExpMailThumb> self(this);
-    Http *client = &http;
+    BixolApi *client = &api;
     const QString path = key;
     tasks.start("thumb", [self, client, path]() -> Task<void> {
         auto getting = ExpThumbs::get(*client, path);

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Http;
+class BixolApi;
 
 // The small pictures of received papers. ExpThumbs is the process-wide memory
 // cache (a QCache with a cost limit, by path; failures are not kept, so a later
@@ -22,7 +22,7 @@ inline constexpr int DECODE_SIDE = 160;      // pixels of the longer side kept
 inline constexpr int COST_LIMIT_KB = 24 * 1024;
 
 // The picture at the path (cached or fetched), none on any failure.
-Task<std::optional<QImage>> get(Http &http, QString path);
+Task<std::optional<QImage>> get(BixolApi &api, QString path);
 // Downloads running now; callers waiting for a turn.
 int busy();
 int waiting();
@@ -53,7 +53,7 @@ class ExpMailThumb : public QWidget
     Q_OBJECT
 
 public:
-    ExpMailThumb(Http &http, const MailItem &item, QWidget *parent = nullptr);
+    ExpMailThumb(BixolApi &api, const MailItem &item, QWidget *parent = nullptr);
     ~ExpMailThumb() override;
 
     void setItem(const MailItem &item);
@@ -68,7 +68,7 @@ protected:
 private:
     void load();
 
-    Http &http;
+    BixolApi &api;
     MailItem item;
     QString key; // the path now loaded ("" without one)
     QImage img;

@@ -233,13 +233,13 @@ void TestExpPickViews::thumbLook()
     Fixture f;
     QVERIFY(f.start());
     MailItem noFile = upload("a", "");
-    ExpMailThumb pdf(*f.http, noFile);
+    ExpMailThumb pdf(*f.api, noFile);
     QVERIFY(pdf.isPdf()); // neither an original nor a file: a PDF
     QCOMPARE(pdf.pages(), 1);
     QCOMPARE(pdf.sizeHint(), QSize(30, 38));
     MailItem photo = noFile;
     photo.file = MailFile{QStringLiteral("a.jpg"), QStringLiteral("image/jpeg"), 10, 5};
-    ExpMailThumb stack(*f.http, photo);
+    ExpMailThumb stack(*f.api, photo);
     QVERIFY(!stack.isPdf());
     QCOMPARE(stack.pages(), 5);
     QCOMPARE(stack.sizeHint(), QSize(34, 44)); // two sheets behind it, 2 more above
@@ -253,7 +253,7 @@ void TestExpPickViews::threeDownloadsAtATime()
     f.server.on("GET", "/api/expense-uploads/*", ScriptedReply::never());
     QList<std::shared_ptr<ExpMailThumb>> rows;
     for (int i = 1; i <= 5; ++i)
-        rows.append(std::make_shared<ExpMailThumb>(*f.http, upload(QString::number(i), "u" + QString::number(i))));
+        rows.append(std::make_shared<ExpMailThumb>(*f.api, upload(QString::number(i), "u" + QString::number(i))));
     QVERIFY(f.server.waitForRequests(3));
     settle(100);
     QCOMPARE(f.server.requestCount(), 3);
@@ -271,7 +271,7 @@ void TestExpPickViews::threeDownloadsAtATime()
     QVERIFY(f.server.waitForRequests(5));
     f.server.respond(4, ScriptedReply::bytes(404, "", "text/plain"));
     QVERIFY(until([] { return ExpThumbs::busy() == 0; }));
-    ExpMailThumb again(*f.http, upload("1", "u1"));
+    ExpMailThumb again(*f.api, upload("1", "u1"));
     QVERIFY(until([&] { return !again.image().isNull(); }));
     QCOMPARE(f.server.requestCount(), 5);
 }
@@ -284,12 +284,12 @@ void TestExpPickViews::missingThumbRetried()
     f.server.queue("GET", "/api/expense-uploads/*", {ScriptedReply::bytes(404, "", "text/plain")});
     f.server.on("GET", "/api/expense-uploads/*", ScriptedReply::bytes(200, png(), "image/png"));
     {
-        ExpMailThumb first(*f.http, upload("a", "gone"));
+        ExpMailThumb first(*f.api, upload("a", "gone"));
         QVERIFY(f.server.waitForRequests(1));
         QVERIFY(until([] { return ExpThumbs::busy() == 0; }));
         QVERIFY(first.image().isNull()); // the placeholder stays
     }
-    ExpMailThumb second(*f.http, upload("a", "gone"));
+    ExpMailThumb second(*f.api, upload("a", "gone"));
     QVERIFY(until([&] { return !second.image().isNull(); }));
     QCOMPARE(f.server.requestCount(), 2);
     // Its path disappears: the picture goes.
@@ -333,8 +333,8 @@ void TestExpPickViews::shots()
             }
             MailItem pages = upload("p", "");
             pages.file = MailFile{QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 1, 3};
-            ticks->addWidget(new ExpMailThumb(*f.http, pages));
-            ticks->addWidget(new ExpMailThumb(*f.http, upload("q", "")));
+            ticks->addWidget(new ExpMailThumb(*f.api, pages));
+            ticks->addWidget(new ExpMailThumb(*f.api, upload("q", "")));
             ticks->addStretch();
             col->addLayout(ticks);
             auto *menu = new ExpPickMenu([] {}, [] {}, [] {});
