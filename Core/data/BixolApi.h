@@ -611,6 +611,10 @@ public:
     static std::optional<QString> mailThumbPath(const MailItem &item);
     // The thumbnail's bytes at a path of mailThumbPath; none for a 404.
     Task<std::optional<QByteArray>> mailThumb(QString path);
+    // Adds the missing first or last page to an upload; the answer as the server gives it.
+    Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
+    // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
+    Task<JObj> itemsFromInvoice(JObj body);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -1,0 +1,21 @@
+// The expense sheet's own writes: a missing page added to an upload, and an
+// invoice's items put into the catalog.
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+
+Task<JObj> BixolApi::addExpensePage(QString upload, QString base64, QString name, QString where)
+{
+    auto call = http_.post(u"/api/expense-uploads/" + enc(upload) + u"/add-page",
+                           obj({{"file", base64}, {"name", name}, {"scanned", false}, {"where", where}}));
+    JObj answer = co_await std::move(call);
+    co_return answer;
+}
+
+Task<JObj> BixolApi::itemsFromInvoice(JObj body)
+{
+    auto call = http_.post(QStringLiteral("/api/items/from-invoice"), body);
+    JObj answer = co_await std::move(call);
+    co_return answer;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/ReceiptNote.h"
+#include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/expenses/ExpensesLogic.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The expense sheet's rules that need no widget: the body a save sends, what a
+// bank transaction puts into a new form, the duplicate's details line, what an
+// added page does to the form, and the catalog request. Pure, main thread.
+
+// The allocation number a save sends: every character Unicode counts as a
+// number, in its order; everything else dropped.
+QString expAllocNumerals(QStringView typed);
+
+// What the sheet is saving from, besides its form.
+struct ExpSaveFrom
+{
+    bool isNew = true;              // no saved expense: a create
+    std::optional<ReceiptSrc> src;  // the file the expense rests on
+    QString mailItem;               // the received item's id, or empty
+    QString bankTx;                 // the bank transaction's id, or empty
+    QString saveKey;                // the sheet's one key for creates
+};
+
+// The body of a create (from.isNew) or an update. An update never carries the
+// file, the received item, the transaction or the save key.
+ExpenseInput expSaveInput(const ExpenseFormState &form, const ExpSaveFrom &from);
+
+// The toast after a save: the missing-allocation warning when the saved
+// expense needs a number it lacks.
+QString expSavedToast(const Expense &saved);
+
+// An expense misses its allocation number: the server says it needs one and
+// none (or only blanks) is set.
+bool expMissesAllocation(const Expense &e);
+
+// A new expense from a bank transaction: supplier from the name (the
+// description when the name is blank), the date, the amount without its sign,
+// and the description when the name was used.
+void expFromBank(ExpenseFormState &form, const BankTx &tx);
+
+// The bank note's text, translated, with the date (dd/mm/yyyy, "—" when it does
+// not read) and the unsigned amount in the transaction's currency.
+QString expBankNote(const BankTx &tx);
+
+// "dd/mm/yyyy" of an ISO date; empty when it does not read.
+QString expDayText(QStringView iso);
+
+// The duplicate's details: supplier, reference, date and amount, the empty ones
+// left out, joined by " · ".
+QString expDupLine(const DupRef &d);
+
+// How many form fields a reading filled (the names the sheet knows); the
+// category counts only when the form kept the reading's category.
+qint64 expFilledCount(const ReceiptRead &doc, const QString &formCategory);
+
+// The answer about an added page.
+struct ExpAddedPage
+{
+    qint64 pages = 1;
+    QString where;
+    qint64 shift = 0;
+    QList<ExpenseItem> items;
+    ReceiptRead doc;
+    std::optional<MissingPage> missing;
+
+    static ExpAddedPage of(const JObj &answer);
+};
+
+// The source after a page was added: a PDF of `pages` pages named after the old
+// name with ".pdf".
+ReceiptSrc expSrcWithPage(const ReceiptSrc &src, qint64 pages);
+
+// Merges an added page into the form: the user's own items (when touched) are
+// moved by shift and joined with the page's items on the side the page went; the
+// page count and the whole reading are taken again. Returns the note to show
+// next (a missing-page warning, the filled count, or none).
+std::optional<ReceiptNote> expPageAdded(ExpenseFormState &form, const ExpAddedPage &page);
+
+// The name an added page is sent under: the picked file's name, or its base name
+// with ".jpg" when the bytes were converted.
+QString expPageName(const QString &fileName, bool converted);
+
+// The body of the request that puts an invoice's items into the catalog.
+JObj expCatalogBody(const QString &expenseId, const ExpenseFormState &form, const QList<ExpenseItem> &items);
+
+// The catalog answer's counts; a missing or non-number count is 0.
+CatalogResult expCatalogResult(const JObj &answer);
+
+// The width the position label beside the sheet's title may take.
+qreal expCountWidth(qreal titleWidth);
+

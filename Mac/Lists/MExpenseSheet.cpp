@@ -1,0 +1,1051 @@
+#include "Mac/Lists/MExpenseSheet.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/TypeScale.h"
+#include "Mac/Editor/MDateField.h"
+#include "Mac/ExpenseExtras/ExpCatalogSheet.h"
+#include "Mac/ExpenseExtras/ExpControls.h"
+#include "Mac/ExpenseExtras/ExpItemsSection.h"
+#include "Mac/ExpenseExtras/ExpMoreSection.h"
+#include "Mac/ExpenseExtras/ExpNote.h"
+#include "Mac/ExpenseExtras/ExpRules.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/RubikFont.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ExpenseSheetStyle
+{
+    qreal width = 520;
+    int above = 14;
+    int rowGap = 12;
+    int switchGap = 10;
+    int sectionAbove = 6;
+    int buttonsGap = 9;
+    int footerPad = 18;
+    int dateWidth = 160;
+    QSize photo{42, 54};
+    qreal photoRadius = 4;
+    qreal photoText = 11.22;
+    qreal countText = 11.05;
+    qreal switchTitle = 12.665;
+    qreal switchSub = 11.73;
+    qreal errorText = 12.155;
+    Color fieldBg = Color::dyn(0xFFFFFFFF, 0xFF212121);
+    Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
+    Color muted = Color::dyn(0x99000000, 0xB3FFFFFF);
+    std::chrono::milliseconds moreWait{800};
+};
+
+const ExpenseSheetStyle &EXP_SHEET()
+{
+    static const ExpenseSheetStyle STYLE;
+    return STYLE;
+}
+
+// The hint of the notes about a file that gave nothing.
+const QString READ_HINT = QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם.");
+const QString NOT_READ = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
+
+ReceiptNote hintNote(const QString &title)
+{
+    ReceiptNote n;
+    n.tone = Tone::warn;
+    n.title = title;
+    n.text = READ_HINT;
+    return n;
+}
+
+MText *sheetText(const QString &text, qreal px, qreal weight, const Color &ink, QWidget *parent = nullptr)
+{
+    auto *t = new MText(text, parent);
+    t->setFont(px, weight);
+    t->setColor(ink);
+    return t;
+}
+
+// The phone photo, filling its box and clipped to soft corners.
+class PhotoThumb : public QWidget
+{
+public:
+    PhotoThumb(QImage image, QWidget *parent) : QWidget(parent), image(std::move(image))
+    {
+        setFixedSize(EXP_SHEET().photo);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), EXP_SHEET().photoRadius, EXP_SHEET().photoRadius);
+        p.setClipPath(clip);
+        const QSizeF box = size();
+        const QSizeF scaled = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatioByExpanding);
+        const QRectF target((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2, scaled.width(),
+                            scaled.height());
+        p.drawImage(target, image);
+    }
+
+private:
+    QImage image;
+};
+
+// A switch with its title (and an optional line under it).
+QWidget *switchRow(MSwitch *sw, const QString &title, const std::optional<QString> &sub)
+{
+    const ExpenseSheetStyle &st = EXP_SHEET();
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(st.switchGap);
+    h->addWidget(sw, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(sheetText(title, st.switchTitle, Type::REGULAR, W::c().ink));
+    if (sub) {
+        auto *line = sheetText(*sub, st.switchSub, Type::REGULAR, st.muted);
+        line->setMaxLines(0);
+        texts->addWidget(line);
+    }
+    h->addLayout(texts, 1);
+    return row;
+}
+
+} // namespace
+
+MExpenseSheet::Hooks &MExpenseSheet::hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)
+    : QObject(layer), app(app), p(std::move(params)), f(ExpenseFormState::fresh()),
+      key(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+    frame = new MSheet(title(), EXP_SHEET().width,
+                       [this] {
+                           if (p.onClose)
+                               p.onClose();
+                       },
+                       layer);
+    build();
+    connect(&app, &AppModel::meChanged, this, [this] { sync(); });
+    sync();
+    frame->show();
+    frame->raise();
+    appearJob = Async::startApart([self = QPointer<MExpenseSheet>(this)] { return appear(self); });
+}
+
+MExpenseSheet::~MExpenseSheet()
+{
+    moreJob.cancel();
+    appearJob.cancel();
+    if (catalog)
+        delete catalog.data();
+    if (frame)
+        Kit::dispose(frame);
+}
+
+bool MExpenseSheet::editable() const
+{
+    if (!p.expense)
+        return true;
+    return app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit"));
+}
+
+QString MExpenseSheet::title() const
+{
+    return p.expense ? QStringLiteral("עריכת הוצאה") : QStringLiteral("הוצאה חדשה");
+}
+
+MField *MExpenseSheet::field(const QString &name) const
+{
+    static const QHash<QString, MField *MExpenseSheet::*> FIELDS = {
+        {QStringLiteral("reference"), &MExpenseSheet::reference}, {QStringLiteral("supplier"), &MExpenseSheet::supplier},
+        {QStringLiteral("taxId"), &MExpenseSheet::taxId},         {QStringLiteral("desc"), &MExpenseSheet::desc},
+        {QStringLiteral("total"), &MExpenseSheet::total},         {QStringLiteral("vat"), &MExpenseSheet::vat},
+        {QStringLiteral("deductible"), &MExpenseSheet::deductible},
+        {QStringLiteral("allocation"), &MExpenseSheet::allocation}};
+    const auto it = FIELDS.find(name);
+    return it == FIELDS.end() ? nullptr : this->*(it.value());
+}
+
+// ---- The form ----
+
+void MExpenseSheet::build()
+{
+    const ExpenseSheetStyle &st = EXP_SHEET();
+
+    if (p.count) {
+        QFont titleFont = RubikFont::ctFont(Type::title.px, Type::title.weight);
+        const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(I18n::t(title()));
+        countText = sheetText(*p.count, st.countText, Type::REGULAR, st.muted);
+        countText->setVerbatim(true);
+        countText->setMaxLines(1);
+        countText->setAlign(MText::Align::Trailing);
+        countText->setFixedWidth(int(expCountWidth(titleWidth)));
+        frame->setTitleExtra(countText);
+    }
+
+    auto *body = new QWidget;
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, st.above, 0, 0);
+    column->setSpacing(st.rowGap);
+
+    // 1. The phone photo.
+    if (p.photo) {
+        const QImage image = QImage::fromData(*p.photo);
+        if (!image.isNull()) {
+            photoBox = new QWidget;
+            auto *h = new QHBoxLayout(photoBox);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(st.rowGap);
+            h->addWidget(new PhotoThumb(image, photoBox));
+            h->addWidget(sheetText(QStringLiteral("התמונה מהאייפון"), st.photoText, Type::REGULAR, st.muted));
+            h->addStretch(1);
+            column->addWidget(photoBox);
+        }
+    }
+    // 2. Where a new expense from the bank comes from.
+    if (!p.expense && p.tx) {
+        ReceiptNote n;
+        n.tone = Tone::info;
+        n.text = expBankNote(*p.tx);
+        bankNote = new ExpNote(n);
+        bankNote->setVerbatimText(true);
+        column->addWidget(bankNote);
+    }
+    // 3–4. The duplicate and the reading note, made again when they change.
+    boxSlot = new QWidget;
+    boxColumn = new QVBoxLayout(boxSlot);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->setSpacing(st.rowGap);
+    boxSlot->hide();
+    column->addWidget(boxSlot);
+
+    // 5. Date and reference.
+    auto *dateRow = new QHBoxLayout;
+    dateRow->setSpacing(st.rowGap);
+    date = new MDateField(QStringLiteral("תאריך"), st.fieldBg);
+    date->setFixedWidth(st.dateWidth);
+    date->setSet([this](LocalDate d) { write([d](ExpenseFormState &s) { s.date = d.toString(); }); });
+    dateRow->addWidget(date, 0, Qt::AlignTop);
+    reference = new MField(QStringLiteral("אסמכתא"));
+    reference->setLtr(true);
+    dateRow->addWidget(reference, 1);
+    column->addLayout(dateRow);
+
+    supplier = new MField(QStringLiteral("ספק"));
+    taxId = new MField(QStringLiteral("מספר עוסק של הספק"));
+    taxId->setLtr(true);
+    desc = new MField(QStringLiteral("תיאור"));
+    column->addWidget(supplier);
+    column->addWidget(taxId);
+    column->addWidget(desc);
+
+    category = new MSelect(QStringLiteral("סיווג"), {});
+    column->addWidget(category);
+    connect(category, &MSelect::valueChanged, this, [this](const QString &v) {
+        if (!syncing)
+            write([v](ExpenseFormState &s) { s.categoryId = v; });
+    });
+
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(st.rowGap);
+    total = new MField(QStringLiteral("סה״כ כולל מע״מ"));
+    vat = new MField(QStringLiteral("מע״מ"));
+    deductible = new MField(QStringLiteral("מע״מ לניכוי"));
+    for (MField *m : {total, vat, deductible}) {
+        m->setLtr(true);
+        m->setAmount(true);
+        amounts->addWidget(m, 1);
+    }
+    column->addLayout(amounts);
+
+    const std::pair<MField *, QString ExpenseFormState::*> texts[] = {
+        {reference, &ExpenseFormState::reference}, {supplier, &ExpenseFormState::supplier},
+        {taxId, &ExpenseFormState::taxId},         {desc, &ExpenseFormState::desc},
+        {total, &ExpenseFormState::total},         {vat, &ExpenseFormState::vat},
+        {deductible, &ExpenseFormState::deductible}};
+    for (const auto &[m, member] : texts)
+        connect(m, &MField::textChanged, this, [this, member = member](const QString &v) {
+            if (!syncing)
+                write([member, v](ExpenseFormState &s) { s.*member = v; });
+        });
+
+    credit = new MSwitch(false);
+    column->addWidget(switchRow(credit, QStringLiteral("חשבונית זיכוי"),
+                                QStringLiteral("החזר מהספק: מקטין את ההוצאות ואת המע״מ")));
+    connect(credit, &MSwitch::onChanged, this, [this](bool on) {
+        if (syncing)
+            return;
+        write([on](ExpenseFormState &s) {
+            s.credit = on;
+            if (on)
+                s.docKind = QStringLiteral("credit");
+            else if (s.docKind == u"credit")
+                s.docKind = QStringLiteral("tax_invoice");
+        });
+    });
+    noVat = new MSwitch(false);
+    column->addWidget(switchRow(noVat, QStringLiteral("בלי מע״מ"), std::nullopt));
+    connect(noVat, &MSwitch::onChanged, this, [this](bool on) {
+        if (!syncing)
+            write([on](ExpenseFormState &s) { s.noVat = on; });
+    });
+    asset = new MSwitch(false);
+    column->addWidget(switchRow(asset, QStringLiteral("רכוש קבוע"), std::nullopt));
+    connect(asset, &MSwitch::onChanged, this, [this](bool on) {
+        if (!syncing)
+            write([on](ExpenseFormState &s) { s.isAsset = on; });
+    });
+
+    allocation = new MField(QStringLiteral("מספר הקצאה"));
+    allocation->setLtr(true);
+    column->addWidget(allocation);
+    connect(allocation, &MField::textChanged, this, [this](const QString &v) {
+        if (!syncing)
+            write([v](ExpenseFormState &s) { s.allocation = v; });
+    });
+
+    // 15. The read invoice's items and details. The sections write the whole form
+    // and redraw themselves; the rest of the sheet follows on the next turn.
+    sections = new QWidget;
+    auto *sectionBox = new QVBoxLayout(sections);
+    sectionBox->setContentsMargins(0, 0, 0, 0);
+    sectionBox->setSpacing(0);
+    const QPointer<MExpenseSheet> self(this);
+    const ExpFormBinding binding{[self] { return self ? self->f : ExpenseFormState(); },
+                                 [self](const ExpenseFormState &v) {
+                                     if (!self)
+                                         return;
+                                     self->f = v;
+                                     QMetaObject::invokeMethod(
+                                         self.data(),
+                                         [self] {
+                                             if (self)
+                                                 self->sync();
+                                         },
+                                         Qt::QueuedConnection);
+                                 }};
+    items = new ExpItemsSection(app, binding);
+    items->onCatalog = [this] { write([](ExpenseFormState &s) { s.catOpen = true; }); };
+    more = new ExpMoreSection(binding);
+    sectionBox->addSpacing(st.sectionAbove);
+    sectionBox->addWidget(items);
+    sectionBox->addSpacing(st.sectionAbove);
+    sectionBox->addWidget(more);
+    column->addWidget(sections);
+
+    errorText = sheetText(QString(), st.errorText, Type::REGULAR, st.error);
+    errorText->setMaxLines(0);
+    errorText->hide();
+    column->addWidget(errorText);
+    frame->addContent(body);
+
+    // The footer: its buttons are made once and shown by the rules.
+    footer = new QWidget;
+    footer->setMinimumWidth(int(st.width) - 2 * st.footerPad); // full width inside the sheet's footer padding
+    auto *buttons = new QVBoxLayout(footer);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(st.buttonsGap);
+    saveBtn = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this] { save(); });
+    saveBtn->setWide(true);
+    buttons->addWidget(saveBtn);
+    if (p.expense) {
+        deleteBtn = new MBtn(QStringLiteral("מחיקת ההוצאה"), MBtnKind::danger, [this] { deleteExpense(); });
+        deleteBtn->setWide(true);
+        buttons->addWidget(deleteBtn);
+    }
+    if (p.item) {
+        removeBtn = new MBtn(QStringLiteral("הסרה מהרשימה"), MBtnKind::ghost, [this] { removeItem(); });
+        removeBtn->setWide(true);
+        buttons->addWidget(removeBtn);
+    }
+}
+
+void MExpenseSheet::setForm(const ExpenseFormState &value)
+{
+    f = value;
+    sync();
+}
+
+void MExpenseSheet::write(const std::function<void(ExpenseFormState &)> &change)
+{
+    ExpenseFormState next = f;
+    change(next);
+    if (next == f)
+        return;
+    f = next;
+    sync();
+}
+
+void MExpenseSheet::sync()
+{
+    if (!frame)
+        return;
+    syncing = true;
+    date->setDate(parseIso(f.date));
+    const std::pair<MField *, QString> texts[] = {{reference, f.reference}, {supplier, f.supplier},
+                                                  {taxId, f.taxId},         {desc, f.desc},
+                                                  {total, f.total},         {vat, f.vat},
+                                                  {deductible, f.deductible}, {allocation, f.allocation}};
+    for (const auto &[m, text] : texts)
+        if (m->text() != text)
+            m->setText(text);
+    QList<MSelect::Option> options{{QString(), QStringLiteral("בחירה")}};
+    for (const ExpenseCategory &c : categories)
+        options.append({c.id, c.name});
+    if (category->options() != options)
+        category->setOptions(options);
+    category->setValue(f.categoryId);
+    credit->setOn(f.credit);
+    noVat->setOn(f.noVat);
+    asset->setOn(f.isAsset);
+    syncing = false;
+
+    const bool canEdit = editable();
+    sections->setVisible(f.invOn);
+    items->setEditable(canEdit);
+    more->setEditable(canEdit);
+    if (f.invOn) {
+        items->refresh();
+        more->refresh();
+    }
+    errorText->setText(err ? I18n::t(*err) : QString());
+    errorText->setVisible(err.has_value());
+    syncBoxes();
+    syncFooter();
+    syncCatalog();
+    Q_EMIT changed();
+}
+
+void MExpenseSheet::syncBoxes()
+{
+    const bool noteShown = noteNow && !(isBlank(noteNow->title) && isBlank(noteNow->text));
+    // The boxes are made again only when what they show changes, so a click on
+    // one of their buttons never removes the button under it.
+    const QString noteKey = noteShown ? QStringLiteral("%1|%2|%3|%4|%5")
+                                            .arg(editable())
+                                            .arg(source ? source->upload : QString())
+                                            .arg(source && source->cut ? 1 : 0)
+                                            .arg(p.expense ? 1 : 0)
+                                            .arg(p.item ? 1 : 0)
+                                      : QString();
+    if (f.dupOf != shownDup || (noteShown ? noteNow : std::nullopt) != shownNote || noteKey != shownNoteKey) {
+        shownDup = f.dupOf;
+        shownNote = noteShown ? noteNow : std::nullopt;
+        shownNoteKey = noteKey;
+        for (ExpNote *box : {dupNote, readNote})
+            if (box)
+                Kit::dispose(box);
+        dupNote = nullptr;
+        readNote = nullptr;
+        if (f.dupOf) {
+            dupNote = makeDupBox(*f.dupOf);
+            boxColumn->addWidget(dupNote);
+        }
+        if (noteShown) {
+            readNote = makeNoteBox(*noteNow);
+            boxColumn->addWidget(readNote);
+        }
+        boxSlot->setVisible(dupNote || readNote);
+    }
+    if (readNote && readNote->link() && noteNow && noteNow->addPage && !noteNow->anyway)
+        readNote->setLinkBusy(f.adding);
+    if (dupNote) {
+        const QList<ExpNoteBtn *> btns = dupNote->findChildren<ExpNoteBtn *>();
+        for (ExpNoteBtn *b : btns)
+            if (b->title() == u"שמירה בכל זאת")
+                b->setBusy(isBusy);
+    }
+}
+
+void MExpenseSheet::syncFooter()
+{
+    const bool none = !p.expense && f.dupOf && !p.item;
+    if (none) {
+        if (frame->hasActions())
+            frame->setActions(nullptr);
+        footer->setParent(nullptr);
+    } else if (!frame->hasActions()) {
+        frame->setActions(footer);
+    }
+    saveBtn->setVisible(p.expense || !f.dupOf);
+    saveBtn->setBusy(isBusy);
+    if (deleteBtn)
+        deleteBtn->setVisible(app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit")));
+}
+
+void MExpenseSheet::syncCatalog()
+{
+    if (f.catOpen && !catalog) {
+        const QPointer<MExpenseSheet> self(this);
+        catalog = new ExpCatalogSheet(
+            app, f.items,
+            [self](int pct, QString round, std::optional<Decimal> rate) {
+                if (self)
+                    self->toCatalog(pct, round, rate);
+            },
+            [self] {
+                if (self)
+                    self->write([](ExpenseFormState &s) { s.catOpen = false; });
+            },
+            frame->parentWidget());
+    } else if (!f.catOpen && catalog) {
+        catalog->deleteLater();
+        catalog = nullptr;
+    }
+}
+
+void MExpenseSheet::setBusy(bool on)
+{
+    if (isBusy == on)
+        return;
+    isBusy = on;
+    sync();
+}
+
+void MExpenseSheet::setError(std::optional<QString> text)
+{
+    err = std::move(text);
+    sync();
+}
+
+void MExpenseSheet::setNote(std::optional<ReceiptNote> n)
+{
+    noteNow = std::move(n);
+    sync();
+}
+
+// ---- Duplicates and notes ----
+
+ExpNote *MExpenseSheet::makeDupBox(const DupRef &d)
+{
+    ReceiptNote n;
+    n.tone = Tone::warn;
+    n.title = QStringLiteral("החשבונית הזאת כבר רשומה");
+    n.text = expDupLine(d);
+    auto *box = new ExpNote(n);
+    box->setVerbatimText(true);
+    if (p.onOpenDup)
+        box->setLink(I18n::t(QStringLiteral("פתיחה")), [this, d] { openDup(d); });
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto *anyway = new ExpNoteBtn(QStringLiteral("שמירה בכל זאת"), [this] { save(); });
+    anyway->setBlue(true);
+    anyway->setBusy(isBusy);
+    h->addWidget(anyway, 0, Qt::AlignVCenter);
+    h->addWidget(new ExpNoteBtn(QStringLiteral("בטל העלאה"),
+                                [this] {
+                                    if (p.onClose)
+                                        p.onClose();
+                                }),
+                 0, Qt::AlignVCenter);
+    h->addStretch(1);
+    box->setButtons(row);
+    return box;
+}
+
+ExpNote *MExpenseSheet::makeNoteBox(const ReceiptNote &n)
+{
+    auto *box = new ExpNote(n);
+    const auto cancel = [this] {
+        if (p.onClose)
+            p.onClose();
+    };
+    if (n.anyway) {
+        const ReceiptRead read = *n.anyway;
+        box->setLink(I18n::t(QStringLiteral("לרשום בכל זאת")), [this, read] { applyAnyway(read); });
+        box->setButtons(new ExpNoteBtn(QStringLiteral("בטל העלאה"), cancel));
+    } else if (!p.expense && !p.item && n.title == NOT_READ && p.onRetry) {
+        auto *row = new QWidget;
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto *again = new ExpNoteBtn(QStringLiteral("נסה שוב"), [this] {
+            if (p.onRetry)
+                p.onRetry();
+        });
+        again->setBlue(true);
+        h->addWidget(again, 0, Qt::AlignVCenter);
+        h->addWidget(new ExpNoteBtn(QStringLiteral("בטל העלאה"), cancel), 0, Qt::AlignVCenter);
+        h->addStretch(1);
+        box->setButtons(row);
+    } else if (n.addPage && source && !source->upload.isEmpty() && !source->cut && editable()) {
+        box->setLink(I18n::t(QStringLiteral("הוספת העמוד החסר")), [this] { addPage(); });
+        box->setLinkBusy(f.adding);
+    }
+    return box;
+}
+
+void MExpenseSheet::applyAnyway(const ReceiptRead &read)
+{
+    ExpenseFormState copy = f;
+    const ReceiptNote n = copy.applyRead(read, categories, p.item.has_value(), true);
+    f = copy;
+    setNote(n);
+}
+
+void MExpenseSheet::openDup(const DupRef &d)
+{
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    const auto open = p.onOpenDup;
+    Async::spawn([self, &model, d, open] { return lookingUp(self, model, d, open); });
+}
+
+Task<void> MExpenseSheet::lookingUp(QPointer<MExpenseSheet> self, AppModel &app, DupRef d,
+                                    std::function<void(const Expense &)> onOpenDup)
+{
+    QList<Expense> list;
+    try {
+        const std::optional<LocalDate> day = LocalDate::parseOrNull(d.date);
+        auto call = app.apiClient().expenses(day, day, std::nullopt);
+        auto answer = co_await std::move(call);
+        list = answer.first;
+    } catch (...) {
+        // The lookup failed: the toast below says so.
+    }
+    Q_UNUSED(self);
+    for (const Expense &e : list)
+        if (e.id == d.id) {
+            if (onOpenDup)
+                onOpenDup(e);
+            co_return;
+        }
+    app.toast(QStringLiteral("אירעה תקלה"));
+}
+
+// ---- The catalog ----
+
+void MExpenseSheet::toCatalog(int pct, const QString &round, std::optional<Decimal> rate)
+{
+    write([](ExpenseFormState &s) { s.catOpen = false; });
+    if (f.catBusy || f.items.isEmpty())
+        return;
+    write([](ExpenseFormState &s) {
+        s.catBusy = true;
+        s.catMsg.clear();
+    });
+    const QList<ExpenseItem> lines = expCatalogItems(f, pct, round, rate);
+    const JObj body = expCatalogBody(p.expense ? p.expense->id : QString(), f, lines);
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    Async::spawn([self, &model, body] { return cataloguing(self, model, body); });
+}
+
+Task<void> MExpenseSheet::cataloguing(QPointer<MExpenseSheet> self, AppModel &app, JObj body)
+{
+    try {
+        auto call = app.apiClient().itemsFromInvoice(body);
+        const JObj answer = co_await std::move(call);
+        const QString msg = expCatalogMsg(expCatalogResult(answer));
+        if (self)
+            self->write([msg](ExpenseFormState &s) { s.catMsg = msg; });
+        auto refresh = app.refreshCatalog();
+        co_await std::move(refresh);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        // Cancelled: nothing to tell.
+    }
+    if (self)
+        self->write([](ExpenseFormState &s) { s.catBusy = false; });
+}
+
+// ---- Saving, deleting, removing ----
+
+void MExpenseSheet::save()
+{
+    if (isBusy)
+        return;
+    if (f.invBad()) {
+        f.invOpen = true;
+        setError(QStringLiteral("לכל פריט צריך תיאור וסכום"));
+        return;
+    }
+    err.reset();
+    setBusy(true);
+    ExpSaveFrom from;
+    from.isNew = !p.expense;
+    from.src = source;
+    from.mailItem = p.item ? p.item->id : QString();
+    from.bankTx = p.tx ? p.tx->id : QString();
+    from.saveKey = key;
+    const ExpenseInput body = expSaveInput(f, from);
+    const std::optional<QString> id = p.expense ? std::optional<QString>(p.expense->id) : std::nullopt;
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    const std::function<void()> done = p.onSaved;
+    Async::spawn([self, &model, id, body, done] { return saving(self, model, id, body, done); });
+}
+
+namespace {
+
+// The error line's words for a failed write; none for a cancellation.
+std::optional<QString> writeFailure(std::exception_ptr failure, const std::optional<QString> &other)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return userMessage(e);
+    } catch (const StepDeclined &e) {
+        return e.reason();
+    } catch (const CancelledError &) {
+        return std::nullopt;
+    } catch (...) {
+        return other;
+    }
+}
+
+} // namespace
+
+Task<void> MExpenseSheet::saving(QPointer<MExpenseSheet> self, AppModel &app, std::optional<QString> id,
+                                 ExpenseInput body, std::function<void()> onSaved)
+{
+    std::exception_ptr failure;
+    try {
+        BixolApi *api = &app.apiClient();
+        Expense saved;
+        if (id) {
+            auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
+            saved = co_await std::move(call);
+        } else {
+            auto call = app.grave([api, body] { return api->createExpense(body); });
+            saved = co_await std::move(call);
+        }
+        if (body.original && body.original->pending && hooks().finishRead)
+            hooks().finishRead(app, body.original->upload);
+        app.toast(expSavedToast(saved));
+        app.setRevision(app.revision() + 1);
+        if (onSaved)
+            onSaved();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->err = writeFailure(failure, QStringLiteral("השמירה נכשלה. נסו שוב."));
+        if (!self->err)
+            self->err = QStringLiteral("השמירה נכשלה. נסו שוב.");
+    }
+    self->isBusy = false;
+    self->sync();
+}
+
+void MExpenseSheet::deleteExpense()
+{
+    if (!p.expense)
+        return;
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    const QString id = p.expense->id;
+    const std::function<void()> done = p.onSaved;
+    Async::spawn([self, &model, id, done] { return deleting(self, model, id, done); });
+}
+
+Task<void> MExpenseSheet::deleting(QPointer<MExpenseSheet> self, AppModel &app, QString id,
+                                   std::function<void()> onSaved)
+{
+    std::optional<QString> failure;
+    try {
+        BixolApi *api = &app.apiClient();
+        auto call = app.grave([api, id] { return api->deleteExpense(id); });
+        co_await std::move(call);
+        app.toast(QStringLiteral("ההוצאה נמחקה"));
+        app.setRevision(app.revision() + 1);
+        if (onSaved)
+            onSaved();
+        co_return;
+    } catch (...) {
+        failure = writeFailure(std::current_exception(), std::nullopt);
+    }
+    if (self && failure)
+        self->setError(failure);
+}
+
+void MExpenseSheet::removeItem()
+{
+    if (!p.item)
+        return;
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    const QString id = p.item->id;
+    const std::function<void()> done = p.onSaved;
+    Async::spawn([self, &model, id, done] { return removing(self, model, id, done); });
+}
+
+Task<void> MExpenseSheet::removing(QPointer<MExpenseSheet> self, AppModel &app, QString id,
+                                   std::function<void()> onSaved)
+{
+    std::optional<QString> failure;
+    try {
+        auto call = app.apiClient().deleteMailItem(id);
+        co_await std::move(call);
+        app.toast(QStringLiteral("הוסרה מהרשימה"));
+        app.setRevision(app.revision() + 1);
+        if (onSaved)
+            onSaved();
+        co_return;
+    } catch (...) {
+        failure = writeFailure(std::current_exception(), std::nullopt);
+    }
+    if (self && failure)
+        self->setError(failure);
+}
+
+// ---- Filling on appear, reading on ----
+
+Task<void> MExpenseSheet::appear(QPointer<MExpenseSheet> self)
+{
+    if (!self)
+        co_return;
+    const Params &p = self->p;
+    // 1. The file the expense rests on.
+    if (p.item && p.item->src())
+        self->source = p.item->src();
+    else
+        self->source = p.attach;
+    // 2–3. A saved expense, or what a bank transaction tells.
+    if (p.expense)
+        self->f.fill(*p.expense);
+    else if (p.tx)
+        expFromBank(self->f, *p.tx);
+    self->sync();
+
+    // 4. The categories; without them the menu offers only "choose".
+    AppModel &app = self->app;
+    QList<ExpenseCategory> cats;
+    try {
+        auto call = app.apiClient().expenseCategories();
+        cats = co_await std::move(call);
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (...) {
+        cats.clear();
+    }
+    if (!self)
+        co_return;
+    self->categories = cats;
+    const Params &q = self->p;
+    ExpenseFormState &f = self->f;
+    std::optional<ReceiptNote> note = self->noteNow;
+    // 5. The upload's reading, or the reading handed over.
+    if (q.file) {
+        const ReceiptFile &file = *q.file;
+        if (!file.docs.isEmpty())
+            note = f.applyRead(file.docs.first().read, cats, false, false);
+        else
+            note = hintNote(QStringLiteral("לא מצאנו פרטים בקובץ"));
+        if (file.pages > 0)
+            f.pages = file.pages;
+        f.pending = file.pending;
+        f.more = file.more;
+        if (!file.upload.isEmpty())
+            f.upload = file.upload;
+        if (file.more && !file.upload.isEmpty())
+            self->readMoreLoop(file.upload);
+    } else if (q.read) {
+        const ReceiptNote n = f.applyRead(*q.read, cats, false, false);
+        note = n;
+    }
+    // 6. A received document.
+    if (q.item) {
+        if (q.item->doc) {
+            note = f.applyRead(q.item->doc->read, cats, true, false);
+            const std::optional<ReceiptSrc> s = q.item->src();
+            f.pages = s ? s->pages : 0;
+        } else {
+            note = hintNote(NOT_READ);
+        }
+    }
+    // 7. The caller's own note wins.
+    if (q.startNote)
+        note = q.startNote;
+    self->noteNow = note;
+    self->ready = true;
+    self->sync();
+}
+
+void MExpenseSheet::readMoreLoop(const QString &upload)
+{
+    moreJob.cancel();
+    const QPointer<MExpenseSheet> self(this);
+    moreJob = Async::startApart([self, upload] { return moreLoop(self, upload); });
+}
+
+Task<void> MExpenseSheet::moreLoop(QPointer<MExpenseSheet> self, QString upload)
+{
+    for (;;) {
+        try {
+            auto wait = Async::sleep(EXP_SHEET().moreWait);
+            co_await std::move(wait);
+        } catch (...) {
+            // A wait cut short ends the wait; the check below ends the loop.
+        }
+        if (!self || Async::isCancelled())
+            co_return;
+        ReceiptFile answer;
+        try {
+            auto call = self->app.apiClient().readMore(upload);
+            answer = co_await std::move(call);
+        } catch (...) {
+            if (self && !Async::isCancelled())
+                self->write([](ExpenseFormState &s) { s.more = false; });
+            else if (self)
+                self->f.more = false;
+            co_return;
+        }
+        if (!self || Async::isCancelled())
+            co_return;
+        ExpenseFormState &f = self->f;
+        if (!answer.docs.isEmpty())
+            f.applyAgain(answer.docs.first().read);
+        if (answer.pages > 0)
+            f.pages = answer.pages;
+        f.pending = answer.pending;
+        f.more = answer.more;
+        if (!answer.upload.isEmpty())
+            f.upload = answer.upload;
+        self->sync();
+        if (!answer.more)
+            co_return;
+    }
+}
+
+void MExpenseSheet::addPage()
+{
+    if (!source || source->upload.isEmpty() || source->cut || !noteNow || !noteNow->addPage || f.adding)
+        return;
+    const Hooks &h = hooks();
+    std::optional<QUrl> url;
+    if (h.pickPage) {
+        url = h.pickPage();
+    } else {
+        const QList<QUrl> picked = MacFiles::pick(
+            {QStringLiteral("*.pdf"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+             QStringLiteral("*.heic"), QStringLiteral("*.heif"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
+             QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp")},
+            false);
+        if (!picked.isEmpty())
+            url = picked.first();
+    }
+    if (!url || url->isEmpty())
+        return;
+    QByteArray bytes;
+    bool converted = false;
+    try {
+        if (!h.load)
+            return;
+        std::tie(bytes, converted) = h.load(*url);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+        return;
+    } catch (...) {
+        return;
+    }
+    const QString name = expPageName(QFileInfo(url->toLocalFile()).fileName(), converted);
+    if (h.shrink)
+        if (const std::optional<QByteArray> smaller = h.shrink(bytes))
+            bytes = *smaller;
+    const qint64 before = std::max(f.pages, source->pages);
+    write([](ExpenseFormState &s) { s.adding = true; });
+    AppModel &model = app;
+    const QPointer<MExpenseSheet> self(this);
+    const QString upload = source->upload;
+    const QString where = noteNow->addPage->where_;
+    Async::spawn([self, &model, upload, bytes, name, where, before] {
+        return addingPage(self, model, upload, bytes, name, where, before);
+    });
+}
+
+Task<void> MExpenseSheet::addingPage(QPointer<MExpenseSheet> self, AppModel &app, QString upload, QByteArray bytes,
+                                     QString name, QString where, qint64 before)
+{
+    std::optional<QString> toast;
+    bool noAnswer = false;
+    try {
+        auto call = app.apiClient().addExpensePage(upload, QString::fromLatin1(bytes.toBase64()), name, where);
+        const JObj answer = co_await std::move(call);
+        const ExpAddedPage page = ExpAddedPage::of(answer);
+        if (self)
+            self->pageAdded(page.pages, page.where, page.shift, page.items, page.doc, page.missing);
+    } catch (const ApiException &e) {
+        toast = isBlank(e.message) ? NOT_READ : e.message;
+        noAnswer = e.status == 0;
+    } catch (...) {
+        // Cancelled or without words: nothing to tell.
+    }
+    if (noAnswer) {
+        // No answer came: the page may have arrived all the same.
+        std::optional<ReceiptFile> again;
+        try {
+            auto call = app.apiClient().readMore(upload);
+            again = co_await std::move(call);
+        } catch (...) {
+            again.reset();
+        }
+        if (again && again->pages > before && !again->docs.isEmpty()) {
+            toast.reset();
+            const ReceiptRead doc = again->docs.first().read;
+            if (self)
+                self->pageAdded(again->pages, where, 0, {}, doc, doc.missingPage);
+        }
+    }
+    if (toast)
+        app.toast(*toast);
+    if (self)
+        self->write([](ExpenseFormState &s) { s.adding = false; });
+}
+
+void MExpenseSheet::pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &added,
+                              const ReceiptRead &doc, const std::optional<MissingPage> &missing)
+{
+    if (source)
+        source = expSrcWithPage(*source, pages);
+    ExpAddedPage page;
+    page.pages = pages;
+    page.where = where;
+    page.shift = shift;
+    page.items = added;
+    page.doc = doc;
+    page.missing = missing;
+    noteNow = expPageAdded(f, page);
+    sync();
+}

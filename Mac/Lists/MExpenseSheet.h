@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Task.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Intake.h"
+#include "Core/data/models/ReceiptNote.h"
+#include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/expenses/ExpensesLogic.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QUrl;
+class QVBoxLayout;
+class QWidget;
+QT_END_NAMESPACE
+class AppModel;
+class ExpCatalogSheet;
+class ExpItemsSection;
+class ExpMoreSection;
+class ExpNote;
+class MBtn;
+class MDateField;
+class MField;
+class MSelect;
+class MSheet;
+class MSwitch;
+class MText;
+
+// The one editor of a single expense, as a sheet over the caller's layer. It
+// makes a new expense (empty, from a reading the caller already has, from a phone
+// photo, a received mail item or a bank transaction) or edits a saved one; it
+// fills itself from the reading when it opens, keeps reading further pages of the
+// file, adds a missing page, warns when the invoice is already recorded, and sends
+// the read items to the catalog.
+//
+//   MExpenseSheet::Params p;
+//   p.expense = saved;                                   // none: a new expense
+//   p.onClose = [this] { closeSheet(); };
+//   p.onSaved = [this] { closeSheet(); reload(); };
+//   sheet = new MExpenseSheet(app, std::move(p), layer);
+//
+// It never closes itself: onClose is its close control (and "cancel the upload"),
+// onSaved follows every successful save, delete and removal, after its toast and
+// the revision step. A caller showing another expense makes a new sheet. Writes
+// fail into the sheet's own error line, never a toast. Main thread only.
+class MExpenseSheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Params
+    {
+        std::optional<Expense> expense;    // the saved expense; none for a new one
+        std::optional<ReceiptRead> read;   // a reading already made of the file
+        std::optional<MailItem> item;      // a received document to complete
+        std::optional<ReceiptSrc> attach;  // the uploaded file, when there is no item
+        std::optional<QByteArray> photo;   // a phone photo, shown at the top
+        std::optional<ReceiptFile> file;   // the answer about an upload just read
+        std::optional<ReceiptNote> startNote; // wins over every note of the reading
+        std::optional<QString> count;      // a position label beside the title, shown as given
+        std::optional<BankTx> tx;          // the bank transaction a new expense comes from
+        std::function<void()> onClose;
+        std::function<void(const Expense &)> onOpenDup; // none: the duplicate box has no link
+        std::function<void()> onRetry;     // none: a failed reading offers no retry
+        std::function<void()> onSaved;
+    };
+
+    MExpenseSheet(AppModel &app, Params params, QWidget *layer);
+    ~MExpenseSheet() override;
+
+    // ---- Writes ----
+    void save();
+    void deleteExpense();
+    void removeItem();
+
+    // ---- Reading ----
+    void readMoreLoop(const QString &upload);
+    // Picks the missing page and sends it; nothing unless the note asks for one and
+    // the sheet shows a whole uploaded file.
+    void addPage();
+    void pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &items,
+                   const ReceiptRead &doc, const std::optional<MissingPage> &missing);
+
+    // ---- Notes, duplicates, catalog ----
+    void openDup(const DupRef &d);
+    void applyAnyway(const ReceiptRead &read);
+    void toCatalog(int pct, const QString &round, std::optional<Decimal> rate);
+
+    // Where the missing page comes from (the open panel), how a picked file is
+    // loaded for upload (bytes and whether they were converted; throws
+    // ApiException), how a page photo is made smaller (none: keep the bytes) and
+    // how the rest of an upload is read after a save. The intake layer sets these;
+    // tests replace them.
+    struct Hooks
+    {
+        std::function<std::optional<QUrl>()> pickPage;
+        std::function<std::pair<QByteArray, bool>(const QUrl &)> load;
+        std::function<std::optional<QByteArray>(const QByteArray &)> shrink;
+        std::function<void(AppModel &, const QString &)> finishRead;
+    };
+    static Hooks &hooks();
+
+    // ---- State, for the callers' and the tests' eyes ----
+    const Params &params() const { return p; }
+    const ExpenseFormState &form() const { return f; }
+    void setForm(const ExpenseFormState &value);
+    bool busy() const { return isBusy; }
+    const std::optional<QString> &error() const { return err; }
+    const std::optional<ReceiptNote> &note() const { return noteNow; }
+    const std::optional<ReceiptSrc> &src() const { return source; }
+    const QList<ExpenseCategory> &cats() const { return categories; }
+    const QString &saveKey() const { return key; }
+    bool editable() const;
+    QString title() const;
+    // The appearing work is over (categories asked, reading applied).
+    bool appeared() const { return ready; }
+    bool reading() const { return moreJob.isValid() && !moreJob.isDone(); }
+
+    MSheet *sheet() const { return frame; }
+    MText *countLabel() const { return countText; }
+    MDateField *dateField() const { return date; }
+    MField *field(const QString &key) const; // "reference", "supplier", "taxId", "desc", "total", "vat", "deductible", "allocation"
+    MSelect *categoryMenu() const { return category; }
+    MSwitch *creditSwitch() const { return credit; }
+    MSwitch *noVatSwitch() const { return noVat; }
+    MSwitch *assetSwitch() const { return asset; }
+    ExpNote *bankBox() const { return bankNote; }
+    ExpNote *dupBox() const { return dupNote; }
+    ExpNote *noteBox() const { return readNote; }
+    QWidget *photoRow() const { return photoBox; }
+    ExpItemsSection *itemsSection() const { return items; }
+    ExpMoreSection *moreSection() const { return more; }
+    MText *errorLine() const { return errorText; }
+    MBtn *saveButton() const { return saveBtn; }
+    MBtn *deleteButton() const { return deleteBtn; }
+    MBtn *removeButton() const { return removeBtn; }
+    ExpCatalogSheet *catalogSheet() const { return catalog; }
+
+Q_SIGNALS:
+    void changed(); // the form, the note, the error or busy changed
+
+private:
+    void build();
+    void sync();
+    void syncBoxes();
+    void syncFooter();
+    void syncCatalog();
+    void write(const std::function<void(ExpenseFormState &)> &change);
+    void setBusy(bool on);
+    void setError(std::optional<QString> text);
+    void setNote(std::optional<ReceiptNote> n);
+    ExpNote *makeDupBox(const DupRef &d);
+    ExpNote *makeNoteBox(const ReceiptNote &n);
+
+    static Task<void> appear(QPointer<MExpenseSheet> self);
+    static Task<void> moreLoop(QPointer<MExpenseSheet> self, QString upload);
+    static Task<void> saving(QPointer<MExpenseSheet> self, AppModel &app, std::optional<QString> id,
+                             ExpenseInput body, std::function<void()> onSaved);
+    static Task<void> deleting(QPointer<MExpenseSheet> self, AppModel &app, QString id,
+                               std::function<void()> onSaved);
+    static Task<void> removing(QPointer<MExpenseSheet> self, AppModel &app, QString id,
+                               std::function<void()> onSaved);
+    static Task<void> addingPage(QPointer<MExpenseSheet> self, AppModel &app, QString upload, QByteArray bytes,
+                                 QString name, QString where, qint64 before);
+    static Task<void> lookingUp(QPointer<MExpenseSheet> self, AppModel &app, DupRef d,
+                                std::function<void(const Expense &)> onOpenDup);
+    static Task<void> cataloguing(QPointer<MExpenseSheet> self, AppModel &app, JObj body);
+
+    AppModel &app;
+    Params p;
+    ExpenseFormState f;
+    QList<ExpenseCategory> categories;
+    bool isBusy = false;
+    std::optional<QString> err;
+    QString key;
+    std::optional<ReceiptNote> noteNow;
+    std::optional<ReceiptSrc> source;
+    bool ready = false;
+    bool syncing = false;
+
+    QPointer<MSheet> frame;
+    QVBoxLayout *column = nullptr;
+    QWidget *photoBox = nullptr;
+    ExpNote *bankNote = nullptr;
+    QWidget *boxSlot = nullptr;
+    QVBoxLayout *boxColumn = nullptr;
+    ExpNote *dupNote = nullptr;
+    ExpNote *readNote = nullptr;
+    std::optional<DupRef> shownDup;
+    std::optional<ReceiptNote> shownNote;
+    QString shownNoteKey;
+    MText *countText = nullptr;
+    MDateField *date = nullptr;
+    MField *reference = nullptr;
+    MField *supplier = nullptr;
+    MField *taxId = nullptr;
+    MField *desc = nullptr;
+    MSelect *category = nullptr;
+    MField *total = nullptr;
+    MField *vat = nullptr;
+    MField *deductible = nullptr;
+    MSwitch *credit = nullptr;
+    MSwitch *noVat = nullptr;
+    MSwitch *asset = nullptr;
+    MField *allocation = nullptr;
+    QWidget *sections = nullptr;
+    ExpItemsSection *items = nullptr;
+    ExpMoreSection *more = nullptr;
+    MText *errorText = nullptr;
+    QWidget *footer = nullptr;
+    MBtn *saveBtn = nullptr;
+    MBtn *deleteBtn = nullptr;
+    MBtn *removeBtn = nullptr;
+    QPointer<ExpCatalogSheet> catalog;
+
+    Task<void> appearJob; // cancelled with the sheet
+    Task<void> moreJob;   // the running read-more loop; a new loop or the sheet's end cancels it
+};

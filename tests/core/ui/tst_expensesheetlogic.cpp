@@ -1,0 +1,333 @@
+// The expense sheet's pure rules as tables: the body of a new and of an edited
+// expense, the allocation rule and the save toast, a bank transaction's prefill
+// and note, the duplicate's details line, an added page merged into the form, and
+// the catalog request.
+
+#include "Core/data/models/Bank.h"
+#include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "tests/TestMain.h"
+
+#include <QTest>
+
+namespace {
+
+ReceiptSrc srcOf(const QString &upload, std::optional<ReceiptCut> cut = std::nullopt)
+{
+    ReceiptSrc s;
+    s.upload = upload;
+    s.name = QStringLiteral("invoice.png");
+    s.pages = 1;
+    s.cut = cut;
+    return s;
+}
+
+ExpenseItem line(const QString &d, qint64 page, const QString &total = QStringLiteral("10"))
+{
+    ExpenseItem i;
+    i.description = d;
+    i.total = total;
+    i.page = page;
+    return i;
+}
+
+} // namespace
+
+class TestExpenseSheetLogic : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveBody_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<QString>("allocation");
+        QTest::addColumn<bool>("credit");
+        QTest::addColumn<int>("srcKind"); // 0 none, 1 whole, 2 pages 2–3
+        QTest::addColumn<QString>("wantAlloc");
+        QTest::addColumn<QString>("wantKind");
+        QTest::addColumn<bool>("wantOriginal");
+        QTest::addColumn<qint64>("wantFrom");
+        QTest::addColumn<qint64>("wantTo");
+        QTest::addColumn<QString>("wantMail");
+        QTest::addColumn<QString>("wantKey");
+
+        QTest::newRow("new, spaced allocation, whole file")
+            << true << "123 456-789" << false << 1 << "123456789" << "" << true << qint64(0) << qint64(0) << "m1"
+            << "K";
+        QTest::newRow("new, letters only, cut pages")
+            << true << "abc" << false << 2 << "" << "" << true << qint64(2) << qint64(3) << "m1" << "K";
+        QTest::newRow("new, Arabic-Indic numerals kept, no file")
+            << true << "١٢-٣" << true << 0 << "١٢٣" << "credit" << false << qint64(0) << qint64(0) << "m1" << "K";
+        QTest::newRow("update carries no file, item, tx or key")
+            << false << "77" << true << 2 << "77" << "credit" << false << qint64(0) << qint64(0) << "" << "";
+    }
+    void saveBody()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, allocation);
+        QFETCH(bool, credit);
+        QFETCH(int, srcKind);
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.date = QStringLiteral("2026-03-05");
+        f.supplier = QStringLiteral("  אופיס דיפו \n");
+        f.taxId = QStringLiteral(" 514000111 ");
+        f.total = QStringLiteral("1,180.00");
+        f.vat = QStringLiteral("180");
+        f.allocation = allocation;
+        f.credit = credit;
+        f.docKind = QStringLiteral("credit"); // the form's kind goes out only with its invoice part
+        ExpSaveFrom from;
+        from.isNew = isNew;
+        if (srcKind == 1)
+            from.src = srcOf(QStringLiteral("u1"));
+        else if (srcKind == 2)
+            from.src = srcOf(QStringLiteral("u1"), ReceiptCut{2, 3, 5});
+        from.mailItem = QStringLiteral("m1");
+        from.bankTx = QStringLiteral("t1");
+        from.saveKey = QStringLiteral("K");
+
+        const ExpenseInput in = expSaveInput(f, from);
+        QCOMPARE(in.supplierName, QStringLiteral("אופיס דיפו"));
+        QCOMPARE(in.supplierTaxId, QStringLiteral("514000111"));
+        QCOMPARE(in.total, QStringLiteral("1180.00"));
+        QTEST(in.allocationNumber, "wantAlloc");
+        QTEST(in.docKind, "wantKind");
+        QTEST(in.original.has_value(), "wantOriginal");
+        if (in.original) {
+            QTEST(in.original->pageFrom, "wantFrom");
+            QTEST(in.original->pageTo, "wantTo");
+            QCOMPARE(in.original->upload, QStringLiteral("u1"));
+            QVERIFY(!in.original->pending);
+        }
+        QTEST(in.mailItem, "wantMail");
+        QTEST(in.saveKey, "wantKey");
+        QCOMPARE(in.bankTxId, isNew ? QStringLiteral("t1") : QString());
+        QVERIFY(!in.reportMonth);
+    }
+
+    void pendingFollowsTheSameUpload()
+    {
+        // The background reading goes on only for the upload the form is reading.
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.invOn = true;
+        f.more = true;
+        f.upload = QStringLiteral("u1");
+        ExpSaveFrom from;
+        from.src = srcOf(QStringLiteral("u1"));
+        QVERIFY(expSaveInput(f, from).original->pending);
+        from.src = srcOf(QStringLiteral("u2"));
+        QVERIFY(!expSaveInput(f, from).original->pending);
+        f.more = false;
+        from.src = srcOf(QStringLiteral("u1"));
+        QVERIFY(!expSaveInput(f, from).original->pending);
+        // With the invoice part, a kind "credit" without the credit flag is a tax invoice.
+        f.docKind = QStringLiteral("credit");
+        QCOMPARE(expSaveInput(f, from).docKind, QStringLiteral("tax_invoice"));
+        f.credit = true;
+        f.docKind = QStringLiteral("receipt");
+        QCOMPARE(expSaveInput(f, from).docKind, QStringLiteral("credit"));
+    }
+
+    void allocationRuleAndToast_data()
+    {
+        QTest::addColumn<bool>("needs");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("misses");
+        QTest::newRow("needed, empty") << true << "" << true;
+        QTest::newRow("needed, blanks") << true << "  \n" << true;
+        QTest::newRow("needed, set") << true << "123" << false;
+        QTest::newRow("not needed, empty") << false << "" << false;
+    }
+    void allocationRuleAndToast()
+    {
+        QFETCH(bool, needs);
+        QFETCH(QString, number);
+        QFETCH(bool, misses);
+        Expense e;
+        e.needsAllocation = needs;
+        e.allocationNumber = number;
+        QCOMPARE(expMissesAllocation(e), misses);
+        QCOMPARE(expSavedToast(e), misses ? QStringLiteral("נשמר. חסר מספר הקצאה, ולכן המע״מ לא ינוכה")
+                                          : QStringLiteral("ההוצאה נשמרה"));
+    }
+
+    void bankPrefill_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("wantSupplier");
+        QTest::addColumn<QString>("wantDesc");
+        const QString longText(400, QChar(u'א'));
+        QTest::newRow("named") << "בזק" << "חיוב חודשי" << "בזק" << "חיוב חודשי";
+        QTest::newRow("blank name: description is the supplier, desc untouched")
+            << "  " << longText << QString(120, QChar(u'א')) << "קודם";
+    }
+    void bankPrefill()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        BankTx tx;
+        tx.name = name;
+        tx.description = description;
+        tx.date = QStringLiteral("2024-03-05");
+        tx.amount = *Decimal::strict(u"-250.50");
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.desc = QStringLiteral("קודם");
+        expFromBank(f, tx);
+        QTEST(f.supplier, "wantSupplier");
+        QTEST(f.desc, "wantDesc");
+        QCOMPARE(f.total, QStringLiteral("250.5"));
+        QCOMPARE(f.date, QStringLiteral("2024-03-05"));
+    }
+
+    void bankNote()
+    {
+        BankTx tx;
+        tx.date = QStringLiteral("2024-03-05");
+        tx.amount = *Decimal::strict(u"-120.5");
+        const QString text = expBankNote(tx);
+        QVERIFY2(text.contains(u"05/03/2024"), qPrintable(text));
+        QVERIFY2(text.contains(u"120.50") && !text.contains(u'-'), qPrintable(text));
+        tx.date = QStringLiteral("לא תאריך");
+        QVERIFY(expBankNote(tx).contains(u"—"));
+    }
+
+    void dupLine_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("all four") << "Acme" << "1234" << "2024-03-05" << "1180"
+                                  << QStringList{"Acme", "1234", "05/03/2024", "₪1,180.00"};
+        QTest::newRow("no reference, bad date") << "Acme" << "" << "5.3.24" << "1,180"
+                                                << QStringList{"Acme", "₪1,180.00"};
+        QTest::newRow("zero total shown") << "" << "" << "" << "0" << QStringList{"₪0.00"};
+        QTest::newRow("text total left out") << "" << "" << "" << "abc" << QStringList{};
+    }
+    void dupLine()
+    {
+        DupRef d;
+        QFETCH(QString, supplier);
+        QFETCH(QString, reference);
+        QFETCH(QString, date);
+        QFETCH(QString, total);
+        QFETCH(QStringList, parts);
+        d.supplierName = supplier;
+        d.reference = reference;
+        d.date = date;
+        d.total = total;
+        QString line = expDupLine(d);
+        line.remove(QChar(0x200E)); // the money text's direction mark
+        QCOMPARE(line, parts.join(QStringLiteral(" · ")));
+    }
+
+    void pageAdded_data()
+    {
+        QTest::addColumn<bool>("touched");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("want"); // description@page
+        QTest::newRow("start, touched: page first, mine shifted")
+            << true << "start" << QStringList{"new@1", "a@3", "b@4", "z@0"};
+        QTest::newRow("end, touched: mine first, shifted too")
+            << true << "end" << QStringList{"a@3", "b@4", "z@0", "new@1"};
+        QTest::newRow("untouched: the reading's items") << false << "start" << QStringList{"read@1"};
+    }
+    void pageAdded()
+    {
+        QFETCH(bool, touched);
+        QFETCH(QString, where);
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.invOn = true;
+        f.itemsTouched = touched;
+        f.items = {line("a", 1), line("b", 2), line("z", 0)};
+        ExpAddedPage page;
+        page.pages = 3;
+        page.where = where;
+        page.shift = 2;
+        page.items = {line("new", 1)};
+        page.doc.items = {line("read", 1)};
+        const std::optional<ReceiptNote> note = expPageAdded(f, page);
+        QStringList got;
+        for (const ExpenseItem &i : f.items)
+            got.append(i.description + u'@' + QString::number(i.page));
+        QTEST(got, "want");
+        QCOMPARE(f.pages, qint64(3));
+        QVERIFY(!note);
+    }
+
+    void pageAddedNote()
+    {
+        ExpenseFormState f = ExpenseFormState::fresh();
+        ExpAddedPage page;
+        page.missing = MissingPage{QStringLiteral("end"), 0};
+        QCOMPARE(expPageAdded(f, page)->title, missingNote(*page.missing).title);
+
+        // Only the category was filled, and the form kept another one: no note.
+        f = ExpenseFormState::fresh();
+        f.categoryId = QStringLiteral("mine");
+        page.missing.reset();
+        page.doc.filled = {QStringLiteral("categoryId")};
+        page.doc.categoryId = QStringLiteral("other");
+        QCOMPARE(expFilledCount(page.doc, f.categoryId), qint64(0));
+        page.doc.filled = {QStringLiteral("supplierName"), QStringLiteral("total"), QStringLiteral("unknown")};
+        page.doc.supplierName = QStringLiteral("בזק");
+        page.doc.total = QStringLiteral("100");
+        const std::optional<ReceiptNote> n = expPageAdded(f, page);
+        QVERIFY(n);
+        QCOMPARE(n->tone, Tone::good);
+        QCOMPARE(n->text, filledNote(2).text);
+    }
+
+    void addedAnswerAndNames()
+    {
+        const ExpAddedPage a = ExpAddedPage::of(
+            *JsonParser::parse(QByteArrayLiteral(R"({"pages":"4","shift":2.7,"where":"start","items":[{"description":"x","unitPrice":"5"}],"missingPage":{"where":"middle"}})"))
+                 .asObj());
+        QCOMPARE(a.pages, qint64(4));
+        QCOMPARE(a.shift, qint64(2));
+        QCOMPARE(a.items.size(), 1);
+        QVERIFY(a.items.first().priceRead);
+        QVERIFY(!a.missing);
+        const ExpAddedPage empty = ExpAddedPage::of(JObj());
+        QCOMPARE(empty.pages, qint64(1));
+        QCOMPARE(empty.shift, qint64(0));
+
+        QCOMPARE(expPageName(QStringLiteral("scan.heic"), true), QStringLiteral("scan.jpg"));
+        QCOMPARE(expPageName(QStringLiteral("scan.png"), false), QStringLiteral("scan.png"));
+        ReceiptSrc s = srcOf(QStringLiteral("u1"));
+        s.name = QStringLiteral("חשבונית.מרץ.png");
+        const ReceiptSrc joined = expSrcWithPage(s, 2);
+        QCOMPARE(joined.name, QStringLiteral("חשבונית.מרץ.pdf"));
+        QVERIFY(joined.pdf);
+        QCOMPARE(joined.pages, qint64(2));
+        s.name = QStringLiteral(".png");
+        QCOMPARE(expSrcWithPage(s, 2).name, QStringLiteral(".png.pdf"));
+    }
+
+    void catalogBody()
+    {
+        ExpenseFormState f = ExpenseFormState::fresh();
+        f.supplier = QStringLiteral(" בזק ");
+        f.reference = QStringLiteral(" 77 ");
+        f.credit = true;
+        f.docKind = QStringLiteral("receipt");
+        const JObj body = expCatalogBody(QString(), f, {line("a", 1)});
+        QCOMPARE(body.keys(), (QStringList{"expenseId", "supplierName", "date", "docKind", "reference", "items"}));
+        QCOMPARE(body.str("expenseId"), std::optional<QString>(QString()));
+        QCOMPARE(body.text("supplierName"), QStringLiteral("בזק"));
+        QCOMPARE(body.text("docKind"), QStringLiteral("credit"));
+        QCOMPARE(body.objs("items").first().text("description"), QStringLiteral("a"));
+
+        const CatalogResult r =
+            expCatalogResult(*JsonParser::parse(QByteArrayLiteral(R"({"added":3.9,"existing":"x"})")).asObj());
+        QCOMPARE(r.added, qint64(3));
+        QCOMPARE(r.existing, qint64(0));
+        QCOMPARE(expCountWidth(100.2), qreal(484 - 101 - 38));
+        QCOMPARE(expCountWidth(480), qreal(0));
+    }
+};
+
+PELVO_TEST_GUILESS_MAIN(TestExpenseSheetLogic)
+#include "tst_expensesheetlogic.moc"
