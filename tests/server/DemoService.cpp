@@ -191,6 +191,7 @@ void DemoService::install(TestServer &server)
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     inbox.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    intake.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
     clientCard.install(server, *this, clients);
 }

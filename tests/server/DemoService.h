@@ -9,6 +9,7 @@
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoInbox.h"
+#include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
@@ -211,4 +212,5 @@ private:
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
     DemoInbox inbox; // the intake mailbox and WhatsApp box
+    DemoIntake intake; // the received documents, uploads and their thumbnails
 };
