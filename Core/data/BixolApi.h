@@ -607,10 +607,6 @@ public:
     // wait: seconds the server may hold the answer while the share is not done.
     Task<bool> shareDone(QString share, qint64 wait);
     Task<void> deleteMailItem(QString id);
-    // Adds the missing first or last page to an upload; the answer as the server gives it.
-    Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
-    // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
-    Task<JObj> itemsFromInvoice(JObj body);
     // Sends one file into the received documents as a share upload ("wait" 0: the
     // answer does not wait for the reading); id: the share's id, awaited with
     // shareDone. The answer's body is not read.
@@ -619,6 +615,12 @@ public:
     // there is one, else its upload (with the page past the first); none without
     // either. Ids are encoded with enc(), so none can reach another path.
     static std::optional<QString> mailThumbPath(const MailItem &item);
+    // The thumbnail's bytes at a path of mailThumbPath; none for a 404.
+    Task<std::optional<QByteArray>> mailThumb(QString path);
+    // Adds the missing first or last page to an upload; the answer as the server gives it.
+    Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
+    // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
+    Task<JObj> itemsFromInvoice(JObj body);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -8,7 +8,11 @@
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/FolderWatch/FolderWatch.h"
+#include "Core/ui/expenses/ExpFinishRead.h"
 #include "Mac/Intake/MacIntake.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/ExpenseExtras/ExpCatalogSheet.h"
+#include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/ClientExtras/MacClientLogos.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/MacPlatform.h"
@@ -117,6 +121,17 @@ void PelvoMacApp::build()
         MacBackground::shared().intakeDrop = [this](const QList<QUrl> &files) {
             MacIntake::drop(app, files, [](const QString &text) { MacBackground::shared().tell(text); });
         };
+        // The expense editor prepares its files and finishes its readings here.
+        MExpenseSheet::Hooks &sheet = MExpenseSheet::hooks();
+        if (!sheet.load)
+            sheet.load = [](const QUrl &url) {
+                MacFile::Prepared ready = MacIntake::load(url.toLocalFile());
+                return std::pair{ready.data, ready.converted};
+            };
+        if (!sheet.shrink)
+            sheet.shrink = [](const QByteArray &bytes) { return MacFile::shrink(bytes); };
+        if (!sheet.finishRead)
+            sheet.finishRead = [](AppModel &model, const QString &upload) { expFinishRead(model, upload); };
     }
 }
 

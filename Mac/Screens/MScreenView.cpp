@@ -20,6 +20,7 @@
 #include "Mac/Lists/MReceipts.h"
 #include "Mac/Lists/MSuppliers.h"
 #include "Mac/Lobby/MLobby.h"
+#include "Mac/Received/MReceived.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"

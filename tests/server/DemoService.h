@@ -11,6 +11,7 @@
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoInbox.h"
+#include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoOffers.h"
 #include "tests/server/DemoPages.h"
@@ -219,4 +220,5 @@ private:
     DemoCash cash; // the bank accounts and transactions
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
     DemoInbox inbox; // the intake mailbox and WhatsApp box
+    DemoIntake intake; // the received documents, uploads and their thumbnails
 };

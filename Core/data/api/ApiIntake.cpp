@@ -83,6 +83,15 @@ std::optional<QString> BixolApi::mailThumbPath(const MailItem &item)
     return path;
 }
 
+Task<std::optional<QByteArray>> BixolApi::mailThumb(QString path)
+{
+    auto fetching = http_.getFile(path);
+    std::optional<HttpFile> file = co_await std::move(fetching);
+    if (!file)
+        co_return std::nullopt;
+    co_return file->bytes;
+}
+
 Task<SupportWa> BixolApi::supportWa()
 {
     auto reading = http_.get(QStringLiteral("/api/support/whatsapp"));

@@ -1,0 +1,452 @@
+#include "Core/ui/received/ReceivedModel.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpMailLogic.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+constexpr qint64 SHARE_WAIT_S = 25;
+constexpr int SHARE_POLLS = 8;
+
+QString count(const QString &text, qint64 n)
+{
+    return QString(text).replace(QStringLiteral("{0}"), QString::number(n));
+}
+
+} // namespace
+
+ReceivedModel::ReceivedModel(AppModel &a) : app(a)
+{
+    connect(&pick_, &ExpPick::onChanged, this, &ReceivedModel::changed);
+}
+
+ReceivedModel::~ReceivedModel()
+{
+    tasks.close();
+}
+
+void ReceivedModel::start()
+{
+    if (!following) {
+        following = true;
+        connect(&app, &AppModel::revisionChanged, this, &ReceivedModel::load);
+    }
+    load();
+}
+
+void ReceivedModel::stop()
+{
+    following = false;
+    disconnect(&app, &AppModel::revisionChanged, this, nullptr);
+    tasks.cancel("load");
+}
+
+void ReceivedModel::load()
+{
+    if (!following)
+        return;
+    error_.reset();
+    QPointer<ReceivedModel> self(this);
+    BixolApi *api = &app.apiClient();
+    tasks.start("load", [self, api]() -> Task<void> {
+        QList<MailGroup> groups;
+        try {
+            auto reading = api->mailList();
+            groups = co_await std::move(reading);
+        } catch (const ApiException &e) {
+            if (self && !Async::isCancelled()) {
+                self->error_ = e.message;
+                Q_EMIT self->changed();
+            }
+            co_return;
+        } catch (...) {
+            co_return; // cancelled by a newer load, or by leaving: nothing changes
+        }
+        if (!self || Async::isCancelled())
+            co_return;
+        self->setGroups(std::move(groups));
+    });
+}
+
+void ReceivedModel::setGroups(QList<MailGroup> groups)
+{
+    groups_ = std::move(groups);
+    prune();
+    Q_EMIT changed();
+}
+
+void ReceivedModel::bumpReload()
+{
+    ++reload_;
+    load();
+    Q_EMIT changed();
+}
+
+void ReceivedModel::setOpen(std::optional<MailItem> item)
+{
+    open_ = std::move(item);
+    Q_EMIT changed();
+}
+
+void ReceivedModel::setAsking(QString asking)
+{
+    asking_ = std::move(asking);
+    Q_EMIT changed();
+}
+
+void ReceivedModel::setSaving(bool on)
+{
+    saving_ = on;
+    prune();
+    Q_EMIT changed();
+}
+
+void ReceivedModel::setActing(bool on)
+{
+    acting_ = on;
+    Q_EMIT changed();
+}
+
+void ReceivedModel::setListErr(QString text)
+{
+    listErr_ = std::move(text);
+    Q_EMIT changed();
+}
+
+void ReceivedModel::prune()
+{
+    pick_.keep(choosable());
+}
+
+QList<MailItem> ReceivedModel::waiting() const
+{
+    QList<MailItem> out;
+    if (!groups_)
+        return out;
+    for (const MailGroup &g : *groups_)
+        for (const MailItem &i : g.items)
+            if (i.state != u"saved")
+                out.append(i);
+    return out;
+}
+
+QHash<QString, DocState> ReceivedModel::states() const
+{
+    return expMailStates(waiting());
+}
+
+QList<MailItem> ReceivedModel::ready() const
+{
+    const QHash<QString, DocState> st = states();
+    QList<MailItem> out;
+    for (const MailItem &i : waiting())
+        if (st.value(i.id, DocState::unread) == DocState::ready && st.contains(i.id))
+            out.append(i);
+    return out;
+}
+
+QStringList ReceivedModel::choosable() const
+{
+    if (saving_)
+        return {};
+    const QHash<QString, DocState> st = states();
+    QStringList out;
+    for (const MailItem &i : waiting()) {
+        const auto s = st.constFind(i.id);
+        if (s == st.cend() || *s != DocState::reading)
+            out.append(i.id);
+    }
+    return out;
+}
+
+QList<MailItem> ReceivedModel::picked() const
+{
+    const QList<MailItem> all = waiting();
+    QList<MailItem> out;
+    for (const QString &id : pick_.on()) {
+        for (const MailItem &i : all) {
+            if (i.id == id) {
+                out.append(i);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool ReceivedModel::can(const MailItem &item) const
+{
+    if (item.state == u"saved" || saving_)
+        return false;
+    const QHash<QString, DocState> st = states();
+    const auto s = st.constFind(item.id);
+    return s == st.cend() || *s != DocState::reading;
+}
+
+std::optional<std::pair<int, int>> ReceivedModel::openPlace() const
+{
+    if (!open_)
+        return std::nullopt;
+    const QList<MailItem> all = waiting();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].id == open_->id)
+            return std::pair{int(i) + 1, int(all.size())};
+    return std::nullopt;
+}
+
+void ReceivedModel::click(const MailItem &item)
+{
+    if (!pick_.on().isEmpty()) {
+        if (can(item))
+            pick_.toggle(item.id);
+        return;
+    }
+    if (item.state == u"saved") {
+        if (item.expense)
+            setOpen(item);
+        return;
+    }
+    const QHash<QString, DocState> st = states();
+    if (st.value(item.id, DocState::unread) == DocState::reading && st.contains(item.id)) {
+        app.toast(QStringLiteral("עדיין קוראים את המסמך הזה"));
+        return;
+    }
+    setOpen(item);
+}
+
+void ReceivedModel::longPress(const MailItem &item)
+{
+    if (can(item) && pick_.on().isEmpty())
+        pick_.toggle(item.id);
+}
+
+void ReceivedModel::tickClick(const MailItem &item)
+{
+    if (can(item))
+        pick_.toggle(item.id);
+}
+
+void ReceivedModel::menuDelete()
+{
+    if (!acting_ && !saving_)
+        setAsking(QStringLiteral("del"));
+}
+
+void ReceivedModel::menuOk()
+{
+    if (!acting_)
+        approve(picked());
+}
+
+void ReceivedModel::menuJoin()
+{
+    if (acting_ || saving_)
+        return;
+    if (pick_.on().size() > 1)
+        setAsking(QStringLiteral("join"));
+    else
+        app.toast(QStringLiteral("לאיחוד צריך לבחור לפחות 2"));
+}
+
+void ReceivedModel::confirm()
+{
+    const QString was = asking_;
+    const QList<MailItem> items = picked();
+    setAsking(QString());
+    if (was == u"del")
+        remove(items);
+    else if (!was.isEmpty())
+        join(items);
+}
+
+void ReceivedModel::editorDone()
+{
+    open_.reset();
+    bumpReload();
+    app.integrations().loadMailAlert();
+}
+
+ExpenseInput ReceivedModel::inputOf(const MailItem &item, const QString &saveKey)
+{
+    ExpenseInput in = expenseOf(item.doc ? item.doc->read : ReceiptRead());
+    in.mailItem = item.id;
+    in.saveKey = saveKey;
+    in.pages = item.file ? item.file->pages : 1;
+    if (item.file && !item.upload.isEmpty()) {
+        OriginalRef ref;
+        ref.upload = item.upload;
+        const qint64 filePages = item.file->pages;
+        if (item.pageFrom < 1 || item.pageTo < item.pageFrom) {
+            ref.pageFrom = ref.pageTo = 0;
+        } else if (item.pageFrom == 1 && item.pageTo >= filePages) {
+            ref.pageFrom = ref.pageTo = 0;
+        } else {
+            ref.pageFrom = item.pageFrom;
+            ref.pageTo = item.pageTo;
+        }
+        in.original = ref;
+    }
+    return in;
+}
+
+void ReceivedModel::save(QList<MailItem> items, int stay)
+{
+    if (saving_ || items.isEmpty())
+        return;
+    QList<ExpenseInput> inputs;
+    for (const MailItem &item : items) {
+        QString key = keys_.value(item.id);
+        if (key.isEmpty()) {
+            key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            keys_.insert(item.id, key);
+        }
+        if (!item.doc)
+            continue;
+        inputs.append(inputOf(item, key));
+    }
+    listErr_.clear();
+    setSaving(true);
+    std::shared_ptr<ReceivedModel> self = shared_from_this();
+    app.detached([self, inputs, stay] { return saveRun(self, inputs, stay); });
+}
+
+Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<ExpenseInput> inputs, int stay)
+{
+    int saved = 0;
+    QString failure;
+    for (const ExpenseInput &in : inputs) {
+        try {
+            auto creating = self->app.apiClient().createExpense(in);
+            co_await std::move(creating);
+            ++saved;
+        } catch (const ApiException &e) {
+            failure = e.message;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // An answer without its expense counts as not saved, without words.
+        }
+    }
+    self->setSaving(false);
+    if (saved >= 1) {
+        QString text = saved == 1 ? QStringLiteral("נשמרה הוצאה אחת") : count(QStringLiteral("נשמרו {0} הוצאות"), saved);
+        if (stay == 1)
+            text += QStringLiteral(". אחת נשארה לבדיקה");
+        else if (stay >= 2)
+            text += count(QStringLiteral(". {0} נשארו לבדיקה"), stay);
+        self->app.toast(text);
+        self->app.setRevision(self->app.revision() + 1);
+    }
+    self->bumpReload();
+    self->app.integrations().loadMailAlert();
+    self->setListErr(failure);
+}
+
+void ReceivedModel::approve(QList<MailItem> items)
+{
+    const QHash<QString, DocState> st = states();
+    QList<MailItem> readyOnes;
+    for (const MailItem &i : items) {
+        const auto s = st.constFind(i.id);
+        if (s != st.cend() && *s == DocState::ready)
+            readyOnes.append(i);
+    }
+    if (readyOnes.isEmpty()) {
+        app.toast(QStringLiteral("אף אחת מהנבחרות לא מוכנה. פתחו אותה כדי להשלים"));
+        return;
+    }
+    pick_.setOn({});
+    save(readyOnes, int(items.size() - readyOnes.size()));
+}
+
+void ReceivedModel::remove(QList<MailItem> items)
+{
+    if (acting_)
+        return;
+    setActing(true);
+    std::shared_ptr<ReceivedModel> self = shared_from_this();
+    app.detached([self, items] { return removeRun(self, items); });
+}
+
+Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<MailItem> items)
+{
+    int removed = 0;
+    QString failure;
+    for (const MailItem &item : items) {
+        try {
+            auto removing = self->app.apiClient().deleteMailItem(item.id);
+            co_await std::move(removing);
+            ++removed;
+        } catch (const ApiException &e) {
+            failure = e.message;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Left in the list, which reloads below and shows it again.
+        }
+    }
+    self->setActing(false);
+    if (removed >= 1)
+        self->app.toast(removed == 1 ? QStringLiteral("נמחקה מהרשימה") : count(QStringLiteral("נמחקו {0} מהרשימה"), removed));
+    self->pick_.setOn({});
+    self->bumpReload();
+    self->app.integrations().loadMailAlert();
+    if (!failure.isEmpty())
+        self->app.toast(failure);
+}
+
+void ReceivedModel::join(QList<MailItem> items)
+{
+    if (acting_ || items.size() < 2)
+        return;
+    setActing(true);
+    QStringList ids;
+    for (const MailItem &i : items)
+        ids.append(i.id);
+    std::shared_ptr<ReceivedModel> self = shared_from_this();
+    app.detached([self, ids] { return joinRun(self, ids); });
+}
+
+Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringList ids)
+{
+    QString share;
+    try {
+        auto joining = self->app.apiClient().joinMailItems(ids);
+        share = co_await std::move(joining);
+    } catch (const ApiException &e) {
+        self->setActing(false);
+        self->app.toast(e.message);
+        self->bumpReload();
+        co_return;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        self->setActing(false); // nothing to say: the list is as it was
+        co_return;
+    }
+    self->pick_.setOn({});
+    self->setActing(false);
+    self->app.toast(QStringLiteral("אוחדו למסמך אחד"));
+    self->bumpReload();
+    for (int poll = 0; poll < SHARE_POLLS; ++poll) {
+        bool done = false;
+        try {
+            auto waiting = self->app.apiClient().shareDone(share, SHARE_WAIT_S);
+            done = co_await std::move(waiting);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            break; // the list reloads below with what the server has
+        }
+        if (done)
+            break;
+    }
+    self->bumpReload();
+    self->app.integrations().loadMailAlert();
+}

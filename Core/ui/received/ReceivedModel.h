@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Intake.h"
+#include "Core/ui/expenses/ExpPick.h"
+#include "Core/ui/expenses/ReceiptBatchLogic.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AppModel;
+
+// The state of the received-documents page: the received messages as last
+// loaded, the pick, the open paper, the pending question and the busy flags, with
+// the lists derived from them and the page's four writes.
+//
+// Loading: one load at a time, keyed by AppModel::revision and the reload counter;
+// a newer key cancels the older load. A failed load keeps the list shown.
+// Writes (save, approve, remove, join) run one request at a time in list order,
+// go on after a failed item and are never cancelled: each run holds the model
+// (made with std::make_shared) until it ends, even when the page has gone.
+//
+//   auto received = std::make_shared<ReceivedModel>(app);
+//   connect(received.get(), &ReceivedModel::changed, view, &View::render);
+//   received->start();
+class ReceivedModel : public QObject, public std::enable_shared_from_this<ReceivedModel>
+{
+    Q_OBJECT
+
+public:
+    explicit ReceivedModel(AppModel &app);
+    ~ReceivedModel() override;
+
+    // Starts loading and follows AppModel::revision; stop() ends both (the page
+    // goes away), while the runs go on.
+    void start();
+    void stop();
+
+    // ---- state ----
+    const std::optional<QList<MailGroup>> &groups() const { return groups_; }
+    const std::optional<QString> &error() const { return error_; }
+    qint64 reload() const { return reload_; }
+    const std::optional<MailItem> &open() const { return open_; }
+    ExpPick &pick() { return pick_; }
+    const ExpPick &pick() const { return pick_; }
+    const QString &asking() const { return asking_; }
+    bool acting() const { return acting_; }
+    bool saving() const { return saving_; }
+    const QString &listErr() const { return listErr_; }
+    const QHash<QString, QString> &keys() const { return keys_; }
+
+    void setGroups(QList<MailGroup> groups); // for tests and the bench
+    void bumpReload();
+    void setOpen(std::optional<MailItem> item);
+    void setAsking(QString asking);
+
+    // ---- derived, recomputed on every read ----
+    QList<MailItem> waiting() const;
+    QHash<QString, DocState> states() const;
+    QList<MailItem> ready() const;
+    QStringList choosable() const;
+    QList<MailItem> picked() const;
+    // Whether a row may be picked now.
+    bool can(const MailItem &item) const;
+    // "{0} מתוך {1}" numbers of the open paper among the waiting ones (none when
+    // it is not waiting).
+    std::optional<std::pair<int, int>> openPlace() const;
+
+    // ---- gestures ----
+    // A plain click on a row: toggles while something is picked; else opens it
+    // (a saved paper only with its expense; a paper still read only says so).
+    void click(const MailItem &item);
+    void longPress(const MailItem &item);
+    void tickClick(const MailItem &item);
+    // The pick menu's entries and the confirmation.
+    void menuDelete();
+    void menuOk();
+    void menuJoin();
+    void confirm();
+    // The editor closed or saved: closes it and reloads.
+    void editorDone();
+
+    // ---- writes ----
+    void save(QList<MailItem> items, int stay);
+    void approve(QList<MailItem> items);
+    void remove(QList<MailItem> items);
+    void join(QList<MailItem> items);
+
+    // The expense one received paper becomes (its save key taken as given).
+    static ExpenseInput inputOf(const MailItem &item, const QString &saveKey);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void load();
+    void setSaving(bool on);
+    void setActing(bool on);
+    void setListErr(QString text);
+    void prune();
+    static Task<void> saveRun(std::shared_ptr<ReceivedModel> self, QList<ExpenseInput> inputs, int stay);
+    static Task<void> removeRun(std::shared_ptr<ReceivedModel> self, QList<MailItem> items);
+    static Task<void> joinRun(std::shared_ptr<ReceivedModel> self, QStringList ids);
+
+    AppModel &app;
+    TaskScope tasks;
+    bool following = false;
+    std::optional<QList<MailGroup>> groups_;
+    std::optional<QString> error_;
+    qint64 reload_ = 0;
+    std::optional<MailItem> open_;
+    ExpPick pick_;
+    QString asking_;
+    bool acting_ = false;
+    bool saving_ = false;
+    QString listErr_;
+    QHash<QString, QString> keys_;
+};

@@ -1,0 +1,289 @@
+// The received-documents page's state over real sockets: loading and its
+// failures, what may be picked, clicks, and the four writes (save keys kept,
+// page ranges sent, the counts and the left-for-review words, failures in order).
+
+#include "core/ui/AppModelTestSupport.h"
+#include "tests/TestMain.h"
+
+#include "Core/ui/received/ReceivedModel.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+using namespace ModelTest;
+
+Q_DECLARE_METATYPE(MailItem)
+
+namespace {
+
+QByteArray readyDoc(const QByteArray &ref)
+{
+    return R"("doc":{"supplierName":"חשמל","supplierTaxId":"514000009","date":"2026-03-01","reference":")" + ref
+           + R"(","total":"117","vat":"17","currency":"ILS"})";
+}
+
+QByteArray item(const QByteArray &id, const QByteArray &extra)
+{
+    return R"({"id":")" + id + R"(","state":"new")" + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
+}
+
+// Five papers: a, b ready; c without a supplier; d still read; s saved.
+QByteArray mails()
+{
+    return R"({"mails":[{"id":"g1","subject":"חשבוניות","channel":"mail","items":[)" + item("a", readyDoc("1")) + ","
+           + item("b", readyDoc("2")) + ","
+           + item("c", R"("doc":{"date":"2026-03-01","total":"5","currency":"ILS"})") + ","
+           + item("d", R"("doc":{"reading":true,"supplierName":"x","total":"1"})") + R"(,{"id":"s","state":"saved","expense":{"id":"e1","total":"1","vat":"0"}}]}]})";
+}
+
+MailItem ranged(qint64 from, qint64 to, std::optional<qint64> filePages, const QString &upload = QStringLiteral("u1"))
+{
+    MailItem i;
+    i.id = QStringLiteral("x");
+    i.upload = upload;
+    i.pageFrom = from;
+    i.pageTo = to;
+    if (filePages)
+        i.file = MailFile{QStringLiteral("f.pdf"), QStringLiteral("application/pdf"), 1, *filePages};
+    return i;
+}
+
+} // namespace
+
+class TestReceivedModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadsAndKeepsOnFailure();
+    void pickRules();
+    void originalRange_data();
+    void originalRange();
+    void saveKeysAndCounts();
+    void approveLeavesForReview();
+    void removeTellsLastFailure();
+    void joinRefusedAndDone();
+
+private:
+    bool loaded();
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::shared_ptr<ReceivedModel> m;
+};
+
+void TestReceivedModel::init()
+{
+    useMemoryDefaults();
+    f = std::make_unique<Fixture>();
+    QVERIFY(f->start());
+    f->server.on("GET", "/api/expenses/mail", json(mails()));
+    f->server.on("GET", "/api/expenses/mailbox", json(R"({"available":true})"));
+    f->server.on("POST", "/api/expenses", json(R"({"expense":{"id":"new"}})"));
+    f->server.on("GET", "/api/expense-shares/*", json(R"({"done":true})"));
+    app = &f->make();
+    ModelTest::until([this] { return app->phase() == Phase::signedOut; });
+    Me me;
+    me.permissions = {QStringLiteral("expenses.edit")};
+    app->setMe(me);
+    m = std::make_shared<ReceivedModel>(*app);
+    m->start();
+    QVERIFY(loaded());
+}
+
+void TestReceivedModel::cleanup()
+{
+    QVERIFY(f->server.waitForIdle());
+    settle(20);
+    m.reset();
+    f.reset();
+}
+
+bool TestReceivedModel::loaded()
+{
+    return until([this] { return m->groups().has_value(); });
+}
+
+void TestReceivedModel::loadsAndKeepsOnFailure()
+{
+    QCOMPARE(m->waiting().size(), 4);
+    QCOMPARE(m->ready().size(), 2);
+    // A failed reload keeps the list; a first load that fails shows the message.
+    f->server.on("GET", "/api/expenses/mail", ScriptedReply::error(500, "down", "השרת לא זמין"));
+    const int before = f->count("GET", "/api/expenses/mail");
+    m->bumpReload();
+    QVERIFY(until([&] { return m->error().has_value(); }));
+    QCOMPARE(f->count("GET", "/api/expenses/mail"), before + 1);
+    QVERIFY(m->groups().has_value());
+    auto fresh = std::make_shared<ReceivedModel>(*app);
+    fresh->start();
+    QVERIFY(until([&] { return fresh->error().has_value(); }));
+    QCOMPARE(*fresh->error(), QStringLiteral("השרת לא זמין"));
+    QVERIFY(!fresh->groups());
+    // The revision reloads it.
+    f->server.on("GET", "/api/expenses/mail", json(mails()));
+    app->setRevision(app->revision() + 1);
+    QVERIFY(until([&] { return fresh->groups().has_value(); }));
+}
+
+void TestReceivedModel::pickRules()
+{
+    QCOMPARE(m->choosable(), (QStringList{"a", "b", "c"})); // not the one still read
+    const QList<MailItem> w = m->waiting();
+    m->click(w[0]);
+    QCOMPARE(m->open()->id, QStringLiteral("a"));
+    QCOMPARE(m->openPlace(), (std::optional<std::pair<int, int>>({1, 4})));
+    m->editorDone();
+    QVERIFY(!m->open());
+    m->click(w[3]); // still read: a toast, not opened
+    QCOMPARE(toastText(*app), QStringLiteral("עדיין קוראים את המסמך הזה"));
+    QVERIFY(!m->open());
+    m->longPress(w[3]);
+    QVERIFY(m->pick().on().isEmpty());
+    m->longPress(w[1]);
+    m->longPress(w[0]); // a long press while picking does nothing
+    QCOMPARE(m->pick().on(), QStringList{"b"});
+    m->click(w[0]); // a click toggles now
+    QCOMPARE(m->pick().on(), (QStringList{"b", "a"}));
+    m->menuJoin();
+    QCOMPARE(m->asking(), QStringLiteral("join"));
+    m->setAsking(QString());
+    m->pick().setOn({"a"});
+    m->menuJoin();
+    QCOMPARE(toastText(*app), QStringLiteral("לאיחוד צריך לבחור לפחות 2"));
+    QVERIFY(m->asking().isEmpty());
+    // A picked paper that is saved on the next load leaves the pick.
+    QByteArray later = mails();
+    later.replace(R"({"id":"a","state":"new")", R"({"id":"a","state":"saved")");
+    f->server.on("GET", "/api/expenses/mail", json(later));
+    m->bumpReload();
+    QVERIFY(until([&] { return m->pick().on().isEmpty(); }));
+}
+
+void TestReceivedModel::originalRange_data()
+{
+    QTest::addColumn<MailItem>("item");
+    QTest::addColumn<QString>("original"); // "from-to", "null"
+    QTest::addColumn<qint64>("pages");
+    QTest::newRow("the whole file") << ranged(1, 3, 3) << "0-0" << qint64(3);
+    QTest::newRow("first two of three") << ranged(1, 2, 3) << "1-2" << qint64(3);
+    QTest::newRow("last two of three") << ranged(2, 3, 3) << "2-3" << qint64(3);
+    QTest::newRow("backwards") << ranged(3, 2, 3) << "0-0" << qint64(3);
+    QTest::newRow("no file") << ranged(1, 1, std::nullopt) << "null" << qint64(1);
+    QTest::newRow("no upload") << ranged(1, 1, 2, QString()) << "null" << qint64(2);
+}
+
+void TestReceivedModel::originalRange()
+{
+    QFETCH(MailItem, item);
+    QFETCH(QString, original);
+    QFETCH(qint64, pages);
+    const ExpenseInput in = ReceivedModel::inputOf(item, QStringLiteral("K"));
+    QCOMPARE(in.pages, pages);
+    QCOMPARE(in.mailItem, QStringLiteral("x"));
+    QCOMPARE(in.saveKey, QStringLiteral("K"));
+    const QString got = in.original ? QString::number(in.original->pageFrom) + u'-' + QString::number(in.original->pageTo)
+                                    : QStringLiteral("null");
+    QCOMPARE(got, original);
+    if (in.original)
+        QVERIFY(!in.original->pending);
+}
+
+void TestReceivedModel::saveKeysAndCounts()
+{
+    // Of two ready papers one fails: counted, the failure under the list, the
+    // same key sent again on a second save.
+    f->server.queue("POST", "/api/expenses", {json(R"({"expense":{"id":"e"}})"),
+                                              ScriptedReply::error(422, "bad", "חסר תאריך תקין")});
+    const qint64 rev = app->revision();
+    const QList<MailItem> ready = m->ready();
+    m->save(ready, 0);
+    QVERIFY(m->saving());
+    QVERIFY(m->choosable().isEmpty());
+    m->save(ready, 0); // ignored while saving
+    QVERIFY(until([&] { return !m->saving() && !m->listErr().isEmpty(); }));
+    QCOMPARE(m->listErr(), QStringLiteral("חסר תאריך תקין"));
+    QCOMPARE(toastText(*app), QStringLiteral("נשמרה הוצאה אחת"));
+    QCOMPARE(app->revision(), rev + 1);
+    QVERIFY(f->server.waitForIdle());
+    const QList<RecordedRequest> first = f->server.requestsTo("POST", "/api/expenses");
+    QCOMPARE(first.size(), 2);
+    const QString keyB = first[1].json().value("saveKey").toString();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F-]{36}$")).match(keyB).hasMatch());
+    QCOMPARE(first[0].json().value("mailItem").toString(), QStringLiteral("a"));
+
+    f->server.queue("POST", "/api/expenses", {ScriptedReply::error(422, "bad", "עדיין לא")});
+    m->save({ready[1]}, 0);
+    QVERIFY(until([&] { return !m->saving() && m->listErr() == u"עדיין לא"; }));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->server.requestsTo("POST", "/api/expenses").last().json().value("saveKey").toString(), keyB);
+    QCOMPARE(app->revision(), rev + 1); // nothing saved: no revision step
+
+    // Papers without a reading: keys made, nothing sent, the list reloads.
+    MailItem bare;
+    bare.id = QStringLiteral("bare");
+    const qint64 reloads = m->reload();
+    m->save({bare}, 0);
+    QVERIFY(until([&] { return !m->saving(); }));
+    QVERIFY(m->keys().contains(QStringLiteral("bare")));
+    QCOMPARE(m->reload(), reloads + 1);
+    QVERIFY(m->listErr().isEmpty());
+}
+
+void TestReceivedModel::approveLeavesForReview()
+{
+    const QList<MailItem> w = m->waiting();
+    m->pick().setOn({"c"});
+    m->approve(m->picked());
+    QCOMPARE(toastText(*app), QStringLiteral("אף אחת מהנבחרות לא מוכנה. פתחו אותה כדי להשלים"));
+    QCOMPARE(m->pick().on(), QStringList{"c"}); // the pick stays
+    m->pick().setOn({"a", "c", "b"});
+    m->menuOk();
+    QVERIFY(m->pick().on().isEmpty());
+    QVERIFY(until([&] { return !m->saving(); }));
+    QCOMPARE(toastText(*app), QStringLiteral("נשמרו 2 הוצאות. אחת נשארה לבדיקה"));
+}
+
+void TestReceivedModel::removeTellsLastFailure()
+{
+    f->server.queue("DELETE", "/api/expenses/mail/*",
+                    {json("{}"), ScriptedReply::error(404, "gone", "כבר נמחקה")});
+    m->pick().setOn({"a", "b"});
+    m->menuDelete();
+    QCOMPARE(m->asking(), QStringLiteral("del"));
+    m->confirm();
+    QVERIFY(m->asking().isEmpty());
+    QVERIFY(m->acting());
+    QVERIFY(until([&] { return !m->acting(); }));
+    QCOMPARE(toastText(*app), QStringLiteral("כבר נמחקה")); // replaces "נמחקה מהרשימה"
+    QVERIFY(m->pick().on().isEmpty());
+    const QList<RecordedRequest> gone = f->server.requestsTo("DELETE", "/api/expenses/mail/*");
+    QCOMPARE(gone.size(), 2);
+    QCOMPARE(gone[0].path(), QByteArray("/api/expenses/mail/a"));
+}
+
+void TestReceivedModel::joinRefusedAndDone()
+{
+    f->server.queue("POST", "/api/expenses/mail/join", {ScriptedReply::error(409, "mixed", "אי אפשר לאחד")});
+    m->pick().setOn({"b", "a"});
+    m->join(m->picked());
+    QVERIFY(until([&] { return !m->acting() && toastText(*app) == u"אי אפשר לאחד"; }));
+    QCOMPARE(m->pick().on(), (QStringList{"b", "a"})); // the pick stays
+
+    f->server.on("POST", "/api/expenses/mail/join", json(R"({"share":"sh1"})"));
+    f->server.on("GET", "/api/expense-shares/*", json(R"({"done":false})"));
+    const qint64 reloads = m->reload();
+    m->join(m->picked());
+    QVERIFY(until([&] { return m->reload() >= reloads + 2; }, 20000));
+    QCOMPARE(toastText(*app), QStringLiteral("אוחדו למסמך אחד"));
+    QVERIFY(m->pick().on().isEmpty());
+    const QList<RecordedRequest> joins = f->server.requestsTo("POST", "/api/expenses/mail/join");
+    QCOMPARE(joins.last().json().value("items").toArray(), (QJsonArray{"b", "a"}));
+    QCOMPARE(f->count("GET", "/api/expense-shares/*"), 8);
+    m->join({m->waiting().first()}); // one alone: nothing
+    QVERIFY(!m->acting());
+}
+
+PELVO_TEST_MAIN(TestReceivedModel)
+#include "tst_receivedmodel.moc"

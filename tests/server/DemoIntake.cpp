@@ -1,0 +1,301 @@
+#include "tests/server/DemoIntake.h"
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <QUrl>
+
+namespace {
+
+// Three small pictures of papers (48 × 64 PNG), told apart by their ink.
+const QByteArray THUMBS[] = {
+    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAADAAAABACAIAAADTQmMRAAAAWklEQVR42u3WMQ0AIAxFwQpDCeqqkqETEkhY2uGSCrjh8UNUnVEXc0FrZ+MBfYBEDWSHvDIgDWlIQxoCArJDdghIQxrSkIaAgICAgICA/Ic0pCENAQEBAT3uAqTL5vqf2P+mAAAAAElFTkSuQmCC"),
+    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAADAAAABACAIAAADTQmMRAAAAW0lEQVR42u3VMQ0AIAwEwMpBCZoqGwEkIIGkCx0uqYAb/vtx9mp10ReUc3w8oAJIqIGAfGp/CEiGZAhIy7QMSMu0DAgICAjIltkyGZIhICAgICBbZsuAgIAedwEGi7WetOFTPwAAAABJRU5ErkJggg=="),
+    QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAADAAAABACAIAAADTQmMRAAAAW0lEQVR42u3W0QkAIAhAQcdpnMZp8aCPPtwhgiQOHOCgFxpz7VITdUFt9IcDdAASNdB3396TaUhDGtIQkIY0BAQEBGSX2WVAGtIQEBAQEBCQ88P5AQQEBAR0exKN47FO+ypVpQAAAABJRU5ErkJggg=="),
+};
+
+QString stamp(const QDateTime &t)
+{
+    return t.toUTC().toString(Qt::ISODate);
+}
+
+QJsonObject reading(const char *supplier, const char *taxId, const QString &date, const char *ref, const char *total,
+                    const char *vat, const QJsonObject &extra = {})
+{
+    QJsonObject d{{"supplierName", QString::fromUtf8(supplier)},
+                  {"supplierTaxId", QString::fromUtf8(taxId)},
+                  {"date", date},
+                  {"reference", QString::fromUtf8(ref)},
+                  {"total", QString::fromUtf8(total)},
+                  {"vat", QString::fromUtf8(vat)},
+                  {"currency", "ILS"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        d.insert(it.key(), it.value());
+    return d;
+}
+
+QJsonObject paper(const QString &id, const QString &upload, const QJsonObject &doc, const char *fileName,
+                  const char *type = "application/pdf", int pages = 1)
+{
+    QJsonObject item{{"id", id}, {"state", "new"}, {"upload", upload}, {"pageFrom", 1}, {"pageTo", pages},
+                     {"file", QJsonObject{{"name", QString::fromUtf8(fileName)}, {"type", QString::fromUtf8(type)},
+                                          {"size", 48211}, {"pages", pages}}}};
+    if (!doc.isEmpty())
+        item.insert("doc", doc);
+    return item;
+}
+
+QJsonObject message(const QString &id, const char *subject, const char *from, const char *channel,
+                    const QDateTime &at, const QJsonArray &items)
+{
+    return QJsonObject{{"id", id},
+                       {"subject", QString::fromUtf8(subject)},
+                       {"from", QString::fromUtf8(from)},
+                       {"channel", QString::fromUtf8(channel)},
+                       {"receivedAt", stamp(at)},
+                       {"items", items}};
+}
+
+ScriptedReply answer(const QJsonObject &o)
+{
+    return ScriptedReply::json(200, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString lastSegment(const RecordedRequest &r, int fromEnd = 0)
+{
+    const QStringList parts = QString::fromUtf8(r.path()).split(u'/', Qt::SkipEmptyParts);
+    return parts.size() > fromEnd ? QUrl::fromPercentEncoding(parts.at(parts.size() - 1 - fromEnd).toUtf8()) : QString();
+}
+
+} // namespace
+
+void DemoIntake::install(TestServer &server, BusinessOf businessOf)
+{
+    using Answer = ScriptedReply (DemoIntake::*)(const RecordedRequest &, Inbox &);
+    const auto route = [&](const char *method, const char *pattern, Answer a) {
+        server.on(method, pattern, [this, businessOf, a](const RecordedRequest &r) {
+            const std::optional<QString> business = businessOf ? businessOf(r) : std::optional<QString>(QString());
+            if (!business)
+                return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("צריך להתחבר שוב."));
+            Inbox &in = of(*business);
+            settleReadings(in);
+            return (this->*a)(r, in);
+        });
+    };
+    route("GET", "/api/expenses/mail", &DemoIntake::list);
+    route("DELETE", "/api/expenses/mail/*", &DemoIntake::remove);
+    route("POST", "/api/expenses/mail/join", &DemoIntake::join);
+    route("POST", "/api/expenses", &DemoIntake::save);
+    route("POST", "/api/expenses/share", &DemoIntake::share);
+    route("GET", "/api/expense-shares/*", &DemoIntake::shareDone);
+    route("GET", "/api/expense-uploads/*", &DemoIntake::thumb);
+}
+
+DemoIntake::Inbox &DemoIntake::of(const QString &business)
+{
+    Inbox &in = inboxes[business];
+    if (!in.seeded) {
+        in.seeded = true;
+        seed(in);
+    }
+    return in;
+}
+
+void DemoIntake::seed(Inbox &in)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString lastWeek = now.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    QJsonObject savedPaper = paper("m-saved", "up-saved", reading("פז חברת נפט", "520043605", lastWeek, "88120", "350.00", "53.39"),
+                                   "פז-תדלוק.pdf");
+    savedPaper.insert("state", "saved");
+    savedPaper.insert("expense", QJsonObject{{"id", "exp-demo-1"}, {"supplierName", "פז חברת נפט"}, {"date", lastWeek},
+                                             {"reference", "88120"}, {"total", "350.00"}, {"vat", "53.39"}});
+    in.mails = QJsonArray{
+        message("g-mail-1", "חשבונית חשמל לתקופה ינואר–פברואר", "billing@iec.co.il", "mail", now.addSecs(-3600),
+                QJsonArray{paper("m-iec", "up-iec", reading("חברת החשמל לישראל", "520000472", today, "4410277", "1,284.60", "195.96"),
+                                 "חשבון-חשמל.pdf", "application/pdf", 2),
+                           savedPaper}),
+        message("g-wa-1", "", "+972 52-718-4402", "whatsapp", now.addDays(-1),
+                QJsonArray{paper("m-wa-nosupplier", "up-wa-1", reading("", "", lastWeek, "5531", "96.00", "14.64"), "IMG_2207.jpg",
+                                 "image/jpeg"),
+                           paper("m-wa-nodate", "up-wa-2", reading("קפה לנדוור", "514433221", "", "7781", "64.50", "9.84"),
+                                 "IMG_2208.jpg", "image/jpeg")}),
+        message("g-share-1", "קבלות-משרד.pdf", "", "share", now.addDays(-2),
+                QJsonArray{paper("m-twin-1", "up-share-1", reading("אופיס דיפו", "513456789", lastWeek, "INV-3390", "459.90", "70.15"),
+                                 "קבלות-משרד.pdf", "application/pdf", 1),
+                           paper("m-twin-2", "up-share-2", reading("אופיס דיפו", "513456789", lastWeek, "INV 3390", "459.90", "70.15"),
+                                 "קבלות-משרד.pdf", "application/pdf", 1),
+                           paper("m-delivery", "up-share-3",
+                                 reading("הובלות השרון", "515151515", lastWeek, "T-12", "0", "0",
+                                         QJsonObject{{"notInvoice", "delivery_note"}}),
+                                 "תעודת-משלוח.pdf")}),
+        message("g-mail-2", "Fwd: קבלה מספר 20931", "dana.levi@gmail.com", "mail", now.addDays(-9),
+                QJsonArray{paper("m-reading", "up-mail-2", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}),
+                                 "receipt-20931.pdf")}),
+    };
+}
+
+// Uploads whose reading time has come get what the server "found".
+void DemoIntake::settleReadings(Inbox &in)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (qsizetype g = 0; g < in.mails.size(); ++g) {
+        QJsonObject group = in.mails.at(g).toObject();
+        const QString share = group.value("share").toString();
+        if (share.isEmpty() || !in.readAt.contains(share) || in.readAt.value(share) > now || group.value("read").toBool())
+            continue;
+        QJsonArray items = group.value("items").toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            item.insert("doc", reading("דפוס המרכז בע״מ", "516677889", now.toString(QStringLiteral("yyyy-MM-dd")),
+                                       QString::number(7000 + next).toUtf8().constData(), "468.00", "71.39"));
+            items[i] = item;
+        }
+        group.insert("items", items);
+        group.insert("read", true);
+        in.mails[g] = group;
+    }
+}
+
+ScriptedReply DemoIntake::list(const RecordedRequest &, Inbox &in)
+{
+    return answer(QJsonObject{{"mails", in.mails}});
+}
+
+ScriptedReply DemoIntake::remove(const RecordedRequest &r, Inbox &in)
+{
+    const QString id = lastSegment(r);
+    for (qsizetype g = 0; g < in.mails.size(); ++g) {
+        QJsonObject group = in.mails.at(g).toObject();
+        QJsonArray items = group.value("items").toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items.at(i).toObject().value("id").toString() != id)
+                continue;
+            items.removeAt(i);
+            if (items.isEmpty()) {
+                in.mails.removeAt(g);
+            } else {
+                group.insert("items", items);
+                in.mails[g] = group;
+            }
+            return answer(QJsonObject{{"ok", true}});
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("החשבונית כבר לא ברשימה"));
+}
+
+ScriptedReply DemoIntake::join(const RecordedRequest &r, Inbox &in)
+{
+    const QJsonArray ids = r.json().value("items").toArray();
+    if (ids.size() < 2)
+        return ScriptedReply::error(422, QStringLiteral("too_few"), QStringLiteral("לאיחוד צריך לבחור לפחות 2"));
+    int pages = 0;
+    for (const QJsonValue &v : ids) {
+        for (qsizetype g = 0; g < in.mails.size(); ++g) {
+            QJsonObject group = in.mails.at(g).toObject();
+            QJsonArray items = group.value("items").toArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QJsonObject item = items.at(i).toObject();
+                if (item.value("id").toString() != v.toString())
+                    continue;
+                pages += qMax(1, item.value("pageTo").toInt() - item.value("pageFrom").toInt() + 1);
+                items.removeAt(i);
+                if (items.isEmpty())
+                    in.mails.removeAt(g);
+                else {
+                    group.insert("items", items);
+                    in.mails[g] = group;
+                }
+                g = in.mails.size();
+                break;
+            }
+        }
+    }
+    const QString share = QStringLiteral("share-%1").arg(next++);
+    QJsonObject joined = paper(QStringLiteral("m-%1").arg(next++), QStringLiteral("up-%1").arg(share), {}, "מסמך-מאוחד.pdf",
+                               "application/pdf", pages);
+    joined.insert("doc", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}));
+    QJsonObject group = message(QStringLiteral("g-%1").arg(share), "מסמך מאוחד", "", "share",
+                                QDateTime::currentDateTimeUtc(), QJsonArray{joined});
+    group.insert("share", share);
+    in.mails.prepend(group);
+    in.readAt.insert(share, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));
+    return answer(QJsonObject{{"share", share}});
+}
+
+ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
+{
+    const QJsonObject body = r.json();
+    const QString id = QStringLiteral("exp-demo-%1").arg(++next);
+    QJsonObject expense{{"id", id},
+                        {"supplierName", body.value("supplierName").toString()},
+                        {"date", body.value("date").toString()},
+                        {"reference", body.value("reference").toString()},
+                        {"total", body.value("total").toString().isEmpty() ? QStringLiteral("0") : body.value("total").toString()},
+                        {"vat", body.value("vat").toString().isEmpty() ? QStringLiteral("0") : body.value("vat").toString()}};
+    const QString mailItem = body.value("mailItem").toString();
+    if (!mailItem.isEmpty()) {
+        for (qsizetype g = 0; g < in.mails.size(); ++g) {
+            QJsonObject group = in.mails.at(g).toObject();
+            QJsonArray items = group.value("items").toArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QJsonObject item = items.at(i).toObject();
+                if (item.value("id").toString() != mailItem)
+                    continue;
+                item.insert("state", "saved");
+                item.insert("expense", expense);
+                items[i] = item;
+                group.insert("items", items);
+                in.mails[g] = group;
+            }
+        }
+    }
+    return answer(QJsonObject{{"expense", expense}});
+}
+
+ScriptedReply DemoIntake::share(const RecordedRequest &r, Inbox &in)
+{
+    const QJsonObject body = r.json();
+    const QString id = body.value("id").toString();
+    const QString name = body.value("name").toString();
+    if (id.isEmpty() || body.value("file").toString().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("bad_file"), QStringLiteral("הקובץ לא הגיע שלם. שלחו שוב."));
+    const bool jpeg = name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+    QJsonObject item = paper(QStringLiteral("m-%1").arg(next++), QStringLiteral("up-%1").arg(id), {},
+                             name.toUtf8().constData(), jpeg ? "image/jpeg" : "application/pdf");
+    item.insert("doc", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}));
+    QJsonObject group = message(QStringLiteral("g-%1").arg(id), name.toUtf8().constData(), "", "share",
+                                QDateTime::currentDateTimeUtc(), QJsonArray{item});
+    group.insert("share", id);
+    in.mails.prepend(group);
+    in.readAt.insert(id, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));
+    return answer(QJsonObject{{"ok", true}, {"id", id}});
+}
+
+ScriptedReply DemoIntake::shareDone(const RecordedRequest &r, Inbox &in)
+{
+    const QString id = lastSegment(r);
+    const auto at = in.readAt.constFind(id);
+    if (at == in.readAt.cend())
+        return answer(QJsonObject{{"done", true}});
+    const qint64 left = QDateTime::currentDateTimeUtc().msecsTo(*at);
+    const qint64 wait = std::clamp<qint64>(r.queryItem(QStringLiteral("wait")).toLongLong(), 0, 25) * 1000;
+    if (left <= 0)
+        return answer(QJsonObject{{"done", true}});
+    // Held until the reading is done, or the wait asked for is over.
+    if (left <= wait)
+        return answer(QJsonObject{{"done", true}}).after(int(left));
+    return answer(QJsonObject{{"done", false}}).after(int(wait));
+}
+
+ScriptedReply DemoIntake::thumb(const RecordedRequest &r, Inbox &)
+{
+    if (lastSegment(r) != u"thumb")
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא"));
+    const QString upload = lastSegment(r, 1);
+    return ScriptedReply::bytes(200, THUMBS[qHash(upload) % 3], "image/png");
+}

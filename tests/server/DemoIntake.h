@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo's received documents, per business, in Hebrew: messages from mail,
+// WhatsApp and uploads whose papers show every state of the review page (ready,
+// supplier or date missing, twins, saved, still read, not an invoice), each with
+// a thumbnail.
+//
+//   GET    /api/expenses/mail                  the received messages
+//   DELETE /api/expenses/mail/<id>             removes a paper
+//   POST   /api/expenses/mail/join             joins papers into a new upload
+//   POST   /api/expenses                       saves an expense (a paper with it)
+//   POST   /api/expenses/share                 an upload: a new message, read
+//                                              a few seconds later
+//   GET    /api/expense-shares/<id>?wait=N     held until read (at most N s)
+//   GET    /api/expense-uploads/<id>/thumb     a small picture of the paper
+class DemoIntake
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    void install(TestServer &server, BusinessOf businessOf);
+
+    // How long an upload takes to be read.
+    static constexpr int READ_MS = 3000;
+
+private:
+    struct Inbox
+    {
+        QJsonArray mails;
+        QHash<QString, QDateTime> readAt; // share id → when its reading is done
+        bool seeded = false;
+    };
+
+    Inbox &of(const QString &business);
+    void seed(Inbox &in);
+    void settleReadings(Inbox &in);
+    ScriptedReply list(const RecordedRequest &r, Inbox &in);
+    ScriptedReply remove(const RecordedRequest &r, Inbox &in);
+    ScriptedReply join(const RecordedRequest &r, Inbox &in);
+    ScriptedReply save(const RecordedRequest &r, Inbox &in);
+    ScriptedReply share(const RecordedRequest &r, Inbox &in);
+    ScriptedReply shareDone(const RecordedRequest &r, Inbox &in);
+    ScriptedReply thumb(const RecordedRequest &r, Inbox &in);
+
+    QHash<QString, Inbox> inboxes;
+    int next = 1;
+};
