@@ -604,6 +604,10 @@ public:
     Task<JObj> addExpensePage(QString upload, QString base64, QString name, QString where);
     // Puts an invoice's items into the catalog; the answer counts "added" and "existing".
     Task<JObj> itemsFromInvoice(JObj body);
+    // Reads one whole file (its bytes in base64); scanned: a photo from the phone camera.
+    Task<ReceiptFile> readExpenseFile(QString base64, QString name, bool scanned);
+    // Sends a file to the received documents under the share id; answers at once.
+    Task<void> shareExpenseFile(QString id, QString name, QString base64);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -9,6 +9,7 @@
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
+#include "Mac/Lists/MExpenses.h"
 #include "Mac/Lists/MItems.h"
 #include "Mac/Lists/MReceipts.h"
 #include "Mac/Lists/MSuppliers.h"
