@@ -115,6 +115,7 @@ struct ItemIdeas;
 struct ItaVerify;
 struct LinkPlan;
 struct MailGroup;
+struct MailItem;
 struct MfaStatus;
 struct MinusPreview;
 struct NextNumber;
@@ -606,8 +607,14 @@ public:
     Task<JObj> itemsFromInvoice(JObj body);
     // Reads one whole file (its bytes in base64); scanned: a photo from the phone camera.
     Task<ReceiptFile> readExpenseFile(QString base64, QString name, bool scanned);
-    // Sends a file to the received documents under the share id; answers at once.
-    Task<void> shareExpenseFile(QString id, QString name, QString base64);
+    // Sends one file into the received documents as a share upload ("wait" 0: the
+    // answer does not wait for the reading); id: the share's id, awaited with
+    // shareDone. The answer's body is not read.
+    Task<void> shareFile(QString id, QString name, QByteArray bytes);
+    // Where a received document's thumbnail is: its saved expense's original when
+    // there is one, else its upload (with the page past the first); none without
+    // either. Ids are encoded with enc(), so none can reach another path.
+    static std::optional<QString> mailThumbPath(const MailItem &item);
     Task<SupportWa> supportWa();
     // Without the session: the support link, "" when support is not available.
     Task<QString> publicSupportLink(QString lang);

@@ -7,6 +7,7 @@
 #include "Mac/App/MRoot.h"
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
+#include "Mac/Intake/MacIntake.h"
 #include "Mac/ClientExtras/MacClientLogos.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/MacPlatform.h"
@@ -111,6 +112,9 @@ void PelvoMacApp::build()
     if (program) {
         MacBackground::shared().openWindow = [this] { showWindow(); };
         MacBackground::shared().navigator = [this](MacPlace place, const QString &id) { goTo(router, place, id); };
+        MacBackground::shared().intakeDrop = [this](const QList<QUrl> &files) {
+            MacIntake::drop(app, files, [](const QString &text) { MacBackground::shared().tell(text); });
+        };
     }
 }
 

@@ -1151,7 +1151,7 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
         bool sent = false;
         try {
-            auto call = app.apiClient().shareExpenseFile(id, name, base64);
+            auto call = app.apiClient().shareFile(id, name, bytes);
             co_await std::move(call);
             sent = true;
         } catch (const ApiException &e) {

@@ -28,10 +28,3 @@ Task<ReceiptFile> BixolApi::readExpenseFile(QString base64, QString name, bool s
     const JObj answer = co_await std::move(call);
     co_return receiptFile(answer.text("upload"), answer);
 }
-
-Task<void> BixolApi::shareExpenseFile(QString id, QString name, QString base64)
-{
-    auto call = http_.post(QStringLiteral("/api/expenses/share"),
-                           obj({{"id", id}, {"name", name}, {"file", base64}, {"wait", 0}}));
-    co_await std::move(call);
-}

@@ -61,6 +61,28 @@ Task<void> BixolApi::deleteMailItem(QString id)
     co_await std::move(call);
 }
 
+Task<void> BixolApi::shareFile(QString id, QString name, QByteArray bytes)
+{
+    auto call = http_.post(QStringLiteral("/api/expenses/share"),
+                           obj({{"id", id},
+                                {"name", name},
+                                {"file", QString::fromLatin1(bytes.toBase64())},
+                                {"wait", 0}}));
+    co_await std::move(call);
+}
+
+std::optional<QString> BixolApi::mailThumbPath(const MailItem &item)
+{
+    if (item.expense && item.expense->original)
+        return u"/api/expenses/" + enc(item.expense->id) + u"/original/thumb";
+    if (item.upload.isEmpty())
+        return std::nullopt;
+    QString path = u"/api/expense-uploads/" + enc(item.upload) + u"/thumb";
+    if (item.pageFrom >= 2)
+        path += u"?page=" + QString::number(item.pageFrom);
+    return path;
+}
+
 Task<SupportWa> BixolApi::supportWa()
 {
     auto reading = http_.get(QStringLiteral("/api/support/whatsapp"));
