@@ -1,0 +1,41 @@
+#include "Core/ui/expenses/ExpFinishRead.h"
+
+#include "Core/Clock.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/AppModel.h"
+
+#include <chrono>
+
+namespace {
+
+Task<void> finishRead(AppModel *app, QString upload)
+{
+    for (int pass = 0; pass < EXP_FINISH_PASSES; ++pass) {
+        bool more = false;
+        try {
+            auto reading = app->apiClient().readMore(upload);
+            const ReceiptFile file = co_await std::move(reading);
+            more = file.more;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            break; // the lists show what the server has read so far
+        }
+        if (!more)
+            break;
+        auto pause = Async::sleep(std::chrono::milliseconds(EXP_FINISH_PAUSE_MS));
+        co_await std::move(pause);
+    }
+    app->setRevision(app->revision() + 1);
+}
+
+} // namespace
+
+void expFinishRead(AppModel &app, const QString &upload)
+{
+    if (upload.isEmpty())
+        return;
+    AppModel *model = &app;
+    app.detached([model, upload] { return finishRead(model, upload); });
+}
