@@ -54,6 +54,7 @@ struct Lawyer;
 struct LeaseDoc;
 struct GrowState;
 struct Mailbox;
+struct WaBox;
 struct Me;
 struct MinVersion;
 struct MyInvitation;
@@ -342,6 +343,11 @@ public:
     Task<WixState> wixState();
     Task<GrowState> growState();
     Task<Mailbox> mailbox();
+    // The intake sheets: open marks the first read of a sheet just shown.
+    Task<Mailbox> mailboxRead(bool open);
+    Task<Mailbox> replaceMailbox(); // a new address; the old one stops at once
+    Task<WaBox> waBox(bool open);
+    Task<WaBox> replaceWa(); // a new link code; linked phones stay
     Task<CasesPage> cases();
     Task<AlertsOpened> alertsOpened();
 

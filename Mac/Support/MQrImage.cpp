@@ -34,7 +34,9 @@ QImage MQrImage::code(const QString &text)
     if (text.isEmpty())
         return {};
     const QByteArray bytes = text.toUtf8();
-    QRcode *qr = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M);
+    // Every byte of the text, a NUL included: the string form would stop there.
+    QRcode *qr = QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                                   QR_ECLEVEL_M);
     if (!qr)
         return {};
     QImage image(qr->width, qr->width, QImage::Format_RGB32);

@@ -190,6 +190,7 @@ void DemoService::install(TestServer &server)
     designs.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     clients.install(server, *this, docs);
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    inbox.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     guide->install(server);
     clientCard.install(server, *this, clients);
 }
@@ -523,9 +524,10 @@ ScriptedReply DemoService::grow(const RecordedRequest &request)
 
 ScriptedReply DemoService::mailbox(const RecordedRequest &request)
 {
-    if (!userOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return unauthenticated();
-    return ok(QJsonObject{{"available", true}, {"address", "demo@in.pelvo.example"}, {"waiting", 0}});
+    return inbox.mailbox(request, *business);
 }
 
 ScriptedReply DemoService::zap(const RecordedRequest &request)

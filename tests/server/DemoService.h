@@ -8,6 +8,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoInbox.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoSending.h"
@@ -209,4 +210,5 @@ private:
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
+    DemoInbox inbox; // the intake mailbox and WhatsApp box
 };

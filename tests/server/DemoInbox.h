@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo's intake addresses, per business, in Hebrew:
+//
+//   GET  /api/expenses/mailbox[?open=1]       the intake address (a "+" part the
+//                                             sheet shows in blue); a Gmail
+//                                             forwarding code arrives on the
+//                                             second read after the sheet opened
+//   POST /api/expenses/mailbox/replace        a new address; the code is gone
+//   GET  /api/expenses/whatsapp[?open=1]      the service number, the link code,
+//                                             its link and the linked phones
+//   DELETE /api/expenses/whatsapp/links/<p>   unlinks a phone
+//   POST /api/expenses/whatsapp/replace       a new link code and link
+//
+// The mailbox read is answered through DemoService's own row, which hands it here.
+class DemoInbox
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    void install(TestServer &server, BusinessOf businessOf);
+    // The mailbox of a business as the read answers it.
+    ScriptedReply mailbox(const RecordedRequest &r, const QString &business);
+
+private:
+    struct Box
+    {
+        int addressNumber = 0;
+        int reads = 0;       // reads since the sheet last opened
+        bool gmailSent = false;
+        int codeNumber = 0;
+        QJsonArray links;
+        bool seeded = false;
+    };
+
+    Box &of(const QString &business);
+    QJsonObject mailboxJson(const QString &business, const Box &b) const;
+    QJsonObject waJson(const QString &business, const Box &b) const;
+    ScriptedReply replaceMailbox(const RecordedRequest &r, Box &b, const QString &business);
+    ScriptedReply whatsapp(const RecordedRequest &r, Box &b, const QString &business);
+    ScriptedReply unlink(const RecordedRequest &r, Box &b, const QString &business);
+    ScriptedReply replaceWa(const RecordedRequest &r, Box &b, const QString &business);
+
+    QHash<QString, Box> boxes;
+};
