@@ -31,6 +31,10 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/ExpenseExtras/ExpPagesJob.h"
 #include "Mac/ExpenseExtras/ExpPagesSheet.h"
+#include "Mac/ExpenseInbox/MMailboxSheet.h"
+#include "Mac/ExpenseInbox/MWhatsAppSheet.h"
+#include "Mac/Intake/MacFile.h"
+#include "Mac/Intake/MacIntake.h"
 #include "Mac/Lists/ListSort.h"
 #include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/Lobby/LobbyKit.h"
@@ -308,7 +312,16 @@ Task<std::optional<Mailbox>> fetchMailbox(AppModel &app)
 
 MExpenses::Hooks &MExpenses::hooks()
 {
-    static Hooks h;
+    static Hooks h{[](const QUrl &url) {
+                       const MacFile::Prepared p = MacIntake::load(url.toLocalFile());
+                       return std::make_pair(p.data, p.converted);
+                   },
+                   [](const QByteArray &bytes) -> std::optional<QByteArray> {
+                       if (const std::optional<MacFile::Prepared> p = MacFile::forServer(bytes))
+                           return p->data;
+                       return std::nullopt;
+                   },
+                   [](const QByteArray &bytes) { return MacFile::shrink(bytes); }};
     return h;
 }
 
@@ -348,6 +361,10 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
 
 MExpenses::~MExpenses()
 {
+    // The model's and the page's tasks may still resume while the children go:
+    // from here on they find the page closing and touch nothing.
+    closing = true;
+    disconnect(m, nullptr, this, nullptr);
     tasks.release();
     if (job)
         job->gone = true;
@@ -445,7 +462,7 @@ Task<void> MExpenses::mailboxTask(QPointer<MExpenses> self, AppModel &app)
 {
     auto fetch = fetchMailbox(app);
     std::optional<Mailbox> box = co_await std::move(fetch);
-    if (!self)
+    if (!self || self->closing)
         co_return;
     self->mail = box;
     self->redraw();
@@ -495,9 +512,10 @@ void MExpenses::setInbox(const QString &which)
         if (self)
             self->setInbox(QString());
     };
-    const auto &factory = which == u"mail" ? hooks().mailSheet : which == u"wa" ? hooks().waSheet : nullptr;
-    if (factory)
-        inboxView = factory(close, this);
+    if (which == u"mail")
+        inboxView = new MMailboxSheet(app, close, this);
+    else if (which == u"wa")
+        inboxView = new MWhatsAppSheet(app, close, this);
 }
 
 QList<Expense> MExpenses::shown() const
@@ -516,6 +534,8 @@ QList<Expense> MExpenses::selected() const
 
 void MExpenses::redraw()
 {
+    if (closing)
+        return;
     redrawBar();
     redrawRegion();
     redrawPanel();
@@ -961,7 +981,7 @@ Task<void> MExpenses::menuLater(QPointer<MExpenses> self)
 {
     auto wait = Async::sleep(EXP_PAGE().menuWait);
     co_await std::move(wait);
-    if (self)
+    if (self && !self->closing)
         self->camera->show();
 }
 
@@ -1134,6 +1154,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         // Cancelled or without words.
     }
     bool share = false;
+    if (self && self->closing)
+        co_return;
     if (file && self) {
         // Several documents in one file, or a sheet already open for another
         // expense: the file goes to the received documents, so no expense mixes
@@ -1165,7 +1187,7 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         }
         file.reset();
     }
-    if (!self)
+    if (!self || self->closing)
         co_return;
     --self->readings;
     if (file) {
@@ -1184,27 +1206,31 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
 
 void MExpenses::toReceived(const QList<File> &files)
 {
-    if (files.isEmpty() || !hooks().sendMany)
+    if (files.isEmpty())
         return;
     isSending = true;
     redrawBar();
     const QPointer<MExpenses> self(this);
-    tasks.start([self, files] { return sendingTask(self, files); });
+    AppModel &model = app;
+    tasks.start([self, &model, files] { return sendingTask(self, model, files); });
 }
 
-Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, QList<File> files)
+Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, AppModel &app, QList<File> files)
 {
-    std::pair<qint64, std::optional<QString>> outcome{0, std::nullopt};
+    QList<MacIntake::Named> named;
+    for (const File &f : files)
+        named.append({f.first, f.second});
+    MacIntake::SendResult outcome;
     try {
-        auto send = hooks().sendMany(files);
+        auto send = MacIntake::sendMany(app, named);
         outcome = co_await std::move(send);
     } catch (...) {
-        outcome = {0, std::nullopt};
+        outcome = {};
     }
-    if (!self)
+    if (!self || self->closing)
         co_return;
-    AppModel &app = self->app;
-    const auto [sent, failure] = outcome;
+    const qint64 sent = outcome.sent;
+    const std::optional<QString> failure = outcome.error;
     if (sent == 0) {
         if (failure)
             app.toast(*failure);
@@ -1219,7 +1245,7 @@ Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, QList<File> files)
             } catch (...) {
                 // A wait cut short counts as over.
             }
-            if (!self)
+            if (!self || self->closing)
                 co_return;
             app.toast(*failure);
         }

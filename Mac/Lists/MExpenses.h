@@ -57,8 +57,7 @@ public:
     static std::optional<YearMonth> openMonth;
     static std::optional<ExpYearView> openYear;
 
-    // How files are read for upload and sent to the received documents, and the
-    // intake sheets; the intake layer sets these, tests replace them.
+    // How files are read for upload (the intake layer's, unless a test replaces them).
     struct Hooks
     {
         // Bytes ready for upload and whether they were converted; throws ApiException.
@@ -67,11 +66,6 @@ public:
         std::function<std::optional<QByteArray>(const QByteArray &)> forServer;
         // A page photo made smaller; none: keep the bytes.
         std::function<std::optional<QByteArray>(const QByteArray &)> shrink;
-        // Sends files to the received documents: how many went, and the last failure's words.
-        std::function<Task<std::pair<qint64, std::optional<QString>>>(QList<File>)> sendMany;
-        // The mail and WhatsApp intake sheets over the page.
-        std::function<QObject *(std::function<void()> onClose, QWidget *layer)> mailSheet;
-        std::function<QObject *(std::function<void()> onClose, QWidget *layer)> waSheet;
     };
     static Hooks &hooks();
 
@@ -150,7 +144,7 @@ private:
     void handOver(std::optional<ReceiptFile> file, ReceiptSrc src, QString message);
 
     static Task<void> reading(QPointer<MExpenses> self, AppModel &app, QByteArray bytes, QString name, bool phone);
-    static Task<void> sendingTask(QPointer<MExpenses> self, QList<File> files);
+    static Task<void> sendingTask(QPointer<MExpenses> self, AppModel &app, QList<File> files);
     static Task<void> mailboxTask(QPointer<MExpenses> self, AppModel &app);
     static Task<void> menuLater(QPointer<MExpenses> self);
 
@@ -177,6 +171,7 @@ private:
     bool isSending = false;
     QString loadedKey;
     qint64 seenRevision = 0;
+    bool closing = false; // the page is being destroyed
 
     MDeskList *desk;
     QWidget *periodBox = nullptr;

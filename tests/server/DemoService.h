@@ -8,6 +8,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoExpenses.h"
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoPages.h"
@@ -210,5 +211,6 @@ private:
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
+    DemoExpenses expenses; // more expenses and their writes
     DemoInbox inbox; // the intake mailbox and WhatsApp box
 };
