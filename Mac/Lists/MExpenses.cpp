@@ -49,6 +49,7 @@
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icons.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -252,7 +253,7 @@ public:
         summary->setMaxLines(1);
         row->addWidget(summary);
         row->addStretch(1);
-        auto *chevron = pageText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"), 13,
+        auto *chevron = pageText(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"), 13,
                                  700, W::c().muted, this);
         chevron->setVerbatim(true);
         row->addWidget(chevron);
