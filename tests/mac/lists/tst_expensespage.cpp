@@ -21,7 +21,9 @@
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/ExpenseExtras/ExpPagesJob.h"
 #include "Mac/Lists/MExpenseSheet.h"
+#include "Mac/Platform/MacFiles.h"
 #include "Mac/Lists/MExpenses.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
@@ -31,6 +33,7 @@
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 
+#include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -332,6 +335,49 @@ private Q_SLOTS:
         page.take(urls);
         // Each unreadable file says so; the cap said it first.
         QVERIFY(!page.reading() && !page.manySheet());
+    }
+
+
+    // Photos as the pages of one receipt: more pages than the job has room for are
+    // cut with a word; a job that read nothing opens the sheet with its note.
+    void pagesJob()
+    {
+        Page p;
+        p.f.server.on("POST", "/api/expenses/read", ScriptedReply::never());
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QImage image(40, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        page.startPages({{jpeg, QStringLiteral("p1.jpg")}, {jpeg, QStringLiteral("p2.jpg")}});
+        QVERIFY(page.pagesJob() && page.pagesSheet());
+        QCOMPARE(page.pagesJob()->pages().size(), 2);
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 30; ++i) {
+            const QString path = dir.filePath(QStringLiteral("more%1.jpg").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            paths.append(path);
+        }
+        MacFiles::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
+        page.morePages(page.pagesJob());
+        MacFiles::hooks().openFiles = nullptr;
+        QCOMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
+        QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
+
+        // The job hands over nothing: the new sheet opens with the note and the advice.
+        page.pagesJob()->onReady(std::nullopt, ReceiptSrc{}, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QTRY_VERIFY(page.expenseSheet());
+        QVERIFY(!page.pagesJob());
+        const ReceiptNote note = *page.expenseSheet()->params().startNote;
+        QCOMPARE(note.title, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QCOMPARE(note.text, QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם."));
+        QVERIFY(!page.expenseSheet()->params().attach);
     }
 
     void shots()
