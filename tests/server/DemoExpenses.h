@@ -19,6 +19,7 @@ struct RecordedRequest;
 //                                 gives back the expense it made)
 //   PUT    /api/expenses/<id>     an expense changed
 //   DELETE /api/expenses/<id>     an expense removed
+//   POST   /api/expenses/share    a file taken into the received documents
 //
 // The list itself (GET /api/expenses, with the server's totals) stays the
 // documents part's; this part only adds to and changes its expenses.

@@ -6,6 +6,7 @@
 // saved and found; two readings racing; and the page drawn in Hebrew and English,
 // light and dark.
 
+#include "Core/FakeClock.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/expenses/ExpensesModel.h"
@@ -310,6 +311,7 @@ private Q_SLOTS:
         QVERIFY(page.expenseSheet());
         QCOMPARE(page.expenseSheet()->params().attach->name, QStringLiteral("first.pdf"));
         QTRY_COMPARE(f.count("POST", "/api/expenses/share"), 1);
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"));
         QCOMPARE(f.server.requestsTo("POST", "/api/expenses/share").first().json().value("name").toString(),
                  QStringLiteral("second.pdf"));
     }
@@ -378,6 +380,31 @@ private Q_SLOTS:
         QCOMPARE(note.title, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
         QCOMPARE(note.text, QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם."));
         QVERIFY(!page.expenseSheet()->params().attach);
+    }
+
+
+    // Sending to the received documents: one refused, one sent: the count first,
+    // the refusal's words 2.6 s later on the fake clock.
+    void sendToReceived()
+    {
+        FakeClock clock;
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/expenses/share",
+                       {ScriptedReply::error(422, QStringLiteral("bad"), QStringLiteral("הקובץ פגום"))});
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        page.toReceived({{pdfBytes(), QStringLiteral("a.pdf")}, {pdfBytes() + "b", QStringLiteral("b.pdf")}});
+        QVERIFY(page.sending());
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"), 20000);
+        QVERIFY(page.sending());
+        clock.advance(std::chrono::milliseconds(2600));
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));
+        QVERIFY(!page.sending());
+        QCOMPARE(f.count("POST", "/api/expenses/share"), 2);
     }
 
     void shots()
