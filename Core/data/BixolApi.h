@@ -607,6 +607,8 @@ public:
     // wait: seconds the server may hold the answer while the share is not done.
     Task<bool> shareDone(QString share, qint64 wait);
     Task<void> deleteMailItem(QString id);
+    // Reads one whole file (its bytes in base64); scanned: a photo from the phone camera.
+    Task<ReceiptFile> readExpenseFile(QString base64, QString name, bool scanned);
     // Sends one file into the received documents as a share upload ("wait" 0: the
     // answer does not wait for the reading); id: the share's id, awaited with
     // shareDone. The answer's body is not read.

@@ -9,6 +9,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpFinishRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -25,6 +26,8 @@
 #include "Mac/ExpenseExtras/ExpMoreSection.h"
 #include "Mac/ExpenseExtras/ExpNote.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
+#include "Mac/Intake/MacFile.h"
+#include "Mac/Intake/MacIntake.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/RubikFont.h"
@@ -146,8 +149,19 @@ QWidget *switchRow(MSwitch *sw, const QString &title, const std::optional<QStrin
 
 MExpenseSheet::Hooks &MExpenseSheet::hooks()
 {
-    static Hooks h;
+    static Hooks h = defaultHooks();
     return h;
+}
+
+MExpenseSheet::Hooks MExpenseSheet::defaultHooks()
+{
+    return Hooks{nullptr,
+                 [](const QUrl &url) {
+                     const MacFile::Prepared p = MacIntake::load(url.toLocalFile());
+                     return std::make_pair(p.data, p.converted);
+                 },
+                 [](const QByteArray &bytes) { return MacFile::shrink(bytes); },
+                 [](AppModel &app, const QString &upload) { expFinishRead(app, upload); }};
 }
 
 MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)

@@ -100,8 +100,8 @@ public:
     // Where the missing page comes from (the open panel), how a picked file is
     // loaded for upload (bytes and whether they were converted; throws
     // ApiException), how a page photo is made smaller (none: keep the bytes) and
-    // how the rest of an upload is read after a save. The intake layer sets these;
-    // tests replace them.
+    // how the rest of an upload is read after a save: the intake layer's, unless a
+    // test replaces them (defaultHooks() gives them back).
     struct Hooks
     {
         std::function<std::optional<QUrl>()> pickPage;
@@ -110,6 +110,7 @@ public:
         std::function<void(AppModel &, const QString &)> finishRead;
     };
     static Hooks &hooks();
+    static Hooks defaultHooks();
 
     // ---- State, for the callers' and the tests' eyes ----
     const Params &params() const { return p; }

@@ -16,6 +16,7 @@
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"
+#include "Mac/Lists/MExpenses.h"
 #include "Mac/Lists/MItems.h"
 #include "Mac/Lists/MReceipts.h"
 #include "Mac/Lists/MSuppliers.h"

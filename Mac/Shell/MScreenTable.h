@@ -41,7 +41,7 @@ class MScreen;
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>) \
   X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>) /* client id */ \
   X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>) \
-  X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       placeholder) \
+  X(expenses,       none,         u"מסמכי הוצאות",                           "expenses",     "MExpenses",         noId,       view<MExpenses>) \
   X(receipts,       none,         u"תקבולים",                                "receipts",     "MReceipts",         noId,       view<MReceipts>) \
   X(suppliers,      none,         u"ספקים",                                  "suppliers",    "MSuppliers",        noId,       view<MSuppliers>) \
   X(classes,        none,         u"סיווגי הוצאות",                          "classes",      "MClasses",          noId,       view<MClasses>) \

@@ -47,6 +47,8 @@ public:
     void add(const QJsonObject &document);
     // Edits the documents in place (the demo's links and unlinking).
     void change(const std::function<void(QList<QJsonObject> &)> &edit) { edit(docs); }
+    // Edits the expenses in place, oldest first (the expense writes).
+    void changeExpenses(const std::function<void(QList<QJsonObject> &)> &edit) { edit(costs); }
 
 private:
     ScriptedReply documentList(const RecordedRequest &request) const;

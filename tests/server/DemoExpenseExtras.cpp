@@ -140,14 +140,33 @@ ScriptedReply DemoExpenseExtras::read(const RecordedRequest &r, Business &b)
     if (body.value("file").toString().isEmpty())
         return ScriptedReply::error(400, QStringLiteral("no_file"), QStringLiteral("לא התקבל קובץ."));
     const QString upload = QStringLiteral("up-%1").arg(++b.uploads);
-    const bool longFile = body.value("name").toString().contains(QLatin1String("long"), Qt::CaseInsensitive);
+    const QString name = body.value("name").toString();
+    const bool longFile = name.contains(QLatin1String("long"), Qt::CaseInsensitive);
     if (longFile)
         b.followUps.insert(upload, 0);
-    return extrasOk(extrasFileAnswer(upload, longFile ? 2 : 1, longFile));
+    QJsonObject answer = extrasFileAnswer(upload, longFile ? 2 : 1, longFile);
+    // A file named "two…" holds two invoices; one named "dup…" repeats a recorded one.
+    if (name.startsWith(QLatin1String("two"), Qt::CaseInsensitive))
+        answer.insert("documents", QJsonArray{extrasInvoiceDoc(1), extrasInvoiceDoc(1)});
+    if (name.startsWith(QLatin1String("dup"), Qt::CaseInsensitive)) {
+        QJsonObject doc = extrasInvoiceDoc(1);
+        doc.insert("duplicateOf", QJsonObject{{"id", "x-00001"}, {"supplierName", doc.value("supplierName")},
+                                              {"date", doc.value("date")}, {"total", doc.value("total")},
+                                              {"reference", doc.value("reference")}});
+        answer.insert("documents", QJsonArray{doc});
+    }
+    return extrasOk(answer);
 }
 
 ScriptedReply DemoExpenseExtras::more(const RecordedRequest &r, Business &b)
 {
+    // A missing page added to an upload: the whole invoice read again.
+    if (r.path().endsWith("/add-page"))
+        return extrasOk(QJsonObject{{"pages", 2},
+                                    {"where", extrasBody(r).value("where").toString()},
+                                    {"shift", extrasBody(r).value("where").toString() == u"start" ? 1 : 0},
+                                    {"items", QJsonArray()},
+                                    {"document", extrasInvoiceDoc(2)}});
     if (!r.path().endsWith("/read"))
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
     const QString upload = extrasSegment(r.path(), 1);

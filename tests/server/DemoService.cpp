@@ -185,6 +185,7 @@ void DemoService::install(TestServer &server)
     drafts.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
+    expenses.install(server, *this, docs);
     sending.install(server, *this, docs);
     editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);

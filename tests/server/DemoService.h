@@ -10,6 +10,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
+#include "tests/server/DemoExpenses.h"
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
@@ -219,6 +220,7 @@ private:
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
+    DemoExpenses expenses; // more expenses and their writes
     DemoInbox inbox; // the intake mailbox and WhatsApp box
     DemoIntake intake; // the received documents, uploads and their thumbnails
 };

@@ -4,6 +4,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/models/ReceiptRead.h"
 
 Task<JObj> BixolApi::addExpensePage(QString upload, QString base64, QString name, QString where)
 {
@@ -18,4 +19,12 @@ Task<JObj> BixolApi::itemsFromInvoice(JObj body)
     auto call = http_.post(QStringLiteral("/api/items/from-invoice"), body);
     JObj answer = co_await std::move(call);
     co_return answer;
+}
+
+Task<ReceiptFile> BixolApi::readExpenseFile(QString base64, QString name, bool scanned)
+{
+    auto call = http_.post(QStringLiteral("/api/expenses/read"),
+                           obj({{"file", base64}, {"all", true}, {"name", name}, {"scanned", scanned}}));
+    const JObj answer = co_await std::move(call);
+    co_return receiptFile(answer.text("upload"), answer);
 }

@@ -197,3 +197,107 @@ qreal expCountWidth(qreal titleWidth)
     const qreal w = 484 - std::ceil(titleWidth) - 20 - 6 - 12;
     return w < 0 ? 0 : w;
 }
+
+// ---- The expenses page ----
+
+const QList<std::pair<QString, QString>> &EXP_STATES()
+{
+    static const QList<std::pair<QString, QString>> STATES{
+        {QStringLiteral("alloc"), QStringLiteral("חסר מספר הקצאה")},
+        {QStringLiteral("nodoc"), QStringLiteral("בלי מסמך")},
+        {QStringLiteral("check"), QStringLiteral("לבדיקה")},
+    };
+    return STATES;
+}
+
+QString expStateLabel(const QString &state)
+{
+    for (const auto &[key, label] : EXP_STATES())
+        if (key == state)
+            return label;
+    return state;
+}
+
+QString expPeriodKey(const YearMonth &month, const std::optional<ExpYearView> &year)
+{
+    return QStringLiteral("%1-%2|%3")
+        .arg(month.year(), 4, 10, QLatin1Char('0'))
+        .arg(month.monthValue(), 2, 10, QLatin1Char('0'))
+        .arg(year ? year->year : 0);
+}
+
+ExpLoad expLoadOf(const YearMonth &month, const std::optional<ExpYearView> &year, const LocalDate &today)
+{
+    ExpLoad load;
+    if (year) {
+        load.key = u'y' + QString::number(year->year);
+        load.from = LocalDate(year->year, 1, 1);
+        load.to = year->year == today.year() ? today : LocalDate(year->year, 12, 31);
+        return load;
+    }
+    load.key = QStringLiteral("%1-%2")
+                   .arg(month.year(), 4, 10, QLatin1Char('0'))
+                   .arg(month.monthValue(), 2, 10, QLatin1Char('0'));
+    load.from = LocalDate(month.year(), month.monthValue(), 1);
+    load.to = LocalDate(month.year(), month.monthValue(), LocalDate::daysIn(month.year(), month.monthValue()));
+    load.month = month;
+    return load;
+}
+
+QList<Expense> expShown(const QList<Expense> &all, const std::optional<ExpYearView> &year)
+{
+    if (!year)
+        return all;
+    ExpFilter filter;
+    filter.states = {year->state};
+    QList<Expense> out;
+    for (const Expense &e : all)
+        if (filter.pass(e))
+            out.append(e);
+    return out;
+}
+
+bool expCanNext(const YearMonth &month, const LocalDate &today)
+{
+    return month.year() < today.year() || (month.year() == today.year() && month.monthValue() < today.monthValue());
+}
+
+QString expStatusLine(const ExpenseTotals &totals, qint64 selected)
+{
+    const QString dot = QStringLiteral("  \u00B7  ");
+    QString line = I18n::t(QStringLiteral("{0} מסמכים")).replace(QStringLiteral("{0}"), QString::number(totals.count)) +
+                   dot + I18n::t(QStringLiteral("לפני מע״מ")) + u' ' + money(totals.net, u"ILS");
+    if (selected > 0)
+        line += dot + I18n::t(QStringLiteral("נבחרו {0}")).replace(QStringLiteral("{0}"), QString::number(selected));
+    return line;
+}
+
+std::pair<QString, QString> expAllocNotice(const QList<Expense> &missing)
+{
+    Decimal sum;
+    for (const Expense &e : missing)
+        sum += e.vatDeductible;
+    const bool one = missing.size() == 1;
+    const QString title =
+        one ? I18n::t(QStringLiteral("חשבונית אחת בלי מספר הקצאה"))
+            : I18n::t(QStringLiteral("{0} חשבוניות בלי מספר הקצאה")).replace(QStringLiteral("{0}"),
+                                                                           QString::number(missing.size()));
+    const QString opening = I18n::t(one ? QStringLiteral("היא מעל הסף, ובלי מספר הקצאה המע״מ שעליה")
+                                        : QStringLiteral("הן מעל הסף, ובלי מספר הקצאה המע״מ שעליהן"));
+    const QString body = opening + QStringLiteral(" (") + QChar(0x2066) + money(sum, u"ILS") + QChar(0x2069) +
+                         QStringLiteral(") ") + I18n::t(QStringLiteral("אינו נכנס לדוח המע״מ. את המספר מבקשים מהספק."));
+    return {title, body};
+}
+
+bool expIsPdf(const QByteArray &bytes)
+{
+    return bytes.startsWith("%PDF");
+}
+
+ExpFiles ExpFiles::split(const QList<std::pair<QByteArray, QString>> &files)
+{
+    ExpFiles out;
+    for (const auto &file : files)
+        (expIsPdf(file.first) ? out.pdfs : out.photos).append(file);
+    return out;
+}

@@ -98,3 +98,55 @@ CatalogResult expCatalogResult(const JObj &answer);
 // The width the position label beside the sheet's title may take.
 qreal expCountWidth(qreal titleWidth);
 
+// ---- The expenses page ----
+
+// A year reduced to one expense state.
+struct ExpYearView
+{
+    qint64 year = 0;
+    QString state; // "alloc", "nodoc", or any other key: marked for a check
+
+    friend bool operator==(const ExpYearView &, const ExpYearView &) = default;
+};
+
+// The expense states a year view may show, key and Hebrew label, in order.
+const QList<std::pair<QString, QString>> &EXP_STATES();
+// The label of a state; the key itself when it names none.
+QString expStateLabel(const QString &state);
+
+// The page's period: "2025-03|0" for a month, "2025-03|2024" in a year view of 2024.
+QString expPeriodKey(const YearMonth &month, const std::optional<ExpYearView> &year);
+
+// What a load asks for.
+struct ExpLoad
+{
+    QString key;                  // "2025-03" or "y2024"
+    std::optional<LocalDate> from;
+    std::optional<LocalDate> to;
+    std::optional<YearMonth> month;
+};
+// A month's load, or a year's: the whole year, cut at today in the current one.
+ExpLoad expLoadOf(const YearMonth &month, const std::optional<ExpYearView> &year, const LocalDate &today);
+
+// The expenses shown: every loaded one in a month, those in the year view's state
+// in a year view, in the list's order.
+QList<Expense> expShown(const QList<Expense> &all, const std::optional<ExpYearView> &year);
+
+// Whether the month switch may step forward from this month.
+bool expCanNext(const YearMonth &month, const LocalDate &today);
+
+// The status line: the server's count and sum before VAT, and the selection.
+QString expStatusLine(const ExpenseTotals &totals, qint64 selected);
+
+// The allocation notice's title and body for these rows.
+std::pair<QString, QString> expAllocNotice(const QList<Expense> &missing);
+
+// Files taken at once, split into photos and PDFs, each in the order taken.
+struct ExpFiles
+{
+    QList<std::pair<QByteArray, QString>> photos;
+    QList<std::pair<QByteArray, QString>> pdfs;
+
+    static ExpFiles split(const QList<std::pair<QByteArray, QString>> &files);
+};
+bool expIsPdf(const QByteArray &bytes);

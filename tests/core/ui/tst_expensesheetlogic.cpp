@@ -5,6 +5,7 @@
 
 #include "Core/data/models/Bank.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Core/data/Money.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -304,6 +305,105 @@ private Q_SLOTS:
         QCOMPARE(joined.pages, qint64(2));
         s.name = QStringLiteral(".png");
         QCOMPARE(expSrcWithPage(s, 2).name, QStringLiteral(".png.pdf"));
+    }
+
+
+    void periods_data()
+    {
+        QTest::addColumn<int>("year"); // 0: month view
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("loadKey");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("a month") << 0 << "2025-03|0" << "2025-03" << "2025-03-01" << "2025-03-31";
+        QTest::newRow("a past year, whole") << 2024 << "2025-03|2024" << "y2024" << "2024-01-01" << "2024-12-31";
+        QTest::newRow("this year, up to today") << 2025 << "2025-03|2025" << "y2025" << "2025-01-01" << "2025-03-17";
+    }
+    void periods()
+    {
+        QFETCH(int, year);
+        const YearMonth month(2025, 3);
+        const std::optional<ExpYearView> view =
+            year ? std::optional<ExpYearView>(ExpYearView{year, QStringLiteral("nodoc")}) : std::nullopt;
+        QTEST(expPeriodKey(month, view), "key");
+        const ExpLoad load = expLoadOf(month, view, LocalDate(2025, 3, 17));
+        QTEST(load.key, "loadKey");
+        QTEST(load.from->toString(), "from");
+        QTEST(load.to->toString(), "to");
+        QCOMPARE(load.month.has_value(), year == 0);
+        // February of a leap year ends on the 29th; the switch stops at the current month.
+        QCOMPARE(expLoadOf(YearMonth(2024, 2), std::nullopt, LocalDate(2025, 3, 17)).to->toString(),
+                 QStringLiteral("2024-02-29"));
+        QVERIFY(expCanNext(YearMonth(2024, 12), LocalDate(2025, 1, 2)));
+        QVERIFY(!expCanNext(YearMonth(2025, 1), LocalDate(2025, 1, 2)));
+    }
+
+    void yearReduction_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("no state: everything") << "" << QStringList{"blank", "set", "nofile", "missing", "check"};
+        QTest::newRow("alloc: blank numbers only") << "alloc" << QStringList{"blank"};
+        QTest::newRow("nodoc: no file or marked missing") << "nodoc" << QStringList{"nofile", "missing"};
+        QTest::newRow("any other: marked for a check") << "check" << QStringList{"check"};
+    }
+    void yearReduction()
+    {
+        QFETCH(QString, state);
+        const auto make = [](const char *id) {
+            Expense e;
+            e.id = QString::fromLatin1(id);
+            e.original = ExpenseOriginal{};
+            return e;
+        };
+        Expense blank = make("blank"), set = make("set"), nofile = make("nofile"), missing = make("missing"),
+                check = make("check");
+        blank.needsAllocation = true;
+        blank.allocationNumber = QStringLiteral(" ");
+        set.needsAllocation = true;
+        set.allocationNumber = QStringLiteral("123");
+        nofile.original.reset();
+        missing.missingDoc = true;
+        check.mailCheck = true;
+        const std::optional<ExpYearView> view =
+            state.isEmpty() ? std::nullopt : std::optional<ExpYearView>(ExpYearView{2024, state});
+        QStringList got;
+        for (const Expense &e : expShown({blank, set, nofile, missing, check}, view))
+            got.append(e.id);
+        QTEST(got, "ids");
+    }
+
+    void allocNoticeAndStatus()
+    {
+        Expense a, b;
+        a.vatDeductible = *Decimal::strict(u"5400");
+        b.vatDeductible = *Decimal::strict(u"100.50");
+        const auto [one, oneBody] = expAllocNotice({a});
+        QCOMPARE(one, QStringLiteral("חשבונית אחת בלי מספר הקצאה"));
+        QVERIFY(oneBody.startsWith(QStringLiteral("היא מעל הסף")));
+        const auto [two, twoBody] = expAllocNotice({a, b});
+        QCOMPARE(two, QStringLiteral("2 חשבוניות בלי מספר הקצאה"));
+        QVERIFY(twoBody.contains(QString(QChar(0x2066)) + money(*Decimal::strict(u"5500.50"), u"ILS") + QChar(0x2069)));
+        ExpenseTotals t;
+        t.count = 17;
+        t.net = *Decimal::strict(u"1000");
+        QCOMPARE(expStatusLine(t, 0), QStringLiteral("17 מסמכים  \u00B7  לפני מע״מ ") + money(t.net, u"ILS"));
+        QVERIFY(expStatusLine(t, 2).endsWith(QStringLiteral("  \u00B7  נבחרו 2")));
+        QCOMPARE(expStateLabel(QStringLiteral("nodoc")), QStringLiteral("בלי מסמך"));
+        QCOMPARE(expStateLabel(QStringLiteral("weird")), QStringLiteral("weird"));
+    }
+
+    void intakeSplit()
+    {
+        const QList<std::pair<QByteArray, QString>> files{{"%PDF-1", "a.pdf"}, {"\xFF\xD8\xFF", "b.jpg"},
+                                                          {"%PD", "c.png"}, {"%PDF", "d.pdf"}};
+        const ExpFiles split = ExpFiles::split(files);
+        QCOMPARE(split.pdfs.size(), 2);
+        QCOMPARE(split.pdfs.at(1).second, QStringLiteral("d.pdf"));
+        QCOMPARE(split.photos.size(), 2);
+        QCOMPARE(split.photos.at(0).second, QStringLiteral("b.jpg"));
+        QCOMPARE(split.photos.at(1).second, QStringLiteral("c.png")); // "%PD" is no PDF
+        QCOMPARE(expPageName(QStringLiteral("IMG_1.HEIC"), true), QStringLiteral("IMG_1.jpg"));
     }
 
     void catalogBody()

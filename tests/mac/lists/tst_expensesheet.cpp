@@ -551,7 +551,7 @@ private Q_SLOTS:
         QVERIFY(s->src()->pdf);
         QCOMPARE(s->form().total, QStringLiteral("2360.00"));
         QCOMPARE(toastText(*h.app), QStringLiteral("<none>"));
-        MExpenseSheet::hooks() = {};
+        MExpenseSheet::hooks() = MExpenseSheet::defaultHooks();
     }
 
     void addPageRefusedOrNotOffered()
@@ -585,7 +585,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!w->form().adding);
         QCOMPARE(toastText(*h.app), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
         QCOMPARE(w->note()->title, QStringLiteral("נראה שחסר עמוד בקובץ"));
-        MExpenseSheet::hooks() = {};
+        MExpenseSheet::hooks() = MExpenseSheet::defaultHooks();
     }
 
     // A bank transaction: prefilled, the note, and its id sent.

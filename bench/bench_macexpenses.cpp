@@ -1,0 +1,105 @@
+// A year of a busy business's expenses: 10,000 of them reduced to one state, the
+// reduced list sorted by a header and the expenses table's first frame drawn with
+// the page's own columns, each within one 16 ms frame after decoding; on the
+// offscreen platform.
+#include "Core/UserDefaults.h"
+#include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Lists/MExpenses.h"
+#include "Mac/RubikFont.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int EXPENSES = 10000;
+
+const QStringList SUPPLIERS = {QStringLiteral("שופרסל"), QStringLiteral("סונול"), QStringLiteral("אופיס דיפו"),
+                               QStringLiteral("בזק"), QStringLiteral("חברת החשמל"), QStringLiteral("KSP מחשבים")};
+
+const QList<Expense> &year()
+{
+    static const QList<Expense> all = [] {
+        QList<Expense> out;
+        out.reserve(EXPENSES);
+        for (int i = 0; i < EXPENSES; ++i) {
+            Expense e;
+            e.id = QStringLiteral("e%1").arg(i);
+            e.date = LocalDate(2025, 1 + i % 12, 1 + i % 28).toString();
+            e.supplierName = SUPPLIERS.at(i % SUPPLIERS.size()) + QStringLiteral(" %1").arg((i * 7919) % 500);
+            e.categoryName = QStringLiteral("ציוד משרדי");
+            e.net = Decimal(100 + (i * 37) % 9000);
+            e.vat = Decimal((100 + (i * 37) % 9000) * 18 / 100);
+            e.total = e.net + e.vat;
+            e.vatDeductible = e.vat;
+            e.needsAllocation = i % 5 == 0;
+            if (i % 7 != 0)
+                e.original = ExpenseOriginal{};
+            out.append(e);
+        }
+        return out;
+    }();
+    return all;
+}
+
+// The year reduced to the expenses without a document.
+void BM_ExpensesReduce(benchmark::State &state)
+{
+    const QList<Expense> &all = year();
+    const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("nodoc")};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(expShown(all, view));
+}
+BENCHMARK(BM_ExpensesReduce)->Unit(benchmark::kMillisecond);
+
+// A header click over the whole year: sorted by supplier and drawn.
+void BM_ExpensesSortAndPaint(benchmark::State &state)
+{
+    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    MDeskTable table(QStringLiteral("expenses"));
+    table.setCols(MExpenses::columns(std::nullopt));
+    table.setRows(year());
+    table.resize(into.size());
+    for (auto _ : state) {
+        table.sortBy(QStringLiteral("sup"));
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_ExpensesSortAndPaint)->Unit(benchmark::kMillisecond);
+
+// The year view's first frame: reduced, a fresh table, drawn once.
+void BM_ExpensesFirstPaint(benchmark::State &state)
+{
+    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("alloc")};
+    for (auto _ : state) {
+        MDeskTable table(QStringLiteral("expenses"));
+        table.setCols(MExpenses::columns(view));
+        table.setRows(expShown(year(), view));
+        table.resize(into.size());
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_ExpensesFirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,445 @@
+// The expenses page over real sockets: a month's list with the server's totals,
+// the allocation notice and pill, the panel's three forms and the selection that a
+// month step empties; a year view reduced to one state and left again; the empty
+// and failed first loads; a payroll expense routed to its month; the header in a
+// narrow desk; a real PDF dropped on the demo, the sheet filled from its reading,
+// saved and found; two readings racing; and the page drawn in Hebrew and English,
+// light and dark.
+
+#include "Core/FakeClock.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+#include "Core/ui/expenses/ExpensesModel.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/ExpenseExtras/ExpCatalogSheet.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Desk/MDeskEmpty.h"
+#include "Mac/Desk/MDeskList.h"
+#include "Mac/Desk/MDeskRoller.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/DeskTable/MDeskKV.h"
+#include "Mac/DeskTable/MDeskPanel.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/ExpenseExtras/ExpPagesJob.h"
+#include "Mac/Lists/MExpenseSheet.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Lists/MExpenses.h"
+#include "Mac/Shell/DeskEnv.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MTab.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/lists/ListsTest.h"
+#include "mac/viewkit/lookshots.h"
+#include "tests/TestMain.h"
+
+#include <QBuffer>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AppTest;
+using namespace ListsTest;
+
+namespace {
+
+// Three expenses: one missing its allocation number, one without a document, one
+// ordinary; the totals are the server's, not the rows' sums.
+QByteArray listJson()
+{
+    return R"({"expenses":[
+ {"id":"a","date":"2025-03-05T10:00:00Z","supplierName":"נכסי הרצל","categoryName":"שכירות","total":"35400.00",
+  "vat":"5400.00","vatDeductible":"5400.00","net":"30000.00","needsAllocation":true,"allocationNumber":"  ",
+  "original":{"name":"a.pdf"}},
+ {"id":"b","date":"2025-03-07","supplierName":"סונול","categoryName":"דלק ורכב","total":"100.00","vat":"15.25",
+  "vatDeductible":"10.17","net":"84.75","missingDoc":true},
+ {"id":"c","date":"2025-3-9","supplierName":"בזק","categoryName":"תקשורת","total":"-40.00","vat":"-6.10",
+  "vatDeductible":"-6.10","net":"-33.90","needsAllocation":false,"original":{"name":"c.pdf"},"payrollMonth":"2025-02"}],
+ "totals":{"net":"30050.85","vat":"5409.15","vatClaimed":"5404.07","count":17}})";
+}
+
+struct Page
+{
+    Fixture f;
+    AppModel *app = nullptr;
+    MRouter router;
+    std::unique_ptr<MExpenses> page;
+
+    bool start(const QSet<QString> &rights = {QStringLiteral("expenses.edit")})
+    {
+        f.server.on("GET", "/api/expenses", json(listJson()));
+        f.server.on("GET", "/api/expenses/mailbox", json(R"({"available":true,"whatsapp":true,"toCheck":1,"waiting":2})"));
+        f.server.on("GET", "/api/expense-categories", json(R"({"categories":[]})"));
+        if (!f.start())
+            return false;
+        f.signedIn();
+        app = &f.make();
+        Me me;
+        me.userId = QStringLiteral("u1");
+        me.permissions = rights;
+        app->setMe(me);
+        page = std::make_unique<MExpenses>(*app, router);
+        page->resize(1200, 700);
+        page->show();
+        return QTest::qWaitForWindowExposed(page.get());
+    }
+};
+
+QStringList panelLines(MExpenses &page)
+{
+    return kvs(page);
+}
+
+QByteArray pdfBytes()
+{
+    return QByteArrayLiteral("%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n");
+}
+
+} // namespace
+
+class TestExpensesPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+
+    void monthList()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const LocalDate today = israelToday();
+        const RecordedRequest load = p.f.server.requestsTo("GET", "/api/expenses").first(); // then the neighbours warm
+        QCOMPARE(load.queryItem(QStringLiteral("from")), LocalDate(today.year(), today.monthValue(), 1).toString());
+        QCOMPARE(page.periodKey(), QStringLiteral("%1-%2|0").arg(today.year()).arg(today.monthValue(), 2, 10, QLatin1Char('0')));
+        QCOMPARE(page.table()->rowCount(), 3);
+        // The allocation notice: the one blank-numbered row, its deductible VAT isolated.
+        QVERIFY(page.notice());
+        QTRY_VERIFY(page.mailTile());
+        QCOMPARE(page.statusText(), expStatusLine(page.model().totals(), 0));
+        QVERIFY(page.statusText().startsWith(QStringLiteral("17 מסמכים")));
+        // Dates: an unreadable one shows a dash; a timestamp reads as its day.
+        QCOMPARE(page.table()->cellText(page.table()->rowNumber(QStringLiteral("c")), 0), QStringLiteral("—"));
+        QCOMPARE(page.table()->cellText(page.table()->rowNumber(QStringLiteral("a")), 0), QStringLiteral("05/03/2025"));
+        // Nothing selected: the period's totals as the server sent them.
+        QVERIFY(panelLines(page).contains(QStringLiteral("מסמכים בתקופה=17")));
+        // One selected: the deduction line says it will not be deducted.
+        clickRow(page.table(), QStringLiteral("a"));
+        QCOMPARE(page.sel(), QSet<QString>{QStringLiteral("a")});
+        QVERIFY(panelLines(page).contains(u"לא ינוכה=" + money(Decimal(5400), u"ILS")));
+        // Two selected: the sums.
+        page.setSel({QStringLiteral("b"), QStringLiteral("c")});
+        QVERIFY(panelLines(page).contains(u"סה״כ=" + money(Decimal(60), u"ILS")));
+        QVERIFY(page.statusText().endsWith(I18n::t(QStringLiteral("נבחרו {0}")).replace(QStringLiteral("{0}"), QStringLiteral("2"))));
+        // The next arrow is off at the current month; a step back empties the selection.
+        auto *roller = page.periodControl()->findChild<MDeskRoller *>();
+        QVERIFY(roller && !roller->canNext());
+        roller->backButton()->click();
+        QVERIFY(page.sel().isEmpty());
+        QTRY_COMPARE(p.f.count("GET", "/api/expenses"), 2);
+        QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>()->canNext());
+        // A reload of the same month keeps the selection.
+        page.setSel({QStringLiteral("a")});
+        page.reload();
+        QCOMPARE(page.sel(), QSet<QString>{QStringLiteral("a")});
+    }
+
+    // Opening: a payroll record goes to its month; any other opens the sheet.
+    void openAndPayroll()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const QList<Expense> rows = page.shown();
+        page.openExpense(rows.at(2));
+        QCOMPARE(p.router.current().top(), MScreen::payrollMonth(QStringLiteral("2025-02")));
+        QVERIFY(!page.expenseSheet());
+        page.openExpense(rows.at(0));
+        QTRY_VERIFY(page.expenseSheet());
+        QCOMPARE(page.expenseSheet()->params().expense->id, QStringLiteral("a"));
+        // The sheet's close empties it; a new expense is a fresh sheet named "new".
+        page.expenseSheet()->sheet()->closeButton()->click();
+        QTRY_VERIFY(!page.expenseSheet());
+        page.button(QStringLiteral("הוצאה חדשה"))->click();
+        QTRY_VERIFY(page.expenseSheet());
+        QVERIFY(!page.expenseSheet()->params().expense);
+        // The router's request opens an empty sheet even over another.
+        page.openExpense(rows.at(0));
+        p.router.setNewExpense(true);
+        QTRY_VERIFY(page.expenseSheet() && !page.expenseSheet()->params().expense);
+        QVERIFY(!p.router.newExpense());
+    }
+
+    // The year view: the whole year asked for, reduced on the device, left again.
+    void yearView_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("without a document") << "nodoc" << QStringList{"b"};
+        QTest::newRow("missing an allocation") << "alloc" << QStringList{"a"};
+        QTest::newRow("for review: none") << "check" << QStringList{};
+    }
+    void yearView()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, rows);
+        MExpenses::openYear = ExpYearView{2024, state};
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QVERIFY(!MExpenses::openYear);
+        QTRY_VERIFY(page.model().expenses());
+        const RecordedRequest load = p.f.server.requestsTo("GET", "/api/expenses").last();
+        QCOMPARE(load.queryItem(QStringLiteral("from")), QStringLiteral("2024-01-01"));
+        QCOMPARE(load.queryItem(QStringLiteral("to")), QStringLiteral("2024-12-31"));
+        QStringList shown;
+        for (const Expense &e : page.shown())
+            shown.append(e.id);
+        QCOMPARE(shown, rows);
+        QCOMPARE(page.subText(), QStringLiteral("2024"));
+        QVERIFY(page.statusText().startsWith(QStringLiteral("17 מסמכים"))); // the year's count, not the rows'
+        if (rows.isEmpty())
+            QTRY_VERIFY(qobject_cast<MDeskEmpty *>(page.region()));
+        const QList<MHandButton *> chips = page.periodControl()->findChildren<MHandButton *>();
+        QCOMPARE(chips.size(), 2);
+        chips.last()->click();
+        QVERIFY(!page.yearView());
+        QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>());
+        QTRY_COMPARE(p.f.count("GET", "/api/expenses"), 2);
+    }
+
+    void emptyAndFailed()
+    {
+        Page p;
+        p.f.server.queue("GET", "/api/expenses",
+                         {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת אינו זמין")),
+                          json(R"({"expenses":[],"totals":{}})")});
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(qobject_cast<MError *>(page.region()));
+        page.reload();
+        QTRY_VERIFY(qobject_cast<MDeskEmpty *>(page.region()));
+    }
+
+    // A narrow desk: the secondary buttons lose their titles but keep tooltips.
+    void narrowHeader()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.button(QStringLiteral("וואטסאפ")));
+        DeskEnv::setDeskWidth(&page, 859);
+        QTRY_VERIFY(page.button(QStringLiteral("צילום חשבונית"))->title().isEmpty());
+        QCOMPARE(page.button(QStringLiteral("הוצאה חדשה"))->title(), QStringLiteral("הוצאה חדשה"));
+        QCOMPARE(page.button(QStringLiteral("מייל"))->toolTip(), I18n::t(QStringLiteral("מייל")));
+        DeskEnv::setDeskWidth(&page, 860);
+        QTRY_COMPARE(page.button(QStringLiteral("צילום חשבונית"))->title(), QStringLiteral("צילום חשבונית"));
+        // Without the right: no action group.
+        Page q;
+        QVERIFY(q.start({}));
+        QTRY_VERIFY(q.page->button(QStringLiteral("ספקים")));
+        QVERIFY(!q.page->button(QStringLiteral("הוצאה חדשה")));
+    }
+
+    // A real PDF dropped on the demo: the sheet opens filled from the reading, its
+    // save lands in the list of the reading's month.
+    void dropReadSave()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(page.table());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("חשבונית.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdfBytes());
+        file.close();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(page.dropping());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+        QVERIFY(!page.dropping());
+        QTRY_VERIFY_WITH_TIMEOUT(page.expenseSheet() && page.expenseSheet()->appeared(), 20000);
+        MExpenseSheet *sheet = page.expenseSheet();
+        QCOMPARE(sheet->form().supplier, QStringLiteral("אופיס פלוס בע״מ"));
+        QVERIFY(sheet->src() && sheet->src()->pdf);
+        QCOMPARE(sheet->src()->name, QStringLiteral("חשבונית.pdf"));
+        const LocalDate day = *LocalDate::parseOrNull(sheet->form().date);
+        const YearMonth month(day.year(), day.monthValue());
+        sheet->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.expenseSheet(), 20000);
+        page.setMonth(month);
+        const QString key = QStringLiteral("%1-%2").arg(day.year()).arg(day.monthValue(), 2, 10, QLatin1Char('0'));
+        QTRY_VERIFY_WITH_TIMEOUT(page.model().expenses() && page.model().key() == key, 20000);
+        QTRY_VERIFY([&] {
+            for (const Expense &e : page.shown())
+                if (e.supplierName == u"אופיס פלוס בע״מ")
+                    return true;
+            return false;
+        }());
+    }
+
+    // Two readings side by side: the first fills the sheet; the second, arriving
+    // while it is open, goes to the received documents and leaves the sheet alone.
+    void readingsRace()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(page.table());
+        page.read(pdfBytes(), QStringLiteral("first.pdf"), false);
+        page.read(pdfBytes() + "2", QStringLiteral("second.pdf"), false);
+        QVERIFY(page.reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.reading() && !page.sending(), 20000);
+        QVERIFY(page.expenseSheet());
+        QCOMPARE(page.expenseSheet()->params().attach->name, QStringLiteral("first.pdf"));
+        QTRY_COMPARE(f.count("POST", "/api/expenses/share"), 1);
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"));
+        QCOMPARE(f.server.requestsTo("POST", "/api/expenses/share").first().json().value("name").toString(),
+                 QStringLiteral("second.pdf"));
+    }
+
+    // Files the server cannot read are refused at once; more than thirty are cut.
+    void intakeGuards()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        page.read(QByteArrayLiteral("plain text"), QStringLiteral("a.txt"), false);
+        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
+        QVERIFY(!page.reading());
+        QTemporaryDir dir;
+        QList<QUrl> urls;
+        for (int i = 0; i < 31; ++i) {
+            const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        page.take(urls);
+        // Each unreadable file says so; the cap said it first.
+        QVERIFY(!page.reading() && !page.manySheet());
+    }
+
+
+    // Photos as the pages of one receipt: more pages than the job has room for are
+    // cut with a word; a job that read nothing opens the sheet with its note.
+    void pagesJob()
+    {
+        Page p;
+        p.f.server.on("POST", "/api/expenses/read", ScriptedReply::never());
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QImage image(40, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        page.startPages({{jpeg, QStringLiteral("p1.jpg")}, {jpeg, QStringLiteral("p2.jpg")}});
+        QVERIFY(page.pagesJob() && page.pagesSheet());
+        QCOMPARE(page.pagesJob()->pages().size(), 2);
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 30; ++i) {
+            const QString path = dir.filePath(QStringLiteral("more%1.jpg").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(jpeg);
+            paths.append(path);
+        }
+        MacFiles::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
+        page.morePages(page.pagesJob());
+        MacFiles::hooks().openFiles = nullptr;
+        QCOMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
+        QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
+
+        // The job hands over nothing: the new sheet opens with the note and the advice.
+        page.pagesJob()->onReady(std::nullopt, ReceiptSrc{}, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QTRY_VERIFY(page.expenseSheet());
+        QVERIFY(!page.pagesJob());
+        const ReceiptNote note = *page.expenseSheet()->params().startNote;
+        QCOMPARE(note.title, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QCOMPARE(note.text, QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם."));
+        QVERIFY(!page.expenseSheet()->params().attach);
+    }
+
+
+    // Sending to the received documents: one refused, one sent: the count first,
+    // the refusal's words 2.6 s later on the fake clock.
+    void sendToReceived()
+    {
+        FakeClock clock;
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/expenses/share",
+                       {ScriptedReply::error(422, QStringLiteral("bad"), QStringLiteral("הקובץ פגום"))});
+        MRouter router;
+        MExpenses page(*app, router);
+        page.resize(1200, 700);
+        page.show();
+        page.toReceived({{pdfBytes(), QStringLiteral("a.pdf")}, {pdfBytes() + "b", QStringLiteral("b.pdf")}});
+        QVERIFY(page.sending());
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(*app), QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"), 20000);
+        QVERIFY(page.sending());
+        clock.advance(std::chrono::milliseconds(2600));
+        QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));
+        QVERIFY(!page.sending());
+        QCOMPARE(f.count("POST", "/api/expenses/share"), 2);
+    }
+
+    void shots()
+    {
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            for (const QString &kind : {QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("empty"),
+                                        QStringLiteral("failed")}) {
+                if (kind == u"year")
+                    MExpenses::openYear = ExpYearView{2024, QStringLiteral("nodoc")};
+                Page p;
+                if (kind == u"empty")
+                    p.f.server.queue("GET", "/api/expenses", {json(R"({"expenses":[],"totals":{}})")});
+                if (kind == u"failed")
+                    p.f.server.queue("GET", "/api/expenses",
+                                     {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת אינו זמין"))});
+                QVERIFY(p.start());
+                if (kind == u"failed")
+                    QTRY_VERIFY(qobject_cast<MError *>(p.page->region()));
+                else
+                    QTRY_VERIFY(p.page->model().expenses());
+                if (kind == u"month")
+                    p.page->setSel({QStringLiteral("a")});
+                if (const auto table = I18n::bundled(look.lang))
+                    I18n::load(*table, look.lang);
+                LookShots::apply(look);
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                QVERIFY(LookShots::grab(p.page.get())
+                            .save(ViewkitTest::shotsDir(QStringLiteral("expenses"))
+                                      .filePath(u"page-" + kind + u'-' + look.tag() + u".png")));
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestExpensesPage)
+#include "tst_expensespage.moc"

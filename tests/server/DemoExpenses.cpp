@@ -1,0 +1,233 @@
+#include "tests/server/DemoExpenses.h"
+
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+QString demoAmount(qint64 agorot)
+{
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    return QStringLiteral("%1%2.%3")
+        .arg(agorot < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 demoAgorot(const QJsonValue &v)
+{
+    return qRound64(v.toString().toDouble() * 100);
+}
+
+ScriptedReply demoNeedsSignIn()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
+}
+
+} // namespace
+
+void DemoExpenses::install(TestServer &server, const DemoService &service, DemoDocs &documents)
+{
+    demo = &service;
+    docs = &documents;
+    // Fill each of the last twelve months to about forty expenses, oldest first.
+    struct Supplier
+    {
+        const char16_t *name;
+        const char *taxId;
+        const char16_t *category;
+        const char *categoryId;
+    };
+    static const std::array<Supplier, 12> SUPPLIERS{{
+        {u"שופרסל", "520022732", u"כיבוד", "cat-4"},
+        {u"סונול", "520041153", u"דלק ורכב", "cat-2"},
+        {u"אופיס דיפו", "513457854", u"ציוד משרדי", "cat-1"},
+        {u"בזק", "520031931", u"תקשורת", "cat-6"},
+        {u"חברת החשמל", "520000472", u"חשמל ומים", "cat-7"},
+        {u"נכסי הרצל בע״מ", "514203310", u"שכירות", "cat-3"},
+        {u"ק.ל. שירותי מחשוב", "032145678", u"קבלני משנה", "cat-5"},
+        {u"פרטנר", "520044314", u"תקשורת", "cat-6"},
+        {u"מאפיית אנג׳ל", "510867563", u"כיבוד", "cat-4"},
+        {u"KSP מחשבים", "513843780", u"ציוד משרדי", "cat-1"},
+        {u"פז", "520018078", u"דלק ורכב", "cat-2"},
+        {u"משרד רו״ח כהן", "025874123", u"הנהלת חשבונות", "cat-8"},
+    }};
+    QRandomGenerator dice(2718);
+    const QDate today = QDate::currentDate();
+    QList<QJsonObject> extra;
+    for (int back = 11; back >= 0; --back) {
+        const QDate month = QDate(today.year(), today.month(), 1).addMonths(-back);
+        for (int k = 0; k < 32; ++k) {
+            const QDate date = month.addDays(int(dice.bounded(month.daysInMonth())));
+            if (date > today)
+                continue;
+            const Supplier &s = SUPPLIERS[size_t(dice.bounded(int(SUPPLIERS.size())))];
+            const qint64 net = (30 + dice.bounded(900)) * 100 + dice.bounded(100);
+            const qint64 vat = net * 18 / 100;
+            const bool big = dice.bounded(12) == 0;
+            const qint64 netAll = big ? net * 40 : net;
+            const qint64 vatAll = big ? vat * 40 : vat;
+            // A large invoice needs an allocation number; some lack it.
+            const bool allocated = big && dice.bounded(3) != 0;
+            QJsonObject e{{"id", QStringLiteral("x-%1").arg(++serial, 5, 10, QLatin1Char('0'))},
+                          {"date", date.toString(Qt::ISODate)},
+                          {"supplierName", QString::fromUtf16(s.name)},
+                          {"supplierTaxId", QString::fromLatin1(s.taxId)},
+                          {"reference", QString::number(20000 + serial)},
+                          {"description", QString()},
+                          {"categoryId", QString::fromLatin1(s.categoryId)},
+                          {"categoryName", QString::fromUtf16(s.category)},
+                          {"total", demoAmount(netAll + vatAll)},
+                          {"vat", demoAmount(vatAll)},
+                          {"vatDeductible", demoAmount(vatAll)},
+                          {"net", demoAmount(netAll)},
+                          {"needsAllocation", big},
+                          {"allocationNumber", allocated ? QString::number(100000000 + serial) : QString()}};
+            if (dice.bounded(10) != 0)
+                e.insert("original", QJsonObject{{"name", QStringLiteral("receipt-%1.pdf").arg(serial)},
+                                                 {"type", "application/pdf"},
+                                                 {"size", 52000},
+                                                 {"pages", 1}});
+            else
+                e.insert("missingDoc", dice.bounded(2) == 0);
+            extra.append(e);
+        }
+        if (back == 1) {
+            // The record of last month's payroll.
+            const QString key = month.toString(QStringLiteral("yyyy-MM"));
+            extra.append(QJsonObject{{"id", QStringLiteral("payroll-%1").arg(key)},
+                                     {"date", month.addDays(month.daysInMonth() - 1).toString(Qt::ISODate)},
+                                     {"supplierName", QStringLiteral("משכורות")},
+                                     {"description", QStringLiteral("שכר עובדים לחודש")},
+                                     {"categoryName", QStringLiteral("שכר")},
+                                     {"total", demoAmount(2450000)},
+                                     {"vat", demoAmount(0)},
+                                     {"vatDeductible", demoAmount(0)},
+                                     {"net", demoAmount(2450000)},
+                                     {"payrollMonth", key},
+                                     {"original", QJsonObject{{"name", "payroll.pdf"}, {"type", "application/pdf"}}}});
+        }
+    }
+    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+        costs.append(extra);
+        std::stable_sort(costs.begin(), costs.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value("date").toString() < b.value("date").toString();
+        });
+    });
+
+    server.on("POST", "/api/expenses", [this](const RecordedRequest &r) { return create(r); });
+    server.on("PUT", "/api/expenses/*", [this](const RecordedRequest &r) { return update(r); });
+    server.on("DELETE", "/api/expenses/*", [this](const RecordedRequest &r) { return remove(r); });
+    // A file sent to the received documents is taken at once; its reading is the inbox's.
+    server.on("POST", "/api/expenses/share", [this](const RecordedRequest &r) {
+        if (!demo->businessOf(r))
+            return demoNeedsSignIn();
+        const QJsonObject body = r.json();
+        if (body.value("file").toString().isEmpty())
+            return ScriptedReply::error(400, QStringLiteral("no_file"), QStringLiteral("לא התקבל קובץ."));
+        return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"id", body.value("id")}});
+    });
+}
+
+QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) const
+{
+    const qint64 total = demoAgorot(body.value("total"));
+    const qint64 vat = body.value("vat").isString() ? demoAgorot(body.value("vat")) : total * 18 / 118;
+    const bool credit = body.value("docKind").toString() == u"credit";
+    const qint64 sign = credit ? -1 : 1;
+    const QString allocation = body.value("allocationNumber").toString();
+    QJsonObject e{{"id", id},
+                  {"date", body.value("date").toString()},
+                  {"supplierName", body.value("supplierName").toString()},
+                  {"supplierTaxId", body.value("supplierTaxId").toString()},
+                  {"reference", body.value("reference").toString()},
+                  {"description", body.value("description").toString()},
+                  {"categoryId", body.value("categoryId").toString()},
+                  {"total", demoAmount(sign * total)},
+                  {"vat", demoAmount(sign * vat)},
+                  {"vatDeductible", demoAmount(sign * vat)},
+                  {"net", demoAmount(sign * (total - vat))},
+                  {"isAsset", body.value("isAsset").toBool()},
+                  {"docKind", body.value("docKind").toString()},
+                  {"allocationNumber", allocation},
+                  {"needsAllocation", !credit && total - vat >= 2500000}};
+    const QJsonValue original = body.value("original");
+    if (original.isObject())
+        e.insert("original", QJsonObject{{"name", QStringLiteral("receipt.pdf")}, {"type", "application/pdf"}});
+    if (body.value("items").isArray())
+        e.insert("items", body.value("items"));
+    return e;
+}
+
+ScriptedReply DemoExpenses::create(const RecordedRequest &r)
+{
+    if (!demo->businessOf(r))
+        return demoNeedsSignIn();
+    const QJsonObject body = r.json();
+    if (body.value("supplierName").toString().trimmed().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר שם הספק."));
+    if (body.value("date").toString().size() != 10)
+        return ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("חסר תאריך."));
+    const QString key = body.value("saveKey").toString();
+    // A save repeated after a lost answer gives back the expense it made.
+    if (!key.isEmpty() && bySaveKey.contains(key))
+        for (const QJsonObject &e : docs->expenses())
+            if (e.value("id").toString() == bySaveKey.value(key))
+                return ScriptedReply::json(200, QJsonObject{{"expense", e}});
+    const QString id = QStringLiteral("n-%1").arg(++serial);
+    const QJsonObject e = fromBody(body, id);
+    if (!key.isEmpty())
+        bySaveKey.insert(key, id);
+    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+        qsizetype at = costs.size();
+        while (at > 0 && costs.at(at - 1).value("date").toString() > e.value("date").toString())
+            --at;
+        costs.insert(at, e);
+    });
+    return ScriptedReply::json(200, QJsonObject{{"expense", e}});
+}
+
+ScriptedReply DemoExpenses::update(const RecordedRequest &r)
+{
+    if (!demo->businessOf(r))
+        return demoNeedsSignIn();
+    const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
+    QJsonObject saved;
+    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+        for (QJsonObject &e : costs)
+            if (e.value("id").toString() == id) {
+                QJsonObject next = fromBody(r.json(), id);
+                if (e.contains("original"))
+                    next.insert("original", e.value("original"));
+                e = next;
+                saved = e;
+            }
+    });
+    if (saved.isEmpty())
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("ההוצאה לא נמצאה."));
+    return ScriptedReply::json(200, QJsonObject{{"expense", saved}});
+}
+
+ScriptedReply DemoExpenses::remove(const RecordedRequest &r)
+{
+    if (!demo->businessOf(r))
+        return demoNeedsSignIn();
+    const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/expenses/"))));
+    bool found = false;
+    docs->changeExpenses([&](QList<QJsonObject> &costs) {
+        found = costs.removeIf([&](const QJsonObject &e) { return e.value("id").toString() == id; }) > 0;
+    });
+    if (!found)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("ההוצאה לא נמצאה."));
+    return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+}

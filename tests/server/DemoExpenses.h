@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class DemoDocs;
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo's expenses beyond the ones the documents part lists: the last twelve
+// months filled to about forty expenses each (Hebrew suppliers and classes, some
+// without an allocation number or a document, one made by payroll), and the writes
+// of the expense sheet:
+//
+//   POST   /api/expenses          a new expense, listed at once (a repeated save key
+//                                 gives back the expense it made)
+//   PUT    /api/expenses/<id>     an expense changed
+//   DELETE /api/expenses/<id>     an expense removed
+//   POST   /api/expenses/share    a file taken into the received documents
+//
+// The list itself (GET /api/expenses, with the server's totals) stays the
+// documents part's; this part only adds to and changes its expenses.
+class DemoExpenses
+{
+public:
+    void install(TestServer &server, const DemoService &demo, DemoDocs &docs);
+
+private:
+    ScriptedReply create(const RecordedRequest &r);
+    ScriptedReply update(const RecordedRequest &r);
+    ScriptedReply remove(const RecordedRequest &r);
+    QJsonObject fromBody(const QJsonObject &body, const QString &id) const;
+
+    const DemoService *demo = nullptr;
+    DemoDocs *docs = nullptr;
+    int serial = 0;
+    QHash<QString, QString> bySaveKey; // save key -> the expense it made
+};
