@@ -59,7 +59,7 @@ QJsonObject message(const QString &id, const char *subject, const char *from, co
                        {"items", items}};
 }
 
-ScriptedReply answer(const QJsonObject &o)
+ScriptedReply intakeAnswer(const QJsonObject &o)
 {
     return ScriptedReply::json(200, QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -163,7 +163,7 @@ void DemoIntake::settleReadings(Inbox &in)
 
 ScriptedReply DemoIntake::list(const RecordedRequest &, Inbox &in)
 {
-    return answer(QJsonObject{{"mails", in.mails}});
+    return intakeAnswer(QJsonObject{{"mails", in.mails}});
 }
 
 ScriptedReply DemoIntake::remove(const RecordedRequest &r, Inbox &in)
@@ -182,7 +182,7 @@ ScriptedReply DemoIntake::remove(const RecordedRequest &r, Inbox &in)
                 group.insert("items", items);
                 in.mails[g] = group;
             }
-            return answer(QJsonObject{{"ok", true}});
+            return intakeAnswer(QJsonObject{{"ok", true}});
         }
     }
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("החשבונית כבר לא ברשימה"));
@@ -224,7 +224,7 @@ ScriptedReply DemoIntake::join(const RecordedRequest &r, Inbox &in)
     group.insert("share", share);
     in.mails.prepend(group);
     in.readAt.insert(share, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));
-    return answer(QJsonObject{{"share", share}});
+    return intakeAnswer(QJsonObject{{"share", share}});
 }
 
 ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
@@ -254,7 +254,7 @@ ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
             }
         }
     }
-    return answer(QJsonObject{{"expense", expense}});
+    return intakeAnswer(QJsonObject{{"expense", expense}});
 }
 
 ScriptedReply DemoIntake::share(const RecordedRequest &r, Inbox &in)
@@ -273,7 +273,7 @@ ScriptedReply DemoIntake::share(const RecordedRequest &r, Inbox &in)
     group.insert("share", id);
     in.mails.prepend(group);
     in.readAt.insert(id, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));
-    return answer(QJsonObject{{"ok", true}, {"id", id}});
+    return intakeAnswer(QJsonObject{{"ok", true}, {"id", id}});
 }
 
 ScriptedReply DemoIntake::shareDone(const RecordedRequest &r, Inbox &in)
@@ -281,15 +281,15 @@ ScriptedReply DemoIntake::shareDone(const RecordedRequest &r, Inbox &in)
     const QString id = lastSegment(r);
     const auto at = in.readAt.constFind(id);
     if (at == in.readAt.cend())
-        return answer(QJsonObject{{"done", true}});
+        return intakeAnswer(QJsonObject{{"done", true}});
     const qint64 left = QDateTime::currentDateTimeUtc().msecsTo(*at);
     const qint64 wait = std::clamp<qint64>(r.queryItem(QStringLiteral("wait")).toLongLong(), 0, 25) * 1000;
     if (left <= 0)
-        return answer(QJsonObject{{"done", true}});
+        return intakeAnswer(QJsonObject{{"done", true}});
     // Held until the reading is done, or the wait asked for is over.
     if (left <= wait)
-        return answer(QJsonObject{{"done", true}}).after(int(left));
-    return answer(QJsonObject{{"done", false}}).after(int(wait));
+        return intakeAnswer(QJsonObject{{"done", true}}).after(int(left));
+    return intakeAnswer(QJsonObject{{"done", false}}).after(int(wait));
 }
 
 ScriptedReply DemoIntake::thumb(const RecordedRequest &r, Inbox &)
