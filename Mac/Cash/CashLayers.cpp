@@ -1,8 +1,37 @@
 #include "Mac/Cash/CashLayers.h"
 
+#include "Mac/Cash/BankBackupWindow.h"
+#include "Mac/Cash/CashDocWindow.h"
+
+namespace {
+
+// The windows this folder provides; the expense editor is wired where it lives.
+CashLayers::Hooks builtIn()
+{
+    CashLayers::Hooks h;
+    h.docWindow = [](QWidget *host, AppModel &app, MRouter &router, const CashLayers::Making &making,
+                     std::optional<QString> chosen, std::function<void()> onClose) -> QWidget * {
+        return new CashDocWindow(app, router, making.tx, making.type, making.client, std::move(chosen),
+                                 std::move(onClose), host);
+    };
+    h.backupWindow = [](QWidget *host, AppModel &app, std::function<void()> onClose,
+                        std::function<void()> onDone) -> QWidget * {
+        return new BankBackupWindow(app, std::move(onClose), std::move(onDone), host);
+    };
+    // The page holds the one-import flag itself while this runs.
+    h.upload = [](QList<QUrl> zips, AppModel &app, std::function<void(bool)> done) {
+        Async::spawn([zips = std::move(zips), a = &app, done = std::move(done)]() mutable {
+            return BankBackupWindow::send(std::move(zips), a, {}, std::move(done));
+        });
+    };
+    return h;
+}
+
+} // namespace
+
 CashLayers::Hooks &CashLayers::hooks()
 {
-    static Hooks h;
+    static Hooks h = builtIn();
     return h;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppModel;
+class MRouter;
 class QWidget;
 
 // The windows the bank page lays over itself that other parts of the program
@@ -31,7 +32,8 @@ struct Making
 struct Hooks
 {
     // The new-document window; `chosen` is the client picked first.
-    std::function<QWidget *(QWidget *host, AppModel &app, const Making &making, std::optional<QString> chosen,
+    std::function<QWidget *(QWidget *host, AppModel &app, MRouter &router, const Making &making,
+                            std::optional<QString> chosen,
                             std::function<void()> onClose)>
         docWindow;
     // The bank backup import window.

@@ -517,7 +517,7 @@ void MCash::showLayers()
                 chosen = *remembered;
             else if (makingReq->client)
                 chosen = makingReq->client->id;
-            docLayer = h.docWindow(this, app, *makingReq, chosen, [self] {
+            docLayer = h.docWindow(this, app, router, *makingReq, chosen, [self] {
                 if (!self)
                     return;
                 self->makingReq.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoCash.h"
+#include "tests/server/DemoCheques.h"
 #include "tests/server/DemoClientCard.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
@@ -210,5 +211,6 @@ private:
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoCash cash; // the bank accounts and transactions
+    DemoCheques cheques; // cheque pictures, remembered payers and backup imports
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
 };

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/BankSuggest.h"
+#include "Core/data/models/Client.h"
+#include "Core/data/models/Doc.h"
+#include "Mac/Cash/CashDialog.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class MRouter;
+class MText;
+class MSwitch;
+class RpGreyBtn;
+class RpSearchField;
+QT_BEGIN_NAMESPACE
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+// A new receipt or invoice-receipt draft from one bank transaction: the user finds
+// and picks the client, may change the type (an exempt dealer only gets the types
+// it may issue), reads a hint about open invoices, and chooses whether the payer's
+// name is remembered for the client. Continue creates the draft, closes the window
+// and opens the draft in the editor. The pick is kept in CashMemory, before any
+// call, so reopening the window for the transaction picks the same client.
+class CashDocWindow : public CashDialog
+{
+    Q_OBJECT
+
+public:
+    CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString type, std::optional<SuggestClient> suggested,
+                  std::optional<QString> chosen, std::function<void()> onClose, QWidget *host);
+    ~CashDocWindow() override;
+
+    void go();
+    void pickClient(const QString &id);
+    void setType(const QString &key);
+
+    const QString &type() const { return kind; }
+    std::optional<QString> chosen() const { return pick; }
+    std::optional<SuggestClient> suggested() const { return sugg; }
+    bool keep() const { return keepPayer; }
+    bool busy() const { return creating; }
+    QList<Client> shown() const;
+    QString hint() const;
+
+    RpSearchField *search() const { return field; }
+    QAbstractButton *clientRow(const QString &id) const;
+    QAbstractButton *typeButton(const QString &key) const;
+    QAbstractButton *rememberRow() const { return remember; }
+    RpGreyBtn *continueButton() const { return next; }
+    RpGreyBtn *cancelButton() const { return cancel; }
+    QString emptyText() const;
+
+private:
+    static Task<void> loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask);
+    static Task<void> createTask(QPointer<CashDocWindow> self, AppModel *app, MRouter *router, BankTx t,
+                                 QString type, QString id, bool remember, std::function<void()> onClose);
+    void redraw();
+
+    AppModel &app;
+    MRouter &router;
+    BankTx t;
+    QString kind;
+    std::optional<SuggestClient> sugg;
+    std::function<void()> onClose;
+    QList<Client> clients;
+    QList<Doc> docs;
+    QString q;
+    std::optional<QString> pick;
+    bool keepPayer = true;
+    bool creating = false;
+
+    RpSearchField *field = nullptr;
+    QWidget *list = nullptr;
+    QVBoxLayout *listCol = nullptr;
+    QScrollArea *listScroll = nullptr;
+    QWidget *typesRow = nullptr;
+    MText *hintText = nullptr;
+    QAbstractButton *remember = nullptr;
+    MSwitch *rememberSwitch = nullptr;
+    MText *rememberSub = nullptr;
+    RpGreyBtn *cancel = nullptr;
+    RpGreyBtn *next = nullptr;
+    QString emptyShown;
+    TaskScope tasks;
+};
