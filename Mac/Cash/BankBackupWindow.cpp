@@ -96,6 +96,13 @@ MText *text(const QString &source, const Type::Face &face, const Color &color, i
     return t;
 }
 
+// A wrapped text in a column of known width keeps the height of all its lines.
+MText *wrapped(MText *t, int width)
+{
+    t->setMinimumHeight(t->heightForWidth(width));
+    return t;
+}
+
 void raised(QPainter &p, const QRectF &r, qreal radius, const QColor &fill)
 {
     const BackupStyle &st = backupStyle();
@@ -191,7 +198,7 @@ public:
     explicit KeyCap(QString keys) : keys(std::move(keys))
     {
         QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        f.setPointSizeF(backupStyle().kbdSize);
+        f.setPixelSize(qRound(backupStyle().kbdSize));
         setFont(f);
     }
     QSize sizeHint() const override
@@ -420,8 +427,10 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(text(QStringLiteral("הכי נוח באפליקציה של Pelvo בטלפון"), st.appTitle, W::c().ink));
-    texts->addWidget(text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."),
-                          st.appSub, W::c().muted));
+    const int inner = int(st.width) - 2 * st.pad;
+    texts->addWidget(wrapped(text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."),
+                                  st.appSub, W::c().muted),
+                             inner - 36 - 40 - 14));
     auto *head = new QHBoxLayout;
     head->setSpacing(14);
     head->addWidget(new PhoneTile, 0, Qt::AlignTop);
@@ -477,15 +486,18 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *steps = new QVBoxLayout;
     steps->setSpacing(8);
     steps->addWidget(step(1, first));
-    steps->addWidget(step(2, text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink)));
-    steps->addWidget(step(3, text(QStringLiteral("לוחצים שם על הסימנייה. חלון קטן מציג את התקדמות הייצוא, ובסוף נשמר אצלכם במחשב קובץ ZIP אחד: דפי החשבון ותמונות השיקים."),
-                                  st.body, W::c().ink)));
+    const int stepWidth = inner - 24;
+    steps->addWidget(step(2, wrapped(text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink), stepWidth)));
+    steps->addWidget(step(3, wrapped(text(QStringLiteral("לוחצים שם על הסימנייה. חלון קטן מציג את התקדמות הייצוא, ובסוף נשמר אצלכם במחשב קובץ ZIP אחד: דפי החשבון ותמונות השיקים."),
+                                          st.body, W::c().ink),
+                                     stepWidth)));
     steps->addWidget(step(4, text(QStringLiteral("גוררים את הקובץ לכאן."), st.body, W::c().ink)));
     pc->addLayout(steps);
     zone = new BackupDropZone(this);
     pc->addWidget(zone);
-    pc->addWidget(text(QStringLiteral("הייצוא נעשה אצלכם: בלשונית שלכם, בכניסה שלכם לבנק, כמו ייצוא ל-Excel מאתר הבנק. שום דבר לא משתנה בחשבון, ו-Pelvo מקבלת רק את הקובץ שתגררו לכאן. בפעם הבאה הקובץ יכלול רק את מה שחדש מאז."),
-                       st.small, W::c().muted));
+    pc->addWidget(wrapped(text(QStringLiteral("הייצוא נעשה אצלכם: בלשונית שלכם, בכניסה שלכם לבנק, כמו ייצוא ל-Excel מאתר הבנק. שום דבר לא משתנה בחשבון, ו-Pelvo מקבלת רק את הקובץ שתגררו לכאן. בפעם הבאה הקובץ יכלול רק את מה שחדש מאז."),
+                               st.small, W::c().muted),
+                          inner));
     col->addLayout(pc);
     addWidget(body);
 

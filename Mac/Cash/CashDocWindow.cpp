@@ -254,9 +254,12 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     scroll->viewport()->setAutoFillBackground(false);
     form->setAutoFillBackground(false);
     addWidget(scroll);
-    onHeight([scroll, form](qreal h) {
-        scroll->setMaximumHeight(std::min(int(h - docStyle().formReserve), form->sizeHint().height()));
-        scroll->setMinimumHeight(std::min(int(h - docStyle().formReserve), form->sizeHint().height()));
+    formScroll = scroll;
+    onHeight([self](qreal h) {
+        if (!self)
+            return;
+        self->room = h;
+        self->fit();
     });
 
     // The buttons.
@@ -393,8 +396,8 @@ void CashDocWindow::redraw()
         });
         listCol->addWidget(btn);
     }
-    list->adjustSize();
-    listScroll->setFixedHeight(std::min(st.listMax, list->sizeHint().height()));
+    listCol->activate();
+    listScroll->setFixedHeight(std::min(st.listMax, listCol->sizeHint().height()));
 
     // The types.
     Kit::clearLayout(typesRow->layout());
@@ -427,6 +430,19 @@ void CashDocWindow::redraw()
     rememberSwitch->setOn(keepPayer);
     next->setDisabled(!pick.has_value());
     next->setBusy(creating);
+    fit();
+}
+
+void CashDocWindow::fit()
+{
+    if (!formScroll || !formScroll->widget())
+        return;
+    QWidget *form = formScroll->widget();
+    if (form->layout())
+        form->layout()->activate();
+    const int want = form->sizeHint().height();
+    const int h = std::max(0, std::min(int(room - docStyle().formReserve), want));
+    formScroll->setFixedHeight(h);
 }
 
 Task<void> CashDocWindow::loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask)

@@ -66,6 +66,7 @@ private:
     static Task<void> createTask(QPointer<CashDocWindow> self, AppModel *app, MRouter *router, BankTx t,
                                  QString type, QString id, bool remember, std::function<void()> onClose);
     void redraw();
+    void fit();
 
     AppModel &app;
     MRouter &router;
@@ -84,6 +85,8 @@ private:
     QWidget *list = nullptr;
     QVBoxLayout *listCol = nullptr;
     QScrollArea *listScroll = nullptr;
+    QScrollArea *formScroll = nullptr;
+    qreal room = 600;
     QWidget *typesRow = nullptr;
     MText *hintText = nullptr;
     QAbstractButton *remember = nullptr;
