@@ -286,6 +286,12 @@ CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString t
     tasks.start("load", [self, a = &app, id = this->t.id, ask = !sugg.has_value()] { return loadTask(self, a, id, ask); });
 }
 
+CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, const CashLayers::Making &making,
+                             std::optional<QString> chosen, std::function<void()> onClose, QWidget *host)
+    : CashDocWindow(app, router, making.tx, making.type, making.client, std::move(chosen), std::move(onClose), host)
+{
+}
+
 CashDocWindow::~CashDocWindow()
 {
     tasks.release();

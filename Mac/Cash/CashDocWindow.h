@@ -6,6 +6,7 @@
 #include "Core/data/models/Client.h"
 #include "Core/data/models/Doc.h"
 #include "Mac/Cash/CashDialog.h"
+#include "Mac/Cash/CashLayers.h"
 
 #include <QList>
 #include <QPointer>
@@ -39,9 +40,14 @@ class CashDocWindow : public CashDialog
 public:
     CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString type, std::optional<SuggestClient> suggested,
                   std::optional<QString> chosen, std::function<void()> onClose, QWidget *host);
+    // The page's request: the transaction, the type asked for and the suggested client.
+    CashDocWindow(AppModel &app, MRouter &router, const CashLayers::Making &making, std::optional<QString> chosen,
+                  std::function<void()> onClose, QWidget *host);
     ~CashDocWindow() override;
 
+    // The continue button's action: makes the draft and, once it exists, opens it.
     void go();
+    void make() { go(); }
     void pickClient(const QString &id);
     void setType(const QString &key);
 

@@ -1,19 +1,13 @@
 #include "Mac/Cash/CashLayers.h"
 
 #include "Mac/Cash/BankBackupWindow.h"
-#include "Mac/Cash/CashDocWindow.h"
 
 namespace {
 
-// The windows this folder provides; the expense editor is wired where it lives.
+// The backup import window and the import of archives dropped on the page.
 CashLayers::Hooks builtIn()
 {
     CashLayers::Hooks h;
-    h.docWindow = [](QWidget *host, AppModel &app, MRouter &router, const CashLayers::Making &making,
-                     std::optional<QString> chosen, std::function<void()> onClose) -> QWidget * {
-        return new CashDocWindow(app, router, making.tx, making.type, making.client, std::move(chosen),
-                                 std::move(onClose), host);
-    };
     h.backupWindow = [](QWidget *host, AppModel &app, std::function<void()> onClose,
                         std::function<void()> onDone) -> QWidget * {
         return new BankBackupWindow(app, std::move(onClose), std::move(onDone), host);

@@ -11,14 +11,13 @@
 #include <optional>
 
 class AppModel;
-class MRouter;
 class QWidget;
 
 // The windows the bank page lays over itself that other parts of the program
-// provide: the new document from a transaction, the bank backup import, the
-// import of dropped backup files and the expense editor for a transaction. The
+// provide: the new document from a transaction, the bank backup import and the
+// import of dropped backup files. The
 // page asks for each here, so that each is wired in one place; a layer whose hook
-// is empty is not offered (the page says so with a toast). Main thread.
+// is empty is not offered. Main thread.
 namespace CashLayers {
 
 // A request to make a document from a transaction.
@@ -31,9 +30,8 @@ struct Making
 
 struct Hooks
 {
-    // The new-document window; `chosen` is the client picked first.
-    std::function<QWidget *(QWidget *host, AppModel &app, MRouter &router, const Making &making,
-                            std::optional<QString> chosen,
+    // Replaces the page's own new-document window; `chosen` is the client picked first.
+    std::function<QWidget *(QWidget *host, AppModel &app, const Making &making, std::optional<QString> chosen,
                             std::function<void()> onClose)>
         docWindow;
     // The bank backup import window.
@@ -41,10 +39,6 @@ struct Hooks
         backupWindow;
     // Imports dropped backup archives; `done` says whether it succeeded.
     std::function<void(QList<QUrl> zips, AppModel &app, std::function<void(bool)> done)> upload;
-    // The expense editor filled from a transaction.
-    std::function<QWidget *(QWidget *host, AppModel &app, const BankTx &tx, std::function<void()> onClose,
-                            std::function<void()> onSaved)>
-        expenseSheet;
 };
 
 Hooks &hooks();

@@ -7,6 +7,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
+#include "Mac/Cash/CashDocWindow.h"
 #include "Mac/Cash/CashTxWindow.h"
 #include "Mac/Cash/CashWidgets.h"
 #include "Mac/Cash/MCashTable.h"
@@ -14,6 +15,9 @@
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Desk/MDeskList.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/ExpenseExtras/ExpCatalogSheet.h"
+#include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -131,6 +135,7 @@ MCash::~MCash()
 {
     tasks.release();
     delete window;
+    delete expenseLayer;
     // The model joins its tasks when it goes, which runs the event loop: never
     // inside a widget's destructor.
     m->deleteLater();
@@ -404,8 +409,14 @@ void MCash::redrawTable()
 void MCash::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (tbl)
-        tbl->setWide(tbl->width() >= pageStyle().wideFrom);
+    // The table's own width settles once the page's layout has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (tbl)
+                tbl->setWide(tbl->width() >= pageStyle().wideFrom);
+        },
+        Qt::QueuedConnection);
 }
 
 void MCash::publish()
@@ -487,47 +498,44 @@ void MCash::showLayers()
     CashLayers::Hooks &h = CashLayers::hooks();
     const QPointer<MCash> self(this);
     if (expenseTx && !expenseLayer) {
-        if (h.expenseSheet) {
-            expenseLayer = h.expenseSheet(
-                this, app, *expenseTx, [self] {
-                    if (!self)
-                        return;
-                    self->expenseTx.reset();
-                    Kit::dispose(self->expenseLayer);
-                },
-                [self] {
-                    if (!self)
-                        return;
-                    self->expenseTx.reset();
-                    Kit::dispose(self->expenseLayer);
-                    self->m->loadAccounts();
-                    self->m->fetch(true);
-                });
-            if (expenseLayer)
-                expenseLayer->show();
-        } else {
-            expenseTx.reset();
-        }
+        // A new sheet for each transaction; it never closes itself.
+        MExpenseSheet::Params p;
+        p.tx = *expenseTx;
+        p.onClose = [self] {
+            if (!self)
+                return;
+            self->expenseTx.reset();
+            if (self->expenseLayer)
+                self->expenseLayer->deleteLater();
+        };
+        p.onSaved = [self] {
+            if (!self)
+                return;
+            self->expenseTx.reset();
+            if (self->expenseLayer)
+                self->expenseLayer->deleteLater();
+            self->m->loadAccounts();
+            self->m->fetch(true);
+        };
+        expenseLayer = new MExpenseSheet(app, std::move(p), this);
     }
     if (makingReq && !docLayer) {
-        if (h.docWindow) {
-            std::optional<QString> chosen;
-            const auto remembered = CashMemory::client().constFind(makingReq->tx.id);
-            if (remembered != CashMemory::client().constEnd())
-                chosen = *remembered;
-            else if (makingReq->client)
-                chosen = makingReq->client->id;
-            docLayer = h.docWindow(this, app, router, *makingReq, chosen, [self] {
-                if (!self)
-                    return;
-                self->makingReq.reset();
-                Kit::dispose(self->docLayer);
-            });
-            if (docLayer)
-                docLayer->show();
-        } else {
-            makingReq.reset();
-        }
+        std::optional<QString> chosen;
+        const auto remembered = CashMemory::client().constFind(makingReq->tx.id);
+        if (remembered != CashMemory::client().constEnd())
+            chosen = *remembered;
+        else if (makingReq->client)
+            chosen = makingReq->client->id;
+        const auto onClose = [self] {
+            if (!self)
+                return;
+            self->makingReq.reset();
+            Kit::dispose(self->docLayer);
+        };
+        docLayer = h.docWindow ? h.docWindow(this, app, *makingReq, chosen, onClose)
+                               : new CashDocWindow(app, router, *makingReq, chosen, onClose, this);
+        if (docLayer)
+            docLayer->show();
     }
     if (backup && !backupLayer) {
         if (h.backupWindow) {

@@ -54,6 +54,9 @@ public:
     const std::optional<CashLayers::Making> &making() const { return makingReq; }
     const std::optional<BankTx> &expTx() const { return expenseTx; }
     QMap<QString, QString> names() const { return accountNames; }
+    // The layers above the page while they show: the expense sheet and the new-document window.
+    QObject *expenseSheet() const { return expenseLayer; }
+    QWidget *docWindow() const { return docLayer; }
 
     // The display name of an account, and the account of a transaction.
     QString name(const CashAccount &account) const;
@@ -151,7 +154,7 @@ private:
     QWidget *footer = nullptr;
     QPointer<QWidget> popover;
     QPointer<CashTxWindow> window;
-    QPointer<QWidget> expenseLayer;
+    QPointer<QObject> expenseLayer; // the expense sheet
     QPointer<QWidget> docLayer;
     QPointer<QWidget> backupLayer;
     QWidget *dropRing = nullptr;

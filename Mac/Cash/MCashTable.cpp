@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -260,6 +261,7 @@ void MCashTable::setFooter(QWidget *footer)
     footVisible = false;
     if (foot) {
         foot->setParent(viewport());
+        foot->installEventFilter(this); // its height follows what it shows
         foot->show();
     }
     relayout();
@@ -326,6 +328,8 @@ void MCashTable::relayout()
     head->setGeometry(0, 0, width(), st.headH);
     head->update();
 
+    if (foot && foot->layout())
+        foot->layout()->activate();
     const int footH = foot ? foot->sizeHint().height() : 0;
     const int content = y + footH;
     verticalScrollBar()->setPageStep(viewport()->height());
@@ -727,6 +731,15 @@ QString MCashTable::cellText(int pos, const QString &colId) const
     if (colId == u"doc")
         return docText(t);
     return {};
+}
+
+bool MCashTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == foot && event->type() == QEvent::LayoutRequest) {
+        // The footer's own layout settles first; then the list makes room for it.
+        QMetaObject::invokeMethod(this, [this] { relayout(); }, Qt::QueuedConnection);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 bool MCashTable::viewportEvent(QEvent *event)

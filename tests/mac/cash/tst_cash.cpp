@@ -11,6 +11,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Mac/Cash/CashDialog.h"
+#include "Mac/Cash/CashDocWindow.h"
 #include "Mac/Cash/CashTxWindow.h"
 #include "Mac/Cash/CashWidgets.h"
 #include "Mac/Cash/MCash.h"
@@ -138,7 +139,9 @@ private Q_SLOTS:
         QCOMPARE(p->frame()->panel()->findChild<QWidget *>("acc-1") != nullptr, true);
         QCOMPARE(*p->statusText(), cashSumLine(p->model().total(), p->model().credit(), p->model().debit()));
 
-        // Scrolling to the end asks for the next page once.
+        // Scrolling to the end asks for the next page once (not while a reload runs).
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(p.loaded());
         const int before = pageRequests(f);
         t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
         QVERIFY(until([&] { return t->rows().size() == 100 && !p->model().loading(); }));
@@ -327,6 +330,54 @@ private Q_SLOTS:
         button(w, "unmarkWord")->click();
         QVERIFY(until([&] { return !p->model().rows().at(row).handled; }));
         QVERIFY(optRow(w, QStringLiteral("קבלה חדשה")));
+    }
+
+    void newDocumentAndExpense()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        Page p(*app);
+        QVERIFY(p.loaded());
+        const int credit = firstRow(*p.page, [](const BankTx &t) {
+            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId;
+        });
+        QVERIFY(credit >= 0);
+        const QString id = p->model().rows().at(credit).id;
+        // "קבלה חדשה" closes the window and opens the new document for the suggested client.
+        p->setOpen(id);
+        QVERIFY(until([&] { return p->txWindow()->sug().has_value(); }));
+        optRow(p->txWindow(), QStringLiteral("קבלה חדשה"))->click();
+        QVERIFY(until([&] { return !p->txWindow() && p->docWindow(); }));
+        QCOMPARE(p->making()->type, QStringLiteral("receipt"));
+        auto *doc = qobject_cast<CashDocWindow *>(p->docWindow());
+        QVERIFY(doc);
+        QCOMPARE(doc->chosen(), std::optional<QString>("c-demo-1"));
+        doc->make();
+        QVERIFY(until([&] { return p.router.current().top().kind() == MScreen::Kind::editor; }));
+        QCOMPARE(f.server.requestsTo("POST", "/api/documents").last().json().value("clientId").toString(),
+                 QStringLiteral("c-demo-1"));
+        QCOMPARE(CashMemory::client().value(id), QStringLiteral("c-demo-1"));
+        QVERIFY(until([&] { return !p->docWindow() && !p->making(); }));
+        // The client picked for the transaction comes first the next time, whatever is suggested.
+        CashMemory::client().insert(id, QStringLiteral("c-demo-3"));
+        p->setOpen(id);
+        QVERIFY(until([&] { return p->txWindow()->sug().has_value(); }));
+        optRow(p->txWindow(), QStringLiteral("קבלה חדשה"))->click();
+        QVERIFY(until([&] { return p->docWindow() != nullptr; }));
+        QCOMPARE(qobject_cast<CashDocWindow *>(p->docWindow())->chosen(), std::optional<QString>("c-demo-3"));
+
+        // "הוספת הוצאה" on money out opens the expense sheet for that transaction.
+        QTest::keyClick(p->docWindow(), Qt::Key_Escape);
+        QVERIFY(until([&] { return !p->docWindow(); }));
+        const int debit = firstRow(*p.page, [](const BankTx &t) {
+            return !t.credit && !t.document && !t.expense && !t.handled && t.classification == u"business";
+        });
+        QVERIFY(debit >= 0);
+        p->setOpen(p->model().rows().at(debit).id);
+        optRow(p->txWindow(), QStringLiteral("הוספת הוצאה"))->click();
+        QVERIFY(until([&] { return !p->txWindow() && p->expenseSheet(); }));
+        QCOMPARE(p->expTx()->id, p->model().rows().at(debit).id);
     }
 
     void unlinkFromTableAsks()
