@@ -182,7 +182,7 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         const QString imported = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODate);
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
-                                {"balance", txs.first().value("balance")}, {"balanceDate", cashToday().toString(Qt::ISODate)},
+                                {"balance", "84321.50"}, {"balanceDate", cashToday().toString(Qt::ISODate)},
                                 {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},

@@ -474,6 +474,7 @@ private Q_SLOTS:
             Page p(*app);
             QVERIFY(p.loaded());
             QVERIFY(until([&] { return !p->names().isEmpty(); }));
+            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-accounts-" + look.tag() + u".png")));
             const int row = firstRow(*p.page, [](const BankTx &t) { return t.credit && !t.document && !t.handled; });
             p->setSel(p->model().rows().at(row).id);
             QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-" + look.tag() + u".png")));
