@@ -927,7 +927,7 @@ ScriptedReply DemoService::bankKeys(const RecordedRequest &request)
     QJsonArray list;
     for (const QJsonObject &d : accountOf(request).bankDevices)
         list.append(d);
-    return ok(QJsonObject{{"enabled", true}, {"key", QJsonObject{{"id", "bk-demo"}}}, {"devices", list}});
+    return ok(QJsonObject{{"enabled", bankLocked}, {"key", QJsonObject{{"id", "bk-demo"}}}, {"devices", list}});
 }
 
 ScriptedReply DemoService::bankDeviceRemove(const RecordedRequest &request)

@@ -62,6 +62,9 @@ public:
     ~DemoService();
 
     void install(TestServer &server);
+    // Whether the bank details are locked to approved devices. The demo program turns
+    // it off so that a dropped bank backup imports; tests see it on.
+    bool bankLocked = true;
 
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
     // The demo businesses; a new session opens the first.
