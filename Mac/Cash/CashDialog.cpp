@@ -118,7 +118,9 @@ QRect CashDialog::cardRect() const
 void CashDialog::place()
 {
     box->adjustSize();
-    const QSize s(int(cardWidth), box->sizeHint().height());
+    // Wrapped texts take the height they need at the card's width.
+    const int h = column->hasHeightForWidth() ? column->totalHeightForWidth(int(cardWidth)) : box->sizeHint().height();
+    const QSize s(int(cardWidth), h);
     box->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
     update();
 }

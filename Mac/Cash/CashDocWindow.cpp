@@ -5,18 +5,27 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/DocRecords.h"
 #include "Core/data/models/BankTxDraft.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/bank/CashModel.h"
+#include "Core/ui/bank/CashDocRules.h"
 #include "Core/ui/bank/CashRules.h"
-#include "Mac/Components/MBtn.h"
+#include "Mac/Cash/CashWidgets.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MPill.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Components/PointingHand.h"
 #include "Mac/Palette.h"
+#include "Mac/ReportExtras/RpKit.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
+#include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,9 +34,27 @@ struct DocWindowStyle
 {
     qreal width = 520;
     int pad = 22;
-    int gap = 12;
-    Type::Face line{12.155, 400};
-    Type::Face strong{12.155, 600};
+    Type::Face title{14.96, 650};
+    Type::Face summary{11.9, 400};
+    Type::Face amount{14.025, 700};
+    Type::Face label{11.73, 600};
+    Type::Face empty{12.155, 400};
+    Type::Face name{12.665, 600};
+    Type::Face detail{10.795, 400};
+    Type::Face why{10.285, 400};
+    Type::Face typeFace{12.155, 600};
+    Type::Face hint{10.795, 400};
+    Type::Face remember{11.9, 600};
+    int listMax = 232;
+    qreal formReserve = 190;
+    Color muted = Color::dyn(0x8F000000, 0xA3FFFFFF);
+    Color picked = Color::dyn(0xFFDEF2ED, 0xFF1F332E);
+    Color hover = Color::dyn(0x0A000000, 0x0AFFFFFF);
+    Color reason = Color::dyn(0xFF146C2E, 0xFF6DD58C);
+    Color typeOnInk = Color::dyn(0xFF0B775C, 0xFF12A37F);
+    Color typeOnFill = Color::dyn(0xFFDEF2ED, 0xFF1F332E);
+    Color typeInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
+    Color typeFill = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
 };
 
 const DocWindowStyle &docStyle()
@@ -36,44 +63,233 @@ const DocWindowStyle &docStyle()
     return s;
 }
 
+MText *docText(const QString &text, const Type::Face &face, const Color &color, int lines = 1, bool verbatim = false)
+{
+    auto *t = new MText(text);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(lines);
+    t->setVerbatim(verbatim);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return t;
+}
+
+// A clickable face whose fill follows picked and hover; children take no clicks.
+class DocRowButton : public QAbstractButton
+{
+public:
+    DocRowButton(std::function<QColor(bool hover)> fill, qreal radius, bool lift)
+        : fill(std::move(fill)), radius(radius), lift(lift)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        PointingHand::apply(this);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(100, 40); }
+
+protected:
+    void enterEvent(QEnterEvent *) override
+    {
+        hover = true;
+        update();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        hover = false;
+        update();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, lift ? -2 : 0);
+        if (lift)
+            cashLiftPaint(p, r, radius);
+        const QColor c = fill(hover);
+        if (c.alpha() > 0)
+            p.fillPath(Kit::rounded(r, radius), c);
+    }
+
+private:
+    std::function<QColor(bool)> fill;
+    qreal radius;
+    bool lift;
+    bool hover = false;
+};
+
+// The check icon of the suggestion's reason.
+class ReasonMark : public QWidget
+{
+public:
+    ReasonMark()
+    {
+        setFixedSize(13, 13);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        Kit::paintIcon(p, Icons::Check(), QRectF(rect()), docStyle().reason.now(), false);
+    }
+};
+
 } // namespace
 
-CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, CashLayers::Making making,
-                             std::optional<QString> chosen, std::function<void()> onClose, QWidget *host)
-    : CashDialog(docStyle().width, onClose, host), app(app), router(router), req(std::move(making)),
-      client(std::move(chosen)), close(std::move(onClose))
+CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, BankTx t, QString type,
+                             std::optional<SuggestClient> suggested, std::optional<QString> chosen,
+                             std::function<void()> onClose, QWidget *host)
+    : CashDialog(docStyle().width, onClose, host), app(app), router(router), t(std::move(t)), kind(std::move(type)),
+      sugg(std::move(suggested)), onClose(std::move(onClose)), pick(std::move(chosen))
 {
     const DocWindowStyle &st = docStyle();
-    addWidget(new CashDialogTop(req.type == u"tax_receipt" ? QStringLiteral("חשבונית מס - קבלה חדשה")
-                                                           : QStringLiteral("קבלה חדשה"),
-                                close));
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(st.pad, 14, st.pad, st.pad);
-    col->setSpacing(st.gap);
-    auto line = [&](const QString &text, const Type::Face &face, const Color &color) {
-        auto *t = new MText(text);
-        t->setVerbatim(true);
-        t->setFont(face);
-        t->setColor(color);
-        t->setMaxLines(0);
-        col->addWidget(t);
+    // The clients and the documents the recent answers already hold.
+    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.clients(); }))
+        clients = *first;
+    if (auto first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
+        docs = first->items;
+
+    auto *title = docText(QStringLiteral("מסמך מתנועה בבנק"), st.title, W::c().ink, 2);
+    auto *titleBox = new QWidget;
+    auto *titleCol = new QVBoxLayout(titleBox);
+    titleCol->setContentsMargins(st.pad, 18, st.pad, 4);
+    titleCol->addWidget(title);
+    addWidget(titleBox);
+
+    // The transaction.
+    auto *strip = new QWidget;
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(14, 10, 14, 10);
+    stripRow->setSpacing(12);
+    auto *summary = docText(rpRtl(CashDocRules::summary(this->t)), st.summary, W::c().ink, 2, true);
+    summary->setObjectName(QStringLiteral("summary"));
+    stripRow->addWidget(summary, 1);
+    stripRow->addSpacing(8);
+    auto *amount = docText(money(this->t.amount, this->t.currency), st.amount, W::c().ink, 1, true);
+    amount->setLayoutDirection(Qt::LeftToRight);
+    amount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    amount->setMinimumWidth(int(Kit::textWidth(amount->shown(), Kit::font(st.amount))) + 2);
+    stripRow->addWidget(amount);
+    auto *stripBox = new QWidget;
+    auto *stripPad = new QVBoxLayout(stripBox);
+    stripPad->setContentsMargins(st.pad, 8, st.pad, 4);
+    stripPad->addWidget(new DarkWash(strip, 9));
+    addWidget(stripBox);
+
+    // The form.
+    auto *form = new QWidget;
+    auto *col = new QVBoxLayout(form);
+    col->setContentsMargins(st.pad, 0, st.pad, 0);
+    col->setSpacing(0);
+    const auto label = [&](const QString &text) {
+        col->addSpacing(14);
+        col->addWidget(docText(text, st.label, st.muted));
+        col->addSpacing(6);
     };
-    const QString title = req.tx.name.trimmed().isEmpty() ? req.tx.description : req.tx.name;
-    line(signedAmount(req.tx) + QStringLiteral(" · ") + title, st.strong, W::c().ink);
-    QString who = I18n::t(QStringLiteral("ללא לקוח"));
-    if (req.client && client && *client == req.client->id)
-        who = req.client->name;
-    else if (client)
-        who = I18n::t(QStringLiteral("הלקוח שנבחר קודם"));
-    line(I18n::t(QStringLiteral("לקוח: {0}"), {who}), st.line, W::c().sub);
-    go = new MBtn(QStringLiteral("יצירת טיוטה"), MBtnKind::blue, [this] { make(); });
-    go->setObjectName(QStringLiteral("makeDraft"));
-    auto *row = new QHBoxLayout;
-    row->addWidget(go);
-    row->addStretch();
-    col->addLayout(row);
-    addWidget(body);
+    label(QStringLiteral("לקוח"));
+    const QPointer<CashDocWindow> self(this);
+    field = new RpSearchField(QStringLiteral("חיפוש לפי שם או מספר עוסק"), [self](const QString &text) {
+        if (!self)
+            return;
+        self->q = text;
+        self->redraw();
+    });
+    col->addWidget(field);
+    col->addSpacing(8);
+    list = new QWidget;
+    listCol = new QVBoxLayout(list);
+    listCol->setContentsMargins(0, 0, 0, 0);
+    listCol->setSpacing(0);
+    listScroll = new QScrollArea;
+    listScroll->setWidget(list);
+    listScroll->setWidgetResizable(true);
+    listScroll->setFrameShape(QFrame::NoFrame);
+    listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listScroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    col->addWidget(new DarkWash(listScroll, 9));
+    label(QStringLiteral("סוג המסמך"));
+    typesRow = new QWidget;
+    new QHBoxLayout(typesRow);
+    typesRow->layout()->setContentsMargins(0, 0, 0, 0);
+    typesRow->layout()->setSpacing(8);
+    col->addWidget(typesRow);
+    col->addSpacing(7);
+    hintText = docText(QString(), st.hint, st.muted, 0, true);
+    hintText->setObjectName(QStringLiteral("hint"));
+    col->addWidget(hintText);
+    col->addSpacing(12);
+
+    auto *rememberBtn = new DocRowButton([](bool) { return QColor(Qt::transparent); }, 10, true);
+    auto *rememberRow = new QHBoxLayout(rememberBtn);
+    rememberRow->setContentsMargins(12, 10, 12, 12);
+    rememberRow->setSpacing(10);
+    auto *rememberTexts = new QVBoxLayout;
+    rememberTexts->setSpacing(1);
+    rememberTexts->addWidget(docText(QStringLiteral("לזכור את המשלם"), st.remember, W::c().ink));
+    rememberSub = docText(QString(), st.hint, st.muted, 2, true);
+    rememberTexts->addWidget(rememberSub);
+    rememberRow->addLayout(rememberTexts, 1);
+    rememberRow->addSpacing(8);
+    rememberSwitch = new MSwitch(true);
+    rememberSwitch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rememberRow->addWidget(rememberSwitch);
+    rememberBtn->setObjectName(QStringLiteral("remember"));
+    connect(rememberBtn, &QAbstractButton::clicked, this, [this] {
+        keepPayer = !keepPayer;
+        rememberSwitch->setOn(keepPayer);
+    });
+    remember = rememberBtn;
+    col->addWidget(rememberBtn);
+    col->addSpacing(2);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
+    addWidget(scroll);
+    formScroll = scroll;
+    onHeight([self](qreal h) {
+        if (!self)
+            return;
+        self->room = h;
+        self->fit();
+    });
+
+    // The buttons.
+    auto *buttons = new QWidget;
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(st.pad, 16, st.pad, 18);
+    row->setSpacing(8);
+    row->addStretch(1);
+    cancel = new RpGreyBtn(QStringLiteral("ביטול"), [self] {
+        if (self && self->onClose)
+            self->onClose();
+    });
+    // Escape reaches the dialog, which closes as cancel does.
+    next = new RpGreyBtn(QStringLiteral("המשך למסמך"), [self] {
+        if (self)
+            self->go();
+    });
+    next->setObjectName(QStringLiteral("continue"));
+    row->addWidget(cancel);
+    row->addWidget(next);
+    addWidget(buttons);
+
+    redraw();
+    tasks.start("load", [self, a = &app, id = this->t.id, ask = !sugg.has_value()] { return loadTask(self, a, id, ask); });
+}
+
+CashDocWindow::CashDocWindow(AppModel &app, MRouter &router, const CashLayers::Making &making,
+                             std::optional<QString> chosen, std::function<void()> onClose, QWidget *host)
+    : CashDocWindow(app, router, making.tx, making.type, making.client, std::move(chosen), std::move(onClose), host)
+{
 }
 
 CashDocWindow::~CashDocWindow()
@@ -81,39 +297,257 @@ CashDocWindow::~CashDocWindow()
     tasks.release();
 }
 
-void CashDocWindow::make()
+QList<Client> CashDocWindow::shown() const
 {
-    if (busy)
-        return;
-    busy = true;
-    go->setBusy(true);
-    const JObj body = BankTxDraft::body(req.tx, req.type, client.value_or(QString()));
-    const QString txId = req.tx.id;
-    const std::optional<QString> picked = client;
+    return CashDocRules::shown(clients, q, sugg, pick);
+}
+
+QString CashDocWindow::hint() const
+{
+    return CashDocRules::hint(kind, CashDocRules::openInvoices(docs, pick));
+}
+
+QString CashDocWindow::emptyText() const
+{
+    return emptyShown;
+}
+
+QAbstractButton *CashDocWindow::clientRow(const QString &id) const
+{
+    return list->findChild<QAbstractButton *>(u"client:" + id);
+}
+
+QAbstractButton *CashDocWindow::typeButton(const QString &key) const
+{
+    return typesRow->findChild<QAbstractButton *>(u"type:" + key);
+}
+
+void CashDocWindow::pickClient(const QString &id)
+{
+    pick = id;
+    redraw();
+}
+
+void CashDocWindow::setType(const QString &key)
+{
+    kind = key;
+    redraw();
+}
+
+void CashDocWindow::redraw()
+{
+    const DocWindowStyle &st = docStyle();
     const QPointer<CashDocWindow> self(this);
-    AppModel &model = app;
-    MRouter &r = router;
-    tasks.start([self, &model, &r, body, txId, picked]() -> Task<void> {
-        std::optional<QString> id;
-        try {
-            auto creating = model.apiClient().createDocument(body);
-            id = co_await std::move(creating);
-        } catch (const ApiException &e) {
-            model.toast(userMessage(e));
-        } catch (...) {
-            // Cancelled or failed below the server: nothing to say.
+
+    // The clients.
+    Kit::clearLayout(listCol);
+    const QList<Client> rows = shown();
+    emptyShown.clear();
+    if (rows.isEmpty()) {
+        emptyShown = QStringLiteral("לא נמצאו לקוחות.");
+        auto *none = docText(emptyShown, st.empty, st.muted);
+        none->setContentsMargins(12, 12, 12, 12);
+        none->setObjectName(QStringLiteral("empty"));
+        listCol->addWidget(none);
+    }
+    const QString reason = CashDocRules::why(sugg);
+    for (int i = 0; i < rows.size(); ++i) {
+        const Client &c = rows.at(i);
+        if (i > 0)
+            listCol->addWidget(new MRowLine);
+        const bool on = pick && *pick == c.id;
+        auto *btn = new DocRowButton(
+            [on](bool hover) {
+                const DocWindowStyle &s = docStyle();
+                return on ? s.picked.now() : hover ? s.hover.now() : QColor(Qt::transparent);
+            },
+            0, false);
+        btn->setObjectName(u"client:" + c.id);
+        btn->setCheckable(true);
+        btn->setChecked(on);
+        btn->setAccessibleName(c.name);
+        auto *face = new QHBoxLayout(btn);
+        face->setContentsMargins(12, 9, 12, 9);
+        face->setSpacing(10);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        auto *nameRow = new QHBoxLayout;
+        nameRow->setSpacing(6);
+        nameRow->addWidget(docText(c.name, st.name, W::c().ink, 1, true));
+        if (c.status == u"archived") {
+            auto *pill = new MPill(QStringLiteral("לא פעיל"), Tone::plain);
+            pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+            nameRow->addWidget(pill);
         }
-        if (id && picked)
-            CashMemory::client().insert(txId, *picked);
+        nameRow->addStretch(1);
+        texts->addLayout(nameRow);
+        QString details = c.taxId.trimmed().isEmpty() ? I18n::t(QStringLiteral("ללא מספר עוסק"))
+                                                      : I18n::t(QStringLiteral("ח.פ. {0}"), {c.taxId});
+        if (c.bank.has())
+            details += QStringLiteral(" · ") + c.bank.text();
+        texts->addWidget(docText(details, st.detail, st.muted, 1, true));
+        face->addLayout(texts, 1);
+        if (sugg && c.id == sugg->id && !reason.isEmpty()) {
+            auto *why = new QHBoxLayout;
+            why->setSpacing(3);
+            why->addWidget(new ReasonMark);
+            auto *whyText = docText(reason, st.why, st.reason);
+            whyText->setObjectName(QStringLiteral("why"));
+            why->addWidget(whyText);
+            face->addLayout(why);
+        }
+        connect(btn, &QAbstractButton::clicked, this, [self, id = c.id] {
+            if (self)
+                self->pickClient(id);
+        });
+        listCol->addWidget(btn);
+    }
+    listCol->activate();
+    listScroll->setFixedHeight(std::min(st.listMax, listCol->sizeHint().height()));
+
+    // The types.
+    Kit::clearLayout(typesRow->layout());
+    for (const auto &[key, title] : CashDocRules::types(app.business(), t.date)) {
+        const bool on = key == kind;
+        auto *btn = new DocRowButton(
+            [on](bool) {
+                const DocWindowStyle &s = docStyle();
+                return on ? s.typeOnFill.now() : QColor(Qt::transparent);
+            },
+            9, !on);
+        btn->setObjectName(u"type:" + key);
+        btn->setCheckable(true);
+        btn->setChecked(on);
+        auto *face = new QHBoxLayout(btn);
+        face->setContentsMargins(10, 10, 10, 12);
+        auto *label = docText(title, st.typeFace, on ? st.typeOnInk : st.typeInk);
+        label->setAlign(MText::Align::Center);
+        face->addWidget(label);
+        connect(btn, &QAbstractButton::clicked, this, [self, k = key] {
+            if (self)
+                self->setType(k);
+        });
+        static_cast<QHBoxLayout *>(typesRow->layout())->addWidget(btn, 1);
+    }
+
+    hintText->setText(hint());
+    remember->setVisible(!t.name.trimmed().isEmpty() && pick.has_value());
+    rememberSub->setText(I18n::t(QStringLiteral("כסף מ״{0}״ יוצע מעכשיו ללקוח הזה"), {t.name}));
+    rememberSwitch->setOn(keepPayer);
+    next->setDisabled(!pick.has_value());
+    next->setBusy(creating);
+    fit();
+}
+
+void CashDocWindow::fit()
+{
+    if (!formScroll || !formScroll->widget())
+        return;
+    QWidget *form = formScroll->widget();
+    if (form->layout())
+        form->layout()->activate();
+    const int want = form->sizeHint().height();
+    const int h = std::max(0, std::min(int(room - docStyle().formReserve), want));
+    formScroll->setFixedHeight(h);
+}
+
+Task<void> CashDocWindow::loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask)
+{
+    try {
+        auto loading = app->apiClient().clients();
+        QList<Client> list = co_await std::move(loading);
         if (!self)
             co_return;
-        self->busy = false;
-        self->go->setBusy(false);
-        if (!id)
+        self->clients = std::move(list);
+        self->redraw();
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // the list keeps what the recent answers gave; nothing to tell
+    }
+    if (ask) {
+        try {
+            auto asking = app->apiClient().bankTxSuggest(txId, QString(), QString(), QString());
+            const BankSuggest answer = co_await std::move(asking);
+            if (!self)
+                co_return;
+            if (answer.client) {
+                const QString id = answer.client->id;
+                const bool known = std::any_of(self->clients.cbegin(), self->clients.cend(),
+                                               [&id](const Client &c) { return c.id == id; });
+                if (known) {
+                    self->sugg = answer.client;
+                    if (!self->pick)
+                        self->pick = id;
+                    self->redraw();
+                }
+            }
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // no suggestion: the user picks
+        }
+    }
+    try {
+        auto loading = app->apiClient().documents();
+        DocPage page = co_await std::move(loading);
+        if (!self)
             co_return;
-        std::function<void()> close = self->close;
-        if (close)
-            close();
-        r.go(MScreen::of(MScreen::Kind::editor, *id));
-    });
+        self->docs = std::move(page.items);
+        self->redraw();
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // the hint goes without open invoices
+    }
+}
+
+void CashDocWindow::go()
+{
+    if (!pick || creating)
+        return;
+    creating = true;
+    CashMemory::client().insert(t.id, *pick);
+    const bool already = sugg && sugg->id == *pick && sugg->why == u"remembered";
+    const bool rememberIt = keepPayer && !t.name.trimmed().isEmpty() && !already && !t.sealed;
+    redraw();
+    Async::spawn([self = QPointer<CashDocWindow>(this), a = &app, r = &router, tx = t, type = kind, id = *pick,
+                  rememberIt, close = onClose] { return createTask(self, a, r, tx, type, id, rememberIt, close); });
+}
+
+Task<void> CashDocWindow::createTask(QPointer<CashDocWindow> self, AppModel *app, MRouter *router, BankTx t,
+                                     QString type, QString id, bool remember, std::function<void()> onClose)
+{
+    if (remember) {
+        try {
+            auto remembering = app->apiClient().rememberPayer(t.name, id);
+            co_await std::move(remembering);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // the draft is made all the same
+        }
+    }
+    try {
+        auto creating = app->apiClient().createDocument(BankTxDraft::body(t, type, id));
+        const QString doc = co_await std::move(creating);
+        if (onClose)
+            onClose();
+        router->go(MScreen::editor(doc));
+        if (self) {
+            self->creating = false;
+            self->redraw();
+        }
+    } catch (const ApiException &e) {
+        app->toast(userMessage(e));
+        if (self) {
+            self->creating = false;
+            self->redraw();
+        }
+    } catch (...) {
+        if (self) {
+            self->creating = false;
+            self->redraw();
+        }
+    }
 }

@@ -1,8 +1,31 @@
 #include "Mac/Cash/CashLayers.h"
 
+#include "Mac/Cash/BankBackupWindow.h"
+
+namespace {
+
+// The backup import window and the import of archives dropped on the page.
+CashLayers::Hooks builtIn()
+{
+    CashLayers::Hooks h;
+    h.backupWindow = [](QWidget *host, AppModel &app, std::function<void()> onClose,
+                        std::function<void()> onDone) -> QWidget * {
+        return new BankBackupWindow(app, std::move(onClose), std::move(onDone), host);
+    };
+    // The page holds the one-import flag itself while this runs.
+    h.upload = [](QList<QUrl> zips, AppModel &app, std::function<void(bool)> done) {
+        Async::spawn([zips = std::move(zips), a = &app, done = std::move(done)]() mutable {
+            return BankBackupWindow::send(std::move(zips), a, {}, std::move(done));
+        });
+    };
+    return h;
+}
+
+} // namespace
+
 CashLayers::Hooks &CashLayers::hooks()
 {
-    static Hooks h;
+    static Hooks h = builtIn();
     return h;
 }
 

@@ -11,6 +11,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Core/ui/bank/CashRules.h"
+#include "Mac/Cash/ChequeViews.h"
 #include "Mac/Components/AgorotAmount.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -435,7 +436,7 @@ void CashTxWindow::mainView()
         grid->setVerticalSpacing(10);
         const int per = std::max(1, int((st.width - 2 * st.pad + 10) / (st.chequeMin + 10)));
         for (int i = 0; i < t.cheques.size(); ++i)
-            grid->addWidget(new ChequeCard(t, t.cheques.at(i)), i / per, i % per);
+            grid->addWidget(new ChequeCard(app, t, t.cheques.at(i)), i / per, i % per);
         col->addLayout(grid);
     }
 

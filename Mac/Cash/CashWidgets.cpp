@@ -4,15 +4,20 @@
 #include "Core/data/Money.h"
 #include "Core/Text.h"
 #include "Mac/Cash/CashDialog.h"
+#include "Mac/Components/FieldAlign.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/PointingHand.h"
 #include "Mac/Palette.h"
+#include "Mac/Theme.h"
 #include "Mac/ReportExtras/RpKit.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,8 +49,6 @@ struct CashWidgetsStyle
     Color markTile = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
     Color check = Color::dyn(0xFF146C2E, 0xFF6DD58C);
     Color boxFill = Color::dyn(0xFFFFFFFF, 0xFF1B1B1B);
-    Type::Face chequeTitle{12.155, 600};
-    Type::Face chequeSub{10.795, 400};
 };
 
 const CashWidgetsStyle &widgetsStyle()
@@ -303,29 +306,131 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     row->addWidget(box(gets), 1, Qt::AlignTop);
 }
 
-ChequeCard::ChequeCard(const BankTx &t, const BankCheque &c, QWidget *parent) : QWidget(parent), id(c.id)
+namespace {
+
+struct WashStyle
 {
-    const CashWidgetsStyle &st = widgetsStyle();
-    auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(12, 10, 12, 10);
-    col->setSpacing(2);
-    QString title = I18n::t(QStringLiteral("שיק"));
-    if (!c.number.isEmpty())
-        title += u' ' + c.number;
-    auto *head = widgetsText(title, st.chequeTitle, W::c().ink);
-    head->setVerbatim(true);
-    col->addWidget(head);
-    QStringList parts;
-    if (!c.accountLabel().isEmpty())
-        parts.append(c.accountLabel());
-    if (c.amount)
-        parts.append(money(*c.amount, t.currency));
-    auto *sub = widgetsText(parts.join(QStringLiteral(" · ")), st.chequeSub, W::c().muted);
-    sub->setVerbatim(true);
-    col->addWidget(sub);
+    Color dark = Color::dyn(0x00000000, 0xFF2A2A2A);
+    qreal fieldHeight = 42;
+    int fieldPad = 10;
+    qreal fieldRadius = 7;
+    Type::Face field{13.09, 400};
+    Color ring = Color::dyn(0x1A000000, 0x1AFFFFFF);
+    Color focusRing = Color::fixed(0xFF246DC8);
+};
+
+const WashStyle &washStyle()
+{
+    static const WashStyle s;
+    return s;
+}
+
+bool darkLook()
+{
+    return Theme::shared().dark();
+}
+
+} // namespace
+
+DarkWash::DarkWash(QWidget *content, qreal radius, QWidget *parent)
+    : QWidget(parent), radius(radius), line(new MRowLine(this))
+{
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(cashLift(inner, 10));
-    setMinimumWidth(168);
+    l->addWidget(content);
+    line->setFixedHeight(1);
+}
+
+void DarkWash::paintEvent(QPaintEvent *)
+{
+    const bool dark = darkLook();
+    line->setVisible(!dark);
+    if (!dark) {
+        line->setGeometry(0, 0, width(), 1);
+        line->raise();
+        return;
+    }
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.fillPath(Kit::rounded(QRectF(rect()), radius), washStyle().dark.now());
+}
+
+RpSearchField::RpSearchField(const QString &hint, std::function<void(const QString &)> changed, QWidget *parent)
+    : QWidget(parent), hint(hint), edit(new QLineEdit(this))
+{
+    const WashStyle &st = washStyle();
+    edit->setFrame(false);
+    edit->setFont(Kit::font(st.field));
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    edit->setAccessibleName(I18n::t(hint));
+    fieldAlign(edit, false, false);
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(st.fieldPad, 0, st.fieldPad, 0);
+    l->addWidget(edit);
+    setFixedHeight(int(st.fieldHeight));
+    setCursor(Qt::IBeamCursor);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, changed](const QString &text) {
+        update();
+        if (changed)
+            changed(text);
+    });
+}
+
+QString RpSearchField::text() const
+{
+    return edit->text();
+}
+
+void RpSearchField::setText(const QString &text)
+{
+    edit->setText(text);
+}
+
+bool RpSearchField::focused() const
+{
+    return edit->hasFocus();
+}
+
+bool RpSearchField::hintShown() const
+{
+    return edit->text().isEmpty();
+}
+
+QSize RpSearchField::sizeHint() const
+{
+    return QSize(240, int(washStyle().fieldHeight));
+}
+
+void RpSearchField::paintEvent(QPaintEvent *)
+{
+    const WashStyle &st = washStyle();
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    if (edit->text().isEmpty()) {
+        const QFont f = Kit::font(st.field);
+        p.setFont(f);
+        p.setPen(W::c().muted.now());
+        const QRectF area = QRectF(edit->geometry()).adjusted(2, 0, -2, 0);
+        const bool rtl = Kit::rtlLang();
+        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        p.drawText(area, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                   Kit::elide(I18n::t(hint), f, area.width()));
+    }
+    const bool on = focused();
+    Kit::strokeRounded(p, QRectF(rect()), st.fieldRadius, on ? 2 : 1, on ? st.focusRing.now() : st.ring.now(), true);
+}
+
+void RpSearchField::mousePressEvent(QMouseEvent *event)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+bool RpSearchField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
 }

@@ -88,15 +88,47 @@ private:
     QAbstractButton *importBtn = nullptr;
 };
 
-// The card of one cheque of a deposit: its number and its bank, branch and account.
-class ChequeCard : public QWidget
+class QLineEdit;
+
+// A region on a dark rounded fill (#2A2A2A) in the dark appearance, and under a
+// hairline along its top edge in the light one; follows appearance changes.
+class DarkWash : public QWidget
 {
     Q_OBJECT
 
 public:
-    ChequeCard(const BankTx &t, const BankCheque &c, QWidget *parent = nullptr);
-    QString chequeId() const { return id; }
+    DarkWash(QWidget *content, qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString id;
+    qreal radius;
+    QWidget *line;
+};
+
+// A borderless one-line field with the translated hint over its leading edge while
+// it is empty and a rounded ring: 2 wide and blue while focused, 1 and faint
+// otherwise. A click anywhere in it (the padding too) puts the caret in the field.
+class RpSearchField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RpSearchField(const QString &hint, std::function<void(const QString &)> changed, QWidget *parent = nullptr);
+    QLineEdit *field() const { return edit; }
+    QString text() const;
+    void setText(const QString &text);
+    bool focused() const;
+    bool hintShown() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString hint;
+    QLineEdit *edit;
 };

@@ -20,6 +20,8 @@
 #include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/Editor/MDateField.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/ReportExtras/RpKit.h"
 #include "Shared/Icon.h"

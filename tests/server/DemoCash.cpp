@@ -92,6 +92,7 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
     const QDate now = cashToday();
     qint64 balance1 = 8432150; // agorot
     qint64 balance2 = 1250075;
+    bool sealedCheque = true;
     for (int i = 0; i < COUNT; ++i) {
         const CashParty &p = CASH_PARTIES[next(std::size(CASH_PARTIES))];
         // Denser lately: the last three months hold well over two pages.
@@ -133,10 +134,19 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
         if (QByteArray(p.description) == "הפקדת שיק") {
             QJsonArray cheques;
             const int n = 1 + int(next(3));
-            for (int c = 0; c < n; ++c)
-                cheques.append(QJsonObject{{"id", QStringLiteral("ch-%1-%2").arg(i).arg(c)},
-                                           {"number", QString::number(10040 + i + c)},
-                                           {"bank", "12"}, {"branch", "612"}, {"account", QString(QStringLiteral("22") + QString::number(1000 + i))}});
+            for (int c = 0; c < n; ++c) {
+                QJsonObject cheque{{"id", QStringLiteral("ch-%1-%2").arg(i).arg(c)},
+                                   {"number", QString::number(10040 + i + c)},
+                                   {"bank", "12"}, {"branch", "612"}, {"account", QString(QStringLiteral("22") + QString::number(1000 + i))},
+                                   {"picture", c < 2}};
+                if (n == 1)
+                    cheque.insert("amount", t.value("amount"));
+                if (sealedCheque && c == 0) { // its details came sealed for other devices
+                    cheque = QJsonObject{{"id", cheque.value("id")}, {"picture", true}, {"sealed", "demo-sealed-part"}};
+                    sealedCheque = false;
+                }
+                cheques.append(cheque);
+            }
             t.insert("cheques", cheques);
         }
         if (i == 7)
@@ -257,7 +267,11 @@ ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
                     {"partInvoices", QJsonArray()}};
     const int n = index.value(t.value("id").toString());
     if (t.value("type").toString() == u"credit") {
-        out.insert("client", QJsonObject{{"id", "c-demo-1"}, {"name", client}, {"why", "שם המשלם"}});
+        const QString payer = t.value("name").toString().trimmed();
+        if (payers.contains(payer))
+            out.insert("client", QJsonObject{{"id", payers.value(payer)}, {"name", payer}, {"why", "remembered"}});
+        else
+            out.insert("client", QJsonObject{{"id", "c-demo-1"}, {"name", client}, {"why", "name"}});
         const QJsonObject invoice{{"id", QStringLiteral("inv-bank-%1").arg(n)}, {"type", "tax_invoice"},
                                   {"typeName", "חשבונית מס"}, {"numberText", QString::number(1100 + n)},
                                   {"date", QDate::fromString(date, Qt::ISODate).addDays(-12).toString(Qt::ISODate)},

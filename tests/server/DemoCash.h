@@ -37,6 +37,8 @@ public:
     void install(TestServer &server, BusinessOf businessOf, QString business);
 
     static constexpr int COUNT = 300;
+    // Payer names remembered for clients (name -> client id); the suggestions say so.
+    QHash<QString, QString> payers;
 
 private:
     bool mine(const RecordedRequest &request) const;

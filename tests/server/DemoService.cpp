@@ -190,6 +190,7 @@ void DemoService::install(TestServer &server)
     editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
     cash.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, QString::fromLatin1(FIRST_BUSINESS));
+    cheques.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, QString::fromLatin1(FIRST_BUSINESS), cash.payers);
     // The list's arranged cases first, so the sheets' own documents keep their clients.
     docsList.install(server, *this, docs);
     links.install(server, *this, docs, drafts);
@@ -949,7 +950,7 @@ ScriptedReply DemoService::bankKeys(const RecordedRequest &request)
     QJsonArray list;
     for (const QJsonObject &d : accountOf(request).bankDevices)
         list.append(d);
-    return ok(QJsonObject{{"enabled", true}, {"key", QJsonObject{{"id", "bk-demo"}}}, {"devices", list}});
+    return ok(QJsonObject{{"enabled", bankLocked}, {"key", QJsonObject{{"id", "bk-demo"}}}, {"devices", list}});
 }
 
 ScriptedReply DemoService::bankDeviceRemove(const RecordedRequest &request)

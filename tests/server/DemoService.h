@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoCash.h"
+#include "tests/server/DemoCheques.h"
 #include "tests/server/DemoClientCard.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
@@ -66,6 +67,9 @@ public:
     ~DemoService();
 
     void install(TestServer &server);
+    // Whether the bank details are locked to approved devices. The demo program turns
+    // it off so that a dropped bank backup imports; tests see it on.
+    bool bankLocked = true;
 
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
     // The demo businesses; a new session opens the first.
@@ -219,6 +223,7 @@ private:
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
+    DemoCheques cheques; // cheque pictures, remembered payers and backup imports
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
     DemoExpenses expenses; // more expenses and their writes
     DemoInbox inbox; // the intake mailbox and WhatsApp box

@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     DemoService service;
     TestServer server;
     server.setLogging(true);
+    service.bankLocked = false; // a backup dropped in the demo imports
     if (parser.isSet(demo))
         service.install(server);
     if (!server.start(quint16(wanted))) {
