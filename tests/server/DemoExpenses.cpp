@@ -128,15 +128,6 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
     server.on("POST", "/api/expenses", [this](const RecordedRequest &r) { return create(r); });
     server.on("PUT", "/api/expenses/*", [this](const RecordedRequest &r) { return update(r); });
     server.on("DELETE", "/api/expenses/*", [this](const RecordedRequest &r) { return remove(r); });
-    // A file sent to the received documents is taken at once; its reading is the inbox's.
-    server.on("POST", "/api/expenses/share", [this](const RecordedRequest &r) {
-        if (!demo->businessOf(r))
-            return demoNeedsSignIn();
-        const QJsonObject body = r.json();
-        if (body.value("file").toString().isEmpty())
-            return ScriptedReply::error(400, QStringLiteral("no_file"), QStringLiteral("לא התקבל קובץ."));
-        return ScriptedReply::json(200, QJsonObject{{"ok", true}, {"id", body.value("id")}});
-    });
 }
 
 QJsonObject DemoExpenses::fromBody(const QJsonObject &body, const QString &id) const

@@ -19,7 +19,6 @@ struct RecordedRequest;
 //                                 gives back the expense it made)
 //   PUT    /api/expenses/<id>     an expense changed
 //   DELETE /api/expenses/<id>     an expense removed
-//   POST   /api/expenses/share    a file taken into the received documents
 //
 // The list itself (GET /api/expenses, with the server's totals) stays the
 // documents part's; this part only adds to and changes its expenses.
@@ -28,8 +27,11 @@ class DemoExpenses
 public:
     void install(TestServer &server, const DemoService &demo, DemoDocs &docs);
 
-private:
+    // A new expense from a save body; the received documents save theirs through it
+    // too, so a saved paper is in the expenses list.
     ScriptedReply create(const RecordedRequest &r);
+
+private:
     ScriptedReply update(const RecordedRequest &r);
     ScriptedReply remove(const RecordedRequest &r);
     QJsonObject fromBody(const QJsonObject &body, const QString &id) const;

@@ -230,6 +230,12 @@ ScriptedReply DemoIntake::join(const RecordedRequest &r, Inbox &in)
 ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
 {
     const QJsonObject body = r.json();
+    std::optional<ScriptedReply> made;
+    if (makeExpense) {
+        made = makeExpense(r);
+        if (made->status() != 200)
+            return *made;
+    }
     const QString id = QStringLiteral("exp-demo-%1").arg(++next);
     QJsonObject expense{{"id", id},
                         {"supplierName", body.value("supplierName").toString()},
@@ -237,6 +243,8 @@ ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
                         {"reference", body.value("reference").toString()},
                         {"total", body.value("total").toString().isEmpty() ? QStringLiteral("0") : body.value("total").toString()},
                         {"vat", body.value("vat").toString().isEmpty() ? QStringLiteral("0") : body.value("vat").toString()}};
+    if (made)
+        expense = QJsonDocument::fromJson(made->body()).object().value("expense").toObject();
     const QString mailItem = body.value("mailItem").toString();
     if (!mailItem.isEmpty()) {
         for (qsizetype g = 0; g < in.mails.size(); ++g) {
@@ -254,7 +262,7 @@ ScriptedReply DemoIntake::save(const RecordedRequest &r, Inbox &in)
             }
         }
     }
-    return intakeAnswer(QJsonObject{{"expense", expense}});
+    return made ? *made : intakeAnswer(QJsonObject{{"expense", expense}});
 }
 
 ScriptedReply DemoIntake::share(const RecordedRequest &r, Inbox &in)

@@ -33,6 +33,9 @@ public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
 
     void install(TestServer &server, BusinessOf businessOf);
+    // Makes the expense a saved paper becomes (the expenses part's create); without
+    // one, the paper keeps a record of its own that no list shows.
+    void setExpenseMaker(std::function<ScriptedReply(const RecordedRequest &)> make) { makeExpense = std::move(make); }
 
     // How long an upload takes to be read.
     static constexpr int READ_MS = 3000;
@@ -52,6 +55,7 @@ private:
     ScriptedReply remove(const RecordedRequest &r, Inbox &in);
     ScriptedReply join(const RecordedRequest &r, Inbox &in);
     ScriptedReply save(const RecordedRequest &r, Inbox &in);
+    std::function<ScriptedReply(const RecordedRequest &)> makeExpense;
     ScriptedReply share(const RecordedRequest &r, Inbox &in);
     ScriptedReply shareDone(const RecordedRequest &r, Inbox &in);
     ScriptedReply thumb(const RecordedRequest &r, Inbox &in);

@@ -199,6 +199,7 @@ void DemoService::install(TestServer &server)
     expenseExtras.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     inbox.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     intake.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    intake.setExpenseMaker([this](const RecordedRequest &request) { return expenses.create(request); });
     guide->install(server);
     // The guide's first number counts for the drafts it issues (the series answer stays DemoDesign's).
     server.also("PUT", "/api/numbering/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {

@@ -159,7 +159,10 @@ void TestReceived::longPressPicksAndMenuDeletes()
     QWidget *row = p->rowOf(QStringLiteral("a"));
     QTest::mousePress(row, Qt::LeftButton, {}, centreOf(row));
     QVERIFY(until([&] { return !p->model().pick().on().isEmpty(); }));
-    QTest::mouseRelease(row, Qt::LeftButton, {}, centreOf(row)); // ends the press, opens nothing
+    // The pick may have rebuilt the list: the press ends on the row there is now.
+    QWidget *now = p->rowOf(QStringLiteral("a"));
+    QVERIFY(now);
+    QTest::mouseRelease(now, Qt::LeftButton, {}, centreOf(now)); // ends the press, opens nothing
     QVERIFY(until([&] { return p->pickMenu()->isVisible(); }));
     QVERIFY(!p->editor());
     // While picking a click toggles; the paper still read cannot be picked.
