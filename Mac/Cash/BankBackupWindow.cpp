@@ -13,6 +13,7 @@
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/PointingHand.h"
+#include "Mac/FirstInvoice/GdStores.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Support/WebOpen.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #ifndef PELVO_DEFAULT_SERVER
 #define PELVO_DEFAULT_SERVER "https://app.pelvo.co.il"
@@ -54,6 +56,9 @@ struct BackupStyle
     Type::Face appTitle{12.75, 600};
     Type::Face appSub{11.475, 400};
     Type::Face store{11.475, 600};
+    qreal storeGap = 8;   // between a store's mark and its name
+    qreal storeSide = 14; // the capsule's padding at each side
+    int storeHeight = 36;
     Type::Face zone{11.9, 400};
     Type::Face mark{12.155, 600};
     qreal kbdSize = 10.625;
@@ -146,11 +151,15 @@ protected:
     }
 };
 
-// One store button: the name on a raised capsule; opens the listing.
+// One store button: the store's mark and name, left to right, on a raised capsule;
+// opens the listing.
 class StoreButton : public QAbstractButton
 {
 public:
-    StoreButton(const QString &name, QString link) : link(std::move(link))
+    using Logo = std::function<void(QPainter &, const QRectF &)>;
+
+    StoreButton(const QString &name, QString link, QSizeF logoSize, Logo logo)
+        : link(std::move(link)), logoSize(logoSize), logo(std::move(logo))
     {
         setText(name);
         setAccessibleName(name);
@@ -160,7 +169,9 @@ public:
     }
     QSize sizeHint() const override
     {
-        return QSize(int(Kit::textWidth(text(), Kit::font(backupStyle().store)) + 28), 36);
+        const BackupStyle &st = backupStyle();
+        const qreal label = logoSize.width() + st.storeGap + Kit::textWidth(text(), Kit::font(st.store));
+        return QSize(qCeil(label + 2 * st.storeSide), st.storeHeight);
     }
 
 protected:
@@ -181,13 +192,20 @@ protected:
         Kit::HighQuality hq(p);
         const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -2);
         raised(p, r, r.height() / 2, hover ? st.storeHover.now() : st.storeFill.now());
+        const qreal textWidth = Kit::textWidth(text(), Kit::font(st.store));
+        const qreal x = r.center().x() - (logoSize.width() + st.storeGap + textWidth) / 2;
+        if (logo)
+            logo(p, QRectF(QPointF(x, r.center().y() - logoSize.height() / 2), logoSize));
         p.setFont(Kit::font(st.store));
         p.setPen(W::c().ink.now());
-        p.drawText(r, Qt::AlignCenter, text());
+        p.drawText(QRectF(x + logoSize.width() + st.storeGap, r.top(), textWidth + 1, r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, text());
     }
 
 private:
     QString link;
+    QSizeF logoSize;
+    Logo logo;
     bool hover = false;
 };
 
@@ -436,8 +454,12 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     head->addWidget(new PhoneTile, 0, Qt::AlignTop);
     head->addLayout(texts, 1);
     appCol->addLayout(head);
-    auto *appStore = new StoreButton(QStringLiteral("App Store"), QStringLiteral(PELVO_APP_STORE));
-    auto *play = new StoreButton(QStringLiteral("Google Play"), QStringLiteral(PELVO_PLAY_STORE));
+    auto *appStore = new StoreButton(QStringLiteral("App Store"), QStringLiteral(PELVO_APP_STORE), QSizeF(15, 18),
+                                     [](QPainter &p, const QRectF &box) {
+                                         p.fillPath(AppleLogo::path(box), W::c().ink.now());
+                                     });
+    auto *play = new StoreButton(QStringLiteral("Google Play"), QStringLiteral(PELVO_PLAY_STORE), QSizeF(16, 17.7),
+                                 [](QPainter &p, const QRectF &box) { PlayMark::paint(p, box); });
     stores = {appStore, play};
     auto *storeRow = row({appStore, play}, 8);
     storeRow->setLayoutDirection(Qt::LeftToRight);

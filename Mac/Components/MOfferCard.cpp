@@ -1,6 +1,8 @@
 #include "Mac/Components/MOfferCard.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MBtn.h"
@@ -107,6 +109,24 @@ void MOfferCard::setBusy(bool busy)
 bool MOfferCard::busy() const
 {
     return add->busy();
+}
+
+Task<void> MOfferCard::accept(QPointer<MOfferCard> card, AppModel *app, std::function<Task<void>()> switchOn,
+                              std::function<void()> done)
+{
+    try {
+        auto switching = switchOn();
+        co_await std::move(switching);
+    } catch (...) {
+        if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
+            app->toast(*text);
+        if (card)
+            card->setBusy(false);
+        co_return;
+    }
+    done();
+    if (card)
+        card->setBusy(false);
 }
 
 void MOfferCard::paintEvent(QPaintEvent *)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Core/Task.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+
+class AppModel;
 
 class MBtn;
 class MHandButton;
@@ -41,6 +46,13 @@ public:
     void setOnDismiss(std::function<void()> dismiss);
     void setBusy(bool busy);
     bool busy() const;
+
+    // The add of an area's offer: runs the switch apart from the card (a successful
+    // switch drops the offer, and the card with it), then `done`; a failure is told
+    // with the server's words (else "לא נשמר. אפשר לנסות שוב.") and the card stays,
+    // its add live again.
+    static Task<void> accept(QPointer<MOfferCard> card, AppModel *app, std::function<Task<void>()> switchOn,
+                             std::function<void()> done);
 
     MBtn *addButton() const { return add; }
     MBtn *laterButton() const { return later; }

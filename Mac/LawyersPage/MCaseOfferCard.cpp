@@ -1,7 +1,6 @@
 #include "Mac/LawyersPage/MCaseOfferCard.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/Components/Kit.h"
@@ -127,29 +126,6 @@ QWidget *steps()
     return box;
 }
 
-// Apart from the card: a successful switch clears the offer, and the home screen
-// drops the card before the toast and the new-case form follow.
-Task<void> acceptCases(QPointer<MCaseOfferCard> card, AppModel *app, QPointer<MRouter> router, CaseOffer offer)
-{
-    try {
-        auto switching = app->cases().setLawyersOn(true);
-        co_await std::move(switching);
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
-            app->toast(*text);
-        if (card)
-            card->setBusy(false);
-        co_return;
-    }
-    app->toast(QStringLiteral("תיקים נוסף לתפריט"));
-    MCaseStore::shared().setEdit(std::nullopt);
-    MCaseStore::shared().setPrefill(offer);
-    if (router)
-        router->go(MScreen::caseForm(QString()));
-    if (card)
-        card->setBusy(false);
-}
-
 } // namespace
 
 MCaseOfferCard::MCaseOfferCard(AppModel &model, MRouter &nav, CaseOffer offer, QWidget *parent)
@@ -177,9 +153,19 @@ void MCaseOfferCard::add()
     if (busy())
         return;
     setBusy(true);
-    const QPointer<MCaseOfferCard> self(this);
+    const QPointer<MOfferCard> self(this);
     const QPointer<MRouter> nav(&router);
     AppModel *model = &app;
     const CaseOffer offer = o;
-    tasks.start([self, model, nav, offer] { return acceptCases(self, model, nav, offer); });
+    tasks.start([self, model, nav, offer] {
+        return accept(
+            self, model, [model] { return model->cases().setLawyersOn(true); },
+            [model, nav, offer] {
+                model->toast(QStringLiteral("תיקים נוסף לתפריט"));
+                MCaseStore::shared().setEdit(std::nullopt);
+                MCaseStore::shared().setPrefill(offer);
+                if (nav)
+                    nav->go(MScreen::caseForm(QString()));
+            });
+    });
 }

@@ -1,7 +1,6 @@
 #include "Mac/Tenants/MRentalOfferCard.h"
 
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Rentals/MRentalStore.h"
@@ -13,30 +12,6 @@
 namespace {
 
 const MOfferCard::Style RENTAL_OFFER{};
-
-// Runs apart from the card: a successful switch drops the offer, and with it the
-// card, before the toast and the route change that follow it.
-Task<void> acceptRentals(QPointer<MRentalOfferCard> card, AppModel *app, QPointer<MRouter> router,
-                         RentalOffer offer)
-{
-    try {
-        auto switching = app->rentals().setRentalsOn(true);
-        co_await std::move(switching);
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
-            app->toast(*text);
-        if (card)
-            card->setBusy(false);
-        co_return;
-    }
-    app->toast(QStringLiteral("שוכרים נוסף לתפריט"));
-    MRentalStore::shared().edit.reset();
-    MRentalStore::shared().prefill = offer;
-    if (router)
-        router->go(MScreen::rentalForm(QString()));
-    if (card)
-        card->setBusy(false);
-}
 
 } // namespace
 
@@ -59,9 +34,19 @@ void MRentalOfferCard::add()
     if (busy())
         return;
     setBusy(true);
-    const QPointer<MRentalOfferCard> self(this);
+    const QPointer<MOfferCard> self(this);
     const QPointer<MRouter> nav(&router);
     AppModel *model = &app;
     const RentalOffer offer = o;
-    tasks.start([self, model, nav, offer] { return acceptRentals(self, model, nav, offer); });
+    tasks.start([self, model, nav, offer] {
+        return accept(
+            self, model, [model] { return model->rentals().setRentalsOn(true); },
+            [model, nav, offer] {
+                model->toast(QStringLiteral("שוכרים נוסף לתפריט"));
+                MRentalStore::shared().edit.reset();
+                MRentalStore::shared().prefill = offer;
+                if (nav)
+                    nav->go(MScreen::rentalForm(QString()));
+            });
+    });
 }
