@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -97,7 +98,12 @@ QSize MText::sizeHint() const
 {
     const QFont f = textFont();
     const QFontMetricsF fm(f);
-    return QSize(qCeil(Kit::textWidth(shown(), f)), qCeil(fm.height()));
+    const int natural = qCeil(Kit::textWidth(shown(), f));
+    // A wrapped text's fixed height is the one its present width needs: box layouts
+    // cap a fixed item at its hint's height, whatever height-for-width says.
+    if (maxLines != 1 && width() > 0 && width() < natural)
+        return QSize(natural, linesHeight(width()));
+    return QSize(natural, qCeil(fm.height()));
 }
 
 QSize MText::minimumSizeHint() const
@@ -159,6 +165,16 @@ int MText::linesHeight(int width, int *lineCount) const
     if (lineCount)
         *lineCount = n;
     return qCeil(n * fm.lineSpacing() - fm.leading());
+}
+
+void MText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A wrapped text given a new width may need another height than the one its
+    // layout settled on before (a layout pass can run before the final width is
+    // known): ask again, once, when the height no longer fits.
+    if (maxLines != 1 && event->size().width() != event->oldSize().width() && height() != heightForWidth(width()))
+        updateGeometry();
 }
 
 void MText::paintEvent(QPaintEvent *)

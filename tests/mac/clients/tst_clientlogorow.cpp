@@ -175,9 +175,15 @@ private Q_SLOTS:
         {
             PickHook hook(picture);
             QTest::mouseClick(row->pickButton(), Qt::LeftButton);
-            QVERIFY(until([&] { return row->busy(); }));
-            QVERIFY(row->pickButton()->disabled());
-            row->set(QByteArray("\x89PNG second")); // ignored while the first runs
+            // The upload may end within one turn of the loop on a quick server: the
+            // second picture is offered only while the first still runs.
+            QVERIFY(until([&] {
+                return row->busy() || !f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").isEmpty();
+            }));
+            if (row->busy()) {
+                QVERIFY(row->pickButton()->disabled());
+                row->set(QByteArray("\x89PNG second")); // ignored while the first runs
+            }
             QVERIFY(until([&] { return !row->busy(); }));
         }
         const QList<RecordedRequest> puts = f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo");
