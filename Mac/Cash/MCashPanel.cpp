@@ -12,6 +12,7 @@
 #include "Mac/Cash/MCashTable.h"
 #include "Mac/Components/AgorotAmount.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/PointingHand.h"
@@ -75,25 +76,6 @@ MText *panelText(const QString &text, const Type::Face &face, const Color &color
     return t;
 }
 
-// A widget that paints a rounded fill behind its layout.
-class CashFillBox : public QWidget
-{
-public:
-    CashFillBox(Color fill, qreal radius) : fill(std::move(fill)), radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), radius), fill.now());
-    }
-
-private:
-    Color fill;
-    qreal radius;
-};
-
 // The import action of the accounts view: the bank's mark and the title on a chip fill.
 class CashImportBtn : public QAbstractButton
 {
@@ -142,7 +124,7 @@ QString dayOrDash(const QString &text)
 QWidget *MCash::accountCard(const CashAccount &a)
 {
     const CashPanelStyle &st = panelStyle();
-    auto *card = new CashFillBox(st.card, st.cardRadius);
+    auto *card = new MFillBox(st.card, st.cardRadius);
     card->setObjectName(a.id);
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(st.cardPad, st.cardPad, st.cardPad, st.cardPad);

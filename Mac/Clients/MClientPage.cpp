@@ -26,6 +26,7 @@
 #include "Mac/ClientExtras/MClientOverview.h"
 #include "Mac/ClientExtras/MClientForm.h"
 #include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Components/MFillBox.h"
 #include "Mac/Statement/MStatementSheet.h"
 #include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
@@ -275,25 +276,6 @@ QVBoxLayout *stackOf(QWidget *w)
 {
     return static_cast<QVBoxLayout *>(w->layout());
 }
-
-// A rounded fill behind its children.
-class PageRounded : public QWidget
-{
-public:
-    PageRounded(Color fill, qreal radius) : fill(std::move(fill)), radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), radius), fill.now());
-    }
-
-private:
-    Color fill;
-    qreal radius;
-};
 
 class PageLine : public QWidget
 {
@@ -765,7 +747,7 @@ void MClientPage::redraw()
 
 QWidget *MClientPage::buildCard(const Client &c, const ClientDocsView &view)
 {
-    auto *card = new PageRounded(W::c().card, pageStyle().cardRadius);
+    auto *card = new MFillBox(W::c().card, pageStyle().cardRadius);
     auto *stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -1048,7 +1030,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             rowOf(head)->addWidget(draftsSwitch());
         stackOf(list)->addWidget(head);
 
-        auto *rows = new PageRounded(st.rowsFill, st.monthRadius);
+        auto *rows = new MFillBox(st.rowsFill, st.monthRadius);
         auto *rowsBox = new QVBoxLayout(rows);
         rowsBox->setContentsMargins(0, 0, 0, 0);
         rowsBox->setSpacing(0);

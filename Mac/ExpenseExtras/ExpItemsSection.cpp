@@ -7,6 +7,7 @@
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
+#include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSpinner.h"
@@ -51,25 +52,6 @@ MText *textOf(const QString &text, qreal px, qreal weight, const Color &color, Q
     t->setVerbatim(verbatim);
     return t;
 }
-
-// A rounded card behind its children.
-class ExpCard : public QWidget
-{
-public:
-    ExpCard(Color fill, qreal radius, QWidget *parent = nullptr) : QWidget(parent), fill(fill), radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Kit::rounded(QRectF(rect()), radius), fill.now());
-    }
-
-private:
-    Color fill;
-    qreal radius;
-};
 
 // The reading progress: a 4-high capsule track and its fill from the leading edge.
 class ExpBar : public QWidget
@@ -436,7 +418,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         return edit.data();
     };
 
-    auto *card = new ExpCard(W::c().card, st.cardRadius);
+    auto *card = new MFillBox(W::c().card, st.cardRadius);
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(12, 2, 12, 2);
     list->setSpacing(0);
@@ -540,7 +522,7 @@ QWidget *ExpItemsSection::makeTotals(const ExpenseFormState &form)
 {
     const ExpItemsStyle &st = EXP_ITEMS();
     const ExpItemTotals t = expItemTotals(form);
-    auto *card = new ExpCard(W::c().card, st.cardRadius);
+    auto *card = new MFillBox(W::c().card, st.cardRadius);
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(6);

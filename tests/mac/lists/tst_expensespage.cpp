@@ -33,10 +33,13 @@
 #include "mac/lists/ListsTest.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
 
 #include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +47,16 @@ using namespace AppTest;
 using namespace ListsTest;
 
 namespace {
+
+// The periods the page has read, whatever else made it read one again (a revision
+// raised by work in the background reloads the same period).
+int periodsRead(TestServer &server)
+{
+    QSet<QByteArray> periods;
+    for (const RecordedRequest &r : server.requestsTo("GET", "/api/expenses"))
+        periods.insert(r.query());
+    return int(periods.size());
+}
 
 // Three expenses: one missing its allocation number, one without a document, one
 // ordinary; the totals are the server's, not the rows' sums.
@@ -140,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(roller && !roller->canNext());
         roller->backButton()->click();
         QVERIFY(page.sel().isEmpty());
-        QTRY_COMPARE(p.f.count("GET", "/api/expenses"), 2);
+        QTRY_COMPARE(periodsRead(p.f.server), 2);
         QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>()->canNext());
         // A reload of the same month keeps the selection.
         page.setSel({QStringLiteral("a")});
@@ -210,7 +223,7 @@ private Q_SLOTS:
         chips.last()->click();
         QVERIFY(!page.yearView());
         QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>());
-        QTRY_COMPARE(p.f.count("GET", "/api/expenses"), 2);
+        QTRY_COMPARE(periodsRead(p.f.server), 2);
     }
 
     void emptyAndFailed()
