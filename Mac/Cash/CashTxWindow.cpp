@@ -492,33 +492,30 @@ void CashTxWindow::stateBlock()
     const BankTx &t = inputs.t;
     const QPointer<CashTxWindow> self(this);
     const Qt::Alignment lead = Qt::AlignLeading; // layouts mirror it
+    // The word that asks to unlink what the transaction is linked to.
+    const auto unlinkWord = [&](const QString &text) {
+        if (!can("bank.edit"))
+            return;
+        auto *w = new RpLinkWord(text, st.linkSize, st.linkWeight, st.danger, [self] {
+            if (self)
+                self->setView(QStringLiteral("unlink"));
+        });
+        w->setObjectName(QStringLiteral("unlinkWord"));
+        col->addWidget(w, 0, lead);
+    };
     if (t.document) {
         const QString id = t.document->id;
         optRows({{Icons::Receipt(), t.document->label(), t.document->clientName, true, true, [self, id] {
                       if (self)
                           self->openDocument(id);
                   }}});
-        if (can("bank.edit")) {
-            auto *w = new RpLinkWord(QStringLiteral("ניתוק המסמך מהתנועה"), st.linkSize, st.linkWeight, st.danger, [self] {
-                if (self)
-                    self->setView(QStringLiteral("unlink"));
-            });
-            w->setObjectName(QStringLiteral("unlinkWord"));
-            col->addWidget(w, 0, lead);
-        }
+        unlinkWord(QStringLiteral("ניתוק המסמך מהתנועה"));
         return;
     }
     if (t.expense) {
         optRows({{Icons::Wallet(), I18n::t(QStringLiteral("הוצאה: {0}"), {t.expense->supplierName}),
                   money(t.expense->total, u"ILS") + QStringLiteral(" · ") + heDate(t.expense->date), false, false, {}}});
-        if (can("bank.edit")) {
-            auto *w = new RpLinkWord(QStringLiteral("ניתוק ההוצאה מהתנועה"), st.linkSize, st.linkWeight, st.danger, [self] {
-                if (self)
-                    self->setView(QStringLiteral("unlink"));
-            });
-            w->setObjectName(QStringLiteral("unlinkWord"));
-            col->addWidget(w, 0, lead);
-        }
+        unlinkWord(QStringLiteral("ניתוק ההוצאה מהתנועה"));
         return;
     }
     if (t.handled) {
