@@ -5,6 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
@@ -154,6 +155,22 @@ void InboxLink::paintEvent(QPaintEvent *)
     p.setFont(textFont());
     p.setPen(QColor(W::c().link));
     p.drawText(QRectF(rect()), int(Qt::AlignLeading | Qt::AlignVCenter), I18n::t(source));
+}
+
+QWidget *inboxAskRow(MBtn *no, MBtn *yes, int gap, qreal sheetWidth)
+{
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(gap);
+    for (MBtn *b : {no, yes}) {
+        b->setParent(actions);
+        b->setWide(true);
+        row->addWidget(b, 1);
+    }
+    actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    actions->setMinimumWidth(int(sheetWidth) - 2 * 18);
+    return actions;
 }
 
 void inboxCopy(AppModel &app, const QString &text, const QString &toast)

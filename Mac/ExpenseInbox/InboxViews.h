@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppModel;
+class MBtn;
 class MText;
 class QVBoxLayout;
 
@@ -88,6 +89,10 @@ private:
 // Puts a text alone on the clipboard (what it held before is gone) and shows the
 // toast, a Hebrew source text the toast view translates.
 void inboxCopy(AppModel &app, const QString &text, const QString &toast);
+
+// The footer of an intake sheet's question: "no" and "yes" side by side, half the
+// width each, across the footer of a sheet that wide (its padding of 18 on both sides).
+QWidget *inboxAskRow(MBtn *no, MBtn *yes, int gap, qreal sheetWidth);
 
 // The business's name in the intake texts: the trade name, else the legal name
 // when the trade name is blank; empty without a current business.

@@ -180,20 +180,10 @@ void MMailboxSheet::frame()
     titleText()->setText(ask ? QStringLiteral("להחליף את הכתובת?") : QStringLiteral("חשבוניות במייל"));
     if (ask) {
         setTitleExtra(nullptr);
-        auto *actions = new QWidget;
-        auto *row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(MB.buttonsGap);
-        auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancelReplace(); }, actions);
-        cancel->setWide(true);
-        confirm = new MBtn(QStringLiteral("החלפה"), MBtnKind::blue, [this] { confirmReplace(); }, actions);
-        confirm->setWide(true);
+        confirm = new MBtn(QStringLiteral("החלפה"), MBtnKind::blue, [this] { confirmReplace(); });
         confirm->setBusy(busy);
-        row->addWidget(cancel, 1);
-        row->addWidget(confirm, 1);
-        actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        actions->setMinimumWidth(int(MB.width) - 2 * 18); // the footer's padding on both sides
-        setActions(actions);
+        setActions(inboxAskRow(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancelReplace(); }), confirm,
+                               MB.buttonsGap, MB.width));
     } else {
         auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
         info->setContent(new InboxTip(MAIL_READS, MAIL_NOT_READ));

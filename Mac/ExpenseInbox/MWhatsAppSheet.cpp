@@ -182,20 +182,10 @@ void MWhatsAppSheet::frame()
                                       : QStringLiteral("חשבוניות בוואטסאפ"));
     if (state != 0) {
         setTitleExtra(nullptr);
-        auto *actions = new QWidget;
-        auto *row = new QHBoxLayout(actions);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(WA.buttonsGap);
-        auto *no = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancel(); }, actions);
-        no->setWide(true);
-        confirm = state == 1 ? new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [this] { yes(); }, actions)
-                             : new MBtn(QStringLiteral("החלפה"), MBtnKind::blue, [this] { yes(); }, actions);
-        confirm->setWide(true);
-        row->addWidget(no, 1);
-        row->addWidget(confirm, 1);
-        actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        actions->setMinimumWidth(int(WA.width) - 2 * 18); // the footer's padding on both sides
-        setActions(actions);
+        confirm = state == 1 ? new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [this] { yes(); })
+                             : new MBtn(QStringLiteral("החלפה"), MBtnKind::blue, [this] { yes(); });
+        setActions(inboxAskRow(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancel(); }), confirm,
+                               WA.buttonsGap, WA.width));
     } else {
         auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
         info->setContent(new InboxTip(WA_READS, WA_NOT_READ));
