@@ -89,6 +89,42 @@ void BM_ExpensesFirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesFirstPaint)->Unit(benchmark::kMillisecond);
 
+// The same year with no document filed for any expense: its "without a document"
+// view keeps all 10,000.
+const QList<Expense> &unfiledYear()
+{
+    static const QList<Expense> all = [] {
+        QList<Expense> out = year();
+        for (Expense &e : out)
+            e.original.reset();
+        return out;
+    }();
+    return all;
+}
+
+// The whole year view after decoding, as the goal counts it: the year reduced to
+// one state, a fresh table with the page's columns, a click on the supplier header
+// and the first frame drawn. Argument 0: the fifth of the year missing an
+// allocation number; 1: a year whose every expense lacks its document.
+void BM_ExpensesYearView(benchmark::State &state)
+{
+    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    const bool whole = state.range(0) == 1;
+    const QList<Expense> &all = whole ? unfiledYear() : year();
+    const std::optional<ExpYearView> view =
+        ExpYearView{2025, whole ? QStringLiteral("nodoc") : QStringLiteral("alloc")};
+    for (auto _ : state) {
+        MDeskTable table(QStringLiteral("expenses"));
+        table.setCols(MExpenses::columns(view));
+        table.setRows(expShown(all, view));
+        table.resize(into.size());
+        table.sortBy(QStringLiteral("sup"));
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_ExpensesYearView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
