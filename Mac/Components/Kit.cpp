@@ -9,8 +9,12 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainterPathStroker>
+#include <QRawFont>
+#include <QVarLengthArray>
 #include <QtMath>
 
 #include <algorithm>
@@ -119,13 +123,50 @@ QString elide(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
 }
 
-static qreal digitWidth(const QFontMetricsF &fm)
+namespace {
+
+// What equal-width figures need of one font, measured once: a table shows the
+// same few fonts in every cell of every frame, and measuring or laying out a
+// digit costs far more than drawing it.
+struct Figures
 {
-    qreal w = 0;
-    for (char16_t d = u'0'; d <= u'9'; ++d)
-        w = qMax(w, fm.horizontalAdvance(QChar(d)));
-    return w;
+    qreal widest = 0;       // the widest digit: the room every digit takes
+    qreal advance[10] = {}; // each digit's own advance, as a one-digit text measures
+    qreal height = 0;
+    qreal ascent = 0;
+    // The digits' glyphs in the font's own face, when it has all ten: a whole
+    // amount's digits are drawn in one go instead of one text per digit.
+    QRawFont raw;
+    quint32 glyph[10] = {};
+    bool glyphs = false;
+};
+
+const Figures &figuresOf(const QFont &font)
+{
+    static QHash<QString, Figures> known;
+    const QString key = font.key();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    const QFontMetricsF fm(font);
+    Figures f;
+    for (int d = 0; d < 10; ++d) {
+        const QChar digit(char16_t(u'0' + d));
+        f.widest = qMax(f.widest, fm.horizontalAdvance(digit));
+        f.advance[d] = fm.horizontalAdvance(QString(digit));
+    }
+    f.height = fm.height();
+    f.ascent = fm.ascent();
+    f.raw = QRawFont::fromFont(font);
+    if (f.raw.isValid()) {
+        const QList<quint32> ids = f.raw.glyphIndexesForString(QStringLiteral("0123456789"));
+        f.glyphs = ids.size() == 10 && std::none_of(ids.cbegin(), ids.cend(), [](quint32 g) { return g == 0; });
+        for (int d = 0; f.glyphs && d < 10; ++d)
+            f.glyph[d] = ids.at(d);
+    }
+    return *known.insert(key, f);
 }
+
+} // namespace
 
 static bool isAsciiDigit(QChar c)
 {
@@ -146,10 +187,9 @@ static bool hasRtlLetters(const QString &text)
 
 qreal tabularWidth(const QString &text, const QFont &font)
 {
-    const QFontMetricsF fm(font);
     if (hasRtlLetters(text))
-        return fm.horizontalAdvance(text);
-    const qreal dw = digitWidth(fm);
+        return textWidth(text, font);
+    const qreal dw = figuresOf(font).widest;
     qreal w = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -161,7 +201,7 @@ qreal tabularWidth(const QString &text, const QFont &font)
         qsizetype j = i;
         while (j < text.size() && !isAsciiDigit(text.at(j)))
             ++j;
-        w += fm.horizontalAdvance(text.mid(i, j - i));
+        w += textWidth(text.mid(i, j - i), font);
         i = j;
     }
     return w;
@@ -169,26 +209,34 @@ qreal tabularWidth(const QString &text, const QFont &font)
 
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font)
 {
-    const QFontMetricsF fm(font);
     if (hasRtlLetters(text)) {
         p.save();
         p.setFont(font);
-        p.drawText(QRectF(x, line.top(), fm.horizontalAdvance(text) + 1, line.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(x, line.top(), textWidth(text, font) + 1, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text);
         p.restore();
         return;
     }
-    const qreal dw = digitWidth(fm);
+    const Figures &f = figuresOf(font);
+    const qreal dw = f.widest;
     p.save();
     p.setFont(font);
     p.setLayoutDirection(Qt::LeftToRight);
-    const qreal baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();
+    const qreal baseline = line.top() + (line.height() - f.height) / 2 + f.ascent;
+    QVarLengthArray<quint32, 24> glyphs;
+    QVarLengthArray<QPointF, 24> at;
     qsizetype i = 0;
     while (i < text.size()) {
         if (isAsciiDigit(text.at(i))) {
-            const QString d(text.at(i));
-            const qreal cw = fm.horizontalAdvance(d);
-            p.drawText(QPointF(x + (dw - cw) / 2, baseline), d);
+            // Each digit centred in the room of the widest.
+            const int d = text.at(i).unicode() - u'0';
+            const QPointF pos(x + (dw - f.advance[d]) / 2, baseline);
+            if (f.glyphs) {
+                glyphs.append(f.glyph[d]);
+                at.append(pos);
+            } else {
+                p.drawText(pos, QString(text.at(i)));
+            }
             x += dw;
             ++i;
             continue;
@@ -197,11 +245,18 @@ void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, 
         while (j < text.size() && !isAsciiDigit(text.at(j)))
             ++j;
         const QString run = text.mid(i, j - i);
+        const qreal runWidth = textWidth(run, font);
         // A run is shaped as a whole, left to right, so signs and marks keep their order.
-        const QRectF box(x, line.top(), fm.horizontalAdvance(run) + 1, line.height());
+        const QRectF box(x, line.top(), runWidth + 1, line.height());
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
-        x += fm.horizontalAdvance(run);
+        x += runWidth;
         i = j;
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun digits;
+        digits.setRawFont(f.raw);
+        digits.setRawData(glyphs.constData(), at.constData(), int(glyphs.size()));
+        p.drawGlyphRun(QPointF(0, 0), digits);
     }
     p.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/DeskTable/DeskCol.h"
+#include "Mac/DeskTable/DeskSort.h"
 
 #include <QList>
 #include <QString>
@@ -59,6 +60,21 @@ public:
     void sort(int col, bool ascending, std::vector<int> &order) const override
     {
         const auto &before = cols.at(col).sort;
+        // A column of names is ranked first, each name collated once; the
+        // stable sort then compares ranks.
+        if (const auto *byName = before.template target<DeskByName<Row>>()) {
+            QStringList names;
+            names.reserve(rows.size());
+            for (const Row &r : rows)
+                names.append(byName->name(r));
+            const std::vector<int> rank = deskNameRanks(names);
+            const int *at = rank.data();
+            if (ascending)
+                std::stable_sort(order.begin(), order.end(), [at](int a, int b) { return at[a] < at[b]; });
+            else
+                std::stable_sort(order.begin(), order.end(), [at](int a, int b) { return at[b] < at[a]; });
+            return;
+        }
         const Row *data = rows.constData();
         if (ascending)
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return before(data[a], data[b]); });

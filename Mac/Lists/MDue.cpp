@@ -20,12 +20,12 @@
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -219,8 +219,8 @@ QList<DeskCol<Doc>> MDue::columns()
     cols.append({QStringLiteral("type"), QStringLiteral("סוג"), st.typeWidth, false, {}, std::nullopt,
                  [soft](const Doc &d, bool selected) { return DeskCell(I18n::t(d.typeName), soft(selected)); }});
     cols.append({QStringLiteral("client"), QStringLiteral("לקוח"), std::nullopt, false,
-                 [](const Doc &a, const Doc &b) { return nameBefore(a.clientName, b.clientName); },
-                 std::nullopt, [](const Doc &d, bool) { return DeskCell(d.clientName); }});
+                 deskByName<Doc>([](const Doc &d) { return d.clientName; }), std::nullopt,
+                 [](const Doc &d, bool) { return DeskCell(d.clientName); }});
     cols.append({QStringLiteral("bal"), QStringLiteral("יתרה"), st.balWidth, true,
                  [](const Doc &a, const Doc &b) { return openIls(a) < openIls(b); }, std::nullopt,
                  [](const Doc &d, bool) {

@@ -25,6 +25,7 @@
 #include "Mac/Desk/MDeskPanelHead.h"
 #include "Mac/Desk/MDeskRoller.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
@@ -35,7 +36,6 @@
 #include "Mac/ExpenseInbox/MWhatsAppSheet.h"
 #include "Mac/Intake/MacFile.h"
 #include "Mac/Intake/MacIntake.h"
-#include "Mac/Lists/ListSort.h"
 #include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Palette.h"
@@ -119,7 +119,7 @@ QStringList fileTypes(bool imagesOnly)
 qreal pillWidth(const QString &text)
 {
     const ExpensesStyle &st = EXP_PAGE();
-    return QFontMetricsF(RubikFont::ctFont(st.pillText, 600)).horizontalAdvance(I18n::t(text)) + 2 * st.pillPadX;
+    return Kit::textWidth(I18n::t(text), RubikFont::ctFont(st.pillText, 600)) + 2 * st.pillPadX;
 }
 
 // The small state pill: its text on a capsule, at the leading edge of `at`.
@@ -647,8 +647,8 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                                      Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("sup"), QStringLiteral("ספק"), st.supWidth, false,
-                 [](const ExpenseRow &a, const ExpenseRow &b) { return nameBefore(a.supplierName, b.supplierName); },
-                 std::nullopt, [nodoc](const ExpenseRow &r, bool) {
+                 deskByName<ExpenseRow>([](const ExpenseRow &r) { return r.supplierName; }), std::nullopt,
+                 [nodoc](const ExpenseRow &r, bool) {
                      QStringList pills;
                      if (expMissesAllocation(r))
                          pills.append(QStringLiteral("חסר מספר הקצאה"));
@@ -667,9 +667,8 @@ QList<DeskCol<ExpenseRow>> MExpenses::columns(const std::optional<ExpYearView> &
                          const QFont font = RubikFont::ctFont(Type::deskBody.px, Type::MEDIUM);
                          p.setFont(font);
                          p.setPen(state.ink);
-                         const QString shown =
-                             QFontMetricsF(font).elidedText(name, Qt::ElideRight, std::max<qreal>(room, 0));
-                         const qreal nameWidth = QFontMetricsF(font).horizontalAdvance(shown);
+                         const QString shown = Kit::elide(name, font, room);
+                         const qreal nameWidth = Kit::textWidth(shown, font);
                          QRectF text = box;
                          text.setWidth(nameWidth);
                          if (state.rtl)

@@ -18,6 +18,7 @@
 #include "Mac/Desk/MDeskPanelHead.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
@@ -26,7 +27,6 @@
 #include "Mac/ExpenseExtras/ExpItemIdeas.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/ExpenseExtras/ExpSuggestSheet.h"
-#include "Mac/Lists/ListSort.h"
 #include "Mac/Lists/MItemSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
@@ -68,11 +68,6 @@ MText *itemsText(const QString &source, const Type::Face &face, const Color &col
     t->setColor(color);
     t->setVerbatim(verbatim);
     return t;
-}
-
-bool itemNameBefore(const Item &a, const Item &b)
-{
-    return nameBefore(a.name, b.name);
 }
 
 } // namespace
@@ -285,7 +280,8 @@ QList<DeskCol<Item>> MItems::columns()
         return W::c().sub;
     };
     QList<DeskCol<Item>> cols;
-    cols.append({QStringLiteral("name"), QStringLiteral("שם"), std::nullopt, false, itemNameBefore, std::nullopt,
+    cols.append({QStringLiteral("name"), QStringLiteral("שם"), std::nullopt, false,
+                 deskByName<Item>([](const Item &i) { return i.name; }), std::nullopt,
                  [st](const Item &i, bool) { return DeskCell(i.name, std::nullopt, st.name.px, st.name.weight); }});
     cols.append({QStringLiteral("desc"), QStringLiteral("תיאור"), st.descWidth, false, {}, std::nullopt,
                  [soft](const Item &i, bool selected) { return DeskCell(i.description, soft(selected)); }});

@@ -14,11 +14,11 @@
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -180,8 +180,8 @@ QList<DeskCol<ReceiptRow>> MReceipts::columns()
                      return DeskCell(r.v.number, std::nullopt, Type::deskBody.px, Type::deskBody.weight, true);
                  }});
     cols.append({QStringLiteral("client"), QStringLiteral("לקוח"), st.clientWidth, false,
-                 [](const ReceiptRow &a, const ReceiptRow &b) { return nameBefore(a.v.clientName, b.v.clientName); },
-                 std::nullopt, [](const ReceiptRow &r, bool) { return DeskCell(r.v.clientName); }});
+                 deskByName<ReceiptRow>([](const ReceiptRow &r) { return r.v.clientName; }), std::nullopt,
+                 [](const ReceiptRow &r, bool) { return DeskCell(r.v.clientName); }});
     cols.append({QStringLiteral("method"), QStringLiteral("אמצעי"), st.methodWidth, false,
                  [](const ReceiptRow &a, const ReceiptRow &b) { return I18n::t(a.v.methodName) < I18n::t(b.v.methodName); },
                  std::nullopt,

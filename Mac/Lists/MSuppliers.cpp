@@ -15,10 +15,10 @@
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Lists/ListSort.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskInfo.h"
 #include "Mac/Shell/DeskTitle.h"
@@ -147,8 +147,7 @@ QList<DeskCol<SupplierRow>> MSuppliers::columns()
     };
     QList<DeskCol<SupplierRow>> cols;
     cols.append({QStringLiteral("name"), QStringLiteral("ספק"), std::nullopt, false,
-                 [](const SupplierRow &a, const SupplierRow &b) { return nameBefore(a.v.name, b.v.name); },
-                 std::nullopt,
+                 deskByName<SupplierRow>([](const SupplierRow &r) { return r.v.name; }), std::nullopt,
                  [](const SupplierRow &r, bool) {
                      return DeskCell(r.v.name, std::nullopt, Type::deskBody.px, Type::MEDIUM);
                  }});

@@ -250,11 +250,7 @@ QList<Expense> expShown(const QList<Expense> &all, const std::optional<ExpYearVi
         return all;
     ExpFilter filter;
     filter.states = {year->state};
-    QList<Expense> out;
-    for (const Expense &e : all)
-        if (filter.pass(e))
-            out.append(e);
-    return out;
+    return filter.kept(all);
 }
 
 bool expCanNext(const YearMonth &month, const LocalDate &today)

@@ -554,14 +554,26 @@ size_t qHash(const ExpenseFormState &f, size_t seed) noexcept
     return seed;
 }
 
-bool ExpFilter::pass(const Expense &e) const
+namespace {
+
+// A typed bound as the filter uses it: a number above 0, or no bound.
+std::optional<Decimal> activeBound(const QString &typed)
 {
-    if (!cats.isEmpty() && !cats.contains(e.categoryId))
+    const std::optional<Decimal> b = boundOf(typed);
+    if (!b || b->signum() <= 0)
+        return std::nullopt;
+    return b;
+}
+
+bool passes(const ExpFilter &f, const Expense &e, const std::optional<Decimal> &low,
+            const std::optional<Decimal> &high)
+{
+    if (!f.cats.isEmpty() && !f.cats.contains(e.categoryId))
         return false;
-    if (!isBlank(sup) && e.supplierName != sup)
+    if (!isBlank(f.sup) && e.supplierName != f.sup)
         return false;
-    if (!states.isEmpty()) {
-        const bool any = std::any_of(states.cbegin(), states.cend(), [&e](const QString &key) {
+    if (!f.states.isEmpty()) {
+        const bool any = std::any_of(f.states.cbegin(), f.states.cend(), [&e](const QString &key) {
             if (key == QLatin1StringView("alloc"))
                 return e.needsAllocation && isBlank(e.allocationNumber);
             if (key == QLatin1StringView("nodoc"))
@@ -571,9 +583,28 @@ bool ExpFilter::pass(const Expense &e) const
         if (!any)
             return false;
     }
-    if (const std::optional<Decimal> low = boundOf(amin); low && low->signum() > 0 && e.total < *low)
+    if (low && e.total < *low)
         return false;
-    if (const std::optional<Decimal> high = boundOf(amax); high && high->signum() > 0 && e.total > *high)
+    if (high && e.total > *high)
         return false;
     return true;
+}
+
+} // namespace
+
+bool ExpFilter::pass(const Expense &e) const
+{
+    return passes(*this, e, activeBound(amin), activeBound(amax));
+}
+
+QList<Expense> ExpFilter::kept(const QList<Expense> &all) const
+{
+    // The typed bounds are read once for the whole list, not once per expense.
+    const std::optional<Decimal> low = activeBound(amin);
+    const std::optional<Decimal> high = activeBound(amax);
+    QList<Expense> out;
+    for (const Expense &e : all)
+        if (passes(*this, e, low, high))
+            out.append(e);
+    return out;
 }

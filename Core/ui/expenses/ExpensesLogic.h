@@ -125,6 +125,8 @@ struct ExpFilter
     QString amax;         // highest total as typed; the same
 
     bool pass(const Expense &e) const;
+    // The expenses that pass, in their order.
+    QList<Expense> kept(const QList<Expense> &all) const;
 
     friend bool operator==(const ExpFilter &, const ExpFilter &) = default;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QCollator;
+QT_END_NAMESPACE
+
+// Names in the order of the user's language, as the list pages sort them.
+
+// The collator of the language shown: made once per language, not once per
+// comparison (main thread only).
+const QCollator &deskCollator();
+
+// Name a comes before name b (for a comparison of two; a column sorts by ranks).
+bool deskNameBefore(const QString &a, const QString &b);
+
+// The place of each name in collated order: a smaller rank sorts first, and names
+// the collator holds equal share a rank. Each distinct name is collated once, so
+// sorting a long list compares small numbers instead of texts; the order is the
+// one a comparison of the names with deskCollator() gives, an empty name first.
+std::vector<int> deskNameRanks(const QStringList &names);
+
+// The order of a desk table column of names (its `sort`): a column sorted by
+// deskByName<Row>(name) ranks its rows with deskNameRanks instead of collating at
+// every comparison, in the same order.
+//
+//     {QStringLiteral("sup"), QStringLiteral("ספק"), 190, false,
+//      deskByName<ExpenseRow>([](const ExpenseRow &r) { return r.supplierName; }), …}
+template<class Row>
+struct DeskByName
+{
+    std::function<QString(const Row &)> name;
+
+    bool operator()(const Row &a, const Row &b) const { return deskNameBefore(name(a), name(b)); }
+};
+
+template<class Row, class Name>
+std::function<bool(const Row &, const Row &)> deskByName(Name name)
+{
+    return DeskByName<Row>{std::function<QString(const Row &)>(std::move(name))};
+}
