@@ -1,4 +1,5 @@
 #include "Core/UserDefaults.h"
+#include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
 #include "mac/viewkit/ViewkitTest.h"
@@ -54,6 +55,43 @@ QList<DeskCol<Client>> clientCols()
         {QStringLiteral("type"), QStringLiteral("סוג"), 130, false, {}, std::nullopt, text},
         {QStringLiteral("joined"), QStringLiteral("תאריך הצטרפות"), 116, false, byName, 98, text},
         {QStringLiteral("bal"), QStringLiteral("יתרה"), 116, true, byBal, std::nullopt, text},
+    };
+}
+
+// Rows for the sort orders: a name in either script, an amount and an ISO date.
+struct Payee
+{
+    QString id;
+    QString name;
+    int amount = 0;
+    QString date;
+};
+
+QList<Payee> payees()
+{
+    return {
+        {QStringLiteral("a"), QStringLiteral("שופרסל"), 30, QStringLiteral("2025-03-01")},
+        {QStringLiteral("b"), QStringLiteral("Apple"), 10, QStringLiteral("2025-01-15")},
+        {QStringLiteral("c"), QStringLiteral("אופיס דיפו"), 20, QStringLiteral("2025-03-01")},
+        {QStringLiteral("d"), QStringLiteral("apple"), 10, QStringLiteral("2024-12-31")},
+        {QStringLiteral("e"), QStringLiteral("שופרסל"), 5, QStringLiteral("2025-02-10")},
+        {QStringLiteral("f"), QStringLiteral("בזק"), 20, QStringLiteral("2025-01-15")},
+        {QStringLiteral("g"), QString(), 40, QStringLiteral("2025-03-01")},
+        {QStringLiteral("h"), QStringLiteral("KSP מחשבים"), 10, QStringLiteral("2024-11-30")},
+        {QStringLiteral("i"), QStringLiteral("7-Eleven"), 25, QStringLiteral("2025-02-10")},
+    };
+}
+
+QList<DeskCol<Payee>> payeeCols()
+{
+    const auto text = [](const Payee &p, bool) { return DeskCell{p.name}; };
+    return {
+        {QStringLiteral("name"), QStringLiteral("לקוח"), std::nullopt, false,
+         deskByName<Payee>([](const Payee &p) { return p.name; }), std::nullopt, text},
+        {QStringLiteral("amount"), QStringLiteral("יתרה"), 116, true,
+         [](const Payee &a, const Payee &b) { return a.amount < b.amount; }, std::nullopt, text},
+        {QStringLiteral("date"), QStringLiteral("תאריך"), 116, false,
+         [](const Payee &a, const Payee &b) { return a.date < b.date; }, std::nullopt, text},
     };
 }
 
@@ -117,6 +155,82 @@ private Q_SLOTS:
     {
         useLang(QStringLiteral("he"));
         UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    }
+
+    // The order of each kind of column, both ways, in the order of the language
+    // shown: an empty name first, then figures, then the language's own script;
+    // equal keys keep the page's order in either direction.
+    void sortOrders_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("col");
+        QTest::addColumn<bool>("asc");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("names, Hebrew, up") << "he" << "name" << true << "g i c f a e d b h";
+        QTest::newRow("names, Hebrew, down") << "he" << "name" << false << "h b d a e f c i g";
+        QTest::newRow("names, English, up") << "en" << "name" << true << "g i d b h c f a e";
+        QTest::newRow("names, English, down") << "en" << "name" << false << "a e f c h b d i g";
+        QTest::newRow("amounts, up") << "he" << "amount" << true << "e b d h c f i a g";
+        QTest::newRow("amounts, down") << "he" << "amount" << false << "g a i c f b d h e";
+        QTest::newRow("dates, up") << "he" << "date" << true << "h d b f e i a c g";
+        QTest::newRow("dates, down") << "he" << "date" << false << "a c g e i b f d h";
+    }
+
+    void sortOrders()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, col);
+        QFETCH(bool, asc);
+        QFETCH(QString, order);
+        useLang(lang);
+        MDeskTable table(QStringLiteral("payees"));
+        table.setCols(payeeCols());
+        table.setRows(payees());
+        table.sortBy(col);
+        if (!asc)
+            table.sortBy(col);
+        QCOMPARE(table.asc(), asc);
+        QCOMPARE(table.flatIds().join(u' '), order);
+    }
+
+    // A long list with many repeats, in both scripts, in both cases, with marks,
+    // figures, blanks and characters the collator ignores (names that differ but
+    // collate equal keep the page's order): ranking each name once gives the very order that
+    // collating at every comparison gives, both ways.
+    void namesRankAsTheyCollate()
+    {
+        const QStringList stems = {QStringLiteral("שופרסל"), QStringLiteral("שׁופרסל"), QStringLiteral("סונול"),
+                                   QStringLiteral("Sonol"),  QStringLiteral("sonol"),    QStringLiteral("Ārik"),
+                                   QStringLiteral("arik"),   QStringLiteral("בזק"),      QStringLiteral("10 בזק"),
+                                   QStringLiteral("9 בזק"),  QStringLiteral(" "),        QString(),
+                                   QStringLiteral("Élan"),   QStringLiteral("elan"),     QStringLiteral("ال"),
+                                   QStringLiteral("Ёлка"),   QStringLiteral("елка"),     QStringLiteral("a-b"),
+                                   QStringLiteral("ab"),     QStringLiteral("a\u00ADb"), QStringLiteral("a\u0001b")};
+        QList<Payee> rows;
+        for (int i = 0; i < 3000; ++i) {
+            const QString &stem = stems.at(i % stems.size());
+            const bool bare = (i / stems.size()) % 3 == 0;
+            const QString name = bare ? stem : stem + QStringLiteral(" %1").arg((i * 7919) % 97);
+            rows.append(Payee{QStringLiteral("p%1").arg(i), name, 0, QString()});
+        }
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ru")}) {
+            useLang(lang);
+            MDeskTable table(QStringLiteral("payees"));
+            table.setCols(payeeCols());
+            table.setRows(rows);
+            for (const bool asc : {true, false}) {
+                QList<Payee> expected = rows;
+                std::stable_sort(expected.begin(), expected.end(), [asc](const Payee &a, const Payee &b) {
+                    return asc ? deskNameBefore(a.name, b.name) : deskNameBefore(b.name, a.name);
+                });
+                QStringList ids;
+                for (const Payee &p : expected)
+                    ids.append(p.id);
+                table.sortBy(QStringLiteral("name"));
+                QCOMPARE(table.asc(), asc);
+                QCOMPARE(table.flatIds(), ids);
+            }
+        }
     }
 
     void sortCycleBringsTheGroupsBack()
