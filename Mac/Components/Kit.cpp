@@ -102,10 +102,26 @@ QColor brighten(const QColor &c, qreal amount)
 // Screens are rebuilt with the same texts again and again; shaping a text is most
 // of what measuring it costs, so the widths are kept by font and text. Main thread
 // only, as every widget.
+namespace {
+
+// QFont::key() spells out every attribute of the font each time it is asked;
+// the few fonts a window draws with are spelt once.
+QString fontKey(const QFont &font)
+{
+    static QHash<QFont, QString> keys;
+    if (const auto found = keys.constFind(font); found != keys.cend())
+        return *found;
+    if (keys.size() >= 256)
+        keys.clear();
+    return *keys.insert(font, font.key());
+}
+
+} // namespace
+
 qreal textWidth(const QString &text, const QFont &font)
 {
     static QCache<QString, qreal> widths(8000);
-    QString key = font.key();
+    QString key = fontKey(font);
     key += QChar(0x1F);
     key += text;
     if (const qreal *known = widths.object(key))
@@ -144,7 +160,7 @@ struct Figures
 const Figures &figuresOf(const QFont &font)
 {
     static QHash<QString, Figures> known;
-    const QString key = font.key();
+    const QString key = fontKey(font);
     if (const auto found = known.constFind(key); found != known.cend())
         return *found;
     const QFontMetricsF fm(font);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -565,46 +566,71 @@ std::optional<Decimal> activeBound(const QString &typed)
     return b;
 }
 
-bool passes(const ExpFilter &f, const Expense &e, const std::optional<Decimal> &low,
-            const std::optional<Decimal> &high)
+// The filter read once: what a list of expenses is checked against.
+struct FilterPlan
 {
-    if (!f.cats.isEmpty() && !f.cats.contains(e.categoryId))
-        return false;
-    if (!isBlank(f.sup) && e.supplierName != f.sup)
-        return false;
-    if (!f.states.isEmpty()) {
-        const bool any = std::any_of(f.states.cbegin(), f.states.cend(), [&e](const QString &key) {
+    explicit FilterPlan(const ExpFilter &f)
+        : cats(f.cats), sup(isBlank(f.sup) ? std::nullopt : std::optional<QString>(f.sup)),
+          anyState(!f.states.isEmpty()), low(activeBound(f.amin)), high(activeBound(f.amax))
+    {
+        for (const QString &key : f.states) {
             if (key == QLatin1StringView("alloc"))
-                return e.needsAllocation && isBlank(e.allocationNumber);
-            if (key == QLatin1StringView("nodoc"))
-                return e.missingDoc || !e.original;
-            return e.mailCheck;
-        });
-        if (!any)
-            return false;
+                alloc = true;
+            else if (key == QLatin1StringView("nodoc"))
+                nodoc = true;
+            else
+                mail = true;
+        }
     }
-    if (low && e.total < *low)
-        return false;
-    if (high && e.total > *high)
-        return false;
-    return true;
-}
+
+    bool passes(const Expense &e) const
+    {
+        if (!cats.isEmpty() && !cats.contains(e.categoryId))
+            return false;
+        if (sup && e.supplierName != *sup)
+            return false;
+        if (anyState) {
+            const bool any = (alloc && e.needsAllocation && isBlank(e.allocationNumber)) ||
+                             (nodoc && (e.missingDoc || !e.original)) || (mail && e.mailCheck);
+            if (!any)
+                return false;
+        }
+        if (low && e.total < *low)
+            return false;
+        if (high && e.total > *high)
+            return false;
+        return true;
+    }
+
+    QSet<QString> cats;
+    std::optional<QString> sup;
+    bool anyState = false;
+    bool alloc = false; // missing its allocation number
+    bool nodoc = false; // without its document
+    bool mail = false;  // marked for a mail check
+    std::optional<Decimal> low;
+    std::optional<Decimal> high;
+};
 
 } // namespace
 
 bool ExpFilter::pass(const Expense &e) const
 {
-    return passes(*this, e, activeBound(amin), activeBound(amax));
+    return FilterPlan(*this).passes(e);
 }
 
 QList<Expense> ExpFilter::kept(const QList<Expense> &all) const
 {
-    // The typed bounds are read once for the whole list, not once per expense.
-    const std::optional<Decimal> low = activeBound(amin);
-    const std::optional<Decimal> high = activeBound(amax);
+    // The filter is read once for the whole list (the typed bounds parsed, the
+    // states sorted out), and the list is sized once.
+    const FilterPlan plan(*this);
+    std::vector<qsizetype> keep;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (plan.passes(all.at(i)))
+            keep.push_back(i);
     QList<Expense> out;
-    for (const Expense &e : all)
-        if (passes(*this, e, low, high))
-            out.append(e);
+    out.reserve(qsizetype(keep.size()));
+    for (const qsizetype i : keep)
+        out.append(all.at(i));
     return out;
 }

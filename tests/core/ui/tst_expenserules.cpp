@@ -689,6 +689,11 @@ void TestExpenseRules::expFilter()
     e.total = *Decimal::strict(total);
     e.original = ExpenseOriginal();
     QTEST(filter.pass(e), "pass");
+    // A whole list reads the filter once and keeps the same expenses.
+    QFETCH(bool, pass);
+    Expense other = e;
+    other.id = QStringLiteral("other");
+    QCOMPARE(filter.kept({e, other}), pass ? (QList<Expense>{e, other}) : QList<Expense>{});
 }
 
 void TestExpenseRules::expFilterStates()
@@ -716,6 +721,8 @@ void TestExpenseRules::expFilterStates()
     QVERIFY(either.pass(needs) && either.pass(noFile) && !either.pass(numbered));
     QVERIFY(check.pass(mail) && !check.pass(numbered));
     QCOMPARE(either, (ExpFilter{{}, {}, {"nodoc", "alloc"}, {}, {}}));
+    QCOMPARE(either.kept({mail, needs, numbered, noFile, missing}), (QList<Expense>{needs, noFile, missing}));
+    QCOMPARE(check.kept({needs, mail, noFile}), QList<Expense>{mail});
 }
 
 void TestExpenseRules::paperState_data()
