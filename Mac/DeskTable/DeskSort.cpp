@@ -10,6 +10,8 @@
 #include <memory>
 #include <numeric>
 
+namespace {
+
 const QCollator &deskCollator()
 {
     static QString lang;
@@ -21,6 +23,8 @@ const QCollator &deskCollator()
     }
     return *collator;
 }
+
+} // namespace
 
 bool deskNameBefore(const QString &a, const QString &b)
 {

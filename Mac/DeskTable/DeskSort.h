@@ -6,15 +6,8 @@
 #include <utility>
 #include <vector>
 
-QT_BEGIN_NAMESPACE
-class QCollator;
-QT_END_NAMESPACE
-
-// Names in the order of the user's language, as the list pages sort them.
-
-// The collator of the language shown: made once per language, not once per
-// comparison (main thread only).
-const QCollator &deskCollator();
+// Names in the order of the language shown, as the list pages sort them, with one
+// collator made per language (main thread only).
 
 // Name a comes before name b (for a comparison of two; a column sorts by ranks).
 bool deskNameBefore(const QString &a, const QString &b);
@@ -22,14 +15,14 @@ bool deskNameBefore(const QString &a, const QString &b);
 // The place of each name in collated order: a smaller rank sorts first, and names
 // the collator holds equal share a rank. Each distinct name is collated once, so
 // sorting a long list compares small numbers instead of texts; the order is the
-// one a comparison of the names with deskCollator() gives, an empty name first.
+// one deskNameBefore gives, an empty name first.
 std::vector<int> deskNameRanks(const QStringList &names);
 
 // The order of a desk table column of names (its `sort`): a column sorted by
 // deskByName<Row>(name) ranks its rows with deskNameRanks instead of collating at
 // every comparison, in the same order.
 //
-//     {QStringLiteral("sup"), QStringLiteral("ספק"), 190, false,
+//     {QStringLiteral("sup"), QStringLiteral("ספק"), st.supWidth, false,
 //      deskByName<ExpenseRow>([](const ExpenseRow &r) { return r.supplierName; }), …}
 template<class Row>
 struct DeskByName

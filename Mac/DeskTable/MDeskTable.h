@@ -35,7 +35,8 @@ class MDeskTableHeader;
 //     connect(table, &MDeskTable::selChanged, page, &ClientsPage::setPicked);
 //
 // A click on a sortable header cycles page order → ascending → descending → page
-// order; while a sort is in force there are no group lines. Columns with a width
+// order; while a sort is in force there are no group lines. A column of names
+// sorts with deskByName (DeskSort.h), which collates each name once per sort. Columns with a width
 // can be dragged wider or narrower (44…520) at the handle on their trailing edge;
 // the widths are kept under "desk.cols." + name in the user-defaults store, read
 // each time the table comes on screen and written at the end of each drag.
