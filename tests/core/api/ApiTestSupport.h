@@ -4,6 +4,7 @@
 // the loopback test server, a table runner for endpoints, and the text forms of
 // results that the tables compare.
 
+#include "Core/Decimal.h"
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/UserDefaults.h"
@@ -68,6 +69,10 @@ inline QString show(const JObj &o)
 inline QString show(const QStringList &list)
 {
     return u'[' + list.join(u',') + u']';
+}
+inline QString show(const Decimal &d)
+{
+    return d.toString();
 }
 template<class T>
 QString show(const std::optional<T> &value)

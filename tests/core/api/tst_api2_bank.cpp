@@ -19,10 +19,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const CashAccount &a)
 {
     return a.id + u'|' + a.branch + u'|' + a.number;

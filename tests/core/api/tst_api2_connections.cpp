@@ -12,10 +12,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const ApiKey &k)
 {
     return k.id + u'|' + show(k.scopes) + u"|exp=" + show(k.expiresAt);

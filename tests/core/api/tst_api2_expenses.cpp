@@ -15,10 +15,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const Expense &e)
 {
     return e.id;

@@ -14,10 +14,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const Doc &d)
 {
     return d.id + u' ' + d.status;

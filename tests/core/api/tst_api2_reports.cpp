@@ -12,10 +12,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const VatReport &r)
 {
     return r.from + u".." + r.to + u" vat=" + show(r.salesVat) + u" due=" + show(r.due);

@@ -13,10 +13,6 @@
 
 using namespace ApiTest;
 
-static QString show(const Decimal &d)
-{
-    return d.toString();
-}
 static QString show(const LegalCase &c)
 {
     return u"case " + c.id;

@@ -20,7 +20,7 @@ Client client(const QString &id, const Edit &edit = {})
     return c;
 }
 
-QStringList ids(const QList<Client> &clients)
+QStringList idsOf(const QList<Client> &clients)
 {
     QStringList out;
     for (const Client &c : clients)
@@ -291,7 +291,7 @@ void tst_ClientSearch::visibleClients()
         client(u"d"_s, [](Client &c) { c.name = u"דנה"_s; c.status = u"Archived"_s; }),
         client(u"e"_s, [](Client &c) { c.name = u"משה כהן"_s; c.status = u"archived"_s; }),
     };
-    QCOMPARE(ids(::visibleClients(clients, query, keep)), expected);
+    QCOMPARE(idsOf(::visibleClients(clients, query, keep)), expected);
 }
 
 void tst_ClientSearch::firstLetter_data()

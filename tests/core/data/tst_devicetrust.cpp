@@ -2,6 +2,7 @@
 // be sent, the landline test and the trust date text.
 
 #include "Core/data/DeviceTrust.h"
+#include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -23,15 +24,6 @@ private Q_SLOTS:
     void heDateOf();
     void trustedDevice();
 };
-
-namespace {
-
-JObj parsed(const char *json)
-{
-    return *JsonParser::parse(QByteArray(json)).asObj();
-}
-
-} // namespace
 
 void TestDeviceTrust::smsStatusDefaults()
 {

@@ -26,7 +26,7 @@ bool hasHebrewLetter(QStringView s)
 }
 
 // Forgets whichever table is installed, so the next switch reads its file.
-void forgetTables() { I18n::load(u"{}"_s, u"none"_s); }
+void unloadTables() { I18n::load(u"{}"_s, u"none"_s); }
 
 const QStringList LANGUAGES{u"en"_s, u"ar"_s, u"ru"_s};
 
@@ -91,7 +91,7 @@ void tst_I18nTables::shape()
         }
     }
 
-    forgetTables();
+    unloadTables();
     I18n::use(lang, I18n::bundled);
     QCOMPARE(I18n::lang(), lang);
 }

@@ -26,7 +26,7 @@ public:
 
 const QString PROD = QStringLiteral("https://prod.example");
 
-struct Fixture
+struct SessionFixture
 {
     std::shared_ptr<CountingSecrets> secrets = std::make_shared<CountingSecrets>();
     std::shared_ptr<MemoryUserDefaults> prefs = std::make_shared<MemoryUserDefaults>();
@@ -45,7 +45,7 @@ class TestSessionStore : public QObject
 private Q_SLOTS:
     void firstRunClearsLeftSecretsOnce()
     {
-        Fixture f;
+        SessionFixture f;
         for (const char *k : {"session", "trust_cookie", "google_verifier", "invite_token", "banklock"})
             f.secrets->inner.set(QString::fromLatin1(k), QStringLiteral("old"));
         f.make();
@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     void storedFalseCountsAsInstalled()
     {
-        Fixture f;
+        SessionFixture f;
         f.prefs->setFlag(QStringLiteral("installed"), false);
         f.secrets->inner.set(QStringLiteral("session"), QStringLiteral("sid=1"));
         auto store = f.make();
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QString, expected);
         QFETCH(bool, keptStored);
-        Fixture f;
+        SessionFixture f;
         if (stored.isValid())
             f.prefs->setText(QStringLiteral("server"), stored.toString());
         auto store = f.make(defaultServer);
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void cookiesAreReadOnceAndWrittenThrough()
     {
-        Fixture f;
+        SessionFixture f;
         f.prefs->setFlag(QStringLiteral("installed"), true);
         f.secrets->inner.set(QStringLiteral("session"), QStringLiteral("sid=abc"));
         auto store = f.make();
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void recentClients()
     {
-        Fixture f;
+        SessionFixture f;
         auto store = f.make();
         f.prefs->setText(QStringLiteral("recent_clients"), QStringLiteral("a,, ,b"));
         QCOMPARE(store->recentClients(), (QStringList{"a", "b"}));
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void seenListsKeepTheLast300()
     {
-        Fixture f;
+        SessionFixture f;
         auto store = f.make();
         QStringList ids;
         for (int i = 0; i < 301; ++i)
@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, round);
         QFETCH(QJsonValue, pct);
-        Fixture f;
+        SessionFixture f;
         auto store = f.make();
         f.prefs->setValue(QStringLiteral("catalog_round"), round);
         f.prefs->setValue(QStringLiteral("catalog_pct"), pct);
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void keysByPrefix()
     {
-        Fixture f;
+        SessionFixture f;
         auto store = f.make();
         f.prefs->setText(QStringLiteral("scratch:d1"), QStringLiteral("{}"));
         f.prefs->setText(QStringLiteral("scratch:a/b"), QStringLiteral("{}"));
@@ -197,7 +197,7 @@ private Q_SLOTS:
 
     void flagDefaults()
     {
-        Fixture f;
+        SessionFixture f;
         auto store = f.make();
         QVERIFY(store->rememberDevice());
         QVERIFY(store->notifications());

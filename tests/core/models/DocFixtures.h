@@ -4,6 +4,7 @@
 // turning record values into lines of text, so a mismatch names the field.
 
 #include "Core/Decimal.h"
+#include "core/models/ModelBasics.h"
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 
@@ -36,19 +37,6 @@ inline QByteArray fixtureBytes(const QString &name)
 inline JObj fixture(const QString &name)
 {
     return parseObj(fixtureBytes(name));
-}
-
-inline Decimal dec(const char *text)
-{
-    const auto d = Decimal::strict(QLatin1StringView(text));
-    if (!d)
-        qFatal("bad decimal in test: %s", text);
-    return *d;
-}
-
-inline char *toString(const Decimal &d)
-{
-    return qstrdup(d.toString().toUtf8().constData());
 }
 
 // The text form of a field's value: texts quoted, absent values "none", decimals

@@ -5,6 +5,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "core/models/ModelBasics.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,16 +27,6 @@ inline Decimal D(const char *text)
     if (!d)
         qFatal("bad decimal in test: %s", text);
     return *d;
-}
-
-inline QByteArray wire(const Json &body)
-{
-    return body.description();
-}
-
-inline char *toString(const Decimal &d)
-{
-    return qstrdup(d.toString().toUtf8().constData());
 }
 
 inline char *toString(const std::optional<Decimal> &d)

@@ -3,6 +3,7 @@
 // Helpers shared by the tests of the account, business and report records.
 
 #include "Core/Json.h"
+#include "core/models/ModelBasics.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,9 +14,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(JObj)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 inline JObj jobj(QByteArrayView json)
 {
@@ -23,12 +21,6 @@ inline JObj jobj(QByteArrayView json)
     if (!o)
         qFatal("fixture is not a JSON object: %s", QByteArray(json.data(), json.size()).constData());
     return *o;
-}
-
-// The compact text of a written body, the bytes that go on the wire.
-inline QByteArray wire(const Json &body)
-{
-    return body.description();
 }
 
 // A JSON fixture under tests/data/models.

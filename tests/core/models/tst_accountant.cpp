@@ -1,6 +1,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/models/Accountant.h"
 #include "Core/data/models/InternetTime.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -8,11 +9,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QTest>
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestAccountant : public QObject
 {

@@ -1,4 +1,5 @@
 #include "Core/data/models/Bank.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -6,13 +7,7 @@
 #include <QObject>
 #include <QTest>
 
-Q_DECLARE_METATYPE(BankTx)
 Q_DECLARE_METATYPE(CashAccount)
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestBank : public QObject
 {

@@ -1,4 +1,5 @@
 #include "Core/data/models/BankTxDraft.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -6,13 +7,7 @@
 #include <QObject>
 #include <QTest>
 
-Q_DECLARE_METATYPE(BankTx)
 Q_DECLARE_METATYPE(std::optional<BankContra>)
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 static BankTx tx(const QString &name, const QString &description = {}, const QString &details = {})
 {

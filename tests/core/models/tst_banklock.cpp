@@ -3,6 +3,7 @@
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BankSealKeys.h"
 #include "Core/data/BankSealOpener.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestBankLock : public QObject
 {

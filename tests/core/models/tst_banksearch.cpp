@@ -1,10 +1,10 @@
 #include "Core/data/BankSeal.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include <QObject>
 #include <QTest>
 
-Q_DECLARE_METATYPE(BankTx)
 
 static BankTx tx()
 {

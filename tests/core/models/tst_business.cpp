@@ -1,5 +1,6 @@
 #include "Core/data/I18n.h"
 #include "Core/data/models/Business.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -8,11 +9,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Business)
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestBusiness : public QObject
 {

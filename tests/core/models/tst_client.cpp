@@ -1,4 +1,5 @@
 #include "Core/data/models/Client.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -7,11 +8,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Client)
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestClient : public QObject
 {

@@ -1,4 +1,5 @@
 #include "Core/data/models/Expense.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
@@ -7,11 +8,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Expense)
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestExpense : public QObject
 {

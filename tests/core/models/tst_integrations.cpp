@@ -1,15 +1,11 @@
 #include "Core/data/models/Integrations.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "RecordFixtures.h"
 
 #include <QObject>
 #include <QTest>
-
-static Decimal dec(const char *text)
-{
-    return Decimal::strict(QLatin1StringView(text)).value();
-}
 
 class TestIntegrations : public QObject
 {

@@ -13,6 +13,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/Measure.h"
+#include "Core/data/models/Intake.h"
 #include "Core/data/SecretStore.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
@@ -36,7 +37,12 @@
 #include <memory>
 #include <optional>
 
+Q_DECLARE_METATYPE(MailItem)
+
 namespace ModelTest {
+
+// The note a session that the server ended leaves on the sign-in screen.
+inline const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
 
 // A browser that the test drives: each session is recorded and answered by
 // `answer` at once when set, else left open until finish() is called.

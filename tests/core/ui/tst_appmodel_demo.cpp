@@ -14,7 +14,6 @@ using namespace ModelTest;
 
 namespace {
 
-const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
 
 bool readyWith(const AppModel &m, const QString &businessId)
 {

@@ -17,7 +17,7 @@ using namespace ModelTest;
 namespace {
 
 // A ready store in business b1 (tax number 000000018).
-bool readyStore(Fixture &f, const QByteArray &business = businessJson("b1", R"("taxId":"18","entityType":"osek_murshe","phone":"03-1","email":"b@x.co","address":{"city":"חיפה"})"))
+bool readyGuideStore(Fixture &f, const QByteArray &business = businessJson("b1", R"("taxId":"18","entityType":"osek_murshe","phone":"03-1","email":"b@x.co","address":{"city":"חיפה"})"))
 {
     if (!f.start())
         return false;
@@ -109,7 +109,7 @@ void TestAppModelGuide::guideBusinessWritesOnlyChanges()
     QFETCH(QString, taxId);
     QFETCH(QStringList, keys);
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readyGuideStore(f));
     AppModel &m = *f.model;
     f.server.on("PUT", "/api/business", json(businessJson("b1", R"("taxId":"000000018")")));
     QCOMPARE(outcomeOf(m.guideBusiness(legal, QStringLiteral("osek_murshe"), taxId, true)), QString());
@@ -142,7 +142,7 @@ void TestAppModelGuide::setupCompletesPendingPrompt()
     QFETCH(std::optional<bool>, terms);
     QFETCH(QString, outcome);
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readyGuideStore(f));
     AppModel &m = *f.model;
     f.server.on("PUT", "/api/business/setup", answer);
     f.prefs->setText(QStringLiteral("business_setup"), QStringLiteral("1"));

@@ -17,10 +17,9 @@ namespace {
 
 const QString INVITE_NOTE = QStringLiteral(
     "ההזמנה אינה בתוקף. ייתכן שבוטלה, שכבר התקבלה או שפג תוקפה. אפשר לבקש הזמנה חדשה.");
-const QString EXPIRED_NOTE = QStringLiteral("תוקף הכניסה פג. יש להיכנס מחדש.");
 const QString REMOVED_NOTE = QStringLiteral("הגישה לעסק הוסרה");
 
-ScriptedReply refusal(int status, const char *code)
+ScriptedReply sessionRefusal(int status, const char *code)
 {
     return ScriptedReply::error(status, QString::fromLatin1(code), QStringLiteral("נדחה: ") + QString::fromLatin1(code));
 }
@@ -28,7 +27,7 @@ ScriptedReply refusal(int status, const char *code)
 const QByteArray NO_BUSINESS_ME = meJson("");
 
 // A store of a ready session in business b1.
-bool readyStore(Fixture &f)
+bool readySessionStore(Fixture &f)
 {
     if (!f.start())
         return false;
@@ -93,7 +92,7 @@ void TestAppModelSession::failureLandsInPhase()
     FakeClock clock;
     Fixture f;
     QVERIFY(f.start());
-    f.server.on("GET", "/api/me", refusal(status, code.constData()));
+    f.server.on("GET", "/api/me", sessionRefusal(status, code.constData()));
     f.server.on("GET", "/api/businesses", json(R"({"businesses":[{"id":"b1"},{"id":"b2"}]})"));
     f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[]})"));
     f.signedIn();
@@ -115,7 +114,7 @@ void TestAppModelSession::transientFailuresAreRetried()
     Fixture f;
     QVERIFY(f.start());
     scriptOpening(f.server);
-    f.server.queue("GET", "/api/me", {refusal(503, "network"), refusal(503, "timeout")});
+    f.server.queue("GET", "/api/me", {sessionRefusal(503, "network"), sessionRefusal(503, "timeout")});
     f.signedIn();
     AppModel &m = f.make();
 
@@ -140,7 +139,7 @@ void TestAppModelSession::failedStartRetriesEveryTenSeconds()
     QVERIFY(f.start());
     scriptOpening(f.server);
     // Three transport failures end the first start; the fourth read succeeds.
-    f.server.queue("GET", "/api/me", {refusal(503, "network"), refusal(503, "network"), refusal(503, "network")});
+    f.server.queue("GET", "/api/me", {sessionRefusal(503, "network"), sessionRefusal(503, "network"), sessionRefusal(503, "network")});
     f.signedIn();
     AppModel &m = f.make();
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -194,7 +193,7 @@ void TestAppModelSession::refusedInvitationIsDropped()
     Fixture f;
     QVERIFY(f.start());
     scriptOpening(f.server);
-    f.server.on("POST", "/api/invitations/accept", refusal(410, "invite_invalid"));
+    f.server.on("POST", "/api/invitations/accept", sessionRefusal(410, "invite_invalid"));
     f.secrets->set(QStringLiteral("invite_token"), QStringLiteral("t1"));
     f.signedIn();
     AppModel &m = f.make();
@@ -267,9 +266,9 @@ void TestAppModelSession::starterBusiness()
     f.server.queue("GET", "/api/businesses", {json(R"({"businesses":[],"inactive":[]})"),
                                               json(R"({"businesses":[],"inactive":[]})")});
     f.server.on("GET", "/api/invitations/mine",
-                invitationsRead ? json(R"({"invitations":[]})") : refusal(500, "bad_server"));
+                invitationsRead ? json(R"({"invitations":[]})") : sessionRefusal(500, "bad_server"));
     f.server.on("POST", "/api/businesses/starter",
-                starterRefused ? refusal(403, "starter_refused") : json(R"({"id":"b1"})"));
+                starterRefused ? sessionRefusal(403, "starter_refused") : json(R"({"id":"b1"})"));
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return int(m.phase().kind()) == phase; }));
@@ -290,7 +289,7 @@ void TestAppModelSession::reenterNote()
 {
     QFETCH(bool, opens);
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     if (!opens) {
         f.server.on("GET", "/api/me", json(NO_BUSINESS_ME));
@@ -336,11 +335,11 @@ void TestAppModelSession::passkeyOfferAfterSignIn()
 void TestAppModelSession::expiredSessionClearsTheStore()
 {
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     for (const char *key : {"nav:docs", "nav:clients", "business_setup", "email", "lang", "theme"})
         f.prefs->setText(QString::fromLatin1(key), QStringLiteral("x"));
-    f.server.on("GET", "/api/catalog", refusal(401, "unauthenticated"));
+    f.server.on("GET", "/api/catalog", sessionRefusal(401, "unauthenticated"));
 
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString()); // the read fails quietly
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
@@ -359,7 +358,7 @@ void TestAppModelSession::expiredSessionAtStartIsLeftToResolution()
 {
     Fixture f;
     QVERIFY(f.start());
-    f.server.on("GET", "/api/me", refusal(401, "unauthenticated"));
+    f.server.on("GET", "/api/me", sessionRefusal(401, "unauthenticated"));
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
@@ -373,10 +372,10 @@ void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
     // A read that was out when the user signed out comes back refused, since the
     // server has already ended the session: the sign-in screen shows no note.
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     f.server.on("POST", "/api/auth/logout", ScriptedReply::never());
-    f.server.on("GET", "/api/catalog", refusal(401, "unauthenticated"));
+    f.server.on("GET", "/api/catalog", sessionRefusal(401, "unauthenticated"));
     m.logout();
     int logoutAt = -1;
     QVERIFY(until([&] {
@@ -397,11 +396,11 @@ void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
 void TestAppModelSession::removedBusinessLeadsToPicker()
 {
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
-    f.server.on("GET", "/api/catalog", refusal(409, "no_business"));
-    f.server.on("GET", "/api/businesses", refusal(503, "network"));
-    f.server.on("GET", "/api/invitations/mine", refusal(503, "network"));
+    f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
+    f.server.on("GET", "/api/businesses", sessionRefusal(503, "network"));
+    f.server.on("GET", "/api/invitations/mine", sessionRefusal(503, "network"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
     QVERIFY(until([&] { return m.phase() == Phase::pickBusiness; }));
     QCOMPARE(m.pickNote(), std::optional<QString>(REMOVED_NOTE));
@@ -414,11 +413,11 @@ void TestAppModelSession::removedBusinessLeadsToPicker()
 void TestAppModelSession::removedBusinessTwiceReadsListsOnce()
 {
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     const int listsBefore = f.count("GET", "/api/businesses");
-    f.server.on("GET", "/api/catalog", refusal(409, "no_business").after(50));
-    f.server.on("GET", "/api/design", refusal(409, "no_business").after(50));
+    f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business").after(50));
+    f.server.on("GET", "/api/design", sessionRefusal(409, "no_business").after(50));
     f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[]})"));
     auto one = m.refreshCatalog();
     auto two = m.loadDesign();
@@ -434,11 +433,11 @@ void TestAppModelSession::removedBusinessTwiceReadsListsOnce()
 void TestAppModelSession::removedBusinessOutsideReadyIsIgnored()
 {
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     m.setPhase(Phase::pickBusiness);
     const int listsBefore = f.count("GET", "/api/businesses");
-    f.server.on("GET", "/api/catalog", refusal(409, "no_business"));
+    f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
     settle(100);
     QCOMPARE(f.count("GET", "/api/businesses"), listsBefore);
@@ -462,13 +461,13 @@ void TestAppModelSession::passwordDemand()
     QFETCH(bool, importing);
     QFETCH(int, phase);
     Fixture f;
-    QVERIFY(readyStore(f));
+    QVERIFY(readySessionStore(f));
     AppModel &m = *f.model;
     if (importing)
         m.setMorningZip(QUrl::fromLocalFile(QStringLiteral("/tmp/backup.zip")));
     const int meReads = f.count("GET", "/api/me");
     f.server.on("GET", "/api/me", json(meJson("b1", unsetAfterRead ? R"("passwordUnset":true)" : "")));
-    f.server.on("GET", "/api/catalog", refusal(403, "password_set_required"));
+    f.server.on("GET", "/api/catalog", sessionRefusal(403, "password_set_required"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
     QVERIFY(until([&] { return f.count("GET", "/api/me") == meReads + 1; }));
     settle(100);

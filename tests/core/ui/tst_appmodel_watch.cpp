@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Business business(const QString &id)
+Business watchBusiness(const QString &id)
 {
     Business b;
     b.id = id;
@@ -45,7 +45,7 @@ struct Watched
         m = &f.make();
         m->setWallClock([this] { return now; });
         m->setMe(Me::of(parsed(meJson())));
-        m->setBusiness(business(QStringLiteral("b1")));
+        m->setBusiness(watchBusiness(QStringLiteral("b1")));
         m->setPhase(Phase::ready);
         return true;
     }
@@ -146,7 +146,7 @@ void TestAppModelWatch::answerOfLeftBusinessIsDropped()
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m9"})").after(150));
     m.changeWatch().freshCheck(true);
-    m.setBusiness(business(QStringLiteral("b2")));
+    m.setBusiness(watchBusiness(QStringLiteral("b2")));
     QVERIFY(until([&] { return !m.changeWatch().freshBusy(); }));
     QCOMPARE(m.changeWatch().freshMark(), std::nullopt);
     QCOMPARE(m.changeWatch().freshBiz(), std::nullopt);

@@ -6,6 +6,7 @@
 #include "Core/data/models/Catalog.h"
 #include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -13,11 +14,6 @@
 #include <memory>
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::strict(QLatin1StringView(text));
-}
 
 QByteArray text(const JObj &o)
 {

@@ -3,6 +3,7 @@
 // upload saved before it was read to its end.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
 
 #include "Core/FakeClock.h"
@@ -15,16 +16,10 @@
 using namespace ModelTest;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(MailItem)
 Q_DECLARE_METATYPE(ScriptedReply)
 Q_DECLARE_METATYPE(std::optional<ExpMailAmount>)
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::strict(QLatin1StringView(text));
-}
 
 MailItem reading(const QString &id, const QString &total, const QString &vat = QString(),
                  const QString &currency = QStringLiteral("ILS"))

@@ -12,7 +12,6 @@
 
 using namespace ModelTest;
 
-Q_DECLARE_METATYPE(MailItem)
 
 namespace {
 
@@ -22,7 +21,7 @@ QByteArray readyDoc(const QByteArray &ref)
            + R"(","total":"117","vat":"17","currency":"ILS"})";
 }
 
-QByteArray item(const QByteArray &id, const QByteArray &extra)
+QByteArray receivedItem(const QByteArray &id, const QByteArray &extra)
 {
     return R"({"id":")" + id + R"(","state":"new")" + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
 }
@@ -30,10 +29,10 @@ QByteArray item(const QByteArray &id, const QByteArray &extra)
 // Five papers: a, b ready; c without a supplier; d still read; s saved.
 QByteArray mails()
 {
-    return R"({"mails":[{"id":"g1","subject":"חשבוניות","channel":"mail","items":[)" + item("a", readyDoc("1")) + ","
-           + item("b", readyDoc("2")) + ","
-           + item("c", R"("doc":{"date":"2026-03-01","total":"5","currency":"ILS"})") + ","
-           + item("d", R"("doc":{"reading":true,"supplierName":"x","total":"1"})") + R"(,{"id":"s","state":"saved","expense":{"id":"e1","total":"1","vat":"0"}}]}]})";
+    return R"({"mails":[{"id":"g1","subject":"חשבוניות","channel":"mail","items":[)" + receivedItem("a", readyDoc("1")) + ","
+           + receivedItem("b", readyDoc("2")) + ","
+           + receivedItem("c", R"("doc":{"date":"2026-03-01","total":"5","currency":"ILS"})") + ","
+           + receivedItem("d", R"("doc":{"reading":true,"supplierName":"x","total":"1"})") + R"(,{"id":"s","state":"saved","expense":{"id":"e1","total":"1","vat":"0"}}]}]})";
 }
 
 MailItem ranged(qint64 from, qint64 to, std::optional<qint64> filePages, const QString &upload = QStringLiteral("u1"))

@@ -25,7 +25,7 @@ Client clientOf(const QString &id, const QString &name, const QString &status = 
     return c;
 }
 
-Doc docOf(const QByteArray &json)
+Doc wizDoc(const QByteArray &json)
 {
     return Doc::of(objOf(json));
 }
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         QList<Doc> list;
         for (const QByteArray &d : docs)
-            list.append(docOf(d));
+            list.append(wizDoc(d));
         QCOMPARE(idsOf(WizardSteps::shownClients(clients, query, decodeFreq(freq), list, NOW)), ids);
     }
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QList<Doc> list;
         for (const QByteArray &d : docs)
-            list.append(docOf(d));
+            list.append(wizDoc(d));
         const QHash<QString, Doc> latest = WizardSteps::latestDocs(list, {QStringLiteral("a")});
         QVERIFY(WizardSteps::latestDocs(list, {QStringLiteral("b")}).isEmpty());
         QCOMPARE(latest.contains(QStringLiteral("a")) ? WizardSteps::lastDocText(latest.value("a")) : QString(), text);

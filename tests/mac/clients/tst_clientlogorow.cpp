@@ -59,16 +59,16 @@ Client demoClient(qint64 logo, const QString &state, const QString &source = QSt
     return c;
 }
 
-struct PickHook
+struct LogoPickHook
 {
-    explicit PickHook(QString path)
+    explicit LogoPickHook(QString path)
     {
         MacFiles::hooks().openFiles = [path](const QStringList &, bool) { return QStringList{path}; };
     }
-    ~PickHook() { MacFiles::hooks().openFiles = nullptr; }
+    ~LogoPickHook() { MacFiles::hooks().openFiles = nullptr; }
 };
 
-QString toastOf(const AppModel &app)
+QString logoToast(const AppModel &app)
 {
     return app.toast() ? app.toast()->text : QString();
 }
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(!row->removeButton());
         const qint64 revision = app->revision();
         {
-            PickHook hook(picture);
+            LogoPickHook hook(picture);
             QTest::mouseClick(row->pickButton(), Qt::LeftButton);
             // The upload may end within one turn of the loop on a quick server: the
             // second picture is offered only while the first still runs.
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(puts.first().body, "PNG").size(), QSize(300, 200));
         QCOMPARE(changed, 1);
         QCOMPARE(app->revision(), revision + 1);
-        QCOMPARE(toastOf(*app), QStringLiteral("הלוגו נשמר"));
+        QCOMPARE(logoToast(*app), QStringLiteral("הלוגו נשמר"));
         QVERIFY(!row->pickButton()->disabled());
 
         // The client now has logo 1: its badge loads it; both buttons are offered.
@@ -211,11 +211,11 @@ private Q_SLOTS:
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה."))});
         QTest::mouseClick(row->removeButton(), Qt::LeftButton);
         QVERIFY(until([&] { return !row->busy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("הלוגו לא הוסר: אין הרשאה."));
+        QCOMPARE(logoToast(*app), QStringLiteral("הלוגו לא הוסר: אין הרשאה."));
         QCOMPARE(changed, 1);
         QTest::mouseClick(row->removeButton(), Qt::LeftButton);
         QVERIFY(until([&] { return !row->busy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("הלוגו הוסר"));
+        QCOMPARE(logoToast(*app), QStringLiteral("הלוגו הוסר"));
         QCOMPARE(changed, 2);
         QCOMPARE(f.server.requestsTo("DELETE", "/api/clients/c-demo-2/logo").size(), 2);
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
                        {ScriptedReply::error(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מדי."))});
         row->set(QByteArray("\x89PNG"));
         QVERIFY(until([&] { return !row->busy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("הלוגו לא נשמר: הקובץ גדול מדי."));
+        QCOMPARE(logoToast(*app), QStringLiteral("הלוגו לא נשמר: הקובץ גדול מדי."));
 
         // A file that is no picture: the toast, and nothing is sent.
         const QString text = dir.filePath(QStringLiteral("notes.png"));
@@ -233,9 +233,9 @@ private Q_SLOTS:
         file.write("not a picture");
         file.close();
         const qsizetype sent = f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size();
-        PickHook hook(text);
+        LogoPickHook hook(text);
         row->pick();
-        QVERIFY(until([&] { return toastOf(*app) == u"אפשר להעלות קובץ תמונה בלבד"; }));
+        QVERIFY(until([&] { return logoToast(*app) == u"אפשר להעלות קובץ תמונה בלבד"; }));
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/c-demo-2/logo").size(), sent);
     }
 

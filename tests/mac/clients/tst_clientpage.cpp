@@ -53,7 +53,7 @@ bool loaded(MClientPage &page)
     return page.model().client().has_value() && page.model().docs().has_value();
 }
 
-QString toastOf(const AppModel &app)
+QString pageToast(const AppModel &app)
 {
     return app.toast() ? app.toast()->text : QString();
 }
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(page.activeOn(), std::optional<bool>(false));
         page.setActive(*page.shownClient(), true); // ignored while busy
         QVERIFY(until([&] { return !page.activeBusy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("הלקוח סומן כלא פעיל"));
+        QCOMPARE(pageToast(*app), QStringLiteral("הלקוח סומן כלא פעיל"));
         QCOMPARE(app->revision(), revision + 1);
         QVERIFY(!page.activeShown());
         QVERIFY(until([&] { return page.model().client()->status == u"archived" && !page.activeOn(); }));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         page.setActive(*page.shownClient(), false);
         QVERIFY(!page.activeBusy());
         switchIn(page, "active")->click();
-        QVERIFY(until([&] { return !page.activeBusy() && toastOf(*app) == u"הלקוח פעיל שוב"; }));
+        QVERIFY(until([&] { return !page.activeBusy() && pageToast(*app) == u"הלקוח פעיל שוב"; }));
         QCOMPARE(f.count("POST", "/api/clients/c-demo-5/activate"), 1);
 
         // A refusal puts the switch back and says why beside it; the next change clears it.
@@ -282,7 +282,7 @@ private Q_SLOTS:
         sw->click();
         QVERIFY(page.tenantBusy());
         QVERIFY(until([&] { return !page.tenantBusy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("נוסף לשוכרים"));
+        QCOMPARE(pageToast(*app), QStringLiteral("נוסף לשוכרים"));
         QCOMPARE(page.tab(), QStringLiteral("rent"));
         QVERIFY(page.tabKeys().contains(QStringLiteral("rent")));
         QCOMPARE(page.rentDrafts().size(), 1); // from the store until the page is read again
@@ -298,7 +298,7 @@ private Q_SLOTS:
                        {ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הטיוטה נעולה"))});
         switchIn(page, "tenant")->click();
         QVERIFY(until([&] { return !page.tenantBusy(); }));
-        QCOMPARE(toastOf(*app), QStringLiteral("הטיוטה נעולה"));
+        QCOMPARE(pageToast(*app), QStringLiteral("הטיוטה נעולה"));
         QCOMPARE(page.tab(), QStringLiteral("rent"));
         QCOMPARE(f.count("DELETE", (u"/api/rentals/drafts/" + firstDraft).toUtf8()), 1);
 
@@ -306,7 +306,7 @@ private Q_SLOTS:
         app->rentals().loadRentals(true);
         QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().size() == 1; }));
         switchIn(page, "tenant")->click();
-        QVERIFY(until([&] { return !page.tenantBusy() && toastOf(*app) == u"הוסר מהשוכרים"; }));
+        QVERIFY(until([&] { return !page.tenantBusy() && pageToast(*app) == u"הוסר מהשוכרים"; }));
         QCOMPARE(page.tab(), QStringLiteral("docs"));
         QVERIFY(until([&] { return app->rentals().rentals() && page.rentDrafts().isEmpty(); }));
         QVERIFY(!switchIn(page, "tenant")->isOn());
@@ -347,7 +347,7 @@ private Q_SLOTS:
         page.flush();
         QCOMPARE(page.pickBarText(), std::optional<QString>(QStringLiteral("פותחים חשבונית זיכוי…")));
         QVERIFY(until([&] { return !page.crediting(); }));
-        QCOMPARE(toastOf(app), QStringLiteral("אי אפשר לזכות"));
+        QCOMPARE(pageToast(app), QStringLiteral("אי אפשר לזכות"));
         QCOMPARE(page.picked().size(), 2);
 
         // Download into a folder: one saved, one failed.
@@ -356,7 +356,7 @@ private Q_SLOTS:
         barButton(page, QStringLiteral("הורדה"))->click();
         QVERIFY(page.saving().has_value());
         QVERIFY(until([&] { return !page.saving(); }));
-        QCOMPARE(toastOf(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
+        QCOMPARE(pageToast(app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
         MacFiles::hooks().folder = [](const QString &) { return QString(); };
         barButton(page, QStringLiteral("הורדה"))->click(); // cancelled: nothing
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("invoice (2).pdf"), QStringLiteral("invoice (3).pdf"),
                               QStringLiteral("invoice.pdf")}));
-        QCOMPARE(toastOf(app), QStringLiteral("3 מסמכים נשמרו"));
+        QCOMPARE(pageToast(app), QStringLiteral("3 מסמכים נשמרו"));
     }
 
     // Linking picked documents: the link sheet for exactly the picks; closing it
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QVERIFY(page.picked().isEmpty());
         QCOMPARE(app.revision(), revision + 1);
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > reads; }));
-        QCOMPARE(toastOf(app), QStringLiteral("המסמכים קושרו"));
+        QCOMPARE(pageToast(app), QStringLiteral("המסמכים קושרו"));
     }
 
     void clientNotRead()

@@ -22,7 +22,7 @@ using namespace AppTest;
 
 namespace {
 
-Doc docOf(const QByteArray &json)
+Doc listDoc(const QByteArray &json)
 {
     return Doc::of(*JsonParser::parse(json).asObj());
 }
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, sum);
         QList<Doc> list;
         for (const QByteArray &d : docs)
-            list.append(docOf(d));
+            list.append(listDoc(d));
         QCOMPARE(MDocsList::sumIls(list).normalized().toString(), sum);
         const QString line = MDocsList::statusLine(list, {});
         QVERIFY2(line.startsWith(u"מוצגים " + QString::number(list.size()) + u"  ·  סך הכול "), qPrintable(line));

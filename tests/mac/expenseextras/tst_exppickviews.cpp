@@ -27,7 +27,6 @@
 using namespace ModelTest;
 
 Q_DECLARE_METATYPE(DocState)
-Q_DECLARE_METATYPE(MailItem)
 
 namespace {
 

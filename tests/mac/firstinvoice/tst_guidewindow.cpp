@@ -44,7 +44,7 @@ GdChip *chip(QWidget *in, const QString &text)
     return nullptr;
 }
 
-void saveShot(QWidget *w, const QString &name)
+void saveWindowShot(QWidget *w, const QString &name)
 {
     QVERIFY(LookShots::grab(w).save(ViewkitTest::shotsDir(QStringLiteral("firstinvoice")).filePath(name + QStringLiteral(".png"))));
 }
@@ -215,12 +215,12 @@ private Q_SLOTS:
             home.resize(1200, 900);
             QVERIFY(until([&] { return qobject_cast<MGuideCard *>(home.guideEntry()) != nullptr; }));
             QCoreApplication::processEvents();
-            saveShot(&home, QStringLiteral("card-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("card-") + look.tag());
             home.openGuide(1, false);
             MGuideWindow *win = home.guideWindow();
             QVERIFY(win);
             QCoreApplication::processEvents();
-            saveShot(&home, QStringLiteral("step1-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("step1-") + look.tag());
             GuideState s = win->guide().model().st();
             s.name = QStringLiteral("סטודיו אור");
             s.desc = QStringLiteral("עיצוב לוגו");
@@ -229,18 +229,18 @@ private Q_SLOTS:
             s.paid = true;
             win->guide().model().set(s);
             QVERIFY(until([&] { return chip(win, QStringLiteral("העברה בנקאית")) != nullptr; }));
-            saveShot(&home, QStringLiteral("step1-paid-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("step1-paid-") + look.tag());
             win->guide().next1(false);
             QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
             QCoreApplication::processEvents();
-            saveShot(&home, QStringLiteral("step3-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("step3-") + look.tag());
             win->guide().model().setStep(2);
             QCoreApplication::processEvents();
             QVERIFY(until([&] { return win->field(GdFocus::tax) != nullptr; }));
-            saveShot(&home, QStringLiteral("step2-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("step2-") + look.tag());
             win->guide().model().setStep(0);
             QVERIFY(until([&] { return win->field(GdFocus::tax) == nullptr; }));
-            saveShot(&home, QStringLiteral("ita-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("ita-") + look.tag());
             win->guide().model().setStep(3);
             QVERIFY(until([&] { return win->mainButton() != nullptr; }));
             if (win->guide().prev3())
@@ -248,7 +248,7 @@ private Q_SLOTS:
             win->guide().go();
             QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
             QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
-            saveShot(&home, QStringLiteral("done-") + look.tag());
+            saveWindowShot(&home, QStringLiteral("done-") + look.tag());
             win->guide().close();
             QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
             // The compact row.
@@ -258,7 +258,7 @@ private Q_SLOTS:
             home.model().load(); // the issued draft left the list's first page as it was
             app->setGuideRev(app->guideRev() + 1);
             if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
-                saveShot(&home, QStringLiteral("row-") + look.tag());
+                saveWindowShot(&home, QStringLiteral("row-") + look.tag());
         }
     }
 };

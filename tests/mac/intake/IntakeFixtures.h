@@ -65,4 +65,7 @@ inline bool write(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// What the intake says of a file it cannot read.
+inline const QString UNSUPPORTED = QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)");
+
 } // namespace IntakeFixtures

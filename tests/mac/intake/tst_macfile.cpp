@@ -24,7 +24,6 @@ QImage decoded(const QByteArray &bytes)
     return image;
 }
 
-const QString UNSUPPORTED = QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)");
 
 } // namespace
 

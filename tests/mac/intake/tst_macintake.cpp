@@ -24,7 +24,6 @@ using namespace IntakeFixtures;
 
 namespace {
 
-const QString UNSUPPORTED = QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)");
 const QString SENT_ONE = QStringLiteral("הקובץ נשלח לקריאה");
 const QString NOT_INVOICE = QStringLiteral("הקובץ אינו חשבונית, ולכן לא נוסף");
 

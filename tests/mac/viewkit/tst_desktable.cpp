@@ -96,14 +96,14 @@ QList<DeskCol<Payee>> payeeCols()
 }
 
 // A table in a window of its own, shown, with the client columns.
-struct Fixture
+struct TableFixture
 {
     QWidget window;
     MDeskTable *table;
     QList<std::pair<QString, bool>> opened;
     QStringList previewed;
 
-    explicit Fixture(const QList<Client> &rows, const QString &name = QStringLiteral("clients"))
+    explicit TableFixture(const QList<Client> &rows, const QString &name = QStringLiteral("clients"))
     {
         auto *box = new QVBoxLayout(&window);
         box->setContentsMargins(0, 0, 0, 0);
@@ -236,7 +236,7 @@ private Q_SLOTS:
     void sortCycleBringsTheGroupsBack()
     {
         QList<Client> rows{{"a", "גימל", "A", 3}, {"b", "אלף", "B", 1}, {"c", "בית", "A", 2}};
-        Fixture f(rows);
+        TableFixture f(rows);
         f.table->setGroup<Client>([](const Client &c) { return c.group; });
         QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "a", "c", "h:B", "b"}));
         f.clickHeader(QStringLiteral("name"));
@@ -260,7 +260,7 @@ private Q_SLOTS:
     void tiesKeepThePageOrderBothWays()
     {
         QList<Client> rows{{"x1", "a", "", 1}, {"y", "b", "", 0}, {"x2", "c", "", 1}, {"x3", "d", "", 1}};
-        Fixture f(rows);
+        TableFixture f(rows);
         f.table->sortBy(QStringLiteral("bal"));
         QCOMPARE(f.table->flatIds(), (QStringList{"y", "x1", "x2", "x3"}));
         f.table->sortBy(QStringLiteral("bal"));
@@ -269,7 +269,7 @@ private Q_SLOTS:
 
     void unsortableHeaderChangesNothing()
     {
-        Fixture f(clients(3));
+        TableFixture f(clients(3));
         f.clickHeader(QStringLiteral("type"));
         QCOMPARE(f.table->sortId(), std::nullopt);
         // A sort column that no column has any more: page order, no groups.
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void groupsAreOrderedByFirstAppearance()
     {
         QList<Client> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
-        Fixture f(rows);
+        TableFixture f(rows);
         f.table->setGroup<Client>([](const Client &c) { return c.group; });
         f.table->setGroupName([](const QString &key) -> QString { return QStringLiteral("קבוצה ") + key; });
         QCOMPARE(f.table->lineIds(), (QStringList{"h:A", "1", "3", "h:B", "2"}));
@@ -337,7 +337,7 @@ private Q_SLOTS:
     {
         UserDefaults::standard()->setValue(QStringLiteral("desk.cols.clients"),
                                            QJsonObject{{"name", 300.0}, {"taxid", 150.0}, {"gone", 80.0}});
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         QCOMPARE(f.table->width(QStringLiteral("name")), std::nullopt);
         QCOMPARE(f.table->width(QStringLiteral("taxid")), std::optional<qreal>(150));
         QCOMPARE(f.table->widths().value(QStringLiteral("gone")), 80.0); // carried along
@@ -347,14 +347,14 @@ private Q_SLOTS:
     {
         UserDefaults::standard()->setValue(QStringLiteral("desk.cols.clients"),
                                            QJsonObject{{"taxid", 150.0}, {"bal", QStringLiteral("90")}});
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         QCOMPARE(f.table->width(QStringLiteral("taxid")), std::optional<qreal>(110));
         QVERIFY(f.table->widths().isEmpty());
     }
 
     void columnsShareTheWidth()
     {
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         const qreal vw = f.table->viewport()->width();
         const QRectF name = f.table->columnRect(0);
         QCOMPARE(f.table->columnRect(1).width(), 110.0);
@@ -371,7 +371,7 @@ private Q_SLOTS:
 
     void handlesStraddleTheBorders()
     {
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         QVERIFY(f.table->handleRect(4).isNull()); // the last column has none
         // Hebrew: columns from the right; the trailing edge is a cell's left, and
         // the handle is moved 3 further left.
@@ -389,7 +389,7 @@ private Q_SLOTS:
 
     void dragResizesWithinLimitsAndSavesAtTheEnd()
     {
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         QWidget *header = f.table->header();
         const auto drag = [&](int col, int dx) {
             const QPoint from = f.table->handleRect(col).center();
@@ -414,14 +414,14 @@ private Q_SLOTS:
         QCOMPARE(saved, (QJsonObject{{"taxid", 44.0}, {"joined", 136.0}}));
 
         // A table made anew reads them back when it comes on screen.
-        Fixture again(clients(2));
+        TableFixture again(clients(2));
         QCOMPARE(again.table->width(QStringLiteral("joined")), std::optional<qreal>(136));
         QCOMPARE(again.table->columnRect(3).width(), 136.0);
     }
 
     void flexibleHandleShowsTheCursorButIgnoresDrags()
     {
-        Fixture f(clients(2));
+        TableFixture f(clients(2));
         QWidget *header = f.table->header();
         const QPoint at = f.table->handleRect(0).center();
         QTest::mouseMove(header, at);
@@ -438,7 +438,7 @@ private Q_SLOTS:
 
     void clicksSelect()
     {
-        Fixture f(clients(10));
+        TableFixture f(clients(10));
         QSignalSpy spy(f.table, &MDeskTable::selChanged);
         f.click(2);
         QCOMPARE(f.table->sel(), f.ids({2}));
@@ -461,7 +461,7 @@ private Q_SLOTS:
 
     void shiftClickWithoutAnchorActsAsAPlainClick()
     {
-        Fixture f(clients(5));
+        TableFixture f(clients(5));
         f.click(3, Qt::ShiftModifier);
         QCOMPARE(f.table->sel(), f.ids({3}));
         QCOMPARE(f.table->anchor(), std::optional<QString>(QStringLiteral("c3")));
@@ -473,7 +473,7 @@ private Q_SLOTS:
 
     void doubleClickOpens()
     {
-        Fixture f(clients(5));
+        TableFixture f(clients(5));
         f.click(1);
         f.click(3, Qt::ControlModifier);
         QTest::mouseDClick(f.table->viewport(), Qt::LeftButton, {}, f.row(2));
@@ -485,13 +485,13 @@ private Q_SLOTS:
 
     void arrowsMoveAndGrow()
     {
-        Fixture f(clients(8));
+        TableFixture f(clients(8));
         f.key(Qt::Key_Down);
         QCOMPARE(f.table->sel(), f.ids({0}));
         f.key(Qt::Key_Escape);
         QVERIFY(f.table->sel().isEmpty());
         f.table->setSel({});
-        Fixture g(clients(8));
+        TableFixture g(clients(8));
         g.key(Qt::Key_Up);
         QCOMPARE(g.table->sel(), g.ids({7}));
         g.key(Qt::Key_Down); // at the last row it stays
@@ -517,7 +517,7 @@ private Q_SLOTS:
     void returnSpaceAndSelectAll()
     {
         QList<Client> rows{{"1", "x", "A", 0}, {"2", "y", "B", 0}, {"3", "z", "A", 0}};
-        Fixture f(rows);
+        TableFixture f(rows);
         f.table->setGroup<Client>([](const Client &c) { return c.group; });
         // No anchor: consumed, nothing happens.
         f.key(Qt::Key_Return);
@@ -566,7 +566,7 @@ private Q_SLOTS:
 
     void contextMenu()
     {
-        Fixture f(clients(5));
+        TableFixture f(clients(5));
         QList<QStringList> asked;
         QStringList ran;
         f.table->setMenu<Client, Act>([&](const QList<Client> &rows) {
@@ -618,7 +618,7 @@ private Q_SLOTS:
 
     void selectionColourFollowsTheFocus()
     {
-        Fixture f(clients(3));
+        TableFixture f(clients(3));
         QLineEdit other(&f.window);
         other.show();
         f.click(1);
@@ -633,7 +633,7 @@ private Q_SLOTS:
 
     void anchorIsScrolledIntoView()
     {
-        Fixture f(clients(200));
+        TableFixture f(clients(200));
         QScrollBar *bar = f.table->verticalScrollBar();
         QCOMPARE(bar->value(), 0);
         f.key(Qt::Key_Up); // the last row
@@ -646,7 +646,7 @@ private Q_SLOTS:
 
     void footerAndNoRows()
     {
-        Fixture f({});
+        TableFixture f({});
         QCOMPARE(f.table->lineCount(), 0);
         auto *more = new QLabel(QStringLiteral("עוד"));
         f.table->setFooter(more);
@@ -659,7 +659,7 @@ private Q_SLOTS:
     void largeListsStayWhole()
     {
         // Not timed (speed lives in the benchmark): the order is right at scale.
-        Fixture f(clients(100000));
+        TableFixture f(clients(100000));
         f.table->sortBy(QStringLiteral("bal"));
         const QStringList flat = f.table->flatIds();
         QCOMPARE(flat.size(), 100000);

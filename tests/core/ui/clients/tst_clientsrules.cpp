@@ -18,7 +18,7 @@ using namespace ModelTest;
 
 namespace {
 
-Doc doc(const QByteArray &json)
+Doc ruleDoc(const QByteArray &json)
 {
     return Doc::of(*JsonParser::parse(json).asObj());
 }
@@ -27,7 +27,7 @@ QList<Doc> docs(const QList<QByteArray> &jsons)
 {
     QList<Doc> out;
     for (const QByteArray &j : jsons)
-        out.append(doc(j));
+        out.append(ruleDoc(j));
     return out;
 }
 

@@ -13,22 +13,22 @@
 
 namespace {
 
-JObj parsed(const QByteArray &json)
+JObj draftJson(const QByteArray &json)
 {
     return *JsonParser::parse(json).asObj();
 }
 
-DocDetail detail(const QByteArray &doc, const QByteArray &lines = "[]", const QByteArray &payments = "[]")
+DocDetail draftDetail(const QByteArray &doc, const QByteArray &lines = "[]", const QByteArray &payments = "[]")
 {
-    return DocDetail::of(parsed(R"({"document":)" + doc + R"(,"lines":)" + lines + R"(,"payments":)" + payments + "}"));
+    return DocDetail::of(draftJson(R"({"document":)" + doc + R"(,"lines":)" + lines + R"(,"payments":)" + payments + "}"));
 }
 
 Business business(const QByteArray &json)
 {
-    return Business::of(parsed(json));
+    return Business::of(draftJson(json));
 }
 
-QString text(const JObj &body)
+QString bodyText(const JObj &body)
 {
     return QString::fromUtf8(body.description());
 }
@@ -102,7 +102,7 @@ void TstDraftTexts::bodies()
     QFETCH(QByteArray, doc);
     QFETCH(QByteArray, biz);
     QFETCH(QString, body);
-    const DocDetail d = detail(doc, doc == INVOICE ? LINES : "[]");
+    const DocDetail d = draftDetail(doc, doc == INVOICE ? LINES : "[]");
     const std::optional<Business> b = biz.isEmpty() ? std::nullopt : std::optional<Business>(business(biz));
     JObj out;
     if (kind == u"copy")
@@ -111,7 +111,7 @@ void TstDraftTexts::bodies()
         out = creditDraft(d, b);
     else
         out = followDraft(d, kind, b);
-    QCOMPARE(text(out), body);
+    QCOMPARE(bodyText(out), body);
 }
 
 void TstDraftTexts::cleanedTitle_data()
@@ -160,14 +160,14 @@ void TstDraftTexts::receiptInvoice()
     QFETCH(QList<int>, chosen);
     QFETCH(QString, body);
     // The third payment was never numbered (lineNo 0).
-    const DocDetail d = detail(doc, "[]",
+    const DocDetail d = draftDetail(doc, "[]",
                                R"([{"methodName":"המחאה","amount":"300","chequeNumber":"12","lineNo":1},)"
                                R"({"methodName":"אשראי","amount":"200","cardLast4":"4580","lineNo":2},)"
                                R"({"methodName":"מזומן","amount":"900","paidDate":"2025-03-05"}])");
     QList<Payment> picked;
     for (int i : chosen)
         picked.append(d.payments[i]);
-    QCOMPARE(text(receiptInvoiceDraft(d, picked)), body);
+    QCOMPARE(bodyText(receiptInvoiceDraft(d, picked)), body);
 }
 
 void TstDraftTexts::importedLines_data()
@@ -202,11 +202,11 @@ void TstDraftTexts::importedLines()
     QFETCH(QByteArray, line);
     QFETCH(QString, written);
     // An imported document's copy prices its lines the business's way.
-    const DocDetail d = detail(R"({"id":"i1","type":"tax_invoice","origin":"imported"})", "[" + line + "]");
-    const QString body = text(duplicateDraft(d, business(biz)));
+    const DocDetail d = draftDetail(R"({"id":"i1","type":"tax_invoice","origin":"imported"})", "[" + line + "]");
+    const QString body = bodyText(duplicateDraft(d, business(biz)));
     QVERIFY2(body.contains(written), qPrintable(body));
     // A document of our own keeps its lines as they are.
-    const DocDetail own = detail(R"({"id":"o1","type":"tax_invoice"})", "[" + line + "]");
+    const DocDetail own = draftDetail(R"({"id":"o1","type":"tax_invoice"})", "[" + line + "]");
     QCOMPARE(importedLinesAsDefault(own.lines, std::nullopt), own.lines);
 }
 
@@ -231,7 +231,7 @@ void TstDraftTexts::payLabel()
     QFETCH(QByteArray, payment);
     QFETCH(bool, withDate);
     QFETCH(QString, label);
-    QCOMPARE(::payLabel(Payment::of(parsed(payment)), withDate), label);
+    QCOMPARE(::payLabel(Payment::of(draftJson(payment)), withDate), label);
 }
 
 void TstDraftTexts::bodyPresets()
