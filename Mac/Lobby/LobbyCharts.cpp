@@ -31,22 +31,33 @@ MTile::MTile(const QString &label, const std::optional<QString> &meta, const QSt
     : MHandButton(parent)
 {
     Q_UNUSED(metaBelow);
-    const LobbyStyle &st = LOBBY();
-    setProperty("label", label);
-    setProperty("meta", meta.value_or(QString()));
-    setProperty("value", value);
-    setAccessibleName(I18n::t(label) + u' ' + value);
     const bool clickable = bool(action);
     setAction(std::move(action));
     if (!clickable) {
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
     }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(120);
+    setContent(label, meta, value);
+}
+
+void MTile::setContent(const QString &label, const std::optional<QString> &meta, const QString &value)
+{
+    const LobbyStyle &st = LOBBY();
+    const bool hadMeta = property("hasMeta").toBool();
+    if (property("label").toString() == label && property("meta").toString() == meta.value_or(QString())
+        && property("value").toString() == value && property("hasMeta").isValid() && hadMeta == bool(meta))
+        return;
+    setProperty("label", label);
+    setProperty("meta", meta.value_or(QString()));
+    setProperty("hasMeta", bool(meta));
+    setProperty("value", value);
+    setAccessibleName(I18n::t(label) + u' ' + value);
     const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + 2
                     + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + 2 : 0) + 6 + st.tileValueHeight;
     setFixedHeight(qCeil(h));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumWidth(120);
+    update();
 }
 
 void MTile::paintEvent(QPaintEvent *)
@@ -106,6 +117,16 @@ MChoicePill::MChoicePill(const QString &text, QList<QPair<QString, QString>> opt
     });
 }
 
+void MChoicePill::setText(const QString &label)
+{
+    if (label == text)
+        return;
+    text = label;
+    setAccessibleName(I18n::t(text));
+    updateGeometry();
+    update();
+}
+
 void MChoicePill::choose(const QString &key)
 {
     if (pick)
@@ -158,6 +179,20 @@ MBarChart::MBarChart(QList<YearMonth> months, QList<Decimal> amounts, QWidget *p
     setFixedHeight(qRound(LOBBY().chartHeight));
     setMouseTracking(true);
     setLayoutDirection(Qt::LeftToRight);
+}
+
+void MBarChart::setData(QList<YearMonth> newMonths, QList<Decimal> newAmounts)
+{
+    if (newMonths == months && newAmounts == amounts)
+        return;
+    months = std::move(newMonths);
+    amounts = std::move(newAmounts);
+    values.clear();
+    for (const Decimal &d : amounts)
+        values.append(Lobby::toDouble(d));
+    if (hovered && *hovered >= values.size())
+        hovered.reset();
+    update();
 }
 
 double MBarChart::top() const
