@@ -98,6 +98,9 @@ public:
     MCardTitle *docsHead() const { return docsTitle; }
     QWidget *clientsRowsView() const { return clientsRows; }
     QWidget *docsRowsView() const { return docsRows; }
+    // The rows of the main clients card, in order, each with a separator above
+    // all but the first.
+    QWidget *mainClientsView() const { return mainRows; }
 
 Q_SIGNALS:
     // After every rebuild of the page content (tests wait for it).
