@@ -10,7 +10,9 @@
 #include <QCache>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPathStroker>
+#include <QStaticText>
 #include <QtMath>
 
 #include <algorithm>
@@ -95,19 +97,37 @@ QColor brighten(const QColor &c, qreal amount)
     return QColor::fromRgbF(up(x.redF()), up(x.greenF()), up(x.blueF()), x.alphaF());
 }
 
+namespace {
+
+// What a measured or shaped text is kept by: its font, its text and (for shaping)
+// its direction. Comparing and hashing a font is cheap; spelling out its key is not.
+struct TextKey
+{
+    QFont font;
+    QString text;
+    char16_t dir = 0;
+
+    bool operator==(const TextKey &o) const { return dir == o.dir && text == o.text && font == o.font; }
+};
+
+size_t qHash(const TextKey &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.dir);
+}
+
+} // namespace
+
 // Screens are rebuilt with the same texts again and again; shaping a text is most
 // of what measuring it costs, so the widths are kept by font and text. Main thread
 // only, as every widget.
 qreal textWidth(const QString &text, const QFont &font)
 {
-    static QCache<QString, qreal> widths(8000);
-    QString key = font.key();
-    key += QChar(0x1F);
-    key += text;
+    static QCache<TextKey, qreal> widths(8000);
+    TextKey key{font, text};
     if (const qreal *known = widths.object(key))
         return *known;
     const qreal w = QFontMetricsF(font).horizontalAdvance(text);
-    widths.insert(key, new qreal(w));
+    widths.insert(std::move(key), new qreal(w));
     return w;
 }
 
@@ -119,22 +139,30 @@ QString elide(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
 }
 
-static qreal digitWidth(const QFontMetricsF &fm)
+namespace {
+
+// The widest digit of a font, kept by font.
+qreal digitWidth(const QFont &font)
 {
+    static QCache<QFont, qreal> widths(200);
+    if (const qreal *known = widths.object(font))
+        return *known;
+    const QFontMetricsF fm(font);
     qreal w = 0;
     for (char16_t d = u'0'; d <= u'9'; ++d)
         w = qMax(w, fm.horizontalAdvance(QChar(d)));
+    widths.insert(font, new qreal(w));
     return w;
 }
 
-static bool isAsciiDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Text with right-to-left letters is not forced left to right: it keeps its own
 // order and only figures get the equal-width digits.
-static bool hasRtlLetters(const QString &text)
+bool hasRtlLetters(const QString &text)
 {
     for (const QChar c : text) {
         const QChar::Direction d = c.direction();
@@ -144,12 +172,95 @@ static bool hasRtlLetters(const QString &text)
     return false;
 }
 
+// A text shaped in a font and a direction, with its width.
+struct Shaped
+{
+    QStaticText text;
+    qreal width = 0;
+};
+
+const Shaped &shaped(const QString &text, const QFont &font, Qt::LayoutDirection dir)
+{
+    static QCache<TextKey, Shaped> cache(4000);
+    const TextKey key{font, text, dir == Qt::RightToLeft ? u'r' : u'l'};
+    if (const Shaped *known = cache.object(key))
+        return *known;
+    auto *made = new Shaped;
+    QTextOption option;
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    made->text.setTextFormat(Qt::PlainText);
+    made->text.setTextOption(option);
+    made->text.setText(text);
+    made->text.prepare(QTransform(), font);
+    made->width = textWidth(text, font);
+    cache.insert(key, made);
+    return *cache.object(key);
+}
+
+} // namespace
+
+void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // Several lines, tabs and the rarer flags are left to the painter.
+    constexpr int PLAIN = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextDontClip | Qt::TextSingleLine
+                          | Qt::TextForceLeftToRight | Qt::TextForceRightToLeft;
+    const bool special = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (special || (flags & ~PLAIN) || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) {
+        p.drawText(box, flags, text);
+        return;
+    }
+    const QFont font = p.font();
+    Qt::LayoutDirection dir = p.layoutDirection();
+    if (flags & Qt::TextForceLeftToRight)
+        dir = Qt::LeftToRight;
+    else if (flags & Qt::TextForceRightToLeft)
+        dir = Qt::RightToLeft;
+    const Shaped &s = shaped(text, font, dir);
+    const QFontMetricsF fm(font);
+    const qreal h = fm.height();
+    // A horizontal alignment is mirrored in a right-to-left text unless absolute;
+    // none is the leading edge.
+    int align = flags;
+    if (!(align & Qt::AlignHorizontal_Mask))
+        align |= Qt::AlignLeft;
+    if (dir == Qt::RightToLeft && !(align & Qt::AlignAbsolute)) {
+        if (align & Qt::AlignLeft)
+            align = (align & ~Qt::AlignLeft) | Qt::AlignRight;
+        else if (align & Qt::AlignRight)
+            align = (align & ~Qt::AlignRight) | Qt::AlignLeft;
+    }
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - s.width;
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - s.width) / 2;
+    qreal y = box.top();
+    if (align & Qt::AlignBottom)
+        y = box.bottom() - h;
+    else if (align & Qt::AlignVCenter)
+        y = box.top() + (box.height() - h) / 2;
+    const QRectF bounds(x, y, s.width, h);
+    if (flags & Qt::TextDontClip || box.contains(bounds)) {
+        p.drawStaticText(QPointF(x, y), s.text);
+        return;
+    }
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), s.text);
+    p.restore();
+}
+
 qreal tabularWidth(const QString &text, const QFont &font)
 {
-    const QFontMetricsF fm(font);
     if (hasRtlLetters(text))
-        return fm.horizontalAdvance(text);
-    const qreal dw = digitWidth(fm);
+        return textWidth(text, font);
+    const qreal dw = digitWidth(font);
     qreal w = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -161,7 +272,7 @@ qreal tabularWidth(const QString &text, const QFont &font)
         qsizetype j = i;
         while (j < text.size() && !isAsciiDigit(text.at(j)))
             ++j;
-        w += fm.horizontalAdvance(text.mid(i, j - i));
+        w += textWidth(text.mid(i, j - i), font);
         i = j;
     }
     return w;
@@ -169,26 +280,27 @@ qreal tabularWidth(const QString &text, const QFont &font)
 
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font)
 {
-    const QFontMetricsF fm(font);
     if (hasRtlLetters(text)) {
         p.save();
         p.setFont(font);
-        p.drawText(QRectF(x, line.top(), fm.horizontalAdvance(text) + 1, line.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawLine(p, QRectF(x, line.top(), textWidth(text, font) + 1, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 text);
         p.restore();
         return;
     }
-    const qreal dw = digitWidth(fm);
-    p.save();
+    const QFontMetricsF fm(font);
+    const qreal dw = digitWidth(font);
+    const QFont before = p.font();
+    const Qt::LayoutDirection dirBefore = p.layoutDirection();
     p.setFont(font);
     p.setLayoutDirection(Qt::LeftToRight);
-    const qreal baseline = line.top() + (line.height() - fm.height()) / 2 + fm.ascent();
+    const qreal top = line.top() + (line.height() - fm.height()) / 2;
     qsizetype i = 0;
     while (i < text.size()) {
         if (isAsciiDigit(text.at(i))) {
-            const QString d(text.at(i));
-            const qreal cw = fm.horizontalAdvance(d);
-            p.drawText(QPointF(x + (dw - cw) / 2, baseline), d);
+            // Each digit centred in the widest digit's width.
+            const Shaped &d = shaped(QString(text.at(i)), font, Qt::LeftToRight);
+            p.drawStaticText(QPointF(x + (dw - d.width) / 2, top), d.text);
             x += dw;
             ++i;
             continue;
@@ -196,14 +308,16 @@ void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, 
         qsizetype j = i;
         while (j < text.size() && !isAsciiDigit(text.at(j)))
             ++j;
-        const QString run = text.mid(i, j - i);
         // A run is shaped as a whole, left to right, so signs and marks keep their order.
-        const QRectF box(x, line.top(), fm.horizontalAdvance(run) + 1, line.height());
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
-        x += fm.horizontalAdvance(run);
+        const QString run = text.mid(i, j - i);
+        const qreal rw = textWidth(run, font);
+        drawLine(p, QRectF(x, line.top(), rw + 1, line.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
+        x += rw;
         i = j;
     }
-    p.restore();
+    p.setFont(before);
+    p.setLayoutDirection(dirBefore);
 }
 
 // Three box blurs in a row come close to a Gaussian. The alpha channel alone is

@@ -76,7 +76,7 @@ void MTile::paintEvent(QPaintEvent *)
     const qreal lh = QFontMetricsF(labelFont).height();
     p.setFont(labelFont);
     p.setPen(W::c().sub.now());
-    p.drawText(QRectF(inner.left(), y, inner.width(), lh), lead,
+    Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), lh), lead,
                Kit::elide(I18n::t(property("label").toString()), labelFont, inner.width()));
     y += lh + 2;
     const QString meta = property("meta").toString();
@@ -85,7 +85,7 @@ void MTile::paintEvent(QPaintEvent *)
         const qreal mh = QFontMetricsF(metaFont).height();
         p.setFont(metaFont);
         p.setPen(W::c().muted.now());
-        p.drawText(QRectF(inner.left(), y, inner.width(), mh), lead,
+        Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), mh), lead,
                    Kit::elide(I18n::t(meta), metaFont, inner.width()));
         y += mh + 2;
     }
@@ -156,7 +156,7 @@ void MChoicePill::paintEvent(QPaintEvent *)
                          st.pillChevron);
     p.setFont(f);
     p.setPen(W::c().sub.now());
-    p.drawText(Kit::mirrored(textBox, box.width(), rtl), Qt::AlignCenter, I18n::t(text));
+    Kit::drawLine(p, Kit::mirrored(textBox, box.width(), rtl), Qt::AlignCenter, I18n::t(text));
     Kit::paintIcon(p, Icons::Chevron(), Kit::mirrored(chevron, box.width(), rtl), st.pillChevronTint.now(), false);
 }
 
@@ -248,11 +248,11 @@ void MBarChart::paintEvent(QPaintEvent *)
     p.setFont(af);
     p.setPen(W::c().muted.now());
     const qreal ax = width() - st.axisWidth;
-    p.drawText(QRectF(ax, area.top() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.top() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                Lobby::shortAmount(axisTop));
-    p.drawText(QRectF(ax, area.bottom() - H / 2 - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.bottom() - H / 2 - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                Lobby::shortAmount(axisTop * 0.5));
-    p.drawText(QRectF(ax, area.bottom() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.bottom() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("0"));
     // Bars and month labels.
     const qsizetype n = values.size();
@@ -273,7 +273,7 @@ void MBarChart::paintEvent(QPaintEvent *)
         const qreal lw = months.size() > 0 ? area.width() / months.size() : 0;
         const qint64 m = months[i].monthValue();
         const QString label = m >= 1 && m <= 12 ? I18n::t(MONTHS()[std::size_t(m - 1)]) : QString();
-        p.drawText(QRectF(lw * i, area.bottom() + st.labelsAbove, lw, ah), Qt::AlignCenter, label);
+        Kit::drawLine(p, QRectF(lw * i, area.bottom() + st.labelsAbove, lw, ah), Qt::AlignCenter, label);
     }
     // The bubble over the hovered column.
     if (hovered && *hovered < n && *hovered < months.size()) {
@@ -290,7 +290,7 @@ void MBarChart::paintEvent(QPaintEvent *)
         p.fillPath(Kit::rounded(bubble, st.bubbleRadius), W::c().raised.now());
         p.setPen(W::c().ink.now());
         p.setFont(hf);
-        p.drawText(QRectF(bubble.left(), bubble.top() + st.bubblePad, w, ah), Qt::AlignCenter, head);
+        Kit::drawLine(p, QRectF(bubble.left(), bubble.top() + st.bubblePad, w, ah), Qt::AlignCenter, head);
         p.setFont(af);
         const qreal amountW = Kit::tabularWidth(amount, af);
         Kit::drawTabular(p, bubble.left() + (w - amountW) / 2,
