@@ -1,7 +1,10 @@
 // One full redraw of the home screen over the demo business on the loopback test
-// server: the figures worked out again from the first page of documents, every
-// card built and laid out, and the page painted, on the offscreen platform. Goal:
-// within one 16 ms frame.
+// server: the figures worked out again from the first page of documents, the cards
+// given what they show, laid out and the whole page painted, on the offscreen
+// platform. Each redraw switches the overview between two states whose figures
+// differ (the last 12 months before VAT, the last 3 with VAT) through the home's
+// own setters, so the tiles, the chart and the main clients change every time.
+// Goal: within one 16 ms frame.
 #include "Core/ui/home/HomeModel.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/RubikFont.h"
@@ -38,13 +41,17 @@ void BM_HomeRedraw(benchmark::State &state)
         return;
     }
     QImage frame(home.size(), QImage::Format_ARGB32_Premultiplied);
+    bool second = false;
     for (auto _ : state) {
+        second = !second;
+        home.setPeriod(second ? 3 : 12);
+        home.setWithVat(second);
         home.rebuildNow();
         if (home.layout())
             home.layout()->activate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         home.render(&frame);
-        // What the event loop does after a frame: the replaced cards go, and the
+        // What the event loop does after a frame: the replaced pieces go, and the
         // events posted meanwhile are delivered (left queued, they pile up and every
         // later post searches them).
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,9 +12,11 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QVarLengthArray>
+#include <QStaticText>
 #include <QtMath>
 
 #include <algorithm>
@@ -99,35 +101,37 @@ QColor brighten(const QColor &c, qreal amount)
     return QColor::fromRgbF(up(x.redF()), up(x.greenF()), up(x.blueF()), x.alphaF());
 }
 
-// Screens are rebuilt with the same texts again and again; shaping a text is most
-// of what measuring it costs, so the widths are kept by font and text. Main thread
-// only, as every widget.
 namespace {
 
-// QFont::key() spells out every attribute of the font each time it is asked;
-// the few fonts a window draws with are spelt once.
-QString fontKey(const QFont &font)
+// What a measured or shaped text is kept by: its font, its text and (for shaping)
+// its direction. Comparing and hashing a font is cheap; spelling out its key is not.
+struct TextKey
 {
-    static QHash<QFont, QString> keys;
-    if (const auto found = keys.constFind(font); found != keys.cend())
-        return *found;
-    if (keys.size() >= 256)
-        keys.clear();
-    return *keys.insert(font, font.key());
+    QFont font;
+    QString text;
+    char16_t dir = 0;
+
+    bool operator==(const TextKey &o) const { return dir == o.dir && text == o.text && font == o.font; }
+};
+
+size_t qHash(const TextKey &k, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.dir);
 }
 
 } // namespace
 
+// Screens are rebuilt with the same texts again and again; shaping a text is most
+// of what measuring it costs, so the widths are kept by font and text. Main thread
+// only, as every widget.
 qreal textWidth(const QString &text, const QFont &font)
 {
-    static QCache<QString, qreal> widths(8000);
-    QString key = fontKey(font);
-    key += QChar(0x1F);
-    key += text;
+    static QCache<TextKey, qreal> widths(8000);
+    TextKey key{font, text};
     if (const qreal *known = widths.object(key))
         return *known;
     const qreal w = QFontMetricsF(font).horizontalAdvance(text);
-    widths.insert(key, new qreal(w));
+    widths.insert(std::move(key), new qreal(w));
     return w;
 }
 
@@ -159,9 +163,8 @@ struct Figures
 
 const Figures &figuresOf(const QFont &font)
 {
-    static QHash<QString, Figures> known;
-    const QString key = fontKey(font);
-    if (const auto found = known.constFind(key); found != known.cend())
+    static QHash<QFont, Figures> known;
+    if (const auto found = known.constFind(font); found != known.cend())
         return *found;
     const QFontMetricsF fm(font);
     Figures f;
@@ -179,19 +182,17 @@ const Figures &figuresOf(const QFont &font)
         for (int d = 0; f.glyphs && d < 10; ++d)
             f.glyph[d] = ids.at(d);
     }
-    return *known.insert(key, f);
+    return *known.insert(font, f);
 }
 
-} // namespace
-
-static bool isAsciiDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Text with right-to-left letters is not forced left to right: it keeps its own
 // order and only figures get the equal-width digits.
-static bool hasRtlLetters(const QString &text)
+bool hasRtlLetters(const QString &text)
 {
     for (const QChar c : text) {
         const QChar::Direction d = c.direction();
@@ -199,6 +200,90 @@ static bool hasRtlLetters(const QString &text)
             return true;
     }
     return false;
+}
+
+// A text shaped in a font and a direction, with its width.
+struct Shaped
+{
+    QStaticText text;
+    qreal width = 0;
+};
+
+const Shaped &shaped(const QString &text, const QFont &font, Qt::LayoutDirection dir)
+{
+    static QCache<TextKey, Shaped> cache(4000);
+    const TextKey key{font, text, dir == Qt::RightToLeft ? u'r' : u'l'};
+    if (const Shaped *known = cache.object(key))
+        return *known;
+    auto *made = new Shaped;
+    QTextOption option;
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    made->text.setTextFormat(Qt::PlainText);
+    made->text.setTextOption(option);
+    made->text.setText(text);
+    made->text.prepare(QTransform(), font);
+    made->width = textWidth(text, font);
+    cache.insert(key, made);
+    return *cache.object(key);
+}
+
+} // namespace
+
+void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // Several lines, tabs and the rarer flags are left to the painter.
+    constexpr int PLAIN = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextDontClip | Qt::TextSingleLine
+                          | Qt::TextForceLeftToRight | Qt::TextForceRightToLeft;
+    const bool special = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (special || (flags & ~PLAIN) || (flags & (Qt::AlignJustify | Qt::AlignBaseline))) {
+        p.drawText(box, flags, text);
+        return;
+    }
+    const QFont font = p.font();
+    Qt::LayoutDirection dir = p.layoutDirection();
+    if (flags & Qt::TextForceLeftToRight)
+        dir = Qt::LeftToRight;
+    else if (flags & Qt::TextForceRightToLeft)
+        dir = Qt::RightToLeft;
+    const Shaped &s = shaped(text, font, dir);
+    const QFontMetricsF fm(font);
+    const qreal h = fm.height();
+    // A horizontal alignment is mirrored in a right-to-left text unless absolute;
+    // none is the leading edge.
+    int align = flags;
+    if (!(align & Qt::AlignHorizontal_Mask))
+        align |= Qt::AlignLeft;
+    if (dir == Qt::RightToLeft && !(align & Qt::AlignAbsolute)) {
+        if (align & Qt::AlignLeft)
+            align = (align & ~Qt::AlignLeft) | Qt::AlignRight;
+        else if (align & Qt::AlignRight)
+            align = (align & ~Qt::AlignRight) | Qt::AlignLeft;
+    }
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - s.width;
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - s.width) / 2;
+    qreal y = box.top();
+    if (align & Qt::AlignBottom)
+        y = box.bottom() - h;
+    else if (align & Qt::AlignVCenter)
+        y = box.top() + (box.height() - h) / 2;
+    const QRectF bounds(x, y, s.width, h);
+    if (flags & Qt::TextDontClip || box.contains(bounds)) {
+        p.drawStaticText(QPointF(x, y), s.text);
+        return;
+    }
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), s.text);
+    p.restore();
 }
 
 qreal tabularWidth(const QString &text, const QFont &font)
@@ -228,8 +313,8 @@ void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, 
     if (hasRtlLetters(text)) {
         p.save();
         p.setFont(font);
-        p.drawText(QRectF(x, line.top(), textWidth(text, font) + 1, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   text);
+        drawLine(p, QRectF(x, line.top(), textWidth(text, font) + 1, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 text);
         p.restore();
         return;
     }
@@ -264,7 +349,7 @@ void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, 
         const qreal runWidth = textWidth(run, font);
         // A run is shaped as a whole, left to right, so signs and marks keep their order.
         const QRectF box(x, line.top(), runWidth + 1, line.height());
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
+        drawLine(p, box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, run);
         x += runWidth;
         i = j;
     }

@@ -74,6 +74,11 @@ qreal textWidth(const QString &text, const QFont &font);
 // right whatever the interface direction (amounts, figures). A text holding
 // Hebrew or Arabic letters is drawn as it reads instead.
 qreal tabularWidth(const QString &text, const QFont &font);
+// One line of text in a box in the painter's font, pen and direction, drawn as
+// QPainter::drawText(box, flags, text) draws it (the alignments, the forced
+// directions, the clip to the box when the text overflows it), but shaped once
+// per font, direction and text: a redrawn screen shapes none of its texts again.
+void drawLine(QPainter &p, const QRectF &box, int flags, const QString &text);
 void drawTabular(QPainter &p, qreal x, const QRectF &line, const QString &text, const QFont &font);
 
 // One shadow: colour (alpha included; a palette colour, resolved when drawn),

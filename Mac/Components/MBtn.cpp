@@ -349,5 +349,5 @@ void MBtn::paintEvent(QPaintEvent *)
         Kit::paintIcon(p, *glyph, r.icon, ink, false);
     p.setPen(ink);
     p.setFont(Kit::font(metrics().title, BTN.titleWeight));
-    p.drawText(r.title, Qt::AlignCenter, r.text);
+    Kit::drawLine(p, r.title, Qt::AlignCenter, r.text);
 }

@@ -71,5 +71,5 @@ void MLink::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(QColor(W::c().link));
     const Qt::Alignment lead = Qt::AlignLeading;
-    p.drawText(QRectF(rect()), int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, width()));
+    Kit::drawLine(p, QRectF(rect()), int(lead | Qt::AlignVCenter), Kit::elide(I18n::t(source), f, width()));
 }

@@ -73,6 +73,6 @@ void MPill::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     p.setFont(Kit::font(PILL.text));
     p.setPen(textColor());
-    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(source));
+    Kit::drawLine(p, QRectF(rect()), Qt::AlignCenter, I18n::t(source));
     Kit::strokeRounded(p, QRectF(rect()), Kit::CAPSULE, PILL.outline, W::c().stroke, true);
 }

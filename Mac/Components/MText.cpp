@@ -33,6 +33,11 @@ Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallba
 
 } // namespace
 
+size_t qHash(const MText::WrapKey &k, size_t seed) noexcept
+{
+    return qHashMulti(seed, k.font, k.text, k.width, int(k.dir), k.maxLines);
+}
+
 MText::MText(const QString &text, QWidget *parent) : QWidget(parent), source(text), ink(W::c().ink)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -133,12 +138,8 @@ int MText::linesHeight(int width, int *lineCount) const
     // A layout pass asks each text for its height at a few widths, and a rebuilt
     // screen asks again for the same texts: the wrapped line counts are kept by
     // font, direction, width and text. Main thread only, as every widget.
-    static QCache<QString, int> counts(4000);
-    QString key = f.key();
-    key += QChar(0x1F);
-    key += QString::number(qMax(1, width));
-    key += dir == Qt::RightToLeft ? u'r' : u'l';
-    key += text;
+    static QCache<WrapKey, int> counts(4000);
+    const WrapKey key{f, text, qMax(1, width), dir};
     int n = 0;
     if (const int *known = counts.object(key)) {
         n = *known;
@@ -195,7 +196,7 @@ void MText::paintEvent(QPaintEvent *)
 
     if (maxLines == 1) {
         const QString cut = Kit::elide(text, f, width());
-        p.drawText(QRectF(rect()), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
+        Kit::drawLine(p, QRectF(rect()), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
         return;
     }
 
@@ -203,31 +204,41 @@ void MText::paintEvent(QPaintEvent *)
     // message from the server in an English window keeps its full stop at its end.
     const Qt::LayoutDirection own = ownDirection(text, layoutDirection());
     const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
-    QTextLayout layout(text, f);
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(own);
-    layout.setTextOption(opt);
-    layout.beginLayout();
-    QList<QTextLine> lines;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width());
-        lines.append(line);
+    // The lines are broken again only when the text, its font, direction or the
+    // width change.
+    const WrapKey key{f, text, width(), own, maxLines};
+    if (!(key == brokenKey)) {
+        brokenKey = key;
+        brokenLines.clear();
+        QTextLayout layout(text, f);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setTextDirection(own);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width());
+            lines.append(line);
+        }
+        layout.endLayout();
+        const int shownLines = maxLines > 0 ? qMin<int>(lines.size(), maxLines) : int(lines.size());
+        for (int i = 0; i < shownLines; ++i) {
+            const QTextLine &line = lines.at(i);
+            QString part = text.mid(line.textStart(), line.textLength());
+            if (i == shownLines - 1 && shownLines < lines.size())
+                part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
+            else
+                part = part.trimmed();
+            brokenLines.append(part);
+        }
     }
-    layout.endLayout();
-    const int shownLines = maxLines > 0 ? qMin<int>(lines.size(), maxLines) : int(lines.size());
     qreal y = 0;
-    for (int i = 0; i < shownLines; ++i) {
-        const QTextLine &line = lines.at(i);
-        QString part = text.mid(line.textStart(), line.textLength());
-        if (i == shownLines - 1 && shownLines < lines.size())
-            part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
-        else
-            part = part.trimmed();
-        p.drawText(QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
+    for (const QString &part : std::as_const(brokenLines)) {
+        Kit::drawLine(p, QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
         y += fm.lineSpacing();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // A painted text: the kit's label. The source text is translated through
@@ -42,6 +43,18 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
+
+    // What a wrapped text's lines are broken for.
+    struct WrapKey
+    {
+        QFont font;
+        QString text;
+        int width = 0;
+        Qt::LayoutDirection dir = Qt::LeftToRight;
+        int maxLines = 0;
+
+        bool operator==(const WrapKey &) const = default;
+    };
     int heightForWidth(int width) const override;
 
 protected:
@@ -58,4 +71,9 @@ private:
     Color ink;
     int maxLines = 1;
     Align align = Align::Leading;
+    // The wrapped lines as last painted, and what they were broken for.
+    WrapKey brokenKey;
+    QStringList brokenLines;
 };
+
+size_t qHash(const MText::WrapKey &k, size_t seed = 0) noexcept;

@@ -31,22 +31,33 @@ MTile::MTile(const QString &label, const std::optional<QString> &meta, const QSt
     : MHandButton(parent)
 {
     Q_UNUSED(metaBelow);
-    const LobbyStyle &st = LOBBY();
-    setProperty("label", label);
-    setProperty("meta", meta.value_or(QString()));
-    setProperty("value", value);
-    setAccessibleName(I18n::t(label) + u' ' + value);
     const bool clickable = bool(action);
     setAction(std::move(action));
     if (!clickable) {
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
     }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(120);
+    setContent(label, meta, value);
+}
+
+void MTile::setContent(const QString &label, const std::optional<QString> &meta, const QString &value)
+{
+    const LobbyStyle &st = LOBBY();
+    const bool hadMeta = property("hasMeta").toBool();
+    if (property("label").toString() == label && property("meta").toString() == meta.value_or(QString())
+        && property("value").toString() == value && property("hasMeta").isValid() && hadMeta == bool(meta))
+        return;
+    setProperty("label", label);
+    setProperty("meta", meta.value_or(QString()));
+    setProperty("hasMeta", bool(meta));
+    setProperty("value", value);
+    setAccessibleName(I18n::t(label) + u' ' + value);
     const qreal h = st.tilePad * 2 + QFontMetricsF(Kit::font(st.tileLabel)).height() + 2
                     + (meta ? QFontMetricsF(Kit::font(st.tileMeta)).height() + 2 : 0) + 6 + st.tileValueHeight;
     setFixedHeight(qCeil(h));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumWidth(120);
+    update();
 }
 
 void MTile::paintEvent(QPaintEvent *)
@@ -65,7 +76,7 @@ void MTile::paintEvent(QPaintEvent *)
     const qreal lh = QFontMetricsF(labelFont).height();
     p.setFont(labelFont);
     p.setPen(W::c().sub.now());
-    p.drawText(QRectF(inner.left(), y, inner.width(), lh), lead,
+    Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), lh), lead,
                Kit::elide(I18n::t(property("label").toString()), labelFont, inner.width()));
     y += lh + 2;
     const QString meta = property("meta").toString();
@@ -74,7 +85,7 @@ void MTile::paintEvent(QPaintEvent *)
         const qreal mh = QFontMetricsF(metaFont).height();
         p.setFont(metaFont);
         p.setPen(W::c().muted.now());
-        p.drawText(QRectF(inner.left(), y, inner.width(), mh), lead,
+        Kit::drawLine(p, QRectF(inner.left(), y, inner.width(), mh), lead,
                    Kit::elide(I18n::t(meta), metaFont, inner.width()));
         y += mh + 2;
     }
@@ -106,6 +117,16 @@ MChoicePill::MChoicePill(const QString &text, QList<QPair<QString, QString>> opt
     });
 }
 
+void MChoicePill::setText(const QString &label)
+{
+    if (label == text)
+        return;
+    text = label;
+    setAccessibleName(I18n::t(text));
+    updateGeometry();
+    update();
+}
+
 void MChoicePill::choose(const QString &key)
 {
     if (pick)
@@ -135,7 +156,7 @@ void MChoicePill::paintEvent(QPaintEvent *)
                          st.pillChevron);
     p.setFont(f);
     p.setPen(W::c().sub.now());
-    p.drawText(Kit::mirrored(textBox, box.width(), rtl), Qt::AlignCenter, I18n::t(text));
+    Kit::drawLine(p, Kit::mirrored(textBox, box.width(), rtl), Qt::AlignCenter, I18n::t(text));
     Kit::paintIcon(p, Icons::Chevron(), Kit::mirrored(chevron, box.width(), rtl), st.pillChevronTint.now(), false);
 }
 
@@ -158,6 +179,20 @@ MBarChart::MBarChart(QList<YearMonth> months, QList<Decimal> amounts, QWidget *p
     setFixedHeight(qRound(LOBBY().chartHeight));
     setMouseTracking(true);
     setLayoutDirection(Qt::LeftToRight);
+}
+
+void MBarChart::setData(QList<YearMonth> newMonths, QList<Decimal> newAmounts)
+{
+    if (newMonths == months && newAmounts == amounts)
+        return;
+    months = std::move(newMonths);
+    amounts = std::move(newAmounts);
+    values.clear();
+    for (const Decimal &d : amounts)
+        values.append(Lobby::toDouble(d));
+    if (hovered && *hovered >= values.size())
+        hovered.reset();
+    update();
 }
 
 double MBarChart::top() const
@@ -213,11 +248,11 @@ void MBarChart::paintEvent(QPaintEvent *)
     p.setFont(af);
     p.setPen(W::c().muted.now());
     const qreal ax = width() - st.axisWidth;
-    p.drawText(QRectF(ax, area.top() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.top() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                Lobby::shortAmount(axisTop));
-    p.drawText(QRectF(ax, area.bottom() - H / 2 - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.bottom() - H / 2 - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                Lobby::shortAmount(axisTop * 0.5));
-    p.drawText(QRectF(ax, area.bottom() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
+    Kit::drawLine(p, QRectF(ax, area.bottom() - ah / 2, st.axisWidth, ah), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("0"));
     // Bars and month labels.
     const qsizetype n = values.size();
@@ -238,7 +273,7 @@ void MBarChart::paintEvent(QPaintEvent *)
         const qreal lw = months.size() > 0 ? area.width() / months.size() : 0;
         const qint64 m = months[i].monthValue();
         const QString label = m >= 1 && m <= 12 ? I18n::t(MONTHS()[std::size_t(m - 1)]) : QString();
-        p.drawText(QRectF(lw * i, area.bottom() + st.labelsAbove, lw, ah), Qt::AlignCenter, label);
+        Kit::drawLine(p, QRectF(lw * i, area.bottom() + st.labelsAbove, lw, ah), Qt::AlignCenter, label);
     }
     // The bubble over the hovered column.
     if (hovered && *hovered < n && *hovered < months.size()) {
@@ -255,7 +290,7 @@ void MBarChart::paintEvent(QPaintEvent *)
         p.fillPath(Kit::rounded(bubble, st.bubbleRadius), W::c().raised.now());
         p.setPen(W::c().ink.now());
         p.setFont(hf);
-        p.drawText(QRectF(bubble.left(), bubble.top() + st.bubblePad, w, ah), Qt::AlignCenter, head);
+        Kit::drawLine(p, QRectF(bubble.left(), bubble.top() + st.bubblePad, w, ah), Qt::AlignCenter, head);
         p.setFont(af);
         const qreal amountW = Kit::tabularWidth(amount, af);
         Kit::drawTabular(p, bubble.left() + (w - amountW) / 2,

@@ -27,6 +27,9 @@ public:
     MTile(const QString &label, const std::optional<QString> &meta, const QString &value,
           std::function<void()> action, bool metaBelow = false, QWidget *parent = nullptr);
 
+    // Shows other texts in the same tile.
+    void setContent(const QString &label, const std::optional<QString> &meta, const QString &value);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
@@ -41,6 +44,8 @@ public:
                 QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    const QString &label() const { return text; }
+    void setText(const QString &text);
     // Runs the pick of the option with this key, as the menu does.
     void choose(const QString &key);
     const QList<QPair<QString, QString>> &options() const { return opts; }
@@ -66,6 +71,9 @@ public:
     static const std::array<QString, 12> &MONTHS();
 
     MBarChart(QList<YearMonth> months, QList<Decimal> values, QWidget *parent = nullptr);
+
+    // Other months and amounts in the same chart.
+    void setData(QList<YearMonth> months, QList<Decimal> values);
 
     std::optional<qsizetype> hover() const { return hovered; }
     double top() const;

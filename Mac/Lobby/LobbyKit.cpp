@@ -75,7 +75,7 @@ void MSampleChip::paintEvent(QPaintEvent *)
     p.fillPath(Kit::rounded(QRectF(rect()), st.chipRadius), st.chipFill.now());
     p.setPen(st.chipInk.now());
     p.setFont(Kit::font(st.chip));
-    p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(QStringLiteral("דוגמה")));
+    Kit::drawLine(p, QRectF(rect()), Qt::AlignCenter, I18n::t(QStringLiteral("דוגמה")));
 }
 
 // ---- MLobbyEmpty ----

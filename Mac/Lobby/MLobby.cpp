@@ -216,6 +216,46 @@ QWidget *bottomLink(const QString &title, std::function<void()> go)
 
 } // namespace
 
+
+// What the page's pieces show now: each is made again only when its part changes.
+struct MLobby::Shown
+{
+    // The rows of a card as shown: what they read and what their actions act on.
+    struct Rows
+    {
+        bool searching = false;
+        bool example = false;
+        std::optional<qint64> picked;
+        QList<Client> clients;
+        QList<Doc> docs;
+        QList<Decimal> amounts;
+        LocalDate day;
+
+        bool operator==(const Rows &) const = default;
+    };
+    // One kept row of the main clients.
+    struct ShareRow
+    {
+        MRowLine *line = nullptr; // above every row but the first
+        MHandButton *row = nullptr;
+        MText *name = nullptr;
+        MText *pct = nullptr;
+        MAmount *value = nullptr;
+    };
+
+    std::optional<QList<PelvoNotice>> notices;
+    bool offerSet = false;
+    std::optional<RentalOffer> rental;
+    std::optional<CaseOffer> caseOffer;
+    std::optional<QString> guide;
+    std::optional<QString> upper;
+    std::optional<Rows> clientRows;
+    std::optional<Rows> docRows;
+    std::optional<Rows> collect;
+    std::optional<QList<std::pair<QString, Decimal>>> ageing;
+    QList<ShareRow> shareRows;
+};
+
 void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
 {
     // Ending work still running would run the event loop, which must not happen
@@ -391,28 +431,39 @@ void MLobby::scheduleRebuild()
         return;
     rebuildQueued = true;
     QTimer::singleShot(0, this, [this] {
-        rebuildQueued = false;
-        rebuild();
+        // A rebuild done at once meanwhile has already shown the change.
+        if (rebuildQueued)
+            rebuild();
     });
 }
 
 void MLobby::rebuild()
 {
-    QWidget *body = nullptr;
-    if (m->error() && !m->docs()) {
-        body = new MError(*m->error(), [this] { m->load(); });
-    } else if (m->docs()) {
-        body = content(*m->docs());
-    } else {
-        body = new MLoading;
-    }
+    rebuildQueued = false;
     // Keep the caret in a card's search across a rebuild.
     const bool clientsFocus = clientsTitle && clientsTitle->field() && clientsTitle->field()->hasFocus();
     const bool docsFocus = docsTitle && docsTitle->field() && docsTitle->field()->hasFocus();
-    frame->setContent(body);
-    if (clientsFocus && clientsTitle && clientsTitle->field())
+    if (m->error() && !m->docs()) {
+        body = nullptr;
+        frame->setContent(new MError(*m->error(), [this] { m->load(); }));
+    } else if (m->docs()) {
+        // The page's cards are made once and then updated in place; a change of
+        // language makes them afresh, since some of their texts are translated as
+        // they are made.
+        if (!body || bodyLang != I18n::lang()) {
+            QWidget *fresh = makeContent();
+            refresh(*m->docs());
+            frame->setContent(fresh);
+        } else {
+            refresh(*m->docs());
+        }
+    } else {
+        body = nullptr;
+        frame->setContent(new MLoading);
+    }
+    if (clientsFocus && clientsTitle && clientsTitle->field() && !clientsTitle->field()->hasFocus())
         clientsTitle->field()->setFocus();
-    if (docsFocus && docsTitle && docsTitle->field())
+    if (docsFocus && docsTitle && docsTitle->field() && !docsTitle->field()->hasFocus())
         docsTitle->field()->setFocus();
     Q_EMIT rebuilt();
 }
@@ -435,7 +486,100 @@ QString MLobby::sampleText() const
     return html;
 }
 
-QWidget *MLobby::content(const QList<Doc> &docs)
+
+namespace {
+
+// A slot of the page whose pieces are replaced as a whole when what they show
+// changes; empty, it takes no room.
+QWidget *slot()
+{
+    auto *box = new QWidget;
+    vbox(box, 0);
+    box->hide();
+    return box;
+}
+
+void fillSlot(QWidget *box, const QList<QWidget *> &pieces)
+{
+    Kit::clearLayout(box->layout());
+    for (QWidget *w : pieces)
+        box->layout()->addWidget(w);
+    box->setVisible(!pieces.isEmpty());
+}
+
+} // namespace
+
+QWidget *MLobby::makeContent()
+{
+    const LobbyStyle &st = LOBBY();
+    shown = std::make_unique<Shown>();
+    bodyLang = I18n::lang();
+    body = new QWidget;
+    auto *v = vbox(body, 0);
+    noticesSlot = slot();
+    v->addWidget(noticesSlot);
+    offerSlot = slot();
+    v->addWidget(offerSlot);
+    guideSlot = slot();
+    v->addWidget(guideSlot);
+    guideView = nullptr;
+
+    // The sample line.
+    sampleLabel = new QLabel;
+    sampleLabel->setWordWrap(true);
+    sampleLabel->setTextFormat(Qt::RichText);
+    sampleLabel->setOpenExternalLinks(false);
+    sampleLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    sampleLabel->setFont(Kit::font(st.sampleLine));
+    sampleLabel->setContentsMargins(int(st.sampleSide), 0, int(st.sampleSide), 0);
+    connect(sampleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (link == QLatin1String(SAMPLE_LINK))
+            app.setSampleOff(true);
+    });
+    sampleBox = spaced(sampleLabel, st.gapSample);
+    sampleBox->setObjectName(QStringLiteral("sampleBox"));
+    sampleBox->hide();
+    v->addWidget(sampleBox);
+
+    upperSlot = slot();
+    v->addWidget(upperSlot);
+    clientsTitle = nullptr;
+    docsTitle = nullptr;
+    clientsRows = nullptr;
+    docsRows = nullptr;
+    v->addWidget(spaced(makeOverviewHead(), st.gapHead));
+    v->addWidget(spaced(makeTiles(), st.gapTiles));
+
+    auto *chartCard = new MCard(st.cardPadding);
+    auto *chartBox = new QWidget;
+    auto *cv = vbox(chartBox, 0);
+    chartHead = new MCardHead(QStringLiteral("הכנסות לפי חודש"), QString());
+    cv->addWidget(chartHead);
+    cv->addSpacing(int(st.chartAbove));
+    barChart = new MBarChart({}, {});
+    cv->addWidget(barChart);
+    chartCard->addWidget(chartBox);
+    v->addWidget(spaced(chartCard, st.gapCards));
+
+    auto *ageCard = new MCard(st.cardPadding);
+    ageSlot = slot();
+    ageCard->addWidget(ageSlot);
+    v->addWidget(spaced(ageCard, st.gapCards));
+    auto *lower = new QWidget;
+    auto *h = hbox(lower, int(st.cardsBetween));
+    auto *collectCard = new MCard(st.cardPadding);
+    collectSlot = slot();
+    collectCard->addWidget(collectSlot);
+    auto *mainCard = new MCard(st.cardPadding);
+    mainCard->addWidget(makeMainClients());
+    h->addWidget(collectCard, 1, Qt::AlignTop);
+    h->addWidget(mainCard, 1, Qt::AlignTop);
+    v->addWidget(spaced(lower, st.gapCards));
+    v->addStretch(1);
+    return body;
+}
+
+void MLobby::refresh(const QList<Doc> &docs)
 {
     const LobbyStyle &st = LOBBY();
     const QHash<QString, qint64> signMap = signs();
@@ -447,92 +591,120 @@ QWidget *MLobby::content(const QList<Doc> &docs)
     const HomeFigures f = HomeFigures::of(shownDocs, m->expenses(), period(), withVat(), signMap, today, patur(),
                                           sampleOn);
 
-    auto *col = new QWidget;
-    auto *v = vbox(col, 0);
+    QList<PelvoNotice> notices;
     for (const PelvoNotice &n : app.notices().pelvoNotices()) {
         if (n.place == u"home")
-            v->addWidget(spaced(new MPelvoNoticeCard(app, n), st.gapNotice));
+            notices.append(n);
     }
-    if (QWidget *card = offer())
-        v->addWidget(spaced(card, st.gapOffer));
-    if (const auto mode = guideHome()) {
-        if (*mode == GuideMode::card) {
-            guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
-            v->addWidget(spaced(guideView, st.gapGuideCard));
-        } else {
-            guideView = new MGuideRow(app, [this] {
-                GuideState s = app.guideLoad();
-                s.later = false;
-                app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
-                app.setGuideRev(app.guideRev() + 1);
-                openGuide(s.step, false);
-            });
-            v->addWidget(spaced(guideView, st.gapGuideRow));
-        }
+    if (!shown->notices || *shown->notices != notices) {
+        shown->notices = notices;
+        QList<QWidget *> cards;
+        for (const PelvoNotice &n : notices)
+            cards.append(spaced(new MPelvoNoticeCard(app, n), st.gapNotice));
+        fillSlot(noticesSlot, cards);
     }
+    refreshOffer();
+    refreshGuide();
 
-    // The sample line.
-    sampleLabel = new QLabel(sampleText());
-    sampleLabel->setWordWrap(true);
-    sampleLabel->setTextFormat(Qt::RichText);
-    sampleLabel->setOpenExternalLinks(false);
-    sampleLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    sampleLabel->setFont(Kit::font(st.sampleLine));
-    sampleLabel->setContentsMargins(int(st.sampleSide), 0, int(st.sampleSide), 0);
+    sampleLabel->setText(sampleText());
     {
         QPalette pal = sampleLabel->palette();
         pal.setColor(QPalette::WindowText, W::c().sub.now());
         sampleLabel->setPalette(pal);
     }
-    connect(sampleLabel, &QLabel::linkActivated, this, [this](const QString &link) {
-        if (link == QLatin1String(SAMPLE_LINK))
-            app.setSampleOff(true);
-    });
-    auto *sampleBox = spaced(sampleLabel, st.gapSample);
-    sampleBox->setObjectName(QStringLiteral("sampleBox"));
     sampleBox->setVisible(sampleOn && !ds.searching());
-    v->addWidget(sampleBox);
 
     shownRows = Lobby::fitRows(DeskEnv::pageHeight(frame->content() ? frame->content() : frame));
-    v->addWidget(spaced(upperCards(docs, shownDocs, shownRows, sampleOn), st.gapCards));
-    v->addWidget(spaced(overviewHead(sampleOn), st.gapHead));
-    v->addWidget(spaced(tiles(f), st.gapTiles));
-    auto *chartCard = new MCard(st.cardPadding);
-    chartCard->addWidget(chart(f));
-    v->addWidget(spaced(chartCard, st.gapCards));
-    auto *ageCard = new MCard(st.cardPadding);
-    ageCard->addWidget(ageing(f, today));
-    v->addWidget(spaced(ageCard, st.gapCards));
-    auto *lower = new QWidget;
-    auto *h = hbox(lower, int(st.cardsBetween));
-    auto *collectCard = new MCard(st.cardPadding);
-    collectCard->addWidget(collect(f, today, sampleOn));
-    auto *mainCard = new MCard(st.cardPadding);
-    mainCard->addWidget(mainClients(f, signMap, sampleOn));
-    h->addWidget(collectCard, 1, Qt::AlignTop);
-    h->addWidget(mainCard, 1, Qt::AlignTop);
-    v->addWidget(spaced(lower, st.gapCards));
-    v->addStretch(1);
-    return col;
+    refreshUpperCards(sampleOn);
+    refreshOverviewHead(sampleOn);
+    refreshTiles(f);
+    chartHead->hintText()->setText(withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
+                                             : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
+    barChart->setData(f.months, f.monthly);
+    refreshAgeing(f, today);
+    refreshCollect(f, today, sampleOn);
+    refreshMainClients(f, signMap, sampleOn);
 }
 
-QWidget *MLobby::offer()
+void MLobby::refreshOffer()
 {
     // At most one: the rentals offer comes first.
-    if (!app.hasPermission(QStringLiteral("settings.business")))
-        return nullptr;
-    if (const auto &o = app.rentals().rentalOffer(); o && !app.rentalsOn())
-        return new MRentalOfferCard(app, router, *o);
-    if (const auto &o = app.cases().caseOffer(); o && !app.lawyersOn())
-        return new MCaseOfferCard(app, router, *o);
-    return nullptr;
+    std::optional<RentalOffer> rental;
+    std::optional<CaseOffer> caseOffer;
+    if (app.hasPermission(QStringLiteral("settings.business"))) {
+        if (const auto &o = app.rentals().rentalOffer(); o && !app.rentalsOn())
+            rental = *o;
+        else if (const auto &c = app.cases().caseOffer(); c && !app.lawyersOn())
+            caseOffer = *c;
+    }
+    // A card kept while its offer stays keeps what the user is doing in it.
+    if (shown->offerSet && shown->rental == rental && shown->caseOffer == caseOffer)
+        return;
+    shown->offerSet = true;
+    shown->rental = rental;
+    shown->caseOffer = caseOffer;
+    QList<QWidget *> cards;
+    const LobbyStyle &st = LOBBY();
+    if (rental)
+        cards.append(spaced(new MRentalOfferCard(app, router, *rental), st.gapOffer));
+    else if (caseOffer)
+        cards.append(spaced(new MCaseOfferCard(app, router, *caseOffer), st.gapOffer));
+    fillSlot(offerSlot, cards);
 }
 
-QWidget *MLobby::upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qint64 rows, bool sampleOn)
+void MLobby::refreshGuide()
 {
-    Q_UNUSED(docs);
-    Q_UNUSED(shown);
-    Q_UNUSED(rows);
+    const LobbyStyle &st = LOBBY();
+    const std::optional<GuideMode> mode = guideHome();
+    // What the guide's entry shows is read from the application as it is made.
+    QString key;
+    if (mode) {
+        const QString biz = app.business() ? app.business()->id + u'|' + app.business()->entityType + u'|'
+                                                 + AppModel::displayName(*app.business())
+                                           : QString();
+        key = QString::number(int(*mode)) + u'|' + QString::number(app.guideRev()) + u'|' + biz + u'|'
+              + (MGuideCard::invoiceWording(app) ? u'i' : u'd') + u'|' + app.guideLoad().toJson();
+    }
+    if (shown->guide && *shown->guide == key)
+        return;
+    shown->guide = key;
+    QList<QWidget *> pieces;
+    guideView = nullptr;
+    if (mode && *mode == GuideMode::card) {
+        guideView = new MGuideCard(app, router, [this](qint64 step, bool focusName) { openGuide(step, focusName); });
+        pieces.append(spaced(guideView, st.gapGuideCard));
+    } else if (mode) {
+        guideView = new MGuideRow(app, [this] {
+            GuideState s = app.guideLoad();
+            s.later = false;
+            app.sessionStore().prefs().setText(QStringLiteral("guide:") + app.guideKey(), s.toJson());
+            app.setGuideRev(app.guideRev() + 1);
+            openGuide(s.step, false);
+        });
+        pieces.append(spaced(guideView, st.gapGuideRow));
+    }
+    fillSlot(guideSlot, pieces);
+}
+
+void MLobby::refreshUpperCards(bool sampleOn)
+{
+    const bool clientButton = app.hasPermission(QStringLiteral("clients.edit"));
+    const bool docButton = app.hasPermission(QStringLiteral("documents.draft"));
+    const QString key = QString::number(int(clientButton)) + QString::number(int(docButton));
+    if (shown->upper && *shown->upper == key) {
+        docsTitle->setChip(sampleOn && !ds.searching());
+        fillClients();
+        fillDocs();
+        return;
+    }
+    shown->upper = key;
+    shown->clientRows.reset();
+    shown->docRows.reset();
+    fillSlot(upperSlot, {spaced(upperCards(sampleOn, clientButton, docButton), LOBBY().gapCards)});
+}
+
+QWidget *MLobby::upperCards(bool sampleOn, bool clientButton, bool docButton)
+{
     const LobbyStyle &st = LOBBY();
     auto *row = new QWidget;
     auto *h = hbox(row, int(st.cardsBetween));
@@ -543,7 +715,7 @@ QWidget *MLobby::upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qin
     cspec.icon = &Icons::TitleClients();
     cspec.bottom = Color::fixed(0xFF2F7FE0);
     cspec.top = Color::fixed(0xFF66B3FF);
-    if (app.hasPermission(QStringLiteral("clients.edit")))
+    if (clientButton)
         cspec.button = QStringLiteral("לקוח חדש");
     cspec.hint = QStringLiteral("שם, מספר עוסק או טלפון");
     cspec.label = QStringLiteral("חיפוש לקוח");
@@ -573,7 +745,7 @@ QWidget *MLobby::upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qin
     dspec.bottom = Color::fixed(0xFF0FA886);
     dspec.top = Color::fixed(0xFF4FD8AE);
     dspec.chip = sampleOn && !ds.searching();
-    if (app.hasPermission(QStringLiteral("documents.draft")))
+    if (docButton)
         dspec.button = QStringLiteral("מסמך חדש");
     dspec.hint = QStringLiteral("מספר המסמך, סכום או לקוח");
     dspec.label = QStringLiteral("חיפוש מסמך");
@@ -606,8 +778,8 @@ QWidget *MLobby::upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qin
 void MLobby::searchChanged()
 {
     fillDocs();
-    if (QWidget *box = frame->content() ? frame->content()->findChild<QWidget *>(QStringLiteral("sampleBox")) : nullptr)
-        box->setVisible(sampleNow && !ds.searching());
+    if (sampleBox)
+        sampleBox->setVisible(sampleNow && !ds.searching());
     if (docsTitle)
         docsTitle->setChip(sampleNow && !ds.searching());
 }
@@ -617,18 +789,32 @@ void MLobby::fillClients()
     if (!clientsRows)
         return;
     const LobbyStyle &st = LOBBY();
+    const QList<Client> list = clientRows();
+    const bool searching = cs.searching();
+    clientsTitle->setFound(searching ? list.size() : 0);
+    const QHash<QString, Doc> last = Lobby::lastDocs(realDocs);
+    const QHash<QString, Decimal> owed = Lobby::balances(realDocs);
+    // What the rows show and act on; the rows are made again only when it changes.
+    Shown::Rows now;
+    now.searching = searching;
+    now.picked = searching ? cs.at : std::nullopt;
+    now.clients = list;
+    for (const Client &c : list) {
+        const auto it = last.constFind(c.id);
+        now.docs.append(it != last.cend() ? *it : Doc());
+        now.amounts.append(owed.value(c.id, Decimal(0)));
+    }
+    if (shown->clientRows && *shown->clientRows == now)
+        return;
+    shown->clientRows = now;
+
     delete clientsRows->layout();
     for (QWidget *old : clientsRows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete old;
     auto *v = vbox(clientsRows, 0);
     v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
-    const QList<Client> list = clientRows();
-    const bool searching = cs.searching();
-    clientsTitle->setFound(searching ? list.size() : 0);
     if (searching && list.isEmpty())
         v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא לקוח כזה")));
-    const QHash<QString, Doc> last = Lobby::lastDocs(realDocs);
-    const QHash<QString, Decimal> owed = Lobby::balances(realDocs);
     for (qsizetype k = 0; k < list.size(); ++k) {
         const Client &c = list[k];
         if (k > 0)
@@ -671,18 +857,28 @@ void MLobby::fillDocs()
     if (!docsRows)
         return;
     const LobbyStyle &st = LOBBY();
+    const QList<Doc> list = docRows();
+    const bool searching = ds.searching();
+    const bool exampleRows = sampleNow && !searching;
+    docsTitle->setFound(searching ? list.size() : 0);
+    const LocalDate today = israelToday();
+    Shown::Rows now;
+    now.searching = searching;
+    now.example = exampleRows;
+    now.picked = searching ? ds.at : std::nullopt;
+    now.docs = list;
+    now.day = today;
+    if (shown->docRows && *shown->docRows == now)
+        return;
+    shown->docRows = now;
+
     delete docsRows->layout();
     for (QWidget *old : docsRows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         delete old;
     auto *v = vbox(docsRows, 0);
     v->setContentsMargins(int(st.rowsSide), 0, int(st.rowsSide), 0);
-    const QList<Doc> list = docRows();
-    const bool searching = ds.searching();
-    const bool exampleRows = sampleNow && !searching;
-    docsTitle->setFound(searching ? list.size() : 0);
     if (searching && list.isEmpty())
         v->addWidget(lobbyEmpty(QStringLiteral("לא נמצא מסמך כזה")));
-    const LocalDate today = israelToday();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Doc &d = list[i];
         if (i > 0)
@@ -710,7 +906,7 @@ void MLobby::fillDocs()
     }
 }
 
-QWidget *MLobby::overviewHead(bool sampleOn)
+QWidget *MLobby::makeOverviewHead()
 {
     const LobbyStyle &st = LOBBY();
     auto *row = new QWidget;
@@ -721,36 +917,57 @@ QWidget *MLobby::overviewHead(bool sampleOn)
     auto *title = lobbyText(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(title);
-    if (sampleOn)
-        h->addWidget(new MSampleChip);
+    overviewChip = new MSampleChip;
+    overviewChip->hide();
+    h->addWidget(overviewChip);
     h->addStretch(1);
     QList<QPair<QString, QString>> periods;
     for (const auto &[months, label] : PERIODS())
         periods.append({QString::number(months), label});
-    auto *periodPill = new MChoicePill(QString::number(period()) + QStringLiteral(" חודשים"), periods,
-                                       [this](const QString &key) {
-                                           bool ok = false;
-                                           const qint64 n = key.toLongLong(&ok);
-                                           setPeriod(ok ? n : 12);
-                                       });
+    periodPill = new MChoicePill(QString(), periods, [this](const QString &key) {
+        bool ok = false;
+        const qint64 n = key.toLongLong(&ok);
+        setPeriod(ok ? n : 12);
+    });
     periodPill->setObjectName(QStringLiteral("periodPill"));
     h->addWidget(periodPill);
-    if (!patur()) {
-        auto *vatPill = new MChoicePill(withVat() ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"),
-                                        {{QStringLiteral("0"), QStringLiteral("לפני מע״מ")},
-                                         {QStringLiteral("1"), QStringLiteral("כולל מע״מ")}},
-                                        [this](const QString &key) { setWithVat(key == u"1"); });
-        vatPill->setObjectName(QStringLiteral("vatPill"));
-        h->addWidget(vatPill);
-    }
+    vatPill = new MChoicePill(QString(),
+                              {{QStringLiteral("0"), QStringLiteral("לפני מע״מ")},
+                               {QStringLiteral("1"), QStringLiteral("כולל מע״מ")}},
+                              [this](const QString &key) { setWithVat(key == u"1"); });
+    vatPill->setObjectName(QStringLiteral("vatPill"));
+    h->addWidget(vatPill);
     return row;
 }
 
-QWidget *MLobby::tiles(const HomeFigures &f)
+void MLobby::refreshOverviewHead(bool sampleOn)
+{
+    overviewChip->setVisible(sampleOn);
+    periodPill->setText(QString::number(period()) + QStringLiteral(" חודשים"));
+    vatPill->setText(withVat() ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"));
+    vatPill->setVisible(!patur());
+}
+
+QWidget *MLobby::makeTiles()
 {
     const LobbyStyle &st = LOBBY();
     auto *row = new QWidget;
     auto *h = hbox(row, int(st.tilesBetween));
+    revenueTile = new MTile(QStringLiteral("סה״כ הכנסות"), QString(), QString(), {});
+    h->addWidget(revenueTile);
+    expensesTile = new MTile(QStringLiteral("סה״כ הוצאות"), QString(), QString(), {});
+    h->addWidget(expensesTile);
+    vatTile = new MTile(QString(), QStringLiteral("לפי המסמכים שהופקו"), QString(), {});
+    h->addWidget(vatTile);
+    openTile = new MTile(QStringLiteral("חיובים פתוחים"), QString(), QString(),
+                         [this] { router.go(MScreen(MScreen::Kind::due)); });
+    openTile->setObjectName(QStringLiteral("openTile"));
+    h->addWidget(openTile);
+    return row;
+}
+
+void MLobby::refreshTiles(const HomeFigures &f)
+{
     QString note;
     for (const auto &[months, label] : PERIODS()) {
         if (months == period()) {
@@ -758,52 +975,39 @@ QWidget *MLobby::tiles(const HomeFigures &f)
             break;
         }
     }
-    h->addWidget(new MTile(QStringLiteral("סה״כ הכנסות"), note, money0(f.revenue), {}));
+    revenueTile->setContent(QStringLiteral("סה״כ הכנסות"), note, money0(f.revenue));
     const bool expenses = f.expTotal && f.expTotal->signum() > 0;
+    expensesTile->setVisible(expenses);
     if (expenses)
-        h->addWidget(new MTile(QStringLiteral("סה״כ הוצאות"), note, money0(*f.expTotal), {}));
-    if (!patur()) {
-        if (expenses && f.vatClaimed)
-            h->addWidget(new MTile(QStringLiteral("מע״מ לתשלום"), QStringLiteral("לפי המסמכים שהופקו"),
-                                   money0(f.vat - *f.vatClaimed), {}));
-        else
-            h->addWidget(new MTile(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"),
-                                   money0(f.vat), {}));
-    }
-    auto *open = new MTile(QStringLiteral("חיובים פתוחים"), QString::number(f.open.size()) + QStringLiteral(" מסמכים"),
-                           money0(f.openSum), [this] { router.go(MScreen(MScreen::Kind::due)); });
-    open->setObjectName(QStringLiteral("openTile"));
-    h->addWidget(open);
-    return row;
+        expensesTile->setContent(QStringLiteral("סה״כ הוצאות"), note, money0(*f.expTotal));
+    vatTile->setVisible(!patur());
+    if (expenses && f.vatClaimed)
+        vatTile->setContent(QStringLiteral("מע״מ לתשלום"), QStringLiteral("לפי המסמכים שהופקו"),
+                            money0(f.vat - *f.vatClaimed));
+    else
+        vatTile->setContent(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"), money0(f.vat));
+    openTile->setContent(QStringLiteral("חיובים פתוחים"), QString::number(f.open.size()) + QStringLiteral(" מסמכים"),
+                         money0(f.openSum));
 }
 
-QWidget *MLobby::chart(const HomeFigures &f)
+void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
 {
-    const LobbyStyle &st = LOBBY();
-    auto *box = new QWidget;
-    auto *v = vbox(box, 0);
-    v->addWidget(new MCardHead(QStringLiteral("הכנסות לפי חודש"),
-                               withVat() ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
-                                         : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט")));
-    v->addSpacing(int(st.chartAbove));
-    v->addWidget(new MBarChart(f.months, f.monthly));
-    return box;
-}
-
-QWidget *MLobby::ageing(const HomeFigures &f, const LocalDate &today)
-{
+    const auto buckets = homeAgeing(f.open, today);
+    if (shown->ageing && *shown->ageing == buckets)
+        return;
+    shown->ageing = buckets;
     const LobbyStyle &st = LOBBY();
     auto *box = new QWidget;
     auto *v = vbox(box, 0);
     v->addWidget(new MCardHead(QStringLiteral("גיול חובות"), QStringLiteral("חלוקת החיובים הפתוחים לפי ימי פיגור")));
-    const auto buckets = homeAgeing(f.open, today);
     Decimal total(0);
     for (const auto &b : buckets)
         total += b.second;
     if (!(total.signum() > 0)) {
         v->addSpacing(8);
         v->addWidget(lobbyText(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
-        return box;
+        fillSlot(ageSlot, {box});
+        return;
     }
     QList<double> shares;
     for (const auto &b : buckets)
@@ -824,17 +1028,24 @@ QWidget *MLobby::ageing(const HomeFigures &f, const LocalDate &today)
     }
     h->addStretch(1);
     v->addWidget(legend);
-    return box;
+    fillSlot(ageSlot, {box});
 }
 
-QWidget *MLobby::collect(const HomeFigures &f, const LocalDate &today, bool sampleOn)
+void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn)
 {
+    const QList<Doc> due = f.openByDue().mid(0, 6);
+    Shown::Rows now;
+    now.docs = due;
+    now.day = today;
+    now.example = sampleOn;
+    if (shown->collect && *shown->collect == now)
+        return;
+    shown->collect = now;
     const LobbyStyle &st = LOBBY();
     auto *box = new QWidget;
     auto *v = vbox(box, 0);
     v->addWidget(new MCardHead(QStringLiteral("לגבייה"), QStringLiteral("מועד התשלום מתקרב או עבר • לחיצה לפתיחת המסמך")));
     v->addSpacing(10);
-    const QList<Doc> due = f.openByDue().mid(0, 6);
     for (qsizetype i = 0; i < due.size(); ++i) {
         const Doc &d = due[i];
         if (i > 0)
@@ -869,25 +1080,67 @@ QWidget *MLobby::collect(const HomeFigures &f, const LocalDate &today, bool samp
     auto *link = new MLink(QStringLiteral("לכל החיובים ←"), st.linkSize);
     link->setAction([this] { router.go(MScreen(MScreen::Kind::due)); });
     v->addWidget(link, 0, Qt::AlignLeading);
-    return box;
+    fillSlot(collectSlot, {box});
 }
 
-QWidget *MLobby::mainClients(const HomeFigures &f, const QHash<QString, qint64> &signMap, bool sampleOn)
+QWidget *MLobby::makeMainClients()
 {
-    const LobbyStyle &st = LOBBY();
     auto *box = new QWidget;
     auto *v = vbox(box, 0);
     v->addWidget(new MCardHead(QStringLiteral("לקוחות עיקריים"),
                                QStringLiteral("ההכנסות בתקופה, וחלקו של כל לקוח במחזור • לחיצה לכרטיס הלקוח")));
+    mainRows = new QWidget;
+    vbox(mainRows, 0);
+    v->addWidget(mainRows);
+    return box;
+}
+
+void MLobby::refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signMap, bool sampleOn)
+{
+    const LobbyStyle &st = LOBBY();
     const bool p = patur();
     const HomeShares shares = HomeShares::of(f.inPeriod, signMap, withVat() && !p, p);
-    if (shares.rows.isEmpty())
-        return box;
-    v->addSpacing(10);
-    for (qsizetype i = 0; i < shares.rows.size(); ++i) {
+    auto *v = static_cast<QVBoxLayout *>(mainRows->layout());
+    // The rows are kept and given their new figures; only a change in their
+    // number adds or takes rows.
+    const qsizetype n = shares.rows.size();
+    while (shown->shareRows.size() > n) {
+        Shown::ShareRow gone = shown->shareRows.takeLast();
+        Kit::dispose(gone.line);
+        Kit::dispose(gone.row);
+    }
+    if (n == 0) {
+        Kit::clearLayout(v);
+        shown->shareRows.clear();
+    } else if (v->count() == 0) {
+        v->addSpacing(10);
+    }
+    while (shown->shareRows.size() < n) {
+        Shown::ShareRow made;
+        if (!shown->shareRows.isEmpty()) {
+            made.line = new MRowLine;
+            v->addWidget(made.line);
+        }
+        made.row = new LobbyHoverRow({});
+        auto *h = hbox(made.row, 10);
+        h->setContentsMargins(10, 10, 10, 10);
+        made.name = lobbyText(QString(), st.shareName, W::c().ink);
+        made.name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(made.name, 1);
+        auto *trail = new QWidget;
+        trail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *tv = vbox(trail, 2);
+        made.pct = lobbyText(QString(), st.sharePct, W::c().muted, true);
+        tv->addWidget(made.pct);
+        made.value = new MAmount(QString(), st.chargeAmount, Type::MEDIUM, W::c().sub);
+        tv->addWidget(made.value);
+        h->addWidget(trail);
+        v->addWidget(made.row);
+        shown->shareRows.append(made);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
         const HomeShare &s = shares.rows[i];
-        if (i > 0)
-            v->addWidget(new MRowLine);
+        const Shown::ShareRow &r = shown->shareRows[i];
         std::function<void()> go;
         if (sampleOn)
             go = [this] { router.go(MScreen(MScreen::Kind::clients)); };
@@ -895,19 +1148,9 @@ QWidget *MLobby::mainClients(const HomeFigures &f, const QHash<QString, qint64> 
             const QString id = *s.id;
             go = [this, id] { router.go(MScreen::client(id)); };
         }
-        auto *row = new LobbyHoverRow(go);
-        auto *h = hbox(row, 10);
-        h->setContentsMargins(10, 10, 10, 10);
-        auto *name = lobbyText(s.name, st.shareName, W::c().ink);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(name, 1);
-        auto *trail = new QWidget;
-        trail->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *tv = vbox(trail, 2);
-        tv->addWidget(lobbyText(Lobby::pctText(s.value, shares.total) + u'%', st.sharePct, W::c().muted, true));
-        tv->addWidget(new MAmount(money0(s.value), st.chargeAmount, Type::MEDIUM, W::c().sub));
-        h->addWidget(trail);
-        v->addWidget(row);
+        r.row->setAction(go);
+        r.name->setText(s.name);
+        r.pct->setText(Lobby::pctText(s.value, shares.total) + u'%');
+        r.value->setText(money0(s.value));
     }
-    return box;
 }

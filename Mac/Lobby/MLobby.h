@@ -15,9 +15,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppModel;
+class MBarChart;
+class MCardHead;
+class MChoicePill;
+class MSampleChip;
+class MTile;
 
 // Deletes an owner of tasks (a screen's model or controller) once `busy` says its
 // work has ended: at once when idle, else held by the application model meanwhile.
@@ -92,26 +98,38 @@ public:
     MCardTitle *docsHead() const { return docsTitle; }
     QWidget *clientsRowsView() const { return clientsRows; }
     QWidget *docsRowsView() const { return docsRows; }
+    // The rows of the main clients card, in order, each with a separator above
+    // all but the first.
+    QWidget *mainClientsView() const { return mainRows; }
 
 Q_SIGNALS:
     // After every rebuild of the page content (tests wait for it).
     void rebuilt();
 
 private:
+    struct Shown;
+
     void scheduleRebuild();
     void rebuild();
-    QWidget *content(const QList<Doc> &docs);
-    QWidget *upperCards(const QList<Doc> &docs, const QList<Doc> &shown, qint64 rows, bool sampleOn);
+    // The page's cards, made once; refresh() gives them what the model shows now
+    // and makes again only the pieces whose content changed.
+    QWidget *makeContent();
+    void refresh(const QList<Doc> &docs);
+    void refreshOffer();
+    void refreshGuide();
+    void refreshUpperCards(bool sampleOn);
+    QWidget *upperCards(bool sampleOn, bool clientButton, bool docButton);
     void fillClients();
     void fillDocs();
     void searchChanged();
-    QWidget *overviewHead(bool sampleOn);
-    QWidget *tiles(const HomeFigures &f);
-    QWidget *chart(const HomeFigures &f);
-    QWidget *ageing(const HomeFigures &f, const LocalDate &today);
-    QWidget *collect(const HomeFigures &f, const LocalDate &today, bool sampleOn);
-    QWidget *mainClients(const HomeFigures &f, const QHash<QString, qint64> &signs, bool sampleOn);
-    QWidget *offer();
+    QWidget *makeOverviewHead();
+    void refreshOverviewHead(bool sampleOn);
+    QWidget *makeTiles();
+    void refreshTiles(const HomeFigures &f);
+    void refreshAgeing(const HomeFigures &f, const LocalDate &today);
+    void refreshCollect(const HomeFigures &f, const LocalDate &today, bool sampleOn);
+    QWidget *makeMainClients();
+    void refreshMainClients(const HomeFigures &f, const QHash<QString, qint64> &signs, bool sampleOn);
     void loadOffers();
     QString sampleText() const;
 
@@ -137,4 +155,26 @@ private:
     QPointer<QWidget> docsRows;
     QPointer<QWidget> guideView;
     QPointer<MGuideWindow> guideWin;
+
+    // The page's cards while the documents are shown, and what they show.
+    QPointer<QWidget> body;
+    QString bodyLang;
+    std::unique_ptr<Shown> shown;
+    QPointer<QWidget> noticesSlot;
+    QPointer<QWidget> offerSlot;
+    QPointer<QWidget> guideSlot;
+    QPointer<QWidget> sampleBox;
+    QPointer<QWidget> upperSlot;
+    QPointer<MSampleChip> overviewChip;
+    QPointer<MChoicePill> periodPill;
+    QPointer<MChoicePill> vatPill;
+    QPointer<MTile> revenueTile;
+    QPointer<MTile> expensesTile;
+    QPointer<MTile> vatTile;
+    QPointer<MTile> openTile;
+    QPointer<MCardHead> chartHead;
+    QPointer<MBarChart> barChart;
+    QPointer<QWidget> ageSlot;
+    QPointer<QWidget> collectSlot;
+    QPointer<QWidget> mainRows;
 };

@@ -1,4 +1,5 @@
 #include "tests/server/DemoBooks.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -141,7 +142,7 @@ void DemoBooks::install(TestServer &server)
 
 void DemoBooks::seed()
 {
-    thisYear = QDate::currentDate().year();
+    thisYear = demoToday().year();
     firstYear = thisYear - 1;
     const auto acc = [this](const char *id, const char *code, const char *name, const char *kind, qint64 section,
                             const char *sectionName, const char *path, const char *system = "",
@@ -225,7 +226,7 @@ void DemoBooks::seed()
                                     QStringLiteral("גלבוע הנדסה"), QStringLiteral("לקוח הדגמה")};
     qint64 docNumber = 20001;
     int bankTx = 1;
-    const int lastMonth = QDate::currentDate().month();
+    const int lastMonth = demoToday().month();
     for (qint64 year : {firstYear, thisYear}) {
         for (int m = 1; m <= 12; ++m) {
             if (year == thisYear && m > lastMonth)

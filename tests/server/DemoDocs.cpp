@@ -1,4 +1,5 @@
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -160,7 +161,7 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
 {
     demo = &service;
     Dice dice;
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     constexpr int COUNT = 320;
     constexpr int DAYS = 730;
 

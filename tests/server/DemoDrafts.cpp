@@ -1,4 +1,5 @@
 #include "tests/server/DemoDrafts.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -69,7 +70,7 @@ QString draftTypeName(const QString &key)
 
 QString today()
 {
-    return QDate::currentDate().toString(Qt::ISODate);
+    return demoToday().toString(Qt::ISODate);
 }
 
 } // namespace

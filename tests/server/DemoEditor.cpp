@@ -1,4 +1,5 @@
 #include "tests/server/DemoEditor.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
@@ -48,7 +49,7 @@ void DemoEditor::install(TestServer &server, DemoDrafts &drafts, const DemoDocs 
         drafts.seed(business, doc, lines);
     }
 
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = demoToday().toString(Qt::ISODate);
     // An issued invoice still open, and a receipt drafted for it.
     QJsonObject open = draftOf("d-demo-e0", "tax_invoice", "c-demo-1", QStringLiteral("ליווי חודשי"));
     open.insert(QStringLiteral("status"), QStringLiteral("issued"));

@@ -1,4 +1,5 @@
 #include "tests/server/DemoExpenses.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoService.h"
@@ -63,7 +64,7 @@ void DemoExpenses::install(TestServer &server, const DemoService &service, DemoD
         {u"משרד רו״ח כהן", "025874123", u"הנהלת חשבונות", "cat-8"},
     }};
     QRandomGenerator dice(2718);
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     QList<QJsonObject> extra;
     for (int back = 11; back >= 0; --back) {
         const QDate month = QDate(today.year(), today.month(), 1).addMonths(-back);

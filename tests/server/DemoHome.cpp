@@ -1,4 +1,5 @@
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
@@ -35,7 +36,7 @@ ScriptedReply homeSignedOut()
 
 QString dayText(qint64 daysAgo)
 {
-    return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
+    return demoToday().addDays(-daysAgo).toString(Qt::ISODate);
 }
 
 QString money(double value)
@@ -92,7 +93,7 @@ QJsonObject document(const QString &id, const char *type, const char *typeName, 
                   {"total", money(total)},
                   {"paidTotal", money(paid)}};
     if (dueIn)
-        o.insert("dueDate", QDate::currentDate().addDays(*dueIn).toString(Qt::ISODate));
+        o.insert("dueDate", demoToday().addDays(*dueIn).toString(Qt::ISODate));
     return o;
 }
 
@@ -173,7 +174,7 @@ ScriptedReply DemoHome::reminders(const RecordedRequest &request)
         return homeSignedOut();
     if (!inFirst(request))
         return homeOk(QJsonObject());
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     const QDate from = QDate(today.year(), today.month(), 1).addMonths(-2);
     const QDate to = QDate(today.year(), today.month(), 1).addDays(-1);
     return homeOk(QJsonObject{{"vat", QJsonObject{{"from", from.toString(Qt::ISODate)},

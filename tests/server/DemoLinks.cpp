@@ -1,4 +1,5 @@
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
@@ -36,7 +37,7 @@ QString linksMoney(qint64 agorot)
 
 QString linksToday(qint64 back = 0)
 {
-    return QDate::currentDate().addDays(-back).toString(Qt::ISODate);
+    return demoToday().addDays(-back).toString(Qt::ISODate);
 }
 
 ScriptedReply linksOk(const QJsonObject &body)
@@ -179,7 +180,7 @@ void DemoLinks::seed()
     add(pays);
 
     // Three delivery notes of the bakery: two this month, one the month before.
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     const QDate monthStart(today.year(), today.month(), 1);
     const QString bakery = QStringLiteral("מאפיית השכונה בע״מ");
     const QString noteName = QStringLiteral("תעודת משלוח");

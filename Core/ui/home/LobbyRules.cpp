@@ -6,7 +6,9 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 bool MCardSearch::searching() const
 {
@@ -90,29 +92,39 @@ QHash<QString, qint64> signsOf(const std::optional<Catalog> &catalog)
 
 QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 rows)
 {
-    QList<Doc> issued;
+    // Newest issued first (then the higher number), ties in input order; each
+    // document's instant is worked out once, not at every comparison.
+    QList<const Doc *> issued;
+    QList<qint64> keys;
     for (const Doc &d : source) {
-        if (d.status != u"draft")
-            issued.append(d);
+        if (d.status != u"draft") {
+            issued.append(&d);
+            keys.append(issuedKey(d));
+        }
     }
-    const QList<Doc> ordered = freqStableSorted(issued, [](const Doc &a, const Doc &b) {
-        const qint64 ka = issuedKey(a), kb = issuedKey(b);
-        if (ka != kb)
-            return ka > kb;
-        return a.number.value_or(0) > b.number.value_or(0);
+    QList<qsizetype> order(issued.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (keys[a] != keys[b])
+            return keys[a] > keys[b];
+        return issued[a]->number.value_or(0) > issued[b]->number.value_or(0);
     });
+    QList<Doc> out;
     if (s.searching()) {
-        QList<Doc> hits;
-        for (const Doc &d : ordered) {
-            if (docSearchHit(d, s.q)) {
-                hits.append(d);
-                if (hits.size() == SEARCH_CAP)
+        for (qsizetype i : order) {
+            if (docSearchHit(*issued[i], s.q)) {
+                out.append(*issued[i]);
+                if (out.size() == SEARCH_CAP)
                     break;
             }
         }
-        return hits;
+        return out;
     }
-    return ordered.mid(0, std::max<qint64>(rows, 0));
+    const qsizetype n = std::min<qsizetype>(order.size(), std::max<qint64>(rows, 0));
+    out.reserve(n);
+    for (qsizetype k = 0; k < n; ++k)
+        out.append(*issued[order[k]]);
+    return out;
 }
 
 QList<Client> clientsCardRows(const QList<Client> &clients, const FreqMap &freq, const QList<Doc> &docs,

@@ -1,14 +1,13 @@
 #include "Core/ui/lists/NumberingTexts.h"
 
+#include "Core/LocalDate.h"
 #include "Core/data/I18n.h"
-
-#include <QDate>
 
 QString seriesPreview(const Series &s, qint64 next, int year)
 {
     QString out = s.prefix;
     if (s.resetYearly)
-        out += QString::number(year > 0 ? year : QDate::currentDate().year()) + u'-';
+        out += QString::number(year > 0 ? year : israelToday().year()) + u'-';
     out += QStringLiteral("%1").arg(next, int(std::max<qint64>(s.digits, 0)), 10, QLatin1Char('0'));
     return out;
 }

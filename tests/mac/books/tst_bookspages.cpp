@@ -4,6 +4,7 @@
 // failure midway too), a new account from an entry line, a manual entry posted
 // or refused, the year close, and pictures under <build>/shots/books/.
 
+#include "Core/LocalDate.h"
 #include "Core/Task.h"
 #include "Core/ui/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
@@ -44,7 +45,7 @@ using namespace AppTest;
 
 namespace {
 
-const qint64 THIS_YEAR = QDate::currentDate().year();
+const qint64 THIS_YEAR = israelToday().year();
 const qint64 LAST_YEAR = THIS_YEAR - 1;
 
 // The texts of the visible rows under a widget, in order.

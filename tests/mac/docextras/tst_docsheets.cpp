@@ -4,6 +4,7 @@
 // through their widgets to done, refused and closed early, and drawn in Hebrew
 // and English, light and dark, under <build>/shots/docextras/.
 
+#include "Core/LocalDate.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
@@ -578,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(app);
         Owner o;
         QList<OpenNote> handed;
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString today = israelToday().toString();
         const Doc note = docOf(QByteArray(R"({"id":"d-note-1","type":"delivery_note","status":"issued","clientId":"c-demo-3",
             "clientName":"מאפיית השכונה בע״מ","currency":"ILS","issueDate":")") + today.toLatin1() + "\"}");
         auto *sheet = new MMonthlySheet(*app, note, o.closer(), [&](QList<OpenNote> notes) {

@@ -1,5 +1,6 @@
 // The home screen over the demo on the loopback test server: the first business's
-// cards and figures, a card search by typing and arrows, sample mode in the second
+// cards and figures, the kept cards following every change of period, VAT and
+// documents, a card search by typing and arrows, sample mode in the second
 // business with its deletion link and undo, and pictures of the full and sample
 // home in Hebrew and English, light and dark, under <build>/shots/lobby/.
 
@@ -8,9 +9,16 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/home/HomeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/data/Money.h"
+#include "Core/ui/home/HomeFigures.h"
+#include "Core/ui/home/LobbyRules.h"
+#include "Core/ui/home/Sample.h"
+#include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCardHead.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCaseOfferCard.h"
 #include "Mac/LawyersPage/MCaseStore.h"
@@ -31,7 +39,10 @@
 #include "tests/server/TestServer.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -49,6 +60,55 @@ bool inSecond(AppModel &app)
         return app.phase() == Phase::ready && app.business()
                && app.business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
     });
+}
+
+// The ids of the document rows the documents card shows, top to bottom.
+QStringList shownDocRows(const MLobby &home)
+{
+    QStringList ids;
+    for (const MQRow *row : home.docsRowsView()->findChildren<MQRow *>(Qt::FindDirectChildrenOnly)) {
+        if (row->isVisibleTo(home.docsRowsView()))
+            ids.append(row->objectName());
+    }
+    return ids;
+}
+
+// The rows the documents card must show of these documents, worked out apart
+// from the screen.
+QStringList expectedDocRows(const MLobby &home, const QList<Doc> &docs)
+{
+    QStringList ids;
+    for (const Doc &d : Lobby::docsCardRows(docs, MCardSearch{}, home.rowCount()))
+        ids.append(QStringLiteral("home-doc:") + d.id);
+    return ids;
+}
+
+// The main clients card as drawn: name, share and amount of each shown row.
+QStringList shownShares(const MLobby &home)
+{
+    QStringList rows;
+    QLayout *list = home.mainClientsView()->layout();
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget *row = list->itemAt(i)->widget();
+        if (!row || !row->isVisibleTo(home.mainClientsView()) || qobject_cast<MRowLine *>(row))
+            continue;
+        const QList<MText *> texts = row->findChildren<MText *>();
+        const MAmount *amount = row->findChild<MAmount *>();
+        if (texts.size() != 2 || !amount)
+            return {QStringLiteral("unexpected row")};
+        rows.append(texts[0]->text() + u'|' + texts[1]->text() + u'|' + amount->text());
+    }
+    return rows;
+}
+
+QStringList expectedShares(const MLobby &home, const HomeFigures &f)
+{
+    const HomeShares shares =
+        HomeShares::of(f.inPeriod, home.signs(), home.withVat() && !home.patur(), home.patur());
+    QStringList rows;
+    for (const HomeShare &s : shares.rows)
+        rows.append(s.name + u'|' + Lobby::pctText(s.value, shares.total) + u'%' + u'|' + money0(s.value));
+    return rows;
 }
 
 } // namespace
@@ -96,6 +156,97 @@ private Q_SLOTS:
         QVERIFY(until([&] { return home.findChild<MTile *>(QStringLiteral("openTile")) != nullptr; }));
         home.findChild<MTile *>(QStringLiteral("openTile"))->click();
         QCOMPARE(router.current().top().kind(), MScreen::Kind::due);
+    }
+
+    // The cards are kept from one rebuild to the next: every choice of period and
+    // VAT shows the figures worked out for it, the main clients card as many rows
+    // as there are clients in the period, and nothing of the choice before.
+    void overviewFollowsItsChoices()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 1900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home); }));
+        QVERIFY(!home.patur());
+        auto *periodPill = home.findChild<MChoicePill *>(QStringLiteral("periodPill"));
+        auto *vatPill = home.findChild<MChoicePill *>(QStringLiteral("vatPill"));
+        auto *revenue = home.findChild<MTile *>(QStringLiteral("openTile"));
+        QVERIFY(periodPill && vatPill && revenue);
+        QSet<qsizetype> rowCounts;
+        const QList<std::pair<qint64, bool>> states{{12, false}, {1, true}, {3, false}, {12, true}, {1, false}};
+        for (const auto &[months, vat] : states) {
+            QSignalSpy rebuilt(&home, &MLobby::rebuilt);
+            periodPill->choose(QString::number(months));
+            vatPill->choose(vat ? QStringLiteral("1") : QStringLiteral("0"));
+            QVERIFY(rebuilt.wait(5000) || !rebuilt.isEmpty());
+            QCoreApplication::processEvents();
+            const QString state = QStringLiteral("%1 months, VAT %2").arg(months).arg(vat);
+            // The same pills, now naming the choice.
+            QCOMPARE(home.findChild<MChoicePill *>(QStringLiteral("periodPill")), periodPill);
+            QCOMPARE(periodPill->label(), QString::number(months) + QStringLiteral(" חודשים"));
+            QCOMPARE(vatPill->label(), vat ? QStringLiteral("כולל מע״מ") : QStringLiteral("לפני מע״מ"));
+
+            const HomeFigures fig = HomeFigures::of(*home.model().docs(), home.model().expenses(), months, vat,
+                                                    home.signs(), israelToday(), false, false);
+            QStringList tiles;
+            for (const MTile *tile : home.findChildren<MTile *>()) {
+                if (tile->isVisibleTo(&home))
+                    tiles.append(tile->property("value").toString());
+            }
+            QVERIFY2(tiles.contains(money0(fig.revenue)), qPrintable(state + u' ' + tiles.join(u',')));
+            QVERIFY2(tiles.contains(money0(fig.openSum)), qPrintable(state));
+            const QStringList shares = shownShares(home);
+            QCOMPARE(shares, expectedShares(home, fig));
+            rowCounts.insert(shares.size());
+            const QList<MCardHead *> heads = home.findChildren<MCardHead *>();
+            const bool hintShown = std::any_of(heads.begin(), heads.end(), [&](const MCardHead *h) {
+                return h->hintText()
+                       && h->hintText()->text()
+                              == (vat ? QStringLiteral("סכומים כולל מע״מ • ריחוף לפירוט")
+                                      : QStringLiteral("סכומים לפני מע״מ • ריחוף לפירוט"));
+            });
+            QVERIFY2(hintShown, qPrintable(state));
+        }
+        // The periods differ in their clients, so rows came and went.
+        QVERIFY(rowCounts.size() > 1);
+        QCOMPARE(home.findChild<MTile *>(QStringLiteral("openTile")), revenue);
+    }
+
+    // The documents card follows the data: the example rows, then (the example
+    // deleted) the business's own, then the example again after the undo; no row
+    // of a list before stays behind.
+    void documentRowsFollowTheData()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QVERIFY(inSecond(*app));
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        QVERIFY(until([&] { return lobbyShown(home) && home.sample(); }));
+        const QStringList example = expectedDocRows(home, Sample::docs(israelToday()));
+        QVERIFY(!example.isEmpty());
+        QTRY_COMPARE(shownDocRows(home), example);
+
+        Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MLobby::SAMPLE_LINK));
+        QVERIFY(until([&] { return !home.sample(); }));
+        const QStringList own = expectedDocRows(home, *home.model().docs());
+        QVERIFY(own != example);
+        QTRY_COMPARE(shownDocRows(home), own);
+        QVERIFY(!home.sampleLine()->parentWidget()->isVisibleTo(&home));
+
+        // The undo is the toast's action: wait for that toast, not another one.
+        QVERIFY(until([&] { return app->toast() && app->toast()->action; }));
+        app->toastAction();
+        QVERIFY(until([&] { return home.sample(); }));
+        QTRY_COMPARE(shownDocRows(home), example);
+        QVERIFY(home.sampleLine()->parentWidget()->isVisibleTo(&home));
     }
 
     // A failed first load shows the failure with a retry, which loads again.
