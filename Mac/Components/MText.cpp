@@ -31,6 +31,16 @@ Qt::LayoutDirection ownDirection(const QString &text, Qt::LayoutDirection fallba
     return fallback;
 }
 
+// A layout of the text that wraps at word boundaries (anywhere in a word longer
+// than the line) in the given direction; its lines are still to be made.
+void wrapIn(QTextLayout &layout, Qt::LayoutDirection dir)
+{
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(dir);
+    layout.setTextOption(opt);
+}
+
 } // namespace
 
 size_t qHash(const MText::WrapKey &k, size_t seed) noexcept
@@ -145,10 +155,7 @@ int MText::linesHeight(int width, int *lineCount) const
         n = *known;
     } else {
         QTextLayout layout(text, f);
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        opt.setTextDirection(dir);
-        layout.setTextOption(opt);
+        wrapIn(layout, dir);
         layout.beginLayout();
         while (true) {
             QTextLine line = layout.createLine();
@@ -211,10 +218,7 @@ void MText::paintEvent(QPaintEvent *)
         brokenKey = key;
         brokenLines.clear();
         QTextLayout layout(text, f);
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        opt.setTextDirection(own);
-        layout.setTextOption(opt);
+        wrapIn(layout, own);
         layout.beginLayout();
         QList<QTextLine> lines;
         while (true) {

@@ -48,14 +48,17 @@ using namespace ListsTest;
 
 namespace {
 
-// The periods the page has read, whatever else made it read one again (a revision
-// raised by work in the background reloads the same period).
-int periodsRead(TestServer &server)
+// Whether the page has read a month's expenses (the month before and after the
+// shown one are read ahead too, so counting the periods read tells nothing).
+bool monthRead(TestServer &server, const LocalDate &inMonth)
 {
-    QSet<QByteArray> periods;
+    const YearMonth month(inMonth.year(), inMonth.monthValue());
+    const QString from = LocalDate(month.year(), month.monthValue(), 1).toString();
+    const QString to = month.atEndOfMonth().toString();
     for (const RecordedRequest &r : server.requestsTo("GET", "/api/expenses"))
-        periods.insert(r.query());
-    return int(periods.size());
+        if (r.queryItem(QStringLiteral("from")) == from && r.queryItem(QStringLiteral("to")) == to)
+            return true;
+    return false;
 }
 
 // Three expenses: one missing its allocation number, one without a document, one
@@ -153,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(roller && !roller->canNext());
         roller->backButton()->click();
         QVERIFY(page.sel().isEmpty());
-        QTRY_COMPARE(periodsRead(p.f.server), 2);
+        QTRY_VERIFY(monthRead(p.f.server, israelToday().plusMonths(-1)));
         QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>()->canNext());
         // A reload of the same month keeps the selection.
         page.setSel({QStringLiteral("a")});
@@ -223,7 +226,7 @@ private Q_SLOTS:
         chips.last()->click();
         QVERIFY(!page.yearView());
         QTRY_VERIFY(page.periodControl()->findChild<MDeskRoller *>());
-        QTRY_COMPARE(periodsRead(p.f.server), 2);
+        QTRY_VERIFY(monthRead(p.f.server, israelToday()));
     }
 
     void emptyAndFailed()
