@@ -18,7 +18,9 @@
 //
 // The folder's files share one program, so the names they define outside an
 // anonymous namespace must differ from file to file (the test class's own name
-// included); a file's helpers belong in an anonymous namespace.
+// included); a file's helpers belong in an anonymous namespace. Since the files
+// also compile in batches, those helpers' names must differ too: one that several
+// files need goes to the folder's support header.
 
 #include <QTest>
 

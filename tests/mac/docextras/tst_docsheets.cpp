@@ -681,8 +681,9 @@ private Q_SLOTS:
         QVERIFY(sheet->goButton()->disabled());
         QCOMPARE(sheet->countText(), QStringLiteral("0 תעודות · סה״כ לחשבונית"));
         QCOMPARE(sheet->sumText(), QStringLiteral("\u200E₪0.00"));
+        // The rows' texts are cut to their widths once the new rows are laid out.
+        QTRY_VERIFY(shownOf(sheet).contains(u"תעודת משלוח | 10"));
         const QString rows = shownOf(sheet);
-        QVERIFY(rows.contains(u"תעודת משלוח | 10"));
         QVERIFY(rows.contains(u"20/03/2025 · שורה אחת"));
         QVERIFY(rows.contains(u"02/02/2025\n") || rows.endsWith(u"02/02/2025"));
         QVERIFY(rows.contains(u"— · 2 שורות"));
