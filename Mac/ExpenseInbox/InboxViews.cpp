@@ -6,6 +6,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MInfoButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
@@ -155,6 +156,13 @@ void InboxLink::paintEvent(QPaintEvent *)
     p.setFont(textFont());
     p.setPen(QColor(W::c().link));
     p.drawText(QRectF(rect()), int(Qt::AlignLeading | Qt::AlignVCenter), I18n::t(source));
+}
+
+MInfoButton *inboxReadsInfo(const QStringList &reads, const QStringList &notRead)
+{
+    auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
+    info->setContent(new InboxTip(reads, notRead));
+    return info;
 }
 
 QWidget *inboxAskRow(MBtn *no, MBtn *yes, int gap, qreal sheetWidth)

@@ -16,6 +16,7 @@
 
 class AppModel;
 class MBtn;
+class MInfoButton;
 class MText;
 class QVBoxLayout;
 
@@ -93,6 +94,9 @@ void inboxCopy(AppModel &app, const QString &text, const QString &toast);
 // The footer of an intake sheet's question: "no" and "yes" side by side, half the
 // width each, across the footer of a sheet that wide (its padding of 18 on both sides).
 QWidget *inboxAskRow(MBtn *no, MBtn *yes, int gap, qreal sheetWidth);
+
+// The title's "what is read and what is not" button, its tip listing both.
+MInfoButton *inboxReadsInfo(const QStringList &reads, const QStringList &notRead);
 
 // The business's name in the intake texts: the trade name, else the legal name
 // when the trade name is blank; empty without a current business.

@@ -185,9 +185,7 @@ void MMailboxSheet::frame()
         setActions(inboxAskRow(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancelReplace(); }), confirm,
                                MB.buttonsGap, MB.width));
     } else {
-        auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
-        info->setContent(new InboxTip(MAIL_READS, MAIL_NOT_READ));
-        setTitleExtra(info);
+        setTitleExtra(inboxReadsInfo(MAIL_READS, MAIL_NOT_READ));
         setActions(nullptr);
         confirm = nullptr;
     }

@@ -187,9 +187,7 @@ void MWhatsAppSheet::frame()
         setActions(inboxAskRow(new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] { cancel(); }), confirm,
                                WA.buttonsGap, WA.width));
     } else {
-        auto *info = new MInfoButton(QStringLiteral("מה נקרא ומה לא"));
-        info->setContent(new InboxTip(WA_READS, WA_NOT_READ));
-        setTitleExtra(info);
+        setTitleExtra(inboxReadsInfo(WA_READS, WA_NOT_READ));
         setActions(nullptr);
         confirm = nullptr;
     }
