@@ -29,12 +29,6 @@ using namespace AppTest;
 
 namespace {
 
-// Before the application object: the web window's engine shares GL contexts.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 bool toThird(AppModel &app)
 {
     app.switchBusiness(QString::fromLatin1(DemoService::THIRD_BUSINESS));
@@ -158,6 +152,10 @@ struct Guide
 class TestGuideSteps : public QObject
 {
     Q_OBJECT
+
+public:
+    // Before the application object: the web engine shares GL contexts.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private Q_SLOTS:
     void initTestCase() { setUp(); }

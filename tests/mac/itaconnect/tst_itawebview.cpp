@@ -23,12 +23,6 @@
 
 namespace {
 
-// Before the application object: the web engine shares GL contexts.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 ScriptedReply html(const QByteArray &body)
 {
     return ScriptedReply::bytes(200, "<!doctype html><html" + body, "text/html; charset=utf-8");
@@ -67,6 +61,10 @@ public Q_SLOTS:
 class TestItaWebView : public QObject
 {
     Q_OBJECT
+
+public:
+    // Before the application object: the web engine shares GL contexts.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private Q_SLOTS:
     void initTestCase();
