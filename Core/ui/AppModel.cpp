@@ -134,6 +134,10 @@ AppModel::~AppModel()
     for (FeatureStore *store : stores)
         store->closeTasks();
     prompts.reset(); // asks still waiting get false
+    // Work handed over to finish after its screen went (a home page's loads, a guide)
+    // is a child of this model: it ends now, while the stores its tasks may touch are
+    // whole, not after them as children otherwise would.
+    qDeleteAll(findChildren<QObject *>(Qt::FindDirectChildrenOnly));
     // A cancelled task still runs to its end (a request it waits for is answered
     // first); it must end while the store and every feature store exist.
     tasks.join();

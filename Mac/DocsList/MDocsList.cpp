@@ -138,7 +138,12 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
 
 // Runs started here (a receipt, a download, a quick look, an unlink) finish on
 // their own; each checks that the screen is still there before touching it.
-MDocsList::~MDocsList() = default;
+MDocsList::~MDocsList()
+{
+    // The model goes with the page's children, joining its tasks: one that ends then
+    // (a page of older documents, say) must not redraw a page already half gone.
+    m->disconnect(this);
+}
 
 void MDocsList::buildBar()
 {

@@ -90,7 +90,12 @@ MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
     readOn();
 }
 
-MDue::~MDue() = default;
+MDue::~MDue()
+{
+    // The model goes with the page's children, joining its tasks: one that ends then
+    // (a page of older documents, say) must not redraw a page already half gone.
+    m->disconnect(this);
+}
 
 void MDue::showEvent(QShowEvent *event)
 {

@@ -114,6 +114,9 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
 
 MItems::~MItems()
 {
+    // The model goes with the page's children, joining its tasks: one that ends then
+    // must not redraw a page already half gone.
+    m->disconnect(this);
     delete suggest;
     suggest = nullptr;
 }

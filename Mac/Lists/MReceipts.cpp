@@ -80,7 +80,12 @@ MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
     redraw();
 }
 
-MReceipts::~MReceipts() = default;
+MReceipts::~MReceipts()
+{
+    // The model goes with the page's children, joining its tasks: one that ends then
+    // must not redraw a page already half gone.
+    m->disconnect(this);
+}
 
 void MReceipts::showEvent(QShowEvent *event)
 {

@@ -258,6 +258,9 @@ MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
 MWizClient::~MWizClient()
 {
     tasks.release();
+    // The clients' model goes with the children, joining its tasks: one that ends
+    // then must not redraw a step already half gone.
+    cm->disconnect(this);
 }
 
 Task<void> MWizClient::loadDocs()

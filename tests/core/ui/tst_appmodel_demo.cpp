@@ -3,6 +3,8 @@
 // session ended elsewhere returns to the sign-in screen with its note; switching
 // business opens the other one; signing out forgets the session.
 
+#include "Core/ui/home/HomeModel.h"
+#include "Core/ui/vat/VatStore.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 
@@ -45,6 +47,23 @@ QUrl pageTarget(const QUrl &page)
     return target;
 }
 
+// Work handed to the application model to finish after its screen went (as the
+// home page hands over its loads): it reads a store as it goes.
+class HandedWork : public QObject
+{
+public:
+    HandedWork(AppModel &app, int &ended) : QObject(&app), app(app), ended(ended) {}
+    ~HandedWork() override
+    {
+        app.vat().setVatReminder(std::nullopt);
+        ++ended;
+    }
+
+private:
+    AppModel &app;
+    int &ended;
+};
+
 } // namespace
 
 class TestAppModelDemo : public QObject
@@ -59,6 +78,7 @@ private Q_SLOTS:
     void switchingOpensTheOtherBusiness();
     void signOutForgetsTheSession();
     void restartWithSessionOpensBusiness();
+    void handedWorkEndsWhileTheStoresAreWhole();
     void browserSignInReturnsAfterRestart_data();
     void browserSignInReturnsAfterRestart();
 };
@@ -196,6 +216,28 @@ void TestAppModelDemo::restartWithSessionOpensBusiness()
     QVERIFY(until([&] { return readyWith(again, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
     QVERIFY(!again.signedOutSeen());
     QVERIFY(!again.passkeyOffer());
+}
+
+// The program ends while work handed to the application model still runs (a home
+// page's loads, here still on the wire): that work ends while every store it may
+// touch is whole.
+void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole()
+{
+    Fixture f;
+    QVERIFY(f.startDemo());
+    int ended = 0;
+    {
+        AppModel &m = f.make();
+        QCOMPARE(outcomeOf(m.demoLogin()), QString());
+        QVERIFY(until([&] { return m.phase() == Phase::ready; }));
+        auto *home = new HomeModel(m);
+        home->setParent(&m);
+        home->load();
+        QVERIFY(home->loading());
+        new HandedWork(m, ended);
+    }
+    f.model.reset();
+    QCOMPARE(ended, 1);
 }
 
 void TestAppModelDemo::browserSignInReturnsAfterRestart_data()

@@ -188,6 +188,28 @@ private Q_SLOTS:
         QCOMPARE(page.dueRows().size(), 5);
     }
 
+    // Leaving the page while an older page is still read: the model's read ends as
+    // the page's children go, and nothing may redraw the page then.
+    void leavingWhileOlderPagesAreRead()
+    {
+        Fixture f;
+        f.server.on("GET", "/api/documents", ScriptedReply::json(200, firstPage()));
+        f.server.on("GET", "/api/documents?limit=2000&before=p1", ScriptedReply::never());
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        auto page = std::make_unique<MDue>(app, router);
+        page->show();
+        QVERIFY(until([&] { return page->model().loadingOlder(); }));
+        QVERIFY(until([&] {
+            const QList<RecordedRequest> asked = f.server.requests();
+            return std::any_of(asked.begin(), asked.end(),
+                               [](const RecordedRequest &r) { return r.target.contains("before=p1"); });
+        }));
+        page.reset();
+        QCoreApplication::processEvents();
+    }
+
     void noOpenCharges()
     {
         Fixture f;
