@@ -137,7 +137,11 @@ AppModel::~AppModel()
     // Work handed over to finish after its screen went (a home page's loads, a guide)
     // is a child of this model: it ends now, while the stores its tasks may touch are
     // whole, not after them as children otherwise would.
-    qDeleteAll(findChildren<QObject *>(Qt::FindDirectChildrenOnly));
+    QList<QPointer<QObject>> handed;
+    for (QObject *child : children())
+        handed.append(child);
+    for (const QPointer<QObject> &child : handed)
+        delete child.data();
     // A cancelled task still runs to its end (a request it waits for is answered
     // first); it must end while the store and every feature store exist.
     tasks.join();

@@ -269,8 +269,10 @@ void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
     owner->setParent(&app);
     auto *reaper = new QTimer(owner);
     reaper->setInterval(50);
-    QObject::connect(reaper, &QTimer::timeout, owner, [owner, busy] {
-        if (!busy(owner))
+    // While the application model goes, it deletes the owner itself (joining its
+    // work, which runs this timer): a later delete would be a second one.
+    QObject::connect(reaper, &QTimer::timeout, owner, [&app, owner, busy] {
+        if (!app.isClosing() && !busy(owner))
             owner->deleteLater();
     });
     reaper->start();

@@ -175,6 +175,12 @@ private Q_SLOTS:
             LookShots::apply(look);
             StmtRig rig(*app, QStringLiteral("c-demo-1"));
             QVERIFY(until([&] { return rig.sheet->statement().has_value(); }));
+            // The body fits its new content a layout pass or two later: the list of
+            // invoices then has its full height.
+            QVERIFY(until([&] {
+                const auto *list = rig.sheet->findChild<QWidget *>(QStringLiteral("stmtlist"));
+                return list && list->height() >= list->sizeHint().height();
+            }));
             QVERIFY(LookShots::grab(&rig.layer).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"statement-" + look.tag() + u".png")));
         }

@@ -47,11 +47,7 @@ inline QImage grab(QWidget *w)
     w->ensurePolished();
     if (w->layout())
         w->layout()->activate();
-    // A layout that settles asks its parent's to, by an event the round of posted
-    // events under way leaves for the next one: a tree just filled (a sheet whose
-    // body fits its new content, say) takes a round per level.
-    for (int round = 0; round < 8; ++round)
-        QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
     QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     image.fill(W::c().bg.now());
