@@ -3,7 +3,8 @@
 // Registers a test file's class with its folder's test program.
 //
 // The test files of one folder (tests/core/api, say) build into one program, which
-// runs one class per run: `tests-core-api TestApiUser [QtTest options]`. CTest runs
+// runs one class per run: `tests-core-api TestApiUser [QtTest options]`; those of the
+// application's folders all build into tests-mac. CTest runs
 // each class as a test of its own, named after its file. A file ends with one of
 //
 //     PELVO_TEST_MAIN(TestClass)           as QTEST_MAIN: the application type
@@ -16,11 +17,11 @@
 // still ends with a QtTest macro, or has a main() of its own, builds into a program
 // of its own, as every test did before.
 //
-// The folder's files share one program, so the names they define outside an
-// anonymous namespace must differ from file to file (the test class's own name
-// included); a file's helpers belong in an anonymous namespace. Since the files
-// also compile in batches, those helpers' names must differ too: one that several
-// files need goes to the folder's support header.
+// The files of a program share it, so the names they define outside an anonymous
+// namespace must differ from file to file (the test class's own name included); a
+// file's helpers belong in an anonymous namespace. Since a folder's files also
+// compile in batches, those helpers' names must differ too: one that several files
+// need goes to the folder's support header.
 
 #include <QTest>
 
