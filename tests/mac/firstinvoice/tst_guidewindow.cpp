@@ -126,12 +126,14 @@ private Q_SLOTS:
             QTest::keyClicks(win->field(GdFocus::lastNo), QStringLiteral("7001"));
         }
         QVERIFY(until([&] { return win->mainButton() && win->mainButton()->isEnabled(); }));
+        // Counted before issuing: the new document may set the page reading before
+        // "לבית" is pressed.
+        const qint64 listsBefore = f.server.requestsTo("GET", "/api/documents").size();
         static_cast<GdBtn *>(win->mainButton())->click();
         QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
         QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
         QCOMPARE(win->findChild<MText *>(QStringLiteral("doneTitle"))->text(), QStringLiteral("החשבונית הופקה")); // a company: a tax invoice
         // "לבית": the window goes, the page takes input again and reloads.
-        const qint64 listsBefore = f.server.requestsTo("GET", "/api/documents").size();
         static_cast<GdBtn *>(win->mainButton())->click();
         QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
         QVERIFY(home.page()->isEnabled());

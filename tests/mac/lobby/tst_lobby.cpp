@@ -234,6 +234,14 @@ private Q_SLOTS:
         QVERIFY(!example.isEmpty());
         QTRY_COMPARE(shownDocRows(home), example);
 
+        // The undo is the action of the toast that follows; kept as it shows, since the
+        // toast goes by itself after a few seconds, sooner than a loaded machine may
+        // reach the check below.
+        std::function<void()> undo;
+        const QMetaObject::Connection watch = connect(app, &AppModel::toastChanged, this, [&] {
+            if (app->toast() && app->toast()->action && app->toast()->onAction)
+                undo = app->toast()->onAction;
+        });
         Q_EMIT home.sampleLine()->linkActivated(QString::fromLatin1(MLobby::SAMPLE_LINK));
         QVERIFY(until([&] { return !home.sample(); }));
         const QStringList own = expectedDocRows(home, *home.model().docs());
@@ -241,9 +249,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shownDocRows(home), own);
         QVERIFY(!home.sampleLine()->parentWidget()->isVisibleTo(&home));
 
-        // The undo is the toast's action: wait for that toast, not another one.
-        QVERIFY(until([&] { return app->toast() && app->toast()->action; }));
-        app->toastAction();
+        QVERIFY(until([&] { return bool(undo); }));
+        disconnect(watch);
+        undo();
         QVERIFY(until([&] { return home.sample(); }));
         QTRY_COMPARE(shownDocRows(home), example);
         QVERIFY(home.sampleLine()->parentWidget()->isVisibleTo(&home));
