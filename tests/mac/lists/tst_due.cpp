@@ -201,11 +201,7 @@ private Q_SLOTS:
         auto page = std::make_unique<MDue>(app, router);
         page->show();
         QVERIFY(until([&] { return page->model().loadingOlder(); }));
-        QVERIFY(until([&] {
-            const QList<RecordedRequest> asked = f.server.requests();
-            return std::any_of(asked.begin(), asked.end(),
-                               [](const RecordedRequest &r) { return r.target.contains("before=p1"); });
-        }));
+        QVERIFY(until([&] { return !f.server.requestsTo("GET", "/api/documents?limit=2000&before=p1").isEmpty(); }));
         page.reset();
         QCoreApplication::processEvents();
     }
