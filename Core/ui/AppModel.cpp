@@ -16,6 +16,7 @@
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -77,6 +78,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     eventsStore = std::make_unique<EventsStore>(*this);
     noticesStore = std::make_unique<NoticesStore>(*this);
     supportStore = std::make_unique<SupportStore>(*this);
+    clientsStore = std::make_unique<ClientsStore>(*this);
     changeWatchStore = std::make_unique<ChangeWatch>(*this);
 
     lang_ = I18n::lang();
@@ -128,7 +130,7 @@ AppModel::~AppModel()
     closing = true;
     const std::initializer_list<FeatureStore *> stores = {
         alertsStore.get(), vatStore.get(), integrationsStore.get(), rentalsStore.get(), casesStore.get(),
-        eventsStore.get(), noticesStore.get(), supportStore.get(), changeWatchStore.get(),
+        eventsStore.get(), noticesStore.get(), supportStore.get(), changeWatchStore.get(), clientsStore.get(),
     };
     tasks.close();
     for (FeatureStore *store : stores)
@@ -187,6 +189,11 @@ NoticesStore &AppModel::notices() const
 SupportStore &AppModel::support() const
 {
     return *supportStore;
+}
+
+ClientsStore &AppModel::clients() const
+{
+    return *clientsStore;
 }
 
 ChangeWatch &AppModel::changeWatch() const

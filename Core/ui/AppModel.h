@@ -53,6 +53,7 @@ class IntegrationsStore;
 class NoticesStore;
 class RentalsStore;
 class SupportStore;
+class ClientsStore;
 class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
@@ -249,6 +250,7 @@ public:
     EventsStore &events() const;
     NoticesStore &notices() const;
     SupportStore &support() const;
+    ClientsStore &clients() const;
     ChangeWatch &changeWatch() const;
 
     // ---- toast ----
@@ -601,6 +603,7 @@ private:
     std::unique_ptr<EventsStore> eventsStore;
     std::unique_ptr<NoticesStore> noticesStore;
     std::unique_ptr<SupportStore> supportStore;
+    std::unique_ptr<ClientsStore> clientsStore;
     std::unique_ptr<ChangeWatch> changeWatchStore;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
