@@ -472,6 +472,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
 
 MClientPage::~MClientPage()
 {
+    // The model goes after this page: what it says from now on is not for the page.
+    QObject::disconnect(m, nullptr, this, nullptr);
     // The overview's reads end before the model's wait turns the event loop.
     delete overviewPane;
     m->flushNotes();

@@ -241,7 +241,8 @@ Task<void> ClientModel::receiptTask(QList<Doc> docs)
         auto creating = api.createDocument(JObj(fields));
         const QString draft = co_await std::move(creating);
         app.setRevision(app.revision() + 1);
-        Q_EMIT draftMade(draft);
+        if (!Async::isCancelled()) // the write ends even so; the page went
+            Q_EMIT draftMade(draft);
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
@@ -269,7 +270,8 @@ Task<void> ClientModel::creditTask(QList<Doc> docs)
         auto asking = app.apiClient().creditDraft(ids);
         const QString draft = co_await std::move(asking);
         app.setRevision(app.revision() + 1);
-        Q_EMIT draftMade(draft);
+        if (!Async::isCancelled()) // the write ends even so; the page went
+            Q_EMIT draftMade(draft);
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
