@@ -51,14 +51,15 @@ bool paidAnswered(const GuideState &s)
 } // namespace
 
 MGuide::MGuide(AppModel &app, qint64 step, OnClose onClose, QObject *parent)
-    : QObject(parent), app(app), onClose(std::move(onClose)), m(new GuideModel(app, step, this))
+    : QObject(parent), app(app), onClose(std::move(onClose)), m(new GuideModel(app, step))
 {
 }
 
-MGuide::~MGuide()
+MGuide::~MGuide() = default;
+
+void MGuide::launch(Task<void> (MGuide::*step)())
 {
-    tasks.close();
-    tasks.join();
+    tasks.start([this, step] { return (this->*step)(); });
 }
 
 bool MGuide::running() const

@@ -42,6 +42,8 @@ public:
 
     MGuide(AppModel &app, qint64 step, OnClose onClose, QObject *parent = nullptr);
     ~MGuide() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     GuideModel &model() const { return *m; }
 
@@ -54,6 +56,9 @@ public:
     void setFocusTo(std::optional<GdFocus> value);
     qint64 termsPing() const { return termsPing_; }
 
+    // Runs one of the steps below (start, prep3, itaBack) as a task of the
+    // controller's own, so that the controller outlives it.
+    void launch(Task<void> (MGuide::*step)());
     // Loads what the opening step needs.
     Task<void> start();
     Task<void> prep3();
@@ -101,8 +106,6 @@ public:
 
     // Tests and the window wait for the controller's tasks.
     bool running() const;
-    // No task of the controller is left to run.
-    bool idle() const { return tasks.running() == 0; }
 
 Q_SIGNALS:
     void numLaterChanged();
@@ -128,7 +131,7 @@ private:
 
     AppModel &app;
     OnClose onClose;
-    GuideModel *m;
+    ModelPtr<GuideModel> m;
     bool numLater_ = false;
     bool taken_ = false;
     bool itaWait_ = false;

@@ -121,7 +121,6 @@ protected:
 MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidget *host)
     : QWidget(host), app(app), g(guide), req(open), box(new QWidget(this))
 {
-    g->setParent(this);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
     box->setObjectName(QStringLiteral("guideCard"));
@@ -144,8 +143,8 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
                         &GuideModel::termsMissingChanged})
         connect(&m, signal, this, &MGuideWindow::changed);
     connect(&m, &GuideModel::itaUrlChanged, this, &MGuideWindow::itaUrlChanged);
-    connect(g, &MGuide::itaWaitChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::termsPingChanged, this, [this] {
+    connect(g.get(), &MGuide::itaWaitChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &MGuide::termsPingChanged, this, [this] {
         if (termsToggle)
             termsToggle->setPing(g->termsPing());
     });
@@ -153,18 +152,12 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive || !g->itaWait())
             return;
-        QPointer<MGuide> guard(g);
-        this->app.detached([guard]() -> Task<void> {
-            if (!guard)
-                co_return;
-            auto checking = guard->itaBack();
-            co_await std::move(checking);
-        });
+        g->launch(&MGuide::itaBack);
     });
-    connect(g, &MGuide::takenChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::takenChanged, this, &MGuideWindow::showTaken);
-    connect(g, &MGuide::numLaterChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::focusToChanged, this, &MGuideWindow::takeFocusRequest);
+    connect(g.get(), &MGuide::takenChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &MGuide::takenChanged, this, &MGuideWindow::showTaken);
+    connect(g.get(), &MGuide::numLaterChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &MGuide::focusToChanged, this, &MGuideWindow::takeFocusRequest);
     rebuild();
     show();
     raise();
@@ -178,20 +171,15 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     } else {
         setFocus(Qt::OtherFocusReason);
     }
-    QPointer<MGuide> guard(g);
-    app.detached([guard]() -> Task<void> {
-        if (!guard)
-            co_return;
-        auto starting = guard->start();
-        co_await std::move(starting);
-    });
+    g->launch(&MGuide::start);
 }
 
 MGuideWindow::~MGuideWindow()
 {
-    QObject::disconnect(g, nullptr, this, nullptr);
+    // The controller is retired with the window: its work is cancelled, and it
+    // goes once that has ended.
+    QObject::disconnect(g.get(), nullptr, this, nullptr);
     QObject::disconnect(&g->model(), nullptr, this, nullptr);
-    reapWhenIdle(app, g, [](QObject *guide) { return !static_cast<MGuide *>(guide)->idle(); });
 }
 
 QSize MGuideWindow::cardSize(const QSize &area)
@@ -467,15 +455,8 @@ QWidget *MGuideWindow::head()
                 model.setTypePick(false);
             if (model.numEdit())
                 model.setNumEdit(false);
-            if (model.step() == 3 && !model.cat()) {
-                QPointer<MGuide> guard(g);
-                app.detached([guard]() -> Task<void> {
-                    if (!guard)
-                        co_return;
-                    auto preparing = guard->prep3();
-                    co_await std::move(preparing);
-                });
-            }
+            if (model.step() == 3 && !model.cat())
+                g->launch(&MGuide::prep3);
         });
         back->setEnabled(!busy);
         headBtn = back;
@@ -1543,13 +1524,7 @@ void MGuideWindow::closeIta()
     delete itaLayer;
     itaFailed = false;
     setFocus(Qt::OtherFocusReason);
-    QPointer<MGuide> guard(g);
-    app.detached([guard]() -> Task<void> {
-        if (!guard)
-            co_return;
-        auto checking = guard->itaBack();
-        co_await std::move(checking);
-    });
+    g->launch(&MGuide::itaBack);
 }
 
 QWidget *MGuideWindow::donePara(const QString &text)
@@ -1803,7 +1778,7 @@ QWidget *MGuideWindow::side()
     auto *v = column(12);
     v->setContentsMargins(24, 30, 24, 30);
     v->addWidget(gdText(QStringLiteral("כך זה ייראה"), 10.2, 600, W::c().muted));
-    QPointer<MGuide> guard(g);
+    QPointer<MGuide> guard(g.get());
     auto *paper = new MGuidePaper(
         [this, guard]() {
             if (!guard)

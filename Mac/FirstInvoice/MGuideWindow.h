@@ -38,7 +38,8 @@ struct MGuideOpen
 // and, beside it, the live paper preview. It reads the controller and its model,
 // hands them the user's buttons and keys, and moves the focus when the controller
 // asks. Escape closes the guide unless it is busy, the taken-number sheet shows or
-// a prompt of the application waits.
+// a prompt of the application waits. It takes the controller over, and retires it
+// when it goes (ModelPtr): the controller's work ends after the window, untouched.
 //
 //     auto *window = new MGuideWindow(app, new MGuide(app, open.step, onClose), open, host);
 class MGuideWindow : public QWidget
@@ -125,7 +126,7 @@ private:
     bool answered() const;
 
     AppModel &app;
-    MGuide *g;
+    ModelPtr<MGuide> g;
     MGuideOpen req;
     QWidget *box;
     QHBoxLayout *row;

@@ -37,6 +37,8 @@ class GuideModel : public QObject
 public:
     GuideModel(AppModel &app, qint64 step, QObject *parent = nullptr);
     ~GuideModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // ---- Observed fields ----
     const GuideState &st() const { return st_; }

@@ -121,7 +121,15 @@ struct Fixture
     std::unique_ptr<FakePlatform> platform = std::make_unique<FakePlatform>();
     std::unique_ptr<AppModel> model; // last: goes first
 
-    ~Fixture() { model.reset(); }
+    // The store's work, and what screens let go, ends while the services exist.
+    ~Fixture()
+    {
+        if (model)
+            model->shutdown();
+        else
+            TaskScope::drainLetGo();
+        model.reset();
+    }
 
     bool start()
     {
