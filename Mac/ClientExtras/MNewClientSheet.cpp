@@ -245,10 +245,10 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     : MSheet(QStringLiteral("לקוח חדש"), sheetStyle().width, onClose, layer), app(app),
       hooks(std::make_shared<Hooks>(Hooks{app, &router, onClose, std::move(onSaved), std::move(onOccasional),
                                           allowOccasional})),
-      lookups(new NewClientModel(app, this)), allowOcc(allowOccasional), tenantWanted(tenant)
+      lookups(new NewClientModel(app)), allowOcc(allowOccasional), tenantWanted(tenant)
 {
-    connect(lookups, &NewClientModel::hitsFound, this, &MNewClientSheet::hitsFound);
-    connect(lookups, &NewClientModel::numberFound, this, &MNewClientSheet::numberFound);
+    connect(lookups.get(), &NewClientModel::hitsFound, this, &MNewClientSheet::hitsFound);
+    connect(lookups.get(), &NewClientModel::numberFound, this, &MNewClientSheet::numberFound);
     const NewClientStyle &st = sheetStyle();
     setObjectName(QStringLiteral("newclientsheet"));
     f = NewClient::blank();

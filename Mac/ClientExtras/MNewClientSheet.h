@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Core/Task.h"
+#include "Core/TaskScope.h"
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/NewClientLogic.h"
+#include "Core/ui/clients/NewClientModel.h"
 #include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/MSheet.h"
 
@@ -17,7 +18,6 @@
 #include <optional>
 
 class AppModel;
-class NewClientModel;
 class LiftBtn;
 class MBtn;
 class MClientField;
@@ -149,7 +149,7 @@ private:
 
     AppModel &app;
     std::shared_ptr<Hooks> hooks;
-    NewClientModel *lookups;
+    ModelPtr<NewClientModel> lookups;
     bool allowOcc;
     bool tenantWanted;
 

@@ -413,7 +413,7 @@ Task<void> pageLogoReads(QPointer<MClientPage> page)
 } // namespace
 
 MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id(), this)),
+    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id())),
       tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
 {
     openTab.reset();
@@ -440,13 +440,13 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     scroll->setWidget(page);
     buildHeader();
 
-    connect(m, &ClientModel::clientChanged, this, &MClientPage::clientChanged);
-    connect(m, &ClientModel::docsChanged, this, &MClientPage::docsChanged);
-    connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::savingChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::creditingChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::draftMade, this, &MClientPage::draftMade);
-    connect(m, &ClientModel::notesNoteChanged, this, [this] {
+    connect(m.get(), &ClientModel::clientChanged, this, &MClientPage::clientChanged);
+    connect(m.get(), &ClientModel::docsChanged, this, &MClientPage::docsChanged);
+    connect(m.get(), &ClientModel::errorChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::savingChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::creditingChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::draftMade, this, &MClientPage::draftMade);
+    connect(m.get(), &ClientModel::notesNoteChanged, this, [this] {
         if (notesNoteText)
             notesNoteText->setText(m->notesNote().value_or(QString()));
     });
@@ -472,8 +472,6 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
 
 MClientPage::~MClientPage()
 {
-    // The model goes after this page: what it says from now on is not for the page.
-    QObject::disconnect(m, nullptr, this, nullptr);
     // The overview's reads end before the model's wait turns the event loop.
     delete overviewPane;
     m->flushNotes();

@@ -199,7 +199,7 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
                                  std::function<void()> onClose, QWidget *layer)
     : MSheet(QStringLiteral("מצב חשבון ללקוח"), stmtStyle().width, onClose, layer), app(app),
       hooks(std::make_shared<Hooks>(Hooks{app, clientId, std::move(onClose)})),
-      model(new StatementModel(app, clientId, this)), clientId(clientId),
+      model(new StatementModel(app, clientId)), clientId(clientId),
       clientName(clientName), msg(StatementRules::defaultMessage())
 {
     setObjectName(QStringLiteral("statementsheet"));
@@ -208,12 +208,12 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     addContent(content);
-    connect(model, &StatementModel::statementChanged, this, [this] {
+    connect(model.get(), &StatementModel::statementChanged, this, [this] {
         if (trimmedAll(to).isEmpty())
             to = model->statement()->email;
         rebuild();
     });
-    connect(model, &StatementModel::errorChanged, this, &MStatementSheet::rebuild);
+    connect(model.get(), &StatementModel::errorChanged, this, &MStatementSheet::rebuild);
     rebuild();
     model->load();
 }

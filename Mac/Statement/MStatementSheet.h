@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Reminders.h"
+#include "Core/ui/clients/StatementModel.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QString>
@@ -11,7 +13,6 @@
 #include <optional>
 
 class AppModel;
-class StatementModel;
 class MBtn;
 class MField;
 class MText;
@@ -70,7 +71,7 @@ private:
 
     AppModel &app;
     std::shared_ptr<Hooks> hooks;
-    StatementModel *model;
+    ModelPtr<StatementModel> model;
     QString clientId;
     QString clientName;
     QString to;

@@ -6,12 +6,9 @@
 
 #include <chrono>
 
-NewClientModel::NewClientModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+NewClientModel::NewClientModel(AppModel &app) : app(app) {}
 
-NewClientModel::~NewClientModel()
-{
-    tasks.close();
-}
+NewClientModel::~NewClientModel() = default;
 
 void NewClientModel::suggest(NewClientFields form, bool focused, QString pickedName)
 {

@@ -18,7 +18,7 @@ class AppModel;
 // failed lookup counts as no entry found (the form works without the registry).
 // The sheet's writes outlive it and go through ClientsStore.
 //
-// Main thread only; the lookups end with the model.
+// Main thread only.
 class NewClientModel : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,10 @@ public:
     static constexpr int SEARCH_WAIT_MS = 350;
     static constexpr int MAX_HITS = 7;
 
-    explicit NewClientModel(AppModel &app, QObject *parent = nullptr);
+    explicit NewClientModel(AppModel &app);
     ~NewClientModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // Looks the typed name up (or answers none at once when it is not searched).
     void suggest(NewClientFields form, bool focused, QString pickedName);

@@ -6,15 +6,9 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
-StatementModel::StatementModel(AppModel &app, QString clientId, QObject *parent)
-    : QObject(parent), app(app), clientId(std::move(clientId))
-{
-}
+StatementModel::StatementModel(AppModel &app, QString clientId) : app(app), clientId(std::move(clientId)) {}
 
-StatementModel::~StatementModel()
-{
-    tasks.close();
-}
+StatementModel::~StatementModel() = default;
 
 void StatementModel::load()
 {

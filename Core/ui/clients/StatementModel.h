@@ -15,14 +15,16 @@ class AppModel;
 // failed read leaves `error` (the server's words, else its own) and no statement.
 // The sends themselves outlive the sheet: ClientsStore::sendStatement().
 //
-// Main thread only; setters signal only real changes; the read ends with the model.
+// Main thread only; setters signal only real changes.
 class StatementModel : public QObject
 {
     Q_OBJECT
 
 public:
-    StatementModel(AppModel &app, QString clientId, QObject *parent = nullptr);
+    StatementModel(AppModel &app, QString clientId);
     ~StatementModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<ClientStatement> &statement() const { return statement_; }
     const std::optional<QString> &error() const { return error_; }
