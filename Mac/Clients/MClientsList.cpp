@@ -111,7 +111,7 @@ const QCollator &listHebrewNames()
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     : MDeskPage(router, QStringLiteral("לקוחות"), parent), app(app), cm(new ClientsModel(app, this)),
-      fig(new ClientsFigures(app, this)), searchBox(addSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"))),
+      fig(new ClientsFigures(app)), searchBox(addSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"))),
       toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, frame()))
 {
     frame()->bar()->addWidget(toggle);
@@ -124,7 +124,7 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     connect(toggle, &MDeskToggle::onChanged, this, &MClientsList::setInactive);
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
-    connect(fig, &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
+    connect(fig.get(), &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
     connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
     redraw();
     // The list and the figures are read once the screen is up; the list is read
@@ -142,7 +142,7 @@ MClientsList::~MClientsList()
     // them before its QObject part drops the connections): it must not redraw a
     // list whose model is already gone.
     fig->disconnect(this);
-    delete fig;
+    cm->disconnect(this);
 }
 
 void MClientsList::setInactive(bool on)
@@ -310,7 +310,7 @@ QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()
 MDeskTable *MClientsList::makeTable()
 {
     MDeskTable *t = newTable(QStringLiteral("clients"));
-    const ClientsFigures *figures = fig;
+    const ClientsFigures *figures = fig.get();
     const QList<DeskCol<Client>> cols =
         columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
     t->setCols(cols);

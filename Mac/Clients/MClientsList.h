@@ -72,7 +72,7 @@ private:
 
     AppModel &app;
     ClientsModel *cm;
-    ClientsFigures *fig;
+    ModelPtr<ClientsFigures> fig;
     QWidget *searchBox;
     MDeskToggle *toggle;
     QPointer<MSheet> sheet;

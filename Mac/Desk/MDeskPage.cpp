@@ -40,8 +40,9 @@ MDeskPage::MDeskPage(MRouter &router, const QString &title, QWidget *parent)
 
 MDeskPage::~MDeskPage()
 {
-    // The children (the page's models among them) go after this part of the page,
-    // ending their reads as they go: none of them may reach the page then.
+    // The children go after this part of the page, a model kept as a child ending its
+    // reads as it goes: none of them may reach the page then. (A model held through
+    // ModelPtr is retired before this, and the page disconnects it itself.)
     for (QObject *child : children())
         child->disconnect(this);
 }

@@ -51,8 +51,8 @@ class MText;
 // keep the picks whose ids remain (a page leaves out the others where it reads
 // them). A page that reads its rows once says when with readOnce(): when it first
 // comes on screen, or as soon as it is built. The page stops hearing its children
-// (its models among them) as it goes, before they go: a read that ends while they
-// go never reaches a page half gone.
+// as it goes, before they go: a read that ends while they go never reaches a page
+// half gone. (A model held through ModelPtr the page disconnects itself.)
 class MDeskPage : public QWidget
 {
     Q_OBJECT

@@ -93,7 +93,7 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     : MDeskPage(router,
                 screen.kind() == MScreen::Kind::drafts ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"),
                 parent),
-      app(app), draftsOnly(screen.kind() == MScreen::Kind::drafts), m(new DocsModel(app, this))
+      app(app), draftsOnly(screen.kind() == MScreen::Kind::drafts), m(new DocsModel(app))
 {
     buildBar();
     panelBody = new QWidget;
@@ -103,14 +103,14 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
         listedValid = false;
         redraw();
     };
-    connect(m, &DocsModel::docsChanged, this, changed);
-    connect(m, &DocsModel::olderChanged, this, changed);
-    connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::docsChanged, this, changed);
+    connect(m.get(), &DocsModel::olderChanged, this, changed);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
+    connect(&app, &AppModel::revisionChanged, m.get(), &DocsModel::load);
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
         if (table())
             table()->setActive(DeskEnv::deskActive(this) && !linkIds);
@@ -121,7 +121,12 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
 
 // Runs started here (a receipt, a download, a quick look, an unlink) finish on
 // their own; each checks that the screen is still there before touching it.
-MDocsList::~MDocsList() = default;
+MDocsList::~MDocsList()
+{
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
+    m->disconnect(this);
+}
 
 void MDocsList::buildBar()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Mac/Desk/MDeskPage.h"
 #include "Mac/Shell/RowAct.h"
@@ -130,7 +131,7 @@ private:
 
     AppModel &app;
     bool draftsOnly;
-    DocsModel *m;
+    ModelPtr<DocsModel> m;
     QWidget *searchBox = nullptr;
     MDeskFilter *periodFilter = nullptr;
     MDeskFilter *typeFilter = nullptr;

@@ -215,7 +215,7 @@ void ExpCatalogSheet::redraw()
         cost->setFixedWidth(st.costWidth);
         cost->setAlign(MText::Align::Trailing);
         row->addWidget(cost);
-        auto *sale = Kit::text(cells[2], {px, head ? 400 : 600}, head ? W::c().muted : W::c().ink, {.verbatim = true, .parent = holder});
+        auto *sale = Kit::text(cells[2], {px, head ? Type::REGULAR : Type::SEMIBOLD}, head ? W::c().muted : W::c().ink, {.verbatim = true, .parent = holder});
         sale->setFixedWidth(st.saleWidth);
         sale->setAlign(MText::Align::Trailing);
         row->addWidget(sale);

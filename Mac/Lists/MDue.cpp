@@ -62,14 +62,14 @@ QString chipText(qint64 late)
 } // namespace
 
 MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("חיובים פתוחים"), parent), app(app), m(new DocsModel(app, this))
+    : MDeskPage(router, QStringLiteral("חיובים פתוחים"), parent), app(app), m(new DocsModel(app))
 {
     addNote(QStringLiteral("מסמכים שעוד לא שולמו במלואם"));
-    connect(m, &DocsModel::docsChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::moreChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::olderChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::errorChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, [this] {
+    connect(m.get(), &DocsModel::docsChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::olderChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, [this] {
         if (!m->loadingOlder())
             olderDone();
     });
@@ -77,7 +77,12 @@ MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
     readOnce(FirstRead::shown, [this] { m->load(); });
 }
 
-MDue::~MDue() = default;
+MDue::~MDue()
+{
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
+    m->disconnect(this);
+}
 
 // Asks for the next older page while the server holds more and nothing failed.
 void MDue::readOn()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Mac/Desk/MDeskPage.h"
 #include "Mac/DeskTable/DeskCol.h"
@@ -55,7 +56,7 @@ private:
     void open(const Doc &doc, bool newTab);
 
     AppModel &app;
-    DocsModel *m;
+    ModelPtr<DocsModel> m;
     std::optional<QString> olderFailed;
     qsizetype olderBefore = 0;
 };

@@ -55,7 +55,7 @@ const ItemsStyle &itemsStyle()
 } // namespace
 
 MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("קטלוג מוצרים או שירותים"), parent), app(app), m(new ItemsModel(app, this))
+    : MDeskPage(router, QStringLiteral("קטלוג מוצרים או שירותים"), parent), app(app), m(new ItemsModel(app))
 {
     addSearch(QStringLiteral("שם, מק״ט או תיאור"));
     addStretch();
@@ -71,8 +71,8 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
     csv->setObjectName(QStringLiteral("itemscsv"));
     bar->addWidget(csv);
 
-    connect(m, &ItemsModel::itemsChanged, this, &MItems::redraw);
-    connect(m, &ItemsModel::errorChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::itemsChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::errorChanged, this, &MItems::redraw);
     connect(&app, &AppModel::suggestionsChanged, this, &MItems::redraw);
     connect(&app, &AppModel::meChanged, this, &MItems::redraw);
     redraw();
@@ -81,6 +81,9 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
 
 MItems::~MItems()
 {
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
+    m->disconnect(this);
     delete suggest;
     suggest = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Item.h"
 #include "Mac/Desk/MDeskPage.h"
 #include "Mac/DeskTable/DeskCol.h"
@@ -69,7 +70,7 @@ private:
     void closeSuggest(bool reload);
 
     AppModel &app;
-    ItemsModel *m;
+    ModelPtr<ItemsModel> m;
     QWidget *ideasBtn = nullptr;
     MItemSheet *form = nullptr;
     ExpSuggestSheet *suggest = nullptr;

@@ -50,17 +50,22 @@ const ReceiptsStyle &receiptsStyle()
 } // namespace
 
 MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("תקבולים"), parent), app(app), m(new PaymentsModel(app, this))
+    : MDeskPage(router, QStringLiteral("תקבולים"), parent), app(app), m(new PaymentsModel(app))
 {
     addNote(QStringLiteral("כל שורות התשלום שנרשמו על המסמכים"));
-    connect(m, &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::totalChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::errorChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::totalChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::errorChanged, this, &MReceipts::redraw);
     redraw();
     readOnce(FirstRead::shown, [this] { m->load(); });
 }
 
-MReceipts::~MReceipts() = default;
+MReceipts::~MReceipts()
+{
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
+    m->disconnect(this);
+}
 
 QList<PaymentRow> MReceipts::picked() const
 {

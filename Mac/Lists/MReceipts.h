@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Line.h"
 #include "Mac/Desk/DeskRow.h"
 #include "Mac/Desk/MDeskPage.h"
@@ -45,5 +46,5 @@ private:
     void open(const QString &documentId, bool newTab);
 
     AppModel &app;
-    PaymentsModel *m;
+    ModelPtr<PaymentsModel> m;
 };
