@@ -124,6 +124,13 @@ void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client, c
     p.restore();
 }
 
+// A load still running when the badge goes ends on its own: it checks the badge
+// after its await.
+MClientBadge::~MClientBadge()
+{
+    tasks.release();
+}
+
 void MClientBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -105,12 +105,15 @@ void TstBooksModel::ledgerFailure()
                   ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
     QVERIFY(b.scripted());
     MBooksState::shared().setYear(2026);
-    BooksModel model(*b.app, QStringLiteral("ledger"), QStringLiteral("zz"));
-    model.load();
-    QVERIFY(until([&] { return model.data().error.has_value(); }));
-    QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
-    QVERIFY(!model.data().ledger);
-    QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
+    {
+        BooksModel model(*b.app, QStringLiteral("ledger"), QStringLiteral("zz"));
+        model.load();
+        QVERIFY(until([&] { return model.data().error.has_value(); }));
+        QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
+        QVERIFY(!model.data().ledger);
+        QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
+        QVERIFY(until([&] { return model.taskScope().running() == 0; }));
+    }
     MBooksState::shared().setYear(0);
 }
 

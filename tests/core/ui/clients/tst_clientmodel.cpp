@@ -170,6 +170,7 @@ void TstClientModel::failedRefreshKeepsData()
     page.f.server.on("GET", "/api/documents", json(DOCS));
     second.load();
     QVERIFY(until([&] { return !second.error().has_value(); }));
+    QVERIFY(until([&] { return second.taskScope().running() == 0; }));
 }
 
 void TstClientModel::notesWaitForTheLastKeystroke()
@@ -210,10 +211,10 @@ void TstClientModel::leavingSendsAtOnceAndOnce()
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     FakeClock clock;
     {
-        ClientModel model(*page.app, QStringLiteral("c1"));
-        model.editNotes(QStringLiteral("לחזור ביום ראשון"));
+        ModelPtr<ClientModel> model(new ClientModel(*page.app, QStringLiteral("c1")));
+        model->editNotes(QStringLiteral("לחזור ביום ראשון"));
         clock.advance(200ms);
-        model.flushNotes(); // the page goes away
+        model->flushNotes(); // the page goes away
     }
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
     clock.advance(2000ms);
@@ -372,6 +373,7 @@ void TstClientModel::bulkActions()
     QVERIFY(until([&] { return !model.saving(); }));
     QCOMPARE(names, QStringList({QStringLiteral("a.pdf"), QStringLiteral("a (2).pdf")}));
     QCOMPARE(toastText(*page.app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
+    QVERIFY(until([&] { return model.taskScope().running() == 0; }));
 }
 
 void TstClientModel::goneWhileMakingDraft()
@@ -379,16 +381,16 @@ void TstClientModel::goneWhileMakingDraft()
     Page page;
     QVERIFY(page.start());
     page.f.server.on("POST", "/api/documents/credit", ScriptedReply::never());
-    auto *model = new ClientModel(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> model(new ClientModel(*page.app, QStringLiteral("c1")));
     bool made = false;
-    connect(model, &ClientModel::draftMade, this, [&] { made = true; });
+    connect(model.get(), &ClientModel::draftMade, this, [&] { made = true; });
     model->creditFor(invoices());
     QVERIFY(until([&] { return page.f.count("POST", "/api/documents/credit") == 1; }));
     const int held = page.f.server.requestsTo("POST", "/api/documents/credit").first().index;
     // The page goes while the draft is made; the server answers meanwhile.
     QTimer::singleShot(0, this, [&] { page.f.server.respond(held, json(R"({"id":"cr1"})")); });
     const qint64 revision = page.app->revision();
-    delete model;
+    model.reset();
     Async::drain();
     QVERIFY(page.f.server.waitForIdle());
     QVERIFY(!made);
