@@ -391,7 +391,8 @@ void MLobby::openGuide(qint64 step, bool focusName)
     if (guideWin)
         guideWin->deleteLater();
     QPointer<MLobby> self(this);
-    auto *guide = new MGuide(app, step, [self](std::optional<MScreen> next) {
+    auto *guide = new GuideModel(app, step);
+    const auto onClose = [self](std::optional<MScreen> next) {
         if (!self)
             return;
         if (self->guideWin)
@@ -400,9 +401,9 @@ void MLobby::openGuide(qint64 step, bool focusName)
         self->frame->setEnabled(true);
         if (next)
             self->router.go(*next);
-    });
+    };
     frame->setEnabled(false);
-    guideWin = new MGuideWindow(app, guide, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
+    guideWin = new MGuideWindow(app, guide, onClose, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
 }
 
 void MLobby::openSample()

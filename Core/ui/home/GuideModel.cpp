@@ -337,7 +337,7 @@ void GuideModel::back()
         setStep(1);
 }
 
-void GuideModel::close()
+void GuideModel::leave()
 {
     if (!done_) {
         app.sessionStore().setText(QStringLiteral("guide:") + app.guideKey(), st_.toJson());

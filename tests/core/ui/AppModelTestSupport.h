@@ -196,6 +196,18 @@ QString outcomeOf(Task<T> task)
     }
 }
 
+// A model signed in to the demo and working in its first business.
+inline AppModel *readyDemo(Fixture &f)
+{
+    if (!f.startDemo())
+        return nullptr;
+    AppModel &m = f.make();
+    if (!outcomeOf(m.demoLogin()).isEmpty())
+        return nullptr;
+    const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
+    return ready ? &m : nullptr;
+}
+
 // The text of the toast shown, "<none>" without one.
 inline QString toastText(const AppModel &m)
 {
