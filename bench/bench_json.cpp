@@ -191,7 +191,7 @@ private:
         static const char *const cities[] = {"תל אביב", "ירושלים", "חיפה", "באר שבע", "רמת גן", "פתח תקווה"};
         text("id", hex(24));
         std::string name = pick(names);
-        if (below(5) < 4)
+        if (below(100) < 74)
             name += " בע\\\"מ";
         text("name", name);
         text("taxId", std::to_string(510000000 + below(9999999)));
@@ -423,15 +423,17 @@ void printShape()
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    // The machine is shared: of repeated runs (--benchmark_repetitions) the fastest
-    // is the one least disturbed by others.
+    // The machine is shared: each contender's time is the processor time of its one
+    // thread (pinned, so the same core's), which others' work on the machine does
+    // not stretch as it does the wall clock; of repeated runs
+    // (--benchmark_repetitions) the fastest is kept.
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const double t = run.real_accumulated_time / double(run.iterations);
+            const double t = run.cpu_accumulated_time / double(run.iterations);
             auto [it, fresh] = times_.emplace(run.run_name.function_name, t);
             if (!fresh)
                 it->second = std::min(it->second, t);
@@ -483,14 +485,18 @@ int main(int argc, char **argv)
     CPU_SET(sched_getcpu(), &one);
     if (sched_setaffinity(0, sizeof one, &one) != 0)
         std::fprintf(stderr, "bench_json: could not pin to one core; figures are noisier\n");
-    // Five repetitions unless asked otherwise; the fastest of each is compared.
+    // Five repetitions unless asked otherwise, the contenders' runs interleaved at
+    // random so that a busy spell of the machine falls on all alike; the fastest
+    // of each is compared.
     std::vector<char *> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
     bool given = false;
     for (int i = 1; i < argc; ++i)
         given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
     if (!given)
         args.push_back(repetitions.data());
+    args.push_back(interleaved.data());
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
