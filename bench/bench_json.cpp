@@ -12,6 +12,7 @@
 // Build with -DCMAKE_BUILD_TYPE=Release; run build/bench/bench_json.
 
 #include "Core/Json.h"
+#include "bench/FastestReporter.h"
 #include "tests/core/foundation/CollidingNames.h"
 
 #include <benchmark/benchmark.h>
@@ -419,27 +420,12 @@ void printShape()
                 100.0 * double(nonAscii) / double(text.size()), quotes, breaks);
 }
 
-// Prints the usual table, then the ratios against the goals.
-class RatioReporter : public benchmark::ConsoleReporter
+// Prints the usual table, then the ratios against the goals. Each contender's time
+// is its fastest repetition in processor time of its one thread (pinned, so the
+// same core's).
+class RatioReporter : public FastestReporter
 {
 public:
-    // The machine is shared: each contender's time is the processor time of its one
-    // thread (pinned, so the same core's), which others' work on the machine does
-    // not stretch as it does the wall clock; of repeated runs
-    // (--benchmark_repetitions) the fastest is kept.
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double t = run.cpu_accumulated_time / double(run.iterations);
-            auto [it, fresh] = times_.emplace(run.run_name.function_name, t);
-            if (!fresh)
-                it->second = std::min(it->second, t);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -455,17 +441,17 @@ public:
 private:
     void ratio(const char *label, const char *top, const char *bottom, double goal, bool atLeast)
     {
-        if (!times_.count(top) || !times_.count(bottom))
+        const auto a = fastest(top);
+        const auto b = fastest(bottom);
+        if (!a || !b)
             return;
-        const double r = times_[top] / times_[bottom];
+        const double r = *a / *b;
         if (goal == 0)
             std::printf("%-40s %6.2fx\n", label, r);
         else
             std::printf("%-40s %6.2fx  (goal %s %.1fx: %s)\n", label, r, atLeast ? ">=" : "<=", goal,
                         (atLeast ? r >= goal : r <= goal) ? "met" : "MISSED");
     }
-
-    std::map<std::string, double> times_;
 };
 
 } // namespace

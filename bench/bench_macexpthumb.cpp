@@ -7,6 +7,7 @@
 // an editor that drops it) is measured too: it is decoded at one eighth.
 
 #include "Mac/ExpenseExtras/ExpThumb.h"
+#include "bench/FastestReporter.h"
 #include "core/data/ExifFixture.h"
 
 #include <QApplication>
@@ -17,11 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -118,24 +115,10 @@ void BM_FullDecode(benchmark::State &state)
 }
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
-// Prints the table, then each page thumbnail against the 15 ms goal: processor time
-// of the one thread, which others' work on a shared machine does not stretch.
-class GoalReporter : public benchmark::ConsoleReporter
+// Prints the table, then each page thumbnail against the 15 ms goal.
+class GoalReporter : public FastestReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double ms = run.cpu_accumulated_time / double(run.iterations) * 1e3;
-            auto [it, fresh] = times.emplace(run.run_name.function_name, ms);
-            if (!fresh)
-                it->second = std::min(it->second, ms);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -146,13 +129,12 @@ public:
 private:
     void verdict(const char *label, const char *name)
     {
-        if (!times.count(name))
+        const auto seconds = fastest(name);
+        if (!seconds)
             return;
-        const double ms = times[name];
+        const double ms = *seconds * 1e3;
         std::printf("%-50s %7.2f ms  (goal <= 15 ms: %s)\n", label, ms, ms <= 15 ? "met" : "MISSED");
     }
-
-    std::map<std::string, double> times;
 };
 
 } // namespace
