@@ -22,6 +22,7 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -82,6 +83,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     supportStore = std::make_unique<SupportStore>(*this);
     clientsStore = std::make_unique<ClientsStore>(*this);
     booksStore = std::make_unique<BooksStore>(*this);
+    securityStore = std::make_unique<SecurityStore>(*this);
     changeWatchStore = std::make_unique<ChangeWatch>(*this);
 
     lang_ = I18n::lang();
@@ -151,7 +153,7 @@ QList<FeatureStore *> AppModel::featureStores() const
 {
     return {alertsStore.get(),   vatStore.get(),     integrationsStore.get(), rentalsStore.get(),
             casesStore.get(),    eventsStore.get(),  noticesStore.get(),      supportStore.get(),
-            changeWatchStore.get(), clientsStore.get(), booksStore.get()};
+            changeWatchStore.get(), clientsStore.get(), booksStore.get(), securityStore.get()};
 }
 
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
@@ -223,6 +225,11 @@ ClientsStore &AppModel::clients() const
 BooksStore &AppModel::books() const
 {
     return *booksStore;
+}
+
+SecurityStore &AppModel::security() const
+{
+    return *securityStore;
 }
 
 ChangeWatch &AppModel::changeWatch() const

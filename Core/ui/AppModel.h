@@ -56,6 +56,7 @@ class RentalsStore;
 class SupportStore;
 class BooksStore;
 class ClientsStore;
+class SecurityStore;
 class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
@@ -260,6 +261,7 @@ public:
     SupportStore &support() const;
     ClientsStore &clients() const;
     BooksStore &books() const;
+    SecurityStore &security() const;
     ChangeWatch &changeWatch() const;
 
     // ---- toast ----
@@ -614,6 +616,7 @@ private:
     std::unique_ptr<SupportStore> supportStore;
     std::unique_ptr<ClientsStore> clientsStore;
     std::unique_ptr<BooksStore> booksStore;
+    std::unique_ptr<SecurityStore> securityStore;
     std::unique_ptr<ChangeWatch> changeWatchStore;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
