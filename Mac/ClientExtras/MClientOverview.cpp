@@ -195,17 +195,14 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
 
 MClientOverview::~MClientOverview()
 {
-    dropReader(); // while the widget is whole: the reader's wait turns the event loop
+    dropReader(); // nothing it says reaches the tab while the tab goes
 }
 
 void MClientOverview::dropReader()
 {
-    ClientsFigures *old = reader;
-    reader = nullptr;
-    if (old) {
-        old->disconnect(this);
-        delete old;
-    }
+    if (reader)
+        reader->disconnect(this);
+    reader.reset(); // retired: its reads are cancelled, and it goes once they end
 }
 
 void MClientOverview::setDocs(QList<Doc> list)
@@ -218,10 +215,10 @@ void MClientOverview::reload()
 {
     // A new reader for every revision: dropping the old one cancels its reads.
     dropReader();
-    auto *fresh = new ClientsFigures(app, this);
-    reader = fresh;
+    auto *fresh = new ClientsFigures(app);
+    reader.reset(fresh);
     connect(fresh, &ClientsFigures::figuresChanged, this, [this, fresh] {
-        if (fresh != reader || fresh->failed())
+        if (fresh != reader.get() || fresh->failed())
             return; // a failed read keeps the list the tab had
         all = fresh->docs();
         rebuild();

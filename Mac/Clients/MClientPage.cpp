@@ -417,7 +417,7 @@ Task<void> pageLogoReads(QPointer<MClientPage> page)
 } // namespace
 
 MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id(), this)),
+    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id())),
       tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
 {
     openTab.reset();
@@ -444,10 +444,10 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     scroll->setWidget(page);
     buildHeader();
 
-    connect(m, &ClientModel::clientChanged, this, &MClientPage::clientChanged);
-    connect(m, &ClientModel::docsChanged, this, &MClientPage::docsChanged);
-    connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::notesNoteChanged, this, [this] {
+    connect(m.get(), &ClientModel::clientChanged, this, &MClientPage::clientChanged);
+    connect(m.get(), &ClientModel::docsChanged, this, &MClientPage::docsChanged);
+    connect(m.get(), &ClientModel::errorChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::notesNoteChanged, this, [this] {
         if (notesNoteText)
             notesNoteText->setText(m->notesNote().value_or(QString()));
     });

@@ -127,7 +127,7 @@ const QCollator &listHebrewNames()
 } // namespace
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)), fig(new ClientsFigures(app, this)),
+    : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)), fig(new ClientsFigures(app)),
       desk(new MDeskList(this)),
       searchBox(new MDeskSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"), desk)),
       toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, desk)),
@@ -154,7 +154,7 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     connect(toggle, &MDeskToggle::onChanged, this, &MClientsList::setInactive);
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
-    connect(fig, &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
+    connect(fig.get(), &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
     connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
     redraw();
     // The list and the figures are read once the screen is up; the list is read
@@ -173,7 +173,6 @@ MClientsList::~MClientsList()
     // list whose model is already gone.
     fig->disconnect(this);
     cm->disconnect(this);
-    delete fig;
 }
 
 void MClientsList::setQuery(const QString &query)
@@ -365,7 +364,7 @@ QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()
 MDeskTable *MClientsList::makeTable()
 {
     auto *t = new MDeskTable(QStringLiteral("clients"));
-    const ClientsFigures *figures = fig;
+    const ClientsFigures *figures = fig.get();
     const QList<DeskCol<Client>> cols =
         columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
     t->setCols(cols);

@@ -87,7 +87,7 @@ private:
     AppModel &app;
     MRouter &router;
     ClientsModel *cm;
-    ClientsFigures *fig;
+    ModelPtr<ClientsFigures> fig;
     MDeskList *desk;
     MDeskSearch *searchBox;
     MDeskToggle *toggle;

@@ -98,7 +98,7 @@ std::optional<Decimal> bound(const QString &typed)
 
 MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), router(router), draftsOnly(screen.kind() == MScreen::Kind::drafts),
-      m(new DocsModel(app, this)), frame(new MDeskList(this)),
+      m(new DocsModel(app)), frame(new MDeskList(this)),
       searchBox(new MDeskSearch(QStringLiteral("חיפוש ברשימה"), frame))
 {
     auto *layout = new QVBoxLayout(this);
@@ -114,14 +114,14 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
         listedValid = false;
         redraw();
     };
-    connect(m, &DocsModel::docsChanged, this, changed);
-    connect(m, &DocsModel::olderChanged, this, changed);
-    connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::docsChanged, this, changed);
+    connect(m.get(), &DocsModel::olderChanged, this, changed);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
+    connect(&app, &AppModel::revisionChanged, m.get(), &DocsModel::load);
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
         if (table)
             table->setActive(DeskEnv::deskActive(this) && !linkIds);
@@ -140,8 +140,8 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
 // their own; each checks that the screen is still there before touching it.
 MDocsList::~MDocsList()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // (a page of older documents, say) must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Mac/Shell/RowAct.h"
 
@@ -142,7 +143,7 @@ private:
     AppModel &app;
     MRouter &router;
     bool draftsOnly;
-    DocsModel *m;
+    ModelPtr<DocsModel> m;
     MDeskList *frame;
     MDeskSearch *searchBox;
     MDeskFilter *periodFilter = nullptr;

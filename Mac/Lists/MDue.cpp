@@ -68,7 +68,7 @@ QString chipText(qint64 late)
 } // namespace
 
 MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new DocsModel(app, this)), desk(new MDeskList(this))
+    : QWidget(parent), app(app), router(router), m(new DocsModel(app)), desk(new MDeskList(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,11 +79,11 @@ MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
     desk->bar()->addWidget(bar);
     desk->bar()->addStretch();
     DeskTitle::apply(this, router, QStringLiteral("חיובים פתוחים"));
-    connect(m, &DocsModel::docsChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::moreChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::olderChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::errorChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, [this] {
+    connect(m.get(), &DocsModel::docsChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::olderChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, [this] {
         if (!m->loadingOlder())
             olderDone();
     });
@@ -92,8 +92,8 @@ MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
 
 MDue::~MDue()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // (a page of older documents, say) must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
 }
 

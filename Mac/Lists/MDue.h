@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Mac/DeskTable/DeskCol.h"
 
@@ -68,7 +69,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    DocsModel *m;
+    ModelPtr<DocsModel> m;
     MDeskList *desk;
     MDeskTable *table = nullptr;
     QSet<QString> picks;

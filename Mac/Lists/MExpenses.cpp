@@ -328,7 +328,7 @@ MExpenses::Hooks &MExpenses::hooks()
 }
 
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new ExpensesModel(app, this)),
+    : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
       seenRevision(app.revision()), desk(new MDeskList(this))
 {
@@ -344,9 +344,9 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     dropFrame = new DropFrame(this);
     DeskTitle::apply(this, router, QStringLiteral("מסמכי הוצאות"));
 
-    connect(m, &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
-    connect(m, &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
-    connect(m, &ExpensesModel::errorChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
     connect(&app, &AppModel::revisionChanged, this, [this] {
         if (this->app.revision() == seenRevision)
             return;
@@ -366,7 +366,7 @@ MExpenses::~MExpenses()
     // The model's and the page's tasks may still resume while the children go:
     // from here on they find the page closing and touch nothing.
     closing = true;
-    disconnect(m, nullptr, this, nullptr);
+    disconnect(m.get(), nullptr, this, nullptr);
     tasks.release();
     if (job)
         job->gone = true;

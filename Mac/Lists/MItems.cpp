@@ -73,7 +73,7 @@ MText *itemsText(const QString &source, const Type::Face &face, const Color &col
 } // namespace
 
 MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new ItemsModel(app, this)), desk(new MDeskList(this)),
+    : QWidget(parent), app(app), router(router), m(new ItemsModel(app)), desk(new MDeskList(this)),
       searchBox(new MDeskSearch(QStringLiteral("שם, מק״ט או תיאור"), desk)),
       count(itemsText(QString(), itemsStyle().count, W::c().muted, true))
 {
@@ -98,8 +98,8 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
     DeskTitle::apply(this, router, QStringLiteral("קטלוג מוצרים או שירותים"));
 
     connect(searchBox, &MDeskSearch::textChanged, this, &MItems::setQuery);
-    connect(m, &ItemsModel::itemsChanged, this, &MItems::redraw);
-    connect(m, &ItemsModel::errorChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::itemsChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::errorChanged, this, &MItems::redraw);
     connect(&app, &AppModel::suggestionsChanged, this, &MItems::redraw);
     connect(&app, &AppModel::meChanged, this, &MItems::redraw);
     redraw();
@@ -114,8 +114,8 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
 
 MItems::~MItems()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
     delete suggest;
     suggest = nullptr;

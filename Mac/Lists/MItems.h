@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Item.h"
 #include "Mac/DeskTable/DeskCol.h"
 
@@ -87,7 +88,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    ItemsModel *m;
+    ModelPtr<ItemsModel> m;
     MDeskList *desk;
     MDeskSearch *searchBox;
     MText *count;

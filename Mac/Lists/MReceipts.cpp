@@ -65,7 +65,7 @@ MText *receiptsText(const QString &source, const Type::Face &face, const Color &
 } // namespace
 
 MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new PaymentsModel(app, this)), desk(new MDeskList(this))
+    : QWidget(parent), app(app), router(router), m(new PaymentsModel(app)), desk(new MDeskList(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,16 +74,16 @@ MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
                                         W::c().muted));
     desk->bar()->addStretch();
     DeskTitle::apply(this, router, QStringLiteral("תקבולים"));
-    connect(m, &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::totalChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::errorChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::totalChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::errorChanged, this, &MReceipts::redraw);
     redraw();
 }
 
 MReceipts::~MReceipts()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
 }
 

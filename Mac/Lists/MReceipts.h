@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Line.h"
 #include "Mac/Desk/DeskRow.h"
 #include "Mac/DeskTable/DeskCol.h"
@@ -57,7 +58,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    PaymentsModel *m;
+    ModelPtr<PaymentsModel> m;
     MDeskList *desk;
     MDeskTable *table = nullptr;
     QSet<QString> picks;

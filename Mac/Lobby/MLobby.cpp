@@ -256,28 +256,6 @@ struct MLobby::Shown
     QList<ShareRow> shareRows;
 };
 
-void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
-{
-    // Ending work still running would run the event loop, which must not happen
-    // while the widgets around are being taken apart. Idle, the owner goes at once;
-    // busy, the application model holds it until its work has run to its end (the
-    // home's loads were never tied to the screen).
-    if (!busy(owner)) {
-        delete owner;
-        return;
-    }
-    owner->setParent(&app);
-    auto *reaper = new QTimer(owner);
-    reaper->setInterval(50);
-    // While the application model goes, it deletes the owner itself (joining its
-    // work, which runs this timer): a later delete would be a second one.
-    QObject::connect(reaper, &QTimer::timeout, owner, [&app, owner, busy] {
-        if (!app.isClosing() && !busy(owner))
-            owner->deleteLater();
-    });
-    reaper->start();
-}
-
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
       frame(new MPage(router, QStringLiteral("ראשי"), this))
@@ -289,20 +267,20 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     outer->addWidget(frame);
 
     const auto again = [this] { scheduleRebuild(); };
-    connect(m, &HomeModel::docsChanged, this, again);
-    connect(m, &HomeModel::clientListChanged, this, [this] {
+    connect(m.get(), &HomeModel::docsChanged, this, again);
+    connect(m.get(), &HomeModel::clientListChanged, this, [this] {
         this->app.setGuideClients(m->clientList().value_or(QList<Client>()));
         scheduleRebuild();
     });
-    connect(m, &HomeModel::expensesChanged, this, again);
-    connect(m, &HomeModel::allocsChanged, this, again);
-    connect(m, &HomeModel::errorChanged, this, again);
+    connect(m.get(), &HomeModel::expensesChanged, this, again);
+    connect(m.get(), &HomeModel::allocsChanged, this, again);
+    connect(m.get(), &HomeModel::errorChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, again);
     connect(&app, &AppModel::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
-    connect(&app, &AppModel::revisionChanged, m, &HomeModel::load);
+    connect(&app, &AppModel::revisionChanged, m.get(), &HomeModel::load);
     connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
     connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });
@@ -340,8 +318,9 @@ MLobby::~MLobby()
 {
     if (guideWin)
         delete guideWin.data();
-    QObject::disconnect(m, nullptr, this, nullptr);
-    reapWhenIdle(app, m, [](QObject *model) { return static_cast<HomeModel *>(model)->loading(); });
+    // The model is retired with the page: its loads are cancelled, and it goes
+    // once they have ended.
+    QObject::disconnect(m.get(), nullptr, this, nullptr);
 }
 
 bool MLobby::patur() const
@@ -391,7 +370,8 @@ void MLobby::openGuide(qint64 step, bool focusName)
     if (guideWin)
         guideWin->deleteLater();
     QPointer<MLobby> self(this);
-    auto *guide = new MGuide(app, step, [self](std::optional<MScreen> next) {
+    auto *guide = new GuideModel(app, step);
+    const auto onClose = [self](std::optional<MScreen> next) {
         if (!self)
             return;
         if (self->guideWin)
@@ -400,9 +380,9 @@ void MLobby::openGuide(qint64 step, bool focusName)
         self->frame->setEnabled(true);
         if (next)
             self->router.go(*next);
-    });
+    };
     frame->setEnabled(false);
-    guideWin = new MGuideWindow(app, guide, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
+    guideWin = new MGuideWindow(app, guide, onClose, MGuideOpen{QUuid::createUuid(), step, focusName}, this);
 }
 
 void MLobby::openSample()

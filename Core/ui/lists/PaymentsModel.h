@@ -28,6 +28,8 @@ class PaymentsModel : public QObject
 public:
     explicit PaymentsModel(AppModel &app, QObject *parent = nullptr);
     ~PaymentsModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<QList<PaymentRow>> &rows() const { return rows_; }
     const Decimal &total() const { return total_; }
