@@ -1056,7 +1056,7 @@ MExpenses::Loaded MExpenses::loadAll(const Hooks &h, const QList<QUrl> &urls, bo
                     bytes = *smaller;
             out.files.append({bytes, expPageName(QFileInfo(url.toLocalFile()).fileName(), converted)});
         } catch (const ApiException &e) {
-            out.failures.append(e);
+            out.failures.append(userMessage(e));
         } catch (...) {
             // Skipped without words.
         }
@@ -1073,8 +1073,8 @@ Task<std::optional<QList<MExpenses::File>>> MExpenses::loading(QPointer<MExpense
     const Loaded loaded = co_await std::move(work);
     if (!self || self->closing)
         co_return std::nullopt;
-    for (const ApiException &e : loaded.failures)
-        self->app.toast(userMessage(e));
+    for (const QString &failure : loaded.failures)
+        self->app.toast(failure);
     co_return loaded.files;
 }
 

@@ -3,7 +3,6 @@
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
-#include "Core/data/ApiException.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/ReceiptRead.h"
@@ -15,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -142,11 +142,11 @@ private:
     void loadMailbox();
     void setDropping(bool on);
     bool canEdit() const;
-    // Files read for upload in the pool, and the failures to tell.
+    // Files read for upload in the pool, and the words of their failures.
     struct Loaded
     {
         QList<File> files;
-        QList<ApiException> failures;
+        QStringList failures;
     };
     static Loaded loadAll(const Hooks &h, const QList<QUrl> &urls, bool shrink);
     // loadAll in the pool; the failures toasted; nothing once the page is gone.
