@@ -1171,14 +1171,20 @@ void MExpenses::read(const QByteArray &bytes, const QString &name, bool fromPhon
 
 Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArray given, QString name, bool phone)
 {
-    // A photo from the phone, or a file's bytes: converted for the server in the pool.
-    const auto forServer = hooks().forServer;
-    auto converting = Async::runInPool([forServer, given]() -> std::optional<QByteArray> {
-        return forServer ? forServer(given) : std::nullopt;
-    });
-    const std::optional<QByteArray> prepared = co_await std::move(converting);
-    if (!self || self->closing)
-        co_return;
+    // A photo from the phone, or a file's bytes: a kind the server reads goes as
+    // it is, at once (readings keep their order); another is converted in the pool.
+    std::optional<QByteArray> prepared;
+    if (MacFile::asIs(given)) {
+        prepared = given;
+    } else {
+        const auto forServer = hooks().forServer;
+        auto converting = Async::runInPool([forServer, given]() -> std::optional<QByteArray> {
+            return forServer ? forServer(given) : std::nullopt;
+        });
+        prepared = co_await std::move(converting);
+        if (!self || self->closing)
+            co_return;
+    }
     if (!prepared || prepared->size() > EXP_PAGE().maxBytes) {
         --self->readings;
         self->redrawBar();
