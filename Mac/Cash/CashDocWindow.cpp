@@ -65,11 +65,7 @@ const DocWindowStyle &docStyle()
 
 MText *docText(const QString &text, const Type::Face &face, const Color &color, int lines = 1, bool verbatim = false)
 {
-    auto *t = new MText(text);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(lines);
-    t->setVerbatim(verbatim);
+    auto *t = Kit::text(text, face, color, {.verbatim = verbatim, .lines = lines});
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
     return t;
 }

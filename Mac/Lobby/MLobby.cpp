@@ -77,15 +77,6 @@ QWidget *spaced(QWidget *w, qreal below)
     return box;
 }
 
-MText *lobbyText(const QString &text, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(verbatim);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
-}
-
 // A whole row that lights on hover and runs its action on a click.
 class LobbyHoverRow : public MHandButton
 {
@@ -810,12 +801,11 @@ void MLobby::fillClients()
         auto *value = new QWidget;
         auto *vv = vbox(value, 0);
         if (b.isZero()) {
-            auto *t = lobbyText(QStringLiteral("מאוזן"), st.balance, W::c().sub);
+            auto *t = Kit::text(QStringLiteral("מאוזן"), st.balance, W::c().sub);
             t->setAlign(MText::Align::Trailing);
             vv->addWidget(t);
         } else {
-            auto *t = lobbyText(b.signum() > 0 ? QStringLiteral("יתרת חובה") : QStringLiteral("יתרת זכות"),
-                                st.balanceLabel, W::c().muted);
+            auto *t = Kit::text(b.signum() > 0 ? QStringLiteral("יתרת חובה") : QStringLiteral("יתרת זכות"), st.balanceLabel, W::c().muted);
             t->setAlign(MText::Align::Trailing);
             vv->addWidget(t);
             vv->addWidget(new MAmount(money(b.abs(), u"ILS"), st.rowAmount, Type::REGULAR, W::c().sub), 0,
@@ -896,7 +886,7 @@ QWidget *MLobby::makeOverviewHead()
     h->setContentsMargins(int(st.overviewSide), 0, int(st.overviewSide), 0);
     h->addWidget(new TitleTile(Icons::TitleOverview(), Color::fixed(0xFF8B5CF6), Color::fixed(0xFFB794FF),
                                st.tileSize, st.tileRadius));
-    auto *title = lobbyText(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
+    auto *title = Kit::text(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(title);
     overviewChip = new MSampleChip;
@@ -987,7 +977,7 @@ void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
         total += b.second;
     if (!(total.signum() > 0)) {
         v->addSpacing(8);
-        v->addWidget(lobbyText(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
+        v->addWidget(Kit::text(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
         fillSlot(ageSlot, {box});
         return;
     }
@@ -1003,9 +993,8 @@ void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
         auto *item = new QWidget;
         auto *ih = hbox(item, 6);
         ih->addWidget(new Swatch(W::c().ageing[std::size_t(i)]));
-        ih->addWidget(lobbyText(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
-                                    + QStringLiteral(" (") + Lobby::pct(buckets[i].second, total) + QStringLiteral("%)"),
-                                st.legend, W::c().sub, true));
+        ih->addWidget(Kit::text(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
+                                    + QStringLiteral(" (") + Lobby::pct(buckets[i].second, total) + QStringLiteral("%)"), st.legend, W::c().sub, {.verbatim = true}));
         h->addWidget(item);
     }
     h->addStretch(1);
@@ -1040,7 +1029,7 @@ void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool s
         auto *lead = new QWidget;
         lead->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *lv = vbox(lead, 8);
-        lv->addWidget(lobbyText(d.clientName, st.chargeName, W::c().ink, true));
+        lv->addWidget(Kit::text(d.clientName, st.chargeName, W::c().ink, {.verbatim = true}));
         lv->addWidget(new BellBadge);
         h->addWidget(lead, 1, Qt::AlignTop);
         auto *trail = new QWidget;
@@ -1106,13 +1095,13 @@ void MLobby::refreshMainClients(const HomeFigures &f, const QHash<QString, qint6
         made.row = new LobbyHoverRow({});
         auto *h = hbox(made.row, 10);
         h->setContentsMargins(10, 10, 10, 10);
-        made.name = lobbyText(QString(), st.shareName, W::c().ink);
+        made.name = Kit::text(QString(), st.shareName, W::c().ink);
         made.name->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(made.name, 1);
         auto *trail = new QWidget;
         trail->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tv = vbox(trail, 2);
-        made.pct = lobbyText(QString(), st.sharePct, W::c().muted, true);
+        made.pct = Kit::text(QString(), st.sharePct, W::c().muted, {.verbatim = true});
         tv->addWidget(made.pct);
         made.value = new MAmount(QString(), st.chargeAmount, Type::MEDIUM, W::c().sub);
         tv->addWidget(made.value);

@@ -50,8 +50,6 @@ public:
     // document once; nothing while the first page is unknown.
     std::optional<QList<Doc>> shown() const;
 
-    // Set by the screen when it starts the first load, so it runs once per model.
-    bool started = false;
     // Every search text already sent to the server (trimmed).
     const QSet<QString> &asked() const { return asked_; }
 

@@ -28,8 +28,6 @@ public:
 
     const std::optional<QList<Item>> &items() const { return items_; }
     const std::optional<QString> &error() const { return error_; }
-    // Set by the page before its first load, so that it loads once.
-    bool started = false;
 
     // Starts a load and returns at once.
     void load();

@@ -35,8 +35,6 @@ public:
     const Decimal &total() const { return total_; }
     const QString &top() const { return top_; }
     const std::optional<QString> &error() const { return error_; }
-    // Set by the page before its first load, so that it loads once.
-    bool started = false;
 
     // Starts a load and returns at once.
     void load();

@@ -15,7 +15,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Editor/MDateField.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Editor/MChoiceChip.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
