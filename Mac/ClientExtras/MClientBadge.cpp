@@ -100,10 +100,9 @@ MClientBadge::MClientBadge(const Client &client, qreal size, BixolApi *api, QWid
     setFixedSize(qCeil(size), qCeil(size));
 }
 
+// The logo's read guards the badge itself, so it may end after the badge.
 MClientBadge::~MClientBadge()
 {
-    // A view lets its load go instead of waiting for it (no event loop while it
-    // goes); the load finds the badge gone through its guard.
     tasks.release();
 }
 
