@@ -234,9 +234,16 @@ Task<void> ClientModel::receiptTask(QList<Doc> docs)
             if (field.first == u"clientId")
                 field.second = Json::null();
     }
+    auto creating = api.createDocument(JObj(fields));
+    auto made = madeDraft(std::move(creating));
+    co_await std::move(made);
+    setReceipting(false);
+}
+
+Task<void> ClientModel::madeDraft(Task<QString> making)
+{
     try {
-        auto creating = api.createDocument(JObj(fields));
-        const QString draft = co_await std::move(creating);
+        const QString draft = co_await std::move(making);
         app.setRevision(app.revision() + 1);
         if (!Async::isCancelled()) // the write ends even so; the page went
             Q_EMIT draftMade(draft);
@@ -247,7 +254,6 @@ Task<void> ClientModel::receiptTask(QList<Doc> docs)
         if (const auto text = userMessage(std::current_exception()))
             app.toast(*text);
     }
-    setReceipting(false);
 }
 
 void ClientModel::creditFor(QList<Doc> docs)
@@ -263,18 +269,9 @@ Task<void> ClientModel::creditTask(QList<Doc> docs)
     QStringList ids;
     for (const Doc &d : docs)
         ids.append(d.id);
-    try {
-        auto asking = app.apiClient().creditDraft(ids);
-        const QString draft = co_await std::move(asking);
-        app.setRevision(app.revision() + 1);
-        if (!Async::isCancelled()) // the write ends even so; the page went
-            Q_EMIT draftMade(draft);
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception()))
-            app.toast(*text);
-    }
+    auto asking = app.apiClient().creditDraft(ids);
+    auto made = madeDraft(std::move(asking));
+    co_await std::move(made);
     setCrediting(false);
 }
 

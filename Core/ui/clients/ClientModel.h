@@ -112,6 +112,9 @@ private:
     void setSaving(std::optional<std::pair<int, int>> value);
     Task<void> receiptTask(QList<Doc> docs);
     Task<void> creditTask(QList<Doc> docs);
+    // Awaits a draft being made: the page is told (draftMade) unless it went; a
+    // failure shows as a toast and the picks stay.
+    Task<void> madeDraft(Task<QString> making);
     Task<void> downloadTask(QList<Doc> docs, SaveFile save);
 
     AppModel &app;

@@ -30,20 +30,8 @@ QList<Doc> invoices()
             Doc::of(parsed(R"({"id":"i2","type":"tax_invoice","status":"issued","number":2,"clientId":"c1","currency":"ILS","total":"50","paidTotal":"20"})"))};
 }
 
-struct Page
+struct Page : AppFixture
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        useMemoryDefaults();
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
-
     QStringList notesSent() const
     {
         QStringList sent;

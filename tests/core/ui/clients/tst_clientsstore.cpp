@@ -15,20 +15,7 @@ using namespace ModelTest;
 
 namespace {
 
-struct Store
-{
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        useMemoryDefaults();
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
-};
+using Store = AppFixture;
 
 } // namespace
 

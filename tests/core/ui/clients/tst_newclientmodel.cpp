@@ -30,20 +30,7 @@ NewClientFields company(const QString &name, const QString &tax = QString())
     return f;
 }
 
-struct Sheet
-{
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        useMemoryDefaults();
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
-};
+using Sheet = AppFixture;
 
 } // namespace
 

@@ -20,17 +20,12 @@ const QByteArray DEVICES = R"({"enabled":true,"key":{"alg":"x"},"devices":[
     {"id":"d2","name":"iPhone","userName":"רון","status":"pending"},
     {"id":"d3","name":"ThinkPad","userName":"דנה","status":"approved","approvedAt":"2026-04-02T08:00:00Z"}]})";
 
-struct Box
+struct Box : AppFixture
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
     bool start(const QStringList &permissions = {QStringLiteral("bank.view")})
     {
-        useMemoryDefaults();
-        if (!f.start())
+        if (!AppFixture::start())
             return false;
-        app = &f.make();
         QByteArray granted;
         for (const QString &p : permissions)
             granted += (granted.isEmpty() ? "\"" : ",\"") + p.toUtf8() + "\"";

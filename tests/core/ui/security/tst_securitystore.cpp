@@ -19,17 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Store
+struct Store : AppFixture
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
     bool start()
     {
-        useMemoryDefaults();
-        if (!f.start())
+        if (!AppFixture::start())
             return false;
-        app = &f.make();
         f.server.on("GET", "/api/me", json(R"({"id":"u1","businessId":"b1","email":"a@b.co"})"));
         return true;
     }
