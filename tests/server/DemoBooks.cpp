@@ -1,6 +1,7 @@
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoToday.h"
 
+#include "tests/server/DemoCash.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -334,16 +335,46 @@ void DemoBooks::seed()
             {"name", QString::fromUtf8(n[0])},
             {"details", QString::fromUtf8(n[1])},
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
-            {"bank", QStringLiteral("הפועלים 12-600-331245")},
+            {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
             {"amount", money(QString::fromLatin1(n[2]).toLongLong())},
         });
         ++i;
     }
+
+    // The bank's ledger and the bank tell one balance: the books' opening balance of
+    // the account is what, with everything booked since and the bank lines not yet
+    // booked, comes to the business account's balance today (DemoCash).
+    qint64 booked = 0;
+    for (const Entry &e : std::as_const(journal)) {
+        if (e.kind == u"opening")
+            continue;
+        for (const Line &l : e.lines)
+            if (l.account == u"a-bank")
+                booked += l.debit - l.credit;
+    }
+    qint64 unbooked = 0;
+    for (const QJsonObject &line : std::as_const(bankOpen))
+        if (!line.value("handled").toBool())
+            unbooked += cents(line.value("amount")).value_or(0);
+    Entry &opening = journal.first();
+    for (Line &l : opening.lines) {
+        if (l.account == u"a-bank") {
+            const qint64 wanted = DemoCash::BUSINESS_BALANCE - unbooked - booked;
+            const qint64 shift = wanted - l.debit;
+            l.debit = wanted;
+            for (Line &capital : opening.lines)
+                if (capital.account == u"e-capital")
+                    capital.credit += shift;
+        }
+    }
 }
 
 DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy)
 {
+    // The books hold nothing dated after today: such an entry is made for its maker
+    // to finish, and kept nowhere.
+    const bool future = date > demoToday().toString(Qt::ISODate);
     Entry e;
     e.number = journal.isEmpty() ? 1 : journal.last().number + 1;
     e.id = QStringLiteral("je-%1").arg(e.number);
@@ -352,11 +383,25 @@ DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details,
     e.details = std::move(details);
     e.lines = std::move(lines);
     e.createdBy = std::move(createdBy);
+    if (future) {
+        notMade = e;
+        return notMade;
+    }
     journal.append(e);
     return journal.last();
 }
 
 // ---- Reading ----
+
+qint64 DemoBooks::openingTotal() const
+{
+    qint64 total = 0;
+    for (const Entry &e : journal)
+        if (e.kind == u"opening" && e.date == dateOf(firstYear, 1, 1))
+            for (const Line &l : e.lines)
+                total += l.debit;
+    return total;
+}
 
 qint64 DemoBooks::yearOf(qint64 asked) const
 {
@@ -525,7 +570,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"entries", count},
         {"manual", manual},
         {"opening", 1},
-        {"openingTotal", money(11'700'000)},
+        {"openingTotal", money(openingTotal())},
         {"openingFix", false},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
@@ -956,7 +1001,7 @@ ScriptedReply DemoBooks::unbank(const QString &tx)
                                      {"name", original.details},
                                      {"details", QString()},
                                      {"date", original.date},
-                                     {"bank", QStringLiteral("הפועלים 12-600-331245")},
+                                     {"bank", QStringLiteral("הפועלים 12-600-123456")},
                                      {"handled", false},
                                      {"amount", money(-total)}});
         return ok(QJsonObject{{"ok", true}});
