@@ -95,7 +95,10 @@ protected:
             const QRectF cell = Kit::mirrored(QRectF(x + st.pad, 0, std::max<qreal>(0, w - 2 * st.pad), height() - 1),
                                               full, rtl);
             const bool leading = !c.end;
-            const Qt::Alignment a = Qt::AlignVCenter | ((leading != rtl) ? Qt::AlignLeft : Qt::AlignRight);
+            // Absolute: the cells are mirrored here already, and a painter on the
+            // screen mirrors a plain left or right once more.
+            const Qt::Alignment a =
+                Qt::AlignVCenter | Qt::AlignAbsolute | ((leading != rtl) ? Qt::AlignLeft : Qt::AlignRight);
             p.drawText(cell, a, Kit::elide(I18n::t(c.title), f, cell.width()));
             x += w;
         }
@@ -163,7 +166,7 @@ QList<MCashTable::Col> MCashTable::columnsFor(bool wide, bool allBiz)
     }
     out.append({QStringLiteral("desc"), QStringLiteral("תיאור"), 0, false});
     out.append({QStringLiteral("credit"), QStringLiteral("זכות"), st.amountW, true});
-    out.append({QStringLiteral("debit"), QStringLiteral("חובה"), st.amountW, true});
+    out.append({QStringLiteral("debit"), I18n::inContext(u"debit", QStringLiteral("חובה")), st.amountW, true});
     if (!allBiz)
         out.append({QStringLiteral("class"), QStringLiteral("סיווג"), st.classW, false});
     out.append({QStringLiteral("doc"), QStringLiteral("מסמך"), st.docW, false});
@@ -797,7 +800,9 @@ void MCashTable::paintLine(QPainter &p, int li, const QRect &r)
     const Line &line = lines.at(li);
     const bool right = rtl();
     const qreal full = r.width();
-    const Qt::Alignment lead = Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: the cells are mirrored here already, and a painter on the screen
+    // mirrors a plain left or right once more.
+    const Qt::Alignment lead = Qt::AlignVCenter | Qt::AlignAbsolute | (right ? Qt::AlignRight : Qt::AlignLeft);
     if (line.pos < 0) {
         p.fillRect(r, st.bg.now());
         p.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), st.rule.now());

@@ -20,6 +20,7 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/Desk/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/Platform/MacFiles.h"
@@ -27,6 +28,8 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 
@@ -45,6 +48,22 @@ using namespace AppTest;
 namespace {
 
 const QByteArray PAGES = "/api/bank/transactions";
+
+// The bank's own words on the demo's transactions and accounts, which stay as the
+// bank wrote them in any language.
+const QStringList CASH_DATA = [] {
+    QStringList data = ViewkitTest::DEMO_DATA;
+    data << QStringLiteral("העברה מלקוח הדגמה") << QStringLiteral("העברה בנקאית") << QStringLiteral("זיכוי מהעברה")
+         << QStringLiteral("העברה מבנק אחר") << QStringLiteral("תשלום חשבונית") << QStringLiteral("הפקדת שיק")
+         << QStringLiteral("חברת החשמל") << QStringLiteral("הוראת קבע") << QStringLiteral("בזק")
+         << QStringLiteral("עיריית תל אביב - ארנונה") << QStringLiteral("חיוב ארנונה") << QStringLiteral("שופרסל דיל")
+         << QStringLiteral("כרטיס אשראי") << QStringLiteral("משכורות") << QStringLiteral("העברה למשכורות")
+         << QStringLiteral("מס הכנסה") << QStringLiteral("מקדמות מס") << QStringLiteral("עמלת בנק")
+         << QStringLiteral("עמלת ניהול חשבון") << QStringLiteral("פז חברת נפט") << QStringLiteral("המחאה 5531")
+         << QStringLiteral("שיק שנפרע") << QStringLiteral("בנק הפועלים") << QStringLiteral("בנק לאומי")
+         << QStringLiteral("עסקי");
+    return data;
+}();
 
 struct Page
 {
@@ -315,6 +334,9 @@ private Q_SLOTS:
         optRow(w, doc.label())->click();
         QVERIFY(until([&] { return p->model().rows().at(row).document.has_value(); }));
         QVERIFY(until([&] { return w->view() == u"main"; }));
+        // The row, the window and the toast name the receipt as the server's answer does.
+        QCOMPARE(p->model().rows().at(row).document->label(), doc.label());
+        QCOMPARE(w->tx().document->label(), doc.label());
         QCOMPARE(app->toast()->text, QStringLiteral("%1 שויך לתנועה").arg(doc.label()));
         button(w, "unlinkWord")->click();
         QCOMPARE(w->view(), QStringLiteral("unlink"));
@@ -339,8 +361,10 @@ private Q_SLOTS:
         QVERIFY(app);
         Page p(*app);
         QVERIFY(p.loaded());
+        // Money from a payer whose name is a client's.
         const int credit = firstRow(*p.page, [](const BankTx &t) {
-            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId;
+            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId
+                   && t.name.contains(QStringLiteral("לקוח הדגמה"));
         });
         QVERIFY(credit >= 0);
         const QString id = p->model().rows().at(credit).id;
@@ -463,28 +487,47 @@ private Q_SLOTS:
         CashLayers::hooks() = {};
     }
 
+    // The page as a window 1280 and 1600 wide shows it, in every look: no cell of
+    // the table over another, nothing cut, nothing left in Hebrew on an English
+    // screen.
     void shots()
     {
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("cash"));
-        for (const LookShots::Look &look : LookShots::LOOKS) {
-            LookShots::apply(look);
-            Page p(*app);
-            QVERIFY(p.loaded());
-            QVERIFY(until([&] { return !p->names().isEmpty(); }));
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-accounts-" + look.tag() + u".png")));
-            const int row = firstRow(*p.page, [](const BankTx &t) { return t.credit && !t.document && !t.handled; });
-            p->setSel(p->model().rows().at(row).id);
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-" + look.tag() + u".png")));
-            p->setOpen(p->model().rows().at(row).id);
-            CashTxWindow *w = p->txWindow();
-            QVERIFY(until([&] { return w->sug().has_value(); }));
-            w->setDetails(true);
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-window-" + look.tag() + u".png")));
+        QStringList faults;
+        const auto check = [&](QWidget *root, const QString &file) {
+            QVERIFY(LookShots::grab(root).save(file));
+            const QString layout = ViewkitTest::layoutReport(root, file);
+            if (!layout.isEmpty())
+                faults.append(layout);
+            const QString words = ViewkitTest::hebrewReport(root, I18n::lang(), file, CASH_DATA);
+            if (!words.isEmpty())
+                faults.append(words);
+        };
+        for (const int window : {1280, 1600}) {
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                app->chooseLang(look.lang); // the account's choice, which the model keeps
+                LookShots::apply(look);
+                const QString tag = look.tag() + u'-' + QString::number(window);
+                Page p(*app);
+                p->resize(window - MSideNav::WIDTH - 1, 760);
+                QVERIFY(p.loaded());
+                QVERIFY(until([&] { return !p->names().isEmpty(); }));
+                check(p.page.get(), dir.filePath(u"cash-accounts-" + tag + u".png"));
+                const int row = firstRow(*p.page, [](const BankTx &t) { return t.credit && !t.document && !t.handled; });
+                p->setSel(p->model().rows().at(row).id);
+                check(p.page.get(), dir.filePath(u"cash-" + tag + u".png"));
+                p->setOpen(p->model().rows().at(row).id);
+                CashTxWindow *w = p->txWindow();
+                QVERIFY(until([&] { return w->sug().has_value(); }));
+                w->setDetails(true);
+                QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-window-" + tag + u".png")));
+            }
         }
         LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n\n")));
     }
 };
 
