@@ -583,9 +583,10 @@ void MDocsList::redraw()
     }
 
     const QString line = shown ? statusLine(int(now.size()), chosen, rowsSum) : QString();
-    sub = shown ? I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
-                          {QString::number(all.size())})
-                : QString();
+    sub = !shown            ? QString()
+          : all.size() == 1 ? I18n::t(draftsOnly ? QStringLiteral("טיוטה אחת") : QStringLiteral("מסמך אחד"))
+                            : I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
+                                      {QString::number(all.size())});
     QStringList ids;
     for (const Doc &d : chosen)
         ids.append(d.id);

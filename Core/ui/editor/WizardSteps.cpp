@@ -99,7 +99,7 @@ TypeSplit splitTypes(const QList<DocType> &offered, const std::optional<QString>
 
 QString otherSubtitle(int count)
 {
-    return QString::number(count) + QStringLiteral(" סוגי מסמכים נוספים ›");
+    return I18n::t(QStringLiteral("{0} סוגי מסמכים נוספים ›"), {QString::number(count)});
 }
 
 Grid gridFor(qreal width)
