@@ -25,6 +25,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
+#include "Mac/TabOrder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -124,6 +125,7 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     g->setParent(this);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setScope(this); // Tab stays inside while the guide is open
     box->setObjectName(QStringLiteral("guideCard"));
     box->setAutoFillBackground(false);
     box->installEventFilter(this);
