@@ -17,7 +17,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/EditorPageStyle.h"
-#include "Mac/Editor/MDateField.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"

@@ -20,7 +20,7 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
-#include "Mac/Desk/MSideNav.h"
+#include "Mac/Window/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/Platform/MacFiles.h"

@@ -19,7 +19,7 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskRoller.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
-#include "Mac/Desk/MSideNav.h"
+#include "Mac/Window/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"

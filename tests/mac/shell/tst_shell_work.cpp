@@ -16,7 +16,7 @@
 #include "Mac/Cash/MCash.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Components/MField.h"
-#include "Mac/Desk/MShell.h"
+#include "Mac/Window/MShell.h"
 #include "Mac/DocPage/DocPageRules.h"
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/DocPage/MSendSheet.h"
