@@ -1,7 +1,7 @@
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoToday.h"
 
-#include "tests/server/DemoCash.h"
+#include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -69,33 +69,6 @@ QString kindName(const QString &kind)
         {QStringLiteral("bank_book"), QStringLiteral("רישום תנועת בנק")},
     };
     return NAMES.value(kind, kind);
-}
-
-// A small, valid one-page PDF with the title in it.
-QByteArray tinyPdf(const QString &title)
-{
-    const QByteArray text = title.toLatin1();
-    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
 }
 
 ScriptedReply ok(const QJsonObject &body)
@@ -342,32 +315,7 @@ void DemoBooks::seed()
         ++i;
     }
 
-    // The bank's ledger and the bank tell one balance: the books' opening balance of
-    // the account is what, with everything booked since and the bank lines not yet
-    // booked, comes to the business account's balance today (DemoCash).
-    qint64 booked = 0;
-    for (const Entry &e : std::as_const(journal)) {
-        if (e.kind == u"opening")
-            continue;
-        for (const Line &l : e.lines)
-            if (l.account == u"a-bank")
-                booked += l.debit - l.credit;
-    }
-    qint64 unbooked = 0;
-    for (const QJsonObject &line : std::as_const(bankOpen))
-        if (!line.value("handled").toBool())
-            unbooked += cents(line.value("amount")).value_or(0);
-    Entry &opening = journal.first();
-    for (Line &l : opening.lines) {
-        if (l.account == u"a-bank") {
-            const qint64 wanted = DemoCash::BUSINESS_BALANCE - unbooked - booked;
-            const qint64 shift = wanted - l.debit;
-            l.debit = wanted;
-            for (Line &capital : opening.lines)
-                if (capital.account == u"e-capital")
-                    capital.credit += shift;
-        }
-    }
+    agreeWithBank();
 }
 
 DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy)
@@ -392,16 +340,6 @@ DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details,
 }
 
 // ---- Reading ----
-
-qint64 DemoBooks::openingTotal() const
-{
-    qint64 total = 0;
-    for (const Entry &e : journal)
-        if (e.kind == u"opening" && e.date == dateOf(firstYear, 1, 1))
-            for (const Line &l : e.lines)
-                total += l.debit;
-    return total;
-}
 
 qint64 DemoBooks::yearOf(qint64 asked) const
 {
@@ -821,7 +759,7 @@ ScriptedReply DemoBooks::bankEntries(const QString &) const
 
 ScriptedReply DemoBooks::pdf(const QString &title) const
 {
-    return ScriptedReply::bytes(200, tinyPdf(title), "application/pdf")
+    return ScriptedReply::bytes(200, DemoPages::samplePdf(title), "application/pdf")
         .header("Content-Disposition", "attachment; filename=\"" + title.toLatin1().replace(' ', '-') + ".pdf\"");
 }
 

@@ -96,6 +96,8 @@ private:
 
     void seed();
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());
+    // Sets the bank's opening balance so that the books' bank agrees with the bank's.
+    void agreeWithBank();
     // The debits of the first year's opening balances.
     qint64 openingTotal() const;
     qint64 yearOf(qint64 asked) const;

@@ -174,6 +174,8 @@ private:
     ScriptedReply bankKeys(const RecordedRequest &request);
     ScriptedReply bankDeviceRemove(const RecordedRequest &request);
 
+    // Ties the drafts and the bank to the business's one list of documents.
+    void wireDocuments();
     // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
 

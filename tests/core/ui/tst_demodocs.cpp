@@ -9,6 +9,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocPdf.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/models/Bank.h"
@@ -19,6 +20,7 @@
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoSending.h"
 
 #include <QDateTime>
 
@@ -129,6 +131,9 @@ void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
     QVERIFY(!id.isEmpty());
     std::optional<Doc> draft = find(listed(), id);
     QVERIFY(draft);
+    // Its preview is a Hebrew page of its type, not a placeholder in English.
+    const DocPdf preview = Async::waitFor(api.previewPdf(id, std::nullopt));
+    QCOMPARE(preview.bytes, DemoSending::pdfOf(QJsonObject{{"type", "tax_invoice"}}));
     QCOMPARE(draft->status, QStringLiteral("draft"));
     QCOMPARE(draft->clientName, QStringLiteral("דנה כהן - עיצוב פנים"));
     QCOMPARE(draft->total.normalized().toString(), QStringLiteral("1180"));

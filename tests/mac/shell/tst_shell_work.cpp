@@ -19,6 +19,9 @@
 #include "Mac/Window/MShell.h"
 #include "Mac/DocPage/DocPageRules.h"
 #include "Mac/DocPage/MDocPage.h"
+#include "Mac/DocPage/MDocPdfPane.h"
+#include "Mac/Components/MError.h"
+#include "Mac/DocPage/MPdfPages.h"
 #include "Mac/DocPage/MSendSheet.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
@@ -56,6 +59,58 @@ struct Tabs
 {
     QUuid home, docs, drafts, client, bank;
 };
+
+// The PDF column of a newly issued document: a placeholder until the PDF's pages
+// are drawn, then the pages (or a message); never an empty area meanwhile.
+void pdfShowsAfterIssue(MDocPage &page)
+{
+    QVERIFY(until([&] { return page.pdfPane() != nullptr; }, 8000)); // the page's spinner until its detail
+    MDocPdfPane *pane = page.pdfPane();
+    bool empty = false;
+    const bool done = until(
+        [&] {
+            const bool pages = pane->realPages()->isVisible() && !pane->realPages()->pages().isEmpty();
+            const bool error = pane->errorBox() && pane->errorBox()->isVisible();
+            if (!pages && !error && !pane->placeholder()->isVisible())
+                empty = true;
+            return pages || error;
+        },
+        8000);
+    QVERIFY(!empty);
+    QVERIFY(done);
+    QCOMPARE(pane->showing(), QStringLiteral("real"));
+}
+
+// Links the receipt to an open credit on the bank page: the page offers it, and the
+// row and the toast name it as the list does.
+void linkOnBankPage(AppModel &app, MCash &cash, const Doc &receipt)
+{
+    const QList<BankTx> rows = cash.model().rows();
+    const auto credit = std::find_if(rows.cbegin(), rows.cend(), [](const BankTx &t) {
+        return t.credit && !t.document && !t.expense && !t.handled && !t.draftId;
+    });
+    QVERIFY(credit != rows.cend());
+    const QString txId = credit->id;
+    cash.setOpen(txId);
+    CashTxWindow *window = cash.txWindow();
+    QVERIFY(window);
+    QVERIFY(until([&] { return window->sug().has_value(); }, 8000));
+    const auto offered = std::find_if(window->sug()->documents.cbegin(), window->sug()->documents.cend(),
+                                      [&](const SuggestDoc &d) { return d.id == receipt.id; });
+    QVERIFY(offered != window->sug()->documents.cend());
+    const QString label = offered->label();
+    QVERIFY(label.endsWith(QString::number(*receipt.number)));
+    cash.model().linkDocument(*credit, receipt.id);
+    QVERIFY(until(
+        [&] {
+            for (const BankTx &t : cash.model().rows())
+                if (t.id == txId)
+                    return t.document && t.document->label() == label;
+            return false;
+        },
+        8000));
+    QCOMPARE(app.toast()->text, QStringLiteral("%1 שויך לתנועה").arg(label));
+}
 
 } // namespace
 
@@ -167,6 +222,9 @@ void TestShellWork::newClientsWorkShowsInEveryList()
 
     // Sent by e-mail: the page's delivery card says so at once.
     MDocPage *page = screenIn<MDocPage>(shell, work);
+    pdfShowsAfterIssue(*page);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(until([&] { return page->model().detail().has_value(); }, 8000));
     QCOMPARE(DocPageRules::clientDelivery(*page->model().detail()), QStringLiteral("עוד לא נשלח"));
     page->setSendOpen(true);
@@ -184,7 +242,11 @@ void TestShellWork::newClientsWorkShowsInEveryList()
     QVERIFY(until([&] { return receipt->detail().has_value() && receipt->payBuf().suggested; }, 8000));
     QCOMPARE(Decimal::strict(QString(receipt->payBuf().amount).remove(u',')), std::optional<Decimal>(Decimal(2832)));
     QTest::mouseClick(editor->commitPayButton(), Qt::LeftButton);
-    QVERIFY(until([&] { return receipt->payments().size() == 1 && !receipt->saving() && !receipt->dirty(); }, 8000));
+    QVERIFY(until(
+        [&] {
+            return receipt->payments().size() == 1 && receipt->editPay() < 0 && !receipt->saving() && !receipt->dirty();
+        },
+        8000));
     QCOMPARE(receipt->payments().first().amount, std::optional<Decimal>(Decimal(2832)));
     const QString receiptId = receipt->docId();
     receipt->setIssueDate(israelToday());
@@ -208,33 +270,9 @@ void TestShellWork::newClientsWorkShowsInEveryList()
 
     // Linked to a bank transaction: the bank page's row names the receipt by its number.
     router.select(tabs.bank);
-    MCash *cash = bank();
-    const QList<BankTx> rows = cash->model().rows();
-    const auto credit = std::find_if(rows.cbegin(), rows.cend(), [](const BankTx &t) {
-        return t.credit && !t.document && !t.expense && !t.handled && !t.draftId;
-    });
-    QVERIFY(credit != rows.cend());
-    const QString txId = credit->id;
-    cash->setOpen(txId);
-    CashTxWindow *window = cash->txWindow();
-    QVERIFY(window);
-    QVERIFY(until([&] { return window->sug().has_value(); }, 8000));
-    const auto offered = std::find_if(window->sug()->documents.cbegin(), window->sug()->documents.cend(),
-                                      [&](const SuggestDoc &d) { return d.id == receiptId; });
-    QVERIFY(offered != window->sug()->documents.cend());
-    const QString label = offered->label();
-    QVERIFY(label.endsWith(QString::number(*std::find_if(docs()->list().cbegin(), docs()->list().cend(), [&](const Doc &d) {
-                                               return d.id == receiptId;
-                                           })->number)));
-    cash->model().linkDocument(*credit, receiptId);
-    QCOMPARE(drawn("bank row", [&] {
-                 for (const BankTx &t : cash->model().rows())
-                     if (t.id == txId)
-                         return t.document && t.document->label() == label;
-                 return false;
-             }),
-             QString());
-    QCOMPARE(app->toast()->text, QStringLiteral("%1 שויך לתנועה").arg(label));
+    const Doc listedReceipt = *std::find_if(docs()->list().cbegin(), docs()->list().cend(),
+                                            [&](const Doc &d) { return d.id == receiptId; });
+    linkOnBankPage(*app, *bank(), listedReceipt);
 }
 
 PELVO_TEST_MAIN(TestShellWork)
