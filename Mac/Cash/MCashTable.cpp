@@ -197,8 +197,12 @@ MCashTable::DocState MCashTable::docState(const BankTx &tx, bool canAddExpense)
 QString MCashTable::docText(const BankTx &tx) const
 {
     switch (docState(tx, bool(actions.addExpense))) {
-    case DocState::docLink:
-        return tx.document->label();
+    case DocState::docLink: {
+        // The server names the type in Hebrew; the screen's language names it here.
+        BankTxDoc shown = *tx.document;
+        shown.typeName = I18n::t(shown.typeName);
+        return shown.label();
+    }
     case DocState::expenseLink:
         return I18n::t(QStringLiteral("הוצאה: {0}"), {tx.expense->supplierName});
     case DocState::handled:
@@ -807,6 +811,9 @@ void MCashTable::paintLine(QPainter &p, int li, const QRect &r)
     // Absolute: the cells are mirrored here already, and a painter on the screen
     // mirrors a plain left or right once more.
     const Qt::Alignment lead = Qt::AlignVCenter | Qt::AlignAbsolute | (right ? Qt::AlignRight : Qt::AlignLeft);
+    // The screen's direction, not the data's: a Hebrew name and its description
+    // follow each other in the reading order of an English screen too.
+    p.setLayoutDirection(right ? Qt::RightToLeft : Qt::LeftToRight);
     if (line.pos < 0) {
         p.fillRect(r, st.bg.now());
         p.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), st.rule.now());

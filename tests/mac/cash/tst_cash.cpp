@@ -10,6 +10,8 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/bank/CashModel.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/DocDetail.h"
 #include "Mac/Cash/CashDialog.h"
 #include "Mac/Cash/CashDocWindow.h"
 #include "Mac/Cash/CashTxWindow.h"
@@ -34,8 +36,10 @@
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -61,7 +65,7 @@ const QStringList CASH_DATA = [] {
          << QStringLiteral("מס הכנסה") << QStringLiteral("מקדמות מס") << QStringLiteral("עמלת בנק")
          << QStringLiteral("עמלת ניהול חשבון") << QStringLiteral("פז חברת נפט") << QStringLiteral("המחאה 5531")
          << QStringLiteral("שיק שנפרע") << QStringLiteral("בנק הפועלים") << QStringLiteral("בנק לאומי")
-         << QStringLiteral("עסקי");
+         << QStringLiteral("עסקי") << QStringLiteral("לטובת פרויקט השיפוץ") << QStringLiteral("ת.ז.");
     return data;
 }();
 
@@ -404,6 +408,103 @@ private Q_SLOTS:
         QCOMPARE(p->expTx()->id, p->model().rows().at(debit).id);
     }
 
+    // A document from money in, in a window 1280 wide: the client list shows several
+    // clients and searches as one types; the payer's client is chosen and shown; a
+    // payer who is no client leaves the choice to the user; the draft carries the
+    // transaction's amount.
+    void documentFromTransaction()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        Page p(*app);
+        p->resize(1280 - MSideNav::WIDTH - 1, 760);
+        QVERIFY(p.loaded());
+        const auto open = [&](const std::function<bool(const BankTx &)> &which) -> CashDocWindow * {
+            const int row = firstRow(*p.page, [&](const BankTx &t) {
+                return t.credit && !t.document && !t.expense && !t.handled && !t.draftId && which(t);
+            });
+            if (row < 0)
+                return nullptr;
+            p->setOpen(p->model().rows().at(row).id);
+            if (!until([&] { return p->txWindow() && p->txWindow()->sug().has_value(); }))
+                return nullptr;
+            optRow(p->txWindow(), QStringLiteral("קבלה חדשה"))->click();
+            if (!until([&] { return p->docWindow() != nullptr; }))
+                return nullptr;
+            auto *doc = qobject_cast<CashDocWindow *>(p->docWindow());
+            return doc && until([&] { return doc->shown().size() > 3; }) ? doc : nullptr;
+        };
+        const auto seen = [](QWidget *w) {
+            return w && w->isVisible() && w->visibleRegion().boundingRect().height() >= w->height() - 1;
+        };
+
+        // A deposit that names no payer: the server suggests no one, and nothing is
+        // chosen for the user.
+        const int deposit = firstRow(*p.page, [](const BankTx &t) { return t.credit && t.name.trimmed().isEmpty(); });
+        QVERIFY(deposit >= 0);
+        {
+            QPointer<CashDocWindow> blank = new CashDocWindow(*app, p.router, p->model().rows().at(deposit),
+                                                              QStringLiteral("receipt"), std::nullopt, std::nullopt,
+                                                              [] {}, p.page.get());
+            blank->show();
+            QVERIFY(until([&] { return blank->shown().size() > 3; }));
+            QVERIFY(f.server.waitForIdle());
+            QCoreApplication::processEvents();
+            QVERIFY2(!blank->chosen(), qPrintable(blank->chosen().value_or(QString())));
+            QVERIFY(blank->continueButton()->disabled());
+            delete blank.data();
+        }
+
+        // The payer's client: chosen, first in the list, and seen with others under it.
+        CashDocWindow *doc = open([](const BankTx &t) { return t.name.contains(QStringLiteral("לקוח הדגמה")); });
+        QVERIFY(doc);
+        const BankTx tx = p->making()->tx;
+        QVERIFY(until([&] { return doc->chosen() == std::optional<QString>(QStringLiteral("c-demo-1")); }));
+        QCOMPARE(doc->shown().first().id, QStringLiteral("c-demo-1"));
+        QCoreApplication::processEvents();
+        int rowsSeen = 0;
+        for (const Client &c : doc->shown())
+            rowsSeen += seen(doc->clientRow(c.id)) ? 1 : 0;
+        QVERIFY2(rowsSeen >= 3, qPrintable(QString::number(rowsSeen)));
+        QVERIFY(seen(doc->clientRow(QStringLiteral("c-demo-1"))));
+        QVERIFY(doc->clientRow(QStringLiteral("c-demo-1"))->isChecked());
+        QVERIFY(LookShots::grab(p.page.get()).save(ViewkitTest::shotsDir(QStringLiteral("cash")).filePath(QStringLiteral("doc-window.png"))));
+
+        // Typing finds a client by a part of its name, and the row can be picked.
+        const Client other = doc->shown().at(2);
+        auto *typed = doc->search()->findChild<QLineEdit *>();
+        QVERIFY(typed);
+        typed->setFocus();
+        for (const QChar ch : other.name.left(4)) { // Hebrew keys, as a keyboard sends them
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(typed, &press);
+        }
+        QCOMPARE(typed->text(), other.name.left(4));
+        const QList<Client> found = doc->shown();
+        QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Client &c) { return c.id == other.id; }));
+        QVERIFY(found.size() < 4);
+        QVERIFY(until([&] { return seen(doc->clientRow(other.id)) && seen(doc->rememberRow()); }));
+        // Right under the search field, with no gap where the longer list was.
+        const int below = doc->search()->mapTo(doc, QPoint(0, doc->search()->height())).y();
+        QVERIFY2(doc->clientRow(other.id)->mapTo(doc, QPoint()).y() - below < 40,
+                 qPrintable(QString::number(doc->clientRow(other.id)->mapTo(doc, QPoint()).y() - below)));
+        QVERIFY(LookShots::grab(p.page.get()).save(ViewkitTest::shotsDir(QStringLiteral("cash")).filePath(QStringLiteral("doc-search.png"))));
+        doc->clientRow(other.id)->click();
+        QCOMPARE(doc->chosen(), std::optional<QString>(other.id));
+
+        // The draft opens with the transaction's amount paid.
+        doc->make();
+        QVERIFY(until([&] { return p.router.current().top().kind() == MScreen::Kind::editor; }));
+        const QJsonObject sent = f.server.requestsTo("POST", "/api/documents").last().json();
+        QCOMPARE(sent.value("clientId").toString(), other.id);
+        const QString draftId = p.router.current().top().id();
+        QVERIFY(!draftId.isEmpty());
+        const DocDetail draft = Async::waitFor(app->apiClient().document(draftId));
+        QCOMPARE(draft.payments.size(), 1);
+        QCOMPARE(draft.doc.paidTotal, tx.amount);
+    }
+
     void unlinkFromTableAsks()
     {
         Fixture f;
@@ -497,9 +598,14 @@ private Q_SLOTS:
         QVERIFY(app);
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("cash"));
         QStringList faults;
+        // The table's cells shorten what does not fit their column, by design.
+        ViewkitTest::LayoutAllow allow;
+        allow.mayCut = [](const QString &, const QWidget *w) {
+            return w && qobject_cast<const MCashTable *>(w->parentWidget());
+        };
         const auto check = [&](QWidget *root, const QString &file) {
             QVERIFY(LookShots::grab(root).save(file));
-            const QString layout = ViewkitTest::layoutReport(root, file);
+            const QString layout = ViewkitTest::layoutReport(root, file, allow);
             if (!layout.isEmpty())
                 faults.append(layout);
             const QString words = ViewkitTest::hebrewReport(root, I18n::lang(), file, CASH_DATA);
@@ -527,7 +633,9 @@ private Q_SLOTS:
             }
         }
         LookShots::apply(LookShots::LOOKS.first());
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n\n")));
+        for (const QString &fault : std::as_const(faults))
+            qWarning().noquote() << fault;
+        QVERIFY(faults.isEmpty());
     }
 };
 
