@@ -99,6 +99,8 @@ TypeSplit splitTypes(const QList<DocType> &offered, const std::optional<QString>
 
 QString otherSubtitle(int count)
 {
+    if (count == 1)
+        return I18n::t(QStringLiteral("סוג מסמך נוסף ›"));
     return I18n::t(QStringLiteral("{0} סוגי מסמכים נוספים ›"), {QString::number(count)});
 }
 
