@@ -8,10 +8,18 @@
 #include "Mac/Intake/MacIntake.h"
 #include "tests/TestMain.h"
 
+#include "Core/Task.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace IntakeFixtures;
 
@@ -22,6 +30,45 @@ QImage decoded(const QByteArray &bytes)
     QImage image;
     image.loadFromData(bytes);
     return image;
+}
+
+heif_error heicAppend(heif_context *, const void *data, size_t size, void *userdata)
+{
+    static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// A HEIF photo as a phone writes one (HEVC), made with libheif's own encoder;
+// empty when this libheif has none.
+QByteArray heic(const QImage &photo)
+{
+    const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
+    heif_context *ctx = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_image *image = nullptr;
+    heif_image_handle *handle = nullptr;
+    QByteArray out;
+    heif_writer writer{1, heicAppend};
+    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok
+        && heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code
+               == heif_error_Ok
+        && heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok) {
+        int stride = 0;
+        uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        if (heif_context_encode_image(ctx, image, encoder, nullptr, &handle).code != heif_error_Ok
+            || heif_context_write(ctx, &writer, &out).code != heif_error_Ok)
+            out.clear();
+    }
+    if (handle)
+        heif_image_handle_release(handle);
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return out;
 }
 
 
@@ -37,6 +84,8 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void vanishedFile();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void shrink_data();
     void shrink();
     void shrinkPaintsTransparencyWhite();
@@ -61,6 +110,9 @@ void TestMacFile::kinds_data()
     QTest::newRow("tiff") << encoded(photo, "tiff") << true << true;
     QTest::newRow("bmp") << encoded(photo, "bmp") << true << true;
     QTest::newRow("webp") << encoded(photo, "webp") << true << true;
+    // The HEIF decoder is loaded with the first such photo, not with the program.
+    if (const QByteArray heif = heic(photo); !heif.isEmpty())
+        QTest::newRow("heic") << heif << true << true;
     // Formats Qt draws that are text, not photos.
     QTest::newRow("xpm") << encoded(photo, "xpm") << false << false;
     QTest::newRow("pbm") << encoded(photo.convertToFormat(QImage::Format_Mono), "pbm") << false << false;
@@ -101,16 +153,19 @@ void TestMacFile::limits_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("sparse");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message"); // of a file too large: it names the limit it passed
 
-    QTest::newRow("pdf at the limit") << QByteArray("%PDF-1.7\n") << qint64(20'971'520) << false << QString();
-    QTest::newRow("pdf a byte over") << QByteArray("%PDF-1.7\n") << qint64(20'971'521) << false << QStringLiteral("too_large");
+    QTest::newRow("pdf at the limit") << QByteArray("%PDF-1.7\n") << qint64(20'971'520) << false << QString() << QString();
+    QTest::newRow("pdf a byte over") << QByteArray("%PDF-1.7\n") << qint64(20'971'521) << false << QStringLiteral("too_large")
+                                      << QStringLiteral("הקובץ גדול מ-20MB");
     QTest::newRow("png over, never re-encoded") << QByteArray("\x89PNG\r\n\x1a\n") << qint64(20'971'521) << false
-                                                << QStringLiteral("too_large");
+                                                << QStringLiteral("too_large") << QStringLiteral("הקובץ גדול מ-20MB");
     QTest::newRow("on disk at 60 MiB: read, then unsupported")
-        << QByteArray("plain text") << qint64(62'914'560) << true << QStringLiteral("unsupported");
+        << QByteArray("plain text") << qint64(62'914'560) << true << QStringLiteral("unsupported") << QString();
     QTest::newRow("on disk a byte over 60 MiB, never read")
-        << QByteArray("plain text") << qint64(62'914'561) << true << QStringLiteral("too_large");
-    QTest::newRow("empty") << QByteArray() << qint64(0) << false << QStringLiteral("unsupported");
+        << QByteArray("plain text") << qint64(62'914'561) << true << QStringLiteral("too_large")
+        << QStringLiteral("הקובץ גדול מ-60MB");
+    QTest::newRow("empty") << QByteArray() << qint64(0) << false << QStringLiteral("unsupported") << QString();
 }
 
 void TestMacFile::limits()
@@ -119,6 +174,7 @@ void TestMacFile::limits()
     QFETCH(qint64, size);
     QFETCH(bool, sparse);
     QFETCH(QString, code);
+    QFETCH(QString, message);
     const QString path = dir.filePath(QStringLiteral("limit"));
     {
         QFile f(path);
@@ -130,20 +186,20 @@ void TestMacFile::limits()
             f.write(QByteArray(size - lead.size(), 'x'));
     }
     QString got;
-    QString message;
+    QString said;
     try {
         const MacFile::Prepared ready = MacIntake::load(path);
         QCOMPARE(ready.data.size(), size);
     } catch (const ApiException &e) {
         got = e.code;
-        message = e.message;
+        said = e.message;
         QCOMPARE(e.status, code == u"too_large" ? 413 : 422);
     }
     QCOMPARE(got, code);
     if (code == u"too_large")
-        QCOMPARE(message, QStringLiteral("הקובץ גדול מ-20MB"));
+        QCOMPARE(said, message);
     if (code == u"unsupported")
-        QCOMPARE(message, UNSUPPORTED);
+        QCOMPARE(said, UNSUPPORTED);
     QFile::remove(path);
 }
 
@@ -153,6 +209,58 @@ void TestMacFile::vanishedFile()
         MacIntake::load(dir.filePath(QStringLiteral("gone.pdf")));
         QFAIL("a missing file was read");
     } catch (const ApiException &e) {
+        QCOMPARE(e.code, QStringLiteral("unreadable"));
+        QCOMPARE(e.message, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+    }
+}
+
+// Only a regular file is read, and opening never waits: a FIFO named like a
+// receipt (whose plain open would wait for a writer for good), a folder or a
+// device is refused at once; a link is followed for a drop and refused for the
+// watched folder. In the pool, so the test itself cannot hang the main thread.
+void TestMacFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("links"); // MacIntake::Links
+    QTest::addColumn<bool>("read");
+    const int follow = int(MacIntake::Links::follow);
+    const int refuse = int(MacIntake::Links::refuse);
+    QTest::newRow("fifo named .pdf") << "fifo" << follow << false;
+    QTest::newRow("folder named .pdf") << "folder" << follow << false;
+    QTest::newRow("a device") << "device" << follow << false;
+    QTest::newRow("link to a pdf, dropped") << "link" << follow << true;
+    QTest::newRow("link to a pdf, from the folder") << "link" << refuse << false;
+    QTest::newRow("plain pdf, from the folder") << "file" << refuse << true;
+}
+
+void TestMacFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, links);
+    QFETCH(bool, read);
+    QTemporaryDir here;
+    const QString target = here.filePath(QStringLiteral("real.pdf"));
+    QVERIFY(write(target, pdf()));
+    QString path = here.filePath(QStringLiteral("receipt.pdf"));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == u"device")
+        path = QStringLiteral("/dev/zero");
+    else if (kind == u"link")
+        QVERIFY(QFile::link(target, path));
+    else
+        path = target;
+
+    Task<MacFile::Prepared> reading = MacIntake::read(path, MacIntake::Links(links));
+    QVERIFY(QTest::qWaitFor([&] { return reading.isDone(); }, 5000));
+    try {
+        const MacFile::Prepared ready = Async::waitFor(std::move(reading));
+        QVERIFY(read);
+        QCOMPARE(ready.data, pdf());
+    } catch (const ApiException &e) {
+        QVERIFY2(!read, qPrintable(e.code));
         QCOMPARE(e.code, QStringLiteral("unreadable"));
         QCOMPARE(e.message, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
     }
