@@ -175,7 +175,8 @@ void TestDemoDocs::businessAddsUp()
     Demo s;
     QVERIFY(s.start());
     BixolApi &api = *s.f.api;
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     while (m.more()) {
