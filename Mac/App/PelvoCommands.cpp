@@ -151,7 +151,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
         [this] { router.nextTab(-1); });
     view->addSeparator();
     add(view, QStringLiteral("רענון"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        [this] { app.setRevision(app.revision() + 1); });
+        [this] { app.announce(ApiChange::everything()); });
 
     QMenu *help = addMenu(bar, QStringLiteral("עזרה"));
     add(help, QStringLiteral("מרכז העזרה"), QKeySequence(), [this] { open(QStringLiteral("/help")); });

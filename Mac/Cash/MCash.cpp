@@ -120,9 +120,12 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
             publish();
         });
     }
-    connect(&app, &AppModel::revisionChanged, this, [this] {
-        if (shown)
-            runLoad();
+    // Expenses and documents link transactions, whichever screen made them; the
+    // page's own changes to the bank (a transaction marked, a backup taken in)
+    // are applied in place or read again by the page itself.
+    app.onChange(m, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [self = QPointer<MCash>(this)] {
+        if (self && self->shown)
+            self->runLoad();
     });
     connect(&app, &AppModel::meChanged, this, [this] {
         panelKey.clear();
@@ -509,13 +512,12 @@ void MCash::showLayers()
                 self->expenseLayer->deleteLater();
         };
         p.onSaved = [self] {
+            // The saved expense was announced: the page reads its transactions again.
             if (!self)
                 return;
             self->expenseTx.reset();
             if (self->expenseLayer)
                 self->expenseLayer->deleteLater();
-            self->m->loadAccounts();
-            self->m->fetch(true);
         };
         expenseLayer = new MExpenseSheet(app, std::move(p), this);
     }

@@ -155,7 +155,7 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
     connect(fig, &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
-    connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
+    app.onChange(cm, {ApiRoot::CLIENTS}, [cm = cm] { cm->load(); });
     redraw();
     // The list and the figures are read once the screen is up; the list is read
     // again on every change of the business's data, the documents are not.

@@ -130,7 +130,6 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
             co_return;
         }
         model->toast(QStringLiteral("המסמך נשלח"));
-        model->setRevision(model->revision() + 1);
         if (self) {
             setBusy(false);
             if (closeSheet)

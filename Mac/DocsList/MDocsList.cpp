@@ -121,7 +121,10 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
+    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] {
+        ++changesSeen; // the panel's buttons are made again
+        m->load();
+    });
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
         if (table)
             table->setActive(DeskEnv::deskActive(this) && !linkIds);
@@ -626,7 +629,6 @@ void MDocsList::showLinkSheet()
             if (!self)
                 return;
             self->setSel({});
-            self->app.setRevision(self->app.revision() + 1);
         },
         this);
     sheet->show();

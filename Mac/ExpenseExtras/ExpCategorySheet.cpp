@@ -242,7 +242,6 @@ void ExpCategorySheet::save()
             co_return;
         }
         model->toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));
-        model->setRevision(model->revision() + 1);
         if (done)
             done();
         if (self)
@@ -275,7 +274,6 @@ void ExpCategorySheet::remove()
             co_return;
         }
         model->toast(QStringLiteral("הסיווג נמחק"));
-        model->setRevision(model->revision() + 1);
         if (done)
             done();
         if (self)

@@ -364,7 +364,6 @@ Task<void> MGuide::save1(QString ctax, QString name, QString email, QString phon
     const bool needed = app.guideBizNeeded();
     if (!m->st().full || needed) {
         learn([&](GuideState &now) { now.step = needed ? 2 : 3; });
-        app.setRevision(app.revision() + 1);
         if (needed) {
             auto loading = m->loadFirst();
             co_await std::move(loading);
@@ -645,7 +644,6 @@ Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString ph
             return issueDocument(app.apiClient(), draftId, std::move(request));
         });
         const BixolApi::Issued issued = co_await std::move(issuing);
-        app.setRevision(app.revision() + 1);
         if (app.hasPermission(QStringLiteral("documents.send"))) {
             app.detached([api = &app.apiClient(), draftId] { return api->warmIssuedPdf(draftId); });
         }
@@ -660,7 +658,8 @@ Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString ph
         if (e.code == u"cancelled") {
             m->setBusy(false);
         } else if (e.code.startsWith(u"allocation_")) {
-            app.setRevision(app.revision() + 1);
+            // Issued all the same, its allocation number still open.
+            app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
             app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
             m->setBusy(false);

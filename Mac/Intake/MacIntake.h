@@ -16,8 +16,8 @@ class AppModel;
 // Sends files from this computer into the open business's received documents:
 // one share upload per file, after MacFile has checked (and where needed
 // converted) it. For every accepted file a follow-up waits until the server has
-// read it (long polls of 25 s, at most 8), then raises AppModel::revision and
-// refreshes the received-mail alert. Everything runs on the main thread; the
+// read it (long polls of 25 s, at most 8), then announces a change of the
+// expenses and refreshes the received-mail alert. Everything runs on the main thread; the
 // user's files are only read, never moved, renamed or deleted.
 //
 // The gate: the phase is ready and the signed-in user may edit expenses

@@ -329,7 +329,7 @@ MExpenses::Hooks &MExpenses::hooks()
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new ExpensesModel(app, this)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
-      seenRevision(app.revision()), desk(new MDeskList(this))
+      desk(new MDeskList(this))
 {
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
@@ -346,10 +346,7 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     connect(m, &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m, &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m, &ExpensesModel::errorChanged, this, &MExpenses::redraw);
-    connect(&app, &AppModel::revisionChanged, this, [this] {
-        if (this->app.revision() == seenRevision)
-            return;
-        seenRevision = this->app.revision();
+    this->app.onChange(this, {ApiRoot::EXPENSES}, [this] {
         reload();
         loadMailbox();
     });
@@ -950,10 +947,10 @@ void MExpenses::syncSheet()
         self->pickFile();
     };
     p.onSaved = [self] {
-        if (!self)
-            return;
-        self->closeSheet();
-        self->reload();
+        // The write was announced, and a saved expense is already in place: the
+        // month reads once, through the announcement.
+        if (self)
+            self->closeSheet();
     };
     sheet = new MExpenseSheet(app, std::move(p), this);
 }
@@ -1181,10 +1178,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         } catch (...) {
             // Cancelled or without words.
         }
-        if (sent) {
+        if (sent)
             app.toast(QStringLiteral("נמצאו כמה חשבוניות בקובץ. הן יופיעו בחשבוניות שהתקבלו"));
-            app.setRevision(app.revision() + 1);
-        }
         file.reset();
     }
     if (!self || self->closing)

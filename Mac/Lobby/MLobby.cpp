@@ -302,7 +302,7 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
-    connect(&app, &AppModel::revisionChanged, m, &HomeModel::load);
+    app.onChange(this, HomeModel::READS, [this] { m->load(); });
     connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
     connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });

@@ -352,8 +352,8 @@ void MReceived::follow()
                 p.count = I18n::t(QStringLiteral("{0} מתוך {1}"),
                                   {QString::number(place->first), QString::number(place->second)});
             ReceivedModel *model = state.get();
-            p.onClose = [model] { model->editorDone(); };
-            p.onSaved = [model] { model->editorDone(); };
+            p.onClose = [model] { model->editorDone(false); };
+            p.onSaved = [model] { model->editorDone(true); };
             sheet = new MExpenseSheet(app, std::move(p), this);
         }
     }

@@ -257,7 +257,6 @@ void TstDocModel::actions()
     page.f.server.queue("GET", "/api/documents/d1",
                         {json(docJson(R"("title":"1")")), json(docJson(R"("title":"2")"))});
     DocModel model(*page.app, QStringLiteral("d1"));
-    const qint64 before = page.app->revision();
     const auto title = [&] { return model.detail() ? model.detail()->doc.title : QString(); };
 
     Deferred<std::optional<QString>> gate;
@@ -276,15 +275,13 @@ void TstDocModel::actions()
     gate.complete(QStringLiteral("המסמכים נשלחו"));
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), QStringLiteral("המסמכים נשלחו"));
-    QCOMPARE(page.app->revision(), before + 1);
     QVERIFY(until([&] { return title() == QStringLiteral("1"); }));
 
-    // Nothing to say and no label: no toast, yet one more revision and a reload.
+    // Nothing to say and no label: no toast, yet a reload.
     page.app->toast(QStringLiteral("קודם"));
     model.act(std::nullopt, false, []() -> Task<std::optional<QString>> { co_return std::nullopt; });
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), QStringLiteral("קודם"));
-    QCOMPARE(page.app->revision(), before + 2);
     QVERIFY(until([&] { return title() == QStringLiteral("2"); }));
 
     // The label stands in for a missing text.
@@ -312,7 +309,7 @@ void TstDocModel::failedActions()
     QVERIFY(page.start());
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
     DocModel model(*page.app, QStringLiteral("d1"));
-    const qint64 before = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.act(QStringLiteral("בוצע"), false, [api, message]() -> Task<std::optional<QString>> {
         if (api)
             throw ApiException(403, QStringLiteral("forbidden"), message);
@@ -321,7 +318,7 @@ void TstDocModel::failedActions()
     });
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), toast);
-    QCOMPARE(page.app->revision(), before);
+    QCOMPARE(changes.total(), 0);
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
 }
 
@@ -379,12 +376,12 @@ void TstDocModel::allocate()
     page.f.server.on("POST", "/api/documents/d1/allocate", json(answer));
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
     DocModel model(*page.app, QStringLiteral("d1"));
-    const qint64 before = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.allocate(QStringLiteral("d1"));
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(model.allocResend(), resend);
     QCOMPARE(toastText(*page.app), resend ? QStringLiteral("<none>") : QStringLiteral("התקבל מספר הקצאה"));
-    QCOMPARE(page.app->revision(), before + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the other screens read again
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
 }
 
