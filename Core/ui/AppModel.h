@@ -9,6 +9,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/api/MemberRecords.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Client.h"
@@ -16,7 +17,6 @@
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Members.h"
 #include "Core/data/models/Suggestions.h"
-#include "Core/data/api/MemberRecords.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
 #include "Core/ui/StepAsk.h"
@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -61,8 +62,8 @@ class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
 // user, the open business with its design and catalog, step-up prompts, the
-// toast, and what changed on the server. Every screen reads it; every operation of the sign-in flow and of
-// the business lifecycle is one of its methods. The state of each feature of the
+// toast, and what changed on the server. Every screen reads it; every operation
+// of the sign-in flow and of the business lifecycle is one of its methods. The state of each feature of the
 // open business (alerts, VAT reminder, connections and online stores, rentals,
 // cases, events, notices, support view, change polling, payroll, books) is kept
 // in a store of its own (Core/ui/<feature>/, a FeatureStore): one line of the
@@ -95,8 +96,9 @@ class VatStore;
 // Every task the store starts runs on the main thread under the task layer
 // (Core/Task.h), in a TaskScope: the loaders and loops in named slots, cancelled
 // when a newer one starts or when the business or phase they belong to ends; the
-// others loose. Destroying the store (in tests) cancels the tasks of the model and
-// of every feature store, then waits for them. Sleeps use Clock::current(), so a FakeClock drives the
+// others loose. shutdown() (run at quit, and by tests before they destroy the
+// store) cancels the tasks of the model and of every feature store and waits for
+// them and for the work screens let go (TaskScope); the destructor never waits. Sleeps use Clock::current(), so a FakeClock drives the
 // timers; instants compared with server time stamps come from the wall clock,
 // which setWallClock() replaces.
 class AppModel : public QObject, private GravePrompter
@@ -146,8 +148,13 @@ public:
     // Installs the transport's session handlers and the API client's hooks, then
     // starts resolving the session. Tests make their own stores this way.
     explicit AppModel(Services services, QObject *parent = nullptr);
-    // Uninstalls the handlers, cancels every task of the store and waits for them.
+    // Uninstalls the handlers and cancels every task of the store; never waits.
     ~AppModel() override;
+    // Ends the store's work before it goes: cancels every task of the store and of
+    // its feature stores, then runs the event loop until they, and what screens let
+    // go (retired models, released tasks: TaskScope), have ended, or the time is up
+    // (false then). Refuses new work from then on. Never from a destructor.
+    bool shutdown(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     AppModel(const AppModel &) = delete;
     AppModel &operator=(const AppModel &) = delete;
 
@@ -439,7 +446,7 @@ public:
     bool hasPermission(const QString &key) const;
     // An in-place change of the open business: always signals.
     void changeBusiness(const std::function<void(Business &)> &change);
-    // The store is being destroyed: nothing new starts.
+    // The store is shutting down or being destroyed: nothing new starts.
     bool isClosing() const { return closing; }
 
     // ---- Guide ----
@@ -666,6 +673,7 @@ private:
     // older), the rest loose. closing: the store is being destroyed.
     TaskScope tasks;
     bool closing = false;
+    QList<FeatureStore *> featureStores() const;
 };
 
 // ---- Templates ----

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -30,9 +31,9 @@ class AppModel;
 // the loads of the business that was open and empties what it holds of it (and
 // of the user), so that nothing of one business shows in another.
 //
-// Every task of the store runs in its own scope. AppModel's destructor closes the
-// scopes of all its stores before it joins any of them, so that a task cancelled
-// late still finds the whole model in place.
+// Every task of the store runs in its own scope. AppModel::shutdown() closes the
+// scopes of all its stores before it waits for any of them, so that a task
+// cancelled late still finds the whole model in place; their destructors never wait.
 class FeatureStore : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,7 @@ public:
     static constexpr qint64 DISTANT_PAST = std::numeric_limits<qint64>::min() / 4;
 
     void closeTasks() { tasks.close(); }
-    void joinTasks() { tasks.join(); }
+    bool joinTasks(std::chrono::milliseconds timeout) { return tasks.join(timeout); }
 
     // Forgets what the store holds of the open business and the user.
     virtual void forget() = 0;

@@ -103,17 +103,17 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     dropRing = new CashDropRing(this);
     DeskTitle::apply(this, router, QStringLiteral("תנועות כספים"));
 
-    connect(m, &CashModel::accountsChanged, this, [this] {
+    connect(m.get(), &CashModel::accountsChanged, this, [this] {
         if (shown && can("bank.view"))
             applyDerived();
         redraw();
     });
-    connect(m, &CashModel::accountsErrorChanged, this, &MCash::redraw);
-    connect(m, &CashModel::rowsChanged, this, &MCash::rowsChanged);
+    connect(m.get(), &CashModel::accountsErrorChanged, this, &MCash::redraw);
+    connect(m.get(), &CashModel::rowsChanged, this, &MCash::rowsChanged);
     for (auto signal : {&CashModel::totalChanged, &CashModel::creditChanged, &CashModel::debitChanged,
                         &CashModel::loadingChanged, &CashModel::loadedChanged, &CashModel::doneChanged,
                         &CashModel::errorChanged}) {
-        connect(m, signal, this, [this] {
+        connect(m.get(), signal, this, [this] {
             redrawBar();
             redrawPanel();
             redrawFooter();
@@ -123,9 +123,9 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     // Expenses and documents link transactions, whichever screen made them; the
     // page's own changes to the bank (a transaction marked, a backup taken in)
     // are applied in place or read again by the page itself.
-    app.onChange(m, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [self = QPointer<MCash>(this)] {
-        if (self && self->shown)
-            self->runLoad();
+    app.onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [this] {
+        if (shown)
+            runLoad();
     });
     connect(&app, &AppModel::meChanged, this, [this] {
         panelKey.clear();
@@ -139,9 +139,6 @@ MCash::~MCash()
     tasks.release();
     delete window;
     delete expenseLayer;
-    // The model joins its tasks when it goes, which runs the event loop: never
-    // inside a widget's destructor.
-    m->deleteLater();
 }
 
 bool MCash::can(const char *key) const

@@ -10,7 +10,7 @@
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
-#include "Mac/FirstInvoice/GuideBody.h"
+#include "Core/ui/home/GuideBody.h"
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuidePaper.h"
 #include "Core/data/Cookies.h"
@@ -26,6 +26,7 @@
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,7 +37,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#ifndef PELVO_WHATSAPP_CHAT
+#define PELVO_WHATSAPP_CHAT "https://wa.me"
+#endif
 
 namespace {
 
@@ -118,10 +124,9 @@ protected:
 
 } // namespace
 
-MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidget *host)
-    : QWidget(host), app(app), g(guide), req(open), box(new QWidget(this))
+MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MGuideOpen open, QWidget *host)
+    : QWidget(host), app(app), g(guide), onClose(std::move(onClose)), req(open), box(new QWidget(this))
 {
-    g->setParent(this);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
     box->setObjectName(QStringLiteral("guideCard"));
@@ -135,7 +140,7 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
         host->installEventFilter(this);
     }
 
-    GuideModel &m = g->model();
+    GuideModel &m = *g;
     for (auto signal : {&GuideModel::stChanged, &GuideModel::stepChanged, &GuideModel::busyChanged,
                         &GuideModel::errChanged, &GuideModel::errForChanged, &GuideModel::catChanged,
                         &GuideModel::firstChanged, &GuideModel::doneChanged, &GuideModel::entMoreChanged,
@@ -144,27 +149,26 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
                         &GuideModel::termsMissingChanged})
         connect(&m, signal, this, &MGuideWindow::changed);
     connect(&m, &GuideModel::itaUrlChanged, this, &MGuideWindow::itaUrlChanged);
-    connect(g, &MGuide::itaWaitChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::termsPingChanged, this, [this] {
+    connect(g.get(), &GuideModel::itaWaitChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::termsPingChanged, this, [this] {
         if (termsToggle)
             termsToggle->setPing(g->termsPing());
     });
     // Back from the browser or the phone call: the consent may have been given.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive || !g->itaWait())
-            return;
-        QPointer<MGuide> guard(g);
-        this->app.detached([guard]() -> Task<void> {
-            if (!guard)
-                co_return;
-            auto checking = guard->itaBack();
-            co_await std::move(checking);
-        });
+        if (state == Qt::ApplicationActive && g->itaWait())
+            g->checkIta();
     });
-    connect(g, &MGuide::takenChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::takenChanged, this, &MGuideWindow::showTaken);
-    connect(g, &MGuide::numLaterChanged, this, &MGuideWindow::changed);
-    connect(g, &MGuide::focusToChanged, this, &MGuideWindow::takeFocusRequest);
+    connect(g.get(), &GuideModel::takenChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::takenChanged, this, &MGuideWindow::showTaken);
+    connect(g.get(), &GuideModel::numLaterChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::focusToChanged, this, &MGuideWindow::takeFocusRequest);
+    connect(g.get(), &GuideModel::closed, this, [this](const GuideExit &next) {
+        if (this->onClose)
+            this->onClose(screenOf(next));
+    });
+    connect(g.get(), &GuideModel::shareReady, this,
+            [this](const QString &text, const QString &phone) { share(this->app, text, phone); });
     rebuild();
     show();
     raise();
@@ -172,26 +176,57 @@ MGuideWindow::MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidge
     // On screen: the name field takes the focus when asked, then the step loads.
     if (req.focusName) {
         QTimer::singleShot(60, this, [this] {
-            if (QLineEdit *name = field(GdFocus::name))
+            if (QLineEdit *name = field(GuideFocus::name))
                 name->setFocus(Qt::OtherFocusReason);
         });
     } else {
         setFocus(Qt::OtherFocusReason);
     }
-    QPointer<MGuide> guard(g);
-    app.detached([guard]() -> Task<void> {
-        if (!guard)
-            co_return;
-        auto starting = guard->start();
-        co_await std::move(starting);
-    });
+    g->open();
 }
 
 MGuideWindow::~MGuideWindow()
 {
-    QObject::disconnect(g, nullptr, this, nullptr);
-    QObject::disconnect(&g->model(), nullptr, this, nullptr);
-    reapWhenIdle(app, g, [](QObject *guide) { return !static_cast<MGuide *>(guide)->idle(); });
+    // The model is retired with the window: its work is cancelled, and it goes
+    // once that has ended.
+    QObject::disconnect(g.get(), nullptr, this, nullptr);
+}
+
+std::optional<MScreen> MGuideWindow::screenOf(const GuideExit &next)
+{
+    switch (next.to) {
+    case GuideExit::To::none:
+        return std::nullopt;
+    case GuideExit::To::docs:
+        return MScreen(MScreen::Kind::docs);
+    case GuideExit::To::editor:
+        return MScreen::editor(next.id);
+    case GuideExit::To::importer:
+        return MScreen(MScreen::Kind::importer);
+    case GuideExit::To::doc:
+        return MScreen::doc(next.id);
+    case GuideExit::To::itaConnect:
+        return MScreen(MScreen::Kind::itaconnect);
+    }
+    return std::nullopt;
+}
+
+void MGuideWindow::share(AppModel &app, const QString &text, const QString &chatPhone)
+{
+    if (!isBlank(chatPhone)) {
+        const QByteArray message = QUrl::toPercentEncoding(text, QByteArray(), "&+=?");
+        const QUrl chat(QStringLiteral(PELVO_WHATSAPP_CHAT) + u'/' + chatPhone + QStringLiteral("?text=")
+                            + QString::fromLatin1(message),
+                        QUrl::StrictMode);
+        if (chat.isValid() && WebOpen::https(chat.toString(QUrl::FullyEncoded)))
+            return;
+    }
+    // No share picker on this desktop: the text goes to the clipboard.
+    if (QClipboard *clip = QGuiApplication::clipboard()) {
+        clip->clear();
+        clip->setText(text);
+    }
+    app.toast(QStringLiteral("ההודעה עם הקישור הועתקה"));
 }
 
 QSize MGuideWindow::cardSize(const QSize &area)
@@ -237,25 +272,25 @@ void MGuideWindow::paintEvent(QPaintEvent *)
 
 bool MGuideWindow::answered() const
 {
-    const GuideState &s = g->model().st();
+    const GuideState &s = g->st();
     return s.paidAsked || !s.type.isEmpty();
 }
 
 qint64 MGuideWindow::totalSteps() const
 {
-    return g->model().st().bizStep || app.guideBizNeeded() ? 3 : 2;
+    return g->st().bizStep || app.guideBizNeeded() ? 3 : 2;
 }
 
 QString MGuideWindow::counterText() const
 {
-    return I18n::t(QString::number(g->model().shownStep()) + QStringLiteral(" מתוך ") + QString::number(totalSteps()));
+    return I18n::t(QString::number(g->shownStep()) + QStringLiteral(" מתוך ") + QString::number(totalSteps()));
 }
 
 // What decides which pieces the stage shows; the stage is rebuilt only when it
 // changes, so typing keeps the field it types into.
 QString MGuideWindow::shape() const
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const GuideState &s = m.st();
     QStringList parts{QString::number(m.step()),
                       m.done() ? QStringLiteral("done:") + m.done()->doc.id + u':'
@@ -307,11 +342,11 @@ void MGuideWindow::changed()
 void MGuideWindow::rebuild()
 {
     // Keep the focused field and its caret across the rebuild.
-    std::optional<GdFocus> focused;
+    std::optional<GuideFocus> focused;
     int caret = 0;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (*it && (*it)->edit()->hasFocus()) {
-            focused = GdFocus(it.key());
+            focused = GuideFocus(it.key());
             caret = (*it)->edit()->cursorPosition();
         }
     }
@@ -319,7 +354,7 @@ void MGuideWindow::rebuild()
     delete mainCol;
     delete sideCol;
     builtShape = shape();
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     mainCol = new QWidget;
     auto *v = column(0);
     mainCol->setLayout(v);
@@ -344,7 +379,7 @@ void MGuideWindow::rebuild()
     }
 }
 
-QLineEdit *MGuideWindow::field(GdFocus id) const
+QLineEdit *MGuideWindow::field(GuideFocus id) const
 {
     const auto f = fields.value(int(id));
     return f ? f->edit() : nullptr;
@@ -379,8 +414,8 @@ void MGuideWindow::showTaken()
     // Closing leaves the rejected number in place, to be corrected.
     const auto back = [this] {
         g->setTaken(false);
-        if (g->focusTo() != GdFocus::tax)
-            g->setFocusTo(GdFocus::tax);
+        if (g->focusTo() != GuideFocus::tax)
+            g->setFocusTo(GuideFocus::tax);
     };
     auto *sheet = new MSheet(QStringLiteral("המספר הזה כבר רשום ב-Pelvo"), 440, back, this);
     MText *text = gdText(QStringLiteral("אם זה העסק שלכם, בקשו ממי שפתח אותו להזמין אתכם כבעלים. לא יודעים מי פתח "
@@ -421,7 +456,7 @@ void MGuideWindow::escape()
         closeIta();
         return;
     }
-    if (g->model().busy() || g->taken() || app.mfaAsk() || app.pwAsk() || app.businessAsk())
+    if (g->busy() || g->taken() || app.mfaAsk() || app.pwAsk() || app.businessAsk())
         return;
     if (itaLayer) {
         closeIta();
@@ -442,7 +477,7 @@ void MGuideWindow::keyPressEvent(QKeyEvent *event)
 
 QWidget *MGuideWindow::head()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *h = new QHBoxLayout;
     h->setContentsMargins(26, 14, 26, 0);
     h->setSpacing(12);
@@ -461,21 +496,14 @@ QWidget *MGuideWindow::head()
         h->addWidget(close);
     } else {
         auto *back = new GdLink(QStringLiteral("חזרה"), W::c().sub, [this] {
-            GuideModel &model = g->model();
+            GuideModel &model = *g;
             model.back();
             if (model.typePick())
                 model.setTypePick(false);
             if (model.numEdit())
                 model.setNumEdit(false);
-            if (model.step() == 3 && !model.cat()) {
-                QPointer<MGuide> guard(g);
-                app.detached([guard]() -> Task<void> {
-                    if (!guard)
-                        co_return;
-                    auto preparing = guard->prep3();
-                    co_await std::move(preparing);
-                });
-            }
+            if (model.step() == 3 && !model.cat())
+                model.open();
         });
         back->setEnabled(!busy);
         headBtn = back;
@@ -523,13 +551,13 @@ QWidget *MGuideWindow::progress()
     };
     auto *h = new QHBoxLayout;
     h->setContentsMargins(30, 0, 30, 0);
-    h->addWidget(new Bar(totalSteps(), g->model().shownStep()));
+    h->addWidget(new Bar(totalSteps(), g->shownStep()));
     return hostOf(h);
 }
 
 QWidget *MGuideWindow::content()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -582,21 +610,21 @@ QWidget *MGuideWindow::content()
     return scroll;
 }
 
-GdField *MGuideWindow::textField(GdFocus id, const QString &label, const QString &key, QString GuideState::*member,
+GdField *MGuideWindow::textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member,
                                  int max, bool ltr, std::function<void()> submit)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *f = new GdField(label, m.st().*member, ltr);
     f->setBad(m.errFor() == key && m.err());
     if (max > 0)
         f->edit()->setMaxLength(max);
     connect(f, &GdField::textEdited, this, [this, key, member, max](const QString &text) {
         g->typedInto(key);
-        GuideState s = g->model().st();
+        GuideState s = g->st();
         s.*member = max > 0 ? text.left(max) : text;
         if (member == &GuideState::name && !isBlank(s.clientId) && !s.clientMine)
             s.clientId.clear();
-        g->model().set(s);
+        g->set(s);
     });
     connect(f, &GdField::submitted, this, std::move(submit));
     fields.insert(int(id), f);
@@ -605,14 +633,14 @@ GdField *MGuideWindow::textField(GdFocus id, const QString &label, const QString
 
 void MGuideWindow::errUnder(QVBoxLayout *v, const QString &key)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     if (m.errFor() == key && m.err())
         v->addWidget(gdErr(*m.err()));
 }
 
 QWidget *MGuideWindow::entGroup()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const QString current = isBlank(m.st().ent) ? g->ent() : m.st().ent;
     const bool more = m.entMore() || current == u"amuta" || current == u"partnership";
     QList<QWidget *> chips;
@@ -622,7 +650,7 @@ QWidget *MGuideWindow::entGroup()
         for (const auto &[key, label] : ENT_MORE())
             chips.append(new GdChip(label, key == current, false, [this, k = key] { g->pickEnt(k); }));
     } else {
-        chips.append(new GdChip(QStringLiteral("אחר"), false, false, [this] { g->model().setEntMore(true); }));
+        chips.append(new GdChip(QStringLiteral("אחר"), false, false, [this] { g->setEntMore(true); }));
     }
     return chipGroup(QStringLiteral("סוג העסק"),
                      m.errFor() == u"ent" ? m.err() : std::nullopt, chips);
@@ -630,14 +658,14 @@ QWidget *MGuideWindow::entGroup()
 
 QWidget *MGuideWindow::pays()
 {
-    const QString current = isBlank(g->model().st().pay) ? QStringLiteral("transfer") : g->model().st().pay;
+    const QString current = isBlank(g->st().pay) ? QStringLiteral("transfer") : g->st().pay;
     auto *host = new QWidget;
     MChipsFlow *flow = gdFlow(host);
     for (const auto &[key, label] : PAYS()) {
         flow->addWidget(new GdChip(label, key == current, false, [this, k = key] {
-            GuideState s = g->model().st();
+            GuideState s = g->st();
             s.pay = k;
-            g->model().set(s);
+            g->set(s);
         }));
     }
     return host;
@@ -650,19 +678,19 @@ QWidget *MGuideWindow::cheque()
     v->addWidget(gdText(QStringLiteral("לצ׳ק צריך כלי מלא יותר, עם פרטי הבנק של הצ׳ק. ממשיכים בתוכנה המלאה, ומה שכבר כתבתם עובר איתכם."),
                         12.325, 400, W::c().ink));
     auto *go = new GdBtn(QStringLiteral("המשך לתוכנה המלאה"), false, [this] {
-        if (g->model().step() == 1)
+        if (g->step() == 1)
             g->next1(true);
         else
             g->toEditor();
     });
-    go->setDisabledLook(g->model().busy());
+    go->setDisabledLook(g->busy());
     v->addWidget(go, 0, Qt::AlignLeading);
     return hostOf(v);
 }
 
 void MGuideWindow::step1(QVBoxLayout *v)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const GuideState &s = m.st();
     const auto submit = [this] { g->next1(false); };
     if (m.anon() || app.guideBizNeeded())
@@ -690,7 +718,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
     v->addWidget(gdText(heading, 20.4, 700, W::c().ink));
 
     auto *nameBox = column(0);
-    nameBox->addWidget(textField(GdFocus::name, QStringLiteral("שם הלקוח"), QStringLiteral("name"), &GuideState::name,
+    nameBox->addWidget(textField(GuideFocus::name, QStringLiteral("שם הלקוח"), QStringLiteral("name"), &GuideState::name,
                                  200, false, submit));
     errUnder(nameBox, QStringLiteral("name"));
     nameBox->addWidget(gdHint(QStringLiteral("הפרטים משמשים רק למסמכים שלכם.")));
@@ -717,14 +745,14 @@ void MGuideWindow::step1(QVBoxLayout *v)
     }
 
     auto *contactBox = column(0);
-    contactBox->addWidget(textField(GdFocus::contact, QStringLiteral("דוא״ל או נייד, לשליחה"), QStringLiteral("contact"),
+    contactBox->addWidget(textField(GuideFocus::contact, QStringLiteral("דוא״ל או נייד, לשליחה"), QStringLiteral("contact"),
                                     &GuideState::contact, 200, true, submit));
     errUnder(contactBox, QStringLiteral("contact"));
     contactBox->addWidget(gdHint(QStringLiteral("אפשר גם בלי. אז תקבלו קישור לשלוח בעצמכם.")));
     v->addWidget(hostOf(contactBox));
 
     auto *descBox = column(0);
-    GdField *desc = textField(GdFocus::desc, QStringLiteral("על מה?"), QStringLiteral("desc"), &GuideState::desc, 300,
+    GdField *desc = textField(GuideFocus::desc, QStringLiteral("על מה?"), QStringLiteral("desc"), &GuideState::desc, 300,
                               false, submit);
     desc->setPlaceholder(QStringLiteral("לדוגמה: עיצוב לוגו"));
     descBox->addWidget(desc);
@@ -734,15 +762,15 @@ void MGuideWindow::step1(QVBoxLayout *v)
     auto *amountRow = new QHBoxLayout;
     amountRow->setContentsMargins(0, 0, 0, 0);
     amountRow->setSpacing(12);
-    GdField *amount = textField(GdFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
+    GdField *amount = textField(GuideFocus::amount, QStringLiteral("סכום (₪)"), QStringLiteral("amount"),
                                 &GuideState::amount, 0, true, submit);
     amount->setMaximumWidth(280);
     amountRow->addWidget(amount, 0, Qt::AlignBottom);
     if (m.vatBiz() && m.type() != u"receipt") {
         const auto flip = [this] {
-            GuideState st = g->model().st();
+            GuideState st = g->st();
             st.incVat = !st.incVat;
-            g->model().set(st);
+            g->set(st);
         };
         auto *sw = new GdSwitch(s.incVat, flip);
         sw->setObjectName(QStringLiteral("vatSwitch"));
@@ -757,14 +785,14 @@ void MGuideWindow::step1(QVBoxLayout *v)
 
     if (m.needsTax1() && m.threshold1()) {
         auto *taxBox = column(0);
-        GdField *ctax = textField(GdFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"), QStringLiteral("ctax"),
+        GdField *ctax = textField(GuideFocus::ctax, QStringLiteral("ח.פ. של הלקוח, בשביל מספר הקצאה"), QStringLiteral("ctax"),
                                   &GuideState::clientTax, 12, true, submit);
         const QString typed = s.clientTax;
         const bool idBad = !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (m.ctaxLeft() && !isBlank(typed)));
         ctax->setBad(idBad || (m.errFor() == u"ctax" && m.err()));
         connect(ctax->edit(), &QLineEdit::editingFinished, this, [this] {
-            if (!g->model().ctaxLeft())
-                g->model().setCtaxLeft(true);
+            if (!g->ctaxLeft())
+                g->setCtaxLeft(true);
         });
         taxBox->addWidget(ctax);
         errUnder(taxBox, QStringLiteral("ctax"));
@@ -797,7 +825,7 @@ void MGuideWindow::step1(QVBoxLayout *v)
 
 void MGuideWindow::step2(QVBoxLayout *v)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const auto submit = [this] { g->next2(); };
     v->addWidget(gdText(QStringLiteral("פרטי העסק שלכם"), 20.4, 700, W::c().ink));
     v->addWidget(gdText(QStringLiteral("פעם אחת בלבד. כך הם יופיעו על החשבונית."), 12.325, 400, W::c().sub));
@@ -810,7 +838,7 @@ void MGuideWindow::step2(QVBoxLayout *v)
     legal->edit()->setMaxLength(200);
     connect(legal, &GdField::textEdited, this, [this](const QString &text) {
         // Only the name's own error goes; another field's stays.
-        GuideModel &model = g->model();
+        GuideModel &model = *g;
         if (model.errFor() == u"legal") {
             model.setErr(std::nullopt);
             model.setErrFor(std::nullopt);
@@ -820,7 +848,7 @@ void MGuideWindow::step2(QVBoxLayout *v)
         model.set(s);
     });
     connect(legal, &GdField::submitted, this, submit);
-    fields.insert(int(GdFocus::legal), legal);
+    fields.insert(int(GuideFocus::legal), legal);
     legalBox->addWidget(legal);
     if (m.errFor() == u"legal" && m.err()) {
         MText *e = gdErr(*m.err());
@@ -844,20 +872,20 @@ void MGuideWindow::step2(QVBoxLayout *v)
                                                      : QStringLiteral("ליחיד, עוסק פטור או מורשה: מספר תעודת הזהות.");
     auto *taxBox = column(0);
     taxBox->setContentsMargins(16, 14, 16, 14);
-    GdField *tax = textField(GdFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
+    GdField *tax = textField(GuideFocus::tax, taxLabel, QStringLiteral("tax"), &GuideState::tax, 12, true, submit);
     tax->setObjectName(QStringLiteral("taxField"));
     tax->setRequired(true);
     tax->setTall(true);
     tax->setExtra(info());
     const auto taxIdBad = [this] {
-        const QString typed = g->model().st().tax;
-        return !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (g->model().taxLeft() && !isBlank(typed)));
+        const QString typed = g->st().tax;
+        return !IlId::canon(typed) && (asciiDigitsOf(typed).size() >= 9 || (g->taxLeft() && !isBlank(typed)));
     };
     tax->setBad(m.errFor() == u"tax" && m.err());
     tax->setIdBad(taxIdBad());
     connect(tax, &GdField::textEdited, this, [this, tax, taxIdBad] {
-        if (g->model().taxLeft())
-            g->model().setTaxLeft(false);
+        if (g->taxLeft())
+            g->setTaxLeft(false);
         tax->setIdBad(taxIdBad());
     });
     taxBox->addWidget(tax);
@@ -912,7 +940,7 @@ QWidget *MGuideWindow::info()
     auto *b = new Info;
     b->setObjectName(QStringLiteral("taxWhy"));
     b->setAccessibleName(I18n::t(QStringLiteral("למה צריך את המספר?")));
-    b->setAction([this] { g->model().setTaxWhy(!g->model().taxWhy()); });
+    b->setAction([this] { g->setTaxWhy(!g->taxWhy()); });
     return b;
 }
 
@@ -950,7 +978,7 @@ QWidget *MGuideWindow::tip()
 
 QWidget *MGuideWindow::numBlock()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const QString type = m.type();
     const QString question = type == u"proforma"  ? QStringLiteral("איזה מספר לתת לחשבון העסקה הזה?")
                              : type == u"receipt" ? QStringLiteral("איזה מספר לתת לקבלה הזאת?")
@@ -964,10 +992,10 @@ QWidget *MGuideWindow::numBlock()
     connect(num, &GdField::textEdited, this, [this](const QString &text) { g->numTyped(text); });
     // Return goes on in step 2 only; under the step-3 form it does nothing.
     connect(num, &GdField::submitted, this, [this] {
-        if (g->model().step() == 2)
+        if (g->step() == 2)
             g->next2();
     });
-    fields.insert(int(GdFocus::lastNo), num);
+    fields.insert(int(GuideFocus::lastNo), num);
     box->addWidget(num);
     if (m.errFor() == u"lastNo" && m.err()) {
         box->addSpacing(8);
@@ -984,12 +1012,12 @@ QWidget *MGuideWindow::numBlock()
 
 QWidget *MGuideWindow::terms()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *box = column(0);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *sw = new GdSwitch(m.terms(), [this] { g->model().termsChanged(!g->model().terms()); });
+    auto *sw = new GdSwitch(m.terms(), [this] { g->termsChanged(!g->terms()); });
     sw->setObjectName(QStringLiteral("termsSwitch"));
     sw->setAccessibleName(I18n::t(QStringLiteral("אישור תנאי השימוש ומדיניות הפרטיות")));
     sw->setPing(g->termsPing());
@@ -1089,7 +1117,7 @@ QWidget *MGuideWindow::fullLine()
 
 QWidget *MGuideWindow::summary()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const GuideState &s = m.st();
     auto *form = column(0);
     bool firstRow = true;
@@ -1135,7 +1163,7 @@ QWidget *MGuideWindow::summary()
     // Type, with the chips to change it.
     auto *typeRow = rowBox();
     auto *typeLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
-        g->model().setTypePick(!g->model().typePick());
+        g->setTypePick(!g->typePick());
     });
     typeLink->setObjectName(QStringLiteral("typeChange"));
     typeLink->setAccessibleName(I18n::t(QStringLiteral("שינוי סוג מסמך")));
@@ -1161,10 +1189,10 @@ QWidget *MGuideWindow::summary()
                               : !isBlank(m.first()->text) ? m.first()->text
                                                           : QString::number(m.first()->number);
         auto *numLink = new GdLink(QStringLiteral("שינוי"), W::c().link, [this] {
-            GuideModel &model = g->model();
+            GuideModel &model = *g;
             model.setNumEdit(!model.numEdit());
-            if (model.numEdit() && g->focusTo() != GdFocus::num)
-                g->setFocusTo(GdFocus::num);
+            if (model.numEdit() && g->focusTo() != GuideFocus::num)
+                g->setFocusTo(GuideFocus::num);
         });
         numLink->setObjectName(QStringLiteral("numChange"));
         numLink->setAccessibleName(I18n::t(QStringLiteral("שינוי המספר")));
@@ -1172,7 +1200,7 @@ QWidget *MGuideWindow::summary()
         if (m.numEdit()) {
             const QString start = !isBlank(s.num) ? s.num : QString::number(m.first()->number);
             auto *editor = new GdNumEdit(start, m.errFor() == u"num" ? m.err() : std::nullopt, [this](const QString &text) {
-                GuideModel &model = g->model();
+                GuideModel &model = *g;
                 if (model.errFor() == u"num") {
                     model.setErr(std::nullopt);
                     model.setErrFor(std::nullopt);
@@ -1181,7 +1209,7 @@ QWidget *MGuideWindow::summary()
                 st.num = text;
                 model.set(st);
             });
-            fields.insert(int(GdFocus::num), editor->field());
+            fields.insert(int(GuideFocus::num), editor->field());
             numRow->addWidget(editor);
         }
         form->addLayout(numRow);
@@ -1221,7 +1249,7 @@ QWidget *MGuideWindow::summary()
 
 void MGuideWindow::step3(QVBoxLayout *v)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     v->addWidget(gdText(QStringLiteral("רגע לפני ההפקה"), 20.4, 700, W::c().ink));
     v->addWidget(summary());
     if (g->prev3())
@@ -1236,7 +1264,7 @@ void MGuideWindow::step3(QVBoxLayout *v)
 
 void MGuideWindow::storeAlloc(const QString &choice)
 {
-    GuideModel &model = g->model();
+    GuideModel &model = *g;
     GuideState s = model.st();
     s.alloc = choice;
     model.set(s);
@@ -1268,24 +1296,24 @@ QWidget *MGuideWindow::allocHead(const std::optional<QString> &pill)
 
 QWidget *MGuideWindow::ctax3()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *box = column(0);
-    GdField *f = textField(GdFocus::ctax, QStringLiteral("ח.פ. או ת״ז של הלקוח"), QStringLiteral("ctax"),
+    GdField *f = textField(GuideFocus::ctax, QStringLiteral("ח.פ. או ת״ז של הלקוח"), QStringLiteral("ctax"),
                            &GuideState::clientTax, 12, true, [] {});
     f->setObjectName(QStringLiteral("ctaxField"));
     const auto idBad = [this] {
-        const QString t = g->model().st().clientTax;
-        return !IlId::canon(t) && (asciiDigitsOf(t).size() >= 9 || (g->model().ctaxLeft() && !isBlank(t)));
+        const QString t = g->st().clientTax;
+        return !IlId::canon(t) && (asciiDigitsOf(t).size() >= 9 || (g->ctaxLeft() && !isBlank(t)));
     };
     f->setIdBad(idBad());
     connect(f, &GdField::textEdited, this, [this, f, idBad] {
-        if (g->model().ctaxLeft())
-            g->model().setCtaxLeft(false);
+        if (g->ctaxLeft())
+            g->setCtaxLeft(false);
         f->setIdBad(idBad());
     });
     connect(f->edit(), &QLineEdit::editingFinished, this, [this] {
-        if (!g->model().ctaxLeft())
-            g->model().setCtaxLeft(true);
+        if (!g->ctaxLeft())
+            g->setCtaxLeft(true);
     });
     box->addWidget(f);
     if (m.errFor() == u"ctax" && m.err()) {
@@ -1298,7 +1326,7 @@ QWidget *MGuideWindow::ctax3()
 
 QWidget *MGuideWindow::alloc(const Catalog &cat)
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     const GuideState &s = m.st();
     bool onFile = false;
     for (const Client &c : app.guideClients()) {
@@ -1450,7 +1478,7 @@ MItaWebView *MGuideWindow::itaWeb() const
 
 void MGuideWindow::itaUrlChanged()
 {
-    const auto &url = g->model().itaUrl();
+    const auto &url = g->itaUrl();
     if (!url) {
         delete itaLayer;
         return;
@@ -1539,17 +1567,11 @@ void MGuideWindow::itaPageFinished(const std::optional<QString> &address, const 
 
 void MGuideWindow::closeIta()
 {
-    g->model().setItaUrl(std::nullopt);
+    g->setItaUrl(std::nullopt);
     delete itaLayer;
     itaFailed = false;
     setFocus(Qt::OtherFocusReason);
-    QPointer<MGuide> guard(g);
-    app.detached([guard]() -> Task<void> {
-        if (!guard)
-            co_return;
-        auto checking = guard->itaBack();
-        co_await std::move(checking);
-    });
+    g->checkIta();
 }
 
 QWidget *MGuideWindow::donePara(const QString &text)
@@ -1605,7 +1627,7 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
 
 void MGuideWindow::donePage(QVBoxLayout *v)
 {
-    const GuideDone &d = *g->model().done();
+    const GuideDone &d = *g->done();
     v->setSpacing(16);
     v->setContentsMargins(30, 24 + 20, 30, 20);
     class Check : public QWidget
@@ -1627,7 +1649,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     v->addWidget(new Check, 0, Qt::AlignHCenter);
 
     const bool sent = guideSent(d);
-    const QString name = isBlank(d.doc.clientName) ? g->model().st().name : d.doc.clientName;
+    const QString name = isBlank(d.doc.clientName) ? g->st().name : d.doc.clientName;
     QString title = I18n::t(guideDoneTitle(d.doc.type, sent));
     title.replace(QStringLiteral("{0}"), name);
     auto *t = gdText(title, 22.95, 700, W::c().ink);
@@ -1661,7 +1683,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     auto *card = new QHBoxLayout;
     card->setContentsMargins(16, 12, 16, 12);
     card->setSpacing(10);
-    MText *pill = gdText(g->model().typeName(type), 10.625, 500, MGD().blueInk);
+    MText *pill = gdText(g->typeName(type), 10.625, 500, MGD().blueInk);
     pill->setContentsMargins(8, 2, 8, 2);
     pill->setAutoFillBackground(true);
     QPalette pal = pill->palette();
@@ -1715,7 +1737,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
         }
         pending->addWidget(hostOf(list));
         auto *connectBtn = new GdBtn(QStringLiteral("לחיבור לרשות המיסים"), false, [this] {
-            g->closeTo(MScreen(MScreen::Kind::itaconnect));
+            g->closeTo(GuideExit{GuideExit::To::itaConnect, QString()});
         });
         connectBtn->setObjectName(QStringLiteral("doneConnect"));
         pending->addWidget(connectBtn, 0, Qt::AlignLeading);
@@ -1728,10 +1750,10 @@ void MGuideWindow::donePage(QVBoxLayout *v)
     acts->setContentsMargins(0, 0, 0, 0);
     acts->setSpacing(8);
     const QString id = d.doc.id;
-    QWidget *view = twoBtn(QStringLiteral("צפייה במסמך"), [this, id] { g->closeTo(MScreen::doc(id)); });
+    QWidget *view = twoBtn(QStringLiteral("צפייה במסמך"), [this, id] { g->closeTo(GuideExit{GuideExit::To::doc, id}); });
     view->setObjectName(QStringLiteral("doneView"));
     acts->addWidget(view, 1);
-    QWidget *share = twoBtn(QStringLiteral("שליחה בוואטסאפ"), [this] { g->whatsApp(); });
+    QWidget *share = twoBtn(QStringLiteral("שליחה בוואטסאפ"), [this] { g->share(); });
     share->setObjectName(QStringLiteral("whatsApp"));
     acts->addWidget(share, 1);
     v->addLayout(acts);
@@ -1742,7 +1764,7 @@ void MGuideWindow::donePage(QVBoxLayout *v)
 
 QWidget *MGuideWindow::foot()
 {
-    const GuideModel &m = g->model();
+    const GuideModel &m = *g;
     auto *h = new QHBoxLayout;
     h->setContentsMargins(30, 14, 30, 22);
     h->setSpacing(16);
@@ -1803,13 +1825,13 @@ QWidget *MGuideWindow::side()
     auto *v = column(12);
     v->setContentsMargins(24, 30, 24, 30);
     v->addWidget(gdText(QStringLiteral("כך זה ייראה"), 10.2, 600, W::c().muted));
-    QPointer<MGuide> guard(g);
+    QPointer<GuideModel> guard(g.get());
     auto *paper = new MGuidePaper(
         [this, guard]() {
             if (!guard)
                 return GuidePaperData{};
             const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
-            return guidePaperData(guard->model(), guard->numLater(), biz);
+            return guidePaperData(*guard, guard->numLater(), biz);
         },
         11.5);
     paper->setObjectName(QStringLiteral("paper"));

@@ -2,7 +2,8 @@
 
 #include "Mac/Components/MText.h"
 #include "Mac/FirstInvoice/GuideKit.h"
-#include "Mac/FirstInvoice/MGuide.h"
+#include "Core/ui/home/GuideModel.h"
+#include "Mac/Shell/MScreen.h"
 
 #include <QHash>
 #include <QPointer>
@@ -35,25 +36,34 @@ struct MGuideOpen
 // The guide window: a card over its host (which it dims and covers whole) with a
 // head (back or close, the step counter), the progress bar, the current stage
 // (steps 1 to 3, the tax-authority page, the done page), the stage's main button
-// and, beside it, the live paper preview. It reads the controller and its model,
-// hands them the user's buttons and keys, and moves the focus when the controller
-// asks. Escape closes the guide unless it is busy, the taken-number sheet shows or
-// a prompt of the application waits.
+// and, beside it, the live paper preview. It reads the guide model, hands it the
+// user's buttons and keys, and moves the focus when the model asks. Escape closes
+// the guide unless it is busy, the taken-number sheet shows or a prompt of the
+// application waits. When the model closes, the window calls onClose with the
+// screen to open (none: the window just goes); the host deletes the window, which
+// retires the model it took over (ModelPtr): its work ends after the window.
 //
-//     auto *window = new MGuideWindow(app, new MGuide(app, open.step, onClose), open, host);
+//     auto *window = new MGuideWindow(app, new GuideModel(app, open.step), onClose, open, host);
 class MGuideWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    MGuideWindow(AppModel &app, MGuide *guide, MGuideOpen open, QWidget *host);
+    using OnClose = std::function<void(std::optional<MScreen>)>;
+
+    MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MGuideOpen open, QWidget *host);
     ~MGuideWindow() override;
 
-    MGuide &guide() const { return *g; }
+    GuideModel &guide() const { return *g; }
+    // The screen a closing guide hands over to.
+    static std::optional<MScreen> screenOf(const GuideExit &next);
+    // Shares the issued document's text: the chat with the client's mobile, else
+    // the text on the clipboard (this desktop has no share picker).
+    static void share(AppModel &app, const QString &text, const QString &chatPhone);
     const MGuideOpen &request() const { return req; }
     QWidget *card() const { return box; }
     // The field a focus id names on the stage shown (nullptr when absent).
-    QLineEdit *field(GdFocus id) const;
+    QLineEdit *field(GuideFocus id) const;
     // The stage's main button and the head's close or back button (tests).
     QWidget *mainButton() const { return primary; }
     QWidget *headButton() const { return headBtn; }
@@ -115,7 +125,7 @@ private:
     QWidget *entGroup();
     QWidget *pays();
     QWidget *cheque();
-    GdField *textField(GdFocus id, const QString &label, const QString &key, QString GuideState::*member, int max,
+    GdField *textField(GuideFocus id, const QString &label, const QString &key, QString GuideState::*member, int max,
                        bool ltr, std::function<void()> submit);
     void errUnder(QVBoxLayout *v, const QString &key);
     void takeFocusRequest();
@@ -125,7 +135,8 @@ private:
     bool answered() const;
 
     AppModel &app;
-    MGuide *g;
+    ModelPtr<GuideModel> g;
+    OnClose onClose;
     MGuideOpen req;
     QWidget *box;
     QHBoxLayout *row;

@@ -8,13 +8,13 @@
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/ExpenseExtras/ExpCatalogSheet.h"
 #include "Mac/ExpenseExtras/ExpControls.h"
 #include "Mac/ExpenseExtras/ExpItemsSection.h"
@@ -70,14 +70,6 @@ const ExpenseSheetStyle &EXP_SHEET()
 // The note about a file that gave nothing, which offers to try another.
 const QString NOT_READ = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
 
-MText *sheetText(const QString &text, qreal px, qreal weight, const Color &ink, QWidget *parent = nullptr)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, weight);
-    t->setColor(ink);
-    return t;
-}
-
 // The phone photo, filling its box and clipped to soft corners.
 class PhotoThumb : public QWidget
 {
@@ -118,9 +110,9 @@ QWidget *switchRow(MSwitch *sw, const QString &title, const std::optional<QStrin
     h->addWidget(sw, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(sheetText(title, st.switchTitle, Type::REGULAR, W::c().ink));
+    texts->addWidget(Kit::text(title, {st.switchTitle, Type::REGULAR}, W::c().ink));
     if (sub) {
-        auto *line = sheetText(*sub, st.switchSub, Type::REGULAR, st.muted);
+        auto *line = Kit::text(*sub, {st.switchSub, Type::REGULAR}, st.muted);
         line->setMaxLines(0);
         texts->addWidget(line);
     }
@@ -274,7 +266,7 @@ void MExpenseSheet::build()
     if (p.count) {
         QFont titleFont = RubikFont::ctFont(Type::title.px, Type::title.weight);
         const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(I18n::t(title()));
-        countText = sheetText(*p.count, st.countText, Type::REGULAR, st.muted);
+        countText = Kit::text(*p.count, {st.countText, Type::REGULAR}, st.muted);
         countText->setVerbatim(true);
         countText->setMaxLines(1);
         countText->setAlign(MText::Align::Trailing);
@@ -296,7 +288,7 @@ void MExpenseSheet::build()
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(st.rowGap);
             h->addWidget(new PhotoThumb(image, photoBox));
-            h->addWidget(sheetText(QStringLiteral("התמונה מהאייפון"), st.photoText, Type::REGULAR, st.muted));
+            h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
             h->addStretch(1);
             column->addWidget(photoBox);
         }
@@ -427,7 +419,7 @@ void MExpenseSheet::build()
     sectionBox->addWidget(more);
     column->addWidget(sections);
 
-    errorText = sheetText(QString(), st.errorText, Type::REGULAR, st.error);
+    errorText = Kit::text(QString(), {st.errorText, Type::REGULAR}, st.error);
     errorText->setMaxLines(0);
     errorText->hide();
     column->addWidget(errorText);

@@ -484,7 +484,10 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
 {
     const MReceivedStyle &st = M_RECEIVED();
     const ReceivedModel &m = *state;
-    const std::optional<DocState> s = states.contains(item.id) ? std::optional(states.value(item.id)) : std::nullopt;
+    // A paper without a state of its own shows as unread.
+    const auto found = states.constFind(item.id);
+    const bool known = found != states.cend();
+    const DocState s = known ? *found : DocState::unread;
     const bool can = m.can(item);
     const bool picking = !m.pick().on().isEmpty();
     const int number = m.pick().number(item.id);
@@ -517,7 +520,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (isBlank(name))
         name = item.file ? item.file->name : QString();
     QString sub;
-    if (s == DocState::unread) {
+    if (known && s == DocState::unread) {
         sub = I18n::t(QStringLiteral("מלאו בעצמכם"));
     } else {
         QStringList parts;
@@ -543,7 +546,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (saved)
         chips->addWidget(new ExpMailTag(QStringLiteral("נשמרה")));
     else
-        chips->addWidget(new ExpMailChip(s.value_or(DocState::unread),
+        chips->addWidget(new ExpMailChip(s,
                                          item.doc && item.doc->read.missingPage.has_value()));
     if (!sub.isEmpty()) {
         auto *subText = new MText(sub);

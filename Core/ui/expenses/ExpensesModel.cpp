@@ -55,11 +55,7 @@ void ExpensesModel::deleted(const QString &id)
         setExpenses(std::move(list));
 }
 
-ExpensesModel::~ExpensesModel()
-{
-    tasks.close();
-    tasks.join();
-}
+ExpensesModel::~ExpensesModel() = default;
 
 void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
 {

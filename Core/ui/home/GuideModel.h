@@ -5,16 +5,34 @@
 #include "Core/TaskScope.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Members.h"
+#include "Core/ui/clients/ClientSaveOnce.h"
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/GuideState.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
+class JObj;
 struct Client;
+
+// The guide's focusable fields.
+enum class GuideFocus { name, contact, desc, amount, ctax, legal, tax, lastNo, num };
+
+// Where the user goes when the guide closes: nowhere (the window just goes), the
+// documents list, the editor of the draft, the import screen, the issued
+// document's page or the tax-authority connection page.
+struct GuideExit
+{
+    enum class To { none, docs, editor, importer, doc, itaConnect };
+    To to = To::none;
+    QString id; // the draft or document of editor and doc
+
+    friend bool operator==(const GuideExit &, const GuideExit &) = default;
+};
 
 // The model behind one guide window: the guided creation of a business's first
 // document. Page 1 is the document (client, subject, amount); page 2 the
@@ -23,12 +41,20 @@ struct Client;
 // the tax authority. Every answer lives in `st`, written to the user defaults on
 // each change (set()), so the guide resumes where it was left.
 //
+// It checks each step's answers, saves the client and the draft on the server,
+// sets the first number, issues the document and fetches its share text. Every
+// server operation does nothing while the model is busy, sets busy, runs in a task
+// of the model's scope and clears busy at its end, whatever the outcome. A failure
+// shows as `err` (with `errFor` naming the field); a declined prompt shows nothing.
+// Closing (close(), closeTo() or a step that hands over to another screen) saves
+// the answers and sends closed() with where to go; the window goes from there.
+//
 // Main thread only. Observed fields signal only real changes; the derived values
-// below are worked out afresh on every read. Tasks (the catalog and next-number
-// reads, the e-mail code check) run in the model's scope and end with it.
+// below are worked out afresh on every read.
 //
 //   GuideModel guide(app, 1);
-//   guide.set(changedState);          // saved at once
+//   co_await guide.start();
+//   guide.next1(false);               // saves the client and the draft: page 3
 //   if (guide.detailsOk() && guide.prevOk()) ...
 class GuideModel : public QObject
 {
@@ -37,6 +63,8 @@ class GuideModel : public QObject
 public:
     GuideModel(AppModel &app, qint64 step, QObject *parent = nullptr);
     ~GuideModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // ---- Observed fields ----
     const GuideState &st() const { return st_; }
@@ -77,6 +105,19 @@ public:
     bool held() const { return held_; }
     const std::optional<QString> &errFor() const { return errFor_; }
     void setErrFor(std::optional<QString> value);
+    // The user chose to give the first number later.
+    bool numLater() const { return numLater_; }
+    // The business number typed on page 2 belongs to another business.
+    bool taken() const { return taken_; }
+    void setTaken(bool value);
+    // The tax authority's consent page was opened and not yet answered.
+    bool itaWait() const { return itaWait_; }
+    void setItaWait(bool value);
+    // The field that should take the focus (the window clears it once moved).
+    const std::optional<GuideFocus> &focusTo() const { return focusTo_; }
+    void setFocusTo(std::optional<GuideFocus> value);
+    // Raised each time page 2 is sent without the consent (the switch pulses).
+    qint64 termsPing() const { return termsPing_; }
 
     // Fixed at creation.
     bool askTerms() const { return askTerms_; }
@@ -100,8 +141,17 @@ public:
     bool prevAsk() const;
     qint64 shownStep() const;
     QString typeName(const QString &key) const;
+    // The legal name and entity shown on page 2: the answer, else the business's.
+    QString legal() const;
+    QString ent() const;
+    // Page 3 asks for the client's tax number / for the first number.
+    bool askTax3() const;
+    bool prev3() const;
 
     // ---- Actions ----
+    // Loads what the opening step needs (open(): in the model's own tasks).
+    Task<void> start();
+    void open();
     // Reads the catalog (a failure keeps the one held), then the next number.
     Task<void> prep3();
     // The next number of the guide's type, kept only while the business may still
@@ -110,9 +160,45 @@ public:
     bool prevOk();
     bool detailsOk();
     void back();
-    // The guide window closes: saves the answers and records "guide_close" unless
-    // a document was issued, then closes the guide in the application model.
+
+    void pickPaid(bool paid);
+    void pickEnt(const QString &entity);
+    void pickType(const QString &type);
+    void pickClient(const Client &client);
+    // Page 1 sent: the client and the draft saved, then page 2 or 3 (full: on to
+    // the full editor instead).
+    void next1(bool full);
+    // Closes the guide into the full editor of the draft.
+    void toEditor();
+    // Page 2 sent: the business's details saved, then page 3.
+    void next2();
+    void numTyped(const QString &text);
+    void numLaterChosen();
+    // Saves the draft and closes the guide into the import screen.
+    void importInstead();
+    bool taxOk();
+    // The main button of page 3: issues, or first asks for the tax authority.
+    void go();
+    void issue();
+    // Fetches the issued document's share text; sends shareReady() with it.
+    void share();
+    // The tax-authority connection: asks the server for the consent page (itaUrl),
+    // gives up on it for now (issue without a number, request it later), takes the
+    // consent's success, and checks back with the catalog after the web window
+    // closed or the program became active again.
+    void itaOpen();
+    void itaLater();
+    void itaDone();
+    Task<void> itaBack();
+    void checkIta();
+    // The step forms clear an error when its field is typed into.
+    void typedInto(const QString &key);
+    // The guide closes: saves the answers and records "guide_close" unless a
+    // document was issued, closes the guide in the application model, then sends
+    // closed(next).
     void close();
+    void closeTo(GuideExit next);
+
     // Checks the typed e-mail code and signs the new account in, carrying the guide.
     void verify(const QString &typed);
     void termsChanged(bool on);
@@ -142,6 +228,16 @@ Q_SIGNALS:
     void codeNoteChanged();
     void heldChanged();
     void errForChanged();
+    void numLaterChanged();
+    void takenChanged();
+    void itaWaitChanged();
+    void focusToChanged();
+    void termsPingChanged();
+    // The guide closed; the window goes and the host opens `next`.
+    void closed(const GuideExit &next);
+    // The issued document's share text and the chat number of the client's mobile
+    // (empty without one).
+    void shareReady(const QString &text, const QString &chatPhone);
 
 private:
     template<class T>
@@ -155,6 +251,24 @@ private:
     Decimal gross() const;
     std::optional<Client> guideClient() const;
     Task<void> verifyTask(QString email, QString sent, QString carry);
+    void setNumLater(bool value);
+    void bad(const QString &message, const QString &field, std::optional<GuideFocus> focus);
+    void clearErr();
+    // The typed first number, when it is asked.
+    bool numOk();
+    // Writes into the stored answers only what a task learned.
+    void learn(const std::function<void(GuideState &)> &change);
+    // Saves the answers and closes the guide in the application model.
+    void leave();
+    JObj body() const;
+    Task<QString> newDraft();
+    Task<void> save1(QString ctax, QString name, QString email, QString phone);
+    Task<void> save2(bool needed, bool changes, QString legalName, GuideState s, QString tax);
+    Task<void> issueTask(bool noAlloc, bool later, QString email, QString phone, QString type, bool askTax,
+                         QString draftId);
+    Task<void> shareTask(GuideDone done);
+    Task<void> importTask(QString draftId);
+    Task<void> itaOpenTask();
 
     AppModel &app;
     GuideState st_;
@@ -181,6 +295,12 @@ private:
     std::optional<QString> codeNote_;
     bool held_ = false;
     std::optional<QString> errFor_;
+    bool numLater_ = false;
+    bool taken_ = false;
+    bool itaWait_ = false;
+    std::optional<GuideFocus> focusTo_;
+    qint64 termsPing_ = 0;
+    ClientSaveOnce saver;
 
     TaskScope tasks;
 };

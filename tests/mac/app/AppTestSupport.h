@@ -23,18 +23,6 @@ inline AppModel::Services servicesOf(Fixture &f)
     return AppModel::Services{*f.store, *f.api, *f.measure, *f.platform, *f.bankLock};
 }
 
-// A model signed in to the demo and working in its first business.
-inline AppModel *readyDemo(Fixture &f)
-{
-    if (!f.startDemo())
-        return nullptr;
-    AppModel &m = f.make();
-    if (!outcomeOf(m.demoLogin()).isEmpty())
-        return nullptr;
-    const bool ready = until([&] { return m.phase() == Phase::ready && m.business() && !m.businesses().isEmpty(); });
-    return ready ? &m : nullptr;
-}
-
 using ViewkitTest::useLang;
 
 } // namespace AppTest

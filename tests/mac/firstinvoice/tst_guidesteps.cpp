@@ -99,25 +99,25 @@ struct Guide
         win = home->guideWindow();
         if (!win)
             return false;
-        GuideState s = win->guide().model().st();
+        GuideState s = win->guide().st();
         s.name = QStringLiteral("סטודיו אור");
         s.desc = QStringLiteral("מיתוג מלא");
         s.amount = QStringLiteral("12000");
         s.paidAsked = true;
         s.paid = false;
         s.ent = QStringLiteral("company");
-        win->guide().model().set(s);
+        win->guide().set(s);
         win->guide().next1(false);
-        const bool ok = until([&] { return model().step() == 2 && !model().busy() && win->field(GdFocus::tax); });
+        const bool ok = until([&] { return model().step() == 2 && !model().busy() && win->field(GuideFocus::tax); });
         if (!ok)
             qWarning("guide at step %lld, busy %d, error %s", qlonglong(model().step()), model().busy(),
                      qPrintable(model().err().value_or(QString()) + u'/' + model().errFor().value_or(QString())));
         home->activateWindow();
         return ok && QTest::qWaitForWindowActive(home.get());
     }
-    GuideModel &model() const { return win->guide().model(); }
+    GuideModel &model() const { return win->guide(); }
     // The field has the keyboard focus (in the active window).
-    bool focusedOn(GdFocus id)
+    bool focusedOn(GuideFocus id)
     {
         if (!home->isActiveWindow()) {
             home->activateWindow();
@@ -200,17 +200,17 @@ private Q_SLOTS:
     {
         Guide g;
         QVERIFY(g.open());
-        QLineEdit *tax = g.win->field(GdFocus::tax);
+        QLineEdit *tax = g.win->field(GuideFocus::tax);
         QTest::keyClicks(tax, QStringLiteral("123456789"));
         QVERIFY(named<GdField>(g.win, "taxField")->idBad());
         tax->clear();
         QTest::keyClicks(tax, QStringLiteral("1234567"));
         QVERIFY(!named<GdField>(g.win, "taxField")->idBad());
-        typeInto(g.win->field(GdFocus::legal), QStringLiteral("סטודיו גל"));
+        typeInto(g.win->field(GuideFocus::legal), QStringLiteral("סטודיו גל"));
         click(g.main());
         QVERIFY(until([&] { return named<GdField>(g.win, "taxField") && named<GdField>(g.win, "taxField")->idBad(); }));
-        QVERIFY(g.focusedOn(GdFocus::tax));
-        QTest::keyClick(g.win->field(GdFocus::tax), Qt::Key_0);
+        QVERIFY(g.focusedOn(GuideFocus::tax));
+        QTest::keyClick(g.win->field(GuideFocus::tax), Qt::Key_0);
         QVERIFY(!named<GdField>(g.win, "taxField")->idBad());
         QCOMPARE(g.model().st().legal, std::optional<QString>(QStringLiteral("סטודיו גל")));
     }
@@ -222,13 +222,13 @@ private Q_SLOTS:
         Guide g;
         QVERIFY(g.open());
         QVERIFY(g.model().askTerms());
-        typeInto(g.win->field(GdFocus::legal), QStringLiteral("סטודיו גל בע״מ"));
-        QTest::keyClicks(g.win->field(GdFocus::tax), QStringLiteral("510000011")); // the second demo business's
-        QVERIFY(g.win->field(GdFocus::lastNo));
-        QTest::keyClicks(g.win->field(GdFocus::lastNo), QStringLiteral(" 50010000001 "));
+        typeInto(g.win->field(GuideFocus::legal), QStringLiteral("סטודיו גל בע״מ"));
+        QTest::keyClicks(g.win->field(GuideFocus::tax), QStringLiteral("510000011")); // the second demo business's
+        QVERIFY(g.win->field(GuideFocus::lastNo));
+        QTest::keyClicks(g.win->field(GuideFocus::lastNo), QStringLiteral(" 50010000001 "));
         QCOMPARE(g.model().st().num, QStringLiteral("500100000"));
-        g.win->field(GdFocus::lastNo)->clear();
-        QTest::keyClicks(g.win->field(GdFocus::lastNo), QStringLiteral("5001"));
+        g.win->field(GuideFocus::lastNo)->clear();
+        QTest::keyClicks(g.win->field(GuideFocus::lastNo), QStringLiteral("5001"));
 
         // Without consent: the red line and the switch's pulse, nothing sent.
         const int setups = g.f.server.requestsTo("PUT", "/api/business/setup").size();
@@ -266,10 +266,10 @@ private Q_SLOTS:
         click(g.main());
         QVERIFY(until([&] { return g.win->takenSheetView() != nullptr; }));
         click(g.win->takenSheetView()->findChild<MBtn *>(QStringLiteral("takenBack")));
-        QVERIFY(g.focusedOn(GdFocus::tax));
-        QCOMPARE(g.win->field(GdFocus::tax)->text(), QStringLiteral("510000011"));
-        g.win->field(GdFocus::tax)->selectAll();
-        QTest::keyClicks(g.win->field(GdFocus::tax), QStringLiteral("515555555"));
+        QVERIFY(g.focusedOn(GuideFocus::tax));
+        QCOMPARE(g.win->field(GuideFocus::tax)->text(), QStringLiteral("510000011"));
+        g.win->field(GuideFocus::tax)->selectAll();
+        QTest::keyClicks(g.win->field(GuideFocus::tax), QStringLiteral("515555555"));
         click(g.main());
         QVERIFY(until([&] { return g.model().step() == 3 && !g.model().busy() && g.model().cat(); }));
         QVERIFY(!g.app->guideBizNeeded());
@@ -283,13 +283,13 @@ private Q_SLOTS:
         QVERIFY(named<GdOpt>(g.win, "opt-none")); // a new client has no number on file
         click(named<GdOpt>(g.win, "opt-connect"));
         QCOMPARE(g.model().st().alloc, QStringLiteral("connect"));
-        QVERIFY(until([&] { return g.win->field(GdFocus::ctax) != nullptr; }));
+        QVERIFY(until([&] { return g.win->field(GuideFocus::ctax) != nullptr; }));
         QVERIFY(until([&] { return g.main() && g.main()->isEnabled(); }));
         // The client's number is asked first.
         click(g.main());
         QCOMPARE(g.model().errFor(), std::optional<QString>(QStringLiteral("ctax")));
-        QVERIFY(g.focusedOn(GdFocus::ctax));
-        QTest::keyClicks(g.win->field(GdFocus::ctax), QStringLiteral("033669938"));
+        QVERIFY(g.focusedOn(GuideFocus::ctax));
+        QTest::keyClicks(g.win->field(GuideFocus::ctax), QStringLiteral("033669938"));
         QVERIFY(!g.model().err());
         click(g.main());
         QCOMPARE(g.model().step(), qint64(0));
@@ -500,8 +500,8 @@ private Q_SLOTS:
         QVERIFY(until([&] { return named<GdLink>(g.win, "numChange") != nullptr; }));
         click(named<GdLink>(g.win, "numChange"));
         QVERIFY(g.model().numEdit());
-        QVERIFY(g.focusedOn(GdFocus::num));
-        QLineEdit *num = g.win->field(GdFocus::num);
+        QVERIFY(g.focusedOn(GuideFocus::num));
+        QLineEdit *num = g.win->field(GuideFocus::num);
         num->selectAll();
         QTest::keyClicks(num, QStringLiteral("12345678901"));
         QCOMPARE(g.model().st().num, QStringLiteral("123456789"));

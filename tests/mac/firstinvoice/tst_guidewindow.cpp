@@ -15,11 +15,14 @@
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace AppTest;
@@ -81,8 +84,8 @@ private Q_SLOTS:
         QVERIFY(until([&] { return home.guideWindow() != nullptr; }));
         MGuideWindow *win = home.guideWindow();
         QVERIFY(!home.page()->isEnabled());
-        QCOMPARE(win->guide().model().st().name, QStringLiteral("Studio Or"));
-        QCOMPARE(win->guide().model().step(), qint64(1));
+        QCOMPARE(win->guide().st().name, QStringLiteral("Studio Or"));
+        QCOMPARE(win->guide().step(), qint64(1));
         QCOMPARE(win->counterText(), QStringLiteral("1 מתוך 2"));
         QCOMPARE(MGuideWindow::cardSize(QSize(1200, 800)), QSize(900, 620));
         QCOMPARE(MGuideWindow::cardSize(QSize(500, 400)), QSize(452, 352));
@@ -90,47 +93,48 @@ private Q_SLOTS:
 
         // "המשך" without answering: the paid question's error, no server call.
         static_cast<GdBtn *>(win->mainButton())->click();
-        QCOMPARE(win->guide().model().errFor(), std::optional<QString>(QStringLiteral("paid")));
+        QCOMPARE(win->guide().errFor(), std::optional<QString>(QStringLiteral("paid")));
         QVERIFY(until([&] { return chip(win, QStringLiteral("עוד לא")) != nullptr; }));
         chip(win, QStringLiteral("עוד לא"))->click();
-        QVERIFY(!win->guide().model().err());
+        QVERIFY(!win->guide().err());
         // No description: its error, and the focus moves to the field.
-        QVERIFY(until([&] { return win->field(GdFocus::amount) != nullptr; }));
+        QVERIFY(until([&] { return win->field(GuideFocus::amount) != nullptr; }));
         static_cast<GdBtn *>(win->mainButton())->click();
-        QCOMPARE(win->guide().model().errFor(), std::optional<QString>(QStringLiteral("desc")));
-        QVERIFY(until([&] { return win->field(GdFocus::desc) && win->field(GdFocus::desc)->hasFocus(); }));
-        QTest::keyClicks(win->field(GdFocus::desc), QStringLiteral("Logo design"));
-        QVERIFY(!win->guide().model().err()); // typing into the field clears its error
-        QTest::keyClicks(win->field(GdFocus::amount), QStringLiteral("1500"));
-        QCOMPARE(win->guide().model().st().amount, QStringLiteral("1500"));
+        QCOMPARE(win->guide().errFor(), std::optional<QString>(QStringLiteral("desc")));
+        QVERIFY(until([&] { return win->field(GuideFocus::desc) && win->field(GuideFocus::desc)->hasFocus(); }));
+        QTest::keyClicks(win->field(GuideFocus::desc), QStringLiteral("Logo design"));
+        QVERIFY(!win->guide().err()); // typing into the field clears its error
+        QTest::keyClicks(win->field(GuideFocus::amount), QStringLiteral("1500"));
+        QCOMPARE(win->guide().st().amount, QStringLiteral("1500"));
         // Return in a field submits; Escape while saving does nothing.
-        QTest::keyClick(win->field(GdFocus::amount), Qt::Key_Return);
-        QVERIFY(win->guide().model().busy());
-        QTest::keyClick(win->field(GdFocus::amount), Qt::Key_Escape);
+        QTest::keyClick(win->field(GuideFocus::amount), Qt::Key_Return);
+        QVERIFY(win->guide().busy());
+        QTest::keyClick(win->field(GuideFocus::amount), Qt::Key_Escape);
         QVERIFY(home.guideWindow());
-        QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
+        QVERIFY(until([&] { return win->guide().step() == 3 && !win->guide().busy(); }));
         QCOMPARE(win->counterText(), QStringLiteral("2 מתוך 2"));
-        QVERIFY(until([&] { return win->field(GdFocus::name) == nullptr; }));
+        QVERIFY(until([&] { return win->field(GuideFocus::name) == nullptr; }));
         // Back leads to step one, and on again.
-        QVERIFY(until([&] { return win->headButton() != nullptr; }));
+        // The window redraws once the save has ended: the back button then takes clicks.
+        QVERIFY(until([&] { return win->headButton() != nullptr && win->headButton()->isEnabled(); }));
         static_cast<MHandButton *>(win->headButton())->click();
-        QCOMPARE(win->guide().model().step(), qint64(1));
-        QVERIFY(until([&] { return win->field(GdFocus::name) != nullptr; }));
+        QCOMPARE(win->guide().step(), qint64(1));
+        QVERIFY(until([&] { return win->field(GuideFocus::name) != nullptr; }));
         static_cast<GdBtn *>(win->mainButton())->click();
-        QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
-        QVERIFY(until([&] { return win->field(GdFocus::name) == nullptr; }));
+        QVERIFY(until([&] { return win->guide().step() == 3 && !win->guide().busy(); }));
+        QVERIFY(until([&] { return win->field(GuideFocus::name) == nullptr; }));
         // The number, when asked, then issuing.
         if (win->guide().prev3()) {
-            QVERIFY(until([&] { return win->field(GdFocus::lastNo) != nullptr; }));
-            win->field(GdFocus::lastNo)->clear();
-            QTest::keyClicks(win->field(GdFocus::lastNo), QStringLiteral("7001"));
+            QVERIFY(until([&] { return win->field(GuideFocus::lastNo) != nullptr; }));
+            win->field(GuideFocus::lastNo)->clear();
+            QTest::keyClicks(win->field(GuideFocus::lastNo), QStringLiteral("7001"));
         }
         QVERIFY(until([&] { return win->mainButton() && win->mainButton()->isEnabled(); }));
         // Counted before issuing: the new document may set the page reading before
         // "לבית" is pressed.
         const qint64 listsBefore = f.server.requestsTo("GET", "/api/documents").size();
         static_cast<GdBtn *>(win->mainButton())->click();
-        QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
+        QVERIFY(until([&] { return win->guide().done().has_value(); }));
         QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
         QCOMPARE(win->findChild<MText *>(QStringLiteral("doneTitle"))->text(), QStringLiteral("החשבונית הופקה")); // a company: a tax invoice
         // "לבית": the window goes, the page takes input again and reloads.
@@ -138,6 +142,26 @@ private Q_SLOTS:
         QVERIFY(until([&] { return home.guideWindow() == nullptr; }));
         QVERIFY(home.page()->isEnabled());
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > listsBefore; }));
+    }
+
+    // The issued document's share text: the chat with the client's mobile, else the
+    // clipboard with a toast.
+    void shareByChatOrClipboard()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QList<QUrl> opened;
+        WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
+        MGuideWindow::share(*app, QStringLiteral("החשבונית: https://x.example/d/1"), QStringLiteral("972501234567"));
+        WebOpen::setOpener(nullptr);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().toString().contains(QStringLiteral("/972501234567?text=")));
+
+        QGuiApplication::clipboard()->clear();
+        MGuideWindow::share(*app, QStringLiteral("החשבונית: https://x.example/d/1"), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("החשבונית: https://x.example/d/1"));
+        QVERIFY(app->toast() && app->toast()->text == u"ההודעה עם הקישור הועתקה");
     }
 
     // A business number another business holds: the sheet over the card, and back.
@@ -158,8 +182,8 @@ private Q_SLOTS:
         s.legal = QStringLiteral("דנה לוי");
         s.ent = QStringLiteral("company");
         s.tax = QStringLiteral("510000011");
-        win->guide().model().set(s);
-        win->guide().model().setStep(2);
+        win->guide().set(s);
+        win->guide().setStep(2);
         win->guide().next2();
         QVERIFY(until([&] { return win->takenSheetView() != nullptr; }));
         // Escape under the sheet does not close the guide.
@@ -174,8 +198,8 @@ private Q_SLOTS:
         QVERIFY(!win->guide().taken());
         QVERIFY(until([&] { return win->takenSheetView() == nullptr; }));
         // Back on the number, which is kept for correcting.
-        QVERIFY(until([&] { return win->field(GdFocus::tax) && win->field(GdFocus::tax)->hasFocus(); }));
-        QCOMPARE(win->field(GdFocus::tax)->text(), QStringLiteral("510000011"));
+        QVERIFY(until([&] { return win->field(GuideFocus::tax) && win->field(GuideFocus::tax)->hasFocus(); }));
+        QCOMPARE(win->field(GuideFocus::tax)->text(), QStringLiteral("510000011"));
     }
 
     void laterAndRow()
@@ -227,32 +251,32 @@ private Q_SLOTS:
             QVERIFY(win);
             QCoreApplication::processEvents();
             saveWindowShot(&home, QStringLiteral("step1-") + look.tag());
-            GuideState s = win->guide().model().st();
+            GuideState s = win->guide().st();
             s.name = QStringLiteral("סטודיו אור");
             s.desc = QStringLiteral("עיצוב לוגו");
             s.amount = QStringLiteral("1500");
             s.paidAsked = true;
             s.paid = true;
-            win->guide().model().set(s);
+            win->guide().set(s);
             QVERIFY(until([&] { return chip(win, QStringLiteral("העברה בנקאית")) != nullptr; }));
             saveWindowShot(&home, QStringLiteral("step1-paid-") + look.tag());
             win->guide().next1(false);
-            QVERIFY(until([&] { return win->guide().model().step() == 3 && !win->guide().model().busy(); }));
+            QVERIFY(until([&] { return win->guide().step() == 3 && !win->guide().busy(); }));
             QCoreApplication::processEvents();
             saveWindowShot(&home, QStringLiteral("step3-") + look.tag());
-            win->guide().model().setStep(2);
+            win->guide().setStep(2);
             QCoreApplication::processEvents();
-            QVERIFY(until([&] { return win->field(GdFocus::tax) != nullptr; }));
+            QVERIFY(until([&] { return win->field(GuideFocus::tax) != nullptr; }));
             saveWindowShot(&home, QStringLiteral("step2-") + look.tag());
-            win->guide().model().setStep(0);
-            QVERIFY(until([&] { return win->field(GdFocus::tax) == nullptr; }));
+            win->guide().setStep(0);
+            QVERIFY(until([&] { return win->field(GuideFocus::tax) == nullptr; }));
             saveWindowShot(&home, QStringLiteral("ita-") + look.tag());
-            win->guide().model().setStep(3);
+            win->guide().setStep(3);
             QVERIFY(until([&] { return win->mainButton() != nullptr; }));
             if (win->guide().prev3())
                 win->guide().numTyped(QStringLiteral("8001"));
             win->guide().go();
-            QVERIFY(until([&] { return win->guide().model().done().has_value(); }));
+            QVERIFY(until([&] { return win->guide().done().has_value(); }));
             QVERIFY(until([&] { return win->findChild<MText *>(QStringLiteral("doneTitle")) != nullptr; }));
             saveWindowShot(&home, QStringLiteral("done-") + look.tag());
             win->guide().close();

@@ -1,26 +1,25 @@
-// The first-document guide's controller and rules: the draft body and number
-// check as tables, step one's checks in order, and the controller over real
-// sockets against the demo: a new client and draft, the same again after going
-// back (updated, not made twice), a stored client the server no longer has, a
-// stored draft issued elsewhere, a tax number taken by another business, issuing
-// to the done page and sharing by chat or clipboard.
+// The first-document guide's writes and rules: the draft body and number check
+// as tables, step one's checks in order, and the model over real sockets against
+// the demo: a new client and draft, the same again after going back (updated, not
+// made twice), a stored client the server no longer has, a stored draft issued
+// elsewhere, a tax number taken by another business, a refused save, issuing to
+// the done page, the share text, and the model going while a save is on the wire.
 
-#include "Core/UserDefaults.h"
+#include "Core/Text.h"
 #include "Core/data/SessionStore.h"
-#include "Mac/FirstInvoice/GuideBody.h"
-#include "Mac/FirstInvoice/MGuide.h"
-#include "Mac/Support/WebOpen.h"
-#include "mac/app/AppTestSupport.h"
+#include "Core/ui/home/GuideBody.h"
+#include "Core/ui/home/GuideModel.h"
+#include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
-using namespace AppTest;
+using namespace ModelTest;
 
 namespace {
 
@@ -41,19 +40,19 @@ GuideState stepOne()
     return s;
 }
 
-bool idle(MGuide &g)
+bool idle(GuideModel &g)
 {
-    return until([&] { return !g.model().busy(); });
+    return until([&] { return !g.busy(); });
 }
 
 } // namespace
 
-class TestGuide : public QObject
+class TestGuideWrites : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    void initTestCase() { useMemoryDefaults(); }
 
     void body_data()
     {
@@ -155,7 +154,7 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        MGuide g(*app, 1, {});
+        GuideModel g(*app, 1);
         GuideState s = stepOne();
         if (field == u"paidAsked")
             s.paidAsked = false;
@@ -167,10 +166,10 @@ private Q_SLOTS:
             s.desc = value;
         else if (field == u"amount")
             s.amount = value;
-        g.model().set(s);
+        g.set(s);
         g.next1(false);
-        QCOMPARE(g.model().errFor(), std::optional<QString>(key));
-        QVERIFY(!g.model().busy());
+        QCOMPARE(g.errFor(), std::optional<QString>(key));
+        QVERIFY(!g.busy());
         QVERIFY(f.server.requestsTo("POST", "/api/clients").isEmpty());
     }
 
@@ -179,125 +178,181 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        std::optional<MScreen> closedWith;
-        bool closed = false;
-        MGuide g(*app, 1, [&](std::optional<MScreen> next) {
-            closed = true;
-            closedWith = next;
-        });
+        GuideModel g(*app, 1);
+        QSignalSpy closed(&g, &GuideModel::closed);
         GuideState s = stepOne();
         s.amount = QStringLiteral("₪1,000.00");
-        g.model().set(s);
+        g.set(s);
         g.next1(false);
-        QVERIFY(g.model().busy());
+        QVERIFY(g.busy());
         g.next1(false); // a second submit while saving does nothing
         QVERIFY(idle(g));
-        QVERIFY2(!g.model().err(), qPrintable(g.model().err().value_or(QString())));
+        QVERIFY2(!g.err(), qPrintable(g.err().value_or(QString())));
         QCOMPARE(f.server.requestsTo("POST", "/api/clients").size(), 1);
         QCOMPARE(f.server.requestsTo("POST", "/api/documents").size(), 1);
-        const GuideState saved = g.model().st();
+        const GuideState saved = g.st();
         QVERIFY(!saved.clientId.isEmpty());
         QVERIFY(saved.clientMine);
         QVERIFY(!saved.draftId.isEmpty());
         QCOMPARE(saved.amount, QStringLiteral("1000"));
-        QCOMPARE(g.model().step(), qint64(3));
+        QCOMPARE(g.step(), qint64(3));
         QCOMPARE(saved.step, qint64(3));
         // The demo's catalog gives its rate in percent: still 18 %.
-        QVERIFY(g.model().cat());
-        QCOMPARE(g.model().rate().normalized().toString(), QStringLiteral("0.18"));
+        QVERIFY(g.cat());
+        QCOMPARE(g.rate().normalized().toString(), QStringLiteral("0.18"));
         // The answers are stored as they stand.
         QCOMPARE(GuideState::of(app->sessionStore().prefs().text(QStringLiteral("guide:") + app->guideKey())), saved);
 
         // Back and again, unchanged: the client is not touched, the draft replaced.
         g.back();
-        QCOMPARE(g.model().step(), qint64(1));
+        QCOMPARE(g.step(), qint64(1));
         g.next1(false);
         QVERIFY(idle(g));
         QCOMPARE(f.server.requestsTo("POST", "/api/clients").size(), 1);
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/*").size(), 0);
         QCOMPARE(f.server.requestsTo("POST", "/api/documents").size(), 1);
         QCOMPARE(f.server.requestsTo("PUT", "/api/documents/*").size(), 1);
-        QCOMPARE(g.model().st().draftId, saved.draftId);
+        QCOMPARE(g.st().draftId, saved.draftId);
 
         // A new contact updates the guide's own client.
         g.back();
-        GuideState withMail = g.model().st();
+        GuideState withMail = g.st();
         withMail.contact = QStringLiteral("new@client.example");
-        g.model().set(withMail);
+        g.set(withMail);
         g.next1(false);
         QVERIFY(idle(g));
         QCOMPARE(f.server.requestsTo("PUT", "/api/clients/*").size(), 1);
 
         // A stored client the server no longer has: a new one is made.
         g.back();
-        GuideState gone = g.model().st();
+        GuideState gone = g.st();
         gone.clientId = QStringLiteral("c-gone");
-        g.model().set(gone);
+        g.set(gone);
         g.next1(false);
         QVERIFY(idle(g));
         QCOMPARE(f.server.requestsTo("POST", "/api/clients").size(), 2);
-        QVERIFY(g.model().st().clientId != u"c-gone");
+        QVERIFY(g.st().clientId != u"c-gone");
 
         // Issued: the done page, the stored answers gone. The numbering can still be
         // set, so the first number is asked.
         g.go();
-        QCOMPARE(g.model().errFor(), std::optional<QString>(QStringLiteral("lastNo")));
+        QCOMPARE(g.errFor(), std::optional<QString>(QStringLiteral("lastNo")));
         g.numTyped(QStringLiteral(" 0042 "));
-        QVERIFY(!g.model().err());
+        QVERIFY(!g.err());
         g.go();
         QVERIFY(idle(g));
-        QVERIFY2(g.model().done(), qPrintable(g.model().err().value_or(QString())));
-        QCOMPARE(g.model().done()->doc.status, QStringLiteral("issued"));
+        QVERIFY2(g.done(), qPrintable(g.err().value_or(QString())));
+        QCOMPARE(g.done()->doc.status, QStringLiteral("issued"));
         QVERIFY(!app->sessionStore().prefs().contains(QStringLiteral("guide:") + app->guideKey()));
-        QCOMPARE(g.model().done()->sentTo, QStringLiteral("new@client.example"));
-        QVERIFY(guideSent(*g.model().done()));
+        QCOMPARE(g.done()->sentTo, QStringLiteral("new@client.example"));
+        QVERIFY(guideSent(*g.done()));
 
         // The stored draft was issued meanwhile: a new draft replaces it.
-        MGuide again(*app, 1, {});
+        GuideModel again(*app, 1);
         GuideState old = stepOne();
         old.draftId = saved.draftId;
-        again.model().set(old);
+        again.set(old);
         again.next1(false);
         QVERIFY(idle(again));
-        QVERIFY(again.model().st().draftId != saved.draftId);
-        QVERIFY(!again.model().st().draftId.isEmpty());
+        QVERIFY(again.st().draftId != saved.draftId);
+        QVERIFY(!again.st().draftId.isEmpty());
 
         // The full editor: closes with the draft's editor.
+        QSignalSpy againClosed(&again, &GuideModel::closed);
         again.toEditor();
-        QVERIFY(closedWith == std::nullopt); // the first guide's callback was not called
+        QCOMPARE(againClosed.size(), 1);
+        const GuideExit exit = againClosed.first().first().value<GuideExit>();
+        QCOMPARE(exit.to, GuideExit::To::editor);
+        QCOMPARE(exit.id, again.st().draftId);
+        QCOMPARE(closed.size(), 0); // the first guide did not close
     }
 
-    void shareByChatOrClipboard()
+    // The issued document's share text comes with the client's chat number.
+    void shareText()
     {
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        MGuide g(*app, 1, {});
+        GuideModel g(*app, 1);
         GuideState s = stepOne();
         s.contact = QStringLiteral("050-1234567");
-        g.model().set(s);
+        g.set(s);
         g.next1(false);
         QVERIFY(idle(g));
         g.numTyped(QStringLiteral("5001"));
         g.issue();
         QVERIFY(idle(g));
-        QVERIFY(g.model().done());
-        QCOMPARE(g.model().done()->phone, QStringLiteral("0501234567"));
-        QList<QUrl> opened;
-        WebOpen::setOpener([&](const QUrl &u) { opened.append(u); });
-        g.whatsApp();
-        QVERIFY(until([&] { return !opened.isEmpty(); }));
-        QVERIFY(opened.first().toString().contains(QStringLiteral("/972501234567?text=")));
-        WebOpen::setOpener(nullptr);
+        QVERIFY(g.done());
+        QCOMPARE(g.done()->phone, QStringLiteral("0501234567"));
+        QSignalSpy shared(&g, &GuideModel::shareReady);
+        g.share();
+        QVERIFY(until([&] { return !shared.isEmpty(); }));
+        QVERIFY(shared.first().at(0).toString().contains(QStringLiteral("/d/")));
+        QCOMPARE(shared.first().at(1).toString(), QStringLiteral("972501234567"));
 
-        // Without a number: the text goes to the clipboard with a toast.
-        GuideDone noPhone = *g.model().done();
-        noPhone.phone.clear();
-        g.model().setDone(noPhone);
-        QGuiApplication::clipboard()->clear();
-        g.whatsApp();
-        QVERIFY(until([&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("/d/")); }));
-        QVERIFY(until([&] { return app->toast() && app->toast()->text == u"ההודעה עם הקישור הועתקה"; }));
+        // A refused link: the server's words, no text.
+        const QByteArray sharePath = "/api/documents/" + g.done()->doc.id.toUtf8() + "/share";
+        f.server.queue("POST", sharePath, {ScriptedReply::error(403, "forbidden", QStringLiteral("אין הרשאה"))});
+        g.share();
+        QVERIFY(until([&] { return app->toast() && app->toast()->text == u"אין הרשאה"; }));
+        QCOMPARE(shared.size(), 1);
+    }
+
+    // A refused save shows the server's words (a fallback without any) and leaves
+    // the draft unsent; the model can be sent again.
+    void refusedSave_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server's words") << "שם הלקוח ארוך מדי" << "שם הלקוח ארוך מדי";
+        QTest::newRow("no words") << "" << "לא נשמר. נסו שוב";
+    }
+
+    void refusedSave()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/clients", {ScriptedReply::error(422, "invalid", message)});
+        GuideModel g(*app, 1);
+        g.set(stepOne());
+        g.next1(false);
+        QVERIFY(idle(g));
+        QCOMPARE(g.err(), std::optional<QString>(shown));
+        QCOMPARE(g.errFor(), std::nullopt);
+        QCOMPARE(g.step(), qint64(1));
+        QVERIFY(f.server.requestsTo("POST", "/api/documents").isEmpty());
+        g.next1(false);
+        QVERIFY(idle(g));
+        QVERIFY(!g.err());
+        QCOMPARE(g.step(), qint64(3));
+    }
+
+    // The model's holder goes while its save waits for the server: the model is
+    // retired, its work cancelled; the answer, when it comes, ends the save, nothing
+    // more is sent, and only then does the model go.
+    void goneWhileSaving()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.queue("POST", "/api/clients", {ScriptedReply::never()});
+        QPointer<GuideModel> g = new GuideModel(*app, 1);
+        ModelPtr<GuideModel> holder(g.data());
+        g->set(stepOne());
+        g->next1(false);
+        QVERIFY(g->busy());
+        QVERIFY(until([&] { return !f.server.requestsTo("POST", "/api/clients").isEmpty(); }));
+        const int held = f.server.requestsTo("POST", "/api/clients").first().index;
+        holder.reset();
+        QVERIFY(g); // still at work
+        f.server.respond(held, ScriptedReply::json(201, R"({"id":"c-late"})"));
+        QTRY_VERIFY(!g);
+        QVERIFY(f.server.waitForIdle());
+        QVERIFY(f.server.requestsTo("POST", "/api/documents").isEmpty());
+        QCOMPARE(app->phase(), Phase::ready);
     }
 
     void takenNumber()
@@ -305,34 +360,34 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        MGuide g(*app, 2, {});
+        GuideModel g(*app, 2);
         GuideState s = stepOne();
         s.legal = QStringLiteral("דנה לוי");
         s.ent = QStringLiteral("company");
         s.tax = QStringLiteral("510000011"); // the second demo business's
         s.step = 2;
-        g.model().set(s);
-        g.model().setStep(2);
+        g.set(s);
+        g.setStep(2);
         g.next2();
         QVERIFY(idle(g));
         QVERIFY(g.taken());
-        QVERIFY(!g.model().err());
+        QVERIFY(!g.err());
 
         // The checks of step two: the tax message follows the entity.
         GuideState noTax = s;
         noTax.tax.clear();
         noTax.ent = QStringLiteral("partnership");
-        g.model().set(noTax);
+        g.set(noTax);
         g.next2();
-        QCOMPARE(*g.model().err(), QStringLiteral("צריך את מספר השותפות כדי להמשיך."));
+        QCOMPARE(*g.err(), QStringLiteral("צריך את מספר השותפות כדי להמשיך."));
         GuideState badTax = s;
         badTax.tax = QStringLiteral("123456789");
-        g.model().set(badTax);
+        g.set(badTax);
         g.next2();
-        QVERIFY(g.model().taxLeft());
-        QCOMPARE(g.focusTo(), std::optional<GdFocus>(GdFocus::tax));
+        QVERIFY(g.taxLeft());
+        QCOMPARE(g.focusTo(), std::optional<GuideFocus>(GuideFocus::tax));
     }
 };
 
-PELVO_TEST_MAIN(TestGuide)
-#include "tst_guide.moc"
+PELVO_TEST_MAIN(TestGuideWrites)
+#include "tst_guidewrites.moc"

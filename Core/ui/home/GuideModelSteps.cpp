@@ -1,27 +1,25 @@
-#include "Mac/FirstInvoice/MGuide.h"
+// The guide model's steps: the checks of each page, the saves of the client, the
+// draft and the business's details, the first number, the issue, the share text
+// and the tax-authority connection.
 
+#include "Core/ui/home/GuideModel.h"
+
+#include "Core/Assign.h"
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/ClientRead.h"
 #include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
-#include "Core/data/api/DocRecords.h"
-#include "Mac/FirstInvoice/GuideBody.h"
-#include "Mac/Support/WebOpen.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QUrl>
-
-#ifndef PELVO_WHATSAPP_CHAT
-#define PELVO_WHATSAPP_CHAT "https://wa.me"
-#endif
+#include "Core/ui/home/GuideBody.h"
 
 namespace {
 
@@ -50,223 +48,190 @@ bool paidAnswered(const GuideState &s)
 
 } // namespace
 
-MGuide::MGuide(AppModel &app, qint64 step, OnClose onClose, QObject *parent)
-    : QObject(parent), app(app), onClose(std::move(onClose)), m(new GuideModel(app, step, this))
+void GuideModel::setTaken(bool value) { assignChanged(*this, taken_, value, &GuideModel::takenChanged); }
+void GuideModel::setItaWait(bool value) { assignChanged(*this, itaWait_, value, &GuideModel::itaWaitChanged); }
+void GuideModel::setNumLater(bool value) { assignChanged(*this, numLater_, value, &GuideModel::numLaterChanged); }
+void GuideModel::setFocusTo(std::optional<GuideFocus> value)
 {
+    assignChanged(*this, focusTo_, value, &GuideModel::focusToChanged);
 }
 
-MGuide::~MGuide()
+Task<void> GuideModel::start()
 {
-    tasks.close();
-    tasks.join();
-}
-
-bool MGuide::running() const
-{
-    return m->busy();
-}
-
-void MGuide::setTaken(bool value)
-{
-    if (taken_ == value)
-        return;
-    taken_ = value;
-    Q_EMIT takenChanged();
-}
-
-void MGuide::setFocusTo(std::optional<GdFocus> value)
-{
-    if (focusTo_ == value)
-        return;
-    focusTo_ = value;
-    Q_EMIT focusToChanged();
-}
-
-void MGuide::setNumLater(bool value)
-{
-    if (numLater_ == value)
-        return;
-    numLater_ = value;
-    Q_EMIT numLaterChanged();
-}
-
-void MGuide::bad(const QString &message, const QString &field, std::optional<GdFocus> focus)
-{
-    m->setErr(message);
-    m->setErrFor(field);
-    setFocusTo(focus);
-}
-
-void MGuide::clearErr()
-{
-    m->setErr(std::nullopt);
-    m->setErrFor(std::nullopt);
-}
-
-void MGuide::typedInto(const QString &key)
-{
-    if (m->errFor() == key)
-        clearErr();
-}
-
-void MGuide::learn(const std::function<void(GuideState &)> &change)
-{
-    GuideState now = m->st();
-    change(now);
-    m->set(now);
-}
-
-Task<void> MGuide::start()
-{
-    if (m->step() == 3) {
+    if (step_ == 3) {
         auto preparing = prep3();
         co_await std::move(preparing);
-    } else if (m->step() == 2) {
-        auto loading = m->loadFirst();
+    } else if (step_ == 2) {
+        auto loading = loadFirst();
         co_await std::move(loading);
     }
 }
 
-Task<void> MGuide::prep3()
+void GuideModel::open()
 {
-    auto preparing = m->prep3();
-    co_await std::move(preparing);
+    tasks.start("start", [this] { return start(); });
 }
 
-JObj MGuide::body() const
+void GuideModel::bad(const QString &message, const QString &field, std::optional<GuideFocus> focus)
 {
-    const GuideState &s = m->st();
-    return guideWebBody(s, m->type(), m->vatBiz(), guideAmount(s.amount), m->net() + m->vat(), todayText());
+    setErr(message);
+    setErrFor(field);
+    setFocusTo(focus);
 }
 
-QString MGuide::legal() const
+void GuideModel::clearErr()
 {
-    if (m->st().legal)
-        return *m->st().legal;
+    setErr(std::nullopt);
+    setErrFor(std::nullopt);
+}
+
+void GuideModel::typedInto(const QString &key)
+{
+    if (errFor() == key)
+        clearErr();
+}
+
+void GuideModel::learn(const std::function<void(GuideState &)> &change)
+{
+    GuideState now = st();
+    change(now);
+    set(now);
+}
+
+JObj GuideModel::body() const
+{
+    const GuideState &s = st();
+    return guideWebBody(s, type(), vatBiz(), guideAmount(s.amount), net() + vat(), todayText());
+}
+
+QString GuideModel::legal() const
+{
+    if (st().legal)
+        return *st().legal;
     if (!app.business())
         return QString();
     const QString name = app.business()->legalName;
     return name == u"העסק שלי" ? QString() : name;
 }
 
-QString MGuide::ent() const
+QString GuideModel::ent() const
 {
-    if (!isBlank(m->st().ent))
-        return m->st().ent;
+    if (!isBlank(st().ent))
+        return st().ent;
     if (!app.guideBizNeeded() && app.business())
         return app.business()->entityType;
     return QString();
 }
 
-bool MGuide::askTax3() const
+bool GuideModel::askTax3() const
 {
-    if (!m->needs())
+    if (!needs())
         return false;
-    const QString id = m->st().clientId;
+    const QString id = st().clientId;
     for (const Client &c : app.guideClients()) {
         if (c.id == id && !isBlank(c.taxId))
             return false;
     }
-    if (m->noAlloc())
+    if (noAlloc())
         return false;
-    return (m->cat() && m->cat()->itaConnected) || m->st().alloc == u"connect";
+    return (cat() && cat()->itaConnected) || st().alloc == u"connect";
 }
 
-bool MGuide::prev3() const
+bool GuideModel::prev3() const
 {
-    return m->first().has_value() && !m->st().bizStep && !app.guideBizNeeded();
+    return first().has_value() && !st().bizStep && !app.guideBizNeeded();
 }
 
-void MGuide::pickPaid(bool paid)
+void GuideModel::pickPaid(bool paid)
 {
     typedInto(QStringLiteral("paid"));
-    GuideState s = m->st();
+    GuideState s = st();
     s.paid = paid;
     s.paidAsked = true;
     s.type.clear();
-    m->set(s);
+    set(s);
 }
 
-void MGuide::pickEnt(const QString &entity)
+void GuideModel::pickEnt(const QString &entity)
 {
     typedInto(QStringLiteral("ent"));
-    GuideState s = m->st();
+    GuideState s = st();
     s.ent = entity;
     s.type.clear();
-    m->set(s);
+    set(s);
 }
 
-void MGuide::pickType(const QString &type)
+void GuideModel::pickType(const QString &type)
 {
-    GuideState s = m->st();
+    GuideState s = st();
     s.type = type;
     s.paid = type == u"tax_receipt" || type == u"receipt";
-    m->set(s);
-    m->setTypePick(false);
+    set(s);
+    setTypePick(false);
 }
 
-void MGuide::pickClient(const Client &client)
+void GuideModel::pickClient(const Client &client)
 {
-    GuideState s = m->st();
+    GuideState s = st();
     s.clientId = client.id;
     s.name = client.name;
     s.clientMine = false;
     if (isBlank(s.contact))
         s.contact = isBlank(client.email) ? client.phone : client.email;
-    m->set(s);
-    if (isBlank(s.desc) && focusTo_ != GdFocus::desc)
-        setFocusTo(GdFocus::desc);
+    set(s);
+    if (isBlank(s.desc) && focusTo_ != GuideFocus::desc)
+        setFocusTo(GuideFocus::desc);
 }
 
 // ---- Step one ----
 
-void MGuide::next1(bool full)
+void GuideModel::next1(bool full)
 {
-    if (m->busy())
+    if (busy())
         return;
-    GuideState s = m->st();
+    GuideState s = st();
     s.full = full;
-    const QString type = m->type();
-    if (paidAnswered(s) && (type == u"tax_receipt" || type == u"receipt") && s.pay == u"cheque")
+    const QString kind = type();
+    if (paidAnswered(s) && (kind == u"tax_receipt" || kind == u"receipt") && s.pay == u"cheque")
         s.full = true;
-    m->set(s);
+    set(s);
     const QString name = s.name.trimmed();
     const QString contact = s.contact.trimmed();
-    if ((m->anon() || app.guideBizNeeded()) && isBlank(s.ent))
+    if ((anon() || app.guideBizNeeded()) && isBlank(s.ent))
         return bad(QStringLiteral("יש לבחור את סוג העסק"), QStringLiteral("ent"), std::nullopt);
     if (!paidAnswered(s))
         return bad(QStringLiteral("בחרו אם הלקוח כבר שילם."), QStringLiteral("paid"), std::nullopt);
     if (name.isEmpty())
-        return bad(QStringLiteral("למי החשבונית? יש להזין את שם הלקוח"), QStringLiteral("name"), GdFocus::name);
+        return bad(QStringLiteral("למי החשבונית? יש להזין את שם הלקוח"), QStringLiteral("name"), GuideFocus::name);
     if (!contact.isEmpty() && !guideLooksEmail(contact) && !guideLooksPhone(contact))
         return bad(QStringLiteral("זו לא כתובת דוא״ל או מספר נייד. אפשר גם להשאיר ריק"), QStringLiteral("contact"),
-                   GdFocus::contact);
+                   GuideFocus::contact);
     if (isBlank(s.desc) && !s.full)
-        return bad(QStringLiteral("על מה החשבונית? כמה מילים מספיקות"), QStringLiteral("desc"), GdFocus::desc);
+        return bad(QStringLiteral("על מה החשבונית? כמה מילים מספיקות"), QStringLiteral("desc"), GuideFocus::desc);
     const Decimal amount = guideAmount(s.amount);
     if (s.full && isBlank(s.amount)) {
         s.amount.clear();
     } else {
         if (!(amount.signum() > 0) || Decimal(99999999) < amount)
-            return bad(QStringLiteral("יש להזין סכום"), QStringLiteral("amount"), GdFocus::amount);
+            return bad(QStringLiteral("יש להזין סכום"), QStringLiteral("amount"), GuideFocus::amount);
         s.amount = guidePlain(amount);
     }
-    if (m->needsTax1() && !isBlank(s.clientTax) && !IlId::canon(s.clientTax)) {
-        m->setCtaxLeft(true);
+    if (needsTax1() && !isBlank(s.clientTax) && !IlId::canon(s.clientTax)) {
+        setCtaxLeft(true);
         clearErr();
-        setFocusTo(GdFocus::ctax);
+        setFocusTo(GuideFocus::ctax);
         return;
     }
     clearErr();
-    m->set(s);
+    set(s);
     const QString ctax = IlId::canon(s.clientTax).value_or(QString());
-    m->setBusy(true);
-    tasks.start([this, ctax, name, email = m->email(), phone = m->phone()]() {
+    setBusy(true);
+    tasks.start([this, ctax, name, email = email(), phone = phone()]() {
         return save1(ctax, name, email, phone);
     });
 }
 
-Task<QString> MGuide::newDraft()
+Task<QString> GuideModel::newDraft()
 {
     auto creating = app.apiClient().createDocument(body());
     const QString id = co_await std::move(creating);
@@ -274,9 +239,9 @@ Task<QString> MGuide::newDraft()
     co_return id;
 }
 
-Task<void> MGuide::save1(QString ctax, QString name, QString email, QString phone)
+Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString phone)
 {
-    const GuideState s = m->st();
+    const GuideState s = st();
     try {
         // A. The client.
         std::optional<Client> found;
@@ -326,7 +291,7 @@ Task<void> MGuide::save1(QString ctax, QString name, QString email, QString phon
             }
         }
         // B. The draft.
-        const QString d = m->st().draftId;
+        const QString d = st().draftId;
         if (isBlank(d)) {
             auto making = newDraft();
             co_await std::move(making);
@@ -350,73 +315,70 @@ Task<void> MGuide::save1(QString ctax, QString name, QString email, QString phon
     } catch (const CancelledError &) {
         throw;
     } catch (const ApiException &e) {
-        m->setErr(isBlank(e.message) ? QStringLiteral("לא נשמר. נסו שוב") : e.message);
-        m->setErrFor(std::nullopt);
-        m->setBusy(false);
+        setErr(isBlank(e.message) ? QStringLiteral("לא נשמר. נסו שוב") : e.message);
+        setErrFor(std::nullopt);
+        setBusy(false);
         co_return;
     } catch (...) {
-        m->setErr(QStringLiteral("לא נשמר. נסו שוב"));
-        m->setErrFor(std::nullopt);
-        m->setBusy(false);
+        setErr(QStringLiteral("לא נשמר. נסו שוב"));
+        setErrFor(std::nullopt);
+        setBusy(false);
         co_return;
     }
     // C. The next step.
     const bool needed = app.guideBizNeeded();
-    if (!m->st().full || needed) {
+    if (!st().full || needed) {
         learn([&](GuideState &now) { now.step = needed ? 2 : 3; });
         if (needed) {
-            auto loading = m->loadFirst();
+            auto loading = loadFirst();
             co_await std::move(loading);
-            m->setStep(2);
+            setStep(2);
         } else {
-            m->setStep(3);
+            setStep(3);
             auto preparing = prep3();
             co_await std::move(preparing);
         }
-        m->setBusy(false);
+        setBusy(false);
         co_return;
     }
-    m->setBusy(false);
+    setBusy(false);
     toEditor();
 }
 
-void MGuide::toEditor()
+void GuideModel::toEditor()
 {
-    GuideState s = m->st();
+    GuideState s = st();
     s.full = false;
     s.later = true;
-    m->set(s);
-    const std::optional<MScreen> next = isBlank(s.draftId) ? MScreen(MScreen::Kind::docs) : MScreen::editor(s.draftId);
-    m->close();
-    if (onClose)
-        onClose(next);
+    set(s);
+    closeTo(isBlank(s.draftId) ? GuideExit{GuideExit::To::docs, QString()} : GuideExit{GuideExit::To::editor, s.draftId});
 }
 
 // ---- Step two and numbering ----
 
-void MGuide::next2()
+void GuideModel::next2()
 {
-    if (m->busy())
+    if (busy())
         return;
-    GuideState s = m->st();
+    GuideState s = st();
     const QString legalName = legal().trimmed();
     if (legalName.isEmpty())
-        return bad(QStringLiteral("יש להזין את שם העסק הרשמי"), QStringLiteral("legal"), GdFocus::legal);
+        return bad(QStringLiteral("יש להזין את שם העסק הרשמי"), QStringLiteral("legal"), GuideFocus::legal);
     if (isBlank(s.ent))
         return bad(QStringLiteral("יש לבחור את סוג העסק"), QStringLiteral("ent"), std::nullopt);
     if (isBlank(s.tax))
-        return bad(taxMissing(s.ent), QStringLiteral("tax"), GdFocus::tax);
+        return bad(taxMissing(s.ent), QStringLiteral("tax"), GuideFocus::tax);
     const auto tax = IlId::canon(s.tax);
     if (!tax) {
-        m->setTaxLeft(true);
+        setTaxLeft(true);
         clearErr();
-        setFocusTo(GdFocus::tax);
+        setFocusTo(GuideFocus::tax);
         return;
     }
-    if (!prevOk())
+    if (!numOk())
         return;
-    if (m->askTerms() && !m->terms()) {
-        m->setTermsMissing(true);
+    if (askTerms() && !terms()) {
+        setTermsMissing(true);
         ++termsPing_;
         Q_EMIT termsPingChanged();
         return;
@@ -425,17 +387,17 @@ void MGuide::next2()
     const bool needed = app.guideBizNeeded();
     const bool same = !needed && app.business() && app.business()->legalName == legalName
                       && app.business()->entityType == s.ent && app.business()->taxId == *tax;
-    m->setBusy(true);
-    tasks.start([this, needed, changes = !same, legalName, s = m->st(), t = *tax]() {
+    setBusy(true);
+    tasks.start([this, needed, changes = !same, legalName, s = st(), t = *tax]() {
         return save2(needed, changes, legalName, s, t);
     });
 }
 
-Task<void> MGuide::save2(bool needed, bool changes, QString legalName, GuideState s, QString tax)
+Task<void> GuideModel::save2(bool needed, bool changes, QString legalName, GuideState s, QString tax)
 {
     try {
         if (needed) {
-            auto saving = app.guideBusiness(legalName, s.ent, tax, m->askTerms() ? std::optional<bool>(true) : std::nullopt);
+            auto saving = app.guideBusiness(legalName, s.ent, tax, askTerms() ? std::optional<bool>(true) : std::nullopt);
             co_await std::move(saving);
         } else {
             auto saving = app.grave([this, legalName, ent = s.ent, tax] {
@@ -445,7 +407,7 @@ Task<void> MGuide::save2(bool needed, bool changes, QString legalName, GuideStat
         }
         if (changes) {
             learn([](GuideState &now) { now.type.clear(); });
-            auto replacing = app.apiClient().replaceDocument(m->st().draftId, body());
+            auto replacing = app.apiClient().replaceDocument(st().draftId, body());
             co_await std::move(replacing);
         }
     } catch (const CancelledError &) {
@@ -454,78 +416,78 @@ Task<void> MGuide::save2(bool needed, bool changes, QString legalName, GuideStat
         if (e.code == u"taxid_taken")
             setTaken(true);
         else if (e.code != u"cancelled") {
-            m->setErr(isBlank(e.message) ? QStringLiteral("הפרטים לא נשמרו") : e.message);
-            m->setErrFor(std::nullopt);
+            setErr(isBlank(e.message) ? QStringLiteral("הפרטים לא נשמרו") : e.message);
+            setErrFor(std::nullopt);
         }
-        m->setBusy(false);
+        setBusy(false);
         co_return;
     } catch (...) {
-        m->setErr(QStringLiteral("הפרטים לא נשמרו"));
-        m->setErrFor(std::nullopt);
-        m->setBusy(false);
+        setErr(QStringLiteral("הפרטים לא נשמרו"));
+        setErrFor(std::nullopt);
+        setBusy(false);
         co_return;
     }
-    if (m->st().full) {
-        m->setBusy(false);
+    if (st().full) {
+        setBusy(false);
         toEditor();
         co_return;
     }
     learn([](GuideState &now) { now.step = 3; });
-    m->setStep(3);
+    setStep(3);
     auto preparing = prep3();
     co_await std::move(preparing);
-    m->setBusy(false);
+    setBusy(false);
 }
 
-bool MGuide::prevOk()
+bool GuideModel::numOk()
 {
-    if (!m->prevAsk() || numLater_)
+    if (!prevAsk() || numLater_)
         return true;
-    if (const auto message = guideNumCheck(m->st().num, m->type())) {
-        bad(*message, QStringLiteral("lastNo"), GdFocus::lastNo);
+    if (const auto message = guideNumCheck(st().num, type())) {
+        bad(*message, QStringLiteral("lastNo"), GuideFocus::lastNo);
         return false;
     }
-    GuideState s = m->st();
+    GuideState s = st();
     s.num = QString::number(s.num.trimmed().toLongLong());
-    m->set(s);
+    set(s);
     return true;
 }
 
-void MGuide::numTyped(const QString &text)
+void GuideModel::numTyped(const QString &text)
 {
     typedInto(QStringLiteral("lastNo"));
-    GuideState s = m->st();
+    GuideState s = st();
     s.num = text.trimmed().left(9);
     if (numLater_) {
         setNumLater(false);
         s.full = false;
     }
-    m->set(s);
+    set(s);
 }
 
-void MGuide::numLaterChosen()
+void GuideModel::numLaterChosen()
 {
     setNumLater(true);
-    GuideState s = m->st();
+    GuideState s = st();
     s.num.clear();
     s.full = true;
-    m->set(s);
+    set(s);
     typedInto(QStringLiteral("lastNo"));
-    if (m->step() == 2)
+    if (step() == 2)
         next2();
     else
         toEditor();
 }
 
-void MGuide::importInstead()
+void GuideModel::importInstead()
 {
-    if (m->busy())
+    if (busy())
         return;
-    m->setBusy(true);
-    tasks.start([this, draft = m->st().draftId]() { return importTask(draft); });
+    setBusy(true);
+    tasks.start([this, draft = st().draftId]() { return importTask(draft); });
 }
 
-Task<void> MGuide::importTask(QString draftId)
+Task<void> GuideModel::importTask(QString draftId)
 {
     if (!isBlank(draftId)) {
         try {
@@ -537,75 +499,73 @@ Task<void> MGuide::importTask(QString draftId)
             // The import screen opens all the same.
         }
     }
-    m->setBusy(false);
-    m->close();
-    if (onClose)
-        onClose(MScreen(MScreen::Kind::importer));
+    setBusy(false);
+    closeTo(GuideExit{GuideExit::To::importer, QString()});
 }
 
-bool MGuide::taxOk()
+bool GuideModel::taxOk()
 {
     if (!askTax3())
         return true;
-    if (!isBlank(m->st().clientTax) && IlId::canon(m->st().clientTax))
+    if (!isBlank(st().clientTax) && IlId::canon(st().clientTax))
         return true;
-    m->setCtaxLeft(true);
-    bad(QStringLiteral("יש להזין מספר עוסק או ת״ז תקינים של הלקוח"), QStringLiteral("ctax"), GdFocus::ctax);
+    setCtaxLeft(true);
+    bad(QStringLiteral("יש להזין מספר עוסק או ת״ז תקינים של הלקוח"), QStringLiteral("ctax"), GuideFocus::ctax);
     return false;
 }
 
-void MGuide::go()
+void GuideModel::go()
 {
-    if (!m->needs() || (m->cat() && m->cat()->itaConnected) || m->st().alloc != u"connect") {
+    if (!needs() || (cat() && cat()->itaConnected) || st().alloc != u"connect") {
         issue();
         return;
     }
     if (taxOk()) {
         clearErr();
-        if (m->step() != 0)
-            m->setStep(0);
+        if (step() != 0)
+            setStep(0);
     }
 }
 
 // ---- Issuing and sharing ----
 
-void MGuide::issue()
+void GuideModel::issue()
 {
-    if (m->busy())
+    if (busy())
         return;
-    if (isBlank(m->st().draftId)) {
-        if (m->step() != 1)
-            m->setStep(1);
+    if (isBlank(st().draftId)) {
+        if (step() != 1)
+            setStep(1);
         return;
     }
     if (!taxOk())
         return;
-    const QString type = m->type();
-    if ((type == u"tax_receipt" || type == u"receipt") && m->st().pay == u"cheque") {
+    const QString kind = type();
+    if ((kind == u"tax_receipt" || kind == u"receipt") && st().pay == u"cheque") {
         toEditor();
         return;
     }
-    if (prev3() && !prevOk())
+    if (prev3() && !numOk())
         return;
-    if (m->numEdit() && !isBlank(m->st().num) && guideNumCheck(m->st().num, type)) {
-        bad(QStringLiteral("מספר המסמך צריך להיות מספר שלם, מ-1 ומעלה"), QStringLiteral("num"), GdFocus::num);
+    if (numEdit() && !isBlank(st().num) && guideNumCheck(st().num, kind)) {
+        bad(QStringLiteral("מספר המסמך צריך להיות מספר שלם, מ-1 ומעלה"), QStringLiteral("num"), GuideFocus::num);
         return;
     }
     clearErr();
-    m->setBusy(true);
-    const bool noAlloc = m->noAlloc();
-    const bool later = m->needs() && !noAlloc && !(m->cat() && m->cat()->itaConnected);
-    tasks.start([this, noAlloc, later, email = m->email(), phone = m->phone(), type, askTax = askTax3(),
-                 draft = m->st().draftId]() { return issueTask(noAlloc, later, email, phone, type, askTax, draft); });
+    setBusy(true);
+    const bool none = noAlloc();
+    const bool later = needs() && !none && !(cat() && cat()->itaConnected);
+    tasks.start([this, none, later, email = email(), phone = phone(), kind, askTax = askTax3(),
+                 draft = st().draftId]() { return issueTask(none, later, email, phone, kind, askTax, draft); });
 }
 
-Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString phone, QString type, bool askTax,
-                             QString draftId)
+Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QString phone, QString type, bool askTax,
+                                 QString draftId)
 {
     try {
         if (askTax) {
-            if (const auto canon = IlId::canon(m->st().clientTax)) {
-                auto reading = app.apiClient().clientOrNull(m->st().clientId);
+            if (const auto canon = IlId::canon(st().clientTax)) {
+                auto reading = app.apiClient().clientOrNull(st().clientId);
                 const std::optional<Client> c = co_await std::move(reading);
                 if (c) {
                     Client changed = *c;
@@ -617,10 +577,10 @@ Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString ph
         }
         auto replacing = app.apiClient().replaceDocument(draftId, body());
         co_await std::move(replacing);
-        if (const auto &first = m->first()) {
+        if (const auto &proposed = first_) {
             bool ok = false;
-            const qint64 next = m->st().num.trimmed().toLongLong(&ok);
-            if (ok && next != first->number) {
+            const qint64 next = st().num.trimmed().toLongLong(&ok);
+            if (ok && next != proposed->number) {
                 auto setting = app.grave([this, type, next] { return app.apiClient().setFirstNumber(type, next); });
                 co_await std::move(setting);
             }
@@ -650,87 +610,78 @@ Task<void> MGuide::issueTask(bool noAlloc, bool later, QString email, QString ph
         auto refreshing = app.refreshCatalog();
         co_await std::move(refreshing);
         app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
-        m->setDone(GuideDone{issued.doc, issued.email, email, later, phone});
-        m->setBusy(false);
+        setDone(GuideDone{issued.doc, issued.email, email, later, phone});
+        setBusy(false);
     } catch (const CancelledError &) {
         throw;
     } catch (const ApiException &e) {
         if (e.code == u"cancelled") {
-            m->setBusy(false);
+            setBusy(false);
         } else if (e.code.startsWith(u"allocation_")) {
             // Issued all the same, its allocation number still open.
             app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
             app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
-            m->setBusy(false);
-            if (onClose)
-                onClose(MScreen::doc(draftId));
-            app.toast(e.message);
+            setBusy(false);
+            Q_EMIT closed(GuideExit{GuideExit::To::doc, draftId});
+            app.toast(userMessage(e));
         } else {
-            m->setErr(isBlank(e.message) ? QStringLiteral("ההפקה נכשלה") : e.message);
-            m->setErrFor(std::nullopt);
-            m->setBusy(false);
+            setErr(isBlank(e.message) ? QStringLiteral("ההפקה נכשלה") : e.message);
+            setErrFor(std::nullopt);
+            setBusy(false);
         }
     } catch (...) {
-        m->setErr(QStringLiteral("ההפקה נכשלה"));
-        m->setErrFor(std::nullopt);
-        m->setBusy(false);
+        setErr(QStringLiteral("ההפקה נכשלה"));
+        setErrFor(std::nullopt);
+        setBusy(false);
     }
 }
 
 // ---- Tax-authority connection ----
 
-void MGuide::setItaWait(bool value)
+void GuideModel::itaOpen()
 {
-    if (itaWait_ == value)
+    if (busy())
         return;
-    itaWait_ = value;
-    Q_EMIT itaWaitChanged();
-}
-
-void MGuide::itaOpen()
-{
-    if (m->busy())
-        return;
-    m->setBusy(true);
+    setBusy(true);
     tasks.start([this]() { return itaOpenTask(); });
 }
 
-Task<void> MGuide::itaOpenTask()
+Task<void> GuideModel::itaOpenTask()
 {
     try {
         auto asking = app.grave([this] { return app.apiClient().itaConnect(); });
         const QString url = co_await std::move(asking);
-        m->setBusy(false);
+        setBusy(false);
         if (!isBlank(url))
-            m->setItaUrl(url);
+            setItaUrl(url);
     } catch (const CancelledError &) {
         throw;
     } catch (const ApiException &e) {
-        m->setBusy(false);
+        setBusy(false);
         if (e.code != u"cancelled")
             app.toast(userMessage(e));
     } catch (...) {
-        m->setBusy(false);
+        setBusy(false);
         if (const auto text = userMessage(std::current_exception()))
             app.toast(*text);
     }
 }
 
-void MGuide::itaLater()
+void GuideModel::itaLater()
 {
-    GuideState s = m->st();
+    GuideState s = st();
     s.alloc = QStringLiteral("later");
-    m->set(s);
+    set(s);
     setItaWait(false);
-    m->setItaUrl(std::nullopt);
-    m->setStep(3);
+    setItaUrl(std::nullopt);
+    setStep(3);
 }
 
-void MGuide::itaDone()
+void GuideModel::itaDone()
 {
     setItaWait(false);
-    m->itaConnected();
+    itaConnected();
     tasks.start([this]() -> Task<void> {
         try {
             auto refreshing = app.refreshCatalog();
@@ -745,9 +696,9 @@ void MGuide::itaDone()
     });
 }
 
-Task<void> MGuide::itaBack()
+Task<void> GuideModel::itaBack()
 {
-    if (!itaWait_ || m->done())
+    if (!itaWait_ || done())
         co_return;
     std::optional<Catalog> cat;
     try {
@@ -758,68 +709,49 @@ Task<void> MGuide::itaBack()
     } catch (...) {
         co_return; // the waiting state stays; the page may be opened again
     }
-    if (!cat || !cat->itaConnected || !itaWait_ || m->done())
+    if (!cat || !cat->itaConnected || !itaWait_ || done())
         co_return;
-    m->setCat(cat);
+    setCat(cat);
     setItaWait(false);
-    if (m->step() == 0)
-        m->setStep(3);
+    if (step() == 0)
+        setStep(3);
     app.toast(QStringLiteral("העסק מחובר לרשות המיסים"));
 }
 
-void MGuide::whatsApp()
+void GuideModel::checkIta()
 {
-    if (!m->done())
+    tasks.start("itaBack", [this] { return itaBack(); });
+}
+
+void GuideModel::share()
+{
+    if (!done_)
         return;
-    tasks.start([this, done = *m->done()]() { return shareTask(done); });
+    tasks.start([this, issued = *done_]() { return shareTask(issued); });
 }
 
-Task<void> MGuide::shareTask(GuideDone done)
+Task<void> GuideModel::shareTask(GuideDone issued)
 {
-    DocShare share;
+    DocShare link;
     try {
-        auto asking = app.apiClient().shareLink(done.doc.id);
-        share = co_await std::move(asking);
-    } catch (const CancelledError &) {
-        throw;
-    } catch (const ApiException &e) {
-        app.toast(e.message);
-        co_return;
+        auto asking = app.apiClient().shareLink(issued.doc.id);
+        link = co_await std::move(asking);
     } catch (...) {
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
         co_return;
     }
-    if (isBlank(share.text))
-        co_return;
-    const QString phone = guideChatPhone(done.phone);
-    const QByteArray message = QUrl::toPercentEncoding(share.text, QByteArray(), "&+=?");
-    if (!isBlank(phone)) {
-        const QUrl chat(QStringLiteral(PELVO_WHATSAPP_CHAT) + u'/' + phone + QStringLiteral("?text=")
-                            + QString::fromLatin1(message),
-                        QUrl::StrictMode);
-        if (chat.isValid() && WebOpen::https(chat.toString(QUrl::FullyEncoded)))
-            co_return;
-    }
-    // No share picker on this desktop: the text goes to the clipboard.
-    if (QClipboard *clip = QGuiApplication::clipboard()) {
-        clip->clear();
-        clip->setText(share.text);
-    }
-    app.toast(QStringLiteral("ההודעה עם הקישור הועתקה"));
+    if (!isBlank(link.text))
+        Q_EMIT shareReady(link.text, guideChatPhone(issued.phone));
 }
 
-void MGuide::back()
+void GuideModel::close()
 {
-    m->back();
+    closeTo(GuideExit());
 }
 
-void MGuide::close()
+void GuideModel::closeTo(GuideExit next)
 {
-    closeTo(std::nullopt);
-}
-
-void MGuide::closeTo(std::optional<MScreen> next)
-{
-    m->close();
-    if (onClose)
-        onClose(next);
+    leave();
+    Q_EMIT closed(next);
 }

@@ -1,4 +1,4 @@
-#include "Mac/FirstInvoice/GuideBody.h"
+#include "Core/ui/home/GuideBody.h"
 
 #include "Core/Text.h"
 #include "Core/data/Money.h"
