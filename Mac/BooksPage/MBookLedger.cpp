@@ -75,7 +75,7 @@ MAmount *figure(const QString &text, qreal weight)
 } // namespace
 
 MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id())
+    : BkPage(app, router, screen.title(), parent), id(screen.id())
 {
     connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
     redraw();

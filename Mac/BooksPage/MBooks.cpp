@@ -58,7 +58,7 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 } // namespace
 
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent)
+    : BkPage(app, router, MScreen(MScreen::Kind::books).title(), parent)
 {
     frame()->setBack(false); // the books' home: nothing to go back to
     connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });

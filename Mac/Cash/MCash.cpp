@@ -101,7 +101,7 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     layout->setSpacing(0);
     setAcceptDrops(true);
     dropRing = new CashDropRing(this);
-    DeskTitle::apply(this, router, QStringLiteral("תנועות כספים"));
+    DeskTitle::apply(this, router, MScreen(MScreen::Kind::cash).title());
 
     connect(m.get(), &CashModel::accountsChanged, this, [this] {
         if (shown && can("bank.view"))

@@ -110,7 +110,7 @@ const QCollator &listHebrewNames()
 } // namespace
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("לקוחות"), parent), app(app), cm(new ClientsModel(app, this)),
+    : MDeskPage(router, MScreen(MScreen::Kind::clients).title(), parent), app(app), cm(new ClientsModel(app, this)),
       fig(new ClientsFigures(app)), searchBox(addSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"))),
       toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, frame()))
 {

@@ -90,9 +90,7 @@ std::optional<Decimal> bound(const QString &typed)
 } // namespace
 
 MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : MDeskPage(router,
-                screen.kind() == MScreen::Kind::drafts ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"),
-                parent),
+    : MDeskPage(router, screen.title(), parent),
       app(app), draftsOnly(screen.kind() == MScreen::Kind::drafts), m(new DocsModel(app))
 {
     buildBar();

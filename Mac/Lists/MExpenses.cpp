@@ -332,7 +332,7 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     col->setSpacing(0);
     desk->setTable(column);
     dropFrame = new DropFrame(this);
-    DeskTitle::apply(this, router, QStringLiteral("מסמכי הוצאות"));
+    DeskTitle::apply(this, router, MScreen(MScreen::Kind::expenses).title());
 
     connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);

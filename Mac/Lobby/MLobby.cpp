@@ -249,7 +249,7 @@ struct MLobby::Shown
 
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
-      frame(new MPage(router, QStringLiteral("ראשי"), this))
+      frame(new MPage(router, MScreen(MScreen::Kind::lobby).title(), this))
 {
     frame->setShowNew(true);
     frame->setBack(false);

@@ -25,6 +25,7 @@
 #include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QDateTime>
@@ -170,7 +171,7 @@ MReceived::MReceived(AppModel &a, MRouter &router, QWidget *parent)
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("חשבוניות שהתקבלו"), this);
+    page = new MPage(router, MScreen(MScreen::Kind::received).title(), this);
     page->setShowNew(true);
     page->setBack(true);
     box->addWidget(page);

@@ -4,6 +4,7 @@
 #include "Core/Text.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
@@ -105,16 +106,27 @@ void ExpenseSheetModel::setError(std::optional<QString> text)
 
 // ---- Writes ----
 
-void ExpenseSheetModel::writeEnded(std::exception_ptr failure, const QString &fallback)
+void ExpenseSheetModel::writeEnded(std::exception_ptr failure)
 {
     if (!failure) {
         Q_EMIT done();
         return;
     }
-    // The sheet's own line says why, a declined step-up prompt included: the
-    // user pressed the button and is still looking at the sheet.
-    if (const std::optional<QString> text = userMessage(failure, fallback, Declined::said))
-        setError(text);
+    // A refusal is told on the sheet's own line, a declined step-up prompt
+    // included: the user pressed the button and is still looking at the sheet.
+    // Any other failure of a delete or a removal leaves the sheet as it was.
+    bool refused = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        refused = true;
+    } catch (const StepDeclined &) {
+        refused = true;
+    } catch (...) {
+        // Cancelled, or no refusal of the server's: nothing to tell.
+    }
+    if (refused)
+        setError(userMessage(failure, GENERIC_FAILURE, Declined::said));
 }
 
 void ExpenseSheetModel::save()
@@ -158,7 +170,7 @@ void ExpenseSheetModel::deleteExpense()
     const QPointer<ExpenseSheetModel> self(this);
     app.feature<ExpensesStore>().remove(s.expense->id, [self](std::exception_ptr failure) {
         if (self)
-            self->writeEnded(failure, GENERIC_FAILURE);
+            self->writeEnded(failure);
     });
 }
 
@@ -169,7 +181,7 @@ void ExpenseSheetModel::removeItem()
     const QPointer<ExpenseSheetModel> self(this);
     app.feature<ExpensesStore>().removeMailItem(s.item->id, [self](std::exception_ptr failure) {
         if (self)
-            self->writeEnded(failure, GENERIC_FAILURE);
+            self->writeEnded(failure);
     });
 }
 

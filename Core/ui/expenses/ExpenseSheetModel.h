@@ -113,7 +113,7 @@ Q_SIGNALS:
 private:
     void setBusy(bool on);
     void setError(std::optional<QString> text);
-    void writeEnded(std::exception_ptr failure, const QString &fallback);
+    void writeEnded(std::exception_ptr failure);
 
     static Task<void> appear(QPointer<ExpenseSheetModel> self);
     static Task<void> moreLoop(QPointer<ExpenseSheetModel> self, QString upload);
