@@ -138,17 +138,8 @@ MExpenseSheet::Hooks MExpenseSheet::defaultHooks()
                  [](const QByteArray &bytes) { return MacFile::shrink(bytes); }};
 }
 
-namespace {
-
-ExpenseSheetModel::Start startOf(const MExpenseSheet::Params &p)
-{
-    return ExpenseSheetModel::Start{p.expense, p.read, p.item, p.attach, p.file, p.startNote, p.tx};
-}
-
-} // namespace
-
 MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)
-    : QObject(layer), app(app), p(std::move(params)), m(new ExpenseSheetModel(app, startOf(p), this))
+    : QObject(layer), app(app), p(std::move(params)), m(new ExpenseSheetModel(app, ExpenseSheetModel::Start(p), this))
 {
     frame = new MSheet(title(), EXP_SHEET().width,
                        [this] {

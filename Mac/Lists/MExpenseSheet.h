@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 
 #include <QByteArray>
@@ -25,7 +25,6 @@ class QWidget;
 QT_END_NAMESPACE
 class AppModel;
 class ExpCatalogSheet;
-class ExpenseSheetModel;
 class ExpItemsSection;
 class ExpMoreSection;
 class ExpNote;
@@ -62,17 +61,13 @@ class MExpenseSheet : public QObject
     Q_OBJECT
 
 public:
-    struct Params
+    // What the model starts from (the expense, the reading, the received item,
+    // the upload, the bank transaction: ExpenseSheetModel::Start), and what
+    // only the sheet shows or calls.
+    struct Params : ExpenseSheetModel::Start
     {
-        std::optional<Expense> expense;    // the saved expense; none for a new one
-        std::optional<ReceiptRead> read;   // a reading already made of the file
-        std::optional<MailItem> item;      // a received document to complete
-        std::optional<ReceiptSrc> attach;  // the uploaded file, when there is no item
         std::optional<QByteArray> photo;   // a phone photo, shown at the top
-        std::optional<ReceiptFile> file;   // the answer about an upload just read
-        std::optional<ReceiptNote> startNote; // wins over every note of the reading
         std::optional<QString> count;      // a position label beside the title, shown as given
-        std::optional<BankTx> tx;          // the bank transaction a new expense comes from
         std::function<void()> onClose;
         std::function<void(const Expense &)> onOpenDup; // none: the duplicate box has no link
         std::function<void()> onRetry;     // none: a failed reading offers no retry
