@@ -23,6 +23,7 @@
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/Intake/MacFile.h"
 #include "Mac/Intake/MacIntake.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/RubikFont.h"
@@ -77,6 +78,12 @@ public:
     PhotoThumb(QImage image, QWidget *parent) : QWidget(parent), image(std::move(image))
     {
         setFixedSize(EXP_SHEET().photo);
+    }
+
+    void setImage(const QImage &value)
+    {
+        image = value;
+        update();
     }
 
 protected:
@@ -272,17 +279,29 @@ void MExpenseSheet::build()
 
     // 1. The phone photo.
     if (p.photo) {
-        const QImage image = QImage::fromData(*p.photo);
-        if (!image.isNull()) {
-            photoBox = new QWidget;
-            auto *h = new QHBoxLayout(photoBox);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(st.rowGap);
-            h->addWidget(new PhotoThumb(image, photoBox));
-            h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
-            h->addStretch(1);
-            column->addWidget(photoBox);
-        }
+        photoBox = new QWidget;
+        auto *h = new QHBoxLayout(photoBox);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(st.rowGap);
+        auto *thumb = new PhotoThumb(QImage(), photoBox);
+        h->addWidget(thumb);
+        h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
+        h->addStretch(1);
+        column->addWidget(photoBox);
+        // Decoded in the pool, small: the row goes when the bytes are no picture.
+        const QPointer<QWidget> box(photoBox);
+        const QPointer<PhotoThumb> shown(thumb);
+        const QSize fit = st.photo * 3;
+        Async::spawn([box, shown, bytes = *p.photo, fit]() -> Task<void> {
+            auto decoding = MacImage::decodeInPool(bytes, fit);
+            const QImage image = co_await std::move(decoding);
+            if (!shown || !box)
+                co_return;
+            if (image.isNull())
+                box->hide();
+            else
+                shown->setImage(image);
+        });
     }
     // 2. Where a new expense from the bank comes from.
     if (!p.expense && p.tx) {
@@ -695,19 +714,16 @@ void MExpenseSheet::addPage()
     }
     if (!url || url->isEmpty() || !h.load)
         return;
-    QByteArray bytes;
-    bool converted = false;
-    try {
-        std::tie(bytes, converted) = h.load(*url);
-    } catch (...) {
-        m->pageRefused(std::current_exception());
-        return;
-    }
-    const QString name = expPageName(QFileInfo(url->toLocalFile()).fileName(), converted);
-    if (h.shrink)
-        if (const std::optional<QByteArray> smaller = h.shrink(bytes))
-            bytes = *smaller;
-    m->addPage(bytes, name);
+    // Read, converted and made smaller in the pool, never on the window's
+    // thread; the model sends it.
+    const QUrl picked = *url;
+    m->addPage([h, picked] {
+        auto [bytes, converted] = h.load(picked);
+        if (h.shrink)
+            if (const std::optional<QByteArray> smaller = h.shrink(bytes))
+                bytes = *smaller;
+        return std::pair{bytes, expPageName(QFileInfo(picked.toLocalFile()).fileName(), converted)};
+    });
 }
 
 void MExpenseSheet::pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &added,

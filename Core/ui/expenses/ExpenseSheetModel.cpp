@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
@@ -323,15 +324,9 @@ Task<void> ExpenseSheetModel::moreLoop(QPointer<ExpenseSheetModel> self, QString
     }
 }
 
-void ExpenseSheetModel::pageRefused(std::exception_ptr failure)
+void ExpenseSheetModel::addPage(std::function<std::pair<QByteArray, QString>()> prepare)
 {
-    if (const std::optional<QString> text = userMessage(failure))
-        app.toast(*text);
-}
-
-void ExpenseSheetModel::addPage(QByteArray bytes, QString name)
-{
-    if (!canAddPage())
+    if (!canAddPage() || !prepare)
         return;
     const qint64 before = std::max(f.pages, source->pages);
     write([](ExpenseFormState &st) { st.adding = true; });
@@ -339,23 +334,40 @@ void ExpenseSheetModel::addPage(QByteArray bytes, QString name)
     AppModel *model = &app;
     const QString upload = source->upload;
     const QString where = noteNow->addPage->where_;
-    tasks.start([self, model, upload, bytes = std::move(bytes), name = std::move(name), where, before] {
-        return addingPage(self, model, upload, bytes, name, where, before);
+    tasks.start([self, model, upload, prepare = std::move(prepare), where, before]() mutable {
+        return addingPage(self, model, upload, std::move(prepare), where, before);
     });
 }
 
 Task<void> ExpenseSheetModel::addingPage(QPointer<ExpenseSheetModel> self, AppModel *model, QString upload,
-                                         QByteArray bytes, QString name, QString where, qint64 before)
+                                         std::function<std::pair<QByteArray, QString>()> prepare, QString where,
+                                         qint64 before)
 {
     AppModel &app = *model;
+    // The page is read in the pool, never on the window's thread.
+    std::optional<std::pair<QByteArray, QString>> page;
+    try {
+        auto preparing = Async::runInPool(std::move(prepare));
+        page = co_await std::move(preparing);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e)); // the file was refused: why
+    } catch (...) {
+        // Cancelled or without words: nothing to tell.
+    }
+    if (!page) {
+        if (self)
+            self->write([](ExpenseFormState &st) { st.adding = false; });
+        co_return;
+    }
     std::optional<QString> toast;
     bool noAnswer = false;
     try {
-        auto call = app.apiClient().addExpensePage(upload, QString::fromLatin1(bytes.toBase64()), name, where);
+        auto call = app.apiClient().addExpensePage(upload, QString::fromLatin1(page->first.toBase64()), page->second,
+                                                   where);
         const JObj answer = co_await std::move(call);
-        const ExpAddedPage page = ExpAddedPage::of(answer);
+        const ExpAddedPage added = ExpAddedPage::of(answer);
         if (self)
-            self->pageAdded(page.pages, page.where, page.shift, page.items, page.doc, page.missing);
+            self->pageAdded(added.pages, added.where, added.shift, added.items, added.doc, added.missing);
     } catch (const ApiException &e) {
         // The server's words, else that the file was not read.
         toast = userMessage(e, NOT_READ);

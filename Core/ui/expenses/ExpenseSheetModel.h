@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AppModel;
 
@@ -94,10 +95,9 @@ public:
     // Reads the rest of the upload every 0.8 s until the server says no page is
     // left; a newer loop or the model's end stops it.
     void readMoreLoop(const QString &upload);
-    // Sends the missing page (already loaded and named by the sheet).
-    void addPage(QByteArray bytes, QString name);
-    // A page the sheet could not load: the toast says why.
-    void pageRefused(std::exception_ptr failure);
+    // Sends the missing page: prepare() reads it (its bytes and its name) in the
+    // thread pool; a file it refuses (ApiException) is told in the toast.
+    void addPage(std::function<std::pair<QByteArray, QString>()> prepare);
     void pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &items,
                    const ReceiptRead &doc, const std::optional<MissingPage> &missing);
 
@@ -117,8 +117,9 @@ private:
 
     static Task<void> appear(QPointer<ExpenseSheetModel> self);
     static Task<void> moreLoop(QPointer<ExpenseSheetModel> self, QString upload);
-    static Task<void> addingPage(QPointer<ExpenseSheetModel> self, AppModel *model, QString upload, QByteArray bytes,
-                                 QString name, QString where, qint64 before);
+    static Task<void> addingPage(QPointer<ExpenseSheetModel> self, AppModel *model, QString upload,
+                                 std::function<std::pair<QByteArray, QString>()> prepare, QString where,
+                                 qint64 before);
 
     AppModel &app;
     Start s;
