@@ -451,6 +451,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
     connect(&app, &AppModel::businessChanged, this, rentalsKey);
+    // A document written anywhere (saved, issued, sent, paid) shows on the page.
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
