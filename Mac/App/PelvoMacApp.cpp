@@ -10,7 +10,6 @@
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/FolderWatch/FolderWatch.h"
-#include "Core/ui/expenses/ExpFinishRead.h"
 #include "Mac/Intake/MacIntake.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/ExpenseExtras/ExpCatalogSheet.h"
@@ -131,7 +130,7 @@ void PelvoMacApp::build()
         MacBackground::shared().intakeDrop = [this](const QList<QUrl> &files) {
             MacIntake::drop(app, files, [](const QString &text) { MacBackground::shared().tell(text); });
         };
-        // The expense editor prepares its files and finishes its readings here.
+        // The expense editor prepares its files here.
         MExpenseSheet::Hooks &sheet = MExpenseSheet::hooks();
         if (!sheet.load)
             sheet.load = [](const QUrl &url) {
@@ -140,8 +139,6 @@ void PelvoMacApp::build()
             };
         if (!sheet.shrink)
             sheet.shrink = [](const QByteArray &bytes) { return MacFile::shrink(bytes); };
-        if (!sheet.finishRead)
-            sheet.finishRead = [](AppModel &model, const QString &upload) { expFinishRead(model, upload); };
     }
 }
 

@@ -108,7 +108,7 @@ BkDcHeader::BkDcHeader(QWidget *parent) : QWidget(parent)
 }
 
 MBookEntry::MBookEntry(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן"), parent), id(screen.id())
+    : BkPage(app, router, screen.title(), parent), id(screen.id())
 {
     redraw();
     load();

@@ -374,7 +374,6 @@ Task<void> MDocPage::decideTask(QString id, QString decision)
         auto sending = model->apiClient().quoteDecision(id, decision);
         co_await std::move(sending);
         model->toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה") : QStringLiteral("נרשם שההצעה נדחתה"));
-        model->setRevision(model->revision() + 1);
     } catch (const ApiException &e) {
         model->toast(userMessage(e));
     } catch (...) {

@@ -143,7 +143,6 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
         model->toast(QStringLiteral("המסמך נשלח"));
         if (told)
             told(sentDelivery(QStringLiteral("email"), address, QStringLiteral("sent")));
-        model->setRevision(model->revision() + 1);
         if (self) {
             setBusy(false);
             if (closeSheet)

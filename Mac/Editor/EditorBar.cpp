@@ -328,7 +328,6 @@ Task<void> MEditor::saveTask()
     if (!saved)
         co_return;
     a.toast(QStringLiteral("הטיוטה נשמרה"));
-    a.setRevision(a.revision() + 1);
     if (self)
         router.go(MScreen(MScreen::Kind::drafts));
 }
@@ -353,7 +352,6 @@ Task<void> MEditor::deleteTask()
         co_return;
     }
     a.toast(QStringLiteral("הטיוטה נמחקה"));
-    a.setRevision(a.revision() + 1);
     if (!self)
         co_return;
     setSheet(std::nullopt);

@@ -67,7 +67,7 @@ void MEditor::build()
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("מסמך חדש"), this);
+    page = new MPage(router, MScreen(MScreen::Kind::editor).title(), this);
     page->setShowNew(true);
     page->setBack(false);
     page->setTop(new MSteps(router, 3)); // the new-document steps, this page the last

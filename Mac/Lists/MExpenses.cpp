@@ -321,7 +321,7 @@ MExpenses::Hooks &MExpenses::hooks()
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
-      seenRevision(app.revision()), desk(new MDeskList(this))
+      desk(new MDeskList(this))
 {
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
@@ -333,15 +333,12 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     col->setSpacing(0);
     desk->setTable(column);
     dropFrame = new DropFrame(this);
-    DeskTitle::apply(this, router, QStringLiteral("מסמכי הוצאות"));
+    DeskTitle::apply(this, router, MScreen(MScreen::Kind::expenses).title());
 
     connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
-    connect(&app, &AppModel::revisionChanged, this, [this] {
-        if (this->app.revision() == seenRevision)
-            return;
-        seenRevision = this->app.revision();
+    this->app.onChange(this, {ApiRoot::EXPENSES}, [this] {
         reload();
         loadMailbox();
     });
@@ -957,10 +954,10 @@ void MExpenses::syncSheet()
         self->pickFile();
     };
     p.onSaved = [self] {
-        if (!self)
-            return;
-        self->closeSheet();
-        self->reload();
+        // The write was announced, and a saved expense is already in place: the
+        // month reads once, through the announcement.
+        if (self)
+            self->closeSheet();
     };
     sheet = new MExpenseSheet(app, std::move(p), this);
 }
@@ -1236,10 +1233,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         } catch (...) {
             // Cancelled or without words.
         }
-        if (sent) {
+        if (sent)
             app.toast(QStringLiteral("נמצאו כמה חשבוניות בקובץ. הן יופיעו בחשבוניות שהתקבלו"));
-            app.setRevision(app.revision() + 1);
-        }
         file.reset();
     }
     if (!self || self->closing)

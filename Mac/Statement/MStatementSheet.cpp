@@ -387,7 +387,6 @@ Task<void> MStatementSheet::runSend(QPointer<MStatementSheet> self, std::shared_
         } else {
             app.toast(QStringLiteral("מצב החשבון נשלח"));
         }
-        app.setRevision(app.revision() + 1);
         if (hooks->onClose)
             hooks->onClose();
     } catch (const ApiException &e) {

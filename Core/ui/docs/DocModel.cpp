@@ -223,7 +223,6 @@ Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block b
             failure = GENERIC_FAILURE;
     }
     if (done) {
-        app.setRevision(app.revision() + 1);
         load();
     } else if (failure) {
         app.toast(*failure);

@@ -22,8 +22,9 @@ class AppModel;
 // client's caches (a peek of the document's read and the cached list entry), with
 // no request. The page calls load() when it appears, runs every action through
 // act() (allocate() is one), and cancelJob() when it goes away: a cancelled action
-// ends silently. An action ends with its toast, one more data revision and a
-// reload; a failure with the server's message (or the generic text) and a reload.
+// ends silently. An action ends with its toast and a reload (its write tells the
+// other screens what it changed); a failure with the server's message (or the
+// generic text) and a reload.
 //
 // The received PDF is loaded once per document state (status and the time the
 // business's original rendering was made), quietly (outside the busy indicator);

@@ -177,9 +177,10 @@ void EditorModel::toastFailure(const std::exception_ptr &failure)
     }
 }
 
-void EditorModel::bumpRevision()
+void EditorModel::announceIssued()
 {
-    app_.setRevision(app_.revision() + 1);
+    // What the issue's own write would have announced, had its answer come.
+    app_.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
 }
 
 // ---- Loading ----
@@ -510,7 +511,6 @@ Task<void> EditorModel::saveUnderLock(JObj body, qint64 builtAt)
     if (builtAt == editCount_)
         setDirty(false);
     setSaveError(std::nullopt);
-    bumpRevision();
     setSaving(false);
 }
 
@@ -665,7 +665,6 @@ Task<void> EditorModel::deleteDraft()
     auto deleting = api().deleteDocument(docId_);
     co_await std::move(deleting);
     dropState();
-    bumpRevision();
 }
 
 bool EditorModel::abandonedEmpty() const
@@ -703,7 +702,6 @@ void EditorModel::onCleared()
             } catch (...) {
                 co_return; // the editor is gone: nobody to tell
             }
-            app->setRevision(app->revision() + 1);
         });
         return;
     }
@@ -1327,7 +1325,6 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         }
     }
     dropState();
-    bumpRevision();
     if (app_.me() && app_.me()->permissions.contains(QStringLiteral("documents.send"))) {
         BixolApi *a = &api();
         const QString id = issued.doc.id;
@@ -1373,7 +1370,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         }
         if (reread && reread->doc.status != u"draft") {
             dropState();
-            bumpRevision();
+            announceIssued();
             setIssuing(false);
             const Doc &doc = reread->doc;
             const auto kind = doc.status == u"issuing" ? IssueOutcome::Kind::IssuedAllocationOpen
@@ -1391,7 +1388,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         QStringLiteral("allocation_incomplete"),
     };
     if (ALLOCATION.contains(error->code)) {
-        bumpRevision();
+        announceIssued();
         co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, error->message, false};
     }
     if (error->code == u"ita_consent_missing")
@@ -1701,7 +1698,6 @@ Task<void> EditorModel::bankSaveTask()
     BankOffer done = offer;
     done.done = true;
     setBankOffer(done);
-    bumpRevision();
     try {
         auto waiting = Async::sleep(milliseconds(BANK_DONE_MS));
         co_await std::move(waiting);

@@ -427,7 +427,9 @@ private:
     BixolApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
-    void bumpRevision();
+    // Announces the documents changed after an issue whose answer said it
+    // failed, though the document was issued.
+    void announceIssued();
 
     Task<void> loadPass();
     Task<void> refreshCached(DocDetail cached);

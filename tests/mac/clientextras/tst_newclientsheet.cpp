@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.busy());
         sheet.emailField()->setText(QStringLiteral(" office@oren.co.il "));
         sheet.phoneField()->setText(QStringLiteral("03-5551234"));
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         QTest::mouseClick(sheet.mainButton(), Qt::LeftButton);
         QVERIFY(sheet.busy());
         sheet.save(); // a second press while saving does nothing
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("paymentTermsDays").toInteger(), 60);
         const Client made = rig.saved.first();
         QVERIFY(made.id.startsWith(u"c-new-"));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         // The twin check read the full list first.
         QVERIFY(!f.server.requestsTo("GET", "/api/clients?status=all").isEmpty());
     }
@@ -242,10 +242,10 @@ private Q_SLOTS:
         QCOMPARE(sheet.wakeError(), QStringLiteral("אין הרשאה."));
         QVERIFY(sheet.asleep());
 
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         QTest::mouseClick(sheet.wakeButton(), Qt::LeftButton);
         QVERIFY(until([&] { return rig.closed == 1; }));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         QCOMPARE(app->toast()->text, QStringLiteral("הלקוח פעיל שוב"));
         QCOMPARE(app->toast()->action, std::optional<QString>(QStringLiteral("הצגה")));
         QVERIFY(rig.saved.isEmpty());

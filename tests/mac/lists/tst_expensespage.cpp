@@ -3,13 +3,14 @@
 // month step empties; a year view reduced to one state and left again; the empty
 // and failed first loads; a payroll expense routed to its month; the header in a
 // narrow desk; a real PDF dropped on the demo, the sheet filled from its reading,
-// saved and found; two readings racing; and the page drawn in Hebrew and English,
-// light and dark.
+// saved and found; a saved expense in place at once and its month read once; two
+// readings racing; and the page drawn in Hebrew and English, light and dark.
 
 #include "Core/FakeClock.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
@@ -321,6 +322,56 @@ private Q_SLOTS:
                     return true;
             return false;
         }());
+    }
+
+    // One save of an expense reads its month once (the write's announcement; the
+    // sheet's own callback reads nothing), puts the saved record in place at once,
+    // and leaves the screens that show other things alone.
+    void savedExpenseReadsItsMonthOnce()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        MClientsList clients(*p.app, p.router);
+        clients.show();
+        QTRY_VERIFY(page.table() && page.mailTile());
+        const LocalDate today = israelToday();
+        const QString from = LocalDate(today.year(), today.monthValue(), 1).toString();
+        const auto monthReads = [&] {
+            int n = 0;
+            for (const RecordedRequest &r : p.f.server.requestsTo("GET", "/api/expenses"))
+                n += r.queryItem(QStringLiteral("from")) == from ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY(p.f.count("GET", "/api/clients") > 0);
+        QVERIFY(p.f.server.waitForIdle());
+        const int reads = monthReads();
+        const int mailboxReads = p.f.count("GET", "/api/expenses/mailbox");
+        const int clientReads = p.f.count("GET", "/api/clients");
+
+        const Expense row = page.model().expenses()->at(1);
+        QCOMPARE(row.id, QStringLiteral("b"));
+        page.openExpense(row);
+        QTRY_VERIFY(page.expenseSheet() && page.expenseSheet()->appeared());
+        p.f.server.on("PUT", "/api/expenses/b",
+                      json(R"({"expense":{"id":"b","date":")" + today.toString().toLatin1()
+                           + R"(","supplierName":"סונול תחנה 7","total":"100.00"}})"));
+        // The month's answer comes late: the saved record is in place before it.
+        p.f.server.on("GET", "/api/expenses", json(listJson()).after(300));
+        page.expenseSheet()->save();
+        QTRY_VERIFY(!page.expenseSheet());
+        const auto shownSupplier = [&] {
+            for (const Expense &e : *page.model().expenses())
+                if (e.id == u"b")
+                    return e.supplierName;
+            return QString();
+        };
+        QCOMPARE(shownSupplier(), QStringLiteral("סונול תחנה 7"));
+        QTRY_COMPARE(shownSupplier(), QStringLiteral("סונול")); // then the server's list
+        QVERIFY(p.f.server.waitForIdle());
+        QCOMPARE(monthReads(), reads + 1);
+        QCOMPARE(p.f.count("GET", "/api/expenses/mailbox"), mailboxReads + 1);
+        QCOMPARE(p.f.count("GET", "/api/clients"), clientReads);
     }
 
     // Two readings side by side: the first fills the sheet; the second, arriving
