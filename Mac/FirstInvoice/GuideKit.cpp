@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -252,6 +253,11 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     line->setMinimumHeight(44);
     line->setFrame(false);
     line->setTextMargins(12, 0, 12, 0);
+    // The field's plane and edge are painted beneath the text (the event filter); the
+    // line's own panel would cover them with the base colour.
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    line->setPalette(pal);
     line->installEventFilter(this);
     line->setAccessibleName(I18n::t(label));
     fieldAlign(line, ltr, false);

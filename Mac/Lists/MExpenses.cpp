@@ -68,7 +68,7 @@ namespace {
 
 struct ExpensesStyle
 {
-    qreal dateWidth = 104, dateMin = 98, supWidth = 190, catWidth = 140, netWidth = 104, vatWidth = 88,
+    qreal dateWidth = 104, dateMin = 98, supWidth = 190, catWidth = 170, netWidth = 104, vatWidth = 88,
           totalWidth = 108;
     qreal compact = 860;
     qreal pillText = 11, pillPadX = 7, pillPadY = 1, pillGap = 6;

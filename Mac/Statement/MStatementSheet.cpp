@@ -205,7 +205,7 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
 
 MStatementSheet::~MStatementSheet()
 {
-    tasks.close();
+    tasks.release(); // the read ends on its own and touches nothing once the sheet went
 }
 
 Task<void> MStatementSheet::load()

@@ -120,7 +120,9 @@ const QStringList EXPENSE_DATA = [] {
     QStringList data = ViewkitTest::DEMO_DATA;
     data << QStringLiteral("חברת החשמל") << QStringLiteral("בזק") << QStringLiteral("פז דלק") << QStringLiteral("אופיס דיפו")
          << QStringLiteral("גוגל ישראל") << QStringLiteral("מסעדת הנמל") << QStringLiteral("רו״ח שמעון")
-         << QStringLiteral("ארקיע");
+         << QStringLiteral("ארקיע") << QStringLiteral("פרטנר") << QStringLiteral("נכסי הרצל בע״מ")
+         << QStringLiteral("משרד רו״ח כהן") << QStringLiteral("מחשבים KSP") << QStringLiteral("מחשבים")
+         << QStringLiteral("מאפיית אנג׳ל");
     return data;
 }();
 
@@ -560,8 +562,20 @@ private Q_SLOTS:
                 const QString file = ViewkitTest::shotsDir(QStringLiteral("expenses"))
                                          .filePath(u"demo-" + look.tag() + u'-' + QString::number(window) + u".png");
                 QVERIFY(LookShots::grab(&page).save(file));
+                // A long category name may shorten in its column; the description
+                // and the panel may not.
+                QStringList categories;
+                for (const Expense &e : *page.model().expenses())
+                    categories.append(I18n::t(e.categoryName));
+                ViewkitTest::LayoutAllow allow;
+                allow.mayCut = [&categories](const QString &text, const QWidget *) {
+                    const QString start = text.left(text.indexOf(QChar(0x2026)));
+                    return !start.isEmpty() && std::any_of(categories.cbegin(), categories.cend(), [&](const QString &c) {
+                        return c.startsWith(start) && c != start;
+                    });
+                };
                 for (const QString &report :
-                     {ViewkitTest::layoutReport(&page, file),
+                     {ViewkitTest::layoutReport(&page, file, allow),
                       ViewkitTest::hebrewReport(&page, look.lang, file, EXPENSE_DATA)})
                     if (!report.isEmpty())
                         faults.append(report);

@@ -11,6 +11,7 @@
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ struct DrawnText
     QRectF box;
     bool rtl = false; // laid out right to left
     QRectF seen;      // the part of the box the clip let through
+    const QWidget *painter = nullptr; // the widget whose paint event drew it
 };
 
 namespace LayoutCheckInternal {
@@ -45,6 +47,7 @@ class RecordingEngine : public QPaintEngine
 {
 public:
     QList<DrawnText> texts;
+    const QWidget *painting = nullptr; // whose paint event runs now
 
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
@@ -75,9 +78,26 @@ public:
                 return;
             seen = box & clip;
         }
-        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft), seen});
+        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft), seen, painting});
     }
     Type type() const override { return QPaintEngine::User; }
+};
+
+// Tells the engine whose paint event draws: render() paints the widgets one after
+// another, each through its own paint event.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(RecordingEngine &engine) : engine(engine) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            engine.painting = static_cast<QWidget *>(watched);
+        return false;
+    }
+
+private:
+    RecordingEngine &engine;
 };
 
 class RecordingDevice : public QPaintDevice
@@ -243,6 +263,8 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
     root->ensurePolished();
     QCoreApplication::sendPostedEvents();
     LayoutCheckInternal::RecordingDevice device(root->size());
+    LayoutCheckInternal::PaintWatch watch(device.engine);
+    QCoreApplication::instance()->installEventFilter(&watch);
     {
         QPainter p(&device);
         // The widgets paint through this painter and keep its direction: the root's,
@@ -250,12 +272,15 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
         p.setLayoutDirection(root->layoutDirection());
         root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
+    QCoreApplication::instance()->removeEventFilter(&watch);
     return device.engine.texts;
 }
 
 // Texts one widget painted over each other: the cells of a painted table that
 // overlap or run into a neighbour. Two runs of one line touch at most; the same
-// text drawn twice in one place is one text.
+// text drawn twice in one place is one text. Texts of two widgets, one lying over
+// the other (a dialog over its page), are not one widget's fault: what lies beneath
+// is hidden, and widgets over each other are the sibling check's.
 inline void paintedOverlaps(QWidget *root, const QList<DrawnText> &drawn, QStringList &faults)
 {
     QList<QWidget *> owners;
@@ -266,7 +291,7 @@ inline void paintedOverlaps(QWidget *root, const QList<DrawnText> &drawn, QStrin
         for (qsizetype j = i + 1; j < drawn.size(); ++j) {
             const DrawnText &a = drawn.at(i);
             const DrawnText &b = drawn.at(j);
-            if (owners.at(i) != owners.at(j))
+            if (owners.at(i) != owners.at(j) || a.painter != b.painter)
                 continue;
             const QRectF both = a.seen & b.seen;
             if (both.width() <= 2 || both.height() <= 3)

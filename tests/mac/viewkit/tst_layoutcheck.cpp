@@ -98,20 +98,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<QRect>>("cells");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("clip");
+        QTest::addColumn<bool>("layered"); // the second text is drawn by a layer over the first
         QTest::addColumn<bool>("fault");
         const QRect first(10, 10, 120, 20);
         QTest::newRow("side by side") << QList<QRect>{first, {140, 10, 120, 20}}
-                                      << QStringList{"Invoice", "1,200.00"} << false << false;
+                                      << QStringList{"Invoice", "1,200.00"} << false << false << false;
         QTest::newRow("one row over another") << QList<QRect>{first, {10, 14, 120, 20}}
-                                              << QStringList{"Invoice", "Receipt"} << false << true;
+                                              << QStringList{"Invoice", "Receipt"} << false << false << true;
         QTest::newRow("a long text runs into the next cell")
             << QList<QRect>{{10, 10, 60, 20}, {80, 10, 120, 20}}
-            << QStringList{"A description far longer than its cell", "1,200.00"} << false << true;
+            << QStringList{"A description far longer than its cell", "1,200.00"} << false << false << true;
         QTest::newRow("the same long text clipped to its cell")
             << QList<QRect>{{10, 10, 60, 20}, {80, 10, 120, 20}}
-            << QStringList{"A description far longer than its cell", "1,200.00"} << true << false;
+            << QStringList{"A description far longer than its cell", "1,200.00"} << true << false << false;
         QTest::newRow("drawn twice in place") << QList<QRect>{first, first} << QStringList{"Invoice", "Invoice"}
-                                              << false << false;
+                                              << false << false << false;
+        QTest::newRow("a dialog's text over the page beneath it")
+            << QList<QRect>{first, {10, 14, 120, 20}} << QStringList{"Invoice", "Receipt"} << false << true << false;
     }
 
     void paintedCells()
@@ -119,6 +122,7 @@ private Q_SLOTS:
         QFETCH(QList<QRect>, cells);
         QFETCH(QStringList, texts);
         QFETCH(bool, clip);
+        QFETCH(bool, layered);
         QFETCH(bool, fault);
         class Painted : public QWidget
         {
@@ -150,6 +154,15 @@ private Q_SLOTS:
         table->cells = cells;
         table->texts = texts;
         table->clip = clip;
+        if (layered) {
+            table->cells = {cells.first()};
+            table->texts = {texts.first()};
+            auto *layer = new Painted;
+            layer->setParent(&root);
+            layer->setGeometry(root.rect());
+            layer->cells = {cells.last()};
+            layer->texts = {texts.last()};
+        }
         const QStringList faults = ViewkitTest::layoutFaults(&root);
         const bool found = std::any_of(faults.cbegin(), faults.cend(),
                                        [](const QString &f) { return f.startsWith(QLatin1String("texts over each other")); });
