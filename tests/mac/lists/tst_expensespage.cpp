@@ -7,6 +7,7 @@
 // readings racing; and the page drawn in Hebrew and English, light and dark.
 
 #include "Core/FakeClock.h"
+#include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/expenses/ExpensesModel.h"
@@ -551,6 +552,10 @@ private Q_SLOTS:
         for (const int window : {1280, 1600}) {
             for (const LookShots::Look &look : LookShots::LOOKS) {
                 app->chooseLang(look.lang); // the account's choice, which the model keeps
+                // The account hears of it before the page reads anything, so no answer
+                // from before the choice can bring the last language back.
+                Async::drain();
+                QVERIFY(f.server.waitForIdle());
                 LookShots::apply(look);
                 MRouter router;
                 MExpenses page(*app, router);
