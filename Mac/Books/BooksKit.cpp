@@ -275,7 +275,7 @@ void MBkPdfButton::press()
         return;
     setBusy(true);
     // The fetch ends after the button; only a button still there saves and tells.
-    app.books().pdf(which, year, account,
+    app.feature<BooksStore>().pdf(which, year, account,
                     [self = QPointer<MBkPdfButton>(this)](std::optional<HttpFile> file, std::optional<QString> failure) {
                         if (!self)
                             return;

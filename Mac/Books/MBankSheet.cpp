@@ -116,7 +116,7 @@ void MBankSheet::send()
         return;
     sendBtn->setBusy(true);
     // The booking ends after the sheet; a sheet still there closes or takes input again.
-    app.books().bookBankLine(line.id, accountId, entryId, [self = QPointer<MBankSheet>(this), done = onDone](bool ok) {
+    app.feature<BooksStore>().bookBankLine(line.id, accountId, entryId, [self = QPointer<MBankSheet>(this), done = onDone](bool ok) {
         if (!self)
             return;
         if (ok)

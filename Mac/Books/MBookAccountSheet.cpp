@@ -79,7 +79,7 @@ void MBookAccountSheet::save()
         return;
     setBusy(true);
     // The save ends after the sheet; a sheet still there hands the account over.
-    app.books().addAccount(code->text(), name->text(), kind->value(), section->text(),
+    app.feature<BooksStore>().addAccount(code->text(), name->text(), kind->value(), section->text(),
                            [self = QPointer<MBookAccountSheet>(this), saved = onSaved](std::optional<QString> id) {
                                if (self && id)
                                    saved(*id);

@@ -25,11 +25,17 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
 
-const char *const TRIAL_HEADS[] = {"יתרת פתיחה", "חובה", "זכות", "יתרת סגירה"};
+// The trial balance's figure columns: opening, debit, credit, closing.
+QStringList trialHeads()
+{
+    return {QStringLiteral("יתרת פתיחה"), I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"),
+            QStringLiteral("יתרת סגירה")};
+}
 
 MCard *card()
 {
@@ -315,8 +321,8 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
     hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
-    for (const char *title : TRIAL_HEADS)
-        hl->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW));
+    for (const QString &title : trialHeads())
+        hl->addWidget(bkHead(title, s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<BookTrialRow> &list = d.trial;
@@ -486,7 +492,7 @@ void MBookList::close(qint64 year)
         return;
     m->setBusy(true);
     // The close ends after the page; a page still there shows the opening balances.
-    app.books().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {
+    app.feature<BooksStore>().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {
         if (!self)
             return;
         self->m->setBusy(false);

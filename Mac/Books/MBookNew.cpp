@@ -75,7 +75,7 @@ protected:
 } // namespace
 
 MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן חדשה"), parent), m(new BooksModel(app, QStringLiteral("new")))
+    : BkPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent), m(new BooksModel(app, QStringLiteral("new")))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookNew::redraw);
     connect(m.get(), &BooksModel::busyChanged, this, [this] {
@@ -371,7 +371,7 @@ void MBookNew::post()
     }
     m->setBusy(true);
     // The post ends after the page; a page still there gives way to the posted entry.
-    app.books().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
+    app.feature<BooksStore>().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
         if (!self)
             return;
         self->m->setBusy(false);

@@ -37,7 +37,7 @@ void MBooksOff::begin()
         return;
     start->setBusy(true);
     // The start ends after the view; only a view still there says how it went.
-    app.books().start([self = QPointer<MBooksOff>(this), done = onStarted](bool ok, std::optional<QString> failure) {
+    app.feature<BooksStore>().start([self = QPointer<MBooksOff>(this), done = onStarted](bool ok, std::optional<QString> failure) {
         if (!self)
             return;
         self->start->setBusy(false);

@@ -397,7 +397,7 @@ void MAcctNudge::save(const EditorModel::BankOffer &offer)
     sent.account = asciiDigitsOf(offer.entered.account);
     // The model outlives a closed editor until the save has ended.
     const std::shared_ptr<EditorModel> m = model;
-    app.clients().saveBank(model->client()->id, sent,
+    app.feature<ClientsStore>().saveBank(model->client()->id, sent,
                            [self = QPointer<MAcctNudge>(this), m, sent, name = offer.clientName](
                                bool ok, std::optional<QString> why) {
                                if (!ok) {

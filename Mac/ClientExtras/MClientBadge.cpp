@@ -174,7 +174,7 @@ MClientLogoRow::MClientLogoRow(AppModel &app, const Client &client, bool edit, s
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
-    face = new MClientBadge(client, st.rowBadge, &app.clients());
+    face = new MClientBadge(client, st.rowBadge, &app.feature<ClientsStore>());
     row->addWidget(face, 0, Qt::AlignVCenter);
 
     auto *lines = new QWidget;
@@ -268,7 +268,7 @@ void MClientLogoRow::set(const std::optional<QByteArray> &png)
         return;
     setBusy(true);
     // The write outlives the row; what follows it is told only to a row still there.
-    app.clients().setLogo(client.id, png, [self = QPointer<MClientLogoRow>(this), done = changed](bool ok) {
+    app.feature<ClientsStore>().setLogo(client.id, png, [self = QPointer<MClientLogoRow>(this), done = changed](bool ok) {
         if (ok && done)
             done();
         if (self)

@@ -329,7 +329,7 @@ void MClientForm::save()
     restate();
     // The save outlives the form: the card's keeper hears of it even when the form
     // went meanwhile (another tab shown).
-    app.clients().saveDetails(client.id, updated,
+    app.feature<ClientsStore>().saveDetails(client.id, updated,
                               [self = QPointer<MClientForm>(this), set = setEdits, saved = onSaved, updated](bool ok) {
                                   if (ok && set)
                                       set(std::nullopt);

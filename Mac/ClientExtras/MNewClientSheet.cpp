@@ -225,9 +225,9 @@ struct MNewClientSheet::Hooks
     bool allowOccasional = false;
     // The import outlives the sheet: its state stays here, and a task writes it
     // only while the run it started with is still the current one.
-    QPointer<MNewClientSheet> sheet;
-    std::optional<ClientImportState> imp;
-    std::optional<QString> impOpen;
+    QPointer<MNewClientSheet> sheet = {};
+    std::optional<ClientImportState> imp = {};
+    std::optional<QString> impOpen = {};
     int impRun = 0;
     bool impBusy = false;
 };
@@ -689,7 +689,7 @@ void MNewClientSheet::save()
         rent = rental;
     setSaving(true);
     // The save outlives the sheet: the opener's callbacks follow all the same.
-    app.clients().create(record, occ, rent,
+    app.feature<ClientsStore>().create(record, occ, rent,
                          [self = QPointer<MNewClientSheet>(this), h = hooks, o = occ](ClientsStore::Created made) {
                              using Kind = ClientsStore::Created::Kind;
                              if (made.kind == Kind::asleep) {
@@ -792,7 +792,7 @@ void MNewClientSheet::wake(const Client &sleeper)
         wakeBtn->setBusy(true);
     if (wakeErrText)
         wakeErrText->setVisible(false);
-    app.clients().wake(sleeper.id, [self = QPointer<MNewClientSheet>(this), h = hooks, sleeper](
+    app.feature<ClientsStore>().wake(sleeper.id, [self = QPointer<MNewClientSheet>(this), h = hooks, sleeper](
                                        bool ok, std::optional<QString> error) {
         if (!ok) {
             if (self) {
@@ -897,7 +897,7 @@ void MNewClientSheet::cancelOpen(const std::shared_ptr<Hooks> &hooks)
 {
     if (!hooks->impOpen)
         return;
-    hooks->app.clients().importCancel(*std::exchange(hooks->impOpen, std::nullopt));
+    hooks->app.feature<ClientsStore>().importCancel(*std::exchange(hooks->impOpen, std::nullopt));
 }
 
 void MNewClientSheet::cancelImport()
@@ -921,12 +921,12 @@ Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, 
             importFailed(hooks, name, QString::fromUtf16(ClientImport::UNREADABLE));
         co_return;
     }
-    hooks->app.clients().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
+    hooks->app.feature<ClientsStore>().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
         using Kind = ClientsStore::Uploaded::Kind;
         if (hooks->impRun != run) {
             // A newer file or a closed review: the batch of this one goes.
             if (up.review && !up.review->state.batch.id.isEmpty())
-                hooks->app.clients().importCancel(up.review->state.batch.id);
+                hooks->app.feature<ClientsStore>().importCancel(up.review->state.batch.id);
             return;
         }
         if (up.kind == Kind::declined) {
@@ -962,7 +962,7 @@ void MNewClientSheet::commit()
     hooks->impBusy = true;
     showImport();
     const std::shared_ptr<Hooks> h = hooks;
-    app.clients().importCommit(
+    app.feature<ClientsStore>().importCommit(
         id,
         [h, id] {
             if (h->impOpen == id)

@@ -31,7 +31,7 @@ class ClientsStore;
 // Main thread only.
 //
 //   if (auto image = MacClientLogos::cached(client.id, client.logo)) ...
-//   std::optional<QImage> image = co_await MacClientLogos::load(app.clients(), client.id, client.logo);
+//   std::optional<QImage> image = co_await MacClientLogos::load(app.feature<ClientsStore>(), client.id, client.logo);
 namespace MacClientLogos {
 
 inline constexpr int MEMORY_KIB = 16 * 1024;      // 16 MiB of images

@@ -388,7 +388,7 @@ void MAcctEditDialog::send()
     refresh();
     const QString chosen = way;
     const Kind k = kind;
-    app.security().sendCode(
+    app.feature<SecurityStore>().sendCode(
         k == Kind::phone, trimmed, chosen,
         [self = QPointer<MAcctEditDialog>(this), trimmed, chosen, k](std::optional<PhoneSent> answer,
                                                                      std::optional<QString> failure) {
@@ -445,7 +445,7 @@ void MAcctEditDialog::typed(const QString &next)
     AppModel *model = &app;
     std::function<void()> close = onClose;
     std::function<void()> changed = onChanged;
-    app.security().confirmCode(kind == Kind::phone, next, [self, model, next, close, changed](const Step &step) {
+    app.feature<SecurityStore>().confirmCode(kind == Kind::phone, next, [self, model, next, close, changed](const Step &step) {
         switch (step.kind) {
         case Step::refused:
             if (self && self->asked == next) {
@@ -491,7 +491,7 @@ void MAcctEditDialog::remove()
     err.reset();
     refresh();
     QPointer<MAcctEditDialog> self(this);
-    app.security().removePhone(
+    app.feature<SecurityStore>().removePhone(
         [self, close = onClose](bool ok, std::optional<QString> failure) {
             if (!ok) {
                 if (self)

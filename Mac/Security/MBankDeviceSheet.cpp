@@ -45,7 +45,7 @@ void MBankDeviceSheet::remove()
     red->setBusy(true);
     // The removal ends even when the sheet goes first; what follows it is told
     // only to a sheet still there.
-    app.security().removeBankDevice(device.id, [self = QPointer<MBankDeviceSheet>(this), removed = onRemoved](bool ok) {
+    app.feature<SecurityStore>().removeBankDevice(device.id, [self = QPointer<MBankDeviceSheet>(this), removed = onRemoved](bool ok) {
         if (ok && removed)
             removed();
         if (self) {

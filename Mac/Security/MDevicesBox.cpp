@@ -51,7 +51,7 @@ void MDevicesBox::revoke()
         revoker->setDisabled(true);
     // The others are signed out even when the box goes first; what follows is
     // told only to a box still there (the page's reload goes on regardless).
-    app.security().revokeOthers([self = QPointer<MDevicesBox>(this), revoked = onRevoked](bool ok) {
+    app.feature<SecurityStore>().revokeOthers([self = QPointer<MDevicesBox>(this), revoked = onRevoked](bool ok) {
         if (self) {
             self->isBusy = false;
             if (self->revoker)

@@ -64,7 +64,7 @@ void MGoogleRemoveDialog::remove()
     isBusy = true;
     err.reset();
     refresh();
-    app.security().removeGoogleLink(
+    app.feature<SecurityStore>().removeGoogleLink(
         [self = QPointer<MGoogleRemoveDialog>(this), close = onClose](bool ok, std::optional<QString> failure) {
             if (!ok) {
                 if (self)

@@ -35,6 +35,7 @@
 #include "Mac/Security/MTrustedBox.h"
 #include "Mac/Security/SecKit.h"
 #include "Mac/Security/WebUa.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Theme.h"
 
 #include <QHBoxLayout>
@@ -136,7 +137,7 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
     connect(security.get(), &SecurityModel::loaded, this, [this] { renderAccount(); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    frame = new MPage(router, QStringLiteral("הגדרות החשבון והאפליקציה"), this);
+    frame = new MPage(router, MScreen(MScreen::Kind::appsettings).title(), this);
     frame->setShowNew(true);
     frame->setBack(false);
     outer->addWidget(frame);
@@ -376,7 +377,7 @@ void MAppSettings::forget(const QString &id, bool closing)
     if (trustRemove)
         trustRemove->setBusy(true);
     renderAccount();
-    app.security().forgetDevice(id, [self = QPointer<MAppSettings>(this), closing] {
+    app.feature<SecurityStore>().forgetDevice(id, [self = QPointer<MAppSettings>(this), closing] {
         if (!self)
             return;
         if (closing)

@@ -364,7 +364,7 @@ void MStatementSheet::whatsapp()
 void MStatementSheet::send(const QString &channel, const QString &to, std::optional<QString> phone)
 {
     // The send outlives the sheet: its toast, its chat and onClose follow all the same.
-    app.clients().sendStatement(
+    app.feature<ClientsStore>().sendStatement(
         clientId, channel, to, trimmedAll(msg),
         [self = QPointer<MStatementSheet>(this), h = hooks, phone](bool ok, const QString &text) {
             if (ok && phone) {

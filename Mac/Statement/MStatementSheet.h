@@ -39,8 +39,8 @@ QString defaultMessage();
 // loads the statement, shows the open documents with what is left on each and
 // the total, and sends it by e-mail (through the server) or opens WhatsApp with
 // the text the server composed. The statement comes from a StatementModel; a send
-// goes through the clients' store and outlives the sheet: its toast, revision and
-// onClose still follow when the sheet was closed meanwhile.
+// goes through the clients' store and outlives the sheet: its toast and onClose
+// still follow when the sheet was closed meanwhile.
 class MStatementSheet : public MSheet
 {
     Q_OBJECT

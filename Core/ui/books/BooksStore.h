@@ -8,26 +8,40 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
 
-// The books' writes, which end after the page that asked for them went (a journal
-// entry posted or reversed, bank lines booked or taken out, an account added, a
-// year closed, the books started), and the printable PDFs of the books.
+// What the books pages share: the chosen books year, read by the home page, the
+// lists and the ledger (never stored; 0: none chosen, the server answers for its
+// default year); the books' writes, which end after the page that asked for them
+// went (a journal entry posted or reversed, bank lines booked or taken out, an
+// account added, a year closed, the books started); and the printable PDFs of the
+// books. Main thread only.
 //
-// Each runs in the store's tasks to its end, says its outcome by a toast where the
+// Each write runs in the store's tasks to its end, says its outcome by a toast where the
 // page has no place for it, and then calls `done` on the main thread; `done` may
 // find its page gone and guards what it touches. A failure becomes text through
 // userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   app.books().reverse(id, [self = QPointer(this)](bool ok) { if (self) self->corrected(ok); });
+//   BooksStore &books = app.feature<BooksStore>();
+//   connect(&books, &BooksStore::yearChanged, this, [this] { load(); });
+//   books.reverse(id, [self = QPointer(this)](bool ok) { if (self) self->corrected(ok); });
 class BooksStore : public FeatureStore
 {
     Q_OBJECT
 
 public:
     explicit BooksStore(AppModel &app);
+
+    qint64 year() const { return chosen; }
+    // Stores the year when it differs, telling the pages.
+    void setYear(qint64 year);
+
+    // Forgets the year chosen: another business's books begin at its own default.
+    // The writes under way end as they are.
+    void forget() override;
 
     // Starts the books this year. failure: what to tell (none: nothing).
     void start(std::function<void(bool ok, std::optional<QString> failure)> done);
@@ -63,4 +77,10 @@ public:
     enum class Pdf { trial, journal, ledger };
     void pdf(Pdf which, qint64 year, QString account,
              std::function<void(std::optional<HttpFile> file, std::optional<QString> failure)> done);
+
+Q_SIGNALS:
+    void yearChanged(qint64 year);
+
+private:
+    qint64 chosen = 0;
 };

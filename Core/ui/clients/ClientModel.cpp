@@ -244,7 +244,6 @@ Task<void> ClientModel::madeDraft(Task<QString> making)
 {
     try {
         const QString draft = co_await std::move(making);
-        app.setRevision(app.revision() + 1);
         if (!Async::isCancelled()) // the write ends even so; the page went
             Q_EMIT draftMade(draft);
     } catch (const CancelledError &) {

@@ -33,16 +33,14 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
             done(false, why);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         app.toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
         done(true, std::nullopt);
     });
 }
 
-void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting,
-                             std::function<void(bool, const RentalSaved &)> known, std::function<void(bool)> done)
+void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, std::function<void(bool)> done)
 {
-    tasks.start([this, id, on, waiting, known, done]() -> Task<void> {
+    tasks.start([this, id, on, waiting, done]() -> Task<void> {
         RentalSaved saved;
         try {
             if (on) {
@@ -60,8 +58,22 @@ void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting,
             done(false);
             co_return;
         }
-        if (known)
-            known(on, saved);
+        RentalsStore::HandOver &store = app.rentals().handOver();
+        if (!on) {
+            if (store.knownDrafts)
+                store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == id; });
+        } else {
+            if (saved.draft) {
+                QList<RentalDraft> list{*saved.draft};
+                for (const RentalDraft &d : store.knownDrafts.value_or(QList<RentalDraft>())) {
+                    if (d.clientId != saved.draft->clientId)
+                        list.append(d);
+                }
+                store.knownDrafts = list;
+            }
+            if (saved.rental)
+                store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
+        }
         app.rentals().setRentals(std::nullopt);
         app.rentals().loadRentals(true);
         app.toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
@@ -81,7 +93,6 @@ void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bo
             done(false);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true);
         app.toast(QStringLiteral("פרטי הלקוח נשמרו"));
     });
@@ -106,7 +117,6 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
             done(false);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true);
         app.toast(png ? QStringLiteral("הלוגו נשמר") : QStringLiteral("הלוגו הוסר"));
     });
@@ -132,7 +142,6 @@ void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(boo
             co_return;
         }
         done(true, std::nullopt);
-        app.setRevision(app.revision() + 1);
     });
 }
 
@@ -156,7 +165,6 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
         }
         if (!share)
             app.toast(QStringLiteral("מצב החשבון נשלח"));
-        app.setRevision(app.revision() + 1);
         done(true, text);
     });
 }
@@ -202,7 +210,6 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
             app.rentals().loadRentals(true);
         }
         record.id = made.id;
-        app.setRevision(app.revision() + 1);
         if (occasional && made.existing) {
             app.toast(I18n::t(QStringLiteral("{0} כבר ברשימת הלקוחות, והוא נבחר"))
                           .replace(QStringLiteral("{0}"), *made.existing));
@@ -226,7 +233,6 @@ void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QStri
             done(false, std::nullopt);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true, std::nullopt);
     });
 }
@@ -289,7 +295,8 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
                 ++n;
             }
             if (state.batch.status == u"done") {
-                app.setRevision(app.revision() + 1);
+                // The server has made the clients by now: the clients' lists read again.
+                app.announce(ApiChange::on({ApiRoot::CLIENTS}));
                 added = true;
                 longToast = true;
                 toast = ClientImport::doneToast(state);

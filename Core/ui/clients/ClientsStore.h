@@ -21,12 +21,12 @@ struct BankAccount;
 // sheet, the editor's bank-details offer), and the logo reads of the badges.
 //
 // Each write runs in the store's tasks to its end, tells the user its outcome by a
-// toast where the screen has no place of its own for it, raises the application's
-// revision on success, and then calls `done` on the main thread with the outcome.
+// toast where the screen has no place of its own for it, and then calls `done` on
+// the main thread with the outcome (the write itself announces what it changed).
 // `done` may find its screen gone: it guards what it touches. A failure becomes
 // text through userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   app.clients().setActive(id, false, [self = QPointer(this)](bool ok, std::optional<QString> why) {
+//   app.feature<ClientsStore>().setActive(id, false, [self = QPointer(this)](bool ok, std::optional<QString> why) {
 //       if (self)
 //           self->activeDone(ok, why);
 //   });
@@ -37,16 +37,18 @@ class ClientsStore : public FeatureStore
 public:
     explicit ClientsStore(AppModel &app);
 
+    // Holds nothing of a business: the writes under way end as they are.
+    void forget() override {}
+
     // Marks the client active again or not active. why: the failure's text (with
     // "השינוי לא נשמר:" before it), none for a failure with nothing to say.
     void setActive(QString id, bool on, std::function<void(bool ok, std::optional<QString> why)> done);
 
     // Makes the client a tenant (a lease draft is made) or no longer one (its lease
-    // drafts `waiting` are deleted); then the rentals are read again. `known` is
-    // told the outcome first, so the last known leases can follow it: the draft or
-    // lease made (on) or nothing (off).
-    void setTenant(QString id, bool on, QList<RentalDraft> waiting,
-                   std::function<void(bool on, const RentalSaved &saved)> known, std::function<void(bool ok)> done);
+    // drafts `waiting` are deleted); the last known leases handed over between the
+    // screens follow the outcome (the draft or lease made, or the client's drafts
+    // gone), then the rentals are read again.
+    void setTenant(QString id, bool on, QList<RentalDraft> waiting, std::function<void(bool ok)> done);
 
     // Saves the client's details as edited on its card.
     void saveDetails(QString id, Client updated, std::function<void(bool ok)> done);

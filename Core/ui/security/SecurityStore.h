@@ -19,13 +19,16 @@
 // screen gone and guards what it touches. A failure becomes text through
 // userMessage(); a cancelled write or a declined prompt says nothing.
 //
-//   app.security().removeBankDevice(id, [self = QPointer(this)](bool ok) { if (self) self->removed(ok); });
+//   app.feature<SecurityStore>().removeBankDevice(id, [self = QPointer(this)](bool ok) { if (self) self->removed(ok); });
 class SecurityStore : public FeatureStore
 {
     Q_OBJECT
 
 public:
     explicit SecurityStore(AppModel &app);
+
+    // Holds nothing of a business: the writes under way end as they are.
+    void forget() override {}
 
     // Ends every sign-in but this one; the toast tells how many ended, or the
     // server's refusal. ok: ended.

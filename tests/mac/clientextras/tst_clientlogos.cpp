@@ -43,7 +43,7 @@ ClientsStore &logos(Fixture &f)
 {
     if (!f.model)
         f.make();
-    return f.model->clients();
+    return f.model->feature<ClientsStore>();
 }
 
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)

@@ -28,7 +28,6 @@ struct Books
     bool demo()
     {
         useMemoryDefaults();
-        MBooksState::shared().setYear(0);
         app = readyDemo(f);
         return app != nullptr;
     }
@@ -36,7 +35,6 @@ struct Books
     bool scripted()
     {
         useMemoryDefaults();
-        MBooksState::shared().setYear(0);
         if (!f.start())
             return false;
         app = &f.make();
@@ -71,7 +69,7 @@ void TstBooksModel::journalFollowsYearAndPages()
     QVERIFY(until([&] { return model.data().list.has_value(); }));
     // No year chosen: the server's is adopted and read again for it, before any list.
     const qint64 year = model.data().year->year;
-    QCOMPARE(MBooksState::shared().year(), year);
+    QCOMPARE(b.app->feature<BooksStore>().year(), year);
     QCOMPARE(b.f.count("GET", "/api/books"), yearsRead + 2);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/entries").size(), 1);
     QVERIFY(b.f.server.requestsTo("GET", "/api/books/entries").first().target.contains(QByteArray(QByteArray("year=") + QByteArray::number(year))));
@@ -105,7 +103,7 @@ void TstBooksModel::ledgerFailure()
     b.f.server.on("GET", "/api/books/ledger/zz",
                   ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
     QVERIFY(b.scripted());
-    MBooksState::shared().setYear(2026);
+    b.app->feature<BooksStore>().setYear(2026);
     ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("zz")));
     BooksModel &model = *modelHeld;
     model.load();
@@ -113,7 +111,6 @@ void TstBooksModel::ledgerFailure()
     QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
     QVERIFY(!model.data().ledger);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
-    MBooksState::shared().setYear(0);
 }
 
 void TstBooksModel::retiredWhileReading()
@@ -150,7 +147,7 @@ void TstBooksModel::closeRefused()
     QVERIFY(b.demo());
     b.f.server.on("POST", "/api/books/close", reply);
     std::optional<std::optional<BookClosed>> outcome;
-    b.app->books().closeYear(2025, [&](std::optional<BookClosed> closed) { outcome = closed; });
+    b.app->feature<BooksStore>().closeYear(2025, [&](std::optional<BookClosed> closed) { outcome = closed; });
     if (declinePrompt) {
         QVERIFY(until([&] { return b.app->pwAsk() != nullptr; }));
         b.app->pwAsk()->result.complete(false);
@@ -169,7 +166,7 @@ void TstBooksModel::unbookStopsAtTheFirstRefusal()
     b.f.server.on("DELETE", "/api/books/bank/t3", json("{}"));
     QVERIFY(b.scripted());
     std::optional<bool> changed;
-    b.app->books().unbook({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, true,
+    b.app->feature<BooksStore>().unbook({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, true,
                           [&](bool c) { changed = c; });
     QVERIFY(until([&] { return changed.has_value(); }));
     QVERIFY(*changed); // the first went
@@ -184,7 +181,7 @@ void TstBooksModel::postEntry()
     const QList<BkLine> lines{{QStringLiteral("a-cash"), QStringLiteral("10"), QString()},
                               {QStringLiteral("a-bank"), QString(), QStringLiteral("10")}};
     std::optional<std::optional<QString>> posted;
-    b.app->books().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
+    b.app->feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
                         [&](std::optional<QString> id) { posted = id; });
     QVERIFY(until([&] { return posted.has_value(); }));
     QVERIFY(posted->has_value() && !(*posted)->isEmpty());

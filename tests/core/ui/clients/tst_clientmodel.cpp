@@ -378,14 +378,14 @@ void TstClientModel::bulkActions()
 
     // The receipt: one draft, paid by transfer for the open amounts; a second press
     // while it is made does nothing.
-    const qint64 revision = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.receiptFor(invoices());
     model.receiptFor(invoices());
     QVERIFY(model.receipting());
     QVERIFY(until([&] { return !model.receipting(); }));
     QCOMPARE(drafts.size(), 1);
     QCOMPARE(drafts.first().first().toString(), QStringLiteral("r9"));
-    QCOMPARE(page.app->revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the draft's write told the lists once
     const QList<RecordedRequest> made = page.f.server.requestsTo("POST", "/api/documents");
     QCOMPARE(made.size(), 1);
     const JObj payment = parsed(made.first().body).objs("payments").value(0);
@@ -423,12 +423,12 @@ void TstClientModel::goneWhileMakingDraft()
     const int held = page.f.server.requestsTo("POST", "/api/documents/credit").first().index;
     // The page goes while the draft is made; the server answers meanwhile.
     QTimer::singleShot(0, this, [&] { page.f.server.respond(held, json(R"({"id":"cr1"})")); });
-    const qint64 revision = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.reset();
     Async::drain();
     QVERIFY(page.f.server.waitForIdle());
     QVERIFY(!made);
-    QCOMPARE(page.app->revision(), revision + 1); // the draft exists all the same
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the draft exists all the same
     QCOMPARE(page.f.count("POST", "/api/documents/credit"), 1);
 }
 

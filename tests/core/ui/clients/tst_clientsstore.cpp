@@ -1,5 +1,5 @@
 // The clients' store over the test server: the active switch's outcomes as a
-// table (done, the reason shown, the toast, the revision), a write whose screen
+// table (done, the reason shown, the toast, the change told), a write whose screen
 // went before the answer came, the new client that turns out to be an inactive
 // twin, and the statement's two channels.
 
@@ -65,15 +65,15 @@ void TstClientsStore::activeSwitch()
     Store s;
     QVERIFY(s.start());
     s.f.server.on("POST", path, reply);
-    const qint64 revision = s.app->revision();
+    const ChangeLog changes(*s.app);
     std::optional<std::pair<bool, std::optional<QString>>> outcome;
-    s.app->clients().setActive(QStringLiteral("c1"), on,
+    s.app->feature<ClientsStore>().setActive(QStringLiteral("c1"), on,
                                [&](bool done, std::optional<QString> text) { outcome = {done, text}; });
     QVERIFY(until([&] { return outcome.has_value(); }));
     QCOMPARE(outcome->first, ok);
     QCOMPARE(outcome->second.value_or(QString()), why);
     QCOMPARE(toastText(*s.app), toast);
-    QCOMPARE(s.app->revision(), revision + (ok ? 1 : 0));
+    QCOMPARE(changes.count(ApiRoot::CLIENTS), ok ? 1 : 0);
     QCOMPARE(s.f.count("POST", path), 1);
 }
 
@@ -85,7 +85,7 @@ void TstClientsStore::writeOutlivesItsScreen()
     auto *screen = new QObject;
     bool told = false;
     bool screenThere = true;
-    s.app->clients().setLogo(QStringLiteral("c1"), QByteArray("png"),
+    s.app->feature<ClientsStore>().setLogo(QStringLiteral("c1"), QByteArray("png"),
                              [&, guard = QPointer<QObject>(screen)](bool ok) {
                                  told = ok;
                                  screenThere = !guard.isNull();
@@ -109,7 +109,7 @@ void TstClientsStore::createFindsInactiveTwin()
     record.name = QStringLiteral("נגרות השרון בע״מ");
     record.taxId = QStringLiteral("515555555");
     std::optional<ClientsStore::Created> made;
-    s.app->clients().create(record, false, std::nullopt, [&](ClientsStore::Created c) { made = c; });
+    s.app->feature<ClientsStore>().create(record, false, std::nullopt, [&](ClientsStore::Created c) { made = c; });
     QVERIFY(until([&] { return made.has_value(); }));
     QCOMPARE(made->kind, ClientsStore::Created::Kind::asleep);
     QCOMPARE(made->client.id, QStringLiteral("c7"));
@@ -118,7 +118,7 @@ void TstClientsStore::createFindsInactiveTwin()
     // Occasional: no twin is looked for, and a refusal says so without the prefix.
     s.f.server.on("POST", "/api/clients", ScriptedReply::error(422, "invalid", QStringLiteral("שם לא תקין")));
     made.reset();
-    s.app->clients().create(record, true, std::nullopt, [&](ClientsStore::Created c) { made = c; });
+    s.app->feature<ClientsStore>().create(record, true, std::nullopt, [&](ClientsStore::Created c) { made = c; });
     QVERIFY(until([&] { return made.has_value(); }));
     QCOMPARE(made->kind, ClientsStore::Created::Kind::failed);
     QCOMPARE(toastText(*s.app), QStringLiteral("שם לא תקין"));
@@ -151,7 +151,7 @@ void TstClientsStore::statement()
     QVERIFY(s.start());
     s.f.server.on("POST", "/api/clients/c1/statement", reply);
     std::optional<std::pair<bool, QString>> outcome;
-    s.app->clients().sendStatement(QStringLiteral("c1"), channel, QStringLiteral("a@b.co"), QStringLiteral("שלום"),
+    s.app->feature<ClientsStore>().sendStatement(QStringLiteral("c1"), channel, QStringLiteral("a@b.co"), QStringLiteral("שלום"),
                                    [&](bool done, const QString &t) { outcome = {done, t}; });
     QVERIFY(until([&] { return outcome.has_value(); }));
     QCOMPARE(outcome->first, ok);

@@ -68,7 +68,7 @@ void TstSecurityStore::revokeOthers()
     QVERIFY(s.start());
     s.f.server.on("POST", "/api/session/devices/revoke", reply);
     std::optional<bool> done;
-    s.app->security().revokeOthers([&](bool ended) { done = ended; });
+    s.app->feature<SecurityStore>().revokeOthers([&](bool ended) { done = ended; });
     QVERIFY(until([&] { return done.has_value(); }));
     QCOMPARE(*done, ok);
     QCOMPARE(toastText(*s.app), toast);
@@ -83,7 +83,7 @@ void TstSecurityStore::bankDeviceOutlivesItsSheet()
     auto *sheet = new QObject;
     std::optional<bool> removed;
     bool sheetThere = true;
-    s.app->security().removeBankDevice(QStringLiteral("d3"), [&, guard = QPointer<QObject>(sheet)](bool ok) {
+    s.app->feature<SecurityStore>().removeBankDevice(QStringLiteral("d3"), [&, guard = QPointer<QObject>(sheet)](bool ok) {
         removed = ok;
         sheetThere = !guard.isNull();
     });
@@ -126,7 +126,7 @@ void TstSecurityStore::phoneCode()
     static const QStringList NAMES{"refused", "accepted", "settled", "reread"};
     QStringList seen;
     std::optional<QString> firstNote;
-    s.app->security().confirmCode(true, QStringLiteral("123456"), [&](const Step &step) {
+    s.app->feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &step) {
         seen.append(NAMES.at(step.kind));
         if (!firstNote)
             firstNote = step.note.value_or(QString());
@@ -156,7 +156,7 @@ void TstSecurityStore::codeNoLongerAwaited()
     FakeClock clock;
     int steps = 0;
     // The dialog went (or a newer code was typed) by the time the answer came.
-    s.app->security().confirmCode(true, QStringLiteral("123456"), [&](const Step &) {
+    s.app->feature<SecurityStore>().confirmCode(true, QStringLiteral("123456"), [&](const Step &) {
         ++steps;
         return false;
     });
