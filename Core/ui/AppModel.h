@@ -8,6 +8,8 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/StepAsk.h"
+#include "Core/data/api/MemberRecords.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Catalog.h"
 #include "Core/data/models/Client.h"
@@ -15,10 +17,8 @@
 #include "Core/data/models/Me.h"
 #include "Core/data/models/Members.h"
 #include "Core/data/models/Suggestions.h"
-#include "Core/data/api/MemberRecords.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
-#include "Core/ui/StepAsk.h"
 #include "Core/ui/ToastMsg.h"
 
 #include <QHash>
