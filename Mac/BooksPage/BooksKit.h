@@ -118,7 +118,7 @@ struct BkRowSpec
     bool bold = false;
     bool translated = false;
     bool chevron = false;
-    std::function<void()> onClick;
+    std::function<void()> onClick = {};
 };
 
 class BkRow : public QWidget

@@ -233,9 +233,9 @@ struct MNewClientSheet::Hooks
     bool allowOccasional = false;
     // The import outlives the sheet: its state stays here, and a task writes it
     // only while the run it started with is still the current one.
-    QPointer<MNewClientSheet> sheet;
-    std::optional<ClientImportState> imp;
-    std::optional<QString> impOpen;
+    QPointer<MNewClientSheet> sheet = {};
+    std::optional<ClientImportState> imp = {};
+    std::optional<QString> impOpen = {};
     int impRun = 0;
     bool impBusy = false;
 };

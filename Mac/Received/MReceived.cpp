@@ -484,7 +484,8 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
 {
     const MReceivedStyle &st = M_RECEIVED();
     const ReceivedModel &m = *state;
-    const std::optional<DocState> s = states.contains(item.id) ? std::optional(states.value(item.id)) : std::nullopt;
+    const bool known = states.contains(item.id);
+    const DocState s = states.value(item.id, DocState::unread);
     const bool can = m.can(item);
     const bool picking = !m.pick().on().isEmpty();
     const int number = m.pick().number(item.id);
@@ -517,7 +518,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (isBlank(name))
         name = item.file ? item.file->name : QString();
     QString sub;
-    if (s == DocState::unread) {
+    if (known && s == DocState::unread) {
         sub = I18n::t(QStringLiteral("מלאו בעצמכם"));
     } else {
         QStringList parts;
@@ -543,7 +544,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (saved)
         chips->addWidget(new ExpMailTag(QStringLiteral("נשמרה")));
     else
-        chips->addWidget(new ExpMailChip(s.value_or(DocState::unread),
+        chips->addWidget(new ExpMailChip(s,
                                          item.doc && item.doc->read.missingPage.has_value()));
     if (!sub.isEmpty()) {
         auto *subText = new MText(sub);

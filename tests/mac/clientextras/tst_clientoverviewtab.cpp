@@ -351,7 +351,7 @@ private Q_SLOTS:
         }
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("clientextras"));
         QVERIFY(dir.exists());
-        for (const QString lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
