@@ -1,6 +1,7 @@
 #include "WidgetView.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -58,7 +59,7 @@ void WidgetView::useTypeface()
             QFontDatabase::addApplicationFont(font);
     }
     QFont rubik(QStringLiteral("Rubik"));
-    rubik.setPixelSize(13);
+    rubik.setPixelSize(qRound(Type::deskBody.px));
     QApplication::setFont(rubik);
 }
 

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 
@@ -450,7 +451,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
         {
             QPainter mp(&mask);
             mp.setRenderHint(QPainter::Antialiasing);
-            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), Qt::black);
+            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), W::c().shade.now());
         }
         img = new QImage(shadowImage(mask, color, br));
         cache.insert(key, img);

@@ -23,7 +23,7 @@ struct SimpleTableStyle
     int gap = 12;       // after each cell, inside its column
     int emptyAbove = 40;
     qreal radius = 26;
-    Type::Face empty{12.155, Type::REGULAR};
+    Type::Face empty = Type::callout;
 };
 const SimpleTableStyle SIMPLE;
 

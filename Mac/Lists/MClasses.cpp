@@ -42,8 +42,8 @@ struct ClassesStyle
     qreal countWidth = 90;
     int addGap = 8;
     qreal offOpacity = 0.5;
-    Type::Face bar{12, Type::REGULAR};
-    Type::Face addTitle{13, 650};
+    Type::Face bar = Type::deskControl;
+    Type::Face addTitle = Type::deskBody.at(Type::HEAVY);
 };
 
 const ClassesStyle &classesStyle()

@@ -48,7 +48,7 @@ struct DueStyle
     qreal balWidth = 120;
     qreal lateWidth = 130;
     int buttonsGap = 8;
-    Type::Face bar{12, Type::REGULAR};
+    Type::Face bar = Type::deskControl;
     Type::Face balance{22, Type::BOLD};
 };
 

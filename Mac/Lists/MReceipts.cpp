@@ -42,8 +42,8 @@ struct ReceiptsStyle
     qreal clientWidth = 200;
     qreal methodWidth = 110;
     qreal amountWidth = 116;
-    Type::Face bar{12, Type::REGULAR};
-    Type::Face hint{13, Type::REGULAR};
+    Type::Face bar = Type::deskControl;
+    Type::Face hint = Type::deskBody;
     Type::Face amount{22, Type::BOLD};
 };
 

@@ -35,7 +35,7 @@ struct SuppliersStyle
     qreal catWidth = 170;
     qreal countWidth = 80;
     qreal netWidth = 120;
-    Type::Face bar{12, Type::REGULAR};
+    Type::Face bar = Type::deskControl;
 };
 
 const SuppliersStyle &suppliersStyle()
