@@ -1,25 +1,82 @@
 #include "Core/TaskScope.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QObject>
 #include <QTimer>
+#include <QtDebug>
 
 #include <algorithm>
 #include <chrono>
 
-using namespace std::chrono_literals;
+namespace {
+
+// What was let go and has not ended yet: tasks of released scopes, retired owners.
+int letGoCount = 0;
+
+} // namespace
+
+struct TaskScope::Watch : std::enable_shared_from_this<Watch>
+{
+    explicit Watch(TaskScope *scope) : scope(scope) {}
+
+    TaskScope *scope;      // null once the scope went
+    std::function<void()> idle;
+    bool posted = false;   // a look at the scope is queued
+    bool released = false; // its tasks count as let go
+
+    // One of the scope's tasks has run to its end (inside its final step).
+    void ended()
+    {
+        if (released)
+            --letGoCount;
+        if (idle)
+            post();
+    }
+
+    // Looks from the event loop, never from inside a task's end or a caller.
+    void post()
+    {
+        if (posted)
+            return;
+        posted = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = weak_from_this()] {
+                const std::shared_ptr<Watch> w = self.lock();
+                if (!w)
+                    return;
+                w->posted = false;
+                if (!w->scope || !w->idle || w->scope->running() > 0)
+                    return;
+                std::exchange(w->idle, {})(); // may destroy the scope
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+TaskScope::TaskScope() : watch_(std::make_shared<Watch>(this)) {}
 
 TaskScope::~TaskScope()
 {
-    close();
-    join();
+    // A model's scope goes once its tasks have ended (retire()); a view's scope
+    // was released on purpose. Anything else leaves tasks that may resume into an
+    // owner that is gone.
+    if (!released_ && running() > 0)
+        qWarning("A task scope went with %d tasks running: its owner should be retired "
+                 "(ModelPtr) or release its scope and guard itself",
+                 running());
+    release();
+    watch_->scope = nullptr;
+    watch_->idle = {};
 }
 
 void TaskScope::start(Task<void> task)
 {
     if (!task.isValid())
         return;
-    // Already running: a closed scope cancels it, yet join() still waits for it.
+    // Already running: a closed scope cancels it, yet counts it until it ends.
     if (closed_)
         task.cancel();
     keep(std::move(task));
@@ -40,7 +97,10 @@ void TaskScope::watch(Task<void> &task)
 {
     // Nobody awaits a task of the scope: its failure would go unseen.
     AsyncInternal::TaskCore *core = TaskAccess::core(task);
-    core->setDoneHook([core] { AsyncInternal::reportUnseenFailure(core->error); });
+    core->setDoneHook([core, w = watch_] {
+        AsyncInternal::reportUnseenFailure(core->error);
+        w->ended();
+    });
 }
 
 void TaskScope::report(Task<void> &task)
@@ -72,7 +132,7 @@ void TaskScope::cancel(std::string_view key)
     for (Slot &s : slots) {
         if (s.key != key || !s.task.isValid())
             continue;
-        // Kept until it has run to its end, so that join() still waits for it.
+        // Kept until it has run to its end, so that it still counts as running.
         s.task.cancel();
         Task<void> retired = std::exchange(s.task, Task<void>());
         if (!retired.isDone()) {
@@ -100,6 +160,11 @@ void TaskScope::close()
 void TaskScope::release()
 {
     close();
+    if (!released_) {
+        released_ = true;
+        watch_->released = true;
+        letGoCount += running();
+    }
     // Dropped handles: each frame frees itself once it has run to its end.
     slots.clear();
     loose.clear();
@@ -114,19 +179,69 @@ int TaskScope::running() const
     return count;
 }
 
-void TaskScope::join()
+void TaskScope::whenIdle(std::function<void()> fn)
 {
-    QDeadlineTimer deadline(30s);
-    while (running() > 0 && !deadline.hasExpired()) {
+    watch_->idle = std::move(fn);
+    if (watch_->idle && running() == 0)
+        watch_->post();
+}
+
+namespace {
+
+// Runs the event loop until done() holds or the deadline passes.
+bool turnUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!done() && !deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    Q_ASSERT_X(running() == 0, "TaskScope::join", "a task of the scope did not end");
+    return done();
+}
+
+} // namespace
+
+bool TaskScope::join(std::chrono::milliseconds timeout)
+{
+    const bool ended = turnUntil([this] { return running() == 0; }, timeout);
+    if (!ended)
+        qWarning("A task scope was joined, and %d of its tasks did not end", running());
     prune();
+    return ended;
+}
+
+int TaskScope::letGo()
+{
+    return letGoCount;
+}
+
+bool TaskScope::drainLetGo(std::chrono::milliseconds timeout)
+{
+    const bool ended = turnUntil([] { return letGoCount == 0; }, timeout);
+    if (!ended)
+        qWarning("%d tasks or owners let go did not end", letGoCount);
+    return ended;
 }
 
 void TaskScope::prune()
 {
     std::erase_if(loose, [](const Task<void> &t) { return t.isDone(); });
+}
+
+void retire(QObject *owner, TaskScope &tasks)
+{
+    // Nothing it does from here on reaches anyone; it starts nothing more.
+    QObject::disconnect(owner, nullptr, nullptr, nullptr);
+    owner->setParent(nullptr);
+    tasks.close();
+    if (tasks.running() == 0) {
+        delete owner;
+        return;
+    }
+    ++letGoCount;
+    tasks.whenIdle([owner] {
+        --letGoCount;
+        delete owner;
+    });
 }

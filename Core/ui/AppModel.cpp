@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -125,28 +126,49 @@ AppModel::~AppModel()
     api.setOnDocuments({});
     api.setOnForget({});
 
+    // Never waits: what still runs was to end in shutdown(), which owners call
+    // before they destroy the store. Without it the tasks are only cancelled and
+    // let go, and the scopes below say so in the log.
     closing = true;
-    const std::initializer_list<FeatureStore *> stores = {
-        alertsStore.get(), vatStore.get(), integrationsStore.get(), rentalsStore.get(), casesStore.get(),
-        eventsStore.get(), noticesStore.get(), supportStore.get(), changeWatchStore.get(),
-    };
     tasks.close();
-    for (FeatureStore *store : stores)
+    for (FeatureStore *store : featureStores())
         store->closeTasks();
     prompts.reset(); // asks still waiting get false
-    // Work handed over to finish after its screen went (a home page's loads, a guide)
-    // is a child of this model: it ends now, while the stores its tasks may touch are
-    // whole, not after them as children otherwise would.
-    QList<QPointer<QObject>> handed;
-    for (QObject *child : children())
-        handed.append(child);
-    for (const QPointer<QObject> &child : handed)
+    // A child of this model goes now, while the stores it may touch are whole, not
+    // after them as children otherwise would.
+    QList<QPointer<QObject>> children;
+    for (QObject *child : this->children())
+        children.append(child);
+    for (const QPointer<QObject> &child : children)
         delete child.data();
-    // A cancelled task still runs to its end (a request it waits for is answered
-    // first); it must end while the store and every feature store exist.
-    tasks.join();
-    for (FeatureStore *store : stores)
-        store->joinTasks();
+}
+
+QList<FeatureStore *> AppModel::featureStores() const
+{
+    return {alertsStore.get(),   vatStore.get(),     integrationsStore.get(), rentalsStore.get(),
+            casesStore.get(),    eventsStore.get(),  noticesStore.get(),      supportStore.get(),
+            changeWatchStore.get()};
+}
+
+bool AppModel::shutdown(std::chrono::milliseconds timeout)
+{
+    closing = true;
+    // Everything is cancelled first, so that a task cancelled late still finds the
+    // whole model and every feature store in place; then the work is waited for:
+    // the store's, its feature stores', and what screens let go (their retired
+    // models and released tasks use this model).
+    tasks.close();
+    for (FeatureStore *store : featureStores())
+        store->closeTasks();
+    QDeadlineTimer deadline(timeout);
+    const auto left = [&deadline] { return std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())); };
+    bool ended = TaskScope::drainLetGo(left());
+    ended = tasks.join(left()) && ended;
+    for (FeatureStore *store : featureStores())
+        ended = store->joinTasks(left()) && ended;
+    // The stores' ends may have let go of more.
+    ended = TaskScope::drainLetGo(left()) && ended;
+    return ended;
 }
 
 AlertsStore &AppModel::alerts() const

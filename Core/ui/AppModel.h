@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -73,8 +74,9 @@ class VatStore;
 // Every task the store starts runs on the main thread under the task layer
 // (Core/Task.h), in a TaskScope: the loaders and loops in named slots, cancelled
 // when a newer one starts or when the business or phase they belong to ends; the
-// others loose. Destroying the store (in tests) cancels the tasks of the model and
-// of every feature store, then waits for them. Sleeps use Clock::current(), so a FakeClock drives the
+// others loose. shutdown() (run at quit, and by tests before they destroy the
+// store) cancels the tasks of the model and of every feature store and waits for
+// them and for the work screens let go (TaskScope); the destructor never waits. Sleeps use Clock::current(), so a FakeClock drives the
 // timers; instants compared with server time stamps come from the wall clock,
 // which setWallClock() replaces.
 class AppModel : public QObject, private GravePrompter
@@ -124,8 +126,13 @@ public:
     // Installs the transport's session handlers and the API client's hooks, then
     // starts resolving the session. Tests make their own stores this way.
     explicit AppModel(Services services, QObject *parent = nullptr);
-    // Uninstalls the handlers, cancels every task of the store and waits for them.
+    // Uninstalls the handlers and cancels every task of the store; never waits.
     ~AppModel() override;
+    // Ends the store's work before it goes: cancels every task of the store and of
+    // its feature stores, then runs the event loop until they, and what screens let
+    // go (retired models, released tasks: TaskScope), have ended, or the time is up
+    // (false then). Refuses new work from then on. Never from a destructor.
+    bool shutdown(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     AppModel(const AppModel &) = delete;
     AppModel &operator=(const AppModel &) = delete;
 
@@ -389,7 +396,7 @@ public:
     bool hasPermission(const QString &key) const;
     // An in-place change of the open business: always signals.
     void changeBusiness(const std::function<void(Business &)> &change);
-    // The store is being destroyed: nothing new starts.
+    // The store is shutting down or being destroyed: nothing new starts.
     bool isClosing() const { return closing; }
 
     // ---- Guide ----
@@ -607,6 +614,7 @@ private:
     // older), the rest loose. closing: the store is being destroyed.
     TaskScope tasks;
     bool closing = false;
+    QList<FeatureStore *> featureStores() const;
 };
 
 // ---- Templates ----

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -17,9 +18,9 @@ class AppModel;
 // The store reaches the session, the open business, the services and the toast
 // through `app`.
 //
-// Every task of the store runs in its own scope. AppModel's destructor closes the
-// scopes of all its stores before it joins any of them, so that a task cancelled
-// late still finds the whole model in place.
+// Every task of the store runs in its own scope. AppModel::shutdown() closes the
+// scopes of all its stores before it waits for any of them, so that a task
+// cancelled late still finds the whole model in place; their destructors never wait.
 class FeatureStore : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     static constexpr qint64 DISTANT_PAST = std::numeric_limits<qint64>::min() / 4;
 
     void closeTasks() { tasks.close(); }
-    void joinTasks() { tasks.join(); }
+    bool joinTasks(std::chrono::milliseconds timeout) { return tasks.join(timeout); }
 
 protected:
     explicit FeatureStore(AppModel &app) : app(app) {}

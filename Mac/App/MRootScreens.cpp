@@ -1,9 +1,9 @@
 #include "Mac/App/MRootScreens.h"
 
 #include "Mac/CustomerScreens/MCustomerLayer.h"
-#include "Mac/Desk/MShell.h"
 #include "Mac/SignIn/MPickBusiness.h"
 #include "Mac/SignIn/MSignIn.h"
+#include "Mac/Window/MShell.h"
 
 QWidget *MRootScreens::signIn(AppModel &app, QWidget *parent)
 {

@@ -79,6 +79,11 @@ PelvoMacApp::PelvoMacApp(Launch l, QObject *parent)
     };
     trayShown = [] { return MacBackground::menuBarOn() && MacBackground::shared().status() != nullptr; };
     build();
+    // At quit the store's work, and what screens let go, ends while the event
+    // loop still runs, for a short while at most: never from a destructor.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        app.shutdown(QUIT_WAIT);
+    });
 }
 
 PelvoMacApp::PelvoMacApp(AppModel &model, AppModel::Services s, MRouter &r, Launch l, QObject *parent)

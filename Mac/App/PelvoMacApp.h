@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -86,6 +87,9 @@ public:
 private:
     void build();
     void lastWindowClosed();
+
+    // How long the work still running at quit may take to end.
+    static constexpr std::chrono::milliseconds QUIT_WAIT{3000};
 
     AppModel &app;
     AppModel::Services services;

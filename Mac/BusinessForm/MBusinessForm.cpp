@@ -241,10 +241,7 @@ MBusinessForm::~MBusinessForm() = default;
 
 MText *MBusinessForm::err(const QString &text)
 {
-    auto *message = new MText(text, this);
-    message->setFont(Type::caption);
-    message->setColor(W::c().danger);
-    message->setMaxLines(0);
+    auto *message = Kit::text(text, Type::caption, W::c().danger, {.lines = 0, .parent = this});
     message->hide();
     return message;
 }

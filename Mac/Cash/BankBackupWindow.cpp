@@ -92,15 +92,6 @@ const IconDef &phoneIcon()
     return icon;
 }
 
-MText *text(const QString &source, const Type::Face &face, const Color &color, int lines = 0)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(lines);
-    return t;
-}
-
 // A wrapped text in a column of known width keeps the height of all its lines.
 MText *wrapped(MText *t, int width)
 {
@@ -444,10 +435,9 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     appCol->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(text(QStringLiteral("הכי נוח באפליקציה של Pelvo בטלפון"), st.appTitle, W::c().ink));
+    texts->addWidget(Kit::text(QStringLiteral("הכי נוח באפליקציה של Pelvo בטלפון"), st.appTitle, W::c().ink, {.lines = 0}));
     const int inner = int(st.width) - 2 * st.pad;
-    texts->addWidget(wrapped(text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."),
-                                  st.appSub, W::c().muted),
+    texts->addWidget(wrapped(Kit::text(QStringLiteral("באפליקציה נכנסים לבנק מתוך Pelvo ושומרים את הגיבוי, בלי סימנייה ובלי קובץ."), st.appSub, W::c().muted, {.lines = 0}),
                              inner - 36 - 40 - 14));
     auto *head = new QHBoxLayout;
     head->setSpacing(14);
@@ -473,7 +463,7 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     // The computer: the steps, the drop zone and the note.
     auto *pc = new QVBoxLayout;
     pc->setSpacing(12);
-    auto *caption = text(QStringLiteral("או כאן במחשב:"), st.caption, W::c().muted);
+    auto *caption = Kit::text(QStringLiteral("או כאן במחשב:"), st.caption, W::c().muted, {.lines = 0});
     pc->addWidget(caption);
     pc->addSpacing(-4);
     const auto step = [&](int n, QWidget *content) {
@@ -481,7 +471,7 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(6);
-        auto *num = text(QString::number(n) + u'.', st.body, W::c().ink, 1);
+        auto *num = Kit::text(QString::number(n) + u'.', st.body, W::c().ink);
         num->setVerbatim(true);
         l->addWidget(num, 0, Qt::AlignTop);
         l->addWidget(content, 1);
@@ -497,28 +487,26 @@ BankBackupWindow::BankBackupWindow(AppModel &app, std::function<void()> onClose,
     auto *firstCol = new QVBoxLayout(first);
     firstCol->setContentsMargins(0, 0, 0, 0);
     firstCol->setSpacing(4);
-    firstCol->addWidget(row({text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink, 1), mark}, 6));
-    note = text(QStringLiteral("הכפתור לא נטען. רעננו את הדף."), st.small, W::c().muted);
+    firstCol->addWidget(row({Kit::text(QStringLiteral("גוררים את הכפתור לסרגל הסימניות של הדפדפן:"), st.body, W::c().ink), mark}, 6));
+    note = Kit::text(QStringLiteral("הכפתור לא נטען. רעננו את הדף."), st.small, W::c().muted, {.lines = 0});
     note->setObjectName(QStringLiteral("failedNote"));
     note->hide();
     firstCol->addWidget(note);
-    firstCol->addWidget(row({text(QStringLiteral("הסרגל מוסתר?"), st.small, W::c().muted, 1), new KeyCap(QStringLiteral("Ctrl+Shift+B")),
-                             text(QStringLiteral(", ובמק"), st.small, W::c().muted, 1), new KeyCap(QStringLiteral("⌘+Shift+B"))},
+    firstCol->addWidget(row({Kit::text(QStringLiteral("הסרגל מוסתר?"), st.small, W::c().muted), new KeyCap(QStringLiteral("Ctrl+Shift+B")),
+                             Kit::text(QStringLiteral(", ובמק"), st.small, W::c().muted), new KeyCap(QStringLiteral("⌘+Shift+B"))},
                             4));
     auto *steps = new QVBoxLayout;
     steps->setSpacing(8);
     steps->addWidget(step(1, first));
     const int stepWidth = inner - 24;
-    steps->addWidget(step(2, wrapped(text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink), stepWidth)));
-    steps->addWidget(step(3, wrapped(text(QStringLiteral("לוחצים שם על הסימנייה. חלון קטן מציג את התקדמות הייצוא, ובסוף נשמר אצלכם במחשב קובץ ZIP אחד: דפי החשבון ותמונות השיקים."),
-                                          st.body, W::c().ink),
+    steps->addWidget(step(2, wrapped(Kit::text(QStringLiteral("נכנסים לאתר של בנק הפועלים, לחשבון הפרטי או לפועלים בעסקים, כרגיל."), st.body, W::c().ink, {.lines = 0}), stepWidth)));
+    steps->addWidget(step(3, wrapped(Kit::text(QStringLiteral("לוחצים שם על הסימנייה. חלון קטן מציג את התקדמות הייצוא, ובסוף נשמר אצלכם במחשב קובץ ZIP אחד: דפי החשבון ותמונות השיקים."), st.body, W::c().ink, {.lines = 0}),
                                      stepWidth)));
-    steps->addWidget(step(4, text(QStringLiteral("גוררים את הקובץ לכאן."), st.body, W::c().ink)));
+    steps->addWidget(step(4, Kit::text(QStringLiteral("גוררים את הקובץ לכאן."), st.body, W::c().ink, {.lines = 0})));
     pc->addLayout(steps);
     zone = new BackupDropZone(this);
     pc->addWidget(zone);
-    pc->addWidget(wrapped(text(QStringLiteral("הייצוא נעשה אצלכם: בלשונית שלכם, בכניסה שלכם לבנק, כמו ייצוא ל-Excel מאתר הבנק. שום דבר לא משתנה בחשבון, ו-Pelvo מקבלת רק את הקובץ שתגררו לכאן. בפעם הבאה הקובץ יכלול רק את מה שחדש מאז."),
-                               st.small, W::c().muted),
+    pc->addWidget(wrapped(Kit::text(QStringLiteral("הייצוא נעשה אצלכם: בלשונית שלכם, בכניסה שלכם לבנק, כמו ייצוא ל-Excel מאתר הבנק. שום דבר לא משתנה בחשבון, ו-Pelvo מקבלת רק את הקובץ שתגררו לכאן. בפעם הבאה הקובץ יכלול רק את מה שחדש מאז."), st.small, W::c().muted, {.lines = 0}),
                           inner));
     col->addLayout(pc);
     addWidget(body);

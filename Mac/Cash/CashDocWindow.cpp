@@ -65,11 +65,7 @@ const DocWindowStyle &docStyle()
 
 MText *docText(const QString &text, const Type::Face &face, const Color &color, int lines = 1, bool verbatim = false)
 {
-    auto *t = new MText(text);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(lines);
-    t->setVerbatim(verbatim);
+    auto *t = Kit::text(text, face, color, {.verbatim = verbatim, .lines = lines});
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
     return t;
 }
@@ -511,11 +507,11 @@ void CashDocWindow::go()
     const bool already = sugg && sugg->id == *pick && sugg->why == u"remembered";
     const bool rememberIt = keepPayer && !t.name.trimmed().isEmpty() && !already && !t.sealed;
     redraw();
-    Async::spawn([self = QPointer<CashDocWindow>(this), a = &app, r = &router, tx = t, type = kind, id = *pick,
+    Async::spawn([self = QPointer<CashDocWindow>(this), a = &app, r = QPointer<MRouter>(&router), tx = t, type = kind, id = *pick,
                   rememberIt, close = onClose] { return createTask(self, a, r, tx, type, id, rememberIt, close); });
 }
 
-Task<void> CashDocWindow::createTask(QPointer<CashDocWindow> self, AppModel *app, MRouter *router, BankTx t,
+Task<void> CashDocWindow::createTask(QPointer<CashDocWindow> self, AppModel *app, QPointer<MRouter> router, BankTx t,
                                      QString type, QString id, bool remember, std::function<void()> onClose)
 {
     if (remember) {
@@ -531,9 +527,12 @@ Task<void> CashDocWindow::createTask(QPointer<CashDocWindow> self, AppModel *app
     try {
         auto creating = app->apiClient().createDocument(BankTxDraft::body(t, type, id));
         const QString doc = co_await std::move(creating);
-        if (onClose)
+        // The draft is made whatever became of the window: it opens, and the window
+        // closes when it is still there (its owner's close acts on the window).
+        if (self && onClose)
             onClose();
-        router->go(MScreen::editor(doc));
+        if (router)
+            router->go(MScreen::editor(doc));
         if (self) {
             self->creating = false;
             self->redraw();

@@ -69,7 +69,7 @@ public:
 
 private:
     static Task<void> loadTask(QPointer<CashDocWindow> self, AppModel *app, QString txId, bool ask);
-    static Task<void> createTask(QPointer<CashDocWindow> self, AppModel *app, MRouter *router, BankTx t,
+    static Task<void> createTask(QPointer<CashDocWindow> self, AppModel *app, QPointer<MRouter> router, BankTx t,
                                  QString type, QString id, bool remember, std::function<void()> onClose);
     void redraw();
     void fit();

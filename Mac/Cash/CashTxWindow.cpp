@@ -72,16 +72,6 @@ const TxWindowStyle &winStyle()
     return s;
 }
 
-MText *winText(const QString &text, const Type::Face &face, const Color &color, int lines = 1, bool verbatim = true)
-{
-    auto *t = new MText(text);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(lines);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 // A suggestion card: a rounded fill (and for part payments the raised shadows).
 class TxCard : public QWidget
 {
@@ -419,7 +409,7 @@ void CashTxWindow::mainView()
     amount->setColor(t.credit ? st.credit : st.ink);
     // The figure reads left to right in every language; it stands at the leading edge.
     col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
-    auto *summary = winText(rpRtl(meta()), st.meta, st.faint, 0);
+    auto *summary = Kit::text(rpRtl(meta()), st.meta, st.faint, {.verbatim = true, .lines = 0});
     summary->setObjectName(QStringLiteral("meta"));
     col->addSpacing(-10);
     col->addWidget(summary);
@@ -427,7 +417,7 @@ void CashTxWindow::mainView()
     if (!t.cheques.isEmpty()) {
         const QString head = t.cheques.size() == 1 ? I18n::t(QStringLiteral("השיק"))
                                                    : I18n::t(QStringLiteral("{0} שיקים"), {QString::number(t.cheques.size())});
-        auto *title = winText(head, st.title, st.faint);
+        auto *title = Kit::text(head, st.title, st.faint, {.verbatim = true});
         title->setObjectName(QStringLiteral("chequesTitle"));
         col->addWidget(title);
         col->addSpacing(-8);
@@ -453,7 +443,7 @@ void CashTxWindow::mainView()
         col->addWidget(seg);
     }
 
-    col->addWidget(winText(I18n::t(QStringLiteral("מסמך לתנועה")), st.title, st.faint));
+    col->addWidget(Kit::text(I18n::t(QStringLiteral("מסמך לתנועה")), st.title, st.faint, {.verbatim = true}));
     col->addSpacing(-8);
     stateBlock();
 
@@ -471,10 +461,10 @@ void CashTxWindow::mainView()
         grid->setVerticalSpacing(4);
         const auto rows = detailRows();
         for (int i = 0; i < rows.size(); ++i) {
-            auto *k = winText(I18n::t(rows.at(i).first), st.grid, st.faint);
+            auto *k = Kit::text(I18n::t(rows.at(i).first), st.grid, st.faint, {.verbatim = true});
             k->setMinimumWidth(st.gridTitleMin);
             k->setMaximumWidth(st.gridTitleMax);
-            auto *v = winText(rows.at(i).second, st.grid, st.ink, 0);
+            auto *v = Kit::text(rows.at(i).second, st.grid, st.ink, {.verbatim = true, .lines = 0});
             grid->addWidget(k, i, 0);
             grid->addWidget(v, i, 1);
         }
@@ -569,12 +559,12 @@ QWidget *CashTxWindow::invoiceSug(const SuggestDoc &d)
     auto *l = new QVBoxLayout(card);
     l->setContentsMargins(14, 12, 14, 12);
     l->setSpacing(8);
-    l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה התשלום על {0}"), {d.label()}), st.headline, st.ink, 0));
+    l->addWidget(Kit::text(I18n::t(QStringLiteral("נראה שזה התשלום על {0}"), {d.label()}), st.headline, st.ink, {.verbatim = true, .lines = 0}));
     QStringList facts{d.clientName, money(d.open, inputs.t.currency)};
     if (d.date)
         facts.append(I18n::t(QStringLiteral("הופקה ב-{0}"), {heDate(*d.date)}));
     facts.append(I18n::t(QStringLiteral("עוד לא שולמה")));
-    l->addWidget(winText(rpRtl(joinParts(facts)), st.facts, st.second, 0));
+    l->addWidget(Kit::text(rpRtl(joinParts(facts)), st.facts, st.second, {.verbatim = true, .lines = 0}));
     const QPointer<CashTxWindow> self(this);
     auto *btn = new RpGreyBtn(QStringLiteral("קבלה על החשבונית"), [self, d] {
         if (self)
@@ -626,20 +616,19 @@ QWidget *CashTxWindow::partSug(const QList<SuggestDoc> &docs)
     };
     if (docs.size() == 1) {
         const SuggestDoc &d = docs.first();
-        l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על {0}"), {d.barLabel()}), st.headline, st.ink, 0));
-        l->addWidget(winText(rpRtl(facts(d, true)), st.facts, st.second, 0));
+        l->addWidget(Kit::text(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על {0}"), {d.barLabel()}), st.headline, st.ink, {.verbatim = true, .lines = 0}));
+        l->addWidget(Kit::text(rpRtl(facts(d, true)), st.facts, st.second, {.verbatim = true, .lines = 0}));
         l->addLayout(buttonRow(d));
         return card;
     }
-    l->addWidget(winText(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על חשבונית פתוחה של {0}"), {docs.first().clientName}),
-                         st.headline, st.ink, 0));
+    l->addWidget(Kit::text(I18n::t(QStringLiteral("נראה שזה חלק מהתשלום על חשבונית פתוחה של {0}"), {docs.first().clientName}), st.headline, st.ink, {.verbatim = true, .lines = 0}));
     for (const SuggestDoc &d : docs) {
         auto *one = new QVBoxLayout;
         one->setSpacing(6);
         one->addWidget(new MRowLine);
         one->addSpacing(4);
-        one->addWidget(winText(d.barLabel(), st.partLabel, st.ink));
-        one->addWidget(winText(rpRtl(facts(d, false)), st.facts, st.second, 0));
+        one->addWidget(Kit::text(d.barLabel(), st.partLabel, st.ink, {.verbatim = true}));
+        one->addWidget(Kit::text(rpRtl(facts(d, false)), st.facts, st.second, {.verbatim = true, .lines = 0}));
         one->addLayout(buttonRow(d));
         l->addLayout(one);
     }
@@ -659,12 +648,10 @@ void CashTxWindow::unlinkView()
                                           self->setView(QStringLiteral("main"));
                                   }),
                    0, lead);
-    col->addWidget(winText(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")),
-                           st.title, st.faint));
+    col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("ניתוק המסמך מהתנועה") : QStringLiteral("ניתוק ההוצאה מהתנועה")), st.title, st.faint, {.verbatim = true}));
     col->addSpacing(-8);
-    col->addWidget(winText(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
-                                       : QStringLiteral("ההוצאה עצמה לא משתנה.")),
-                           st.note, st.faint, 0));
+    col->addWidget(Kit::text(I18n::t(doc ? QStringLiteral("המסמך עצמו לא משתנה. התנועה תחזור ל״צריך מסמך״.")
+                                       : QStringLiteral("ההוצאה עצמה לא משתנה.")), st.note, st.faint, {.verbatim = true, .lines = 0}));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *yes = new MBtn(QStringLiteral("ניתוק"), MBtnKind::danger, [self, doc] {
@@ -697,8 +684,7 @@ void CashTxWindow::linkView(bool docs)
                                           self->setView(QStringLiteral("main"));
                                   }),
                    0, lead);
-    col->addWidget(winText(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")),
-                           st.title, st.faint));
+    col->addWidget(Kit::text(I18n::t(docs ? QStringLiteral("שיוך למסמך שכבר הופק") : QStringLiteral("שיוך להוצאה שכבר נקלטה")), st.title, st.faint, {.verbatim = true}));
     col->addSpacing(-8);
     if (!suggestions) {
         col->addWidget(new MSpinner(MSpinner::Size::Small), 0, lead);
@@ -718,10 +704,9 @@ void CashTxWindow::linkView(bool docs)
                          }});
         }
         if (rows.isEmpty()) {
-            col->addWidget(winText(I18n::t(QStringLiteral("לא מצאנו קבלה או חשבונית מס - קבלה על {0} מהשבוע של התנועה, "
+            col->addWidget(Kit::text(I18n::t(QStringLiteral("לא מצאנו קבלה או חשבונית מס - קבלה על {0} מהשבוע של התנועה, "
                                                           "שעוד לא שויכה לתנועה אחרת."),
-                                           {money(t.amount, t.currency)}),
-                                   st.note, st.faint, 0));
+                                           {money(t.amount, t.currency)}), st.note, st.faint, {.verbatim = true, .lines = 0}));
             return;
         }
     } else {
@@ -734,10 +719,9 @@ void CashTxWindow::linkView(bool docs)
                          }});
         }
         if (rows.isEmpty()) {
-            col->addWidget(winText(I18n::t(QStringLiteral("לא מצאנו הוצאה על {0} מעשרת הימים של התנועה, שעוד לא שויכה "
+            col->addWidget(Kit::text(I18n::t(QStringLiteral("לא מצאנו הוצאה על {0} מעשרת הימים של התנועה, שעוד לא שויכה "
                                                           "לתנועה אחרת."),
-                                           {money(t.amount, t.currency)}),
-                                   st.note, st.faint, 0));
+                                           {money(t.amount, t.currency)}), st.note, st.faint, {.verbatim = true, .lines = 0}));
             return;
         }
     }

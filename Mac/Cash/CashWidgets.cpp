@@ -57,15 +57,6 @@ const CashWidgetsStyle &widgetsStyle()
     return s;
 }
 
-MText *widgetsText(const QString &text, const Type::Face &face, const Color &color, int lines = 1)
-{
-    auto *t = new MText(text);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(lines);
-    return t;
-}
-
 // A segment of CashSeg.
 class CashSegButton : public QAbstractButton
 {
@@ -253,7 +244,7 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     const bool rtl = Kit::rtlLang();
     col->setContentsMargins(rtl ? 24 : 24, 22, 24, 28);
     col->setSpacing(0);
-    col->addWidget(widgetsText(QStringLiteral("כל התנועות בבנק, במקום אחד"), st.heading, W::c().sub));
+    col->addWidget(Kit::text(QStringLiteral("כל התנועות בבנק, במקום אחד"), st.heading, W::c().sub));
     col->addSpacing(18);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
@@ -278,13 +269,11 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     tl->addWidget(new PoalimMark(24));
     head->addWidget(tile);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(widgetsText(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
-    titles->addWidget(widgetsText(QStringLiteral("שומרים באתר של בנק הפועלים גיבוי של החשבון, ומייבאים אותו כאן"),
-                                  Type::footnote, W::c().muted, 0));
+    titles->addWidget(Kit::text(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
+    titles->addWidget(Kit::text(QStringLiteral("שומרים באתר של בנק הפועלים גיבוי של החשבון, ומייבאים אותו כאן"), Type::footnote, W::c().muted, {.lines = 0}));
     head->addLayout(titles, 1);
     ic->addLayout(head);
-    ic->addWidget(widgetsText(QStringLiteral("אפשר לרענן בכל פעם: תנועה שכבר נקלטה לא תיכנס פעמיים."), st.body,
-                              W::c().sub, 0));
+    ic->addWidget(Kit::text(QStringLiteral("אפשר לרענן בכל פעם: תנועה שכבר נקלטה לא תיכנס פעמיים."), st.body, W::c().sub, {.lines = 0}));
     if (editable) {
         auto *b = new RpGreyBtn(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), std::move(onBackup));
         b->setWide(true);
@@ -297,11 +286,11 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     auto *gc = new QVBoxLayout(gets);
     gc->setContentsMargins(16, 12, 16, 12);
     gc->setSpacing(8);
-    gc->addWidget(widgetsText(QStringLiteral("מה מקבלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
+    gc->addWidget(Kit::text(QStringLiteral("מה מקבלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
     for (const char *line : {"היתרה של כל חשבון, וכל התנועות בטבלה אחת", "כל תנועה מסווגת כעסקית או כפרטית",
                              "כסף שנכנס ועוד אין לו מסמך: חשבונית או קבלה בלחיצה",
                              "תנועה שכבר נקלטה לא נכנסת פעמיים"}) {
-        gc->addWidget(widgetsText(QString::fromUtf8("✓ ") + QString::fromUtf8(line), st.body, W::c().ink, 0));
+        gc->addWidget(Kit::text(QString::fromUtf8("✓ ") + QString::fromUtf8(line), st.body, W::c().ink, {.lines = 0}));
     }
     row->addWidget(box(gets), 1, Qt::AlignTop);
 }

@@ -53,16 +53,6 @@ const ChequeStyle &chequeStyle()
     return s;
 }
 
-MText *bigText(const QString &text, const Type::Face &face, const Color &color)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(true);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(0);
-    return t;
-}
-
 // The picture of the sheet, scaled to the width with its proportions kept.
 class ChequePicture : public QWidget
 {
@@ -294,16 +284,16 @@ ChequeBig::ChequeBig(const BankTx &t, const BankCheque &c, std::optional<QImage>
     QString title = I18n::t(QStringLiteral("שיק"));
     if (!c.number.trimmed().isEmpty())
         title += u' ' + c.number;
-    facts->addWidget(bigText(title, st.bigTitle, st.bigInk));
+    facts->addWidget(Kit::text(title, st.bigTitle, st.bigInk, {.verbatim = true, .lines = 0}));
     if (c.amount) {
-        auto *amount = bigText(money(*c.amount, t.currency), st.bigAmount, st.bigInk);
+        auto *amount = Kit::text(money(*c.amount, t.currency), st.bigAmount, st.bigInk, {.verbatim = true, .lines = 0});
         amount->setLayoutDirection(Qt::LeftToRight);
         amount->setObjectName(QStringLiteral("amount"));
         facts->addWidget(amount, 0, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
         facts->addSpacing(4);
     }
     for (const QString &line : details(t, c))
-        facts->addWidget(bigText(line, st.bigLine, st.bigSoft));
+        facts->addWidget(Kit::text(line, st.bigLine, st.bigSoft, {.verbatim = true, .lines = 0}));
     col->addLayout(facts);
     Kit::coverParent(this);
     place();

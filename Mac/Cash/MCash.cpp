@@ -103,17 +103,17 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     dropRing = new CashDropRing(this);
     DeskTitle::apply(this, router, QStringLiteral("תנועות כספים"));
 
-    connect(m, &CashModel::accountsChanged, this, [this] {
+    connect(m.get(), &CashModel::accountsChanged, this, [this] {
         if (shown && can("bank.view"))
             applyDerived();
         redraw();
     });
-    connect(m, &CashModel::accountsErrorChanged, this, &MCash::redraw);
-    connect(m, &CashModel::rowsChanged, this, &MCash::rowsChanged);
+    connect(m.get(), &CashModel::accountsErrorChanged, this, &MCash::redraw);
+    connect(m.get(), &CashModel::rowsChanged, this, &MCash::rowsChanged);
     for (auto signal : {&CashModel::totalChanged, &CashModel::creditChanged, &CashModel::debitChanged,
                         &CashModel::loadingChanged, &CashModel::loadedChanged, &CashModel::doneChanged,
                         &CashModel::errorChanged}) {
-        connect(m, signal, this, [this] {
+        connect(m.get(), signal, this, [this] {
             redrawBar();
             redrawPanel();
             redrawFooter();
@@ -136,9 +136,6 @@ MCash::~MCash()
     tasks.release();
     delete window;
     delete expenseLayer;
-    // The model joins its tasks when it goes, which runs the event loop: never
-    // inside a widget's destructor.
-    m->deleteLater();
 }
 
 bool MCash::can(const char *key) const

@@ -128,7 +128,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    CashModel *m;
+    ModelPtr<CashModel> m;
     CashFilters f;
     QMap<QString, QString> accountNames;
     std::optional<QString> selId;

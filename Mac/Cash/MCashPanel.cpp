@@ -67,15 +67,6 @@ const CashPanelStyle &panelStyle()
     return s;
 }
 
-MText *panelText(const QString &text, const Type::Face &face, const Color &color, bool verbatim = true)
-{
-    auto *t = new MText(text);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 // The import action of the accounts view: the bank's mark and the title on a chip fill.
 class CashImportBtn : public QAbstractButton
 {
@@ -132,18 +123,18 @@ QWidget *MCash::accountCard(const CashAccount &a)
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(new MIcon(Icons::Bank(), 16, st.teal));
-    head->addWidget(panelText(name(a), st.cardName, W::c().ink), 1);
+    head->addWidget(Kit::text(name(a), st.cardName, W::c().ink, {.verbatim = true}), 1);
     col->addLayout(head);
     col->addSpacing(5);
     QString when;
     if (a.balanceDate)
         when = u' ' + I18n::t(QStringLiteral("· נכון ל-")) + dayOrDash(a.balanceDate->left(10));
-    col->addWidget(panelText(I18n::t(QStringLiteral("יתרה נוכחית{0}"), {when}), st.caption, W::c().muted));
+    col->addWidget(Kit::text(I18n::t(QStringLiteral("יתרה נוכחית{0}"), {when}), st.caption, W::c().muted, {.verbatim = true}));
     if (a.balance) {
         auto *amount = new AgorotAmount(money(*a.balance, a.currency), st.balanceSize, st.amountWeight);
         col->addWidget(amount, 0, Kit::rtlLang() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
     } else {
-        col->addWidget(panelText(QStringLiteral("—"), st.noBalance, W::c().ink));
+        col->addWidget(Kit::text(QStringLiteral("—"), st.noBalance, W::c().ink, {.verbatim = true}));
     }
     col->addSpacing(4);
     auto *foot = new QHBoxLayout;
@@ -151,7 +142,7 @@ QWidget *MCash::accountCard(const CashAccount &a)
     QString no = I18n::t(QStringLiteral("חשבון")) + u' ' + cashAcctNo(a);
     if (a.currency != u"ILS")
         no += QStringLiteral(" (") + a.currency + u')';
-    foot->addWidget(panelText(no, st.account, W::c().sub));
+    foot->addWidget(Kit::text(no, st.account, W::c().sub, {.verbatim = true}));
     foot->addStretch();
     const bool personal = a.kind == u"personal";
     foot->addWidget(new MDeskChip(personal ? QStringLiteral("פרטי") : QStringLiteral("עסקי"),
@@ -276,7 +267,7 @@ void MCash::redrawFooter()
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         row->addStretch();
-        auto *text = panelText(*m->error(), st.footFace, W::c().muted, false);
+        auto *text = Kit::text(*m->error(), st.footFace, W::c().muted);
         row->addWidget(text);
         const bool empty = m->rows().isEmpty();
         row->addWidget(new RpLinkWord(QStringLiteral("ניסיון נוסף"), 13.8, 400, W::c().link,
@@ -286,7 +277,7 @@ void MCash::redrawFooter()
     } else if (m->rows().isEmpty()) {
         kind = QStringLiteral("empty");
         box->setContentsMargins(0, st.footPad, 0, st.footPad);
-        auto *text = panelText(QStringLiteral("לא נמצאו תנועות בתקופה ובמסננים שנבחרו."), st.footFace, W::c().muted, false);
+        auto *text = Kit::text(QStringLiteral("לא נמצאו תנועות בתקופה ובמסננים שנבחרו."), st.footFace, W::c().muted);
         text->setAlign(MText::Align::Center);
         box->addWidget(text);
     } else {

@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/bank/CashModel.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/DeskTable/DeskTableAccess.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/Palette.h"
 #include "Mac/ReportExtras/RpKit.h"
@@ -120,6 +121,7 @@ MCashTable::MCashTable(QWidget *parent) : QAbstractScrollArea(parent), head(new 
     setViewportMargins(0, tableStyle().headH, 0, 0);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    DeskTableAccess::install();
     isActive = DeskEnv::deskActive(this);
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] { setActive(DeskEnv::deskActive(this)); });
     cols = columnsFor(isWide, allBiz);
@@ -223,6 +225,7 @@ void MCashTable::setWide(bool wide)
         return;
     isWide = wide;
     cols = columnsFor(isWide, allBiz);
+    DeskTableAccess::announceRows(this);
     relayout();
 }
 
@@ -250,6 +253,7 @@ void MCashTable::setAllBiz(bool value)
         return;
     allBiz = value;
     cols = columnsFor(isWide, allBiz);
+    DeskTableAccess::announceRows(this);
     relayout();
 }
 
@@ -272,12 +276,11 @@ void MCashTable::setSel(const std::optional<QString> &sel)
     if (sel == selected)
         return;
     selected = sel;
-    if (selected) {
-        const int pos = posOf(*selected);
-        if (pos >= 0)
-            scrollToRow(pos);
-    }
+    const int pos = selected ? posOf(*selected) : -1;
+    if (pos >= 0)
+        scrollToRow(pos);
     viewport()->update();
+    DeskTableAccess::announceSelection(this, pos, int(cols.size()));
 }
 
 void MCashTable::select(const std::optional<QString> &id)
@@ -296,6 +299,7 @@ void MCashTable::setActive(bool active)
 void MCashTable::rebuild()
 {
     lines = linesOf(txs);
+    DeskTableAccess::announceRows(this);
     relayout();
 }
 
@@ -901,4 +905,70 @@ void MCashTable::paintLine(QPainter &p, int li, const QRect &r)
             }
         }
     }
+}
+
+QString MCashTable::accessColumnTitle(int column) const
+{
+    return column >= 0 && column < cols.size() ? I18n::t(cols.at(column).title) : QString();
+}
+
+QString MCashTable::accessCellText(int row, int column) const
+{
+    return column >= 0 && column < cols.size() ? cellText(row, cols.at(column).id) : QString();
+}
+
+QRect MCashTable::accessCellRect(int row, int column) const
+{
+    const int line = lineOfPos(row);
+    if (line < 0 || column < 0 || column >= cols.size())
+        return {};
+    return cellRect(line, cols.at(column).id).toRect();
+}
+
+QRect MCashTable::accessHeaderRect(int column) const
+{
+    // As the header draws its titles: the flexible column takes the header's width
+    // left over.
+    const qreal full = head->width();
+    qreal fixed = 0;
+    for (const Col &c : cols)
+        fixed += c.width;
+    qreal x = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        const qreal w = cols.at(i).width > 0 ? cols.at(i).width : std::max<qreal>(0, full - fixed);
+        if (i == column)
+            return Kit::mirrored(QRectF(x, 0, w, head->height()), full, rtl()).toRect();
+        x += w;
+    }
+    return {};
+}
+
+int MCashTable::accessRowAt(int y) const
+{
+    const int line = lineAt(y);
+    return line < 0 ? -1 : lines.at(line).pos;
+}
+
+QList<int> MCashTable::accessSelectedRows() const
+{
+    const int pos = selected ? posOf(*selected) : -1;
+    return pos >= 0 ? QList<int>{pos} : QList<int>();
+}
+
+bool MCashTable::accessRowSelected(int row) const
+{
+    return selected && row >= 0 && row < txs.size() && txs.at(row).id == *selected;
+}
+
+void MCashTable::accessSelectRow(int row, bool on)
+{
+    if (on)
+        select(txs.at(row).id);
+    else if (accessRowSelected(row))
+        select(std::nullopt);
+}
+
+int MCashTable::accessCurrentRow() const
+{
+    return selected ? posOf(*selected) : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/models/Bank.h"
+#include "Mac/DeskTable/DeskAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -33,7 +34,11 @@ QT_END_NAMESPACE
 // Keys (while active and with rows): Down/Up move, Return and Space open,
 // Escape clears. A secondary click offers "פתיחת התנועה" and "פתיחת המסמך".
 // Only the lines in view are painted, so 10,000 rows cost one screen of work.
-class MCashTable : public QAbstractScrollArea
+//
+// Assistive technology sees a table of the transactions in display order (the day
+// lines left out), with the column titles as headers and the page's selection as
+// the one selected row (DeskTableAccess), as it sees the desk table.
+class MCashTable : public QAbstractScrollArea, public DeskAccessible
 {
     Q_OBJECT
 
@@ -151,6 +156,21 @@ private:
     QString docText(const BankTx &tx) const;
     void paintLine(QPainter &p, int line, const QRect &r);
     bool rtl() const;
+
+    // DeskAccessible
+    int accessRowCount() const override { return int(txs.size()); }
+    int accessColumnCount() const override { return int(cols.size()); }
+    QString accessColumnTitle(int column) const override;
+    QString accessCellText(int row, int column) const override;
+    QRect accessCellRect(int row, int column) const override;
+    QRect accessHeaderRect(int column) const override;
+    QWidget *accessHeader() const override { return head; }
+    int accessRowAt(int y) const override;
+    bool accessMultiSelect() const override { return false; }
+    QList<int> accessSelectedRows() const override;
+    bool accessRowSelected(int row) const override;
+    void accessSelectRow(int row, bool on) override;
+    int accessCurrentRow() const override;
 
     QList<BankTx> txs;
     bool isWide = true;

@@ -9,7 +9,8 @@
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
 #include "Mac/ClientExtras/MacClientLogos.h"
-#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MAvatar.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/DocExtras/LiftBtn.h"
@@ -57,15 +58,6 @@ int sideAt(double scale, int pixels)
 {
     const int side = int(std::lround(scale * pixels));
     return side <= SHORTEST_SIDE ? SHORTEST_SIDE : side;
-}
-
-MText *rowText(const QString &text, const Type::Face &face, const Color &color)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(true);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
 }
 
 } // namespace
@@ -183,10 +175,10 @@ MClientLogoRow::MClientLogoRow(AppModel &app, const Client &client, bool edit, s
     auto *col = new QVBoxLayout(lines);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(st.linesGap);
-    col->addWidget(rowText(I18n::t(QStringLiteral("לוגו")), st.title, W::c().ink));
-    col->addWidget(rowText(I18n::t(logoNote(client)), st.note, W::c().sub));
+    col->addWidget(Kit::text(I18n::t(QStringLiteral("לוגו")), st.title, W::c().ink, {.verbatim = true}));
+    col->addWidget(Kit::text(I18n::t(logoNote(client)), st.note, W::c().sub, {.verbatim = true}));
     if (client.logoState == u"auto" && !client.logoSite.isEmpty()) {
-        auto *site = rowText(QChar(0x2066) + client.logoSite + QChar(0x2069), st.site, W::c().muted);
+        auto *site = Kit::text(QChar(0x2066) + client.logoSite + QChar(0x2069), st.site, W::c().muted, {.verbatim = true});
         site->setObjectName(QStringLiteral("logosite"));
         col->addWidget(site);
     }

@@ -63,17 +63,6 @@ const ImportSheetStyle &importStyle()
     return s;
 }
 
-MText *line(const QString &text, const Type::Face &face, const Color &color, bool wraps = false)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(true);
-    t->setFont(face);
-    t->setColor(color);
-    if (wraps)
-        t->setMaxLines(0);
-    return t;
-}
-
 // A rounded box filled with one of the kit's colours.
 class FilledBox : public QWidget
 {
@@ -140,30 +129,29 @@ void MClientImportSheet::show(const ClientImportState &state, bool busy)
         auto *row = new QWidget;
         QHBoxLayout *r = hbox(row, st.readingGap);
         r->addWidget(new MSpinner(MSpinner::Size::Small));
-        r->addWidget(line(I18n::t(QStringLiteral("קוראים את הקובץ…")), st.reading, W::c().muted));
+        r->addWidget(Kit::text(I18n::t(QStringLiteral("קוראים את הקובץ…")), st.reading, W::c().muted, {.verbatim = true}));
         r->addStretch(1);
         col->addWidget(row);
     } else {
         col->addWidget(fileRow(state.review ? std::optional<qint64>(ClientImport::rows(*state.review)) : std::nullopt));
         if (state.error) {
-            col->addWidget(line(clientShown(I18n::t(*state.error)), st.error, W::c().danger, true));
+            col->addWidget(Kit::text(clientShown(I18n::t(*state.error)), st.error, W::c().danger, {.verbatim = true, .lines = 0}));
             // It starts with a Latin word: in Hebrew it must still read right to left.
-            col->addWidget(line(clientShown(I18n::t(
-                                    QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל."))),
-                                st.hint, W::c().muted, true));
+            col->addWidget(Kit::text(clientShown(I18n::t(
+                                    QStringLiteral("Excel (xlsx) או CSV, עם שורת כותרות כמו שם, ח.פ., טלפון, דוא״ל."))), st.hint, W::c().muted, {.verbatim = true, .lines = 0}));
         } else if (state.review) {
             const ClientsFileReview &review = *state.review;
             col->addWidget(statsRows(review));
             if (!review.sheet.columns.isEmpty()) {
-                auto *head = line(I18n::t(QStringLiteral("העמודות שזיהינו")), st.columnsHead, W::c().muted);
+                auto *head = Kit::text(I18n::t(QStringLiteral("העמודות שזיהינו")), st.columnsHead, W::c().muted, {.verbatim = true});
                 col->addWidget(head);
                 col->addSpacing(st.columnsHeadBelow);
                 col->addWidget(columnChips(review.sheet.columns));
             }
             if (!review.sheet.ignored.isEmpty())
-                col->addWidget(line(ClientImport::ignoredText(review.sheet.ignored), st.note, W::c().muted, true));
+                col->addWidget(Kit::text(ClientImport::ignoredText(review.sheet.ignored), st.note, W::c().muted, {.verbatim = true, .lines = 0}));
             if (ClientImport::newClients(review) == 0)
-                col->addWidget(line(I18n::t(QStringLiteral("אין בקובץ לקוחות חדשים.")), st.note, W::c().muted, true));
+                col->addWidget(Kit::text(I18n::t(QStringLiteral("אין בקובץ לקוחות חדשים.")), st.note, W::c().muted, {.verbatim = true, .lines = 0}));
         }
     }
     addContent(body);
@@ -207,15 +195,15 @@ QWidget *MClientImportSheet::fileRow(std::optional<qint64> rows)
     auto *badge = new FilledBox(st.badgeFill, [] { return importStyle().badgeRadius; });
     badge->setFixedSize(st.badge);
     QHBoxLayout *inBadge = hbox(badge, 0);
-    auto *kind = line(label.badge, st.badgeText, W::c().white);
+    auto *kind = Kit::text(label.badge, st.badgeText, W::c().white, {.verbatim = true});
     kind->setAlign(MText::Align::Center);
     inBadge->addWidget(kind, 1, Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *names = new QWidget;
     QVBoxLayout *lines = vbox(names, 0);
-    lines->addWidget(line(label.shown, st.fileName, W::c().ink));
+    lines->addWidget(Kit::text(label.shown, st.fileName, W::c().ink, {.verbatim = true}));
     if (rows)
-        lines->addWidget(line(ClientImport::rowsText(*rows), st.fileRows, W::c().muted));
+        lines->addWidget(Kit::text(ClientImport::rowsText(*rows), st.fileRows, W::c().muted, {.verbatim = true}));
     row->addWidget(names, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return card;
@@ -235,12 +223,12 @@ QWidget *MClientImportSheet::statsRows(const ClientsFileReview &review)
         QHBoxLayout *r = hbox(row, st.statGap, QMargins(0, st.statPadV, 0, st.statPadV));
         auto *words = new QWidget;
         QVBoxLayout *w = vbox(words, 0);
-        w->addWidget(line(I18n::t(rows[i].label), st.statLabel, W::c().ink));
+        w->addWidget(Kit::text(I18n::t(rows[i].label), st.statLabel, W::c().ink, {.verbatim = true}));
         if (rows[i].note)
-            w->addWidget(line(I18n::t(*rows[i].note), st.statNote, W::c().muted));
+            w->addWidget(Kit::text(I18n::t(*rows[i].note), st.statNote, W::c().muted, {.verbatim = true}));
         r->addWidget(words, 0, Qt::AlignVCenter);
         r->addStretch(1);
-        r->addWidget(line(QString::number(rows[i].number), st.statNumber, W::c().ink), 0, Qt::AlignVCenter);
+        r->addWidget(Kit::text(QString::number(rows[i].number), st.statNumber, W::c().ink, {.verbatim = true}), 0, Qt::AlignVCenter);
         col->addWidget(row);
     }
     return box;
@@ -255,7 +243,7 @@ QWidget *MClientImportSheet::columnChips(const QStringList &columns)
     for (const QString &heading : columns) {
         auto *chip = new FilledBox(MClientLook::chip(), [] { return Kit::CAPSULE; });
         QHBoxLayout *in = hbox(chip, 0, QMargins(st.chipPadH, st.chipPadV, st.chipPadH, st.chipPadV));
-        in->addWidget(line(heading, st.chip, W::c().ink));
+        in->addWidget(Kit::text(heading, st.chip, W::c().ink, {.verbatim = true}));
         chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         flow->addWidget(chip);
     }

@@ -30,15 +30,6 @@ bool rtlLanguage()
     return lang == u"he" || lang == u"ar";
 }
 
-MText *text(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 QWidget *stack(int gap)
 {
     auto *w = new QWidget;
@@ -195,17 +186,14 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
 
 MClientOverview::~MClientOverview()
 {
-    dropReader(); // while the widget is whole: the reader's wait turns the event loop
+    dropReader(); // nothing it says reaches the tab while the tab goes
 }
 
 void MClientOverview::dropReader()
 {
-    ClientsFigures *old = reader;
-    reader = nullptr;
-    if (old) {
-        old->disconnect(this);
-        delete old;
-    }
+    if (reader)
+        reader->disconnect(this);
+    reader.reset(); // retired: its reads are cancelled, and it goes once they end
 }
 
 void MClientOverview::setDocs(QList<Doc> list)
@@ -218,10 +206,10 @@ void MClientOverview::reload()
 {
     // A new reader for every revision: dropping the old one cancels its reads.
     dropReader();
-    auto *fresh = new ClientsFigures(app, this);
-    reader = fresh;
+    auto *fresh = new ClientsFigures(app);
+    reader.reset(fresh);
     connect(fresh, &ClientsFigures::figuresChanged, this, [this, fresh] {
-        if (fresh != reader || fresh->failed())
+        if (fresh != reader.get() || fresh->failed())
             return; // a failed read keeps the list the tab had
         all = fresh->docs();
         rebuild();
@@ -281,10 +269,10 @@ QWidget *MClientOverview::head(const QString &title, const QString &subtitle, co
 {
     const Style &st = style();
     auto *box = stack(st.headLines);
-    auto *titleText = text(title, st.title, W::c().ink);
+    auto *titleText = Kit::text(title, st.title, W::c().ink);
     titleText->setObjectName(name);
     box->layout()->addWidget(titleText);
-    auto *sub = text(subtitle, st.subtitle, W::c().muted);
+    auto *sub = Kit::text(subtitle, st.subtitle, W::c().muted);
     sub->setMaxLines(0);
     box->layout()->addWidget(sub);
     box->layout()->setContentsMargins(0, 0, 0, st.headGap);
@@ -297,7 +285,7 @@ QWidget *MClientOverview::legend(const Color &color, const QString &label, bool 
     QHBoxLayout *l = nullptr;
     QWidget *item = row(st.swatchGap, &l);
     l->addWidget(new Swatch(color), 0, Qt::AlignVCenter);
-    l->addWidget(text(label, st.legend, W::c().sub, verbatim), 0, Qt::AlignVCenter);
+    l->addWidget(Kit::text(label, st.legend, W::c().sub, {.verbatim = verbatim}), 0, Qt::AlignVCenter);
     return item;
 }
 
@@ -309,7 +297,7 @@ QWidget *MClientOverview::aging(const QList<Doc> &open, const LocalDate &now) co
     for (const auto &[label, amount] : buckets)
         total = total + amount;
     if (open.isEmpty() || !(total.signum() > 0)) {
-        auto *none = text(QStringLiteral("אין חיובים פתוחים"), st.empty, W::c().muted);
+        auto *none = Kit::text(QStringLiteral("אין חיובים פתוחים"), st.empty, W::c().muted);
         none->setObjectName(QStringLiteral("noCharges"));
         return none;
     }
@@ -332,7 +320,7 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     const Style &st = style();
     const ClientShare s = ClientShare::of(all.value_or(docs), clientId, signs, now, patur());
     if (!(s.amount.signum() > 0)) {
-        auto *none = text(QStringLiteral("אין הכנסות מהלקוח ב-12 החודשים האחרונים"), st.empty, W::c().muted);
+        auto *none = Kit::text(QStringLiteral("אין הכנסות מהלקוח ב-12 החודשים האחרונים"), st.empty, W::c().muted);
         none->setObjectName(QStringLiteral("noIncome"));
         none->setMaxLines(0);
         return none;
@@ -345,29 +333,27 @@ QWidget *MClientOverview::shareSection(const QHash<QString, int> &signs, const L
     percentRow->setLayoutDirection(Qt::LeftToRight);
     if (rtl)
         pl->addStretch(1);
-    auto *number = text(QString::asprintf("%.1f", s.percent()), st.percent, W::c().ink, true);
+    auto *number = Kit::text(QString::asprintf("%.1f", s.percent()), st.percent, W::c().ink, {.verbatim = true});
     number->setObjectName(QStringLiteral("sharePercent"));
     pl->addWidget(number, 0, Qt::AlignBottom);
-    pl->addWidget(text(QStringLiteral("%"), st.percentSign, W::c().ink, true), 0, Qt::AlignBottom);
+    pl->addWidget(Kit::text(QStringLiteral("%"), st.percentSign, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     if (!rtl)
         pl->addStretch(1);
     box->layout()->addWidget(percentRow);
     // The rank at the start, the amounts at the end.
     QHBoxLayout *rl = nullptr;
     QWidget *rankRow = row(st.rankGap, &rl);
-    auto *rank = text(I18n::t(QStringLiteral("מקום {0} מתוך {1} לקוחות"))
+    auto *rank = Kit::text(I18n::t(QStringLiteral("מקום {0} מתוך {1} לקוחות"))
                           .replace(QStringLiteral("{0}"), QString::number(s.rank))
-                          .replace(QStringLiteral("{1}"), QString::number(s.count)),
-                      st.rank, W::c().sub, true);
+                          .replace(QStringLiteral("{1}"), QString::number(s.count)), st.rank, W::c().sub, {.verbatim = true});
     rank->setObjectName(QStringLiteral("shareRank"));
     rank->setMinimumWidth(rank->sizeHint().width());
     rl->addWidget(rank);
     rl->addStretch(1);
     const QChar mark = rtl ? QChar(0x200F) : QChar(0x200E);
-    auto *amount = text(QString(mark) + money0(s.amount, u"ILS"), st.amount, W::c().sub, true);
+    auto *amount = Kit::text(QString(mark) + money0(s.amount, u"ILS"), st.amount, W::c().sub, {.verbatim = true});
     amount->setObjectName(QStringLiteral("shareAmount"));
-    auto *of = text(QString(mark) + u' ' + I18n::t(QStringLiteral("מתוך")) + u' ' + money0(s.total, u"ILS"), st.rank,
-                    W::c().muted, true);
+    auto *of = Kit::text(QString(mark) + u' ' + I18n::t(QStringLiteral("מתוך")) + u' ' + money0(s.total, u"ILS"), st.rank, W::c().muted, {.verbatim = true});
     of->setObjectName(QStringLiteral("shareTotal"));
     QHBoxLayout *al = nullptr;
     QWidget *amounts = row(0, &al); // the total's text starts with its own space
@@ -389,9 +375,8 @@ void MClientOverview::rebuild()
     const bool pt = patur();
     const ClientOverviewFigures f = ClientOverviewFigures::of(docs, sg, today, 12, pt);
     if (!f.hasIssued) {
-        auto *empty = text(QStringLiteral("אין עדיין מסמכים שהופקו ללקוח הזה. כשיהיו, כאן יוצגו ההכנסות, התקבולים "
-                                          "והחובות שלו."),
-                           st.empty, W::c().muted);
+        auto *empty = Kit::text(QStringLiteral("אין עדיין מסמכים שהופקו ללקוח הזה. כשיהיו, כאן יוצגו ההכנסות, התקבולים "
+                                          "והחובות שלו."), st.empty, W::c().muted);
         empty->setObjectName(QStringLiteral("noDocs"));
         empty->setMaxLines(0);
         column->addWidget(empty);

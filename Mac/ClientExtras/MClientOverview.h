@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
 #include "Mac/ClientExtras/MClientChart.h"
@@ -110,7 +111,7 @@ private:
     QString clientId;
     QList<Doc> docs;
     std::optional<QList<Doc>> all;
-    QPointer<ClientsFigures> reader;
+    ModelPtr<ClientsFigures> reader;
     QVBoxLayout *column;
     QPointer<MClientChart> chartView;
 };

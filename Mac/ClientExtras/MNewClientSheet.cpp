@@ -15,6 +15,7 @@
 #include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
@@ -23,7 +24,6 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/DocExtras/LiftBtn.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -92,15 +92,6 @@ const NewClientStyle &sheetStyle()
 }
 
 const QString TAX_HINT = QStringLiteral("חובה לעסקה מעל 5,000 שקלים לפני מע״מ");
-
-MText *plain(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
 
 // A card framed like a form box but without its header.
 class PlainCard : public QWidget
@@ -258,7 +249,7 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(st.sectionGap);
-    auto *intro = plain(QStringLiteral("הפרטים שיופיעו על המסמכים ללקוח"), st.intro, W::c().sub);
+    auto *intro = Kit::text(QStringLiteral("הפרטים שיופיעו על המסמכים ללקוח"), st.intro, W::c().sub);
     intro->setContentsMargins(st.introPad, 0, st.introPad, 0);
     column->addWidget(intro);
     if (allowOcc)
@@ -339,11 +330,11 @@ QWidget *MNewClientSheet::buildOccBox()
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, st.switchRowPad, 0, st.switchRowPad);
     row->setSpacing(st.switchRowPad);
-    row->addWidget(plain(QStringLiteral("לקוח מזדמן"), st.switchTitle, W::c().ink), 1);
+    row->addWidget(Kit::text(QStringLiteral("לקוח מזדמן"), st.switchTitle, W::c().ink), 1);
     occToggle = new MSwitch(false);
     row->addWidget(occToggle);
     static_cast<QVBoxLayout *>(occCard->layout())->addLayout(row);
-    occNote = plain(QStringLiteral("רק למסמך הזה: הלקוח לא נשמר ברשימת הלקוחות"), st.note, W::c().sub);
+    occNote = Kit::text(QStringLiteral("רק למסמך הזה: הלקוח לא נשמר ברשימת הלקוחות"), st.note, W::c().sub);
     occNote->setContentsMargins(0, 0, 0, st.switchRowPad);
     occCard->layout()->addWidget(occNote);
     connect(occToggle, &MSwitch::onChanged, this, [this](bool on) {
@@ -361,7 +352,7 @@ QWidget *MNewClientSheet::buildTenantBox()
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, st.switchRowPad, 0, st.switchRowPad);
     row->setSpacing(st.switchRowPad);
-    row->addWidget(plain(QStringLiteral("שוכר"), st.switchTitle, W::c().ink), 1);
+    row->addWidget(Kit::text(QStringLiteral("שוכר"), st.switchTitle, W::c().ink), 1);
     tenantToggle = new MSwitch(false);
     row->addWidget(tenantToggle);
     static_cast<QVBoxLayout *>(tenantCard->layout())->addLayout(row);
@@ -438,7 +429,7 @@ QWidget *MNewClientSheet::buildIdentity()
     });
     col->addWidget(taxBox);
 
-    warnText = plain(QString(), st.warn, W::c().danger, true);
+    warnText = Kit::text(QString(), st.warn, W::c().danger, {.verbatim = true});
     warnText->setVisible(false);
     col->addWidget(warnText);
     return w;
@@ -451,8 +442,7 @@ QWidget *MNewClientSheet::buildRent()
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
-    col->addWidget(plain(QStringLiteral("לא חובה. בלי הפרטים האלה השוכר יופיע ב״שוכרים״ כטיוטה."), st.note,
-                         W::c().sub));
+    col->addWidget(Kit::text(QStringLiteral("לא חובה. בלי הפרטים האלה השוכר יופיע ב״שוכרים״ כטיוטה."), st.note, W::c().sub));
     rentAddrBox = new MClientField(QStringLiteral("כתובת הנכס"), QStringLiteral("רחוב, מספר ועיר"), false);
     connect(rentAddrBox, &MClientField::textChanged, this, [this](const QString &t) { rental.addr = t; });
     col->addWidget(rentAddrBox);
@@ -654,16 +644,16 @@ void MNewClientSheet::showHits()
         auto *lines = new QVBoxLayout(label);
         lines->setContentsMargins(st.hitPadH, st.hitPadV, st.hitPadH, st.hitPadV);
         lines->setSpacing(st.hitLines);
-        lines->addWidget(plain(hit.name, st.hitName, W::c().ink, true));
+        lines->addWidget(Kit::text(hit.name, st.hitName, W::c().ink, {.verbatim = true}));
         auto *second = new QHBoxLayout;
         second->setSpacing(0);
         QString where = hit.number;
         if (!hit.address.isEmpty())
             where += u" · " + hit.address;
-        second->addWidget(plain(where, st.hitLine, W::c().muted, true));
+        second->addWidget(Kit::text(where, st.hitLine, W::c().muted, {.verbatim = true}));
         if (!hit.active) {
-            second->addWidget(plain(QStringLiteral(" · "), st.hitLine, W::c().muted, true));
-            second->addWidget(plain(I18n::t(hit.status), st.hitLine, W::c().danger, true));
+            second->addWidget(Kit::text(QStringLiteral(" · "), st.hitLine, W::c().muted, {.verbatim = true}));
+            second->addWidget(Kit::text(I18n::t(hit.status), st.hitLine, W::c().danger, {.verbatim = true}));
         }
         second->addStretch(1);
         lines->addLayout(second);
@@ -806,7 +796,7 @@ void MNewClientSheet::showAsleep()
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(st.dialogPad, st.dialogTop, st.dialogPad, st.dialogPad);
     col->setSpacing(st.dialogGap);
-    col->addWidget(plain(QStringLiteral("יש כבר לקוח לא פעיל עם המספר הזה"), st.dialogTitle, W::c().ink));
+    col->addWidget(Kit::text(QStringLiteral("יש כבר לקוח לא פעיל עם המספר הזה"), st.dialogTitle, W::c().ink));
 
     auto *text = new QLabel;
     text->setObjectName(QStringLiteral("asleeptext"));
@@ -823,7 +813,7 @@ void MNewClientSheet::showAsleep()
     text->setAccessibleName(isolated(sleeper.taxId) + u' ' + I18n::t(QStringLiteral("שייך ל")) + sleeper.name);
     col->addWidget(text);
 
-    wakeErrText = plain(wakeErr, st.dialogError, W::c().danger, true);
+    wakeErrText = Kit::text(wakeErr, st.dialogError, W::c().danger, {.verbatim = true});
     wakeErrText->setVisible(!wakeErr.isEmpty());
     col->addWidget(wakeErrText);
 

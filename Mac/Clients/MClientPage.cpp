@@ -20,15 +20,15 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/ClientExtras/ClientsStandIns.h"
 #include "Mac/ClientPick/MPickBar.h"
 #include "Mac/ClientPick/MPickBarButton.h"
 #include "Mac/ClientPick/MPickBox.h"
 #include "Mac/ClientExtras/MClientOverview.h"
 #include "Mac/ClientExtras/MClientForm.h"
-#include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/Components/MAvatar.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Statement/MStatementSheet.h"
-#include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -176,15 +176,6 @@ QWidget *cdFrame(QWidget *cell, Col col, int width = 0)
     auto *framed = new PageCell(cell, 140, 140);
     framed->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return framed;
-}
-
-MText *pageLabel(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
 }
 
 QWidget *pageRow(int spacing, const QMargins &margins = {})
@@ -377,14 +368,14 @@ QWidget *statBox(const QString &title, const Decimal &amount)
     auto *line = pageRow(0);
     line->setLayoutDirection(Qt::LeftToRight);
     const QStringList pieces = statPieces(amount);
-    rowOf(line)->addWidget(pageLabel(QStringLiteral("₪ "), st.statSmall, W::c().ink, true), 0, Qt::AlignBottom);
+    rowOf(line)->addWidget(Kit::text(QStringLiteral("₪ "), st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     const QString big = pieces.isEmpty() ? money(amount, u"ILS").remove(QChar(0x20AA)) : pieces.first();
-    rowOf(line)->addWidget(pageLabel(big, st.statBig, W::c().ink, true), 0, Qt::AlignBottom);
+    rowOf(line)->addWidget(Kit::text(big, st.statBig, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     if (pieces.size() == 2)
-        rowOf(line)->addWidget(pageLabel(u'.' + pieces[1], st.statSmall, W::c().ink, true), 0, Qt::AlignBottom);
+        rowOf(line)->addWidget(Kit::text(u'.' + pieces[1], st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     rowOf(line)->addStretch();
     stackOf(box)->addWidget(line);
-    stackOf(box)->addWidget(pageLabel(title, st.statLabel, W::c().sub));
+    stackOf(box)->addWidget(Kit::text(title, st.statLabel, W::c().sub));
     return box;
 }
 
@@ -416,7 +407,7 @@ Task<void> pageLogoReads(QPointer<MClientPage> page)
 } // namespace
 
 MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id(), this)),
+    : QWidget(parent), app(app), nav(router), id(screen.id()), m(new ClientModel(app, screen.id())),
       tabKey(openTab.value_or(QStringLiteral("docs"))), scroll(new QScrollArea(this))
 {
     openTab.reset();
@@ -443,10 +434,10 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     scroll->setWidget(page);
     buildHeader();
 
-    connect(m, &ClientModel::clientChanged, this, &MClientPage::clientChanged);
-    connect(m, &ClientModel::docsChanged, this, &MClientPage::docsChanged);
-    connect(m, &ClientModel::errorChanged, this, &MClientPage::schedule);
-    connect(m, &ClientModel::notesNoteChanged, this, [this] {
+    connect(m.get(), &ClientModel::clientChanged, this, &MClientPage::clientChanged);
+    connect(m.get(), &ClientModel::docsChanged, this, &MClientPage::docsChanged);
+    connect(m.get(), &ClientModel::errorChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::notesNoteChanged, this, [this] {
         if (notesNoteText)
             notesNoteText->setText(m->notesNote().value_or(QString()));
     });
@@ -708,8 +699,8 @@ void MClientPage::redraw()
         head->addWidget(new MClientBadge(*c, st.badge, &app.apiClient()));
     else
         head->addWidget(new MAvatar(QString(), 0, st.badge));
-    head->addWidget(pageLabel(c ? c->name : QString(), st.name, W::c().ink, true));
-    head->addWidget(pageLabel(u"/ " + I18n::t(QStringLiteral("כרטיס לקוח")), st.crumb, W::c().muted, true));
+    head->addWidget(Kit::text(c ? c->name : QString(), st.name, W::c().ink, {.verbatim = true}));
+    head->addWidget(Kit::text(u"/ " + I18n::t(QStringLiteral("כרטיס לקוח")), st.crumb, W::c().muted, {.verbatim = true}));
     head->addStretch(1);
     auto *fresh = new MBtn(QStringLiteral("+ מסמך או לקוח חדש"), MBtnKind::blue, [this] {
         nav.go(MScreen(MScreen::Kind::wclient));
@@ -855,7 +846,7 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
             notesEdit->setMinimumHeight(st.notesHeight);
             connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { m->editNotes(notesEdit->toPlainText()); });
-            notesNoteText = pageLabel(QString(), Type::caption, W::c().muted);
+            notesNoteText = Kit::text(QString(), Type::caption, W::c().muted);
             stackOf(notesPane)->addWidget(notesEdit);
             stackOf(notesPane)->addWidget(notesNoteText);
         }
@@ -896,14 +887,13 @@ QWidget *MClientPage::buildFigures(const ClientDocsView &view)
         auto *pair = pageStack(6);
         stackOf(pair)->addWidget(statBox(QStringLiteral("יתרה חשבונאית פתוחה"), view.open));
         auto *general = pageRow(2);
-        rowOf(general)->addWidget(pageLabel(QStringLiteral("יתרה כללית"), st.general, W::c().sub));
+        rowOf(general)->addWidget(Kit::text(QStringLiteral("יתרה כללית"), st.general, W::c().sub));
         auto *info = new MInfoButton(QStringLiteral("מה זו יתרה כללית"));
-        auto *text = pageLabel(QStringLiteral("החשבוניות הפתוחות, פחות כסף שהתקבל בקבלות שלא הופקו על חשבונית. במינוס: הלקוח שילם יותר ממה שפתוח."),
-                           st.info, W::c().ink);
+        auto *text = Kit::text(QStringLiteral("החשבוניות הפתוחות, פחות כסף שהתקבל בקבלות שלא הופקו על חשבונית. במינוס: הלקוח שילם יותר ממה שפתוח."), st.info, W::c().ink);
         text->setMaxLines(0);
         info->setContent(text);
         rowOf(general)->addWidget(info);
-        auto *value = pageLabel(money(view.open - view.diff, u"ILS"), st.generalValue, W::c().ink, true);
+        auto *value = Kit::text(money(view.open - view.diff, u"ILS"), st.generalValue, W::c().ink, {.verbatim = true});
         value->setObjectName(QStringLiteral("general"));
         rowOf(general)->addWidget(value);
         rowOf(general)->addStretch();
@@ -937,7 +927,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
     if (!m->docs())
         return list;
     if (view.allDocs.isEmpty()) {
-        auto *none = pageLabel(QStringLiteral("אין עדיין מסמכים ללקוח הזה."), st.empty, W::c().ink);
+        auto *none = Kit::text(QStringLiteral("אין עדיין מסמכים ללקוח הזה."), st.empty, W::c().ink);
         none->setObjectName(QStringLiteral("nodocs"));
         auto *pad = pageStack(0, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
         stackOf(pad)->addWidget(none);
@@ -954,7 +944,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
     };
     const auto draftsSwitch = [this]() {
         auto *row = pageRow(10);
-        rowOf(row)->addWidget(pageLabel(QStringLiteral("הצגת טיוטות"), pageStyle().draftsLabel, W::c().sub));
+        rowOf(row)->addWidget(Kit::text(QStringLiteral("הצגת טיוטות"), pageStyle().draftsLabel, W::c().sub));
         auto *sw = new MSwitch(drafts);
         sw->setObjectName(QStringLiteral("drafts"));
         connect(sw, &MSwitch::onChanged, this, &MClientPage::setShowDrafts);
@@ -971,7 +961,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
     all->setAction([this, pickable] { pickGroup(pickable); });
     rowOf(headRow)->addWidget(all);
     const auto th = [&](const QString &title, Col col, int width) {
-        auto *t = pageLabel(title, st.th, W::c().muted);
+        auto *t = Kit::text(title, st.th, W::c().muted);
         t->setContentsMargins(st.thPad, 0, st.thPad, 0);
         rowOf(headRow)->addWidget(cdFrame(t, col, width), col == Col::description ? 1 : 0);
     };
@@ -985,7 +975,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
 
     if (view.listDocs.isEmpty()) {
         auto *only = pageRow(22, QMargins(st.monthPad, st.monthTop, st.monthPad, 0));
-        auto *text = pageLabel(QStringLiteral("ללקוח הזה יש רק טיוטות"), st.onlyDrafts, W::c().muted);
+        auto *text = Kit::text(QStringLiteral("ללקוח הזה יש רק טיוטות"), st.onlyDrafts, W::c().muted);
         text->setObjectName(QStringLiteral("onlydrafts"));
         rowOf(only)->addWidget(text);
         rowOf(only)->addStretch();
@@ -1014,16 +1004,16 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             rowOf(title)->addWidget(box);
         }
         const auto ym = YearMonth::parseOrNull(month);
-        rowOf(title)->addWidget(pageLabel(ym ? I18n::t(monthLabel(*ym)) : QString(), st.monthTitle, W::c().muted, true));
-        rowOf(title)->addWidget(pageLabel(u'(' + QString::number(docs.size()) + u')', st.monthCount, W::c().muted, true));
+        rowOf(title)->addWidget(Kit::text(ym ? I18n::t(monthLabel(*ym)) : QString(), st.monthTitle, W::c().muted, {.verbatim = true}));
+        rowOf(title)->addWidget(Kit::text(u'(' + QString::number(docs.size()) + u')', st.monthCount, W::c().muted, {.verbatim = true}));
         rowOf(head)->addWidget(title);
         rowOf(head)->addStretch(1);
         const auto got = view.receivedByMonth.constFind(month);
         if (got != view.receivedByMonth.cend() && tiny < *got) {
             auto *sum = pageRow(0);
             sum->setObjectName(u"got:" + month);
-            rowOf(sum)->addWidget(pageLabel(I18n::t(QStringLiteral("סה״כ התקבל:")) + u' ', st.got, W::c().muted, true));
-            rowOf(sum)->addWidget(pageLabel(money0(*got, u"ILS"), st.gotValue, W::c().ink, true));
+            rowOf(sum)->addWidget(Kit::text(I18n::t(QStringLiteral("סה״כ התקבל:")) + u' ', st.got, W::c().muted, {.verbatim = true}));
+            rowOf(sum)->addWidget(Kit::text(money0(*got, u"ILS"), st.gotValue, W::c().ink, {.verbatim = true}));
             rowOf(head)->addWidget(sum);
         }
         if (g == 0 && view.hasDrafts)
@@ -1067,7 +1057,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             rowOf(pillBox)->addStretch();
             rowOf(row)->addWidget(cdFrame(pillBox, Col::fixed, 77));
             const auto cell = [&](const QString &text, Col col, int width, const Type::Face &face, const Color &ink) {
-                auto *t = pageLabel(text, face, ink, true);
+                auto *t = Kit::text(text, face, ink, {.verbatim = true});
                 t->setContentsMargins(st.thPad, 0, st.thPad, 0);
                 rowOf(row)->addWidget(cdFrame(t, col, width), col == Col::description ? 1 : 0);
                 return t;

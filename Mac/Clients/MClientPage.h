@@ -2,10 +2,10 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/Client.h"
-#include "Core/ui/clients/ClientFormValues.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalInput.h"
+#include "Core/ui/clients/ClientFormValues.h"
 
 #include <QList>
 #include <QPointer>
@@ -142,7 +142,7 @@ private:
     AppModel &app;
     MRouter &nav;
     const QString id;
-    ClientModel *m;
+    ModelPtr<ClientModel> m;
     QString tabKey;
     std::optional<Client> fresh;
     std::optional<ClientFormValues> cardEdits; // the card form's unsaved values

@@ -8,21 +8,17 @@
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
+#include "Mac/ClientExtras/ClientsStandIns.h"
 #include "Mac/Clients/ClientRowActions.h"
 #include "Mac/ClientExtras/MNewClientSheet.h"
-#include "Mac/Clients/ClientsStandIns.h"
-#include "Mac/Clients/MAvatar.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
+#include "Mac/Components/MAvatar.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
-#include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/Desk/MDeskToggle.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/DeskTable/MDeskKV.h"
@@ -31,8 +27,6 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
@@ -42,7 +36,6 @@
 #include <QLocale>
 #include <QPainterPath>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -63,7 +56,6 @@ struct ClientsListStyle
     qreal joinedWidth = 116;
     qreal joinedMin = 98;
     qreal balWidth = 116;
-    Type::Face count = Type::deskSmall;
     Type::Face panelHint = Type::deskBody;
     Type::Face panelName = Type::deskTitle;
     Type::Face panelState = Type::deskControl;
@@ -100,15 +92,6 @@ Task<void> listLogoReads(QPointer<MClientsList> list)
     }
 }
 
-MText *listText(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 QString listLastNumber(const ClientStats::Last &d)
 {
     if (d.numberText && !d.numberText->isEmpty())
@@ -127,39 +110,26 @@ const QCollator &listHebrewNames()
 } // namespace
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)), fig(new ClientsFigures(app, this)),
-      desk(new MDeskList(this)),
-      searchBox(new MDeskSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"), desk)),
-      toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, desk)),
-      count(listText(QString(), listStyle().count, W::c().muted, true))
+    : MDeskPage(router, QStringLiteral("לקוחות"), parent), app(app), cm(new ClientsModel(app, this)),
+      fig(new ClientsFigures(app)), searchBox(addSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"))),
+      toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, frame()))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    MDeskBar *bar = desk->bar();
-    bar->addWidget(searchBox);
-    bar->addWidget(toggle);
-    bar->addStretch();
-    bar->addWidget(count);
-    if (app.hasPermission(QStringLiteral("clients.edit"))) {
-        newBtn = new MDeskSmallBtn(QStringLiteral("לקוח חדש"), Icons::Plus(), true, false, [this] { openNewClient(); });
-        newBtn->setObjectName(QStringLiteral("newclient"));
-        bar->addWidget(newBtn);
-    }
-    bar->addWidget(new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false,
-                                     [this] { exportCsv(); }));
-    DeskTitle::apply(this, router, QStringLiteral("לקוחות"));
+    frame()->bar()->addWidget(toggle);
+    addStretch();
+    addCount();
+    if (app.hasPermission(QStringLiteral("clients.edit")))
+        addNewButton(QStringLiteral("לקוח חדש"), QStringLiteral("newclient"), [this] { openNewClient(); });
+    addCsvButton([this] { exportCsv(); });
 
-    connect(searchBox, &MDeskSearch::textChanged, this, &MClientsList::setQuery);
     connect(toggle, &MDeskToggle::onChanged, this, &MClientsList::setInactive);
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
-    connect(fig, &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
+    connect(fig.get(), &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
     connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
     redraw();
     // The list and the figures are read once the screen is up; the list is read
     // again on every change of the business's data, the documents are not.
-    QTimer::singleShot(0, this, [this] {
+    readOnce(FirstRead::built, [this] {
         cm->load();
         fig->load();
     });
@@ -173,17 +143,6 @@ MClientsList::~MClientsList()
     // list whose model is already gone.
     fig->disconnect(this);
     cm->disconnect(this);
-    delete fig;
-}
-
-void MClientsList::setQuery(const QString &query)
-{
-    if (query == search)
-        return;
-    search = query;
-    if (searchBox->text() != query)
-        searchBox->setText(query);
-    redraw();
 }
 
 void MClientsList::setInactive(bool on)
@@ -195,36 +154,22 @@ void MClientsList::setInactive(bool on)
     redraw();
 }
 
-void MClientsList::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
-}
-
 QList<Client> MClientsList::shown() const
 {
     if (!cm->clients())
         return {};
-    return shownClients(*cm->clients(), search, withInactive);
+    return shownClients(*cm->clients(), query(), withInactive);
 }
 
 QList<Client> MClientsList::pickedClients() const
 {
     QList<Client> out;
+    const QSet<QString> picks = sel();
     for (const Client &c : shown()) {
         if (picks.contains(c.id))
             out.append(c);
     }
     return out;
-}
-
-QWidget *MClientsList::content() const
-{
-    return desk->table();
 }
 
 QString MClientsList::balanceText(const Decimal &balance, bool complete)
@@ -245,7 +190,7 @@ std::optional<QString> MClientsList::lastOf(const QString &clientId) const
 void MClientsList::exportCsv()
 {
     const QList<Client> all = cm->clients().value_or(QList<Client>());
-    MacFiles::save(clientsCsv(exportedClients(all, search, withInactive)), QStringLiteral("clients.csv"));
+    MacFiles::save(clientsCsv(exportedClients(all, query(), withInactive)), QStringLiteral("clients.csv"));
 }
 
 MSheet *MClientsList::newClientSheet() const
@@ -275,7 +220,7 @@ void MClientsList::openNewClient()
                 to->go(MScreen::client(id));
         });
     };
-    sheet = new MNewClientSheet(app, router, search, false, true, close, saved, {}, this);
+    sheet = new MNewClientSheet(app, router, query(), false, true, close, saved, {}, this);
     sheet->show();
 }
 
@@ -364,8 +309,8 @@ QList<DeskCol<Client>> MClientsList::columns(std::function<const ClientStats &()
 
 MDeskTable *MClientsList::makeTable()
 {
-    auto *t = new MDeskTable(QStringLiteral("clients"));
-    const ClientsFigures *figures = fig;
+    MDeskTable *t = newTable(QStringLiteral("clients"));
+    const ClientsFigures *figures = fig.get();
     const QList<DeskCol<Client>> cols =
         columns([figures]() -> const ClientStats & { return figures->stats(); }, [figures] { return figures->complete(); });
     t->setCols(cols);
@@ -382,7 +327,6 @@ MDeskTable *MClientsList::makeTable()
             return RowActs();
         return RowActions::client(rows.first(), router, app, lastOf(rows.first().id));
     });
-    connect(t, &MDeskTable::selChanged, this, &MClientsList::setSel);
     return t;
 }
 
@@ -397,13 +341,12 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
     const QString key = keyParts.join(u',') + u'|' + QString::number(rows.size()) + u'|' +
                         QString::number(fig->docs().size()) + u'|' + QString::number(fig->complete()) + u'|' +
                         app.lang();
-    if (key == panelKey)
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     if (picked.isEmpty()) {
-        auto *title = listText(QStringLiteral("בחרו לקוח כדי לראות את פרטיו"), st.panelHint, W::c().muted);
+        auto *title = Kit::text(QStringLiteral("בחרו לקוח כדי לראות את פרטיו"), st.panelHint, W::c().muted);
         title->setMaxLines(0);
         panel->addWidget(title);
         int owing = 0;
@@ -418,8 +361,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         panel->addWidget(new MDeskKV(QStringLiteral("לקוחות מוצגים"), QString::number(rows.size())));
         panel->addWidget(new MDeskKV(QStringLiteral("עם יתרת חוב"), QString::number(owing)));
         panel->addWidget(new MDeskKV(QStringLiteral("סך יתרות החוב"), money(owed, u"ILS")));
-        auto *hint = listText(QStringLiteral("לחיצה כפולה פותחת את כרטיס הלקוח, ולחיצה ימנית מראה מה אפשר לעשות."),
-                          Type::deskSmall, W::c().muted);
+        auto *hint = Kit::text(QStringLiteral("לחיצה כפולה פותחת את כרטיס הלקוח, ולחיצה ימנית מראה מה אפשר לעשות."), Type::deskSmall, W::c().muted);
         hint->setMaxLines(0);
         panel->addWidget(hint);
         return;
@@ -433,11 +375,10 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         row->addWidget(new MClientBadge(c, st.panelBadge, &app.apiClient()));
         auto *names = new QVBoxLayout;
         names->setSpacing(st.panelLinesGap);
-        auto *name = listText(c.name, st.panelName, W::c().ink, true);
+        auto *name = Kit::text(c.name, st.panelName, W::c().ink, {.verbatim = true});
         name->setMaxLines(2);
         names->addWidget(name);
-        names->addWidget(listText(clientInactive(c) ? QStringLiteral("לא פעיל") : QStringLiteral("לקוח פעיל"), st.panelState,
-                              W::c().muted));
+        names->addWidget(Kit::text(clientInactive(c) ? QStringLiteral("לא פעיל") : QStringLiteral("לקוח פעיל"), st.panelState, W::c().muted));
         row->addLayout(names, 1);
         panel->addWidget(head);
 
@@ -446,10 +387,10 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         auto *balLines = new QVBoxLayout(balBox);
         balLines->setContentsMargins(0, 0, 0, 0);
         balLines->setSpacing(st.panelLinesGap);
-        balLines->addWidget(listText(QStringLiteral("יתרה"), st.balLabel, W::c().muted));
+        balLines->addWidget(Kit::text(QStringLiteral("יתרה"), st.balLabel, W::c().muted));
         const QString value = bal == Decimal() ? (fig->complete() ? I18n::t(QStringLiteral("מאוזן")) : QString())
                                                : money(bal, u"ILS");
-        balLines->addWidget(listText(value, st.balValue, W::c().ink, true));
+        balLines->addWidget(Kit::text(value, st.balValue, W::c().ink, {.verbatim = true}));
         panel->addWidget(balBox);
 
         auto *box = new MDeskKVBox;
@@ -481,8 +422,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         }
         return;
     }
-    panel->addWidget(listText(I18n::t(QStringLiteral("נבחרו {0} לקוחות"), {QString::number(picked.size())}),
-                          st.manyTitle, W::c().ink, true));
+    panel->addWidget(Kit::text(I18n::t(QStringLiteral("נבחרו {0} לקוחות"), {QString::number(picked.size())}), st.manyTitle, W::c().ink, {.verbatim = true}));
     Decimal sum;
     for (const Client &c : picked)
         sum += stats.balanceOf(c.id);
@@ -512,46 +452,37 @@ void MClientsList::redraw()
     const QList<Client> picked = pickedClients();
     searchBox->setVisible(all.has_value());
     toggle->setVisible(all.has_value());
-    count->setText(QString::number(rows.size()) + u'/' + QString::number(all ? all->size() : 0));
+    setCount(rows.size(), all ? all->size() : 0);
     if (!all) {
-        table = nullptr;
         if (cm->error())
-            desk->setTable(new MError(*cm->error(), [this] { cm->load(); }));
+            showError(*cm->error(), [this] { cm->load(); });
         else
-            desk->setTable(new MLoading);
+            showLoading();
     } else if (rows.isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(all->isEmpty() ? QStringLiteral("עוד אין לקוחות")
-                                                     : QStringLiteral("לא נמצאו לקוחות")));
+        showEmpty(all->isEmpty() ? QStringLiteral("עוד אין לקוחות") : QStringLiteral("לא נמצאו לקוחות"));
     } else {
-        if (!table) {
-            table = makeTable();
-            desk->setTable(table);
-        }
-        table->setRows(rows);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(rows);
+        t->setSel(sel());
     }
     if (all)
         fillPanel(picked, rows);
     watchLogos();
 
     // The tab's subtitle, status and actions.
-    const QString newSub = all ? I18n::t(QStringLiteral("{0} לקוחות"), {QString::number(all->size())}) : QString();
-    QString newStatus;
-    if (all) {
-        newStatus = I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())});
-        if (!picked.isEmpty())
-            newStatus += QStringLiteral("  ·  ") + I18n::t(QStringLiteral("נבחרו {0}"), {QString::number(picked.size())});
+    if (!all) {
+        sub.clear();
+        status.clear();
+        return;
     }
+    QString line = I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())});
+    if (!picked.isEmpty())
+        line += QStringLiteral("  ·  ") + I18n::t(QStringLiteral("נבחרו {0}"), {QString::number(picked.size())});
     RowActs acts;
     if (picked.size() == 1)
         acts = RowActions::client(picked.first(), router, app, lastOf(picked.first().id));
     QStringList ids;
     for (const Client &c : picked)
         ids.append(c.id);
-    sub = newSub;
-    status = newStatus;
-    if (all) {
-        DeskInfo::apply(this, router, sub, status, acts, ids.join(u','));
-    }
+    publish(I18n::t(QStringLiteral("{0} לקוחות"), {QString::number(all->size())}), line, acts, ids.join(u','));
 }

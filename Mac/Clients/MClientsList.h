@@ -2,13 +2,12 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/Client.h"
+#include "Mac/Desk/MDeskPage.h"
 #include "Mac/DeskTable/DeskCol.h"
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -16,13 +15,9 @@
 class AppModel;
 class ClientsFigures;
 class ClientsModel;
-class MDeskList;
-class MDeskSearch;
 class MDeskTable;
 class MDeskToggle;
-class MRouter;
 class MSheet;
-class MText;
 struct ClientStats;
 struct Doc;
 
@@ -36,7 +31,7 @@ struct Doc;
 //
 // While any client's logo is still being looked for (its logo state empty or
 // "pending") the clients are read again every 12 seconds, at most 8 times.
-class MClientsList : public QWidget
+class MClientsList : public MDeskPage
 {
     Q_OBJECT
 
@@ -50,22 +45,13 @@ public:
     ClientsModel &model() const { return *cm; }
     ClientsFigures &figures() const { return *fig; }
 
-    QString query() const { return search; }
-    void setQuery(const QString &query);
     bool inactive() const { return withInactive; }
     void setInactive(bool on);
-    QSet<QString> sel() const { return picks; }
-    void setSel(const QSet<QString> &sel);
 
     // Worked out afresh: the table's clients, and the picked ones among them.
     QList<Client> shown() const;
     QList<Client> pickedClients() const;
 
-    // The texts published for the tab.
-    QString subText() const { return sub; }
-    QString statusText() const { return status; }
-    QWidget *content() const;
-    MDeskList *frame() const { return desk; }
     MSheet *newClientSheet() const;
 
     // The balance cell: the amount, "מאוזן" for 0 once all figures are in, else empty.
@@ -78,29 +64,19 @@ public:
     void openNewClient();
 
 private:
-    void redraw();
+    void redraw() override;
     void fillPanel(const QList<Client> &picked, const QList<Client> &rows);
     MDeskTable *makeTable();
     void watchLogos();
     std::optional<QString> lastOf(const QString &clientId) const;
 
     AppModel &app;
-    MRouter &router;
     ClientsModel *cm;
-    ClientsFigures *fig;
-    MDeskList *desk;
-    MDeskSearch *searchBox;
+    ModelPtr<ClientsFigures> fig;
+    QWidget *searchBox;
     MDeskToggle *toggle;
-    MText *count;
-    QWidget *newBtn = nullptr;
-    MDeskTable *table = nullptr;
     QPointer<MSheet> sheet;
-    QString search;
     bool withInactive = false;
-    QSet<QString> picks;
-    QString sub;
-    QString status;
-    QString panelKey;
     std::optional<bool> logoKey;
     TaskScope tasks;
 };

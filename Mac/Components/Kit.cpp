@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
@@ -24,6 +25,16 @@
 #include <cmath>
 
 namespace Kit {
+
+MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look)
+{
+    auto *t = new MText(source, look.parent);
+    t->setVerbatim(look.verbatim);
+    t->setFont(face);
+    t->setColor(color);
+    t->setMaxLines(look.lines);
+    return t;
+}
 
 QFont font(qreal px, qreal weight)
 {

@@ -13,13 +13,30 @@
 #include <QRectF>
 #include <QString>
 
+class MText;
 class QLayout;
 class QWidget;
 
 // Drawing helpers shared by the controls of the view kit: fonts, mirroring,
-// rounded shapes, shadows, the spinner and a handful of system-like symbols.
-// (The shadow effect and the fade have files of their own.)
+// rounded shapes, shadows, the spinner and a handful of system-like symbols, and
+// the one way views make a label. (The shadow effect and the fade have files of
+// their own.)
 namespace Kit {
+
+// What a label is beyond its text, face and colour.
+struct TextLook
+{
+    bool verbatim = false;     // shown as given, not translated
+    int lines = 1;             // 1: one line cut at its end; 0: wrapped; n: at most n lines
+    QWidget *parent = nullptr;
+};
+
+// A label (MText) of the source text, translated when painted unless verbatim:
+//
+//     box->addWidget(Kit::text(QStringLiteral("יתרה"), Type::deskSmall, W::c().muted));
+//     auto *amount = Kit::text(money(sum, u"ILS"), st.amount, W::c().ink, {.verbatim = true});
+//     auto *hint = Kit::text(QStringLiteral("…"), {st.hintPx, Type::REGULAR}, W::c().muted, {.lines = 0, .parent = this});
+MText *text(const QString &source, const Type::Face &face, const Color &color, const TextLook &look = {});
 
 // Rubik at a face of the type scale (Type::body, Type::caption…).
 QFont font(const Type::Face &face);

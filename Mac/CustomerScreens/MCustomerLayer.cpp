@@ -87,14 +87,6 @@ protected:
     }
 };
 
-MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent)
-{
-    auto *t = new MText(source, parent);
-    t->setFont(px, weight);
-    t->setColor(color);
-    return t;
-}
-
 } // namespace
 
 MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
@@ -108,8 +100,8 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     auto *box = new QVBoxLayout(dialog);
     box->setContentsMargins(14 + 24, 14 + 24, 14 + 24, 14 + 24);
     box->setSpacing(14);
-    box->addWidget(text(QStringLiteral("לאפשר לתמיכה לצפות?"), 16.83, 700, W::c().ink, dialog));
-    message = text(QString(), 13.09, 400, W::c().sub, dialog);
+    box->addWidget(Kit::text(QStringLiteral("לאפשר לתמיכה לצפות?"), {16.83, 700}, W::c().ink, {.parent = dialog}));
+    message = Kit::text(QString(), {13.09, 400}, W::c().sub, {.parent = dialog});
     message->setMaxLines(0);
     box->addWidget(message);
     auto *buttons = new QHBoxLayout;
@@ -129,10 +121,9 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
     column->setSpacing(14);
     column->addStretch(1);
     column->addWidget(new Badge(block), 0, Qt::AlignHCenter);
-    column->addWidget(text(QStringLiteral("צריך לעדכן את Pelvo"), 18.7, 700, W::c().ink, block), 0,
+    column->addWidget(Kit::text(QStringLiteral("צריך לעדכן את Pelvo"), {18.7, 700}, W::c().ink, {.parent = block}), 0,
                       Qt::AlignHCenter);
-    auto *why = text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."),
-                     13.09, 400, W::c().sub, block);
+    auto *why = Kit::text(QStringLiteral("הגרסה הזו כבר לא נתמכת. העדכון לוקח דקה, וכל המסמכים שלך מחכים בדיוק איפה שהשארת."), {13.09, 400}, W::c().sub, {.parent = block});
     why->setMaxLines(0);
     why->setAlign(MText::Align::Center);
     why->setFixedWidth(380);
@@ -141,7 +132,7 @@ MCustomerLayer::MCustomerLayer(AppModel &model, QWidget *parent) : QWidget(paren
                                 [] { macUpdateNow(); }, block);
     update->setWidth(220);
     column->addWidget(update, 0, Qt::AlignHCenter);
-    version = text(QString(), 11.22, 400, W::c().muted, block);
+    version = Kit::text(QString(), {11.22, 400}, W::c().muted, {.parent = block});
     version->setAlign(MText::Align::Center);
     column->addWidget(version, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -1,7 +1,8 @@
 #include "Mac/DeskTable/DeskTableAccess.h"
 
-#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DeskTable/DeskAccessible.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -11,16 +12,20 @@
 
 namespace {
 
-// One cell of a desk table, or one header cell (row -1). It holds only its
-// place: text, state and rectangle are read from the table when asked.
+// One cell of a table, or one header cell (row -1). It holds only its place:
+// text, state and rectangle are read from the table when asked.
 class DeskCellAccess : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
-    DeskCellAccess(MDeskTable *table, int row, int column) : owner(table), row(row), column(column) {}
+    DeskCellAccess(QAbstractScrollArea *table, DeskAccessible *face, int row, int column)
+        : owner(table), face(face), row(row), column(column)
+    {
+    }
 
     bool isValid() const override
     {
-        return owner && column >= 0 && column < owner->columnCount() && row >= -1 && row < owner->rowCount();
+        return owner && column >= 0 && column < face->accessColumnCount() && row >= -1 &&
+               row < face->accessRowCount();
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override
@@ -40,7 +45,7 @@ public:
             return {};
         if (t == QAccessible::Value && row < 0)
             return {};
-        return row < 0 ? owner->columnTitle(column) : owner->cellText(row, column);
+        return row < 0 ? face->accessColumnTitle(column) : face->accessCellText(row, column);
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -48,13 +53,11 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect across = owner->columnRect(column).toRect();
         if (row < 0) {
-            const QRect cell = owner->headerCellRect(column);
-            return QRect(owner->header()->mapToGlobal(cell.topLeft()), cell.size());
+            const QRect cell = face->accessHeaderRect(column);
+            return QRect(face->accessHeader()->mapToGlobal(cell.topLeft()), cell.size());
         }
-        const QRect line = owner->rowRect(row);
-        const QRect cell(across.left(), line.top(), across.width(), line.height());
+        const QRect cell = face->accessCellRect(row, column);
         return QRect(owner->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
 
@@ -70,14 +73,15 @@ public:
         if (row < 0)
             return s;
         s.selectable = true;
-        s.multiSelectable = true;
-        s.extSelectable = true;
+        s.multiSelectable = face->accessMultiSelect();
+        s.extSelectable = face->accessMultiSelect();
         s.selected = isSelected();
         s.focusable = true;
-        const QRect line = owner->rowRect(row);
+        const QRect cell = face->accessCellRect(row, column);
+        const QRect line(0, cell.top(), owner->viewport()->width(), cell.height());
         s.invisible = !line.intersects(owner->viewport()->rect());
         s.offscreen = s.invisible;
-        s.focused = owner->hasFocus() && owner->anchor() && *owner->anchor() == owner->rowId(row);
+        s.focused = owner->hasFocus() && face->accessCurrentRow() == row;
         return s;
     }
 
@@ -89,10 +93,7 @@ public:
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override
-    {
-        return isValid() && row >= 0 && owner->sel().contains(owner->rowId(row));
-    }
+    bool isSelected() const override { return isValid() && row >= 0 && face->accessRowSelected(row); }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         if (row < 0 || !access())
@@ -112,18 +113,32 @@ private:
         return dynamic_cast<DeskTableAccess *>(QAccessible::queryAccessibleInterface(owner.data()));
     }
 
-    QPointer<MDeskTable> owner;
+    QPointer<QAbstractScrollArea> owner;
+    DeskAccessible *face; // lives as long as owner
     int row;
     int column;
 };
 
 } // namespace
 
+void DeskTableAccess::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&DeskTableAccess::factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QAccessibleInterface *DeskTableAccess::factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("MDeskTable") && object && object->isWidgetType())
-        return new DeskTableAccess(static_cast<MDeskTable *>(object));
-    return nullptr;
+    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto *face = dynamic_cast<DeskAccessible *>(object);
+    auto *area = qobject_cast<QAbstractScrollArea *>(object);
+    if (!face || !area)
+        return nullptr;
+    return new DeskTableAccess(area, face);
 }
 
 int DeskTableAccess::childIndex(int row, int column, int columnCount)
@@ -131,16 +146,36 @@ int DeskTableAccess::childIndex(int row, int column, int columnCount)
     return (row + 1) * columnCount + column;
 }
 
-DeskTableAccess::DeskTableAccess(MDeskTable *table) : QAccessibleWidget(table, QAccessible::Table) {}
+void DeskTableAccess::announceSelection(QAbstractScrollArea *table, int only, int columnCount)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent within(table, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&within);
+    // One row left selected: name it, as a click or an arrow key does.
+    if (only >= 0 && columnCount > 0) {
+        QAccessibleEvent picked(table, QAccessible::Selection);
+        picked.setChild(childIndex(only, 0, columnCount));
+        QAccessible::updateAccessibility(&picked);
+    }
+}
+
+void DeskTableAccess::announceRows(QAbstractScrollArea *table)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent reset(table, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+}
+
+DeskTableAccess::DeskTableAccess(QAbstractScrollArea *table, DeskAccessible *face)
+    : QAccessibleWidget(table, QAccessible::Table), face(face)
+{
+}
 
 DeskTableAccess::~DeskTableAccess()
 {
     dropCells();
-}
-
-MDeskTable *DeskTableAccess::deskTable() const
-{
-    return static_cast<MDeskTable *>(widget());
 }
 
 void DeskTableAccess::dropCells()
@@ -158,19 +193,19 @@ QAccessible::Role DeskTableAccess::role() const
 QAccessible::State DeskTableAccess::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
-    s.multiSelectable = true;
-    s.extSelectable = true;
+    s.multiSelectable = face->accessMultiSelect();
+    s.extSelectable = face->accessMultiSelect();
     return s;
 }
 
 int DeskTableAccess::columnCount() const
 {
-    return deskTable()->columnCount();
+    return face->accessColumnCount();
 }
 
 int DeskTableAccess::rowCount() const
 {
-    return deskTable()->rowCount();
+    return face->accessRowCount();
 }
 
 int DeskTableAccess::childCount() const
@@ -187,7 +222,7 @@ QAccessibleInterface *DeskTableAccess::cell(int row, int column) const
     const auto found = cells.constFind(index);
     if (found != cells.cend())
         return QAccessible::accessibleInterface(*found);
-    auto *made = new DeskCellAccess(deskTable(), row, column);
+    auto *made = new DeskCellAccess(static_cast<QAbstractScrollArea *>(widget()), face, row, column);
     cells.insert(index, QAccessible::registerAccessibleInterface(made));
     return made;
 }
@@ -212,21 +247,24 @@ int DeskTableAccess::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *DeskTableAccess::childAt(int x, int y) const
 {
-    MDeskTable *t = deskTable();
     const QPoint global(x, y);
-    const QPoint inHeader = t->header()->mapFromGlobal(global);
-    for (int c = 0; c < columnCount(); ++c) {
-        if (t->header()->rect().contains(inHeader) && t->headerCellRect(c).contains(inHeader))
-            return cell(-1, c);
+    QWidget *header = face->accessHeader();
+    const QPoint inHeader = header->mapFromGlobal(global);
+    if (header->rect().contains(inHeader)) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (face->accessHeaderRect(c).contains(inHeader))
+                return cell(-1, c);
+        }
     }
-    const QPoint inBody = t->viewport()->mapFromGlobal(global);
-    if (!t->viewport()->rect().contains(inBody))
+    QWidget *body = static_cast<QAbstractScrollArea *>(widget())->viewport();
+    const QPoint inBody = body->mapFromGlobal(global);
+    if (!body->rect().contains(inBody))
         return nullptr;
-    const int row = t->rowAt(inBody.y());
+    const int row = face->accessRowAt(inBody.y());
     if (row < 0)
         return nullptr;
     for (int c = 0; c < columnCount(); ++c) {
-        if (t->columnRect(c).contains(inBody))
+        if (face->accessCellRect(row, c).contains(inBody))
             return cell(row, c);
     }
     return nullptr;
@@ -246,20 +284,12 @@ QAccessibleInterface *DeskTableAccess::cellAt(int row, int column) const
 
 QString DeskTableAccess::columnDescription(int column) const
 {
-    return deskTable()->columnTitle(column);
+    return face->accessColumnTitle(column);
 }
 
 QList<int> DeskTableAccess::selectedRows() const
 {
-    MDeskTable *t = deskTable();
-    QList<int> rows;
-    for (const QString &id : t->sel()) {
-        const int r = t->rowNumber(id);
-        if (r >= 0)
-            rows.append(r);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return face->accessSelectedRows();
 }
 
 int DeskTableAccess::selectedRowCount() const
@@ -284,18 +314,14 @@ QList<QAccessibleInterface *> DeskTableAccess::selectedCells() const
 
 bool DeskTableAccess::isRowSelected(int row) const
 {
-    MDeskTable *t = deskTable();
-    return row >= 0 && row < rowCount() && t->sel().contains(t->rowId(row));
+    return row >= 0 && row < rowCount() && face->accessRowSelected(row);
 }
 
 bool DeskTableAccess::selectRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    MDeskTable *t = deskTable();
-    QSet<QString> next = t->sel();
-    next.insert(t->rowId(row));
-    t->setSel(next);
+    face->accessSelectRow(row, true);
     return true;
 }
 
@@ -303,10 +329,7 @@ bool DeskTableAccess::unselectRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return false;
-    MDeskTable *t = deskTable();
-    QSet<QString> next = t->sel();
-    next.remove(t->rowId(row));
-    t->setSel(next);
+    face->accessSelectRow(row, false);
     return true;
 }
 

@@ -4,31 +4,44 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
-class MDeskTable;
+QT_BEGIN_NAMESPACE
+class QAbstractScrollArea;
+QT_END_NAMESPACE
 
-// What assistive technology sees of a desk table: a table whose rows are the
-// rows in display order (group lines are drawing only and left out), whose
-// columns are the table's columns, with one header cell per column holding its
-// translated title. Cells read the table at the moment they are asked, so they
-// never go stale; a row count that shrank makes the cells past the end invalid.
+class DeskAccessible;
+
+// What assistive technology sees of a table drawn by hand (a DeskAccessible: the
+// desk table, the bank page's table): a table whose rows are the rows in display
+// order (group and day lines are drawing only and left out), whose columns are the
+// table's columns, with one header cell per column holding its translated title.
+// Cells read the table at the moment they are asked, so they never go stale; a row
+// count that shrank makes the cells past the end invalid.
 //
 // Children run header first, then row by row: child (row + 1) × columns + column,
 // with row -1 for the header. Selection is the page's selection: selectRow adds a
-// row to it and unselectRow takes one away (whole rows only, never columns); each
-// change is announced by the table (SelectionWithin, and Selection with the row's
-// first cell when one row is left selected).
+// row to it (or, where one row is picked at a time, picks it instead) and
+// unselectRow takes one away (whole rows only, never columns); each change is
+// announced by the table (SelectionWithin, and Selection with the row's first cell
+// when one row is left selected).
 //
-// MDeskTable installs the factory itself; nothing else needs to.
+// A table installs the factory itself when it is made (install()).
 class DeskTableAccess : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit DeskTableAccess(MDeskTable *table);
+    DeskTableAccess(QAbstractScrollArea *table, DeskAccessible *face);
     ~DeskTableAccess() override;
 
-    // The interface factory for QAccessible::installFactory.
+    // Installs the interface factory, once per process.
+    static void install();
+    // The interface factory for QAccessible::installFactory: a DeskAccessible widget
+    // of that very class.
     static QAccessibleInterface *factory(const QString &className, QObject *object);
     // The child index of a cell (row -1: the header).
     static int childIndex(int row, int column, int columnCount);
+    // What a table announces: its selection changed (`only`: the one row left
+    // picked, else -1), or its rows or columns did.
+    static void announceSelection(QAbstractScrollArea *table, int only, int columnCount);
+    static void announceRows(QAbstractScrollArea *table);
 
     // QAccessibleInterface
     QAccessible::Role role() const override;
@@ -65,8 +78,8 @@ public:
     QAccessibleInterface *cell(int row, int column) const;
 
 private:
-    MDeskTable *deskTable() const;
     void dropCells();
 
+    DeskAccessible *face;
     mutable QHash<int, QAccessible::Id> cells; // child index → registered cell
 };

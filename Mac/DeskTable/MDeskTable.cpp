@@ -34,11 +34,7 @@ MDeskTable::MDeskTable(const QString &name, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(DESKTABLE.rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    static const bool accessible = [] {
-        QAccessible::installFactory(&DeskTableAccess::factory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    DeskTableAccess::install();
 }
 
 MDeskTable::~MDeskTable() = default;
@@ -104,17 +100,9 @@ void MDeskTable::setSelInternal(QSet<QString> sel)
         return;
     selection = std::move(sel);
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent within(this, QAccessible::SelectionWithin);
-        QAccessible::updateAccessibility(&within);
-        // One row left selected: name it, as a click or an arrow key does.
-        const int only = selection.size() == 1 ? flatIndexOf(*selection.cbegin()) : -1;
-        if (only >= 0 && !cols.isEmpty()) {
-            QAccessibleEvent picked(this, QAccessible::Selection);
-            picked.setChild(DeskTableAccess::childIndex(only, 0, int(cols.size())));
-            QAccessible::updateAccessibility(&picked);
-        }
-    }
+    if (QAccessible::isActive())
+        DeskTableAccess::announceSelection(this, selection.size() == 1 ? flatIndexOf(*selection.cbegin()) : -1,
+                                           int(cols.size()));
     Q_EMIT selChanged(selection);
 }
 
@@ -198,10 +186,7 @@ void MDeskTable::rebuild()
         y += lines[i].row >= 0 ? DESKTABLE.rowHeight : DESKTABLE.groupHeight;
     }
     tops[lines.size()] = y;
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
-    }
+    DeskTableAccess::announceRows(this);
     relayout();
 }
 
@@ -832,4 +817,43 @@ void MDeskTable::paintEvent(QPaintEvent *event)
         else
             paintHead(p, heads[size_t(-1 - line.row)], QRect(0, y, w, DESKTABLE.groupHeight));
     }
+}
+
+QRect MDeskTable::accessCellRect(int row, int column) const
+{
+    const QRect across = columnRect(column).toRect();
+    const QRect line = rowRect(row);
+    return QRect(across.left(), line.top(), across.width(), line.height());
+}
+
+QList<int> MDeskTable::accessSelectedRows() const
+{
+    QList<int> rows;
+    for (const QString &id : selection) {
+        const int r = rowNumber(id);
+        if (r >= 0)
+            rows.append(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool MDeskTable::accessRowSelected(int row) const
+{
+    return selection.contains(rowId(row));
+}
+
+void MDeskTable::accessSelectRow(int row, bool on)
+{
+    QSet<QString> next = selection;
+    if (on)
+        next.insert(rowId(row));
+    else
+        next.remove(rowId(row));
+    setSel(next);
+}
+
+int MDeskTable::accessCurrentRow() const
+{
+    return anchorId ? rowNumber(*anchorId) : -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Mac/DeskTable/DeskAccessible.h"
 #include "Mac/DeskTable/DeskCol.h"
 #include "Mac/DeskTable/DeskSource.h"
 
@@ -49,7 +50,7 @@ class MDeskTableHeader;
 //
 // Assistive technology sees a table of the rows in display order, with the column
 // titles as headers and the page's selection as selected rows (DeskTableAccess).
-class MDeskTable : public QAbstractScrollArea
+class MDeskTable : public QAbstractScrollArea, public DeskAccessible
 {
     Q_OBJECT
 
@@ -162,6 +163,21 @@ protected:
 
 private:
     friend class MDeskTableHeader;
+
+    // DeskAccessible
+    int accessRowCount() const override { return rowCount(); }
+    int accessColumnCount() const override { return columnCount(); }
+    QString accessColumnTitle(int column) const override { return columnTitle(column); }
+    QString accessCellText(int row, int column) const override { return cellText(row, column); }
+    QRect accessCellRect(int row, int column) const override;
+    QRect accessHeaderRect(int column) const override { return headerCellRect(column); }
+    QWidget *accessHeader() const override { return header(); }
+    int accessRowAt(int y) const override { return rowAt(y); }
+    bool accessMultiSelect() const override { return true; }
+    QList<int> accessSelectedRows() const override;
+    bool accessRowSelected(int row) const override;
+    void accessSelectRow(int row, bool on) override;
+    int accessCurrentRow() const override;
 
     struct Line
     {

@@ -1,6 +1,7 @@
 #include "Mac/DocExtras/DocNoteBox.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 #include "Mac/DocExtras/DocExtrasStyle.h"
 #include "Mac/DocExtras/LiftBtn.h"
@@ -17,12 +18,7 @@ const QString WAITING_TEXT = QStringLiteral(
 MText *noteText(const QString &source, bool verbatim, QWidget *parent)
 {
     const DocExtrasStyle &st = docExtrasStyle();
-    auto *t = new MText(source, parent);
-    t->setVerbatim(verbatim);
-    t->setFont(st.noteBody, Type::REGULAR);
-    t->setColor(W::c().muted);
-    t->setMaxLines(0);
-    return t;
+    return Kit::text(source, {st.noteBody, Type::REGULAR}, W::c().muted, {.verbatim = verbatim, .lines = 0, .parent = parent});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 
 #include <QVBoxLayout>
@@ -51,11 +52,7 @@ QWidget *DocSheetKit::body(qreal sheetWidth, QVBoxLayout **box)
 MText *DocSheetKit::text(const QString &source, qreal px, qreal weight, const Color &color, int maxLines,
                          bool verbatim, QWidget *parent)
 {
-    auto *t = new MText(source, parent);
-    t->setFont(px, weight);
-    t->setColor(color);
-    t->setMaxLines(maxLines);
-    t->setVerbatim(verbatim);
+    auto *t = Kit::text(source, {px, weight}, color, {.verbatim = verbatim, .lines = maxLines, .parent = parent});
     if (maxLines != 1)
         t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return t;

@@ -37,7 +37,7 @@ std::optional<QString> MDocPage::voidNext;
 
 MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : QWidget(parent), app(app), router(router), docId(screen.text().value_or(QString())),
-      m(std::make_unique<DocModel>(app, docId))
+      m(new DocModel(app, docId))
 {
     build();
     connect(m.get(), &DocModel::detailChanged, this, [this] {
@@ -55,17 +55,15 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
 
 MDocPage::~MDocPage()
 {
-    // Nothing reaches the page while it goes: the model's own tasks may still end
-    // (and signal) while the model is taken down below.
+    // Nothing reaches the page while it goes.
     m->disconnect(this);
     QObject::disconnect(&app, nullptr, this, nullptr);
-    // The sheets and panes go first, while the model they read is whole: a sheet's
-    // own task may end (and redraw a pane) while the model's tasks are joined below.
+    // The sheets and panes go first, while the model they read is whole.
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    // Leaving the page ends the action under way (a download, a draft being made).
-    tasks.close();
-    m->cancelJob();
-    tasks.join();
+    // Leaving the page ends the action under way (a download, a draft being made):
+    // the model is retired, its tasks cancelled; it goes once they have ended. The
+    // page's own reads end after it, guarded.
+    tasks.release();
     m.reset();
 }
 
@@ -314,29 +312,35 @@ void MDocPage::loadVoidPdf(const Doc &doc)
 {
     if (!DocPageRules::hasVoidCopy(doc))
         return;
-    tasks.start("void", [this, doc]() { return fetchVoid(doc); });
+    tasks.start("void", [self = QPointer<MDocPage>(this), doc]() { return fetchVoid(self, doc); });
 }
 
-Task<void> MDocPage::fetchVoid(Doc doc)
+Task<void> MDocPage::fetchVoid(QPointer<MDocPage> self, Doc doc)
 {
-    voidError.reset();
-    Q_EMIT stateChanged();
+    self->voidError.reset();
+    Q_EMIT self->stateChanged();
+    std::optional<QByteArray> bytes;
+    std::optional<QString> failure;
     try {
-        auto fetching = app.apiClient().documentPdf(doc, false);
+        auto fetching = self->app.apiClient().documentPdf(doc, false);
         DocPdf pdf = co_await std::move(fetching);
-        voidBytes = pdf.bytes;
+        bytes = pdf.bytes;
     } catch (const CancelledError &) {
         co_return;
     } catch (const ApiException &e) {
-        if (!voidBytes)
-            voidError = e.message;
+        failure = e.message;
     } catch (...) {
         if (Async::isCancelled())
             co_return;
-        if (!voidBytes)
-            voidError = userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
+        failure = userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
     }
-    Q_EMIT stateChanged();
+    if (!self)
+        co_return; // the page went meanwhile
+    if (bytes)
+        self->voidBytes = std::move(bytes);
+    else if (!self->voidBytes)
+        self->voidError = failure;
+    Q_EMIT self->stateChanged();
 }
 
 void MDocPage::download(const Doc &doc)
@@ -398,11 +402,12 @@ void MDocPage::donationReport(const QString &id, bool anonymous)
 void MDocPage::draft(const JObj &body, const QString &toast)
 {
     BixolApi *api = &app.apiClient();
-    MRouter *nav = &router;
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
     m->act(std::nullopt, false, [api, nav, body, toast]() -> Task<std::optional<QString>> {
         auto creating = api->createDocument(body);
         const QString id = co_await std::move(creating);
-        nav->go(MScreen::editor(id));
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(id));
         co_return toast;
     });
 }
@@ -448,7 +453,7 @@ void MDocPage::invoiceFromQuote(const Doc &doc)
             typeName = type->name;
     }
     BixolApi *api = &app.apiClient();
-    MRouter *nav = &router;
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
     const std::optional<Business> biz = app.business();
     const QString id = doc.id;
     m->act(std::nullopt, false, [api, nav, biz, id, typeName]() -> Task<std::optional<QString>> {
@@ -460,7 +465,8 @@ void MDocPage::invoiceFromQuote(const Doc &doc)
         const JObj body = DocRules::invoiceLinesDraft(fresh.doc, free, QStringLiteral("tax_invoice"), typeName, biz);
         auto creating = api->createDocument(body);
         const QString made = co_await std::move(creating);
-        nav->go(MScreen::editor(made));
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(made));
         co_return DocRules::invoiceLinesToast(fresh.doc, free.size(), typeName);
     });
 }
@@ -483,12 +489,13 @@ void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
     if (!body)
         return;
     BixolApi *api = &app.apiClient();
-    MRouter *nav = &router;
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
     const QString toast = DocRules::monthlyToast(notes.size());
     m->act(std::nullopt, false, [api, nav, made = *body, toast]() -> Task<std::optional<QString>> {
         auto creating = api->createDocument(made);
         const QString id = co_await std::move(creating);
-        nav->go(MScreen::editor(id));
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(id));
         co_return toast;
     });
 }

@@ -111,7 +111,7 @@ private:
     void refreshPanel();
     void detailArrived();
     void statusWatch(const Doc &doc);
-    Task<void> fetchVoid(Doc doc);
+    static Task<void> fetchVoid(QPointer<MDocPage> self, Doc doc);
     Task<void> decideTask(QString id, QString decision);
     void syncSheets();
     void measure();
@@ -119,7 +119,7 @@ private:
     AppModel &app;
     MRouter &router;
     const QString docId;
-    std::unique_ptr<DocModel> m;
+    ModelPtr<DocModel> m;
 
     bool sendFlag = false;
     bool voidFlag = false;

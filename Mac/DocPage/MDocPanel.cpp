@@ -186,15 +186,6 @@ protected:
     }
 };
 
-MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent, bool verbatim = false)
-{
-    auto *t = new MText(source, parent);
-    t->setFont(px, weight);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 bool panelIssued(const Doc &doc)
 {
     return doc.status == u"issued" || doc.status == u"cancelled";
@@ -236,8 +227,7 @@ MDocPanel::MDocPanel(MDocPage &page, const DocDetail &detail, QWidget *parent)
     col->addWidget(pairs());
     if (panelIssued(doc)) {
         const QString title = doc.title.trimmed();
-        auto *section = text(title.isEmpty() ? QStringLiteral("המסמך") : title, st.sectionTitle, st.sectionWeight,
-                             W::c().ink, this, !title.isEmpty());
+        auto *section = Kit::text(title.isEmpty() ? QStringLiteral("המסמך") : title, {st.sectionTitle, st.sectionWeight}, W::c().ink, {.verbatim = !title.isEmpty(), .parent = this});
         section->setMaxLines(0);
         section->setContentsMargins(0, int(st.sectionGap), 0, 0);
         col->addWidget(section);
@@ -291,12 +281,12 @@ QWidget *MDocPanel::headerCard()
     auto *card = new PanelBox(W::c().card, st.cardRadius, st.cardPad, int(st.headGap), this);
     auto *row = new QHBoxLayout;
     row->setSpacing(int(st.headGap));
-    auto *type = text(doc.typeName, st.typeSize, st.typeWeight, W::c().ink, card);
+    auto *type = Kit::text(doc.typeName, {st.typeSize, st.typeWeight}, W::c().ink, {.parent = card});
     type->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(type, 0, Qt::AlignVCenter);
     row->addWidget(new PanelRule(card), 0, Qt::AlignVCenter);
     // "טיוטה" stands as written: it is not a label of the interface but the number's place.
-    auto *number = text(DraftText::numberText(doc), st.typeSize, st.typeWeight, W::c().ink, card, true);
+    auto *number = Kit::text(DraftText::numberText(doc), {st.typeSize, st.typeWeight}, W::c().ink, {.verbatim = true, .parent = card});
     row->addWidget(number, 0, Qt::AlignVCenter);
     row->addStretch(1);
     const StatusLabel status = statusOf(doc, israelToday());
@@ -331,9 +321,9 @@ QWidget *MDocPanel::allocNote()
     if (!info)
         return nullptr;
     auto *card = new PanelBox(W::c().soft, st.cardRadius, st.noteCardPad, int(st.noteGap), this);
-    card->box()->addWidget(text(info->title, st.noteTitle, Type::SEMIBOLD, W::c().ink, card));
+    card->box()->addWidget(Kit::text(info->title, {st.noteTitle, Type::SEMIBOLD}, W::c().ink, {.parent = card}));
     if (info->text) {
-        auto *t = text(*info->text, st.noteText, Type::REGULAR, W::c().sub, card);
+        auto *t = Kit::text(*info->text, {st.noteText, Type::REGULAR}, W::c().sub, {.parent = card});
         t->setMaxLines(0);
         card->box()->addWidget(t);
     }
@@ -363,9 +353,9 @@ QWidget *MDocPanel::donationNotice()
                       : n->colorRole == u"info" ? st.donationBlue
                       : n->colorRole == u"crit" ? W::c().danger
                                                 : W::c().ink;
-    card->box()->addWidget(text(n->title, st.noteTitle, Type::SEMIBOLD, ink, card));
+    card->box()->addWidget(Kit::text(n->title, {st.noteTitle, Type::SEMIBOLD}, ink, {.parent = card}));
     if (!n->detail.isEmpty()) {
-        auto *d = text(n->detail, st.noteText, Type::REGULAR, W::c().sub, card, true);
+        auto *d = Kit::text(n->detail, {st.noteText, Type::REGULAR}, W::c().sub, {.verbatim = true, .parent = card});
         d->setMaxLines(0);
         card->box()->addWidget(d);
     }
@@ -457,10 +447,8 @@ QWidget *MDocPanel::items()
     hb->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    titleRow->addWidget(text(coverable && doc.type != u"proforma" ? QStringLiteral("שורות") : QStringLiteral("פריטים"),
-                             st.linesTitle, Type::SEMIBOLD, W::c().ink, head));
-    titleRow->addWidget(text(QStringLiteral("· ") + QString::number(detail.lines.size()), st.linesTitle, Type::REGULAR,
-                             W::c().muted, head, true));
+    titleRow->addWidget(Kit::text(coverable && doc.type != u"proforma" ? QStringLiteral("שורות") : QStringLiteral("פריטים"), {st.linesTitle, Type::SEMIBOLD}, W::c().ink, {.parent = head}));
+    titleRow->addWidget(Kit::text(QStringLiteral("· ") + QString::number(detail.lines.size()), {st.linesTitle, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = head}));
     titleRow->addStretch(1);
     hb->addLayout(titleRow);
     if (coverable && free.size() != detail.lines.size()) {
@@ -473,7 +461,7 @@ QWidget *MDocPanel::items()
         } else {
             caption = I18n::t(QStringLiteral("על כל השורות כבר יש חשבונית מס"));
         }
-        hb->addWidget(text(caption, st.linesCaption, Type::REGULAR, W::c().muted, head, true));
+        hb->addWidget(Kit::text(caption, {st.linesCaption, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = head}));
     }
     card->box()->addWidget(head);
 
@@ -486,7 +474,7 @@ QWidget *MDocPanel::items()
         top->setSpacing(12);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto *desc = text(l.description, st.linesDesc, Type::REGULAR, W::c().ink, row, true);
+        auto *desc = Kit::text(l.description, {st.linesDesc, Type::REGULAR}, W::c().ink, {.verbatim = true, .parent = row});
         desc->setMaxLines(0);
         texts->addWidget(desc);
         auto *details = new QHBoxLayout;
@@ -496,11 +484,10 @@ QWidget *MDocPanel::items()
                                                   st.linesDetail / 0.85, Type::REGULAR, W::c().muted, row);
         details->addWidget(qty);
         if (!isBlank(l.unit))
-            details->addWidget(text(l.unit, st.linesDetail, Type::REGULAR, W::c().muted, row, true));
+            details->addWidget(Kit::text(l.unit, {st.linesDetail, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = row}));
         if (!(l.discountPct == Decimal(0)))
-            details->addWidget(text(QStringLiteral("· ") + I18n::t(QStringLiteral("הנחה")) + u' ' + plain(l.discountPct)
-                                        + u'%',
-                                    st.linesDetail, Type::REGULAR, W::c().muted, row, true));
+            details->addWidget(Kit::text(QStringLiteral("· ") + I18n::t(QStringLiteral("הנחה")) + u' ' + plain(l.discountPct)
+                                        + u'%', {st.linesDetail, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = row}));
         details->addStretch(1);
         texts->addLayout(details);
         top->addLayout(texts, 1);
@@ -533,8 +520,7 @@ QWidget *MDocPanel::items()
         auto *lb = new QHBoxLayout(label);
         lb->setContentsMargins(int(st.linesPadSide), int(st.linesButtonPad), int(st.linesPadSide), int(st.linesButtonPad));
         lb->setSpacing(12);
-        lb->addWidget(text(QStringLiteral("חשבונית מס על כמה תעודות משלוח"), st.linesTitle, Type::SEMIBOLD, W::c().accent,
-                           label));
+        lb->addWidget(Kit::text(QStringLiteral("חשבונית מס על כמה תעודות משלוח"), {st.linesTitle, Type::SEMIBOLD}, W::c().accent, {.parent = label}));
         lb->addStretch(1);
         auto *chevron = new QWidget(label);
         chevron->setFixedSize(20, 20);
@@ -566,13 +552,12 @@ QWidget *MDocPanel::shipping()
     auto *settings = new MLink(QStringLiteral("הגדרות שליחה"), st.shipLink, card);
     MRouter *nav = &page.routerRef();
     settings->setAction([nav] { nav->go(MScreen::Kind::docsettings); });
-    addRow(text(QStringLiteral("משלוח"), st.shipHead, Type::HEAVY, W::c().ink, card), settings);
-    addRow(text(QStringLiteral("ללקוח"), st.shipText, Type::REGULAR, W::c().sub, card),
-           text(DocPageRules::clientDelivery(detail), st.shipText, Type::REGULAR, W::c().ink, card));
+    addRow(Kit::text(QStringLiteral("משלוח"), {st.shipHead, Type::HEAVY}, W::c().ink, {.parent = card}), settings);
+    addRow(Kit::text(QStringLiteral("ללקוח"), {st.shipText, Type::REGULAR}, W::c().sub, {.parent = card}),
+           Kit::text(DocPageRules::clientDelivery(detail), {st.shipText, Type::REGULAR}, W::c().ink, {.parent = card}));
     const std::optional<Me> &me = page.appModel().me();
     const bool noCopy = me && me->ownerCopy && !*me->ownerCopy;
-    addRow(text(QStringLiteral("אליך"), st.shipText, Type::REGULAR, W::c().sub, card),
-           text(noCopy ? QStringLiteral("לא נשלח העתק") : QStringLiteral("נשלח העתק"), st.shipText, Type::REGULAR,
-                W::c().ink, card));
+    addRow(Kit::text(QStringLiteral("אליך"), {st.shipText, Type::REGULAR}, W::c().sub, {.parent = card}),
+           Kit::text(noCopy ? QStringLiteral("לא נשלח העתק") : QStringLiteral("נשלח העתק"), {st.shipText, Type::REGULAR}, W::c().ink, {.parent = card}));
     return card;
 }

@@ -4,6 +4,7 @@
 #include "Mac/DocPage/PdfPagesStyle.h"
 
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 
 #include <cmath>
@@ -17,8 +18,7 @@ MPdfPages::MPdfPages(QWidget *parent) : QWidget(parent)
 
 MPdfPages::~MPdfPages()
 {
-    tasks.close();
-    tasks.join();
+    tasks.release(); // a drawing under way ends on its own, guarded
 }
 
 void MPdfPages::setData(const QByteArray &data)
@@ -29,10 +29,11 @@ void MPdfPages::setData(const QByteArray &data)
     bytes = data;
     const QByteArray file = data;
     const PdfRenderLimits limits = renderLimits;
-    tasks.start("render", [this, file, limits]() -> Task<void> {
+    tasks.start("render", [self = QPointer<MPdfPages>(this), file, limits]() -> Task<void> {
         auto drawing = Async::runInPool([file, limits] { return renderPdfPages(file, limits); });
         QList<QImage> drawn = co_await std::move(drawing);
-        takePages(std::move(drawn));
+        if (self)
+            self->takePages(std::move(drawn));
     });
 }
 

@@ -80,8 +80,7 @@ MSendSheet::MSendSheet(AppModel &app, const DocDetail &detail, std::function<voi
 
 MSendSheet::~MSendSheet()
 {
-    tasks.close();
-    tasks.join();
+    tasks.release(); // a link being asked for ends on its own, guarded
 }
 
 bool MSendSheet::late() const
@@ -154,16 +153,21 @@ void MSendSheet::link(bool whatsapp)
 
 Task<void> MSendSheet::linkTask(QString id, bool whatsapp, QString phone)
 {
+    QPointer<MSendSheet> self(this);
+    AppModel *model = &app;
     DocShare share;
     try {
-        auto asking = app.apiClient().shareLink(id);
+        auto asking = model->apiClient().shareLink(id);
         share = co_await std::move(asking);
     } catch (const ApiException &e) {
-        app.toast(userMessage(e));
+        if (self)
+            model->toast(userMessage(e));
         co_return;
     } catch (...) {
         co_return;
     }
+    if (!self || Async::isCancelled())
+        co_return; // the sheet went meanwhile
     if (whatsapp) {
         if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
             WebOpen::browse(*url);

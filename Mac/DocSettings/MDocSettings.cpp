@@ -77,15 +77,6 @@ struct DocSettingsStyle
 };
 const DocSettingsStyle DS;
 
-MText *dsText(const QString &source, const Type::Face &face, const Color &ink = W::c().ink, int lines = 1)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(ink);
-    t->setMaxLines(lines);
-    return t;
-}
-
 QWidget *hrow(std::initializer_list<QWidget *> items, int spacing, bool stretchAfterFirst = true)
 {
     auto *w = new QWidget;
@@ -252,11 +243,11 @@ public:
         row->setSpacing(10);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        he = dsText(idea.he, Type::body, W::c().ink, 0);
+        he = Kit::text(idea.he, Type::body, W::c().ink, {.lines = 0});
         he->setVerbatim(true);
         texts->addWidget(he);
         if (!idea.en.isEmpty()) {
-            auto *en = dsText(idea.en, Type::footnote, W::c().muted, 0);
+            auto *en = Kit::text(idea.en, Type::footnote, W::c().muted, {.lines = 0});
             en->setVerbatim(true);
             texts->addWidget(en);
         }
@@ -390,8 +381,7 @@ void MDocSettings::showTab()
 QWidget *MDocSettings::placeholderTab()
 {
     auto *card = new MCard(DS.cardPad);
-    card->addWidget(dsText(QStringLiteral("החלק הזה של ההגדרות עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."), Type::body,
-                         W::c().ink, 0));
+    card->addWidget(Kit::text(QStringLiteral("החלק הזה של ההגדרות עוד לא הגיע לאפליקציה למק. בינתיים הוא באתר."), Type::body, W::c().ink, {.lines = 0}));
     card->contentLayout()->addSpacing(14);
     auto *open = new MBtn(QStringLiteral("פתיחה באתר"), MBtnKind::blue, [this] {
         const QUrl url(webAddress());
@@ -409,9 +399,9 @@ QWidget *MDocSettings::preview(bool withNote)
     auto *box = new QVBoxLayout(col);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(withNote ? 4 : 0);
-    box->addWidget(dsText(QStringLiteral("תצוגה מקדימה"), withNote ? Type::headline : Type::body));
+    box->addWidget(Kit::text(QStringLiteral("תצוגה מקדימה"), withNote ? Type::headline : Type::body, W::c().ink));
     if (withNote) {
-        box->addWidget(dsText(QStringLiteral("הטקסטים מופיעים במקומות המסומנים על המסמך"), DS.small, W::c().muted, 0));
+        box->addWidget(Kit::text(QStringLiteral("הטקסטים מופיעים במקומות המסומנים על המסמך"), DS.small, W::c().muted, {.lines = 0}));
         box->addSpacing(10);
     } else {
         box->addSpacing(14);
@@ -484,12 +474,12 @@ QWidget *MDocSettings::designTab()
             trash->setObjectName(QStringLiteral("logoTrash"));
             trash->setAccessibleName(I18n::t(QStringLiteral("מחיקת הלוגו")));
             trash->setAction([this] { askRemoveLogo(); });
-            logoBox->addWidget(hrow({dsText(QStringLiteral("הלוגו שלך"), DS.label.at(Type::SEMIBOLD)), trash}, 0));
+            logoBox->addWidget(hrow({Kit::text(QStringLiteral("הלוגו שלך"), DS.label.at(Type::SEMIBOLD), W::c().ink), trash}, 0));
             logoBox->addSpacing(14);
             auto *clean = new MSwitch(m->design() && m->design()->logoClean);
             clean->setObjectName(QStringLiteral("logoClean"));
             connect(clean, &MSwitch::onChanged, this, [this](bool on) { m->change([on](Design &d) { d.logoClean = on; }); });
-            logoBox->addWidget(hrow({dsText(QStringLiteral("הסרת הרקע והתאמת הגודל"), DS.label), clean}, 0));
+            logoBox->addWidget(hrow({Kit::text(QStringLiteral("הסרת הרקע והתאמת הגודל"), DS.label, W::c().ink), clean}, 0));
         }
     };
     connect(m, &DocSettingsModel::logoChanged, logoBody, fillLogo);
@@ -536,16 +526,16 @@ QWidget *MDocSettings::designTab()
         if (list.isEmpty()) {
             if (blank) {
                 ideasBox->addSpacing(16);
-                ideasBox->addWidget(dsText(QStringLiteral("כדי לקבל הצעות: תחום העיסוק, בהגדרות העסק"), DS.small, W::c().muted, 0));
+                ideasBox->addWidget(Kit::text(QStringLiteral("כדי לקבל הצעות: תחום העיסוק, בהגדרות העסק"), DS.small, W::c().muted, {.lines = 0}));
             } else if (busy) {
                 ideasBox->addSpacing(20);
                 auto *spin = new MSpinner(MSpinner::Size::Small);
-                ideasBox->addWidget(hrow({spin, dsText(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, 8, false));
+                ideasBox->addWidget(hrow({spin, Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), Type::body, W::c().muted)}, 8, false));
                 ideasBox->addSpacing(4);
             }
         } else {
             ideasBox->addSpacing(18);
-            ideasBox->addWidget(dsText(QStringLiteral("מותאם לתחום שלך"), DS.small, W::c().muted));
+            ideasBox->addWidget(Kit::text(QStringLiteral("מותאם לתחום שלך"), DS.small, W::c().muted));
             ideasBox->addSpacing(5);
             for (int i = 0; i < list.size(); ++i) {
                 if (i > 0)
@@ -566,7 +556,7 @@ QWidget *MDocSettings::designTab()
         }
         if (m->sloganErr()) {
             ideasBox->addSpacing(8);
-            auto *err = dsText(*m->sloganErr(), DS.small, W::c().muted, 0);
+            auto *err = Kit::text(*m->sloganErr(), DS.small, W::c().muted, {.lines = 0});
             err->setObjectName(QStringLiteral("sloganErr"));
             ideasBox->addWidget(err);
         }
@@ -636,12 +626,12 @@ QWidget *MDocSettings::contentTab()
     col->setSpacing(DS.cardGap);
 
     const auto label = [](const QString &t) {
-        auto *l = dsText(t, DS.small, W::c().muted);
+        auto *l = Kit::text(t, DS.small, W::c().muted);
         l->setContentsMargins(0, 14, 0, 5);
         return l;
     };
     const auto counter = [] {
-        auto *c = dsText(QString(), DS.count, W::c().muted);
+        auto *c = Kit::text(QString(), DS.count, W::c().muted);
         c->setVerbatim(true);
         c->setContentsMargins(0, 5, 0, 0);
         return c;
@@ -692,7 +682,7 @@ QWidget *MDocSettings::contentTab()
     auto *enSwitch = new MSwitch(m->english());
     enSwitch->setObjectName(QStringLiteral("englishSwitch"));
     connect(enSwitch, &MSwitch::onChanged, this, [this](bool on) { m->setEnglish(on); });
-    enCard->addWidget(hrow({dsText(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body), enSwitch}, 12));
+    enCard->addWidget(hrow({Kit::text(QStringLiteral("נוסח נפרד למסמכים באנגלית"), Type::body, W::c().ink), enSwitch}, 12));
     auto *enBox = new QWidget;
     auto *enCol = new QVBoxLayout(enBox);
     enCol->setContentsMargins(0, 0, 0, 0);
@@ -727,14 +717,14 @@ QWidget *MDocSettings::contentTab()
     copies->setOptions({{QStringLiteral("original"), QStringLiteral("מקור בלבד")}, {QStringLiteral("both"), QStringLiteral("מקור + העתק")}});
     copies->setPick([this](const QString &key) { m->change([key](Design &d) { d.copies = key; }); });
     fixedCard->addWidget(copies);
-    auto *copiesNote = dsText(QStringLiteral("\"מקור + העתק\": שני עמודים, המקור ללקוח והעתק לתיק שלך"), DS.small, W::c().muted, 0);
+    auto *copiesNote = Kit::text(QStringLiteral("\"מקור + העתק\": שני עמודים, המקור ללקוח והעתק לתיק שלך"), DS.small, W::c().muted, {.lines = 0});
     copiesNote->setContentsMargins(0, 6, 0, 0);
     fixedCard->addWidget(copiesNote);
     fixedCard->contentLayout()->addSpacing(11);
     auto *bankSwitch = new MSwitch(false);
     bankSwitch->setObjectName(QStringLiteral("showBank"));
     connect(bankSwitch, &MSwitch::onChanged, this, [this](bool on) { m->change([on](Design &d) { d.showBank = on; }); });
-    fixedCard->addWidget(hrow({dsText(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body), bankSwitch}, 12));
+    fixedCard->addWidget(hrow({Kit::text(QStringLiteral("הצגת פרטי חשבון לתשלום"), Type::body, W::c().ink), bankSwitch}, 12));
     fixedCard->contentLayout()->addSpacing(19);
     auto *bank = new MBankFields(m->design() ? m->design()->bankParts : BankParts(),
                                  [this](BankParts parts) { m->change([parts](Design &d) { d.bankParts = parts; }); });
@@ -744,7 +734,7 @@ QWidget *MDocSettings::contentTab()
 
     // Saving card.
     auto *saveCard = new MCard(DS.cardPad);
-    saveCard->addWidget(dsText(QStringLiteral("שינויים נשמרים מעצמם"), DS.small, W::c().muted));
+    saveCard->addWidget(Kit::text(QStringLiteral("שינויים נשמרים מעצמם"), DS.small, W::c().muted));
     saveCard->contentLayout()->addSpacing(9);
     auto *clear = new MBtn(QStringLiteral("ניקוי הסוג הנבחר"), MBtnKind::ghost, [this] { m->clearScope(); });
     clear->setObjectName(QStringLiteral("clearScope"));
@@ -821,14 +811,14 @@ QWidget *MDocSettings::numberingTab()
                                    {std::nullopt, 160, 110, 260}, int(list.size()), [this, list, mayEdit](int i) {
                                        const Series &s = list[i];
                                        SimpleRow r;
-                                       r.cells.append(dsText(s.typeName, Type::body.at(Type::MEDIUM)));
-                                       auto *next = dsText(seriesPreview(s, s.nextNumber), Type::body);
+                                       r.cells.append(Kit::text(s.typeName, Type::body.at(Type::MEDIUM), W::c().ink));
+                                       auto *next = Kit::text(seriesPreview(s, s.nextNumber), Type::body, W::c().ink);
                                        next->setVerbatim(true);
                                        r.cells.append(next);
-                                       auto *issued = dsText(QString::number(s.issuedCount), Type::body, W::c().sub);
+                                       auto *issued = Kit::text(QString::number(s.issuedCount), Type::body, W::c().sub);
                                        issued->setVerbatim(true);
                                        r.cells.append(issued);
-                                       auto *sub = dsText(numberingSub(s), Type::body, W::c().sub);
+                                       auto *sub = Kit::text(numberingSub(s), Type::body, W::c().sub);
                                        sub->setVerbatim(true);
                                        r.cells.append(sub);
                                        if (mayEdit && !s.locked)
@@ -872,8 +862,7 @@ void MDocSettings::askRemoveLogo()
         return;
     auto *ask = new MSheet(QStringLiteral("למחוק את הלוגו?"), 440, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; }, this);
     ask->setObjectName(QStringLiteral("logoSheet"));
-    auto *note = dsText(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), DS.logoNote,
-                      W::c().sub, 0);
+    auto *note = Kit::text(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), DS.logoNote, W::c().sub, {.lines = 0});
     note->setContentsMargins(4, 10, 4, 0);
     ask->addContent(note);
     auto *actions = new QWidget;

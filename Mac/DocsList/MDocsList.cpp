@@ -8,11 +8,8 @@
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
@@ -25,8 +22,6 @@
 #include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskEnv.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
@@ -35,8 +30,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -97,58 +90,48 @@ std::optional<Decimal> bound(const QString &typed)
 } // namespace
 
 MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : QWidget(parent), app(app), router(router), draftsOnly(screen.kind() == MScreen::Kind::drafts),
-      m(new DocsModel(app, this)), frame(new MDeskList(this)),
-      searchBox(new MDeskSearch(QStringLiteral("חיפוש ברשימה"), frame))
+    : MDeskPage(router,
+                screen.kind() == MScreen::Kind::drafts ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"),
+                parent),
+      app(app), draftsOnly(screen.kind() == MScreen::Kind::drafts), m(new DocsModel(app))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
     buildBar();
     panelBody = new QWidget;
-    frame->panel()->addWidget(panelBody);
+    frame()->panel()->addWidget(panelBody);
 
-    DeskTitle::apply(this, router, draftsOnly ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"));
-    connect(searchBox, &MDeskSearch::textChanged, this, &MDocsList::setQuery);
     const auto changed = [this] {
         listedValid = false;
         redraw();
     };
-    connect(m, &DocsModel::docsChanged, this, changed);
-    connect(m, &DocsModel::olderChanged, this, changed);
-    connect(m, &DocsModel::errorChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::moreChanged, this, &MDocsList::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::docsChanged, this, changed);
+    connect(m.get(), &DocsModel::olderChanged, this, changed);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDocsList::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::revisionChanged, m, &DocsModel::load);
+    connect(&app, &AppModel::revisionChanged, m.get(), &DocsModel::load);
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
-        if (table)
-            table->setActive(DeskEnv::deskActive(this) && !linkIds);
+        if (table())
+            table()->setActive(DeskEnv::deskActive(this) && !linkIds);
     });
     redraw();
-    // The first appearance loads once per model; later appearances do not.
-    QTimer::singleShot(0, this, [this] {
-        if (!m->started) {
-            m->started = true;
-            m->load();
-        }
-    });
+    readOnce(FirstRead::built, [this] { m->load(); });
 }
 
 // Runs started here (a receipt, a download, a quick look, an unlink) finish on
 // their own; each checks that the screen is still there before touching it.
 MDocsList::~MDocsList()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // (a page of older documents, say) must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
 }
 
 void MDocsList::buildBar()
 {
-    MDeskBar *bar = frame->bar();
-    bar->addWidget(searchBox);
+    searchBox = addSearch(QStringLiteral("חיפוש ברשימה"));
+    MDeskBar *bar = frame()->bar();
     periodFilter = new MDeskFilter(QString(), false, [this](QMenu *menu) {
         for (const auto &[key, label] : docPeriods()) {
             if (key == u"range")
@@ -212,12 +195,8 @@ void MDocsList::buildBar()
     connect(amountFilter, &MAmountFilter::changed, this,
             [this] { setAmounts(amountFilter->minAmount(), amountFilter->maxAmount()); });
     bar->addWidget(amountFilter);
-    bar->addStretch();
-    count = new MText;
-    count->setVerbatim(true);
-    count->setFont(Type::deskSmall);
-    count->setColor(W::c().muted);
-    bar->addWidget(count);
+    addStretch();
+    counter = addCount();
     const auto exporter = [this] { exportCsv(rows()); };
     exportWide = new MDeskSmallBtn(QStringLiteral("ייצוא ל-CSV"), Icons::Download(), false, false, exporter);
     exportNarrow = new MDeskSmallBtn(QString(), Icons::Download(), false, false, exporter);
@@ -228,17 +207,11 @@ void MDocsList::buildBar()
     exportNarrow->hide();
 }
 
-void MDocsList::setQuery(const QString &query)
+void MDocsList::queryChanged()
 {
-    if (query == search)
-        return;
-    search = query;
-    if (searchBox->text() != query)
-        searchBox->setText(query);
     // The model asks the server only while it holds more pages, once per text.
-    if (query.size() >= 2)
-        m->searchServer(query);
-    redraw();
+    if (query().size() >= 2)
+        m->searchServer(query());
 }
 
 void MDocsList::setPeriod(const QString &key)
@@ -283,16 +256,6 @@ void MDocsList::setAmounts(const QString &minAmount, const QString &maxAmount)
     redraw();
 }
 
-void MDocsList::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
-}
-
 const QList<Doc> &MDocsList::list() const
 {
     if (!listedValid) {
@@ -308,13 +271,14 @@ const QList<Doc> &MDocsList::list() const
 
 QList<Doc> MDocsList::rows() const
 {
-    return filterDocs(list(), typeKeys, statusKeys, search, docPeriodRange(periodKey, QString(), QString()),
+    return filterDocs(list(), typeKeys, statusKeys, query(), docPeriodRange(periodKey, QString(), QString()),
                       methodKey, bound(minText), bound(maxText));
 }
 
 QList<Doc> MDocsList::picked() const
 {
     QList<Doc> out;
+    const QSet<QString> picks = sel();
     for (const Doc &d : rows())
         if (picks.contains(d.id))
             out.append(d);
@@ -362,16 +326,6 @@ Decimal MDocsList::sumOf(const QList<DocRow> &rows)
     return sum;
 }
 
-QWidget *MDocsList::content() const
-{
-    return frame->table();
-}
-
-QString MDocsList::countText() const
-{
-    return count->text();
-}
-
 bool MDocsList::may(const QString &permission) const
 {
     return app.me() && app.me()->permissions.contains(permission);
@@ -379,7 +333,7 @@ bool MDocsList::may(const QString &permission) const
 
 MDeskTable *MDocsList::makeTable()
 {
-    auto *t = new MDeskTable(draftsOnly ? QStringLiteral("drafts") : QStringLiteral("docs"));
+    MDeskTable *t = newTable(draftsOnly ? QStringLiteral("drafts") : QStringLiteral("docs"));
     const auto soft = [](bool selected) -> std::optional<Color> {
         if (selected)
             return std::nullopt;
@@ -438,7 +392,6 @@ MDeskTable *MDocsList::makeTable()
     t->setMenu<DocRow, RowAct>([this](const QList<DocRow> &rows) { return menu(docsOf(rows)); });
     t->setSpace<DocRow>([this](const DocRow &r) { peek(Doc(*r.doc)); });
     t->setActive(DeskEnv::deskActive(this) && !linkIds);
-    connect(t, &MDeskTable::selChanged, this, &MDocsList::setSel);
     return t;
 }
 
@@ -481,14 +434,14 @@ void MDocsList::refreshBar(int shown, int total)
         }
         methodFilter->setText(methodText, !methodKey.isEmpty());
     }
-    count->setText(QString::number(shown) + u'/' + QString::number(total));
+    setCount(shown, total);
     fitExport();
 }
 
 void MDocsList::fitExport()
 {
     // The titled button with the count when the bar has room for both, else the icon alone.
-    MDeskBar *bar = frame->bar();
+    MDeskBar *bar = frame()->bar();
     const QMargins margins = bar->row()->contentsMargins();
     int used = margins.left() + margins.right();
     int controls = 0;
@@ -501,10 +454,10 @@ void MDocsList::fitExport()
         ++controls;
     }
     used += controls * bar->row()->spacing() + BAR.minSpace;
-    const int wide = count->sizeHint().width() + BAR.gap + exportWide->sizeHint().width();
+    const int wide = counter->sizeHint().width() + BAR.gap + exportWide->sizeHint().width();
     const bool fits = used + wide <= bar->width();
     exportWide->setVisible(fits);
-    count->setVisible(fits);
+    counter->setVisible(fits);
     exportNarrow->setVisible(!fits);
 }
 
@@ -522,7 +475,8 @@ void MDocsList::redraw()
     redrawing = true;
     const bool shown = m->docs().has_value();
     const QList<Doc> &all = list();
-    const QList<qsizetype> passing = filterDocIndexes(all, typeKeys, statusKeys, search,
+    const QSet<QString> picks = sel();
+    const QList<qsizetype> passing = filterDocIndexes(all, typeKeys, statusKeys, query(),
                                                       docPeriodRange(periodKey, QString(), QString()), methodKey,
                                                       bound(minText), bound(maxText));
     QList<DocRow> now;
@@ -535,45 +489,31 @@ void MDocsList::redraw()
             chosen.append(d);
     }
 
-    frame->bar()->setVisible(shown);
-    frame->panel()->setVisible(shown);
+    frame()->bar()->setVisible(shown);
+    frame()->panel()->setVisible(shown);
     if (!shown) {
-        if (table)
-            table->hide(); // its rows point into documents about to go
-        table = nullptr;
         if (m->error())
-            frame->setTable(new MError(*m->error(), [this] { m->load(); }));
+            showError(*m->error(), [this] { m->load(); });
         else
-            frame->setTable(new MLoading);
+            showLoading();
     } else if (now.isEmpty()) {
-        if (table)
-            table->hide();
-        table = nullptr;
-        const QString empty = !all.isEmpty() ? QStringLiteral("לא נמצאו מסמכים")
-                              : draftsOnly    ? QStringLiteral("אין טיוטות")
-                                              : QStringLiteral("עוד לא הופקו מסמכים");
-        auto *text = qobject_cast<MDeskEmpty *>(frame->table());
-        if (text)
-            text->setText(empty);
-        else
-            frame->setTable(new MDeskEmpty(empty));
+        showEmpty(!all.isEmpty() ? QStringLiteral("לא נמצאו מסמכים")
+                  : draftsOnly    ? QStringLiteral("אין טיוטות")
+                                  : QStringLiteral("עוד לא הופקו מסמכים"));
     } else {
-        if (!table) {
-            table = makeTable();
-            frame->setTable(table);
-        }
-        table->setRows(now);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(now);
+        t->setSel(picks);
         // Older pages are offered on the income screen only, while the server holds more.
         if (!draftsOnly && m->more()) {
-            auto *older = qobject_cast<MDeskSmallBtn *>(table->footer());
+            auto *older = qobject_cast<MDeskSmallBtn *>(t->footer());
             if (!older) {
                 older = new MDeskSmallBtn(QString(), std::nullopt, false, false, [this] { m->loadOlder(); });
-                table->setFooter(older);
+                t->setFooter(older);
             }
             older->setTitle(m->loadingOlder() ? QStringLiteral("טוענים…") : QStringLiteral("מסמכים ישנים יותר"));
-        } else if (table->footer()) {
-            table->setFooter(nullptr);
+        } else if (t->footer()) {
+            t->setFooter(nullptr);
         }
     }
     const Decimal rowsSum = sumOf(now);
@@ -582,22 +522,19 @@ void MDocsList::redraw()
         refreshPanel(chosen, now, rowsSum);
     }
 
-    const QString line = shown ? statusLine(int(now.size()), chosen, rowsSum) : QString();
-    sub = shown ? I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
-                          {QString::number(all.size())})
-                : QString();
     QStringList ids;
     for (const Doc &d : chosen)
         ids.append(d.id);
     // The loading view and the error box publish nothing for the tab.
+    const QString before = statusText();
     if (shown)
-        DeskInfo::apply(this, router, sub, line, barActs(chosen), ids.join(u','));
+        publish(I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
+                        {QString::number(all.size())}),
+                statusLine(int(now.size()), chosen, rowsSum), barActs(chosen), ids.join(u','));
     else
-        DeskInfo::apply(this, router, std::nullopt, std::nullopt, std::nullopt, QString());
-    if (line != status) {
-        status = line;
+        publish(std::nullopt, std::nullopt, std::nullopt, QString());
+    if (statusText() != before)
         Q_EMIT statusTextChanged();
-    }
     redrawing = false;
     Q_EMIT stateChanged();
 }
@@ -609,8 +546,8 @@ void MDocsList::showLinkSheet()
         sheet->deleteLater();
         sheet = nullptr;
     }
-    if (table)
-        table->setActive(DeskEnv::deskActive(this) && !linkIds);
+    if (table())
+        table()->setActive(DeskEnv::deskActive(this) && !linkIds);
     if (!linkIds)
         return;
     QPointer<MDocsList> self(this);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "Core/Decimal.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
+#include "Mac/Desk/MDeskPage.h"
 #include "Mac/Shell/RowAct.h"
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
@@ -18,11 +18,8 @@ struct DocRow;
 class DocsModel;
 class MAmountFilter;
 class MDeskFilter;
-class MDeskList;
-class MDeskSearch;
 class MDeskSmallBtn;
 class MDeskTable;
-class MRouter;
 class MScreen;
 class MText;
 
@@ -39,7 +36,7 @@ class MText;
 // and the row menu. One receipt run and one bulk download run at a time: a
 // second press while one runs does nothing. Runs started here finish when the
 // screen has gone (their toasts and the revision raise still happen).
-class MDocsList : public QWidget
+class MDocsList : public MDeskPage
 {
     Q_OBJECT
 
@@ -50,9 +47,7 @@ public:
     bool drafts() const { return draftsOnly; }
     DocsModel &model() const { return *m; }
 
-    // ---- Filter state ----
-    void setQuery(const QString &query);
-    QString query() const { return search; }
+    // ---- Filter state (the search text: query()) ----
     void setPeriod(const QString &key);
     QString period() const { return periodKey; }
     void setTypes(const QSet<QString> &types);
@@ -65,8 +60,6 @@ public:
     QString minAmount() const { return minText; }
     QString maxAmount() const { return maxText; }
 
-    QSet<QString> sel() const { return picks; }
-    void setSel(const QSet<QString> &sel);
     bool saving() const { return savingNow; }
     bool receipting() const { return receiptNow; }
     std::optional<QStringList> linking() const { return linkIds; }
@@ -102,9 +95,6 @@ public:
     void unlink(const Doc &doc, const QString &other);
 
     // ---- Parts, for the window and tests ----
-    QString statusText() const { return status; }
-    QString subtitle() const { return sub; }
-    QWidget *content() const;
     QWidget *panelContent() const { return panelBody; }
     QWidget *linkSheet() const { return sheet; }
     MAmountFilter *amountChip() const { return amountFilter; }
@@ -113,7 +103,6 @@ public:
     MDeskFilter *statusChip() const { return statusFilter; }
     MDeskFilter *methodChip() const { return methodFilter; }
     MDeskSmallBtn *exportButton() const { return exportWide; }
-    QString countText() const;
 
 Q_SIGNALS:
     void statusTextChanged();
@@ -123,7 +112,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void redraw();
+    void redraw() override;
+    void queryChanged() override;
     void buildBar();
     void refreshBar(int shown, int total);
     void fitExport();
@@ -140,38 +130,30 @@ private:
     bool may(const QString &permission) const;
 
     AppModel &app;
-    MRouter &router;
     bool draftsOnly;
-    DocsModel *m;
-    MDeskList *frame;
-    MDeskSearch *searchBox;
+    ModelPtr<DocsModel> m;
+    QWidget *searchBox = nullptr;
     MDeskFilter *periodFilter = nullptr;
     MDeskFilter *typeFilter = nullptr;
     MDeskFilter *statusFilter = nullptr;
     MDeskFilter *methodFilter = nullptr;
     MAmountFilter *amountFilter = nullptr;
-    MText *count = nullptr;
+    MText *counter = nullptr;
     MDeskSmallBtn *exportWide = nullptr;
     MDeskSmallBtn *exportNarrow = nullptr;
-    MDeskTable *table = nullptr;
     QWidget *panelBody = nullptr;
     QPointer<QWidget> sheet;
 
-    QString search;
     QString periodKey;
     QSet<QString> typeKeys;
     QSet<QString> statusKeys;
     QString methodKey;
     QString minText;
     QString maxText;
-    QSet<QString> picks;
     bool savingNow = false;
     bool receiptNow = false;
     std::optional<QStringList> linkIds;
     bool unlinkNow = false;
-    QString status;
-    QString sub;
-    QString panelKey; // what the panel shows now, so an unchanged one is not rebuilt
     bool redrawing = false;
     // The model's documents for this screen, worked out again when the model
     // changes; the table's rows point into it.

@@ -15,8 +15,8 @@
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsListLogic.h"
-#include "Mac/Desk/DeskPeek.h"
 #include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/RowActions.h"
@@ -184,7 +184,7 @@ void MDocsList::downloadPicked(const QList<Doc> &chosen)
 
 void MDocsList::exportCsv(const QList<Doc> &docs)
 {
-    const QByteArray bytes = DocsListActions::csv(DocsListActions::exportRows(docs, picks), israelToday());
+    const QByteArray bytes = DocsListActions::csv(DocsListActions::exportRows(docs, sel()), israelToday());
     MacFiles::save(bytes, draftsOnly ? QStringLiteral("drafts.csv") : QStringLiteral("documents.csv"));
 }
 

@@ -82,18 +82,6 @@ protected:
     }
 };
 
-MText *text(const QString &shown, const Type::Face &face, const std::optional<Color> &color = std::nullopt,
-            int maxLines = 1)
-{
-    auto *t = new MText(shown);
-    t->setVerbatim(true);
-    t->setFont(face);
-    if (color)
-        t->setColor(*color);
-    t->setMaxLines(maxLines);
-    return t;
-}
-
 QString numberOrDraft(const Doc &d)
 {
     if (d.numberText)
@@ -130,10 +118,9 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rows
     for (const Doc &d : chosen)
         key.append(d.id + u':' + d.status + u':' + QString::number(d.links.size()));
     const QString joined = key.join(u'|');
-    if (joined == panelKey && panelBody)
+    if (!panelChanged(joined) && panelBody)
         return;
-    panelKey = joined;
-    QVBoxLayout *box = frame->panel()->contentLayout();
+    QVBoxLayout *box = frame()->panel()->contentLayout();
     if (panelBody) {
         box->removeWidget(panelBody);
         panelBody->hide();
@@ -156,8 +143,8 @@ void MDocsList::fitPanel()
     // the panel's width.
     if (!panelBody)
         return;
-    const QMargins pad = frame->panel()->contentLayout()->contentsMargins();
-    const int width = frame->panel()->width() - pad.left() - pad.right();
+    const QMargins pad = frame()->panel()->contentLayout()->contentsMargins();
+    const int width = frame()->panel()->width() - pad.left() - pad.right();
     if (width <= 0)
         return;
     // Wrapped texts span the panel's width.
@@ -171,9 +158,8 @@ void MDocsList::fitPanel()
 QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsSum)
 {
     QWidget *out = column(PANEL.gap);
-    boxOf(out)->addWidget(text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
-                                                  : QStringLiteral("בחרו מסמך כדי לראות את פרטיו")),
-                               PANEL.hint, W::c().muted, 0));
+    boxOf(out)->addWidget(Kit::text(I18n::t(draftsOnly ? QStringLiteral("בחרו טיוטה כדי לראות את פרטיה")
+                                                  : QStringLiteral("בחרו מסמך כדי לראות את פרטיו")), PANEL.hint, W::c().muted, {.verbatim = true, .lines = 0}));
     QWidget *kv = column(PANEL.lines);
     boxOf(kv)->addWidget(new MDeskKV(draftsOnly ? QStringLiteral("טיוטות מוצגות") : QStringLiteral("מסמכים מוצגים"),
                                      QString::number(rowsNow.size())));
@@ -189,8 +175,7 @@ QWidget *MDocsList::panelNone(const QList<DocRow> &rowsNow, const Decimal &rowsS
     }
     boxOf(out)->addWidget(kv);
     boxOf(out)->addWidget(
-        text(I18n::t(QStringLiteral("לחיצה כפולה פותחת, רווח מציג את המסמך, ולחיצה ימנית מראה מה אפשר לעשות.")),
-             PANEL.note, W::c().muted, 0));
+        Kit::text(I18n::t(QStringLiteral("לחיצה כפולה פותחת, רווח מציג את המסמך, ולחיצה ימנית מראה מה אפשר לעשות.")), PANEL.note, W::c().muted, {.verbatim = true, .lines = 0}));
     return out;
 }
 
@@ -198,7 +183,7 @@ QWidget *MDocsList::panelMany(const QList<Doc> &chosen)
 {
     QWidget *out = column(PANEL.gap);
     boxOf(out)->addWidget(
-        text(I18n::t(QStringLiteral("נבחרו {0} מסמכים"), {QString::number(chosen.size())}), PANEL.manyTitle));
+        Kit::text(I18n::t(QStringLiteral("נבחרו {0} מסמכים"), {QString::number(chosen.size())}), PANEL.manyTitle, W::c().ink, {.verbatim = true}));
     boxOf(out)->addWidget(new MAmount(sumText(chosen), PANEL.bigAmount, PANEL.bigWeight, W::c().ink));
     QWidget *buttons = column(PANEL.lines);
     const std::optional<RowAct> receipt = receiptAct(chosen);
@@ -269,7 +254,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
     const QList<DocRules::LinkGroup> groups = DocRules::linkGroups(doc);
     for (const DocRules::LinkGroup &g : groups) {
         QWidget *group = column(PANEL.groupGap);
-        boxOf(group)->addWidget(text(I18n::t(g.head), PANEL.groupHead, W::c().muted));
+        boxOf(group)->addWidget(Kit::text(I18n::t(g.head), PANEL.groupHead, W::c().muted, {.verbatim = true}));
         auto *links = new DeskBox(PANEL.boxPad, 0);
         for (qsizetype i = 0; i < g.links.size(); ++i) {
             if (i > 0) {
@@ -287,7 +272,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
         boxOf(out)->addWidget(group);
     }
     if (!groups.isEmpty() && !doc.linkedNote.isEmpty())
-        boxOf(out)->addWidget(text(doc.linkedNote, PANEL.note, W::c().muted, 0));
+        boxOf(out)->addWidget(Kit::text(doc.linkedNote, PANEL.note, W::c().muted, {.verbatim = true, .lines = 0}));
 
     // Actions: the plain ones first (the first filled), then the dangerous ones.
     QWidget *buttons = column(PANEL.lines);
@@ -326,9 +311,9 @@ QWidget *MDocsList::linkRow(const Doc &doc, const DocLink &link)
     if (app.catalog())
         if (const auto t = app.catalog()->type(link.type))
             typeName = I18n::t(t->name);
-    boxOf(lines)->addWidget(text(typeName + QStringLiteral(" | ") + link.number, PANEL.linkLabel));
+    boxOf(lines)->addWidget(Kit::text(typeName + QStringLiteral(" | ") + link.number, PANEL.linkLabel, W::c().ink, {.verbatim = true}));
     if (link.kind == u"invoicedBy" && !link.payments.isEmpty())
-        boxOf(lines)->addWidget(text(link.payments, PANEL.note, W::c().muted));
+        boxOf(lines)->addWidget(Kit::text(link.payments, PANEL.note, W::c().muted, {.verbatim = true}));
     QPointer<MDocsList> self(this);
     if (link.manual && may(QStringLiteral("payments.record"))) {
         const QString other = link.id;

@@ -9,6 +9,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSwitch.h"
@@ -16,7 +17,6 @@
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/LineIconBtn.h"
 #include "Mac/Editor/MChoiceChip.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MSecCard.h"
@@ -76,14 +76,6 @@ QWidget *cardsRow(QHBoxLayout *&line, int spacing, QWidget *parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
     return w;
-}
-
-MText *cardsText(const QString &text, const Type::Face &face, const Color &color, QWidget *parent)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
 }
 
 // A clickable area that draws nothing itself (its children do), or draws an icon.
@@ -168,7 +160,7 @@ public:
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(CARDS.emailChipPad, 0, CARDS.emailChipPad, 0);
         line->setSpacing(CARDS.emailChipGap);
-        auto *text = cardsText(address, CARDS.address, W::c().ink, this);
+        auto *text = Kit::text(address, CARDS.address, W::c().ink, {.parent = this});
         text->setVerbatim(true);
         closer = new PlainHandButton(this, &Icons::Close(), CARDS.emailClose);
         closer->setFixedSize(int(CARDS.emailClose) + 6, int(CARDS.emailClose) + 6);
@@ -201,7 +193,7 @@ MSecCard *MEditor::buildCreditCard()
     auto *refBox = new QVBoxLayout(creditRef);
     refBox->setContentsMargins(0, CARDS.headGap, 0, 0);
     refBox->setSpacing(CARDS.rowGap);
-    refBox->addWidget(cardsText(QStringLiteral("מזכה את"), CARDS.creditCaption, W::c().green, creditRef));
+    refBox->addWidget(Kit::text(QStringLiteral("מזכה את"), CARDS.creditCaption, W::c().green, {.parent = creditRef}));
     QHBoxLayout *refLine = nullptr;
     QWidget *refRow = cardsRow(refLine, CARDS.headGap, creditRef);
     creditRefNumber = new MFloatField(QStringLiteral("מספר החשבונית"), W::c().card, refRow);
@@ -322,7 +314,7 @@ MSecCard *MEditor::buildMoreCard()
     auto *body = new QVBoxLayout(moreBody);
     body->setContentsMargins(0, CARDS.moreTop, 0, 0);
     body->setSpacing(CARDS.moreGap);
-    body->addWidget(cardsText(QStringLiteral("הערות במסמך"), CARDS.caption, W::c().sub, moreBody));
+    body->addWidget(Kit::text(QStringLiteral("הערות במסמך"), CARDS.caption, W::c().sub, {.parent = moreBody}));
     auto *frame = new NotesFrame(moreBody);
     frame->setFixedHeight(CARDS.notesHeight);
     auto *frameBox = new QVBoxLayout(frame);
@@ -364,7 +356,7 @@ MSecCard *MEditor::buildMoreCard()
         editor->setRate(info->rate);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
     }, currencyRow);
-    rateNote = cardsText(QString(), CARDS.caption, W::c().sub, currencyRow);
+    rateNote = Kit::text(QString(), CARDS.caption, W::c().sub, {.parent = currencyRow});
     rateNote->setVerbatim(true);
     line->addWidget(currency);
     line->addWidget(rate);
@@ -416,7 +408,7 @@ MSecCard *MEditor::buildMailCard()
     QWidget *sendRow = cardsRow(sendLine, CARDS.rowGap, mailCard);
     sendLine->setContentsMargins(0, CARDS.mailTop, 0, 0);
     sendMail = new MSwitch(editor->sendEmail(), sendRow);
-    sendLine->addWidget(cardsText(QStringLiteral("שליחת המסמך ללקוח"), CARDS.rowText, W::c().ink, sendRow));
+    sendLine->addWidget(Kit::text(QStringLiteral("שליחת המסמך ללקוח"), CARDS.rowText, W::c().ink, {.parent = sendRow}));
     sendLine->addWidget(sendMail);
     sendLine->addStretch(1);
     mailCard->content()->addWidget(sendRow);
@@ -431,7 +423,7 @@ MSecCard *MEditor::buildMailCard()
     auto *block = new QVBoxLayout(recipients);
     block->setContentsMargins(0, CARDS.rowGap, 0, 0);
     block->setSpacing(CARDS.mailGap);
-    block->addWidget(cardsText(QStringLiteral("המסמך יישלח לכתובות"), CARDS.caption, W::c().sub, recipients));
+    block->addWidget(Kit::text(QStringLiteral("המסמך יישלח לכתובות"), CARDS.caption, W::c().sub, {.parent = recipients}));
     chipRow = cardsRow(chipBox, CARDS.chipGap, recipients);
     block->addWidget(chipRow);
 
@@ -453,8 +445,8 @@ MSecCard *MEditor::buildMailCard()
 
     QHBoxLayout *attachLine = nullptr;
     QWidget *attachRow = cardsRow(attachLine, CARDS.rowGap, recipients);
-    auto *attachText = cardsText(QStringLiteral("צירוף קובץ PDF למייל"), CARDS.rowText, W::c().ink, attachRow);
-    auto *attachNote = cardsText(QString(), CARDS.rowText, W::c().sub, attachRow);
+    auto *attachText = Kit::text(QStringLiteral("צירוף קובץ PDF למייל"), CARDS.rowText, W::c().ink, {.parent = attachRow});
+    auto *attachNote = Kit::text(QString(), CARDS.rowText, W::c().sub, {.parent = attachRow});
     attachNote->setVerbatim(true);
     attachNote->setText(QStringLiteral(" (") + I18n::t(QStringLiteral("בלי מעקב אחר פתיחה")) + u')');
     attachPdf = new MSwitch(editor->attachPdf(), attachRow);

@@ -43,10 +43,7 @@ Color rowHover()
 
 MText *headText(const QString &source, QWidget *parent)
 {
-    auto *t = new MText(source, parent);
-    t->setFont(ROWS.head);
-    t->setColor(W::c().muted);
-    return t;
+    return Kit::text(source, ROWS.head, W::c().muted, {.parent = parent});
 }
 
 } // namespace

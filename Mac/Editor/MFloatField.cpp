@@ -1,8 +1,8 @@
 #include "Mac/Editor/MFloatField.h"
 
 #include "Mac/Components/FieldAlign.h"
+#include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Editor/FloatFrame.h"
 #include "Mac/Palette.h"
 #include "Mac/TabOrder.h"
 #include "Mac/Theme.h"

@@ -1,9 +1,9 @@
 #include "Mac/Editor/MFloatMenu.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/PointingHand.h"
-#include "Mac/Editor/FloatFrame.h"
 #include "Mac/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"

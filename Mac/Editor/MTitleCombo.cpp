@@ -2,9 +2,9 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/FieldAlign.h"
+#include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/PointingHand.h"
-#include "Mac/Editor/FloatFrame.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
 #include "Shared/Icon.h"

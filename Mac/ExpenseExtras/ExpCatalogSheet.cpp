@@ -36,16 +36,6 @@ const ExpCatalogStyle &EXP_CATALOG()
     return STYLE;
 }
 
-MText *catalogText(const QString &text, qreal px, qreal weight, const Color &ink, QWidget *parent,
-                   bool verbatim = false)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, weight);
-    t->setColor(ink);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 class ExpRoundChip : public MHandButton
 {
 public:
@@ -89,10 +79,10 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 14, 0, 6);
     col->setSpacing(12);
-    auto *first = catalogText(QStringLiteral("הפריטים נכנסים לקטלוג עם הקוד ומחיר הקנייה"), st.first, 400, W::c().sub, body);
+    auto *first = Kit::text(QStringLiteral("הפריטים נכנסים לקטלוג עם הקוד ומחיר הקנייה"), {st.first, 400}, W::c().sub, {.parent = body});
     first->setMaxLines(0);
     col->addWidget(first);
-    auto *q1 = catalogText(QStringLiteral("כמה לקבוע את מחיר המכירה?"), st.question, 600, W::c().ink, body);
+    auto *q1 = Kit::text(QStringLiteral("כמה לקבוע את מחיר המכירה?"), {st.question, 600}, W::c().ink, {.parent = body});
     q1->setContentsMargins(0, 4, 0, 0);
     col->addWidget(q1);
     auto *sliderRow = new QHBoxLayout;
@@ -102,7 +92,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     slider->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
     connect(slider, &QSlider::valueChanged, this, [this](int v) { setPct(v); });
     sliderRow->addWidget(slider, 1);
-    percentText = catalogText(QString(), st.question, 600, W::c().ink, body, true);
+    percentText = Kit::text(QString(), {st.question, 600}, W::c().ink, {.verbatim = true, .parent = body});
     percentText->setMinimumWidth(st.percentMin);
     percentText->setAlign(MText::Align::Center);
     sliderRow->addWidget(percentText);
@@ -111,12 +101,12 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     sliderCol->addLayout(sliderRow);
     auto *marks = new QHBoxLayout;
     marks->setContentsMargins(0, 0, st.markTrail, 0);
-    marks->addWidget(catalogText(QStringLiteral("0%"), st.mark, 400, W::c().muted, body, true));
+    marks->addWidget(Kit::text(QStringLiteral("0%"), {st.mark, 400}, W::c().muted, {.verbatim = true, .parent = body}));
     marks->addStretch();
-    marks->addWidget(catalogText(QStringLiteral("100%"), st.mark, 400, W::c().muted, body, true));
+    marks->addWidget(Kit::text(QStringLiteral("100%"), {st.mark, 400}, W::c().muted, {.verbatim = true, .parent = body}));
     sliderCol->addLayout(marks);
     col->addLayout(sliderCol);
-    auto *q2 = catalogText(QStringLiteral("עיגול אגורות"), st.question, 600, W::c().ink, body);
+    auto *q2 = Kit::text(QStringLiteral("עיגול אגורות"), {st.question, 600}, W::c().ink, {.parent = body});
     q2->setContentsMargins(0, 4, 0, 0);
     col->addWidget(q2);
     chipRow = new QWidget(body);
@@ -128,7 +118,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
         auto *chip = new ExpRoundChip;
         auto *l = new QHBoxLayout(chip);
         l->setContentsMargins(12, 6, 12, 6);
-        auto *t = catalogText(label, st.chip, 400, W::c().ink, chip);
+        auto *t = Kit::text(label, {st.chip, 400}, W::c().ink, {.parent = chip});
         t->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(t);
         chip->setAction([this, k = k] { setRound(k); });
@@ -219,13 +209,13 @@ void ExpCatalogSheet::redraw()
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         const qreal px = head ? st.head : st.example;
-        auto *name = catalogText(cells[0], px, 400, head ? W::c().muted : W::c().ink, holder, true);
+        auto *name = Kit::text(cells[0], {px, 400}, head ? W::c().muted : W::c().ink, {.verbatim = true, .parent = holder});
         row->addWidget(name, 1);
-        auto *cost = catalogText(cells[1], px, 400, head ? W::c().muted : W::c().sub, holder, true);
+        auto *cost = Kit::text(cells[1], {px, 400}, head ? W::c().muted : W::c().sub, {.verbatim = true, .parent = holder});
         cost->setFixedWidth(st.costWidth);
         cost->setAlign(MText::Align::Trailing);
         row->addWidget(cost);
-        auto *sale = catalogText(cells[2], px, head ? 400 : 600, head ? W::c().muted : W::c().ink, holder, true);
+        auto *sale = Kit::text(cells[2], {px, head ? Type::REGULAR : Type::SEMIBOLD}, head ? W::c().muted : W::c().ink, {.verbatim = true, .parent = holder});
         sale->setFixedWidth(st.saleWidth);
         sale->setAlign(MText::Align::Trailing);
         row->addWidget(sale);
@@ -234,7 +224,6 @@ void ExpCatalogSheet::redraw()
     line({I18n::t(QStringLiteral("לדוגמה")), I18n::t(QStringLiteral("קנייה")), I18n::t(QStringLiteral("מכירה"))}, true);
     for (const QStringList &r : rows)
         line(r, false);
-    exampleBox->addWidget(catalogText(rate() ? QStringLiteral("מחירי המכירה כוללים מע״מ")
-                                             : QStringLiteral("מחירי המכירה לפני מע״מ"),
-                                      st.head, 400, W::c().muted, holder));
+    exampleBox->addWidget(Kit::text(rate() ? QStringLiteral("מחירי המכירה כוללים מע״מ")
+                                             : QStringLiteral("מחירי המכירה לפני מע״מ"), {st.head, 400}, W::c().muted, {.parent = holder}));
 }

@@ -6,6 +6,7 @@
 #include "Core/data/api/TaxSection.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSheet.h"
@@ -33,11 +34,7 @@ const ExpCategoryStyle &EXP_CATEGORY()
 
 MText *hintText(const QString &text, QWidget *parent)
 {
-    auto *t = new MText(text, parent);
-    t->setFont(EXP_CATEGORY().hint, 400);
-    t->setColor(W::c().muted);
-    t->setMaxLines(0);
-    return t;
+    return Kit::text(text, {EXP_CATEGORY().hint, 400}, W::c().muted, {.lines = 0, .parent = parent});
 }
 
 // A field whose every change is cut to its first `limit` characters as seen.

@@ -44,15 +44,6 @@ const ExpItemsStyle &EXP_ITEMS()
     return STYLE;
 }
 
-MText *textOf(const QString &text, qreal px, qreal weight, const Color &color, QWidget *parent, bool verbatim = false)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, weight);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 // The reading progress: a 4-high capsule track and its fill from the leading edge.
 class ExpBar : public QWidget
 {
@@ -205,7 +196,7 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
-    auto *title = textOf(QStringLiteral("פריטים"), st.title, 600, W::c().muted, this);
+    auto *title = Kit::text(QStringLiteral("פריטים"), {st.title, 600}, W::c().muted, {.parent = this});
     title->setContentsMargins(4, 0, 0, 0);
     outer->addWidget(title);
 
@@ -221,14 +212,14 @@ ExpItemsSection::ExpItemsSection(AppModel &app, ExpFormBinding f, QWidget *paren
     headRow->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    summary = textOf(QString(), st.summary, 400, W::c().sub, headLabel, true);
+    summary = Kit::text(QString(), {st.summary, 400}, W::c().sub, {.verbatim = true, .parent = headLabel});
     texts->addWidget(summary);
     missRow = new QWidget(headLabel);
     auto *chip = new QHBoxLayout(missRow);
     chip->setContentsMargins(0, 0, 0, 0);
     chip->setSpacing(6);
     chip->addWidget(new MIcon(Icons::Warn(), 15, W::c().warn, false, missRow));
-    miss = textOf(QString(), st.chip, 400, W::c().warn, missRow, true);
+    miss = Kit::text(QString(), {st.chip, 400}, W::c().warn, {.verbatim = true, .parent = missRow});
     chip->addWidget(miss, 1);
     texts->addWidget(missRow);
     headRow->addLayout(texts, 1);
@@ -349,7 +340,7 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
     row->setSpacing(st.gap);
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(textOf(item.description, st.rowText, 500, W::c().ink, label, true));
+    names->addWidget(Kit::text(item.description, {st.rowText, 500}, W::c().ink, {.verbatim = true, .parent = label}));
     if (!item.code.isEmpty()) {
         auto *code = new QWidget(label);
         code->setLayoutDirection(Qt::LeftToRight);
@@ -357,7 +348,7 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
         codeRow->setContentsMargins(0, 0, 0, 0);
         codeRow->setSpacing(4);
         codeRow->addWidget(new MIcon(Icons::Barcode(), 13, W::c().muted, false, code));
-        codeRow->addWidget(textOf(item.code, st.code, 400, W::c().muted, code, true));
+        codeRow->addWidget(Kit::text(item.code, {st.code, 400}, W::c().muted, {.verbatim = true, .parent = code}));
         code->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         names->addWidget(code, 0, Qt::AlignLeading);
     }
@@ -369,7 +360,7 @@ QWidget *ExpItemsSection::makeRow(const ExpenseItem &item, qint64 index)
         qreal weight;
     } AMOUNTS[3] = {{item.quantity, st.qtyWidth, 400}, {item.unitPrice, st.priceWidth, 400}, {item.total, st.totalWidth, 600}};
     for (const auto &a : AMOUNTS) {
-        auto *t = textOf(QChar(0x2066) + a.text + QChar(0x2069), st.rowText, a.weight, W::c().ink, label, true);
+        auto *t = Kit::text(QChar(0x2066) + a.text + QChar(0x2069), {st.rowText, a.weight}, W::c().ink, {.verbatim = true, .parent = label});
         t->setAlign(MText::Align::Trailing);
         t->setFixedWidth(a.width);
         row->addWidget(t);
@@ -427,11 +418,11 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         auto *h = new QHBoxLayout(headRow);
         h->setContentsMargins(0, 8, 0, 4);
         h->setSpacing(st.gap);
-        h->addWidget(textOf(QStringLiteral("פריט"), st.head, 600, W::c().muted, headRow), 1);
+        h->addWidget(Kit::text(QStringLiteral("פריט"), {st.head, 600}, W::c().muted, {.parent = headRow}), 1);
         const std::pair<const char16_t *, int> COLS[3] = {
             {u"כמות", st.qtyWidth}, {u"מחיר ליחידה", st.priceWidth}, {u"סה״כ", st.totalWidth}};
         for (const auto &[text, width] : COLS) {
-            auto *t = textOf(QString::fromUtf16(text), st.head, 600, W::c().muted, headRow);
+            auto *t = Kit::text(QString::fromUtf16(text), {st.head, 600}, W::c().muted, {.parent = headRow});
             t->setAlign(MText::Align::Trailing);
             t->setFixedWidth(width);
             h->addWidget(t);
@@ -454,8 +445,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
     }
     if (n >= 6 && !form.allItems) {
         list->addWidget(new MRowLine(card));
-        auto *t = textOf(I18n::t(QStringLiteral("הצגת כל {0} הפריטים"), {QString::number(n)}), st.rowText, 500,
-                         W::c().accent, nullptr, true);
+        auto *t = Kit::text(I18n::t(QStringLiteral("הצגת כל {0} הפריטים"), {QString::number(n)}), {st.rowText, 500}, W::c().accent, {.verbatim = true});
         t->setAlign(MText::Align::Center);
         t->setContentsMargins(0, 9, 0, 9);
         showAll = rowButton(t, [this] { write([](ExpenseFormState &form) { form.allItems = true; }); });
@@ -468,7 +458,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         w->setContentsMargins(0, 9, 0, 9);
         w->setSpacing(8);
         w->addWidget(new MSpinner(MSpinner::Size::Mini, wait));
-        w->addWidget(textOf(expItemsWaitText(form.unread), st.chip, 400, W::c().muted, wait, true), 1);
+        w->addWidget(Kit::text(expItemsWaitText(form.unread), {st.chip, 400}, W::c().muted, {.verbatim = true, .parent = wait}), 1);
         list->addWidget(wait);
     }
     if (editable && !(form.editItem && *form.editItem == n)) {
@@ -479,7 +469,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
         a->setContentsMargins(0, 9, 0, 9);
         a->setSpacing(6);
         a->addWidget(new MIcon(Icons::Plus(), 16, W::c().accent, false, label));
-        a->addWidget(textOf(QStringLiteral("הוספת פריט"), st.rowText, 500, W::c().accent, label), 1);
+        a->addWidget(Kit::text(QStringLiteral("הוספת פריט"), {st.rowText, 500}, W::c().accent, {.parent = label}), 1);
         add = rowButton(label, [this, n] {
             write([n](ExpenseFormState &form) {
                 form.editItem = n;
@@ -502,8 +492,8 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
     s->setSpacing(12);
     auto *saveTexts = new QVBoxLayout;
     saveTexts->setSpacing(2);
-    saveTexts->addWidget(textOf(QStringLiteral("שמירת הפריטים עם ההוצאה"), st.saveTitle, 400, W::c().ink, save));
-    saveTexts->addWidget(textOf(QStringLiteral("אפשר לראות אותם בהוצאה אחר כך"), st.saveSub, 400, W::c().muted, save));
+    saveTexts->addWidget(Kit::text(QStringLiteral("שמירת הפריטים עם ההוצאה"), {st.saveTitle, 400}, W::c().ink, {.parent = save}));
+    saveTexts->addWidget(Kit::text(QStringLiteral("אפשר לראות אותם בהוצאה אחר כך"), {st.saveSub, 400}, W::c().muted, {.parent = save}));
     s->addLayout(saveTexts, 1);
     saveItems = new MSwitch(form.saveItems, save);
     saveItems->setEnabled(editable);
@@ -530,8 +520,8 @@ QWidget *ExpItemsSection::makeTotals(const ExpenseFormState &form)
                           qreal px, qreal weight) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(textOf(label, px, weight, labelInk, card), 1);
-        row->addWidget(textOf(value, px, weight, valueInk, card, true));
+        row->addWidget(Kit::text(label, {px, weight}, labelInk, {.parent = card}), 1);
+        row->addWidget(Kit::text(value, {px, weight}, valueInk, {.verbatim = true, .parent = card}));
         col->addLayout(row);
     };
     const Color sumInk = t.mismatch ? W::c().warn : W::c().sub;
@@ -572,12 +562,11 @@ QWidget *ExpItemsSection::makeCatalog(const ExpenseFormState &form)
         m->setSpacing(6);
         m->addStretch();
         m->addWidget(new MIcon(Icons::Check(), 15, W::c().ok, false, msg));
-        m->addWidget(textOf(form.catMsg, st.catMsg, 400, W::c().ok, msg, true));
+        m->addWidget(Kit::text(form.catMsg, {st.catMsg, 400}, W::c().ok, {.verbatim = true, .parent = msg}));
         m->addStretch();
         col->addWidget(msg);
     } else {
-        auto *hint = textOf(QStringLiteral("הפריטים נכנסים לקטלוג עם הקוד ומחיר הקנייה"), st.saveSub, 400, W::c().muted,
-                            area);
+        auto *hint = Kit::text(QStringLiteral("הפריטים נכנסים לקטלוג עם הקוד ומחיר הקנייה"), {st.saveSub, 400}, W::c().muted, {.parent = area});
         hint->setMaxLines(0);
         hint->setAlign(MText::Align::Center);
         col->addWidget(hint);

@@ -4,11 +4,11 @@
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
@@ -72,10 +72,7 @@ QString ExpenseDetails::*detailOf(const QString &key)
 
 MText *subHeading(const QString &text, QWidget *parent)
 {
-    auto *t = new MText(text, parent);
-    t->setFont(EXP_MORE().sub, 600);
-    t->setColor(W::c().muted);
-    return t;
+    return Kit::text(text, {EXP_MORE().sub, 600}, W::c().muted, {.parent = parent});
 }
 
 } // namespace

@@ -66,15 +66,6 @@ private:
     bool ticked;
 };
 
-MText *plain(const QString &text, qreal px, const Color &ink, QWidget *parent)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, 400);
-    t->setColor(ink);
-    t->setMaxLines(0);
-    return t;
-}
-
 class ExpLinkText : public MHandButton
 {
 protected:
@@ -138,32 +129,28 @@ void ExpSuggestSheet::render()
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(8);
         row->addWidget(new MSpinner(MSpinner::Size::Small, holder));
-        row->addWidget(plain(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), st.state, W::c().sub, holder), 1);
+        row->addWidget(Kit::text(QStringLiteral("מכינים הצעות לפי תחום העיסוק…"), {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}), 1);
         body->addLayout(row);
     } else if (!list) {
-        body->addWidget(plain(*error, st.state, W::c().sub, holder));
+        body->addWidget(Kit::text(*error, {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}));
     } else {
-        MText *intro = plain(
-            I18n::t(QStringLiteral("לפי תחום העיסוק: {0}. מסמנים מה שמתאים ומוסיפים. את המחיר קובעים אחר כך, בעריכת הפריט."),
-                    {activity}),
-            st.intro, W::c().muted, holder);
+        MText *intro = Kit::text(I18n::t(QStringLiteral("לפי תחום העיסוק: {0}. מסמנים מה שמתאים ומוסיפים. את המחיר קובעים אחר כך, בעריכת הפריט."),
+                    {activity}), {st.intro, 400}, W::c().muted, {.lines = 0, .parent = holder});
         intro->setVerbatim(true);
         body->addWidget(intro);
         if (list->isEmpty()) {
-            body->addWidget(plain(QStringLiteral("אין עוד מה להציע: מה שמתאים לתחום כבר בקטלוג."), st.state,
-                                  W::c().sub, holder));
+            body->addWidget(Kit::text(QStringLiteral("אין עוד מה להציע: מה שמתאים לתחום כבר בקטלוג."), {st.state, 400}, W::c().sub, {.lines = 0, .parent = holder}));
         } else {
             auto *countRow = new QHBoxLayout;
             countRow->setSpacing(14);
-            MText *count = plain(I18n::t(QStringLiteral("{0} הצעות"), {QString::number(list->size())}), st.intro,
-                                 W::c().sub, holder);
+            MText *count = Kit::text(I18n::t(QStringLiteral("{0} הצעות"), {QString::number(list->size())}), {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
             count->setVerbatim(true);
             count->setMaxLines(1);
             countRow->addWidget(count);
             all = new ExpLinkText;
             auto *linkBox = new QHBoxLayout(all);
             linkBox->setContentsMargins(0, 0, 0, 0);
-            allText = plain(QString(), st.intro, W::c().accent, all);
+            allText = Kit::text(QString(), {st.intro, 400}, W::c().accent, {.lines = 0, .parent = all});
             allText->setMaxLines(1);
             allText->setAttribute(Qt::WA_TransparentForMouseEvents);
             linkBox->addWidget(allText);

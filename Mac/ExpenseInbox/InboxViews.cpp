@@ -271,11 +271,8 @@ MText *text(const QString &source, const Type::Face &face, const Color &color, Q
 {
     const QString shown = I18n::t(source);
     const QString marked = rtlMarked(shown);
-    auto *t = new MText(marked == shown ? source : marked, parent);
-    t->setVerbatim(marked != shown);
-    t->setFont(face);
-    t->setColor(color);
-    t->setMaxLines(wrap ? 0 : 1);
+    auto *t = Kit::text(marked == shown ? source : marked, face, color,
+                        {.verbatim = marked != shown, .lines = wrap ? 0 : 1, .parent = parent});
     if (wrap) {
         // Its height follows its width: a fixed one-line height would cut it.
         QSizePolicy sp = t->sizePolicy();

@@ -325,11 +325,7 @@ MChipsFlow *gdFlow(QWidget *host)
 
 MText *gdText(const QString &text, qreal px, qreal weight, const Color &color)
 {
-    auto *t = new MText(text);
-    t->setFont(px, weight);
-    t->setColor(color);
-    t->setMaxLines(0);
-    return t;
+    return Kit::text(text, {px, weight}, color, {.lines = 0});
 }
 
 MText *gdErr(const QString &text)

@@ -83,7 +83,7 @@ bool MGuideCard::invoiceWording(const AppModel &app)
 }
 
 MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *parent)
-    : QWidget(parent), app(app), onOpen(std::move(onOpen)), pv(new GuideModel(app, 1, this))
+    : QWidget(parent), app(app), onOpen(std::move(onOpen)), pv(new GuideModel(app, 1))
 {
     const bool invoice = invoiceWording(app);
     auto *outer = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ MGuideCard::MGuideCard(AppModel &app, MRouter &router, OnOpen onOpen, QWidget *p
     lead->addStretch(1);
     row->addLayout(lead, 1);
     const QString biz = app.business() ? AppModel::displayName(*app.business()) : QString();
-    auto *paper = new MGuidePaper([model = pv, biz] { return guidePaperData(*model, false, biz); }, 11);
+    auto *paper = new MGuidePaper([model = pv.get(), biz] { return guidePaperData(*model, false, biz); }, 11);
     paper->setFixedWidth(300);
     row->addWidget(paper, 0, Qt::AlignTop);
     outer->addWidget(box);

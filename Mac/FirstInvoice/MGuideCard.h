@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/TaskScope.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -37,7 +39,7 @@ protected:
 private:
     AppModel &app;
     OnOpen onOpen;
-    GuideModel *pv;
+    ModelPtr<GuideModel> pv;
     GdField *nameBox;
     QWidget *box;
 };

@@ -127,7 +127,6 @@ protected:
 MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MGuideOpen open, QWidget *host)
     : QWidget(host), app(app), g(guide), onClose(std::move(onClose)), req(open), box(new QWidget(this))
 {
-    g->setParent(this);
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
     box->setObjectName(QStringLiteral("guideCard"));
@@ -150,8 +149,8 @@ MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MG
                         &GuideModel::termsMissingChanged})
         connect(&m, signal, this, &MGuideWindow::changed);
     connect(&m, &GuideModel::itaUrlChanged, this, &MGuideWindow::itaUrlChanged);
-    connect(g, &GuideModel::itaWaitChanged, this, &MGuideWindow::changed);
-    connect(g, &GuideModel::termsPingChanged, this, [this] {
+    connect(g.get(), &GuideModel::itaWaitChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::termsPingChanged, this, [this] {
         if (termsToggle)
             termsToggle->setPing(g->termsPing());
     });
@@ -160,15 +159,15 @@ MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MG
         if (state == Qt::ApplicationActive && g->itaWait())
             g->checkIta();
     });
-    connect(g, &GuideModel::takenChanged, this, &MGuideWindow::changed);
-    connect(g, &GuideModel::takenChanged, this, &MGuideWindow::showTaken);
-    connect(g, &GuideModel::numLaterChanged, this, &MGuideWindow::changed);
-    connect(g, &GuideModel::focusToChanged, this, &MGuideWindow::takeFocusRequest);
-    connect(g, &GuideModel::closed, this, [this](const GuideExit &next) {
+    connect(g.get(), &GuideModel::takenChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::takenChanged, this, &MGuideWindow::showTaken);
+    connect(g.get(), &GuideModel::numLaterChanged, this, &MGuideWindow::changed);
+    connect(g.get(), &GuideModel::focusToChanged, this, &MGuideWindow::takeFocusRequest);
+    connect(g.get(), &GuideModel::closed, this, [this](const GuideExit &next) {
         if (this->onClose)
             this->onClose(screenOf(next));
     });
-    connect(g, &GuideModel::shareReady, this,
+    connect(g.get(), &GuideModel::shareReady, this,
             [this](const QString &text, const QString &phone) { share(this->app, text, phone); });
     rebuild();
     show();
@@ -188,8 +187,9 @@ MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MG
 
 MGuideWindow::~MGuideWindow()
 {
-    QObject::disconnect(g, nullptr, this, nullptr);
-    reapWhenIdle(app, g, [](QObject *guide) { return !static_cast<GuideModel *>(guide)->idle(); });
+    // The model is retired with the window: its work is cancelled, and it goes
+    // once that has ended.
+    QObject::disconnect(g.get(), nullptr, this, nullptr);
 }
 
 std::optional<MScreen> MGuideWindow::screenOf(const GuideExit &next)
@@ -1825,7 +1825,7 @@ QWidget *MGuideWindow::side()
     auto *v = column(12);
     v->setContentsMargins(24, 30, 24, 30);
     v->addWidget(gdText(QStringLiteral("כך זה ייראה"), 10.2, 600, W::c().muted));
-    QPointer<GuideModel> guard(g);
+    QPointer<GuideModel> guard(g.get());
     auto *paper = new MGuidePaper(
         [this, guard]() {
             if (!guard)

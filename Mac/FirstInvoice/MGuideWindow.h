@@ -40,7 +40,8 @@ struct MGuideOpen
 // user's buttons and keys, and moves the focus when the model asks. Escape closes
 // the guide unless it is busy, the taken-number sheet shows or a prompt of the
 // application waits. When the model closes, the window calls onClose with the
-// screen to open (none: the window just goes); the host deletes the window.
+// screen to open (none: the window just goes); the host deletes the window, which
+// retires the model it took over (ModelPtr): its work ends after the window.
 //
 //     auto *window = new MGuideWindow(app, new GuideModel(app, open.step), onClose, open, host);
 class MGuideWindow : public QWidget
@@ -134,7 +135,7 @@ private:
     bool answered() const;
 
     AppModel &app;
-    GuideModel *g;
+    ModelPtr<GuideModel> g;
     OnClose onClose;
     MGuideOpen req;
     QWidget *box;

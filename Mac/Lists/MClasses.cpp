@@ -8,12 +8,9 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TaxSection.h"
 #include "Core/ui/AppModel.h"
-#include "Mac/Components/MError.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MField.h"
-#include "Mac/Components/MLoading.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
@@ -24,8 +21,6 @@
 #include "Mac/ExpenseExtras/ExpCategorySheet.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Shared/Icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -42,7 +37,6 @@ struct ClassesStyle
     qreal countWidth = 90;
     int addGap = 8;
     qreal offOpacity = 0.5;
-    Type::Face bar = Type::deskControl;
     Type::Face addTitle = Type::deskBody.at(Type::HEAVY);
 };
 
@@ -102,19 +96,11 @@ Task<void> addClass(QPointer<MClasses> page, AppModel &app, QString name)
 } // namespace
 
 MClasses::MClasses(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), desk(new MDeskList(this))
+    : MDeskPage(router, QStringLiteral("סיווגי הוצאות"), parent), app(app)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    auto *bar = new MText(QStringLiteral("הסיווגים של ההוצאות, וכמה מהן מוכר למס ולמע״מ"));
-    bar->setFont(classesStyle().bar);
-    bar->setColor(W::c().muted);
-    desk->bar()->addWidget(bar);
-    desk->bar()->addStretch();
-    DeskTitle::apply(this, router, QStringLiteral("סיווגי הוצאות"));
+    addNote(QStringLiteral("הסיווגים של ההוצאות, וכמה מהן מוכר למס ולמע״מ"));
     connect(&app, &AppModel::meChanged, this, [this] {
-        panelKey.clear();
+        forgetPanel();
         redraw();
     });
     redraw();
@@ -155,7 +141,7 @@ void MClasses::loadSections()
     tasks.start([self, &model] {
         return readSections(self, model, [self](QList<TaxSection> answer) {
             self->sections = std::move(answer);
-            self->panelKey.clear();
+            self->forgetPanel();
             self->redraw();
         });
     });
@@ -216,31 +202,17 @@ void MClasses::closeSheet(bool reload)
         load();
 }
 
-void MClasses::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
-}
-
 QList<ExpenseCategory> MClasses::chosen() const
 {
     QList<ExpenseCategory> out;
     if (!list)
         return out;
+    const QSet<QString> picks = sel();
     for (const ExpenseCategory &c : *list) {
         if (picks.contains(c.id))
             out.append(c);
     }
     return out;
-}
-
-QWidget *MClasses::content() const
-{
-    return desk->table();
 }
 
 QString MClasses::shareText(const Decimal &share)
@@ -300,10 +272,9 @@ void MClasses::fillPanel(const QList<ExpenseCategory> &picked)
         keyParts.append(c.id + u':' + c.name + u':' + QString::number(c.taxCode.value_or(-1)) + u':' +
                         c.taxShare.toString() + u':' + c.vatShare.toString() + u':' + QString::number(c.count));
     const QString key = keyParts.join(u',') + u'|' + QString::number(may) + u'|' + I18n::lang();
-    if (key == panelKey)
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     field = nullptr;
     addBtn = nullptr;
@@ -326,10 +297,7 @@ void MClasses::fillPanel(const QList<ExpenseCategory> &picked)
     auto *stack = new QVBoxLayout(group);
     stack->setContentsMargins(0, picked.size() == 1 ? st.addGap : 0, 0, 0);
     stack->setSpacing(st.addGap);
-    auto *title = new MText(QStringLiteral("סיווג חדש"));
-    title->setFont(st.addTitle);
-    title->setColor(W::c().ink);
-    stack->addWidget(title);
+    stack->addWidget(Kit::text(QStringLiteral("סיווג חדש"), st.addTitle, W::c().ink));
     field = new MField(std::nullopt, QStringLiteral("שם הסיווג החדש"));
     field->setObjectName(QStringLiteral("classname"));
     field->setText(typed);
@@ -349,43 +317,42 @@ void MClasses::fillPanel(const QList<ExpenseCategory> &picked)
     }
 }
 
+MDeskTable *MClasses::makeTable()
+{
+    MDeskTable *t = newTable(QStringLiteral("classes"));
+    t->setCols(columns());
+    t->setOpen<ExpenseCategory>([this](const ExpenseCategory &c, bool) { openEdit(c); });
+    t->setMenu<ExpenseCategory, RowAct>([this](const QList<ExpenseCategory> &rows) {
+        if (rows.size() != 1 || !mayEdit())
+            return RowActs();
+        return RowActs{editAct(rows.first())};
+    });
+    return t;
+}
+
 void MClasses::redraw()
 {
     if (!list) {
-        table = nullptr;
         if (failure)
-            desk->setTable(new MError(*failure));
+            showError(*failure);
         else
-            desk->setTable(new MLoading);
+            showLoading();
         return;
     }
     const QList<ExpenseCategory> picked = chosen();
     if (list->isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(QStringLiteral("אין מה להציג")));
+        showEmpty(QStringLiteral("אין מה להציג"));
     } else {
-        if (!table) {
-            table = new MDeskTable(QStringLiteral("classes"));
-            table->setCols(columns());
-            table->setOpen<ExpenseCategory>([this](const ExpenseCategory &c, bool) { openEdit(c); });
-            table->setMenu<ExpenseCategory, RowAct>([this](const QList<ExpenseCategory> &rows) {
-                if (rows.size() != 1 || !mayEdit())
-                    return RowActs();
-                return RowActs{editAct(rows.first())};
-            });
-            connect(table, &MDeskTable::selChanged, this, &MClasses::setSel);
-            desk->setTable(table);
-        }
-        table->setRows(*list);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(*list);
+        t->setSel(sel());
     }
     fillPanel(picked);
-    sub = I18n::t(QStringLiteral("{0} סיווגים"), {QString::number(list->size())});
     RowActs acts;
     if (mayEdit() && picked.size() == 1)
         acts.append(editAct(picked.first()));
     QStringList ids;
     for (const ExpenseCategory &c : picked)
         ids.append(c.id);
-    DeskInfo::apply(this, router, sub, std::nullopt, acts, ids.join(u','));
+    publish(I18n::t(QStringLiteral("{0} סיווגים"), {QString::number(list->size())}), std::nullopt, acts, ids.join(u','));
 }

@@ -11,11 +11,8 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/home/DocMoney.h"
 #include "Core/ui/home/LobbyRules.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskHint.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
@@ -27,8 +24,6 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/RowActions.h"
@@ -48,7 +43,6 @@ struct DueStyle
     qreal balWidth = 120;
     qreal lateWidth = 130;
     int buttonsGap = 8;
-    Type::Face bar = Type::deskControl;
     Type::Face balance{22, Type::BOLD};
 };
 
@@ -68,42 +62,26 @@ QString chipText(qint64 late)
 } // namespace
 
 MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new DocsModel(app, this)), desk(new MDeskList(this))
+    : MDeskPage(router, QStringLiteral("חיובים פתוחים"), parent), app(app), m(new DocsModel(app))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    auto *bar = new MText(QStringLiteral("מסמכים שעוד לא שולמו במלואם"));
-    bar->setFont(dueStyle().bar);
-    bar->setColor(W::c().muted);
-    desk->bar()->addWidget(bar);
-    desk->bar()->addStretch();
-    DeskTitle::apply(this, router, QStringLiteral("חיובים פתוחים"));
-    connect(m, &DocsModel::docsChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::moreChanged, this, &MDue::readOn);
-    connect(m, &DocsModel::olderChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::errorChanged, this, &MDue::redraw);
-    connect(m, &DocsModel::loadingOlderChanged, this, [this] {
+    addNote(QStringLiteral("מסמכים שעוד לא שולמו במלואם"));
+    connect(m.get(), &DocsModel::docsChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::moreChanged, this, &MDue::readOn);
+    connect(m.get(), &DocsModel::olderChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::errorChanged, this, &MDue::redraw);
+    connect(m.get(), &DocsModel::loadingOlderChanged, this, [this] {
         if (!m->loadingOlder())
             olderDone();
     });
     readOn();
+    readOnce(FirstRead::shown, [this] { m->load(); });
 }
 
 MDue::~MDue()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // (a page of older documents, say) must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
-}
-
-void MDue::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m->started) {
-        m->started = true;
-        m->load();
-    }
 }
 
 // Asks for the next older page while the server holds more and nothing failed.
@@ -135,16 +113,6 @@ void MDue::retry()
     if (!m->docs())
         m->load();
     readOn();
-}
-
-void MDue::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
 }
 
 std::optional<QList<Doc>> MDue::all() const
@@ -190,16 +158,12 @@ QList<Doc> MDue::dueRows() const
 QList<Doc> MDue::chosen() const
 {
     QList<Doc> out;
+    const QSet<QString> picks = sel();
     for (const Doc &d : dueRows()) {
         if (picks.contains(d.id))
             out.append(d);
     }
     return out;
-}
-
-QWidget *MDue::content() const
-{
-    return desk->table();
 }
 
 QList<DeskCol<Doc>> MDue::columns()
@@ -260,7 +224,7 @@ void MDue::open(const Doc &doc, bool newTab)
 
 MDeskTable *MDue::makeTable()
 {
-    auto *t = new MDeskTable(QStringLiteral("due"));
+    MDeskTable *t = newTable(QStringLiteral("due"));
     t->setCols(columns());
     t->setOpen<Doc>([this](const Doc &d, bool newTab) { open(d, newTab); });
     t->setMenu<Doc, RowAct>([this](const QList<Doc> &rows) {
@@ -268,7 +232,6 @@ MDeskTable *MDue::makeTable()
             return RowActs();
         return RowActions::doc(rows.first(), router);
     });
-    connect(t, &MDeskTable::selChanged, this, &MDue::setSel);
     return t;
 }
 
@@ -281,20 +244,15 @@ void MDue::fillPanel(const QList<Doc> &rows, const QList<Doc> &picked)
         keyParts.append(d.id + u':' + QString::number(qHash(d)));
     const QString key = keyParts.join(u',') + u'|' + QString::number(rows.size()) + u'|' + totals.sum.toString() +
                         u'|' + totals.late.toString() + u'|' + I18n::lang();
-    if (key == panelKey)
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     if (picked.size() == 1) {
         const Doc d = picked.first();
         panel->addWidget(new MDeskPanelHead(I18n::t(d.typeName) + QStringLiteral(" | ") + DraftText::numberText(d),
                                             d.clientName, Icons::Docs()));
-        auto *bal = new MText(money(openAmountOf(d), d.currency));
-        bal->setFont(st.balance);
-        bal->setColor(W::c().ink);
-        bal->setVerbatim(true);
-        panel->addWidget(bal);
+        panel->addWidget(Kit::text(money(openAmountOf(d), d.currency), st.balance, W::c().ink, {.verbatim = true}));
         auto *box = new MDeskKVBox;
         box->addWidget(new MDeskKV(QStringLiteral("תאריך"), heDate(d.issueDate)));
         box->addWidget(new MDeskKV(QStringLiteral("לתשלום עד"), heDate(dueText(d))));
@@ -328,36 +286,28 @@ void MDue::redraw()
 {
     const std::optional<QList<Doc>> docs = all();
     if (!docs) {
-        table = nullptr;
-        panelKey.clear();
-        desk->panel()->clear();
+        forgetPanel();
+        frame()->panel()->clear();
         if (olderFailed)
-            desk->setTable(new MError(*olderFailed, [this] { retry(); }));
+            showError(*olderFailed, [this] { retry(); });
         else if (!m->docs() && m->error())
-            desk->setTable(new MError(*m->error(), [this] { retry(); }));
+            showError(*m->error(), [this] { retry(); });
         else
-            desk->setTable(new MLoading);
+            showLoading();
         return;
     }
     const QList<Doc> rows = openCharges(*docs);
     const QList<Doc> picked = chosen();
     if (rows.isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(QStringLiteral("אין חיובים פתוחים")));
+        showEmpty(QStringLiteral("אין חיובים פתוחים"));
     } else {
-        if (!table) {
-            table = makeTable();
-            desk->setTable(table);
-        }
-        table->setRows(rows);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(rows);
+        t->setSel(sel());
     }
     fillPanel(rows, picked);
 
     const DueTotals totals = dueTotals(rows, israelToday());
-    sub = I18n::t(QStringLiteral("{0} מסמכים"), {QString::number(rows.size())});
-    status = I18n::t(QStringLiteral("סה״כ פתוח")) + u' ' + money(totals.sum, u"ILS") + QStringLiteral("  ·  ") +
-             I18n::t(QStringLiteral("מתוכם באיחור")) + u' ' + money(totals.late, u"ILS");
     RowActs acts;
     if (picked.size() == 1) {
         for (const RowAct &act : RowActions::doc(picked.first(), router)) {
@@ -368,5 +318,8 @@ void MDue::redraw()
     QStringList ids;
     for (const Doc &d : picked)
         ids.append(d.id);
-    DeskInfo::apply(this, router, sub, status, acts, ids.join(u','));
+    publish(I18n::t(QStringLiteral("{0} מסמכים"), {QString::number(rows.size())}),
+            I18n::t(QStringLiteral("סה״כ פתוח")) + u' ' + money(totals.sum, u"ILS") + QStringLiteral("  ·  ") +
+                I18n::t(QStringLiteral("מתוכם באיחור")) + u' ' + money(totals.late, u"ILS"),
+            acts, ids.join(u','));
 }

@@ -1,28 +1,26 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
+#include "Mac/Desk/MDeskPage.h"
 #include "Mac/DeskTable/DeskCol.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
 class AppModel;
 class DocsModel;
 class LocalDate;
-class MDeskList;
 class MDeskTable;
-class MRouter;
 
 // The charges still open: the issued tax and proforma invoices not yet fully
 // paid, oldest due date first, with the open total and the late part of it. The
 // page reads every page of the business's documents (the older ones too, one after
 // another while the server says there are more), and shows its rows and totals
 // only once all are in, so that no open charge of an older document is missed.
-class MDue : public QWidget
+class MDue : public MDeskPage
 {
     Q_OBJECT
 
@@ -31,8 +29,6 @@ public:
     ~MDue() override;
 
     DocsModel &model() const { return *m; }
-    QSet<QString> sel() const { return picks; }
-    void setSel(const QSet<QString> &sel);
 
     // Every document read, when all are in.
     std::optional<QList<Doc>> all() const;
@@ -47,18 +43,11 @@ public:
     static QString dueText(const Doc &doc);
     static QList<DeskCol<Doc>> columns();
 
-    QString subText() const { return sub; }
-    QString statusText() const { return status; }
-    QWidget *content() const;
-    MDeskList *frame() const { return desk; }
     // The failure of reading the older documents, shown in the error box.
     std::optional<QString> olderError() const { return olderFailed; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void redraw();
+    void redraw() override;
     void readOn();
     void olderDone();
     void retry();
@@ -67,14 +56,7 @@ private:
     void open(const Doc &doc, bool newTab);
 
     AppModel &app;
-    MRouter &router;
-    DocsModel *m;
-    MDeskList *desk;
-    MDeskTable *table = nullptr;
-    QSet<QString> picks;
+    ModelPtr<DocsModel> m;
     std::optional<QString> olderFailed;
     qsizetype olderBefore = 0;
-    QString sub;
-    QString status;
-    QString panelKey;
 };

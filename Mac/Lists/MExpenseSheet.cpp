@@ -13,13 +13,13 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/ExpenseExtras/ExpCatalogSheet.h"
 #include "Mac/ExpenseExtras/ExpControls.h"
 #include "Mac/ExpenseExtras/ExpItemsSection.h"
@@ -87,14 +87,6 @@ ReceiptNote hintNote(const QString &title)
     return n;
 }
 
-MText *sheetText(const QString &text, qreal px, qreal weight, const Color &ink, QWidget *parent = nullptr)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, weight);
-    t->setColor(ink);
-    return t;
-}
-
 // The phone photo, filling its box and clipped to soft corners.
 class PhotoThumb : public QWidget
 {
@@ -135,9 +127,9 @@ QWidget *switchRow(MSwitch *sw, const QString &title, const std::optional<QStrin
     h->addWidget(sw, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(sheetText(title, st.switchTitle, Type::REGULAR, W::c().ink));
+    texts->addWidget(Kit::text(title, {st.switchTitle, Type::REGULAR}, W::c().ink));
     if (sub) {
-        auto *line = sheetText(*sub, st.switchSub, Type::REGULAR, st.muted);
+        auto *line = Kit::text(*sub, {st.switchSub, Type::REGULAR}, st.muted);
         line->setMaxLines(0);
         texts->addWidget(line);
     }
@@ -225,7 +217,7 @@ void MExpenseSheet::build()
     if (p.count) {
         QFont titleFont = RubikFont::ctFont(Type::title.px, Type::title.weight);
         const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(I18n::t(title()));
-        countText = sheetText(*p.count, st.countText, Type::REGULAR, st.muted);
+        countText = Kit::text(*p.count, {st.countText, Type::REGULAR}, st.muted);
         countText->setVerbatim(true);
         countText->setMaxLines(1);
         countText->setAlign(MText::Align::Trailing);
@@ -247,7 +239,7 @@ void MExpenseSheet::build()
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(st.rowGap);
             h->addWidget(new PhotoThumb(image, photoBox));
-            h->addWidget(sheetText(QStringLiteral("התמונה מהאייפון"), st.photoText, Type::REGULAR, st.muted));
+            h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
             h->addStretch(1);
             column->addWidget(photoBox);
         }
@@ -383,7 +375,7 @@ void MExpenseSheet::build()
     sectionBox->addWidget(more);
     column->addWidget(sections);
 
-    errorText = sheetText(QString(), st.errorText, Type::REGULAR, st.error);
+    errorText = Kit::text(QString(), {st.errorText, Type::REGULAR}, st.error);
     errorText->setMaxLines(0);
     errorText->hide();
     column->addWidget(errorText);

@@ -159,14 +159,6 @@ private:
     QString text;
 };
 
-MText *pageText(const QString &text, qreal px, qreal weight, const Color &ink, QWidget *parent = nullptr)
-{
-    auto *t = new MText(text, parent);
-    t->setFont(px, weight);
-    t->setColor(ink);
-    return t;
-}
-
 // The chip of the year view: its title and a cross; a click leaves the year view.
 class YearChip : public MHandButton
 {
@@ -247,14 +239,13 @@ public:
         row->setContentsMargins(st.tilePadX, 0, st.tilePadX, 1);
         row->setSpacing(st.tileGap);
         row->addWidget(new TitleTile(Icons::Share(), st.tileLow, st.tileHigh, st.tileIcon, st.tileRadius, this));
-        row->addWidget(pageText(mailTitle(box.toCheck, box.waiting), st.tileText, 600, W::c().ink, this));
-        auto *summary = pageText(mailSummary(box.toCheck, box.waiting), st.tileText, 400, W::c().sub, this);
+        row->addWidget(Kit::text(mailTitle(box.toCheck, box.waiting), {st.tileText, 600}, W::c().ink, {.parent = this}));
+        auto *summary = Kit::text(mailSummary(box.toCheck, box.waiting), {st.tileText, 400}, W::c().sub, {.parent = this});
         summary->setVerbatim(true);
         summary->setMaxLines(1);
         row->addWidget(summary);
         row->addStretch(1);
-        auto *chevron = pageText(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"), 13,
-                                 700, W::c().muted, this);
+        auto *chevron = Kit::text(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"), {13, 700}, W::c().muted, {.parent = this});
         chevron->setVerbatim(true);
         row->addWidget(chevron);
     }
@@ -279,9 +270,9 @@ public:
         auto *col = new QVBoxLayout(this);
         col->setContentsMargins(st.noticePadX, st.noticePadY, st.noticePadX, st.noticePadY);
         col->setSpacing(2);
-        auto *head = pageText(title, st.noticeTitle, 650, st.noticeInk, this);
+        auto *head = Kit::text(title, {st.noticeTitle, 650}, st.noticeInk, {.parent = this});
         head->setVerbatim(true);
-        auto *text = pageText(body, st.noticeBody, 400, W::c().ink, this);
+        auto *text = Kit::text(body, {st.noticeBody, 400}, W::c().ink, {.parent = this});
         text->setVerbatim(true);
         text->setMaxLines(0);
         col->addWidget(head);
@@ -327,7 +318,7 @@ MExpenses::Hooks &MExpenses::hooks()
 }
 
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new ExpensesModel(app, this)),
+    : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
       seenRevision(app.revision()), desk(new MDeskList(this))
 {
@@ -343,9 +334,9 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     dropFrame = new DropFrame(this);
     DeskTitle::apply(this, router, QStringLiteral("מסמכי הוצאות"));
 
-    connect(m, &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
-    connect(m, &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
-    connect(m, &ExpensesModel::errorChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
+    connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
     connect(&app, &AppModel::revisionChanged, this, [this] {
         if (this->app.revision() == seenRevision)
             return;
@@ -365,7 +356,7 @@ MExpenses::~MExpenses()
     // The model's and the page's tasks may still resume while the children go:
     // from here on they find the page closing and touch nothing.
     closing = true;
-    disconnect(m, nullptr, this, nullptr);
+    disconnect(m.get(), nullptr, this, nullptr);
     tasks.release();
     if (job)
         job->gone = true;
@@ -800,8 +791,7 @@ void MExpenses::redrawPanel()
     MDeskPanel *panel = desk->panel();
     panel->clear();
     if (chosen.isEmpty()) {
-        auto *title = pageText(year ? QString::number(year->year) : I18n::t(monthLabel(shownMonth)), st.panelTitle,
-                               650, W::c().ink);
+        auto *title = Kit::text(year ? QString::number(year->year) : I18n::t(monthLabel(shownMonth)), {st.panelTitle, 650}, W::c().ink);
         title->setVerbatim(true);
         panel->addWidget(title);
         auto *box = new MDeskKVBox;
@@ -820,7 +810,7 @@ void MExpenses::redrawPanel()
         const bool misses = expMissesAllocation(e);
         if (misses)
             panel->addWidget(new StatePill(QStringLiteral("חסר מספר הקצאה")));
-        auto *sum = pageText(money(e.total, u"ILS"), st.panelTotal, 700, W::c().ink);
+        auto *sum = Kit::text(money(e.total, u"ILS"), {st.panelTotal, 700}, W::c().ink);
         sum->setVerbatim(true);
         panel->addWidget(sum);
         auto *box = new MDeskKVBox;
@@ -847,9 +837,8 @@ void MExpenses::redrawPanel()
         vat += e.vat;
         total += e.total;
     }
-    auto *title = pageText(I18n::t(QStringLiteral("נבחרו {0} מסמכים")).replace(QStringLiteral("{0}"),
-                                                                               QString::number(chosen.size())),
-                           st.panelTitle, 650, W::c().ink);
+    auto *title = Kit::text(I18n::t(QStringLiteral("נבחרו {0} מסמכים")).replace(QStringLiteral("{0}"),
+                                                                               QString::number(chosen.size())), {st.panelTitle, 650}, W::c().ink);
     title->setVerbatim(true);
     panel->addWidget(title);
     auto *box = new MDeskKVBox;

@@ -150,7 +150,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    ExpensesModel *m;
+    ModelPtr<ExpensesModel> m;
     YearMonth shownMonth;
     std::optional<ExpYearView> year;
     std::optional<Expense> edit;

@@ -6,18 +6,13 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/lists/ItemsModel.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskHint.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
-#include "Mac/Desk/MDeskSearch.h"
-#include "Mac/Desk/MDeskSmallBtn.h"
 #include "Mac/DeskTable/DeskSort.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
@@ -30,16 +25,13 @@
 #include "Mac/Lists/MItemSheet.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icons.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,7 +40,6 @@ struct ItemsStyle
     qreal descWidth = 260;
     qreal skuWidth = 120;
     qreal priceWidth = 120;
-    Type::Face count = Type::deskSmall;
     Type::Face hint = Type::deskBody;
     Type::Face price{22, Type::BOLD};
     Type::Face desc = Type::deskControl;
@@ -61,32 +52,16 @@ const ItemsStyle &itemsStyle()
     return s;
 }
 
-MText *itemsText(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 } // namespace
 
 MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new ItemsModel(app, this)), desk(new MDeskList(this)),
-      searchBox(new MDeskSearch(QStringLiteral("שם, מק״ט או תיאור"), desk)),
-      count(itemsText(QString(), itemsStyle().count, W::c().muted, true))
+    : MDeskPage(router, QStringLiteral("קטלוג מוצרים או שירותים"), parent), app(app), m(new ItemsModel(app))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    MDeskBar *bar = desk->bar();
-    bar->addWidget(searchBox);
-    bar->addStretch();
-    bar->addWidget(count);
-    auto *newBtn = new MDeskSmallBtn(QStringLiteral("פריט חדש"), Icons::Plus(), true, false, [this] { openNew(); });
-    newBtn->setObjectName(QStringLiteral("newitem"));
-    bar->addWidget(newBtn);
+    addSearch(QStringLiteral("שם, מק״ט או תיאור"));
+    addStretch();
+    addCount();
+    addNewButton(QStringLiteral("פריט חדש"), QStringLiteral("newitem"), [this] { openNew(); });
+    MDeskBar *bar = frame()->bar();
     ideasBtn = new ExpDeskBtn(QStringLiteral("הצעות לפי תחום העיסוק"), [this] { openSuggest(); });
     static_cast<ExpDeskBtn *>(ideasBtn)->setIcon(Icons::AiSpark());
     ideasBtn->setObjectName(QStringLiteral("itemideas"));
@@ -95,27 +70,19 @@ MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
     csv->setIcon(Icons::Download());
     csv->setObjectName(QStringLiteral("itemscsv"));
     bar->addWidget(csv);
-    DeskTitle::apply(this, router, QStringLiteral("קטלוג מוצרים או שירותים"));
 
-    connect(searchBox, &MDeskSearch::textChanged, this, &MItems::setQuery);
-    connect(m, &ItemsModel::itemsChanged, this, &MItems::redraw);
-    connect(m, &ItemsModel::errorChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::itemsChanged, this, &MItems::redraw);
+    connect(m.get(), &ItemsModel::errorChanged, this, &MItems::redraw);
     connect(&app, &AppModel::suggestionsChanged, this, &MItems::redraw);
     connect(&app, &AppModel::meChanged, this, &MItems::redraw);
     redraw();
-    // Read once per page, when it first comes up.
-    QTimer::singleShot(0, this, [this] {
-        if (!m->started) {
-            m->started = true;
-            m->load();
-        }
-    });
+    readOnce(FirstRead::built, [this] { m->load(); });
 }
 
 MItems::~MItems()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
     delete suggest;
     suggest = nullptr;
@@ -123,42 +90,23 @@ MItems::~MItems()
 
 void MItems::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    MDeskPage::showEvent(event);
     const std::optional<Business> &b = app.business();
     if (!app.suggestions() && b && !b->activity.trimmed().isEmpty())
         app.loadSuggestions();
-}
-
-void MItems::setQuery(const QString &query)
-{
-    if (query == search)
-        return;
-    search = query;
-    if (searchBox->text() != query)
-        searchBox->setText(query);
-    redraw();
-}
-
-void MItems::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
 }
 
 QList<Item> MItems::shown() const
 {
     if (!m->items())
         return {};
-    return matching(*m->items(), search);
+    return matching(*m->items(), query());
 }
 
 QList<Item> MItems::picked() const
 {
     QList<Item> out;
+    const QSet<QString> picks = sel();
     for (const Item &i : shown()) {
         if (picks.contains(i.id))
             out.append(i);
@@ -182,7 +130,7 @@ QStringList MItems::newIdeas(const QList<Item> &all, const QStringList &candidat
 
 QStringList MItems::ideas() const
 {
-    if (!m->items() || !search.trimmed().isEmpty() || !app.hasPermission(QStringLiteral("documents.draft")))
+    if (!m->items() || !query().trimmed().isEmpty() || !app.hasPermission(QStringLiteral("documents.draft")))
         return {};
     const QStringList candidates = app.suggestions() ? app.suggestions()->items : QStringList();
     return newIdeas(*m->items(), candidates);
@@ -191,16 +139,6 @@ QStringList MItems::ideas() const
 Decimal MItems::displayPrice(const Item &item)
 {
     return item.grossUnitPrice.value_or(item.unitPrice);
-}
-
-QString MItems::countText() const
-{
-    return count->text();
-}
-
-QWidget *MItems::content() const
-{
-    return desk->table();
 }
 
 MSheet *MItems::itemSheet() const
@@ -304,7 +242,7 @@ QList<DeskCol<Item>> MItems::columns()
 
 MDeskTable *MItems::makeTable()
 {
-    auto *t = new MDeskTable(QStringLiteral("items"));
+    MDeskTable *t = newTable(QStringLiteral("items"));
     t->setCols(columns());
     t->setOpen<Item>([this](const Item &i, bool) { openEdit(i); });
     t->setMenu<Item, RowAct>([this](const QList<Item> &rows) {
@@ -314,7 +252,6 @@ MDeskTable *MItems::makeTable()
         return RowActs{RowAct{QStringLiteral("itemedit"), QStringLiteral("עריכה"), Icons::Edit(), false,
                               [this, item] { openEdit(item); }}};
     });
-    connect(t, &MDeskTable::selChanged, this, &MItems::setSel);
     return t;
 }
 
@@ -326,20 +263,19 @@ void MItems::fillPanel(const QList<Item> &chosen)
         keyParts.append(i.id + u':' + QString::number(qHash(i)));
     const QString key = keyParts.join(u',') + u'|' + QString::number(m->items() ? m->items()->size() : 0) + u'|' +
                         I18n::lang();
-    if (key == panelKey)
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     if (chosen.size() == 1) {
         const Item item = chosen.first();
         panel->addWidget(new MDeskPanelHead(item.name, item.sku, Icons::Box()));
-        auto *price = itemsText(money(displayPrice(item), u"ILS"), st.price, W::c().ink, true);
+        auto *price = Kit::text(money(displayPrice(item), u"ILS"), st.price, W::c().ink, {.verbatim = true});
         price->setObjectName(QStringLiteral("itemprice"));
         panel->addWidget(price);
         if (!item.description.isEmpty()) {
             auto *box = new MDeskKVBox;
-            auto *desc = itemsText(item.description, st.desc, W::c().ink, true);
+            auto *desc = Kit::text(item.description, st.desc, W::c().ink, {.verbatim = true});
             desc->setMaxLines(0);
             box->addWidget(desc);
             panel->addWidget(box);
@@ -348,7 +284,7 @@ void MItems::fillPanel(const QList<Item> &chosen)
                                            [this, item] { openEdit(item); }));
         return;
     }
-    auto *hint = itemsText(QStringLiteral("בחרו פריט כדי לראות את פרטיו"), st.hint, W::c().muted);
+    auto *hint = Kit::text(QStringLiteral("בחרו פריט כדי לראות את פרטיו"), st.hint, W::c().muted);
     hint->setMaxLines(0);
     panel->addWidget(hint);
     auto *box = new MDeskKVBox;
@@ -366,47 +302,45 @@ void MItems::redraw()
     const QStringList idea = ideas();
     const bool drafts = app.hasPermission(QStringLiteral("documents.draft"));
     ideasBtn->setVisible(drafts);
-    count->setText(QString::number(rows.size()) + u'/' + QString::number(all ? all->size() : 0));
+    setCount(rows.size(), all ? all->size() : 0);
     const auto ideasStrip = [this, &idea] {
         return new ExpItemIdeas(app, idea, [this] { openSuggest(); }, [this] { m->load(); });
     };
     if (!all) {
-        table = nullptr;
         if (m->error())
-            desk->setTable(new MError(*m->error(), [this] { m->load(); }));
+            showError(*m->error(), [this] { m->load(); });
         else
-            desk->setTable(new MLoading);
+            showLoading();
     } else if (all->isEmpty() && !idea.isEmpty()) {
-        table = nullptr;
         auto *scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("itemideasonly"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(ideasStrip());
-        desk->setTable(scroll);
+        showOther(scroll);
     } else if (rows.isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(all->isEmpty() ? QStringLiteral("עוד אין פריטים בקטלוג")
-                                                     : QStringLiteral("לא נמצאו פריטים")));
+        showEmpty(all->isEmpty() ? QStringLiteral("עוד אין פריטים בקטלוג") : QStringLiteral("לא נמצאו פריטים"));
     } else {
-        if (!table) {
-            table = makeTable();
-            desk->setTable(table);
+        MDeskTable *t = tableFor([this] {
             footerKey.clear();
-        }
-        table->setRows(rows);
-        table->setSel(picks);
+            return makeTable();
+        });
+        t->setRows(rows);
+        t->setSel(sel());
         const QString fk = idea.join(u'\n');
         if (fk != footerKey) {
             footerKey = fk;
-            table->setFooter(idea.isEmpty() ? nullptr : ideasStrip());
+            t->setFooter(idea.isEmpty() ? nullptr : ideasStrip());
         }
     }
     if (all)
         fillPanel(chosen);
 
-    sub = all ? I18n::t(QStringLiteral("{0} פריטים"), {QString::number(all->size())}) : QString();
-    status = all ? I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())}) : QString();
+    if (!all) {
+        sub.clear();
+        status.clear();
+        return;
+    }
     RowActs acts;
     if (chosen.size() == 1) {
         const Item item = chosen.first();
@@ -416,6 +350,6 @@ void MItems::redraw()
     QStringList ids;
     for (const Item &i : chosen)
         ids.append(i.id);
-    if (all)
-        DeskInfo::apply(this, router, sub, status, acts, ids.join(u','));
+    publish(I18n::t(QStringLiteral("{0} פריטים"), {QString::number(all->size())}),
+            I18n::t(QStringLiteral("מוצגים {0}"), {QString::number(rows.size())}), acts, ids.join(u','));
 }

@@ -1,27 +1,22 @@
 #pragma once
 
+#include "Core/TaskScope.h"
 #include "Core/data/models/Item.h"
+#include "Mac/Desk/MDeskPage.h"
 #include "Mac/DeskTable/DeskCol.h"
 
 #include <QList>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
 class AppModel;
 class ExpSuggestSheet;
 class ItemsModel;
-class MDeskList;
-class MDeskSearch;
 class MDeskTable;
-class MRouter;
 class MItemSheet;
 class MSheet;
-class MText;
 
 // The catalog page: the business's items in a desk table under a bar (search,
 // count, new item, suggestions for the field of activity, CSV export), with a side
@@ -29,7 +24,7 @@ class MText;
 // and read once when it first shows; the sheets' callbacks and the ideas strip
 // read them again. An item shows and sorts by its price with VAT when the server
 // sent one, else by its price before VAT.
-class MItems : public QWidget
+class MItems : public MDeskPage
 {
     Q_OBJECT
 
@@ -38,11 +33,6 @@ public:
     ~MItems() override;
 
     ItemsModel &model() const { return *m; }
-
-    QString query() const { return search; }
-    void setQuery(const QString &query);
-    QSet<QString> sel() const { return picks; }
-    void setSel(const QSet<QString> &sel);
 
     // Worked out afresh: the shown items, the picked ones among them, and the item
     // names the business's suggestions offer that the catalog lacks.
@@ -57,12 +47,6 @@ public:
     // The table's columns (the benchmark draws them too).
     static QList<DeskCol<Item>> columns();
 
-    // The texts published for the tab.
-    QString subText() const { return sub; }
-    QString statusText() const { return status; }
-    QString countText() const;
-    QWidget *content() const;
-    MDeskList *frame() const { return desk; }
     // The open sheets, for tests and pictures.
     MSheet *itemSheet() const;
     MItemSheet *itemForm() const { return form; }
@@ -79,28 +63,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void redraw();
+    void redraw() override;
     void fillPanel(const QList<Item> &picks);
     MDeskTable *makeTable();
     void closeSheet(bool reload);
     void closeSuggest(bool reload);
 
     AppModel &app;
-    MRouter &router;
-    ItemsModel *m;
-    MDeskList *desk;
-    MDeskSearch *searchBox;
-    MText *count;
+    ModelPtr<ItemsModel> m;
     QWidget *ideasBtn = nullptr;
-    MDeskTable *table = nullptr;
     MItemSheet *form = nullptr;
     ExpSuggestSheet *suggest = nullptr;
-    QString search;
-    QSet<QString> picks;
     std::optional<Item> edit;
     bool newOpen = false;
-    QString sub;
-    QString status;
-    QString panelKey;
     QString footerKey;
 };

@@ -6,11 +6,8 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/lists/PaymentsModel.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
@@ -20,8 +17,6 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/RowAct.h"
@@ -42,7 +37,6 @@ struct ReceiptsStyle
     qreal clientWidth = 200;
     qreal methodWidth = 110;
     qreal amountWidth = 116;
-    Type::Face bar = Type::deskControl;
     Type::Face hint = Type::deskBody;
     Type::Face amount{22, Type::BOLD};
 };
@@ -53,57 +47,24 @@ const ReceiptsStyle &receiptsStyle()
     return s;
 }
 
-MText *receiptsText(const QString &source, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    t->setVerbatim(verbatim);
-    return t;
-}
-
 } // namespace
 
 MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), m(new PaymentsModel(app, this)), desk(new MDeskList(this))
+    : MDeskPage(router, QStringLiteral("תקבולים"), parent), app(app), m(new PaymentsModel(app))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    desk->bar()->addWidget(receiptsText(QStringLiteral("כל שורות התשלום שנרשמו על המסמכים"), receiptsStyle().bar,
-                                        W::c().muted));
-    desk->bar()->addStretch();
-    DeskTitle::apply(this, router, QStringLiteral("תקבולים"));
-    connect(m, &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::totalChanged, this, &MReceipts::redraw);
-    connect(m, &PaymentsModel::errorChanged, this, &MReceipts::redraw);
+    addNote(QStringLiteral("כל שורות התשלום שנרשמו על המסמכים"));
+    connect(m.get(), &PaymentsModel::rowsChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::totalChanged, this, &MReceipts::redraw);
+    connect(m.get(), &PaymentsModel::errorChanged, this, &MReceipts::redraw);
     redraw();
+    readOnce(FirstRead::shown, [this] { m->load(); });
 }
 
 MReceipts::~MReceipts()
 {
-    // The model goes with the page's children, joining its tasks: one that ends then
-    // must not redraw a page already half gone.
+    // Nothing the model says reaches the page while it goes; the model itself is
+    // retired after this body (its tasks cancelled, deleted once they have ended).
     m->disconnect(this);
-}
-
-void MReceipts::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m->started) {
-        m->started = true;
-        m->load();
-    }
-}
-
-void MReceipts::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
 }
 
 QList<PaymentRow> MReceipts::picked() const
@@ -111,16 +72,12 @@ QList<PaymentRow> MReceipts::picked() const
     QList<PaymentRow> out;
     if (!m->rows())
         return out;
+    const QSet<QString> picks = sel();
     for (qsizetype i = 0; i < m->rows()->size(); ++i) {
         if (picks.contains(QString::number(i)))
             out.append(m->rows()->at(i));
     }
     return out;
-}
-
-QWidget *MReceipts::content() const
-{
-    return desk->table();
 }
 
 QString MReceipts::receiptDetails(const PaymentRow &p)
@@ -213,7 +170,7 @@ void MReceipts::open(const QString &documentId, bool newTab)
 
 MDeskTable *MReceipts::makeTable()
 {
-    auto *t = new MDeskTable(QStringLiteral("receipts"));
+    MDeskTable *t = newTable(QStringLiteral("receipts"));
     t->setCols(columns());
     t->setGroup<ReceiptRow>([](const ReceiptRow &r) { return r.v.paidDate.left(7); });
     t->setGroupName([](const QString &key) {
@@ -221,27 +178,23 @@ MDeskTable *MReceipts::makeTable()
         return month ? I18n::t(monthLabel(*month)) : QString();
     });
     t->setOpen<ReceiptRow>([this](const ReceiptRow &r, bool newTab) { open(r.v.documentId, newTab); });
-    connect(t, &MDeskTable::selChanged, this, &MReceipts::setSel);
     return t;
 }
 
 void MReceipts::fillPanel(const QList<PaymentRow> &chosen)
 {
     const ReceiptsStyle &st = receiptsStyle();
-    QStringList keys(picks.cbegin(), picks.cend());
-    keys.sort();
-    const QString key = keys.join(u',') + u'|' + QString::number(m->rows()->size()) + u'|' + m->total().toString() +
-                        u'|' + I18n::lang();
-    if (key == panelKey)
+    const QString key = pickKey() + u'|' + QString::number(m->rows()->size()) + u'|' + m->total().toString() + u'|' +
+                        I18n::lang();
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     if (chosen.size() == 1) {
         const PaymentRow p = chosen.first();
         panel->addWidget(new MDeskPanelHead(p.clientName, I18n::t(p.methodName) + QStringLiteral(" · ") + heDate(p.paidDate),
                                             Icons::Receipt()));
-        panel->addWidget(receiptsText(money(p.amount, p.currency), st.amount, W::c().ink, true));
+        panel->addWidget(Kit::text(money(p.amount, p.currency), st.amount, W::c().ink, {.verbatim = true}));
         auto *box = new MDeskKVBox;
         box->addWidget(new MDeskKV(QStringLiteral("מסמך"), p.number));
         const QString details = receiptDetails(p);
@@ -253,8 +206,7 @@ void MReceipts::fillPanel(const QList<PaymentRow> &chosen)
                                            [this, doc] { open(doc, false); }));
         return;
     }
-    auto *hint = receiptsText(chosen.isEmpty() ? QStringLiteral("בחרו תקבול כדי לראות את פרטיו") : QString(), st.hint,
-                              W::c().muted);
+    auto *hint = Kit::text(chosen.isEmpty() ? QStringLiteral("בחרו תקבול כדי לראות את פרטיו") : QString(), st.hint, W::c().muted);
     hint->setMaxLines(0);
     panel->addWidget(hint);
     auto *box = new MDeskKVBox;
@@ -272,44 +224,44 @@ void MReceipts::fillPanel(const QList<PaymentRow> &chosen)
     panel->addWidget(box);
 }
 
+QString MReceipts::pickKey() const
+{
+    const QSet<QString> picks = sel();
+    QStringList keys(picks.cbegin(), picks.cend());
+    keys.sort();
+    return keys.join(u',');
+}
+
 void MReceipts::redraw()
 {
     const std::optional<QList<PaymentRow>> &all = m->rows();
     if (!all) {
-        table = nullptr;
         if (m->error())
-            desk->setTable(new MError(*m->error(), [this] { m->load(); }));
+            showError(*m->error(), [this] { m->load(); });
         else
-            desk->setTable(new MLoading);
+            showLoading();
         return;
     }
     const QList<PaymentRow> chosen = picked();
     if (all->isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(QStringLiteral("עוד אין תקבולים")));
+        showEmpty(QStringLiteral("עוד אין תקבולים"));
     } else {
-        if (!table) {
-            table = makeTable();
-            desk->setTable(table);
-        }
         QList<ReceiptRow> rows;
         rows.reserve(all->size());
         for (qsizetype i = 0; i < all->size(); ++i)
             rows.append(ReceiptRow{QString::number(i), all->at(i)});
-        table->setRows(rows);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(rows);
+        t->setSel(sel());
     }
     fillPanel(chosen);
 
-    sub = I18n::t(QStringLiteral("{0} תקבולים"), {QString::number(all->size())});
-    status = I18n::t(QStringLiteral("סך הכול {0}"), {money(m->total(), u"ILS")});
     RowActs acts;
     if (chosen.size() == 1) {
         const QString doc = chosen.first().documentId;
         acts.append(RowAct{QStringLiteral("viewdoc"), QStringLiteral("צפייה במסמך"), Icons::Eye(), false,
                            [this, doc] { open(doc, false); }});
     }
-    QStringList keys(picks.cbegin(), picks.cend());
-    keys.sort();
-    DeskInfo::apply(this, router, sub, status, acts, keys.join(u','));
+    publish(I18n::t(QStringLiteral("{0} תקבולים"), {QString::number(all->size())}),
+            I18n::t(QStringLiteral("סך הכול {0}"), {money(m->total(), u"ILS")}), acts, pickKey());
 }

@@ -7,11 +7,6 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/lists/PaymentsModel.h"
-#include "Mac/Components/MError.h"
-#include "Mac/Components/MLoading.h"
-#include "Mac/Components/MText.h"
-#include "Mac/Desk/MDeskBar.h"
-#include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskKVBox.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
@@ -20,12 +15,9 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskInfo.h"
-#include "Mac/Shell/DeskTitle.h"
 #include "Shared/Icons.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,7 +27,6 @@ struct SuppliersStyle
     qreal catWidth = 170;
     qreal countWidth = 80;
     qreal netWidth = 120;
-    Type::Face bar = Type::deskControl;
 };
 
 const SuppliersStyle &suppliersStyle()
@@ -61,17 +52,9 @@ Task<void> readSuppliers(QPointer<MSuppliers> page, AppModel &app,
 } // namespace
 
 MSuppliers::MSuppliers(AppModel &app, MRouter &router, QWidget *parent)
-    : QWidget(parent), app(app), router(router), desk(new MDeskList(this))
+    : MDeskPage(router, QStringLiteral("ספקים"), parent), app(app)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(desk);
-    auto *bar = new MText(QStringLiteral("הספקים מההוצאות שנרשמו"));
-    bar->setFont(suppliersStyle().bar);
-    bar->setColor(W::c().muted);
-    desk->bar()->addWidget(bar);
-    desk->bar()->addStretch();
-    DeskTitle::apply(this, router, QStringLiteral("ספקים"));
+    addNote(QStringLiteral("הספקים מההוצאות שנרשמו"));
     redraw();
 }
 
@@ -82,7 +65,7 @@ MSuppliers::~MSuppliers()
 
 void MSuppliers::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    MDeskPage::showEvent(event);
     load();
 }
 
@@ -110,31 +93,17 @@ void MSuppliers::load()
     });
 }
 
-void MSuppliers::setSel(const QSet<QString> &sel)
-{
-    if (sel == picks)
-        return;
-    picks = sel;
-    if (table && table->sel() != sel)
-        table->setSel(sel);
-    redraw();
-}
-
 QList<Supplier> MSuppliers::picked() const
 {
     QList<Supplier> out;
     if (!list)
         return out;
+    const QSet<QString> picks = sel();
     for (qsizetype i = 0; i < list->size(); ++i) {
         if (picks.contains(QString::number(i)))
             out.append(list->at(i));
     }
     return out;
-}
-
-QWidget *MSuppliers::content() const
-{
-    return desk->table();
 }
 
 QList<DeskCol<SupplierRow>> MSuppliers::columns()
@@ -189,10 +158,9 @@ void MSuppliers::fillPanel(const QList<Supplier> &chosen)
         keyParts.append(s.name + u'\x1f' + s.taxId);
     const QString key = keyParts.join(u'\x1e') + u'|' + QString::number(list->size()) + u'|' + sum.toString() + u'|' +
                         I18n::lang();
-    if (key == panelKey)
+    if (!panelChanged(key))
         return;
-    panelKey = key;
-    MDeskPanel *panel = desk->panel();
+    MDeskPanel *panel = frame()->panel();
     panel->clear();
     auto *box = new MDeskKVBox;
     if (chosen.size() == 1) {
@@ -208,34 +176,33 @@ void MSuppliers::fillPanel(const QList<Supplier> &chosen)
     panel->addWidget(box);
 }
 
+MDeskTable *MSuppliers::makeTable()
+{
+    MDeskTable *t = newTable(QStringLiteral("suppliers"));
+    t->setCols(columns());
+    return t;
+}
+
 void MSuppliers::redraw()
 {
     if (!list) {
-        table = nullptr;
         if (failure)
-            desk->setTable(new MError(*failure));
+            showError(*failure);
         else
-            desk->setTable(new MLoading);
+            showLoading();
         return;
     }
     if (list->isEmpty()) {
-        table = nullptr;
-        desk->setTable(new MDeskEmpty(QStringLiteral("עוד אין ספקים")));
+        showEmpty(QStringLiteral("עוד אין ספקים"));
     } else {
-        if (!table) {
-            table = new MDeskTable(QStringLiteral("suppliers"));
-            table->setCols(columns());
-            connect(table, &MDeskTable::selChanged, this, &MSuppliers::setSel);
-            desk->setTable(table);
-        }
         QList<SupplierRow> rows;
         rows.reserve(list->size());
         for (qsizetype i = 0; i < list->size(); ++i)
             rows.append(SupplierRow{QString::number(i), list->at(i)});
-        table->setRows(rows);
-        table->setSel(picks);
+        MDeskTable *t = tableFor([this] { return makeTable(); });
+        t->setRows(rows);
+        t->setSel(sel());
     }
     fillPanel(picked());
-    sub = I18n::t(QStringLiteral("{0} ספקים"), {QString::number(list->size())});
-    DeskInfo::apply(this, router, sub, std::nullopt, std::nullopt, QString());
+    publish(I18n::t(QStringLiteral("{0} ספקים"), {QString::number(list->size())}), std::nullopt, std::nullopt, QString());
 }

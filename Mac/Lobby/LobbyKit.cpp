@@ -83,10 +83,7 @@ void MSampleChip::paintEvent(QPaintEvent *)
 MText *lobbyEmpty(const QString &text)
 {
     const LobbyStyle &st = LOBBY();
-    auto *line = new MText(text);
-    line->setFont(st.empty);
-    line->setColor(W::c().muted);
-    line->setMaxLines(0);
+    auto *line = Kit::text(text, st.empty, W::c().muted, {.lines = 0});
     line->setContentsMargins(int(st.emptyPad), int(st.emptyPad), int(st.emptyPad), int(st.emptyPad));
     return line;
 }

@@ -77,15 +77,6 @@ QWidget *spaced(QWidget *w, qreal below)
     return box;
 }
 
-MText *lobbyText(const QString &text, const Type::Face &face, const Color &color, bool verbatim = false)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(verbatim);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
-}
-
 // A whole row that lights on hover and runs its action on a click.
 class LobbyHoverRow : public MHandButton
 {
@@ -256,28 +247,6 @@ struct MLobby::Shown
     QList<ShareRow> shareRows;
 };
 
-void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *))
-{
-    // Ending work still running would run the event loop, which must not happen
-    // while the widgets around are being taken apart. Idle, the owner goes at once;
-    // busy, the application model holds it until its work has run to its end (the
-    // home's loads were never tied to the screen).
-    if (!busy(owner)) {
-        delete owner;
-        return;
-    }
-    owner->setParent(&app);
-    auto *reaper = new QTimer(owner);
-    reaper->setInterval(50);
-    // While the application model goes, it deletes the owner itself (joining its
-    // work, which runs this timer): a later delete would be a second one.
-    QObject::connect(reaper, &QTimer::timeout, owner, [&app, owner, busy] {
-        if (!app.isClosing() && !busy(owner))
-            owner->deleteLater();
-    });
-    reaper->start();
-}
-
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
       frame(new MPage(router, QStringLiteral("ראשי"), this))
@@ -289,20 +258,20 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     outer->addWidget(frame);
 
     const auto again = [this] { scheduleRebuild(); };
-    connect(m, &HomeModel::docsChanged, this, again);
-    connect(m, &HomeModel::clientListChanged, this, [this] {
+    connect(m.get(), &HomeModel::docsChanged, this, again);
+    connect(m.get(), &HomeModel::clientListChanged, this, [this] {
         this->app.setGuideClients(m->clientList().value_or(QList<Client>()));
         scheduleRebuild();
     });
-    connect(m, &HomeModel::expensesChanged, this, again);
-    connect(m, &HomeModel::allocsChanged, this, again);
-    connect(m, &HomeModel::errorChanged, this, again);
+    connect(m.get(), &HomeModel::expensesChanged, this, again);
+    connect(m.get(), &HomeModel::allocsChanged, this, again);
+    connect(m.get(), &HomeModel::errorChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, again);
     connect(&app, &AppModel::catalogChanged, this, again);
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
-    connect(&app, &AppModel::revisionChanged, m, &HomeModel::load);
+    connect(&app, &AppModel::revisionChanged, m.get(), &HomeModel::load);
     connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
     connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });
@@ -340,8 +309,9 @@ MLobby::~MLobby()
 {
     if (guideWin)
         delete guideWin.data();
-    QObject::disconnect(m, nullptr, this, nullptr);
-    reapWhenIdle(app, m, [](QObject *model) { return static_cast<HomeModel *>(model)->loading(); });
+    // The model is retired with the page: its loads are cancelled, and it goes
+    // once they have ended.
+    QObject::disconnect(m.get(), nullptr, this, nullptr);
 }
 
 bool MLobby::patur() const
@@ -831,12 +801,11 @@ void MLobby::fillClients()
         auto *value = new QWidget;
         auto *vv = vbox(value, 0);
         if (b.isZero()) {
-            auto *t = lobbyText(QStringLiteral("מאוזן"), st.balance, W::c().sub);
+            auto *t = Kit::text(QStringLiteral("מאוזן"), st.balance, W::c().sub);
             t->setAlign(MText::Align::Trailing);
             vv->addWidget(t);
         } else {
-            auto *t = lobbyText(b.signum() > 0 ? QStringLiteral("יתרת חובה") : QStringLiteral("יתרת זכות"),
-                                st.balanceLabel, W::c().muted);
+            auto *t = Kit::text(b.signum() > 0 ? QStringLiteral("יתרת חובה") : QStringLiteral("יתרת זכות"), st.balanceLabel, W::c().muted);
             t->setAlign(MText::Align::Trailing);
             vv->addWidget(t);
             vv->addWidget(new MAmount(money(b.abs(), u"ILS"), st.rowAmount, Type::REGULAR, W::c().sub), 0,
@@ -917,7 +886,7 @@ QWidget *MLobby::makeOverviewHead()
     h->setContentsMargins(int(st.overviewSide), 0, int(st.overviewSide), 0);
     h->addWidget(new TitleTile(Icons::TitleOverview(), W::c().violetTileBottom, W::c().violetTileTop,
                                st.tileSize, st.tileRadius));
-    auto *title = lobbyText(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
+    auto *title = Kit::text(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     h->addWidget(title);
     overviewChip = new MSampleChip;
@@ -1008,7 +977,7 @@ void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
         total += b.second;
     if (!(total.signum() > 0)) {
         v->addSpacing(8);
-        v->addWidget(lobbyText(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
+        v->addWidget(Kit::text(QStringLiteral("אין חיובים פתוחים"), st.balance, W::c().muted));
         fillSlot(ageSlot, {box});
         return;
     }
@@ -1024,9 +993,8 @@ void MLobby::refreshAgeing(const HomeFigures &f, const LocalDate &today)
         auto *item = new QWidget;
         auto *ih = hbox(item, 6);
         ih->addWidget(new Swatch(W::c().ageing[std::size_t(i)]));
-        ih->addWidget(lobbyText(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
-                                    + QStringLiteral(" (") + Lobby::pct(buckets[i].second, total) + QStringLiteral("%)"),
-                                st.legend, W::c().sub, true));
+        ih->addWidget(Kit::text(I18n::t(buckets[i].first) + QStringLiteral(": ") + money0(buckets[i].second)
+                                    + QStringLiteral(" (") + Lobby::pct(buckets[i].second, total) + QStringLiteral("%)"), st.legend, W::c().sub, {.verbatim = true}));
         h->addWidget(item);
     }
     h->addStretch(1);
@@ -1061,7 +1029,7 @@ void MLobby::refreshCollect(const HomeFigures &f, const LocalDate &today, bool s
         auto *lead = new QWidget;
         lead->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *lv = vbox(lead, 8);
-        lv->addWidget(lobbyText(d.clientName, st.chargeName, W::c().ink, true));
+        lv->addWidget(Kit::text(d.clientName, st.chargeName, W::c().ink, {.verbatim = true}));
         lv->addWidget(new BellBadge);
         h->addWidget(lead, 1, Qt::AlignTop);
         auto *trail = new QWidget;
@@ -1127,13 +1095,13 @@ void MLobby::refreshMainClients(const HomeFigures &f, const QHash<QString, qint6
         made.row = new LobbyHoverRow({});
         auto *h = hbox(made.row, 10);
         h->setContentsMargins(10, 10, 10, 10);
-        made.name = lobbyText(QString(), st.shareName, W::c().ink);
+        made.name = Kit::text(QString(), st.shareName, W::c().ink);
         made.name->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(made.name, 1);
         auto *trail = new QWidget;
         trail->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tv = vbox(trail, 2);
-        made.pct = lobbyText(QString(), st.sharePct, W::c().muted, true);
+        made.pct = Kit::text(QString(), st.sharePct, W::c().muted, {.verbatim = true});
         tv->addWidget(made.pct);
         made.value = new MAmount(QString(), st.chargeAmount, Type::MEDIUM, W::c().sub);
         tv->addWidget(made.value);

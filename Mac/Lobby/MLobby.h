@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/home/GuideRules.h"
 #include "Core/ui/home/HomeFigures.h"
@@ -25,9 +26,6 @@ class MChoicePill;
 class MSampleChip;
 class MTile;
 
-// Deletes an owner of tasks (a screen's model or controller) once `busy` says its
-// work has ended: at once when idle, else held by the application model meanwhile.
-void reapWhenIdle(AppModel &app, QObject *owner, bool (*busy)(QObject *));
 class MGuideWindow;
 class HomeModel;
 class MPage;
@@ -135,7 +133,7 @@ private:
 
     AppModel &app;
     MRouter &router;
-    HomeModel *m;
+    ModelPtr<HomeModel> m;
     MPage *frame;
     MCardSearch cs;
     MCardSearch ds;

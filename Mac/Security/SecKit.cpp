@@ -1,6 +1,7 @@
 #include "Mac/Security/SecKit.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 
@@ -57,10 +58,7 @@ MText *ltrText(const QString &value, const Type::Face &face, const Color &color,
 
 MText *text(const QString &source, qreal px, qreal weight, const Color &color, QWidget *parent)
 {
-    auto *t = new MText(source, parent);
-    t->setFont(px, weight);
-    t->setColor(color);
-    return t;
+    return Kit::text(source, {px, weight}, color, {.parent = parent});
 }
 
 MText *ltrText(const QString &value, qreal px, qreal weight, const Color &color, QWidget *parent)

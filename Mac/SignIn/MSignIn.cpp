@@ -99,11 +99,8 @@ Task<void> verifySecondFactor(AppModel *model, QString code)
 MText *makeTagline()
 {
     const SignInStyle &s = SIGNIN;
-    auto *text = new MText(TAGLINE);
-    text->setFont(s.tagline);
-    text->setColor(s.ink);
+    auto *text = Kit::text(TAGLINE, s.tagline, s.ink, {.lines = 0});
     text->setAlign(MText::Align::Center);
-    text->setMaxLines(0);
     return text;
 }
 

@@ -69,15 +69,6 @@ const StatementStyle &stmtStyle()
     return s;
 }
 
-MText *label(const QString &text, const Type::Face &face, const Color &color, bool verbatim = true)
-{
-    auto *t = new MText(text);
-    t->setVerbatim(verbatim);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
-}
-
 class FillCard : public QWidget
 {
 public:
@@ -249,16 +240,16 @@ void MStatementSheet::rebuild()
     mailBtn = nullptr;
     waBtn = nullptr;
     body->addSpacing(s.headAbove);
-    body->addWidget(label(clientName + u" · " + I18n::t(QStringLiteral("החשבוניות שעוד פתוחות")), s.text, W::c().sub));
+    body->addWidget(Kit::text(clientName + u" · " + I18n::t(QStringLiteral("החשבוניות שעוד פתוחות")), s.text, W::c().sub, {.verbatim = true}));
     body->addSpacing(s.headBelow);
     if (!st) {
         const QString text = err ? *err : I18n::t(QStringLiteral("טוענים את החשבוניות הפתוחות…"));
-        body->addWidget(label(text, s.text, W::c().sub));
+        body->addWidget(Kit::text(text, s.text, W::c().sub, {.verbatim = true}));
         setActions(nullptr);
         return;
     }
     if (st->items.isEmpty()) {
-        body->addWidget(label(I18n::t(QStringLiteral("אין ללקוח חשבוניות פתוחות.")), s.text, W::c().sub));
+        body->addWidget(Kit::text(I18n::t(QStringLiteral("אין ללקוח חשבוניות פתוחות.")), s.text, W::c().sub, {.verbatim = true}));
         setActions(nullptr);
         return;
     }
@@ -276,18 +267,17 @@ void MStatementSheet::rebuild()
         row->setSpacing(s.rowGap);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(s.lineGap);
-        lines->addWidget(label(I18n::t(it.typeName) + u" | " + it.number, s.rowFirst, W::c().ink));
+        lines->addWidget(Kit::text(I18n::t(it.typeName) + u" | " + it.number, s.rowFirst, W::c().ink, {.verbatim = true}));
         auto *second = new QHBoxLayout;
         second->setSpacing(0);
         const auto day = parseIso(it.date);
-        second->addWidget(label(day ? pad0(day->dayOfMonth(), 2) + u'/' + pad0(day->monthValue(), 2) + u'/' +
+        second->addWidget(Kit::text(day ? pad0(day->dayOfMonth(), 2) + u'/' + pad0(day->monthValue(), 2) + u'/' +
                                           pad0(day->year(), 4)
-                                    : QStringLiteral("—"),
-                                s.rowSecond, W::c().muted));
+                                    : QStringLiteral("—"), s.rowSecond, W::c().muted, {.verbatim = true}));
         const QString late = StatementRules::lateText(it.daysLate);
         if (!late.isEmpty()) {
-            second->addWidget(label(QStringLiteral(" · "), s.rowSecond, W::c().muted));
-            second->addWidget(label(late, s.rowSecond, W::c().danger));
+            second->addWidget(Kit::text(QStringLiteral(" · "), s.rowSecond, W::c().muted, {.verbatim = true}));
+            second->addWidget(Kit::text(late, s.rowSecond, W::c().danger, {.verbatim = true}));
         }
         second->addStretch(1);
         lines->addLayout(second);
@@ -297,7 +287,7 @@ void MStatementSheet::rebuild()
     }
     auto *totals = new QHBoxLayout;
     totals->setContentsMargins(0, s.rowPad, 0, s.rowPad);
-    totals->addWidget(label(I18n::t(QStringLiteral("סה״כ לתשלום")), s.totalLabel, W::c().ink), 1);
+    totals->addWidget(Kit::text(I18n::t(QStringLiteral("סה״כ לתשלום")), s.totalLabel, W::c().ink, {.verbatim = true}), 1);
     totals->addWidget(new MAmount(money(st->total, u"ILS"), s.total, 650, W::c().ink));
     rows->addLayout(totals);
     body->addWidget(card);
@@ -309,7 +299,7 @@ void MStatementSheet::rebuild()
     connect(toBox, &MField::textChanged, this, [this](const QString &t) { to = t; });
     body->addWidget(toBox);
     body->addSpacing(s.toBelow);
-    body->addWidget(label(I18n::t(QStringLiteral("ההודעה")), s.label, W::c().sub));
+    body->addWidget(Kit::text(I18n::t(QStringLiteral("ההודעה")), s.label, W::c().sub, {.verbatim = true}));
     body->addSpacing(s.labelBelow);
     auto *frame = new LineFrame;
     frame->setFixedHeight(s.boxHeight);
@@ -325,8 +315,7 @@ void MStatementSheet::rebuild()
     });
     body->addWidget(frame);
     body->addSpacing(s.noteAbove);
-    body->addWidget(label(I18n::t(QStringLiteral("במייל: קישור לכל חשבונית, ומצב החשבון כ-PDF מצורף.")), s.note,
-                          W::c().muted));
+    body->addWidget(Kit::text(I18n::t(QStringLiteral("במייל: קישור לכל חשבונית, ומצב החשבון כ-PDF מצורף.")), s.note, W::c().muted, {.verbatim = true}));
 
     auto *bar = new QWidget;
     auto *buttons = new QHBoxLayout(bar);

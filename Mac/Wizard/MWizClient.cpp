@@ -10,6 +10,7 @@
 #include "Mac/Components/FieldAlign.h"
 #include "Mac/Components/HoverRow.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MAvatar.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MHandButton.h"
@@ -24,7 +25,6 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/ClientExtras/MNewClientSheet.h"
-#include "Mac/Clients/MAvatar.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

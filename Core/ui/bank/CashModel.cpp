@@ -25,11 +25,7 @@ CashModel::CashModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     }
 }
 
-CashModel::~CashModel()
-{
-    tasks.close();
-    tasks.join();
-}
+CashModel::~CashModel() = default;
 
 template<class T>
 void CashModel::assign(T &field, T value, void (CashModel::*changed)())

@@ -40,6 +40,8 @@ public:
     // search for it over all dates (and the hand-over is taken).
     explicit CashModel(AppModel &app, QObject *parent = nullptr);
     ~CashModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<QList<CashAccount>> &accounts() const { return accounts_; }
     const std::optional<QString> &accountsError() const { return accountsError_; }

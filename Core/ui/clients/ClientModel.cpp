@@ -55,11 +55,7 @@ ClientModel::ClientModel(AppModel &app, QString id, QObject *parent)
         docs_ = std::move(page->items);
 }
 
-ClientModel::~ClientModel()
-{
-    tasks.close();
-    tasks.join();
-}
+ClientModel::~ClientModel() = default;
 
 void ClientModel::load()
 {

@@ -40,6 +40,8 @@ public:
 
     ClientModel(AppModel &app, QString id, QObject *parent = nullptr);
     ~ClientModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const QString &id() const { return id_; }
     const std::optional<Client> &client() const { return client_; }

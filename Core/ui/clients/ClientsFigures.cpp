@@ -6,11 +6,7 @@
 
 ClientsFigures::ClientsFigures(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
-ClientsFigures::~ClientsFigures()
-{
-    tasks.close();
-    tasks.join();
-}
+ClientsFigures::~ClientsFigures() = default;
 
 void ClientsFigures::load()
 {

@@ -21,7 +21,7 @@ class AppModel;
 //   figures.load();                      // figuresChanged() per page
 //   figures.stats().balanceOf(clientId); // 0 until its documents arrive
 //
-// Main thread only; destroying the model cancels its reads.
+// Main thread only; retiring the model (ModelPtr) cancels its reads.
 class ClientsFigures : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ class ClientsFigures : public QObject
 public:
     explicit ClientsFigures(AppModel &app, QObject *parent = nullptr);
     ~ClientsFigures() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const ClientStats &stats() const { return stats_; }
     const QList<Doc> &docs() const { return docs_; }

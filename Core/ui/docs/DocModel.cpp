@@ -59,11 +59,7 @@ DocModel::DocModel(AppModel &app, QString id, QObject *parent) : QObject(parent)
     summary_ = api.cachedDocSummary(id_);
 }
 
-DocModel::~DocModel()
-{
-    tasks.close();
-    tasks.join();
-}
+DocModel::~DocModel() = default;
 
 void DocModel::load()
 {

@@ -40,6 +40,8 @@ public:
 
     DocModel(AppModel &app, QString id, QObject *parent = nullptr);
     ~DocModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const QString &id() const { return id_; }
     const std::optional<DocDetail> &detail() const { return detail_; }

@@ -17,11 +17,7 @@ DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
         docs_ = std::move(first->items);
 }
 
-DocsModel::~DocsModel()
-{
-    tasks.close();
-    tasks.join();
-}
+DocsModel::~DocsModel() = default;
 
 void DocsModel::setDocs(std::optional<QList<Doc>> value)
 {

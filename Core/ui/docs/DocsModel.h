@@ -26,7 +26,7 @@ class AppModel;
 //
 // Every observed field signals only when its value changes. Only the latest
 // load()'s answer or failure is applied: an earlier load that ends later is
-// dropped. Destroying the model cancels its tasks.
+// dropped. Retiring the model (ModelPtr) cancels its tasks.
 class DocsModel : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
 
     explicit DocsModel(AppModel &app, QObject *parent = nullptr);
     ~DocsModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // ---- Observed fields ----
     const std::optional<QList<Doc>> &docs() const { return docs_; } // the first page
@@ -48,8 +50,6 @@ public:
     // document once; nothing while the first page is unknown.
     std::optional<QList<Doc>> shown() const;
 
-    // Set by the screen when it starts the first load, so it runs once per model.
-    bool started = false;
     // Every search text already sent to the server (trimmed).
     const QSet<QString> &asked() const { return asked_; }
 

@@ -16,11 +16,7 @@ using ExpensesAnswer = std::pair<QList<Expense>, ExpenseTotals>;
 
 ExpensesModel::ExpensesModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
 
-ExpensesModel::~ExpensesModel()
-{
-    tasks.close();
-    tasks.join();
-}
+ExpensesModel::~ExpensesModel() = default;
 
 void ExpensesModel::setExpenses(std::optional<QList<Expense>> value)
 {

@@ -24,7 +24,7 @@ class AppModel;
 //
 // Every observed field signals only when its value changes. Only the latest
 // load's answer or refusal is applied: an earlier load that ends later is
-// dropped. Destroying the model cancels its tasks.
+// dropped. Retiring the model (ModelPtr) cancels its tasks.
 class ExpensesModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ class ExpensesModel : public QObject
 public:
     explicit ExpensesModel(AppModel &app, QObject *parent = nullptr);
     ~ExpensesModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // ---- Observed fields ----
     const std::optional<QList<Expense>> &expenses() const { return expenses_; }

@@ -39,11 +39,7 @@ GuideModel::GuideModel(AppModel &app, qint64 step, QObject *parent) : QObject(pa
     askTerms_ = me && !me->termsAccepted ? true : anon_;
 }
 
-GuideModel::~GuideModel()
-{
-    tasks.close();
-    tasks.join();
-}
+GuideModel::~GuideModel() = default;
 
 template<class T>
 void GuideModel::assign(T &field, T value, void (GuideModel::*changed)())

@@ -63,6 +63,8 @@ class GuideModel : public QObject
 public:
     GuideModel(AppModel &app, qint64 step, QObject *parent = nullptr);
     ~GuideModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     // ---- Observed fields ----
     const GuideState &st() const { return st_; }
@@ -197,8 +199,6 @@ public:
     void close();
     void closeTo(GuideExit next);
 
-    // No task of the model is left to run.
-    bool idle() const { return tasks.running() == 0; }
     // Checks the typed e-mail code and signs the new account in, carrying the guide.
     void verify(const QString &typed);
     void termsChanged(bool on);

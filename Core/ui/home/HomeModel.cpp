@@ -47,11 +47,7 @@ HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
     }
 }
 
-HomeModel::~HomeModel()
-{
-    tasks.close();
-    tasks.join();
-}
+HomeModel::~HomeModel() = default;
 
 template<class T>
 void HomeModel::assign(T &field, T value, void (HomeModel::*changed)())

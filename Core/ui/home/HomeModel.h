@@ -34,6 +34,8 @@ class HomeModel : public QObject
 public:
     explicit HomeModel(AppModel &app, QObject *parent = nullptr);
     ~HomeModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<QList<Doc>> &docs() const { return docs_; }
     const std::optional<QList<Client>> &clientList() const { return clientList_; }

@@ -12,11 +12,7 @@ ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(ap
     items_ = app.apiClient().peek([](BixolApi &a) { return a.items(); });
 }
 
-ItemsModel::~ItemsModel()
-{
-    tasks.close();
-    tasks.join();
-}
+ItemsModel::~ItemsModel() = default;
 
 void ItemsModel::setItems(std::optional<QList<Item>> value)
 {

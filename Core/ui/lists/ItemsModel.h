@@ -23,11 +23,11 @@ class ItemsModel : public QObject
 public:
     explicit ItemsModel(AppModel &app, QObject *parent = nullptr);
     ~ItemsModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<QList<Item>> &items() const { return items_; }
     const std::optional<QString> &error() const { return error_; }
-    // Set by the page before its first load, so that it loads once.
-    bool started = false;
 
     // Starts a load and returns at once.
     void load();

@@ -18,11 +18,7 @@ PaymentsModel::PaymentsModel(AppModel &app, QObject *parent) : QObject(parent), 
     }
 }
 
-PaymentsModel::~PaymentsModel()
-{
-    tasks.close();
-    tasks.join();
-}
+PaymentsModel::~PaymentsModel() = default;
 
 void PaymentsModel::take(const PaymentsList &list)
 {

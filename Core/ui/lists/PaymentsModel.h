@@ -28,13 +28,13 @@ class PaymentsModel : public QObject
 public:
     explicit PaymentsModel(AppModel &app, QObject *parent = nullptr);
     ~PaymentsModel() override;
+    // Its tasks use it after their awaits: held through ModelPtr (Core/TaskScope.h).
+    TaskScope &taskScope() { return tasks; }
 
     const std::optional<QList<PaymentRow>> &rows() const { return rows_; }
     const Decimal &total() const { return total_; }
     const QString &top() const { return top_; }
     const std::optional<QString> &error() const { return error_; }
-    // Set by the page before its first load, so that it loads once.
-    bool started = false;
 
     // Starts a load and returns at once.
     void load();

@@ -28,7 +28,7 @@ ReceivedModel::ReceivedModel(AppModel &a) : app(a)
 
 ReceivedModel::~ReceivedModel()
 {
-    tasks.close();
+    tasks.release(); // its tasks guard the model with a QPointer
 }
 
 void ReceivedModel::start()

@@ -3,6 +3,7 @@
 #include "tests/core/foundation/tst_task_support.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -181,21 +182,26 @@ private Q_SLOTS:
         QCOMPARE(scope.running(), 0);
     }
 
-    void destructionCancelsAndWaits()
+    void destructionCancelsAndNeverWaits()
     {
-        // The scope goes while one task waits cancellably and one holds on until
-        // its gate opens later: when the destructor returns, both frames are gone.
+        // The scope goes while one task waits cancellably and one holds on: the
+        // destructor returns at once, the event loop never run, and says in the log
+        // that an owner went before its tasks. Both end afterwards, cancelled.
         Gate quick, slow;
         QStringList log;
-        QTimer::singleShot(20, [&slow] { slow.open(5); });
         {
             TaskScope scope;
             scope.start("quick", [&] { return job(&quick, &log, "quick"); });
             scope.start([&] { return job(&slow, &log, "slow", Gate::HoldOn); });
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("went with 2 tasks running")));
         }
-        QCOMPARE(Probe::live, 0);
-        QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled",
-                                   "slow:value:5:cancelled"}));
+        QCOMPARE(log, (QStringList{"quick:start", "slow:start"}));
+        QCOMPARE(TaskScope::letGo(), 2);
+        Async::drain();
+        slow.open(5);
+        Async::drain();
+        QCOMPARE(TaskScope::letGo(), 0);
+        QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled", "slow:value:5:cancelled"}));
     }
 
     void releaseLetsTasksEndOnTheirOwn()
@@ -215,11 +221,122 @@ private Q_SLOTS:
         }
         QCOMPARE(log, (QStringList{"quick:start", "slow:start"}));
         QVERIFY(Probe::live > 0); // the frames outlive the scope
+        QCOMPARE(TaskScope::letGo(), 2);
         Async::drain();
+        QCOMPARE(TaskScope::letGo(), 1);
         slow.open(5);
         Async::drain();
         QCOMPARE(Probe::live, 0);
+        QCOMPARE(TaskScope::letGo(), 0);
         QCOMPARE(log, (QStringList{"quick:start", "slow:start", "quick:cancelled", "slow:value:5:cancelled"}));
+    }
+
+    void whenIdleCallsOnceFromTheEventLoop()
+    {
+        Gate gate;
+        QStringList log;
+        TaskScope scope;
+        int calls = 0;
+        scope.whenIdle([&calls] { ++calls; }); // idle now: called at the next turn
+        QCOMPARE(calls, 0);
+        QTest::qWait(0);
+        QCOMPARE(calls, 1);
+        scope.start("load", [&] { return job(&gate, &log, "one"); });
+        scope.start([&] { return job(&gate, &log, "two"); });
+        scope.whenIdle([&calls] { ++calls; });
+        scope.cancel("load"); // one ended, one still runs
+        Async::drain();
+        QTest::qWait(0);
+        QCOMPARE(calls, 1);
+        gate.open(1);
+        Async::drain();
+        QCOMPARE(calls, 1); // not from inside the task's end
+        QTRY_COMPARE(calls, 2);
+        gate.open(2);
+        QTest::qWait(0);
+        QCOMPARE(calls, 2); // once
+    }
+
+    void modelPtrRetiresItsModel()
+    {
+        // A model whose task uses it after its await: retired while the task waits,
+        // it is deleted once the task has ended, never before; idle, at once.
+        struct Model : QObject
+        {
+            TaskScope tasks;
+            QStringList *log = nullptr;
+            TaskScope &taskScope() { return tasks; }
+            ~Model() override { log->append(QStringLiteral("deleted")); }
+            void read(Gate *gate, Gate::Mode mode)
+            {
+                tasks.start([this, gate, mode]() -> Task<void> {
+                    try {
+                        co_await Gate::wait(gate, mode);
+                    } catch (const CancelledError &) {
+                    }
+                    log->append(QStringLiteral("ended"));
+                });
+            }
+        };
+        struct Row
+        {
+            const char *name;
+            Gate::Mode mode;
+            bool busy;
+            QStringList whenPtrGoes;
+        };
+        const QList<Row> rows = {
+            {"idle", Gate::Cancellable, false, {"deleted"}},
+            {"waits cancellably", Gate::Cancellable, true, {}},
+            {"holds on until its answer", Gate::HoldOn, true, {}},
+        };
+        for (const Row &row : rows) {
+            Gate gate;
+            QStringList log;
+            QObject parent;
+            QPointer<Model> watched;
+            {
+                auto *model = new Model;
+                model->log = &log;
+                watched = model;
+                ModelPtr<Model> held(model);
+                int told = 0;
+                QObject::connect(model, &QObject::objectNameChanged, &parent, [&told] { ++told; });
+                if (row.busy)
+                    model->read(&gate, row.mode);
+                model->setParent(&parent); // a parent cannot take it down with itself
+                held.reset();
+                if (row.busy)
+                    model->setObjectName(QStringLiteral("after")); // says nothing to anyone
+                QCOMPARE(told, 0);
+            }
+            QVERIFY2(log == row.whenPtrGoes, row.name);
+            QCOMPARE(TaskScope::letGo(), row.busy ? 1 : 0);
+            if (row.busy) {
+                QVERIFY(watched);
+                QVERIFY(parent.children().isEmpty());
+                Async::drain();
+                gate.open(1);
+                QTRY_VERIFY2(!watched, row.name);
+                QCOMPARE(log, (QStringList{"ended", "deleted"}));
+            }
+            QCOMPARE(TaskScope::letGo(), 0);
+        }
+    }
+
+    void drainLetGoWaitsForWhatWasLetGo()
+    {
+        Gate gate;
+        QStringList log;
+        {
+            TaskScope scope;
+            scope.start([&] { return job(&gate, &log, "held", Gate::HoldOn); });
+            scope.release();
+        }
+        QTimer::singleShot(10, [&gate] { gate.open(3); });
+        QVERIFY(TaskScope::drainLetGo(std::chrono::seconds(5)));
+        QCOMPARE(log, (QStringList{"held:start", "held:value:3:cancelled"}));
+        QCOMPARE(TaskScope::letGo(), 0);
     }
 
     void failuresAreLoggedCancellationsAreNot()

@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -329,23 +330,26 @@ private Q_SLOTS:
         QCOMPARE(g.step(), qint64(3));
     }
 
-    // The model goes while its save waits for the server: the answer, when it
-    // comes, finds nothing of it, and nothing more is sent.
+    // The model's holder goes while its save waits for the server: the model is
+    // retired, its work cancelled; the answer, when it comes, ends the save, nothing
+    // more is sent, and only then does the model go.
     void goneWhileSaving()
     {
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         f.server.queue("POST", "/api/clients", {ScriptedReply::never()});
-        auto *g = new GuideModel(*app, 1);
+        QPointer<GuideModel> g = new GuideModel(*app, 1);
+        ModelPtr<GuideModel> holder(g.data());
         g->set(stepOne());
         g->next1(false);
         QVERIFY(g->busy());
         QVERIFY(until([&] { return !f.server.requestsTo("POST", "/api/clients").isEmpty(); }));
         const int held = f.server.requestsTo("POST", "/api/clients").first().index;
-        delete g;
+        holder.reset();
+        QVERIFY(g); // still at work
         f.server.respond(held, ScriptedReply::json(201, R"({"id":"c-late"})"));
-        Async::drain();
+        QTRY_VERIFY(!g);
         QVERIFY(f.server.waitForIdle());
         QVERIFY(f.server.requestsTo("POST", "/api/documents").isEmpty());
         QCOMPARE(app->phase(), Phase::ready);

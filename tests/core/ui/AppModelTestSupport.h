@@ -119,9 +119,18 @@ struct Fixture
     std::unique_ptr<Measure> measure;
     std::unique_ptr<BankLockStore> bankLock;
     std::unique_ptr<FakePlatform> platform = std::make_unique<FakePlatform>();
-    std::unique_ptr<AppModel> model; // last: goes first
-
-    ~Fixture() { model.reset(); }
+    // Whoever drops the store (the fixture as it goes, or a test that replaces it
+    // with reset()) runs its shutdown step first: its work, and what screens let go,
+    // ends while the services it uses exist.
+    struct ShutDown
+    {
+        void operator()(AppModel *app) const
+        {
+            app->shutdown();
+            delete app;
+        }
+    };
+    std::unique_ptr<AppModel, ShutDown> model; // last: goes first
 
     bool start()
     {
@@ -147,8 +156,7 @@ struct Fixture
 
     AppModel &make()
     {
-        model = std::make_unique<AppModel>(
-            AppModel::Services{*store, *api, *measure, *platform, *bankLock});
+        model.reset(new AppModel(AppModel::Services{*store, *api, *measure, *platform, *bankLock}));
         return *model;
     }
 

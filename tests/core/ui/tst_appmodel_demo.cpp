@@ -9,6 +9,7 @@
 #include "tests/TestMain.h"
 
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -218,9 +219,9 @@ void TestAppModelDemo::restartWithSessionOpensBusiness()
     QVERIFY(!again.passkeyOffer());
 }
 
-// The program ends while work handed to the application model still runs (a home
-// page's loads, here still on the wire): that work ends while every store it may
-// touch is whole.
+// The program ends while a screen's retired model still has its loads on the
+// wire: the store's shutdown ends that work while every store it may touch is
+// whole, and the model goes with it; a child of the store goes before the stores.
 void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole()
 {
     Fixture f;
@@ -230,10 +231,17 @@ void TestAppModelDemo::handedWorkEndsWhileTheStoresAreWhole()
         AppModel &m = f.make();
         QCOMPARE(outcomeOf(m.demoLogin()), QString());
         QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-        auto *home = new HomeModel(m);
-        home->setParent(&m);
-        home->load();
-        QVERIFY(home->loading());
+        f.http->forgetDocuments(); // the loads go to the server
+        QPointer<HomeModel> home = new HomeModel(m);
+        {
+            ModelPtr<HomeModel> held(home.data());
+            home->load();
+            QVERIFY(home->loading());
+        }
+        QVERIFY(home); // retired, its loads not yet ended
+        QVERIFY(m.shutdown());
+        QVERIFY(!home);
+        QCOMPARE(TaskScope::letGo(), 0);
         new HandedWork(m, ended);
     }
     f.model.reset();

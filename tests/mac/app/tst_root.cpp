@@ -5,7 +5,7 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MToast.h"
-#include "Mac/Desk/MTopBar.h"
+#include "Mac/Window/MTopBar.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"

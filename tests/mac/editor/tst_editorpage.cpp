@@ -8,8 +8,8 @@
 #include "mac/editor/EditorWindow.h"
 #include "mac/viewkit/ViewkitTest.h"
 
-#include "Mac/Editor/MDateField.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"

@@ -6,11 +6,11 @@
 
 #include "mac/viewkit/ViewkitTest.h"
 
+#include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Editor/FloatFrame.h"
 #include "Mac/Editor/MChoiceChip.h"
-#include "Mac/Editor/MDateField.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MSecCard.h"

@@ -1,6 +1,6 @@
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/DeskPeek.h"
+#include "Mac/Shell/DeskPeek.h"
 #include "Mac/Desk/DeskRow.h"
 #include "Mac/Desk/MDeskBar.h"
 #include "Mac/Desk/MDeskEmpty.h"

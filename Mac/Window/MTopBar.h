@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mac/Desk/NavMove.h"
+#include "Mac/Window/NavMove.h"
 
 #include <QList>
 #include <QWidget>

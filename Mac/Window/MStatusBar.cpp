@@ -1,4 +1,4 @@
-#include "Mac/Desk/MStatusBar.h"
+#include "Mac/Window/MStatusBar.h"
 
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"

@@ -1,4 +1,4 @@
-#include "Mac/Desk/PdfKitView.h"
+#include "Mac/Window/PdfKitView.h"
 
 #include <QBuffer>
 #include <QPdfDocument>

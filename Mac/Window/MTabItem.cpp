@@ -1,4 +1,4 @@
-#include "Mac/Desk/MTabItem.h"
+#include "Mac/Window/MTabItem.h"
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"

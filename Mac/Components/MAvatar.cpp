@@ -1,4 +1,4 @@
-#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/MAvatar.h"
 
 #include "Core/data/ClientSearch.h"
 #include "Mac/Components/Kit.h"

@@ -1,4 +1,4 @@
-#include "Mac/Desk/MDeskRule.h"
+#include "Mac/Window/MDeskRule.h"
 
 #include "Mac/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "Mac/Desk/MTopBar.h"
+#include "Mac/Window/MTopBar.h"
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
@@ -6,11 +6,11 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitLogical.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/Desk.h"
 #include "Mac/Desk/MPaintButton.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Window/Desk.h"
 #include "Shared/Icon.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Mac/Desk/MSideSectionHead.h"
+#include "Mac/Window/MSideSectionHead.h"
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"

@@ -1,4 +1,4 @@
-#include "Mac/Desk/DeskPeek.h"
+#include "Mac/Shell/DeskPeek.h"
 
 #include "Core/Assign.h"
 

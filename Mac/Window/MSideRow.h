@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Mac/Components/MHandButton.h"
-#include "Mac/Desk/SideItem.h"
+#include "Mac/Window/SideItem.h"
 
 #include <functional>
 #include <optional>

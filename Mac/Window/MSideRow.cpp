@@ -1,4 +1,4 @@
-#include "Mac/Desk/MSideRow.h"
+#include "Mac/Window/MSideRow.h"
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"

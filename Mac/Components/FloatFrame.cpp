@@ -1,4 +1,4 @@
-#include "Mac/Editor/FloatFrame.h"
+#include "Mac/Components/FloatFrame.h"
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"

@@ -1,7 +1,8 @@
-#include "Mac/Clients/ClientsStandIns.h"
+#include "Mac/ClientExtras/ClientsStandIns.h"
 
 #include "Mac/ClientExtras/MacClientLogos.h"
-#include "Mac/Clients/MAvatar.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MAvatar.h"
 #include "Mac/Components/MInfoButton.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
@@ -28,14 +29,6 @@ const StandInStyle &standInStyle()
     return s;
 }
 
-MText *rowText(const QString &source, const Type::Face &face, const Color &color)
-{
-    auto *t = new MText(source);
-    t->setFont(face);
-    t->setColor(color);
-    return t;
-}
-
 } // namespace
 
 MClientActive::MClientActive(bool on, bool busy, const std::optional<QString> &error, std::function<void(bool)> set,
@@ -47,16 +40,15 @@ MClientActive::MClientActive(bool on, bool busy, const std::optional<QString> &e
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
     if (error) {
-        err = rowText(*error, st.error, W::c().danger);
+        err = Kit::text(*error, st.error, W::c().danger);
         err->setVerbatim(true);
         row->addWidget(err);
     }
-    row->addWidget(rowText(on ? QStringLiteral("פעיל") : QStringLiteral("לא פעיל"), st.label, W::c().sub));
+    row->addWidget(Kit::text(on ? QStringLiteral("פעיל") : QStringLiteral("לא פעיל"), st.label, W::c().sub));
     sw->setEnabled(!busy);
     row->addWidget(sw);
     auto *info = new MInfoButton(QStringLiteral("מה זה לקוח לא פעיל"));
-    auto *text = rowText(QStringLiteral("לקוח לא פעיל לא מופיע ברשימת הלקוחות, אך ניתן למצוא אותו בחיפוש ולהפיק לו מסמכים"),
-                         st.info, W::c().ink);
+    auto *text = Kit::text(QStringLiteral("לקוח לא פעיל לא מופיע ברשימת הלקוחות, אך ניתן למצוא אותו בחיפוש ולהפיק לו מסמכים"), st.info, W::c().ink);
     text->setMaxLines(0);
     info->setContent(text);
     row->addWidget(info);
@@ -73,7 +65,7 @@ MClientTenant::MClientTenant(bool on, bool locked, bool busy, std::function<void
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
-    row->addWidget(rowText(QStringLiteral("שוכר"), st.label, W::c().sub));
+    row->addWidget(Kit::text(QStringLiteral("שוכר"), st.label, W::c().sub));
     sw->setEnabled(!locked && !busy);
     if (locked)
         setToolTip(QStringLiteral("מסיימים בלשונית שכירות"));
@@ -86,7 +78,7 @@ MClientTenant::MClientTenant(bool on, bool locked, bool busy, std::function<void
 
 QWidget *missingView(const QString &name)
 {
-    auto *t = rowText(name, Type::body, W::c().muted);
+    auto *t = Kit::text(name, Type::body, W::c().muted);
     t->setVerbatim(true);
     return t;
 }

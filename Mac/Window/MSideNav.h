@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
-#include "Mac/Desk/SideItem.h"
+#include "Mac/Window/SideItem.h"
 
 #include <QList>
 #include <QSet>

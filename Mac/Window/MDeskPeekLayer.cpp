@@ -1,11 +1,11 @@
-#include "Mac/Desk/MDeskPeekLayer.h"
+#include "Mac/Window/MDeskPeekLayer.h"
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Desk/DeskPeek.h"
-#include "Mac/Desk/PdfKitView.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/DeskPeek.h"
+#include "Mac/Window/PdfKitView.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "Mac/Desk/MTabBar.h"
+#include "Mac/Window/MTabBar.h"
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitLogical.h"
-#include "Mac/Desk/MDeskRule.h"
 #include "Mac/Desk/MPaintButton.h"
-#include "Mac/Desk/MTabItem.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Window/MDeskRule.h"
+#include "Mac/Window/MTabItem.h"
 
 #include <QEvent>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
-#include "Mac/Editor/MDateField.h"
+#include "Mac/Components/MDateField.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Editor/FloatFrame.h"
 #include "Mac/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"

@@ -1,4 +1,4 @@
-#include "Mac/Desk/MBusinessSwitcher.h"
+#include "Mac/Window/MBusinessSwitcher.h"
 
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"

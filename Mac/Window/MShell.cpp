@@ -1,16 +1,10 @@
-#include "Mac/Desk/MShell.h"
+#include "Mac/Window/MShell.h"
 
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/MCustomerLines.h"
-#include "Mac/Desk/MDeskPeekLayer.h"
-#include "Mac/Desk/MDeskRule.h"
-#include "Mac/Desk/MSideNav.h"
-#include "Mac/Desk/MStatusBar.h"
-#include "Mac/Desk/MTabBar.h"
-#include "Mac/Desk/MTopBar.h"
 #include "Mac/Palette.h"
 #include "Mac/RowActs/RowActsBar.h"
 #include "Mac/RowActs/RowActsLayer.h"
@@ -19,6 +13,12 @@
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/MSupportLayer.h"
+#include "Mac/Window/MDeskPeekLayer.h"
+#include "Mac/Window/MDeskRule.h"
+#include "Mac/Window/MSideNav.h"
+#include "Mac/Window/MStatusBar.h"
+#include "Mac/Window/MTabBar.h"
+#include "Mac/Window/MTopBar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "Mac/Desk/Desk.h"
+#include "Mac/Window/Desk.h"
 
 #include "Core/data/I18n.h"
 
