@@ -240,6 +240,7 @@ struct Palette
     const Color guideSwitchOff; // a switch that is off
     const Color guideWarnInk; // warnings: text
     const Color guideWarnSoft; // their box
+    const Color guideFieldEdge; // a guide field's edge, clear of the card in the dark look
     const Color paperInk; // the sample paper: text
     const Color paperSub; // secondary text
     const Color paperRule; // rules

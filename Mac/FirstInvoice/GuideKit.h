@@ -42,6 +42,9 @@ struct GuideColors
     Color paperGl = W::c().paperGrey;
     Color paper = W::c().white;
     Color plane = W::c().lift;
+    // A field's edge: the kit's field stroke in the light look, one that stands out
+    // from the card in the dark look (where the field is filled with plane).
+    Color fieldEdge = W::c().guideFieldEdge;
     Color warnInk = W::c().guideWarnInk;
     Color warnSoft = W::c().guideWarnSoft;
 };
