@@ -587,7 +587,7 @@ void MExpenses::redrawBar()
     const auto add = [&](const QString &title, std::optional<IconDef> icon, bool blue, bool busy, bool compacts,
                          std::function<void()> action) {
         auto *b = new MDeskSmallBtn(compacts && compact ? QString() : title, icon, blue, busy, std::move(action));
-        b->setAccessibleName(title);
+        b->setAccessibleName(I18n::t(title)); // read in the language in force, even when the face shows no title
         if (compacts)
             b->setToolTip(I18n::t(title));
         bar->addWidget(b);
