@@ -1,6 +1,7 @@
 #include "Core/StartMark.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/App/PelvoMacApp.h"
 #include "Mac/Platform/SingleInstance.h"
 #include "Mac/Theme.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
+    QApplication::setStyle(new MacStyle);
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));
