@@ -16,7 +16,7 @@ namespace {
 void tellBusy()
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
-    I18n::decide(lang, I18n::deviceLanguages(), &I18n::bundled);
+    I18n::decide(lang, I18n::deviceLanguages());
     const QString text = I18n::t(QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
     qWarning("%s", qPrintable(text));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
