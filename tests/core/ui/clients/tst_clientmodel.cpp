@@ -56,6 +56,7 @@ private Q_SLOTS:
     void notesWaitForTheLastKeystroke();
     void leavingSendsAtOnceAndOnce();
     void notesTrimmedOnTheWire();
+    void notesCutToTheirFirstCharacters();
     void newerTextKeepsSaving();
     void savesRunInOrder();
     void failedSaveToasts();
@@ -114,7 +115,8 @@ void TstClientModel::load()
         page.f.server.queue("GET", "/api/clients/" + id, single);
     page.f.server.queue("GET", "/api/documents", docs);
 
-    ClientModel model(*page.app, QString::fromUtf8(id));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QString::fromUtf8(id)));
+    ClientModel &model = *modelHeld;
     QVERIFY(!model.client());
     QVERIFY(!model.docs());
     QSignalSpy errors(&model, &ClientModel::errorChanged);
@@ -139,10 +141,12 @@ void TstClientModel::failedRefreshKeepsData()
     page.f.server.queue("GET", "/api/documents", {json(DOCS), ScriptedReply::error(500, "server", "נפל")});
 
     // The second page of the same client starts from the caches the first filled.
-    ClientModel first(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> firstHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &first = *firstHeld;
     first.load();
     QVERIFY(until([&] { return first.docs().has_value(); }));
-    ClientModel second(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> secondHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &second = *secondHeld;
     QCOMPARE(second.client()->name, QStringLiteral("נגרות השרון"));
     QCOMPARE(second.docs()->size(), 1);
 
@@ -166,7 +170,8 @@ void TstClientModel::notesWaitForTheLastKeystroke()
     QVERIFY(page.start());
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     FakeClock clock;
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
 
     model.editNotes(QStringLiteral("א"));
     model.editNotes(QStringLiteral("אב"));
@@ -198,7 +203,8 @@ void TstClientModel::leavingSendsAtOnceAndOnce()
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     FakeClock clock;
     {
-        ClientModel model(*page.app, QStringLiteral("c1"));
+        ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+        ClientModel &model = *modelHeld;
         model.editNotes(QStringLiteral("לחזור ביום ראשון"));
         clock.advance(200ms);
         model.flushNotes(); // the page goes away
@@ -216,7 +222,8 @@ void TstClientModel::notesTrimmedOnTheWire()
     page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
     page.f.server.queue("GET", "/api/documents", {json(DOCS)});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.client().has_value(); }));
 
@@ -230,13 +237,50 @@ void TstClientModel::notesTrimmedOnTheWire()
     QCOMPARE(model.client()->notes, QStringLiteral("  לתאם מראש\n"));
 }
 
+// Notes keep their first 10,000 characters: whole characters, so an emoji or a
+// letter with its marks at the cut is never split.
+void TstClientModel::notesCutToTheirFirstCharacters()
+{
+    const QString flag = QStringLiteral("\U0001F1EE\U0001F1F1"); // one character, four code units
+    struct Row
+    {
+        QString typed;
+        QString kept;
+    };
+    const QString tenThousand(ClientModel::MAX_NOTES, u'א');
+    const QList<Row> rows = {
+        {tenThousand, tenThousand},
+        {tenThousand + u'ב', tenThousand},
+        {QString(ClientModel::MAX_NOTES - 1, u'א') + flag + flag, QString(ClientModel::MAX_NOTES - 1, u'א') + flag},
+        {QString(ClientModel::MAX_NOTES * 3, u'x'), QString(ClientModel::MAX_NOTES, u'x')},
+    };
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
+    page.f.server.queue("GET", "/api/documents", {json(DOCS)});
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value(); }));
+    for (const Row &row : rows) {
+        QCOMPARE(ClientModel::notesCut(row.typed), row.kept);
+        model.editNotes(row.typed);
+        QCOMPARE(model.client()->notes, row.kept);
+        QCOMPARE(model.notesPending(), std::optional<QString>(row.kept));
+    }
+    model.flushNotes();
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    QCOMPARE(page.notesSent().first(), rows.last().kept);
+}
+
 void TstClientModel::newerTextKeepsSaving()
 {
     Page page;
     QVERIFY(page.start());
     page.f.server.on("PUT", "/api/clients/*", json("{}").after(300));
     FakeClock clock;
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("ראשון"));
     model.flushNotes();
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
@@ -256,7 +300,8 @@ void TstClientModel::savesRunInOrder()
     // The first save is slow; those behind it wait, and only the newest is sent.
     page.f.server.queue("PUT", "/api/clients/*", {json("{}").after(400)});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("1"));
     model.flushNotes();
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
@@ -278,7 +323,8 @@ void TstClientModel::failedSaveToasts()
     QVERIFY(page.start());
     page.f.server.queue("PUT", "/api/clients/*", {ScriptedReply::error(500, "server", "השרת עמוס")});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("הערה"));
     model.flushNotes();
     QVERIFY(until([&] { return toastText(*page.app) != QStringLiteral("<none>"); }));
@@ -302,7 +348,8 @@ void TstClientModel::demoBusiness()
     AppModel &app = f.make();
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
     QVERIFY(until([&] { return app.business().has_value(); }));
-    ClientModel model(app, QStringLiteral("c-demo-1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(app, QStringLiteral("c-demo-1")));
+    ClientModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.client().has_value() && model.docs().has_value(); }));
     QCOMPARE(model.client()->name, QStringLiteral("לקוח הדגמה"));
