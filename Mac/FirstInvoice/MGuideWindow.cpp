@@ -21,7 +21,6 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/FirstInvoice/GdStores.h"
 #include "Mac/ItaConnect/MItaWebView.h"
-#include "Mac/Lobby/MLobby.h"
 #include "Mac/Palette.h"
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
