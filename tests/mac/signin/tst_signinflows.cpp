@@ -156,6 +156,44 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app().phase() == Phase::ready; }));
     }
 
+    // Someone who opens the program and types: the keys go to the address field,
+    // whether the window opens on the sign-in screen or on the start screen it
+    // replaces, and Return asks for the code. Typed at whatever holds the keyboard.
+    void typingAtOnceReachesTheAddress_data()
+    {
+        QTest::addColumn<bool>("afterStartScreen");
+        QTest::newRow("window opens on sign-in") << false;
+        QTest::newRow("sign-in replaces the start screen") << true;
+    }
+
+    void typingAtOnceReachesTheAddress()
+    {
+        QFETCH(bool, afterStartScreen);
+        f = std::make_unique<Fixture>();
+        QVERIFY(startSignedOut(*f));
+        window = std::make_unique<Window>();
+        screen = new MSignIn(app());
+        if (afterStartScreen) {
+            // The window is active before the screen is in it, as at start-up.
+            window->show();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QVERIFY(!QApplication::focusWidget());
+        }
+        window->hold(screen);
+        screen->show();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        QWidget *keys = QApplication::focusWidget();
+        QCOMPARE(keys, static_cast<QWidget *>(screen->emailField()->edit()));
+        const int before = f->count("POST", "/api/auth/code");
+        ViewkitTest::typeText(keys, QStringLiteral("dana@example.com"));
+        pressReturn(keys);
+        QVERIFY(until([&] { return f->count("POST", "/api/auth/code") > before; }));
+        QCOMPARE(*screen->codeSentTo(), QStringLiteral("dana@example.com"));
+        settle(50);
+    }
+
     void returnChecksFromFourDigits()
     {
         open();
