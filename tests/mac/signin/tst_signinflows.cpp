@@ -40,14 +40,22 @@ class TestSignInFlows : public QObject
 
     AppModel &app() { return *f->model; }
 
-    // The demo server, a signed-out store and the screen shown in a window.
-    void open()
+    // The demo server, a signed-out store and the screen shown in a window; with
+    // afterStartScreen the window is shown and active before the screen is in it,
+    // as at start-up while the session is read.
+    void open(bool afterStartScreen = false)
     {
         f = std::make_unique<Fixture>();
         QVERIFY(startSignedOut(*f));
         window = std::make_unique<Window>();
         screen = new MSignIn(app());
+        if (afterStartScreen) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QVERIFY(!QApplication::focusWidget());
+        }
         window->hold(screen);
+        screen->show();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -169,19 +177,7 @@ private Q_SLOTS:
     void typingAtOnceReachesTheAddress()
     {
         QFETCH(bool, afterStartScreen);
-        f = std::make_unique<Fixture>();
-        QVERIFY(startSignedOut(*f));
-        window = std::make_unique<Window>();
-        screen = new MSignIn(app());
-        if (afterStartScreen) {
-            // The window is active before the screen is in it, as at start-up.
-            window->show();
-            QVERIFY(QTest::qWaitForWindowActive(window.get()));
-            QVERIFY(!QApplication::focusWidget());
-        }
-        window->hold(screen);
-        screen->show();
-        window->show();
+        open(afterStartScreen);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         QWidget *keys = QApplication::focusWidget();
