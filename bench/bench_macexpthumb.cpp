@@ -124,6 +124,13 @@ public:
         ConsoleReporter::Finalize();
         verdict("page thumbnail, camera photo", "BM_PageThumbnail");
         verdict("page thumbnail, photo without a camera thumbnail", "BM_PageThumbnailNoExif");
+        // What decoding at an eighth saves, against the whole photo in the same run:
+        // the rest is the reader going through every coefficient of the file, which
+        // no scale skips, so a photo without its own thumbnail costs about that.
+        const auto scaled = fastest("BM_PageThumbnailNoExif");
+        const auto whole = fastest("BM_FullDecode");
+        if (scaled && whole && *whole > 0)
+            std::printf("photo without a camera thumbnail against a whole decode: %.2fx\n", *scaled / *whole);
     }
 
 private:

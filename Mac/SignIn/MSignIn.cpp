@@ -502,6 +502,18 @@ void MSignIn::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // The window was active before this screen came (the start screen showed while
+    // the session was read), so no field took the keyboard: one who types at once
+    // types the address. What the window's own focus holds already stays.
+    QWidget *held = window()->focusWidget();
+    if (!held || !held->isVisible()) {
+        if (app.phase() == Phase::mfa)
+            mfaCode->boxes()->setFocus(Qt::OtherFocusReason);
+        else if (codeFor)
+            emailCode->boxes()->setFocus(Qt::OtherFocusReason);
+        else
+            emailBox->setFocus(Qt::OtherFocusReason);
+    }
     AppModel *model = &app;
     // The demo offer, asked each time the screen shows.
     tasks.start("demo", [model] { return model->checkDemo(); });

@@ -40,14 +40,22 @@ class TestSignInFlows : public QObject
 
     AppModel &app() { return *f->model; }
 
-    // The demo server, a signed-out store and the screen shown in a window.
-    void open()
+    // The demo server, a signed-out store and the screen shown in a window; with
+    // afterStartScreen the window is shown and active before the screen is in it,
+    // as at start-up while the session is read.
+    void open(bool afterStartScreen = false)
     {
         f = std::make_unique<Fixture>();
         QVERIFY(startSignedOut(*f));
         window = std::make_unique<Window>();
         screen = new MSignIn(app());
+        if (afterStartScreen) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QVERIFY(!QApplication::focusWidget());
+        }
         window->hold(screen);
+        screen->show();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -154,6 +162,32 @@ private Q_SLOTS:
         QVERIFY(screen->codePart()->line()->text().contains(QStringLiteral("dana@example.com")));
         typeCode(QStringLiteral("24680"));
         QVERIFY(until([&] { return app().phase() == Phase::ready; }));
+    }
+
+    // Someone who opens the program and types: the keys go to the address field,
+    // whether the window opens on the sign-in screen or on the start screen it
+    // replaces, and Return asks for the code. Typed at whatever holds the keyboard.
+    void typingAtOnceReachesTheAddress_data()
+    {
+        QTest::addColumn<bool>("afterStartScreen");
+        QTest::newRow("window opens on sign-in") << false;
+        QTest::newRow("sign-in replaces the start screen") << true;
+    }
+
+    void typingAtOnceReachesTheAddress()
+    {
+        QFETCH(bool, afterStartScreen);
+        open(afterStartScreen);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        QWidget *keys = QApplication::focusWidget();
+        QCOMPARE(keys, static_cast<QWidget *>(screen->emailField()->edit()));
+        const int before = f->count("POST", "/api/auth/code");
+        ViewkitTest::typeText(keys, QStringLiteral("dana@example.com"));
+        pressReturn(keys);
+        QVERIFY(until([&] { return f->count("POST", "/api/auth/code") > before; }));
+        QCOMPARE(*screen->codeSentTo(), QStringLiteral("dana@example.com"));
+        settle(50);
     }
 
     void returnChecksFromFourDigits()
