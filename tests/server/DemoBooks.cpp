@@ -1,4 +1,6 @@
 #include "tests/server/DemoBooks.h"
+
+#include "tests/server/DemoFiles.h"
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoService.h"
@@ -68,33 +70,6 @@ QString kindName(const QString &kind)
         {QStringLiteral("bank_book"), QStringLiteral("רישום תנועת בנק")},
     };
     return NAMES.value(kind, kind);
-}
-
-// A small, valid one-page PDF with the title in it.
-QByteArray tinyPdf(const QString &title)
-{
-    const QByteArray text = title.toLatin1();
-    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
 }
 
 ScriptedReply ok(const QJsonObject &body)
@@ -776,7 +751,7 @@ ScriptedReply DemoBooks::bankEntries(const QString &) const
 
 ScriptedReply DemoBooks::pdf(const QString &title) const
 {
-    return ScriptedReply::bytes(200, tinyPdf(title), "application/pdf")
+    return ScriptedReply::bytes(200, DemoFiles::tinyPdf(title), "application/pdf")
         .header("Content-Disposition", "attachment; filename=\"" + title.toLatin1().replace(' ', '-') + ".pdf\"");
 }
 
