@@ -102,10 +102,11 @@ public:
         if (n > capacity_)
             reallocate(n);
     }
-    void push_back(const T &v)
+    // Inlined into the parser's every value; the growth is out of line.
+    [[gnu::always_inline]] void push_back(const T &v)
     {
-        if (size_ == capacity_)
-            reallocate(std::max<size_t>(16, capacity_ * 2));
+        if (size_ == capacity_) [[unlikely]]
+            grow();
         data_[size_++] = v;
     }
     void append(const T *first, size_t n)
@@ -137,6 +138,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow() { reallocate(std::max<size_t>(16, capacity_ * 2)); }
+
     void reallocate(size_t n)
     {
         void *fresh = std::realloc(data_, n * sizeof(T));

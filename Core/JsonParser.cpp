@@ -255,24 +255,58 @@ private:
         return node;
     }
 
-    // Moves p_ to the next byte that a plain scan must look at: a quote, a
-    // backslash, a control byte or a byte of a multi-byte sequence (or the end).
+    // Moves p_ over plain text: ASCII other than a quote, a backslash or a control
+    // byte, and well-formed two-byte UTF-8 sequences (Hebrew, Arabic, Cyrillic:
+    // the texts of most answers). Stops at the first byte that needs a closer
+    // look: a quote, a backslash, a control byte, or a byte of a longer or broken
+    // sequence (or the end).
     void scanPlain()
     {
 #if defined(__SSE2__)
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
         const __m128i control = _mm_set1_epi8(0x1f);
+        const __m128i leadLow = _mm_set1_epi8(char(0xc2));
+        const __m128i leadHigh = _mm_set1_epi8(char(0xdf));
+        const __m128i contBits = _mm_set1_epi8(char(0xc0));
+        const __m128i contValue = _mm_set1_epi8(char(0x80));
         while (end_ - p_ >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_));
             const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
                                              _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
-            const unsigned mask = unsigned(_mm_movemask_epi8(hit) | _mm_movemask_epi8(v));
-            if (mask) {
-                p_ += __builtin_ctz(mask);
-                return;
+            const unsigned special = unsigned(_mm_movemask_epi8(hit));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            if (!(special | high)) {
+                p_ += 16;
+                continue;
             }
-            p_ += 16;
+            // The bytes up to the first special one (all 16 when none) pass when
+            // each high byte among them is a two-byte lead (C2-DF) followed by a
+            // continuation (80-BF), or such a continuation.
+            const unsigned upto = special ? unsigned(__builtin_ctz(special)) : 16u;
+            if (high) {
+                const unsigned lead = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                    _mm_cmpeq_epi8(_mm_max_epu8(v, leadLow), v), _mm_cmpeq_epi8(_mm_min_epu8(v, leadHigh), v))));
+                const unsigned cont =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, contBits), contValue)));
+                const unsigned inside = (1u << upto) - 1u; // the bytes before the stop
+                // A lead as the last byte of the block waits for the next block.
+                const unsigned cut = upto == 16 && (lead & 0x8000u) ? 0x8000u : 0u;
+                const unsigned checked = inside & ~cut;
+                const bool whole = ((lead | cont) & checked) == (high & checked)
+                                   && (cont & checked) == ((lead << 1) & checked)
+                                   && !((lead & checked) & ~(checked >> 1)); // no lead left open at the stop
+                if (!whole) {
+                    p_ += __builtin_ctz(special | high); // the closer look starts at the first such byte
+                    return;
+                }
+                if (upto == 16) {
+                    p_ += cut ? 15 : 16;
+                    continue;
+                }
+            }
+            p_ += upto;
+            return;
         }
 #endif
         while (p_ < end_) {

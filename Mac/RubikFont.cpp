@@ -1,6 +1,7 @@
 #include "Mac/RubikFont.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QResource>
 #include <QFontDatabase>
 #include <QtMath>
 
@@ -19,9 +20,17 @@ void RubikFont::registerFont()
     done = true;
     initFontResources();
     for (int weight = 300; weight <= 900; weight += 100) {
-        const QString path = QStringLiteral(":/fonts/Rubik-%1.ttf").arg(weight);
-        if (QFile::exists(path))
-            QFontDatabase::addApplicationFont(path);
+        // The files are stored uncompressed: the font database reads them where
+        // they lie in the program's image instead of a copy of each on the heap,
+        // and only the pages a face needs are ever read in.
+        const QResource file(QStringLiteral(":/fonts/Rubik-%1.ttf").arg(weight));
+        if (!file.isValid())
+            continue;
+        if (file.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size())));
+        else
+            QFontDatabase::addApplicationFont(file.absoluteFilePath());
     }
 }
 

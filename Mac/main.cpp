@@ -1,3 +1,4 @@
+#include "Core/StartMark.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Mac/App/PelvoMacApp.h"
@@ -25,9 +26,8 @@ void tellBusy()
 
 int main(int argc, char *argv[])
 {
-    // The embedded browser of the tax-authority consent shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));

@@ -81,10 +81,20 @@ struct Setup
     }
 };
 
+// Made on first use, and ended by main() while the application object is still
+// there: the fixture's models end their work through the event loop, which a
+// static's destructor after main() would spin without an application, for ever.
+std::unique_ptr<Setup> &setupSlot()
+{
+    static std::unique_ptr<Setup> s;
+    return s;
+}
+
 Setup &setup()
 {
-    static Setup s;
-    return s;
+    if (!setupSlot())
+        setupSlot() = std::make_unique<Setup>();
+    return *setupSlot();
 }
 
 // A typed search: every keystroke filters, sums and redraws the table and panel.
@@ -150,5 +160,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    setupSlot().reset();
     return 0;
 }

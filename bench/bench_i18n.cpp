@@ -40,6 +40,20 @@ void installTable()
     I18n::use(u"en"_s, {});
 }
 
+// What the start-up pays for a language other than Hebrew: the program's own table
+// read and made ready (language switched away and back each time, so the table is
+// read again).
+void BM_LoadBundledTable(benchmark::State &state)
+{
+    for (auto _ : state) {
+        I18n::load(u"{\"שלום\":\"x\"}"_s, u"ru"_s); // another table installed: English is read again
+        I18n::use(u"en"_s, &I18n::bundled);
+        benchmark::DoNotOptimize(I18n::lang());
+    }
+    I18n::use(u"he"_s, {});
+}
+BENCHMARK(BM_LoadBundledTable)->Unit(benchmark::kMillisecond);
+
 void BM_TranslateCached(benchmark::State &state)
 {
     installTable();

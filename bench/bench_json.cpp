@@ -1,13 +1,18 @@
-// Speed of the JSON tree against two reference libraries on one realistic server
-// answer: a page of 10,000 invoice documents (about 10.8 MB). The goals, checked in
-// the summary printed at the end:
-//   parse:  at least 5x faster than nlohmann::json, within 3x of simdjson's DOM;
-//   write:  at least 2.5x faster than nlohmann's dump, numbers kept as written.
+// Speed of the JSON tree against two reference libraries on the anchor's input: a
+// generated answer of 10,000 invoice documents (about 10.8 MB) in the shape the
+// anchor figures were measured on. Ours, simdjson's DOM parser (its parser object
+// made once and reused) and nlohmann build and destroy their trees in the same
+// process and run, pinned to one core, 5 repetitions by default, the fastest of
+// each kept. The goals, checked in the summary printed at the end:
+//   parse:  within 1.5x of simdjson's DOM (time ours / time simdjson <= 1.5);
+//   write:  at least 6x nlohmann's dump (MB/s of output), numbers kept as written.
 // And one answer of names made to collide in a fixed hash (about 4.7 MB, one
 // object of 2^16 members) against the same answer with random names:
 //   collide: within 2x of random names (a parse stays linear).
+// Build with -DCMAKE_BUILD_TYPE=Release; run build/bench/bench_json.
 
 #include "Core/Json.h"
+#include "bench/FastestReporter.h"
 #include "tests/core/foundation/CollidingNames.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +25,8 @@
 #endif
 
 #include <algorithm>
+#include <sched.h>
+#include <vector>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -29,14 +36,17 @@ namespace {
 
 constexpr int Documents = 10000;
 
+// The anchor's input (its shape is described beside the anchor figures): a compact
+// answer of an invoicing list endpoint, {"documents":[...]}, every document with the
+// same 26 members in the same order, about 1,080 bytes each, Hebrew texts, some
+// escaped quotes and line breaks. Deterministic, integer arithmetic only.
 class AnswerMaker
 {
 public:
     std::string make()
     {
-        out_.reserve(11u << 20);
-        out_ += R"({"total":)" + std::to_string(Documents) + R"(,"page":1,"pageSize":)" + std::to_string(Documents)
-            + R"(,"items":[)";
+        out_.reserve(size_t(Documents) * 1100 + 64);
+        out_ += R"({"documents":[)";
         for (int i = 0; i < Documents; ++i) {
             if (i)
                 out_ += ',';
@@ -47,7 +57,15 @@ public:
     }
 
 private:
-    int below(int n) { return int(rng_() % unsigned(n)); }
+    // splitmix64: the same numbers on every machine and compiler.
+    quint64 next()
+    {
+        quint64 z = (state_ += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % quint64(n)); }
     template<size_t N>
     const char *pick(const char *const (&list)[N]) { return list[below(int(N))]; }
 
@@ -72,115 +90,120 @@ private:
     }
     void endObject() { out_.back() = '}'; }
 
-    std::string hexId()
+    std::string hex(int n)
     {
         static const char digits[] = "0123456789abcdef";
-        std::string s(24, '0');
+        std::string s(size_t(n), '0');
         for (char &c : s)
             c = digits[below(16)];
         return s;
     }
-    static std::string money(long cents)
+    static std::string money(long long cents)
     {
         std::string s = std::to_string(cents / 100) + '.';
-        const long c = cents % 100;
+        const long long c = cents % 100;
         s += char('0' + c / 10);
         s += char('0' + c % 10);
         return s;
     }
-    std::string date(int month, int day)
+    static std::string two(int n)
     {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "2024-%02d-%02d", month, day);
-        return buf;
+        return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
     }
+    std::string date(int month, int day) { return "2024-" + two(month) + '-' + two(day); }
 
     void document(int i)
     {
-        static const char *const types[] = {"חשבונית מס", "חשבונית מס קבלה", "קבלה", "חשבונית זיכוי"};
-        static const char *const statuses[] = {"open", "closed", "cancelled"};
-        static const char *const footers[] = {"תודה רבה על העסקה", "התשלום יבוצע בהעברה בנקאית",
-                                              "שוטף +30", "נא לציין את מספר החשבונית בהעברה"};
+        static const char *const types[] = {"305", "320", "330", "400", "405"};
+        static const char *const descriptions[] = {
+            "ייעוץ עסקי לחודש ינואר", "פיתוח אתר תדמית ודף נחיתה", "אחזקה חודשית של מערכות המחשוב",
+            "הדרכת צוות המכירות", "עיצוב לוגו ושפה גרפית", "שירותי הנהלת חשבונות לרבעון"};
+        static const char *const remarks[] = {
+            "התשלום יבוצע בהעברה בנקאית עד סוף החודש", "לפי הצעת המחיר שאושרה בטלפון",
+            "נא לציין את מספר החשבונית בהעברה", "הלקוח ביקש \\\"חשבונית מרוכזת\\\" לכל השנה",
+            "תודה רבה!\\nנשמח לעבוד איתכם שוב"};
         const int month = 1 + below(12);
         const int day = 1 + below(28);
-        const int lines = 1 + below(5);
-        const long unit = 1000 + below(400000);
-        long net = 0;
-        std::string body;
+        const bool dollars = below(10) == 0;
+        long long net = 0;
 
         out_ += '{';
-        text("id", hexId());
+        text("id", hex(32));
         raw("number", std::to_string(20000 + i));
-        raw("type", std::to_string(300 + below(5) * 5));
-        text("typeName", pick(types));
+        raw("type", pick(types));
+        raw("status", std::to_string(below(3)));
         text("documentDate", date(month, day));
         text("dueDate", date(month, std::min(28, day + 14)));
-        text("status", pick(statuses));
-        raw("remarks", below(3) ? "null" : "\"לקוח קבוע\"");
-        text("currency", "ILS");
+        raw("paymentTerms", std::to_string(below(4) * 30));
+        text("creationDate", date(month, day) + 'T' + two(below(24)) + ':' + two(below(60)) + ':' + two(below(60)) + "+02:00");
+        text("lang", below(5) ? "he" : "en");
+        text("currency", dollars ? "USD" : "ILS");
+        raw("currencyRate", dollars ? money(350 + below(40)) : std::string("1"));
+        // The lines first, for the totals; written after the client.
+        const int lineCount = 1 + below(5);
+        std::string lines = "[";
+        for (int l = 0; l < lineCount; ++l) {
+            static const char *const items[] = {"שעות ייעוץ", "רישיון שנתי לתוכנה", "אחזקה חודשית", "הדרכה למתקדמים",
+                                                "עיצוב גרפי", "שעות פיתוח"};
+            const int quantity = 1 + below(9);
+            const long long unit = 1000 + below(400000);
+            net += quantity * unit;
+            if (l)
+                lines += ',';
+            lines += R"({"description":")";
+            lines += pick(items);
+            lines += R"(","quantity":)" + std::to_string(quantity) + R"(,"unitPrice":)" + money(unit)
+                + R"(,"vatRate":0.18})";
+        }
+        lines += ']';
+        const long long vat = net * 18 / 100;
+        raw("amountExcludeVat", money(net));
+        raw("vat", money(vat));
+        raw("amount", money(net + vat));
+        text("amountOpened", money(below(3) ? 0 : net + vat));
+        text("amountLocal", money(net + vat));
+        text("description", pick(descriptions));
+        if (below(5) < 3)
+            raw("remarks", "null");
+        else
+            text("remarks", pick(remarks));
+        raw("signed", below(2) ? "true" : "false");
+        raw("cancelled", below(20) ? "false" : "true");
+        raw("rounding", below(3) ? "false" : "true");
+        if (below(10) < 3)
+            text("allocationNumber", std::to_string(100000000 + below(899999999)));
+        else
+            raw("allocationNumber", "null");
+        raw("externalId", "null");
 
         key("client");
         out_ += '{';
         client();
         endObject();
         out_ += ',';
-
-        key("income");
-        out_ += '[';
-        for (int l = 0; l < lines; ++l) {
-            static const char *const items[] = {"ייעוץ עסקי", "שעות פיתוח", "אחזקה חודשית", "רישיון שנתי",
-                                                "הדרכה \\\"מתקדמים\\\""};
-            const int quantity = 1 + below(9);
-            const long price = unit / (l + 1);
-            net += quantity * price;
-            out_ += '{';
-            text("catalogNum", "SKU-" + std::to_string(10000 + below(90000)));
-            text("description", pick(items));
-            raw("quantity", std::to_string(quantity));
-            raw("price", money(price));
-            text("priceText", money(price));
-            raw("amount", money(quantity * price));
-            // Appended, not prefixed: g++ 12 misreads a literal put before a temporary
-            // string as an overlapping copy (-Wrestrict).
-            raw("itemId", below(2) ? std::string("null") : std::string(1, '"').append(hexId()).append(1, '"'));
-            endObject();
-            out_ += ',';
-        }
-        out_.back() = ']';
-        out_ += ',';
-
-        const long vat = net * 17 / 100;
-        raw("amountExcludeVat", money(net));
-        raw("vat", money(vat));
-        raw("vatRate", "17");
-        raw("amount", money(net + vat));
-        text("amountText", money(net + vat));
-        raw("paid", below(3) ? "true" : "false");
-        text("footer", pick(footers));
-        endObject();
+        raw("lines", lines);
+        out_ += R"("url":{"he":"https://app.pelvo.co.il/d/)" + hex(24) + R"("}})";
     }
 
     void client()
     {
-        static const char *const first[] = {"דנה", "יוסי", "מיכל", "אבי", "רותם", "נועה", "משה", "שירה"};
-        static const char *const last[] = {"כהן", "לוי", "מזרחי", "פרץ", "ביטון", "אברהם", "פרידמן"};
-        static const char *const company[] = {"", "", " בע\\\"מ", " ושות'"};
-        static const char *const cities[] = {"תל אביב", "ירושלים", "חיפה", "באר שבע", "רמת גן"};
-        static const char *const streets[] = {"הרצל", "ז'בוטינסקי", "רוטשילד", "בן יהודה", "העצמאות"};
-        text("id", hexId());
-        text("name", std::string(pick(first)) + " " + pick(last) + pick(company));
+        static const char *const names[] = {"אורן שירותי מחשוב", "כהן את לוי", "מזרחי יזמות", "פרץ ובניו",
+                                            "ביטון הפקות", "אברהם ייעוץ", "פרידמן תכנון"};
+        static const char *const cities[] = {"תל אביב", "ירושלים", "חיפה", "באר שבע", "רמת גן", "פתח תקווה"};
+        text("id", hex(24));
+        std::string name = pick(names);
+        if (below(100) < 74)
+            name += " בע\\\"מ";
+        text("name", name);
         text("taxId", std::to_string(510000000 + below(9999999)));
         key("emails");
         out_ += "[\"client" + std::to_string(below(100000)) + "@example.co.il\"],";
-        text("phone", "05" + std::to_string(below(10)) + "-" + std::to_string(1000000 + below(8999999)));
-        text("address", std::string(pick(streets)) + " " + std::to_string(1 + below(120)));
         text("city", pick(cities));
-        text("zip", std::to_string(1000000 + below(8999999)));
         text("country", "IL");
         raw("self", "false");
     }
 
-    std::mt19937 rng_{20240315};
+    quint64 state_ = 20240315;
     std::string out_;
 };
 
@@ -227,11 +250,13 @@ BENCHMARK(BM_ParseOursFromView)->Unit(benchmark::kMillisecond);
 void BM_WriteOurs(benchmark::State &state)
 {
     const Json tree = JsonParser::parse(answerBytes());
+    qsizetype written = 0;
     for (auto _ : state) {
         QByteArray out = tree.description();
+        written = out.size();
         benchmark::DoNotOptimize(out);
     }
-    setBytes(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(written)); // bytes of output
 }
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
 
@@ -242,14 +267,14 @@ void BM_DecodeOurs(benchmark::State &state)
     for (auto _ : state) {
         Decimal sum;
         qsizetype chars = 0;
-        for (const JObj &doc : tree.asObj()->objs("items")) {
-            chars += doc.text("id").size() + doc.text("typeName").size() + doc.text("documentDate").size();
-            sum += doc.dec("amount").value_or(Decimal()) + doc.dec("amountText").value_or(Decimal());
-            chars += doc.boolean("paid") + doc.dec("number").value_or(Decimal()).toLong();
+        for (const JObj &doc : tree.asObj()->objs("documents")) {
+            chars += doc.text("id").size() + doc.text("description").size() + doc.text("documentDate").size();
+            sum += doc.dec("amount").value_or(Decimal()) + doc.dec("amountOpened").value_or(Decimal());
+            chars += doc.boolean("signed") + doc.dec("number").value_or(Decimal()).toLong();
             if (const auto client = doc.obj("client"))
                 chars += client->text("name").size() + client->strings("emails").size();
-            for (const JObj &line : doc.objs("income"))
-                sum += line.dec("price").value_or(Decimal()) * line.dec("quantity").value_or(Decimal());
+            for (const JObj &line : doc.objs("lines"))
+                sum += line.dec("unitPrice").value_or(Decimal()) * line.dec("quantity").value_or(Decimal());
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
@@ -317,11 +342,13 @@ BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMillisecond);
 void BM_WriteNlohmann(benchmark::State &state)
 {
     const nlohmann::json tree = nlohmann::json::parse(answer());
+    size_t written = 0;
     for (auto _ : state) {
         std::string out = tree.dump();
+        written = out.size();
         benchmark::DoNotOptimize(out);
     }
-    setBytes(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(written)); // bytes of output
 }
 BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
 #endif
@@ -342,33 +369,71 @@ void BM_ParseSimdjson(benchmark::State &state)
 BENCHMARK(BM_ParseSimdjson)->Unit(benchmark::kMillisecond);
 #endif
 
-// Prints the usual table, then the ratios against the goals.
-class RatioReporter : public benchmark::ConsoleReporter
+// The generated input beside the anchor's own figures, to show it has its shape.
+struct Shape
 {
-public:
-    // The machine is shared: of repeated runs (--benchmark_repetitions) the fastest
-    // is the one least disturbed by others.
-    void ReportRuns(const std::vector<Run> &runs) override
+    long numbers = 0, strings = 0, booleans = 0, nulls = 0, objects = 0, arrays = 0;
+
+    void walk(const Json &j)
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double t = run.real_accumulated_time / double(run.iterations);
-            auto [it, fresh] = times_.emplace(run.run_name.function_name, t);
-            if (!fresh)
-                it->second = std::min(it->second, t);
+        switch (j.kind()) {
+        case Json::Kind::Num: ++numbers; break;
+        case Json::Kind::Str: ++strings; break;
+        case Json::Kind::Bool: ++booleans; break;
+        case Json::Kind::Null: ++nulls; break;
+        case Json::Kind::Arr:
+            ++arrays;
+            for (const Json &e : j.asArr()->list())
+                walk(e);
+            break;
+        case Json::Kind::Obj:
+            ++objects;
+            for (const auto &[name, value] : j.asObj()->entries())
+                walk(value);
+            break;
         }
     }
+};
 
+void printShape()
+{
+    const std::string &text = answer();
+    Shape shape;
+    shape.walk(JsonParser::parse(answerBytes()));
+    long nonAscii = 0;
+    for (const char c : text)
+        nonAscii += uchar(c) >= 0x80;
+    long quotes = 0, breaks = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\')
+            continue;
+        quotes += text[i + 1] == '"';
+        breaks += text[i + 1] == 'n';
+        ++i;
+    }
+    std::printf("\ninput: %d documents, %.2f MB, %.0f bytes a document (anchor: 10,000, about 10.8 MB, 1,081)\n", Documents,
+                double(text.size()) / 1e6, double(text.size()) / Documents);
+    std::printf("  %ld numbers, %ld strings, %ld booleans, %ld nulls, %ld objects, %ld arrays\n", shape.numbers,
+                shape.strings, shape.booleans, shape.nulls, shape.objects, shape.arrays);
+    std::printf("  (anchor: 170,042 numbers, 197,038 strings, 40,000 booleans, 22,976 nulls, 60,015 objects, 20,001 arrays)\n");
+    std::printf("  %.1f %% non-ASCII bytes, %ld escaped quotes, %ld \\n escapes (anchor: 15.5 %%, 8,160, 816)\n\n",
+                100.0 * double(nonAscii) / double(text.size()), quotes, breaks);
+}
+
+// Prints the usual table, then the ratios against the goals. Each contender's time
+// is its fastest repetition in processor time of its one thread (pinned, so the
+// same core's).
+class RatioReporter : public FastestReporter
+{
+public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nanswer: %d documents, %.2f MB\n", Documents, double(answer().size()) / 1e6);
-        ratio("parse: nlohmann / ours", "BM_ParseNlohmann", "BM_ParseOurs", 5.0, true);
-        ratio("parse: ours / simdjson", "BM_ParseOurs", "BM_ParseSimdjson", 3.0, false);
-        ratio("parse from a view: ours / simdjson", "BM_ParseOursFromView", "BM_ParseSimdjson", 0, false);
-        ratio("write: nlohmann / ours", "BM_WriteNlohmann", "BM_WriteOurs", 2.5, true);
+        printShape();
+        ratio("parse: ours / simdjson DOM", "BM_ParseOurs", "BM_ParseSimdjson", 1.5, false);
+        ratio("write: nlohmann / ours", "BM_WriteNlohmann", "BM_WriteOurs", 6.0, true);
+        ratio("parse: nlohmann / ours", "BM_ParseNlohmann", "BM_ParseOurs", 0, true);
+        ratio("parse from a view: ours / simdjson DOM", "BM_ParseOursFromView", "BM_ParseSimdjson", 0, false);
         std::printf("colliding answer: %.2f MB\n", double(collidingAnswer().size()) / 1e6);
         ratio("collide: colliding / random names", "BM_ParseCollidingNames", "BM_ParseRandomNames", 2.0, false);
     }
@@ -376,17 +441,17 @@ public:
 private:
     void ratio(const char *label, const char *top, const char *bottom, double goal, bool atLeast)
     {
-        if (!times_.count(top) || !times_.count(bottom))
+        const auto a = fastest(top);
+        const auto b = fastest(bottom);
+        if (!a || !b)
             return;
-        const double r = times_[top] / times_[bottom];
+        const double r = *a / *b;
         if (goal == 0)
             std::printf("%-40s %6.2fx\n", label, r);
         else
             std::printf("%-40s %6.2fx  (goal %s %.1fx: %s)\n", label, r, atLeast ? ">=" : "<=", goal,
                         (atLeast ? r >= goal : r <= goal) ? "met" : "MISSED");
     }
-
-    std::map<std::string, double> times_;
 };
 
 } // namespace
@@ -399,8 +464,28 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the tree does not write the answer back unchanged\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // One core for every contender, the one this thread runs on now: the ratios
+    // then compare the same core's speed.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+        std::fprintf(stderr, "bench_json: could not pin to one core; figures are noisier\n");
+    // Five repetitions unless asked otherwise, the contenders' runs interleaved at
+    // random so that a busy spell of the machine falls on all alike; the fastest
+    // of each is compared.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given)
+        args.push_back(repetitions.data());
+    args.push_back(interleaved.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,6 +7,7 @@
 // an editor that drops it) is measured too: it is decoded at one eighth.
 
 #include "Mac/ExpenseExtras/ExpThumb.h"
+#include "bench/FastestReporter.h"
 #include "core/data/ExifFixture.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -112,6 +115,28 @@ void BM_FullDecode(benchmark::State &state)
 }
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
+// Prints the table, then each page thumbnail against the 15 ms goal.
+class GoalReporter : public FastestReporter
+{
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        verdict("page thumbnail, camera photo", "BM_PageThumbnail");
+        verdict("page thumbnail, photo without a camera thumbnail", "BM_PageThumbnailNoExif");
+    }
+
+private:
+    void verdict(const char *label, const char *name)
+    {
+        const auto seconds = fastest(name);
+        if (!seconds)
+            return;
+        const double ms = *seconds * 1e3;
+        std::printf("%-50s %7.2f ms  (goal <= 15 ms: %s)\n", label, ms, ms <= 15 ? "met" : "MISSED");
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,7 +145,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

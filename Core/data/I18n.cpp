@@ -187,10 +187,15 @@ void addPattern(Compiled &out, const QString &name, const QString &value, qint64
     if (anchor.isEmpty())
         return;
 
+    // A table's few hundred patterns are compiled when first matched, not here:
+    // most are never needed in a run, and compiling them all took most of a
+    // table's load and two megabytes of compiled code. QRegularExpression
+    // compiles under its own lock, so the shared tables stay safe to read from
+    // several threads.
     Pattern p;
-    p.re = compiled(expression(u"(.+?)"), UNICODE | DOTALL);
+    p.re = QRegularExpression(expression(u"(.+?)"), UNICODE | DOTALL);
     if (order.size() >= 2)
-        p.reG = compiled(expression(u"(.+)"), UNICODE | DOTALL);
+        p.reG = QRegularExpression(expression(u"(.+)"), UNICODE | DOTALL);
     p.order = order;
     p.out = value;
     p.lit = bare.size();

@@ -1,8 +1,9 @@
 #include "Mac/DocPage/PdfPageImages.h"
 
+#include "Mac/Desk/PdfEngine.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <QPdfDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -83,24 +84,14 @@ QList<QImage> renderPdfPages(const QByteArray &bytes, const PdfRenderLimits &lim
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    QPdfDocument pdf;
-    pdf.load(&buffer);
-    const int count = pdf.status() == QPdfDocument::Status::Ready ? pdf.pageCount() : 0;
-    if (count <= 0)
-        return readImage(bytes, limits);
-    QList<QSizeF> boxes;
-    boxes.reserve(count);
-    for (int i = 0; i < count; ++i)
-        boxes.append(pdf.pagePointSize(i));
-    const QList<QSize> sizes = pdfPageSizes(boxes, limits);
-    QList<QImage> pages;
-    for (int i = 0; i < count; ++i) {
-        if (sizes.at(i).isEmpty())
-            continue;
-        QImage image = pdf.render(i, sizes.at(i));
-        if (!image.isNull())
-            pages.append(std::move(image));
+    // A PDF's pages when the bytes are one (and the PDF module is there); else
+    // the file read as an image.
+    if (PdfEngine *pdf = PdfEngine::get()) {
+        const auto pages = pdf->render(&buffer, [&limits](const QList<QSizeF> &boxes) {
+            return pdfPageSizes(boxes, limits);
+        });
+        if (pages)
+            return *pages;
     }
-    pdf.close();
-    return pages;
+    return readImage(bytes, limits);
 }

@@ -1508,7 +1508,11 @@ void MGuideWindow::itaWindowFor(const QString &url)
         {
             if (!panel)
                 return;
-            const QSize s(std::min(900, width() - 24), std::min(680, height() - 24));
+            // The pages themselves are in a window of their own: the panel holds
+            // its title, its note and the way out.
+            const int w = std::min(460, width() - 24);
+            const int h = std::min(std::max(panel->heightForWidth(w), panel->minimumSizeHint().height()), height() - 24);
+            const QSize s(w, h);
             panel->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
             panel->setMask(QRegion(Kit::rounded(QRectF(panel->rect()), 16).toFillPolygon().toPolygon()));
         }
@@ -1537,8 +1541,14 @@ void MGuideWindow::itaWindowFor(const QString &url)
     auto *web = new MItaWebView(url, store.serverUrl(), app.sessionStore().cookie(),
                                 [this](std::optional<QString> at, std::optional<QString> ita) { itaPageFinished(at, ita); });
     itaView = web;
+    connect(web, &MItaWebView::closedByUser, this, [this] { closeIta(); });
+    connect(web, &MItaWebView::openFailed, this, [this] {
+        itaFailed = true;
+        if (auto *b = qobject_cast<MBtn *>(itaButton.data()))
+            b->setTitle(QStringLiteral("סיום"));
+    });
     v->addWidget(web, 1);
-    // The web page takes the keys: Escape still closes the web window.
+    // Escape closes the web window here as in the window itself.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), layer, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] { closeIta(); });
     itaLayer = layer;

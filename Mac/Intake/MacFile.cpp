@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLibrary>
 #include <QPainter>
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace MacFile {
 namespace {
@@ -50,43 +53,93 @@ qint64 pixelAllowance()
     return mb <= 0 ? std::numeric_limits<qint64>::max() : qint64(mb) * 1024 * 1024 / 4;
 }
 
-struct HeifFree
+// libheif and its decoders (HEVC, AV1, JPEG 2000: a dozen libraries) are loaded
+// when the first HEIF photo comes, not with the program: most runs never see one.
+struct HeifApi
 {
-    void operator()(heif_context *c) const { heif_context_free(c); }
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
-    void operator()(heif_image *i) const { heif_image_release(i); }
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_read_from_memory_without_copy) readFromMemory = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryHandle = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_decode_image) decode = nullptr;
+    decltype(&heif_image_get_plane_readonly) plane = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+
+    // The library's functions, or nothing when it or one of them is missing (the
+    // photo is then refused like one that does not decode).
+    static const HeifApi *get()
+    {
+        static const std::optional<HeifApi> api = [] () -> std::optional<HeifApi> {
+            QLibrary lib(QStringLiteral("heif"), LIBHEIF_NUMERIC_VERSION >> 24);
+            lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (!lib.load())
+                return std::nullopt; // stays loaded once loaded: the functions are kept
+            HeifApi a;
+            const auto take = [&lib](auto &fn, const char *name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+                return fn != nullptr;
+            };
+            if (!take(a.contextAlloc, "heif_context_alloc") || !take(a.contextFree, "heif_context_free")
+                || !take(a.readFromMemory, "heif_context_read_from_memory_without_copy")
+                || !take(a.primaryHandle, "heif_context_get_primary_image_handle")
+                || !take(a.handleWidth, "heif_image_handle_get_width")
+                || !take(a.handleHeight, "heif_image_handle_get_height")
+                || !take(a.handleRelease, "heif_image_handle_release") || !take(a.decode, "heif_decode_image")
+                || !take(a.plane, "heif_image_get_plane_readonly") || !take(a.imageWidth, "heif_image_get_width")
+                || !take(a.imageHeight, "heif_image_get_height") || !take(a.imageRelease, "heif_image_release"))
+                return std::nullopt;
+            return a;
+        }();
+        return api ? &*api : nullptr;
+    }
 };
 
-// The primary picture of a HEIF file, upright; null when it does not decode or
-// would be larger than Qt allows.
+struct HeifFree
+{
+    const HeifApi *api;
+    void operator()(heif_context *c) const { api->contextFree(c); }
+    void operator()(heif_image_handle *h) const { api->handleRelease(h); }
+    void operator()(heif_image *i) const { api->imageRelease(i); }
+};
+
+// The primary picture of a HEIF file, upright; null when it does not decode, would
+// be larger than Qt allows, or libheif is not there.
 QImage decodeHeif(const QByteArray &data)
 {
-    std::unique_ptr<heif_context, HeifFree> ctx(heif_context_alloc());
+    const HeifApi *api = HeifApi::get();
+    if (!api)
+        return {};
+    const HeifFree free{api};
+    std::unique_ptr<heif_context, HeifFree> ctx(api->contextAlloc(), free);
     if (!ctx)
         return {};
-    if (heif_context_read_from_memory_without_copy(ctx.get(), data.constData(), size_t(data.size()), nullptr).code
-        != heif_error_Ok)
+    if (api->readFromMemory(ctx.get(), data.constData(), size_t(data.size()), nullptr).code != heif_error_Ok)
         return {};
     heif_image_handle *rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(ctx.get(), &rawHandle).code != heif_error_Ok || !rawHandle)
+    if (api->primaryHandle(ctx.get(), &rawHandle).code != heif_error_Ok || !rawHandle)
         return {};
-    std::unique_ptr<heif_image_handle, HeifFree> handle(rawHandle);
-    const qint64 w = heif_image_handle_get_width(handle.get());
-    const qint64 h = heif_image_handle_get_height(handle.get());
+    std::unique_ptr<heif_image_handle, HeifFree> handle(rawHandle, free);
+    const qint64 w = api->handleWidth(handle.get());
+    const qint64 h = api->handleHeight(handle.get());
     if (w <= 0 || h <= 0 || w * h > pixelAllowance())
         return {};
     heif_image *rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+    if (api->decode(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
             != heif_error_Ok
         || !rawImage)
         return {};
-    std::unique_ptr<heif_image, HeifFree> image(rawImage);
+    std::unique_ptr<heif_image, HeifFree> image(rawImage, free);
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const uint8_t *pixels = api->plane(image.get(), heif_channel_interleaved, &stride);
     if (!pixels)
         return {};
-    const int iw = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int ih = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const int iw = api->imageWidth(image.get(), heif_channel_interleaved);
+    const int ih = api->imageHeight(image.get(), heif_channel_interleaved);
     return QImage(pixels, iw, ih, stride, QImage::Format_RGBA8888).copy();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkCookie>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,22 +7,24 @@
 #include <functional>
 #include <optional>
 
-class QWebEngineProfile;
-class QWebEngineView;
-class QTimer;
+class MacWebWindow;
+class MBtn;
+class MText;
 
-// The tax authority's consent pages in an embedded browser that carries the
-// user's session. The view has its own off-the-record profile (no cookie, cache
-// or storage shared with anything, nothing left on disk, gone with the view),
-// plants the session cookie for the server's host alone before the first
-// request, keeps pop-ups in the one view, refuses downloads and links of other
-// schemes than http(s), and after every page it finished loading reports the
-// page's address and the "data-ita" attribute of its root element (absent when
-// missing or not a text). It does not interpret either: the server's callback
-// page says how the consent ended.
+// The tax authority's consent pages, in a window of the web window program
+// (MacWebWindow): the application itself never loads the web engine. This view
+// stands where the pages are asked for: it opens the window when first shown,
+// says that the pages are in a window of their own with a button that brings it to
+// the front, and says so when the window could not be opened.
+//
+// After every page that finished loading it reports the page's address and the
+// "data-ita" attribute of its root element (absent when missing or not a text),
+// as the program read them; it interprets neither: the server's callback page says
+// how the consent ended.
 //
 //     auto *web = new MItaWebView(consentUrl, store.serverUrl(), store.cookie(),
 //                                 [](std::optional<QString> at, std::optional<QString> ita) { ... });
+//     connect(web, &MItaWebView::closedByUser, this, [this] { closeIta(); });
 class MItaWebView : public QWidget
 {
     Q_OBJECT
@@ -35,32 +36,35 @@ public:
                 OnPageFinished onPageFinished, QWidget *parent = nullptr);
     ~MItaWebView() override;
 
-    // The next finished page calls this one; the view never reloads on its own.
+    // The next finished page calls this one; the window never reloads on its own.
     void setOnPageFinished(OnPageFinished callback);
 
-    // The stored session cookie ("name=value") as a cookie of the server's host:
-    // host-only, path "/", HttpOnly, Secure unless the server is plain http on
-    // this machine; nothing when it has no "=", no name, or when the server is not
-    // an https (or loopback http) address with a host.
-    static std::optional<QNetworkCookie> sessionCookie(const QString &cookie, const QString &server);
-
-    // The embedded view (tests).
-    QWebEngineView *web() const { return view; }
-    // The first load has been started (after the cookie store took the cookie).
-    bool loadStarted() const { return started; }
+    // The window's program (tests).
+    MacWebWindow *webWindow() const { return web; }
+    bool failedToOpen() const { return failed; }
 
 Q_SIGNALS:
     // Each finished page, after the callback ran.
-    void pageReported(const QString &address, const std::optional<QString> &ita);
+    void pageReported(const std::optional<QString> &address, const std::optional<QString> &ita);
+    // The person closed the web window itself.
+    void closedByUser();
+    // The window could not be opened, or its program ended unasked.
+    void openFailed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void startLoad();
-    void finished(bool ok);
+    void start();
+    void fail();
 
-    QString startUrl;
+    QString url;
+    QString server;
+    std::optional<QString> cookie;
     OnPageFinished onPageFinished;
-    QWebEngineProfile *profile;
-    QWebEngineView *view;
-    QTimer *timeout;
+    MacWebWindow *web;
+    MText *note;
+    MBtn *front;
     bool started = false;
+    bool failed = false;
 };

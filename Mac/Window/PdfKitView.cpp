@@ -1,25 +1,28 @@
 #include "Mac/Window/PdfKitView.h"
 
+#include "Mac/Desk/PdfEngine.h"
+
 #include <QBuffer>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QVBoxLayout>
 
-PdfKitView::PdfKitView(const QByteArray &data, QWidget *parent) : QWidget(parent), pdf(new QPdfView(this))
+PdfKitView::PdfKitView(const QByteArray &data, QWidget *parent) : QWidget(parent), pdf(nullptr)
 {
     setLayoutDirection(Qt::LeftToRight);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(pdf);
-    pdf->setPageMode(QPdfView::PageMode::MultiPage);
-    pdf->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    pdf->setBackgroundRole(QPalette::Window);
+    // Without the PDF module the view stays empty, as for bytes that are no PDF.
+    if (PdfEngine *engine = PdfEngine::get()) {
+        const PdfEngine::View made = engine->makeView(this);
+        pdf = made.view;
+        box->addWidget(made.widget);
+    }
     setData(data);
 }
 
 PdfKitView::~PdfKitView()
 {
-    pdf->setDocument(nullptr);
+    if (pdf)
+        PdfEngine::get()->setDocument(pdf, nullptr);
 }
 
 void PdfKitView::setData(const QByteArray &data)
@@ -28,16 +31,19 @@ void PdfKitView::setData(const QByteArray &data)
         return;
     loaded = true;
     bytes = data;
+    PdfEngine *engine = PdfEngine::get();
+    if (!engine)
+        return;
     // The old document and its buffer go once the view has let go of them.
     QPdfDocument *old = doc;
     QBuffer *oldBuffer = buffer;
     buffer = new QBuffer(this);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    doc = new QPdfDocument(this);
-    doc->load(buffer);
+    doc = engine->openDocument(buffer, this);
     ++loadCount;
-    pdf->setDocument(doc);
-    delete old;
+    engine->setDocument(pdf, doc);
+    if (old)
+        engine->deleteDocument(old);
     delete oldBuffer;
 }

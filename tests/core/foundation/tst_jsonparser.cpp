@@ -40,6 +40,7 @@ private Q_SLOTS:
     void values();
     void strings_data();
     void strings();
+    void stringsAtEveryAlignment();
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
     void repeatedNamesKeepFirstPositionLastValue();
@@ -220,6 +221,54 @@ void tst_JsonParser::strings()
     QVERIFY(o.contains(value));
     // Written out and read again, the value survives.
     QCOMPARE(JsonParser::parse(node.description()).strValue(), value);
+}
+
+// Plain text and two-byte sequences are scanned sixteen bytes at a time: every
+// fragment, well-formed or broken, reads the same wherever a block boundary falls
+// in or around it, and before a following lead, escape or end of text.
+void tst_JsonParser::stringsAtEveryAlignment()
+{
+    const struct
+    {
+        QByteArray raw;
+        QString value;
+    } fragments[] = {
+        {"\xd7\x90", u"א"_s},
+        {"\xc2\x80", u"\u0080"_s},
+        {"\xdf\xbf", u"\u07ff"_s},
+        {"\xe2\x82\xaa", u"₪"_s},
+        {"\xf0\x9f\x98\x80", u"😀"_s},
+        {"\xd7", u"\ufffd"_s},
+        {"\x80", u"\ufffd"_s},
+        {"\xd7\x90\xd7", u"א\ufffd"_s},
+        {"\xc0\xaf", u"\ufffd\ufffd"_s},
+        {"\xc1\xbf", u"\ufffd\ufffd"_s},
+        {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"_s},
+        {"\xd7\\n", u"\ufffd\n"_s},
+        {"\xd7\x90\t", u"א\t"_s},
+        {"\xd7\x90 \xd7\x91", u"א ב"_s},
+    };
+    const QByteArray tails[] = {"", "\xd7\x91", "\\\"", QByteArray("abcdefghijklmnopqrstuvwxyz")};
+    const QString tailValues[] = {QString(), u"ב"_s, u"\""_s, u"abcdefghijklmnopqrstuvwxyz"_s};
+    for (const auto &f : fragments) {
+        for (int pad = 0; pad <= 17; ++pad) {
+            for (int t = 0; t < 4; ++t) {
+                // Hebrew before the fragment too, so that the blocks around it
+                // hold two-byte sequences.
+                const QByteArray lead = QByteArray(pad, 'a') + QByteArray("\xd7\x92").repeated(pad % 3);
+                const QString leadValue = QString(pad, u'a') + QString(u"ג"_s).repeated(pad % 3);
+                const QByteArray text = "[\"" + lead + f.raw + tails[t] + "\",1]";
+                const Json node = JsonParser::parse(text);
+                QCOMPARE(node.asArr()->at(0).strValue(), leadValue + f.value + tailValues[t]);
+            }
+        }
+    }
+    // A long Hebrew text, whole, at every start.
+    const QByteArray hebrew = QByteArray("שלום עולם, ").repeated(12);
+    for (int pad = 0; pad < 16; ++pad) {
+        const QByteArray text = "{\"" + QByteArray(pad, 'k') + "\":\"" + hebrew + "\"}";
+        QCOMPARE(JsonParser::parse(text).asObj()->text(QString(pad, u'k')), QString::fromUtf8(hebrew));
+    }
 }
 
 void tst_JsonParser::numbersKeepTheirText_data()

@@ -14,6 +14,7 @@
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuideWindow.h"
 #include "Mac/ItaConnect/MItaWebView.h"
+#include "Mac/ItaConnect/MacWebWindow.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/WebOpen.h"
@@ -154,11 +155,13 @@ class TestGuideSteps : public QObject
     Q_OBJECT
 
 public:
-    // Before the application object: the web engine shares GL contexts.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    void initTestCase()
+    {
+        // The consent pages open in the web window program built beside the tests.
+        MacWebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
+        setUp();
+    }
 
     // The number's label and hint follow the kind of business.
     void detailsHintsByKind_data()

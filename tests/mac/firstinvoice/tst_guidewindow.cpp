@@ -59,9 +59,6 @@ class TestGuideWindow : public QObject
     Q_OBJECT
 
 public:
-    // Before the application object: the web engine shares GL contexts.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-
 private Q_SLOTS:
     void initTestCase() { setUp(); }
 

@@ -1,60 +1,49 @@
-// The tax authority's consent web view over real sockets: what it reports after
-// each page, which requests carry the session cookie, pop-ups, and links it must
-// not hand to the desktop.
+// The consent window as the application sees it: the web window program started
+// on demand, the session handed over its input and nowhere else, the pages it
+// reports, the program ending with the view, and what the view does when the
+// program closes its window, cannot start, ends unasked or talks nonsense (the
+// last cases with small stand-in programs written by the test).
 
+#include "Core/data/WebPipe.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MText.h"
 #include "Mac/ItaConnect/MItaWebView.h"
+#include "Mac/ItaConnect/MacWebWindow.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QObject>
-#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
+#include <csignal>
 #include <memory>
 
 namespace {
 
-ScriptedReply html(const QByteArray &body)
+ScriptedReply page(const QByteArray &body)
 {
     return ScriptedReply::bytes(200, "<!doctype html><html" + body, "text/html; charset=utf-8");
 }
 
-struct Report
+struct Seen
 {
     std::optional<QString> address;
     std::optional<QString> ita;
 };
 
-// Records what the view reports.
-class Reports : public QObject
+QByteArray procFile(qint64 pid, const char *name)
 {
-public:
-    MItaWebView::OnPageFinished callback()
-    {
-        return [this](std::optional<QString> at, std::optional<QString> ita) { list.append({at, ita}); };
-    }
-    bool waitFor(qsizetype n) { return QTest::qWaitFor([&] { return list.size() >= n; }, 30000); }
-    QList<Report> list;
-};
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-// Takes what the desktop would be handed.
-class Desktop : public QObject
+bool gone(qint64 pid)
 {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
+    return ::kill(pid_t(pid), 0) != 0;
+}
 
 } // namespace
 
@@ -62,232 +51,168 @@ class TestItaWebView : public QObject
 {
     Q_OBJECT
 
-public:
-    // Before the application object: the web engine shares GL contexts.
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cookieOfSession_data();
-    void cookieOfSession();
-    void consentEndsOnCallback_data();
-    void consentEndsOnCallback();
-    void cookieOnlyOnServersRequests();
-    void noCookieLoadsWithout();
-    void popupStaysInView();
-    void unknownSchemeNotHandedOn();
-    void newCallbackTakesOver();
-    void downloadRefused();
+    void initTestCase()
+    {
+        real = qEnvironmentVariable("PELVO_WEB_PROGRAM");
+        QVERIFY2(QFile::exists(real), "PELVO_WEB_PROGRAM names the built pelvo-web");
+        QVERIFY(server.start());
+        QVERIFY(fakes.isValid());
+    }
+
+    void init()
+    {
+        MacWebWindow::setProgram(real);
+        server.clearScripts();
+        server.on("GET", "/favicon.ico", ScriptedReply::bytes(404, "", "text/plain"));
+    }
+
+    void cleanupTestCase() { MacWebWindow::setProgram(QString()); }
+
+    // The program loads the consent with the session and reports each page; the
+    // cookie went over the pipe alone, and this process never loaded the engine.
+    void pagesComeBackFromTheProgram()
+    {
+        server.on("GET", "/consent", page(R"(><body><script>setTimeout(function(){location.href='/api/ita/callback?state=1'},50)</script>)"));
+        server.on("GET", "/api/ita/callback*", page(R"( data-ita="ok"><body>done</body></html>)"));
+        QList<Seen> seen;
+        const int before = server.requestCount();
+        auto view = std::make_unique<MItaWebView>(
+            server.baseUrl() + "/consent", server.baseUrl(), QStringLiteral("sid=s3cr3t-value"),
+            [&seen](std::optional<QString> at, std::optional<QString> ita) { seen.append({at, ita}); });
+        view->resize(460, 240);
+        view->show();
+        QVERIFY(QTest::qWaitFor([&] { return view->webWindow()->processId() != 0; }, 10000));
+        const qint64 pid = view->webWindow()->processId();
+        QVERIFY(!procFile(pid, "cmdline").contains("s3cr3t"));
+        QVERIFY(!procFile(pid, "environ").contains("s3cr3t"));
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 2; }, 60000));
+        QCOMPARE(seen[0].address, server.baseUrl() + "/consent");
+        QCOMPARE(seen[0].ita, std::nullopt);
+        QCOMPARE(seen[1].address, server.baseUrl() + "/api/ita/callback?state=1");
+        QCOMPARE(seen[1].ita, std::optional<QString>("ok"));
+        const RecordedRequest first = server.request(before);
+        QCOMPARE(first.target, "/consent");
+        QCOMPARE(first.header("Cookie"), "sid=s3cr3t-value");
+        QVERIFY(!view->failedToOpen());
+        QVERIFY(!procFile(QCoreApplication::applicationPid(), "maps").contains("WebEngine"));
+
+        // The view going ends the program, without waiting for it here.
+        view.reset();
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 15000));
+    }
+
+    // Stand-ins for the program: what the view makes of what it says and does.
+    void programOutcomes_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // after reading the open line
+        QTest::addColumn<QString>("outcome");   // closed | failed
+        QTest::newRow("window closed") << QByteArray("printf '%s\\n' '{\"kind\":\"closed\"}'; sleep 30") << "closed";
+        QTest::newRow("page then closed")
+            << QByteArray("printf '%s\\n' '{\"kind\":\"page\",\"address\":\"https://x/\"}' '{\"kind\":\"closed\"}'; exit 0")
+            << "page closed";
+        QTest::newRow("ends unasked") << QByteArray("exit 0") << "failed";
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << "failed";
+        QTest::newRow("talks nonsense") << QByteArray("echo 'rm -rf /'; sleep 30") << "failed";
+        QTest::newRow("says what only the application says")
+            << QByteArray("printf '%s\\n' '{\"kind\":\"raise\"}'; sleep 30") << "failed";
+        QTest::newRow("a line without end") << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; sleep 30") << "failed";
+    }
+
+    void programOutcomes()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, outcome);
+        MacWebWindow::setProgram(fake(QTest::currentDataTag(), "read line\n" + script + "\n"));
+        QStringList events;
+        MItaWebView view(QStringLiteral("https://ita.example/consent"), server.baseUrl(), QStringLiteral("sid=1"),
+                         [&events](std::optional<QString> at, std::optional<QString>) {
+                             events.append(QStringLiteral("page"));
+                         });
+        connect(&view, &MItaWebView::closedByUser, this, [&events] { events.append(QStringLiteral("closed")); });
+        connect(&view, &MItaWebView::openFailed, this, [&events] { events.append(QStringLiteral("failed")); });
+        view.show();
+        const QStringList expected = outcome.split(u' ');
+        QVERIFY(QTest::qWaitFor([&] { return events.size() >= expected.size(); }, 15000));
+        // Nothing more comes of it: a program that ends after "closed" did not fail.
+        QTest::qWait(200);
+        QCOMPARE(events, expected);
+        QCOMPARE(view.failedToOpen(), outcome == u"failed");
+        if (outcome == u"failed") {
+            QVERIFY(view.findChild<MBtn *>(QStringLiteral("itaFront"))->isHidden());
+            QCOMPARE(view.findChild<MText *>(QStringLiteral("itaNote"))->text(),
+                     QStringLiteral("לא הצלחנו לפתוח את חלון רשות המיסים. אפשר לסגור ולנסות שוב."));
+        }
+    }
+
+    void missingProgramFails()
+    {
+        MacWebWindow::setProgram(fakes.filePath(QStringLiteral("no-such-program")));
+        MItaWebView view(QStringLiteral("https://x/"), server.baseUrl(), std::nullopt, {});
+        QSignalSpy failed(&view, &MItaWebView::openFailed);
+        view.show();
+        QVERIFY(failed.wait(10000) || failed.size() == 1);
+        QVERIFY(view.failedToOpen());
+    }
+
+    // What the program is told: the open line first, then a raise per button press.
+    void programIsTold()
+    {
+        const QString heard = fakes.filePath(QStringLiteral("heard.txt"));
+        MacWebWindow::setProgram(fake("told", "while read line; do printf '%s\\n' \"$line\" >> '" + heard.toUtf8()
+                                                  + "'; done\n"));
+        auto view = std::make_unique<MItaWebView>(QStringLiteral("https://ita.example/c?a=1"), server.baseUrl(),
+                                                  QStringLiteral("sid=abc"), MItaWebView::OnPageFinished());
+        view->show();
+        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 1; }, 10000));
+        view->findChild<MBtn *>(QStringLiteral("itaFront"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return countLines(heard) >= 2; }, 10000));
+        QFile file(heard);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const auto open = WebPipe::parse(lines[0]);
+        QVERIFY(open);
+        QCOMPARE(open->kind, WebPipe::Message::Kind::open);
+        QCOMPARE(open->open.url, QStringLiteral("https://ita.example/c?a=1"));
+        QCOMPARE(open->open.server, server.baseUrl());
+        QCOMPARE(open->open.cookie, std::optional<QString>(QStringLiteral("sid=abc")));
+        QCOMPARE(open->open.title, QStringLiteral("רשות המיסים"));
+        QVERIFY(open->open.width > 0 && open->open.width <= 900);
+        const auto raise = WebPipe::parse(lines[1]);
+        QVERIFY(raise);
+        QCOMPARE(raise->kind, WebPipe::Message::Kind::raise);
+        // Its input closes with the view: the stand-in's loop ends, and so does it.
+        const qint64 pid = view->webWindow()->processId();
+        QVERIFY(pid);
+        view.reset();
+        QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, 10000));
+    }
 
 private:
-    std::unique_ptr<MItaWebView> open(const QString &url, const std::optional<QString> &cookie, Reports &reports);
+    QString fake(const char *tag, const QByteArray &body)
+    {
+        QString name = QString::fromLatin1(tag);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("-"));
+        const QString path = fakes.filePath(name + QStringLiteral(".sh"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
 
+    static int countLines(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+    QString real;
     TestServer server;
-    TestServer other;
+    QTemporaryDir fakes;
 };
-
-void TestItaWebView::initTestCase()
-{
-    QVERIFY2(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || geteuid() != 0,
-             "the web engine refuses root without QTWEBENGINE_DISABLE_SANDBOX=1");
-    QVERIFY(server.start());
-    QVERIFY(other.start());
-}
-
-void TestItaWebView::init()
-{
-    server.clearScripts();
-    other.clearScripts();
-    server.on("GET", "/favicon.ico", ScriptedReply::bytes(404, "", "text/plain"));
-    other.on("GET", "/favicon.ico", ScriptedReply::bytes(404, "", "text/plain"));
-}
-
-std::unique_ptr<MItaWebView> TestItaWebView::open(const QString &url, const std::optional<QString> &cookie,
-                                                  Reports &reports)
-{
-    auto view = std::make_unique<MItaWebView>(url, server.baseUrl(), cookie, reports.callback());
-    view->resize(800, 600);
-    view->show();
-    return view;
-}
-
-void TestItaWebView::cookieOfSession_data()
-{
-    QTest::addColumn<QString>("cookie");
-    QTest::addColumn<QString>("server");
-    QTest::addColumn<QString>("expected"); // name|value|secure, or "none"
-    QTest::newRow("plain") << "sid=abc" << "https://app.example.com" << "sid|abc|secure";
-    QTest::newRow("spaces and tabs trimmed") << " \tsid \t= abc\t " << "https://app.example.com" << "sid|abc|secure";
-    QTest::newRow("line break stays") << "sid=abc\n" << "https://app.example.com" << "sid|abc\n|secure";
-    QTest::newRow("split at the first equals sign") << "sid=a=b==" << "https://app.example.com" << "sid|a=b==|secure";
-    QTest::newRow("empty value") << "sid=" << "https://app.example.com" << "sid||secure";
-    QTest::newRow("port and path") << "sid=1" << "https://app.example.com:8443/base/" << "sid|1|secure";
-    QTest::newRow("loopback http") << "sid=1" << "http://127.0.0.1:8080" << "sid|1|-";
-    QTest::newRow("no equals sign") << "sid" << "https://app.example.com" << "none";
-    QTest::newRow("empty name") << "=abc" << "https://app.example.com" << "none";
-    QTest::newRow("blank name") << " \t=abc" << "https://app.example.com" << "none";
-    QTest::newRow("server not a URL") << "sid=1" << "not a url" << "none";
-    QTest::newRow("plain http to another host") << "sid=1" << "http://app.example.com" << "none";
-}
-
-void TestItaWebView::cookieOfSession()
-{
-    QFETCH(QString, cookie);
-    QFETCH(QString, server);
-    QFETCH(QString, expected);
-    const auto c = MItaWebView::sessionCookie(cookie, server);
-    if (expected == u"none") {
-        QVERIFY(!c);
-        return;
-    }
-    QVERIFY(c);
-    QCOMPARE(QString::fromUtf8(c->name()) + u'|' + QString::fromUtf8(c->value()) + u'|'
-                 + (c->isSecure() ? u"secure" : u"-"),
-             expected);
-    // Host-only (no domain attribute), the whole site, never readable by scripts.
-    QCOMPARE(c->domain(), QString());
-    QCOMPARE(c->path(), "/");
-    QVERIFY(c->isHttpOnly());
-    QVERIFY(c->isSessionCookie());
-}
-
-void TestItaWebView::consentEndsOnCallback_data()
-{
-    QTest::addColumn<QByteArray>("attribute");
-    QTest::addColumn<std::optional<QString>>("ita");
-    QTest::newRow("ok") << QByteArray(R"( data-ita="ok">)") << std::optional<QString>("ok");
-    QTest::newRow("another value") << QByteArray(R"( data-ita="denied">)") << std::optional<QString>("denied");
-    QTest::newRow("no attribute") << QByteArray(">") << std::optional<QString>();
-}
-
-void TestItaWebView::consentEndsOnCallback()
-{
-    QFETCH(QByteArray, attribute);
-    QFETCH(std::optional<QString>, ita);
-    // The consent site sends the browser on to the server's callback page.
-    server.on("GET", "/consent", html(R"(><body>אישור<script>setTimeout(function(){location.href=')"
-                                      + server.baseUrl().toUtf8() + R"(/api/ita/callback?state=1'},50)</script>)"));
-    server.on("GET", "/api/ita/callback*", html(attribute + "<body>done</body></html>"));
-    Reports reports;
-    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list[0].address, server.baseUrl() + "/consent");
-    QCOMPARE(reports.list[0].ita, std::nullopt);
-    QCOMPARE(reports.list[1].address, server.baseUrl() + "/api/ita/callback?state=1");
-    QCOMPARE(reports.list[1].ita, ita);
-}
-
-void TestItaWebView::cookieOnlyOnServersRequests()
-{
-    // The first page loads a picture from another loopback host and posts a form
-    // to it; only the server's own requests may carry the session.
-    const QByteArray elsewhere = "http://localhost:" + QByteArray::number(other.port());
-    server.on("GET", "/consent",
-              html("><body><img src='" + elsewhere + "/pixel.png'><img src='/own.png'></body></html>"));
-    server.on("GET", "/own.png", ScriptedReply::bytes(200, "x", "image/png"));
-    other.on("GET", "/pixel.png", ScriptedReply::bytes(200, "x", "image/png"));
-    const int before = server.requestCount();
-    Reports reports;
-    auto view = open(server.baseUrl() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
-    QVERIFY(reports.waitFor(1));
-    QVERIFY(server.waitUntil([&] { return !other.requestsTo("GET", "/pixel.png").isEmpty(); }, 30000));
-    QVERIFY(server.waitUntil([&] { return !server.requestsTo("GET", "/own.png").isEmpty(); }, 30000));
-    // The very first request already carries it: the page never went without.
-    const RecordedRequest first = server.request(before);
-    QCOMPARE(first.target, "/consent");
-    QCOMPARE(first.header("Cookie"), "sid=s3cr3t");
-    QCOMPARE(server.requestsTo("GET", "/own.png")[0].header("Cookie"), "sid=s3cr3t");
-    for (const RecordedRequest &r : other.requests())
-        QVERIFY2(r.header("Cookie").isEmpty(), r.target.constData());
-}
-
-void TestItaWebView::noCookieLoadsWithout()
-{
-    server.on("GET", "/consent", html("><body>x</body></html>"));
-    const int before = server.requestCount();
-    for (const QString &cookie : {QStringLiteral("no-equals-sign"), QStringLiteral("=nameless")}) {
-        Reports reports;
-        auto view = open(server.baseUrl() + "/consent", cookie, reports);
-        QVERIFY(reports.waitFor(1));
-        QVERIFY(view->loadStarted());
-    }
-    int pages = 0;
-    for (const RecordedRequest &r : server.requests().mid(before)) {
-        pages += r.target == "/consent";
-        QCOMPARE(r.header("Cookie"), QByteArray());
-    }
-    QCOMPARE(pages, 2);
-}
-
-void TestItaWebView::popupStaysInView()
-{
-    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){window.open('/popped','_blank')},50)</script></body></html>)"));
-    server.on("GET", "/popped", html(R"( data-ita="p"><body>popped</body></html>)"));
-    Reports reports;
-    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/popped");
-    QCOMPARE(reports.list.last().ita, std::optional<QString>("p"));
-    QCOMPARE(view->web()->url().toString(), server.baseUrl() + "/popped");
-    // No second view or window came of it.
-    QCOMPARE(view->findChildren<QWebEngineView *>().size(), 1);
-}
-
-void TestItaWebView::unknownSchemeNotHandedOn()
-{
-    Desktop desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("pelvotest"), &desktop, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
-    server.on("GET", "/consent", html(R"(><body><a id=m href='mailto:x@example.com'>m</a><script>
-        setTimeout(function(){ document.getElementById('m').click(); location.href='pelvotest:hello';
-                               window.open('pelvotest:popup'); }, 50);
-        setTimeout(function(){ location.href='/after' }, 600)</script></body></html>)"));
-    server.on("GET", "/after", html("><body>after</body></html>"));
-    Reports reports;
-    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
-    // The page went on to a later page of its own: the refused links came and went.
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
-    QCOMPARE(desktop.opened, QList<QUrl>());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("pelvotest"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-}
-
-void TestItaWebView::newCallbackTakesOver()
-{
-    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/next'},300)</script>)"));
-    server.on("GET", "/next", html(R"( data-ita="ok"><body>next</body></html>)"));
-    Reports first;
-    Reports second;
-    auto view = open(server.baseUrl() + "/consent", std::nullopt, first);
-    QVERIFY(first.waitFor(1));
-    view->setOnPageFinished(second.callback());
-    QVERIFY(second.waitFor(1));
-    QCOMPARE(first.list.size(), 1);
-    QCOMPARE(second.list[0].ita, std::optional<QString>("ok"));
-}
-
-void TestItaWebView::downloadRefused()
-{
-    QTemporaryDir downloads;
-    QVERIFY(downloads.isValid());
-    qputenv("XDG_DOWNLOAD_DIR", QFile::encodeName(downloads.path()));
-    server.on("GET", "/consent", html(R"(><body><script>setTimeout(function(){location.href='/file.zip'},50);
-        setTimeout(function(){location.href='/after'},800)</script></body></html>)"));
-    server.on("GET", "/file.zip", ScriptedReply::bytes(200, QByteArray(2048, 'z'), "application/zip")
-                                      .header("Content-Disposition", "attachment; filename=file.zip"));
-    server.on("GET", "/after", html("><body>after</body></html>"));
-    Reports reports;
-    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
-    QVERIFY(reports.waitFor(2));
-    QCOMPARE(reports.list.last().address, server.baseUrl() + "/after");
-    QVERIFY(!server.requestsTo("GET", "/file.zip").isEmpty());
-    // Nothing was saved anywhere the user would look.
-    QCOMPARE(QDir(downloads.path()).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).entryList({"file*.zip"}, QDir::Files),
-             QStringList());
-}
 
 PELVO_TEST_MAIN(TestItaWebView)
 #include "tst_itawebview.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QTimer;
+
+// The tax authority's consent pages in an embedded browser that carries the
+// user's session; the web window program (pelvo-web) shows it in a window of its
+// own, so that the web engine and the pages' content never enter the application.
+// The view has its own off-the-record profile (no cookie, cache or storage shared
+// with anything, nothing left on disk, gone with the view), plants the session
+// cookie for the server's host alone before the first request, keeps pop-ups in
+// the one view, refuses downloads and links of other schemes than http(s), and
+// after every page it finished loading reports the page's address and the
+// "data-ita" attribute of its root element (absent when missing or not a text).
+// It does not interpret either: the server's callback page says how the consent
+// ended, and the application decides.
+//
+//     auto *web = new MItaBrowser(open.url, open.server, open.cookie,
+//                                 [](std::optional<QString> at, std::optional<QString> ita) { ... });
+class MItaBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using OnPageFinished = std::function<void(std::optional<QString> address, std::optional<QString> ita)>;
+
+    MItaBrowser(const QString &url, const QString &server, const std::optional<QString> &cookie,
+                OnPageFinished onPageFinished, QWidget *parent = nullptr);
+    ~MItaBrowser() override;
+
+    // The next finished page calls this one; the view never reloads on its own.
+    void setOnPageFinished(OnPageFinished callback);
+
+    // The stored session cookie ("name=value") as a cookie of the server's host:
+    // host-only, path "/", HttpOnly, Secure unless the server is plain http on
+    // this machine; nothing when it has no "=", no name, or when the server is not
+    // an https (or loopback http) address with a host.
+    static std::optional<QNetworkCookie> sessionCookie(const QString &cookie, const QString &server);
+
+    // The embedded view (tests).
+    QWebEngineView *web() const { return view; }
+    // The first load has been started (after the cookie store took the cookie).
+    bool loadStarted() const { return started; }
+
+Q_SIGNALS:
+    // Each finished page, after the callback ran.
+    void pageReported(const QString &address, const std::optional<QString> &ita);
+
+private:
+    void startLoad();
+    void finished(bool ok);
+
+    QString startUrl;
+    OnPageFinished onPageFinished;
+    QWebEngineProfile *profile;
+    QWebEngineView *view;
+    QTimer *timeout;
+    bool started = false;
+};
