@@ -15,7 +15,9 @@
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
@@ -78,6 +80,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     eventsStore = std::make_unique<EventsStore>(*this);
     noticesStore = std::make_unique<NoticesStore>(*this);
     supportStore = std::make_unique<SupportStore>(*this);
+    clientsStore = std::make_unique<ClientsStore>(*this);
+    booksStore = std::make_unique<BooksStore>(*this);
     changeWatchStore = std::make_unique<ChangeWatch>(*this);
 
     lang_ = I18n::lang();
@@ -147,7 +151,7 @@ QList<FeatureStore *> AppModel::featureStores() const
 {
     return {alertsStore.get(),   vatStore.get(),     integrationsStore.get(), rentalsStore.get(),
             casesStore.get(),    eventsStore.get(),  noticesStore.get(),      supportStore.get(),
-            changeWatchStore.get()};
+            changeWatchStore.get(), clientsStore.get(), booksStore.get()};
 }
 
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
@@ -209,6 +213,16 @@ NoticesStore &AppModel::notices() const
 SupportStore &AppModel::support() const
 {
     return *supportStore;
+}
+
+ClientsStore &AppModel::clients() const
+{
+    return *clientsStore;
+}
+
+BooksStore &AppModel::books() const
+{
+    return *booksStore;
 }
 
 ChangeWatch &AppModel::changeWatch() const

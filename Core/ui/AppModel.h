@@ -54,6 +54,8 @@ class IntegrationsStore;
 class NoticesStore;
 class RentalsStore;
 class SupportStore;
+class BooksStore;
+class ClientsStore;
 class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
@@ -256,6 +258,8 @@ public:
     EventsStore &events() const;
     NoticesStore &notices() const;
     SupportStore &support() const;
+    ClientsStore &clients() const;
+    BooksStore &books() const;
     ChangeWatch &changeWatch() const;
 
     // ---- toast ----
@@ -608,6 +612,8 @@ private:
     std::unique_ptr<EventsStore> eventsStore;
     std::unique_ptr<NoticesStore> noticesStore;
     std::unique_ptr<SupportStore> supportStore;
+    std::unique_ptr<ClientsStore> clientsStore;
+    std::unique_ptr<BooksStore> booksStore;
     std::unique_ptr<ChangeWatch> changeWatchStore;
 
     // Every task of the store: loaders in named slots (a newer load replaces the

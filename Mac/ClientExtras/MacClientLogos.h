@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class BixolApi;
+class ClientsStore;
 
 // The process-wide cache of client logos, so that a client badge shows a known
 // logo in its first frame. Entries are keyed by client and logo revision, so a
@@ -25,7 +25,7 @@ class BixolApi;
 // Main thread only. Images are decoded with QImageReader's own allocation limit.
 //
 //   if (auto image = MacClientLogos::cached(client.id, client.logo)) ...
-//   std::optional<QImage> image = co_await MacClientLogos::load(api, client.id, client.logo);
+//   std::optional<QImage> image = co_await MacClientLogos::load(app.clients(), client.id, client.logo);
 namespace MacClientLogos {
 
 // Puts clear() into ClientLogoCache::forget (once; the first load does it too).
@@ -36,7 +36,7 @@ std::optional<QImage> cached(const QString &id, qint64 rev);
 
 // The logo, or nothing when there is none or it cannot be had. Never fails; a
 // cancelled caller stops waiting, the fetch goes on for the others.
-Task<std::optional<QImage>> load(BixolApi &api, QString id, qint64 rev);
+Task<std::optional<QImage>> load(ClientsStore &logos, QString id, qint64 rev);
 
 // Empties memory, drops the fetches under way and removes the folder.
 void clear();

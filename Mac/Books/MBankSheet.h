@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Core/Json.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Books.h"
+#include "Core/ui/books/BooksModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +28,8 @@ class MBankSheet : public QObject
     Q_OBJECT
 
 public:
-    MBankSheet(AppModel &app, JObj line, std::function<void()> onClose, std::function<void()> onDone, QWidget *layer);
+    MBankSheet(AppModel &app, BookList::BankLine line, std::function<void()> onClose, std::function<void()> onDone,
+               QWidget *layer);
     ~MBankSheet() override;
 
     MSheet *sheet() const;
@@ -38,24 +41,20 @@ public:
     void pickEntry(const QString &id);
     void send();
 
-    void accountsLoaded(QList<JObj> accounts);
-    void entriesLoaded(QList<JObj> entries);
-
 private:
+    void choicesChanged();
     void refresh();
 
     AppModel &app;
-    JObj line;
+    BookList::BankLine line;
+    ModelPtr<BooksModel> m; // the accounts and the entries the line may join
     std::function<void()> onClose;
     std::function<void()> onDone;
     QPointer<MSheet> frame;
-    QList<JObj> accounts;
-    QList<JObj> entries;
     QString accountId;
     QString entryId;
     MText *accountLabel;
     QMenu *menu;
     QVBoxLayout *entriesBox;
     MBtn *sendBtn;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

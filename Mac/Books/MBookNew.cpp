@@ -1,13 +1,12 @@
-#include "Mac/BooksPage/MBookNew.h"
+#include "Mac/Books/MBookNew.h"
 
 #include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
-#include "Mac/BooksPage/BooksKit.h"
-#include "Mac/BooksPage/MBookAccountSheet.h"
-#include "Mac/BooksPage/MBookEntry.h"
+#include "Mac/Books/BooksKit.h"
+#include "Mac/Books/MBookAccountSheet.h"
+#include "Mac/Books/MBookEntry.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
@@ -45,55 +44,6 @@ struct BookNewStyle
 };
 const BookNewStyle BOOK_NEW;
 
-Task<void> readAccounts(QPointer<MBookNew> page, BixolApi &api, bool fromReload,
-                        std::function<void()> then)
-{
-    std::optional<QString> failure;
-    try {
-        auto reading = api.bookAccounts(0);
-        const JObj answer = co_await std::move(reading);
-        QList<JObj> shown;
-        for (const JObj &a : answer.objs("accounts")) {
-            if (!a.boolean("hidden"))
-                shown.append(a);
-        }
-        if (page)
-            page->accountsLoaded(shown, fromReload);
-    } catch (...) {
-        failure = bkFailure(std::current_exception());
-        if (!failure && !fromReload)
-            co_return; // cancelled with the page
-        if (page)
-            page->accountsFailed(failure.value_or(QString()), fromReload);
-    }
-    if (page && then)
-        then();
-}
-
-Task<void> postEntry(QPointer<MBookNew> page, AppModel &app, MRouter &router, JObj body)
-{
-    std::optional<QString> failure;
-    JObj answer;
-    try {
-        auto posting = app.apiClient().bookPost(std::move(body));
-        answer = co_await std::move(posting);
-    } catch (...) {
-        failure = bkFailure(std::current_exception()).value_or(QString());
-    }
-    if (failure) {
-        if (!failure->isEmpty())
-            app.toast(*failure);
-        if (page)
-            page->setBusy(false);
-        co_return;
-    }
-    app.toast(I18n::t(QStringLiteral("פקודה {0} נרשמה"), {QString::number(bkInt(answer, "number"))}));
-    if (!page)
-        co_return;
-    page->setBusy(false);
-    router.replace(MScreen::bookEntry(answer.text("id"))); // this page goes
-}
-
 // The account box of a line: the chosen account or the prompt, and a chevron,
 // in a rounded outline; a click opens the line's menu.
 class AccountBox : public MHandButton
@@ -125,60 +75,25 @@ protected:
 } // namespace
 
 MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן חדשה"), parent)
+    : BkPage(app, router, QStringLiteral("פקודת יומן חדשה"), parent), m(new BooksModel(app, QStringLiteral("new")))
 {
+    connect(m.get(), &BooksModel::dataChanged, this, &MBookNew::redraw);
+    connect(m.get(), &BooksModel::busyChanged, this, [this] {
+        if (postBtn)
+            postBtn->setBusy(m->busy());
+    });
     const LocalDate today = israelToday();
     dateText = QStringLiteral("%1/%2/%3")
                    .arg(today.dayOfMonth(), 2, 10, QLatin1Char('0'))
                    .arg(today.monthValue(), 2, 10, QLatin1Char('0'))
                    .arg(today.year(), 4, 10, QLatin1Char('0'));
     redraw();
-    loadAccounts(std::nullopt);
+    m->load();
 }
 
 MBookNew::~MBookNew()
 {
     delete sheet.data();
-}
-
-void MBookNew::loadAccounts(std::optional<std::pair<int, QString>> then)
-{
-    const QPointer<MBookNew> self(this);
-    BixolApi &api = app.apiClient();
-    std::function<void()> after;
-    if (then) {
-        after = [self, line = then->first, id = then->second] {
-            if (self && line < self->rows.size())
-                self->setAccount(line, id);
-        };
-    }
-    const bool reload = then.has_value();
-    if (reload)
-        tasks.start([self, &api, after] { return readAccounts(self, api, true, after); });
-    else
-        tasks.start("load", [self, &api] { return readAccounts(self, api, false, {}); });
-}
-
-void MBookNew::accountsLoaded(const QList<JObj> &list, bool)
-{
-    accountList = list;
-    redraw();
-}
-
-void MBookNew::accountsFailed(const QString &text, bool fromReload)
-{
-    if (fromReload)
-        accountList.reset(); // the form falls back to the error or the spinner
-    else
-        err = text;
-    redraw();
-}
-
-void MBookNew::setBusy(bool busy)
-{
-    isBusy = busy;
-    if (postBtn)
-        postBtn->setBusy(busy);
 }
 
 void MBookNew::redraw()
@@ -191,9 +106,9 @@ void MBookNew::redraw()
     addBtn = nullptr;
     postBtn = nullptr;
     auto *col = new BkColumn;
-    if (accountList)
+    if (m->data().accounts)
         col->add(form());
-    else if (err)
+    else if (const auto &err = m->data().error)
         col->add(new MError(*err));
     else
         col->add(new MLoading);
@@ -250,7 +165,7 @@ QWidget *MBookNew::form()
     box->addWidget(linesCard);
 
     postBtn = new MBtn(QStringLiteral("רישום הפקודה"), MBtnKind::blue, [this] { post(); });
-    postBtn->setBusy(isBusy);
+    postBtn->setBusy(m->busy());
     box->addWidget(postBtn, 0, Qt::AlignLeading);
     refreshBalance();
     return body;
@@ -271,7 +186,7 @@ QWidget *MBookNew::lineRow(int index)
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    bkMenuItems(parts.menu, accountList.value_or(QList<JObj>()), std::nullopt, newCard,
+    bkMenuItems(parts.menu, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
                 [this, index](const QString &id) { setAccount(index, id); });
     accountBox->setAction([menu = parts.menu, accountBox] {
         menu->popup(accountBox->mapToGlobal(QPoint(0, accountBox->height())));
@@ -300,9 +215,9 @@ void MBookNew::refreshLine(int index)
         return;
     MText *label = lineWidgets[index].label;
     const QString acc = rows[index].acc;
-    for (const JObj &a : accountList.value_or(QList<JObj>())) {
-        if (!acc.isEmpty() && a.text("id") == acc) {
-            label->setText(a.text("code") + QStringLiteral(" · ") + a.text("name"));
+    for (const BookAccount &a : m->data().accounts.value_or(QList<BookAccount>())) {
+        if (!acc.isEmpty() && a.id == acc) {
+            label->setText(a.label());
             label->setColor(W::c().ink);
             return;
         }
@@ -437,25 +352,32 @@ void MBookNew::openNewAccount(int line)
             if (sheet)
                 sheet->deleteLater();
             sheet.clear();
-            loadAccounts(std::make_pair(line, id));
+            // The accounts are read again; the line takes the new one (when it is still there).
+            m->reloadAccounts([self = QPointer<MBookNew>(this), line, id] {
+                if (self && line >= 0 && line < self->rows.size())
+                    self->setAccount(line, id);
+            });
         },
         this);
 }
 
 void MBookNew::post()
 {
-    if (isBusy)
+    if (m->busy())
         return;
     if (const std::optional<QString> refusal = bkEntryRefusal(dateText, details, rows)) {
         app.toast(*refusal);
         return;
     }
-    setBusy(true);
-    const QPointer<MBookNew> self(this);
-    AppModel &model = app;
-    MRouter &nav = router;
-    const JObj body = bkEntryBody(dateText, details, ref, rows);
-    Async::spawn([self, &model, &nav, body] { return postEntry(self, model, nav, body); });
+    m->setBusy(true);
+    // The post ends after the page; a page still there gives way to the posted entry.
+    app.books().post(dateText, details, ref, rows, [self = QPointer<MBookNew>(this)](std::optional<QString> id) {
+        if (!self)
+            return;
+        self->m->setBusy(false);
+        if (id)
+            self->router.replace(MScreen::bookEntry(*id)); // this page goes
+    });
 }
 
 MBookAccountSheet *MBookNew::accountSheet() const

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Core/Json.h"
-#include "Mac/BooksPage/BkPage.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Books.h"
+#include "Core/ui/books/BooksModel.h"
+#include "Mac/Books/BkPage.h"
 
 #include <QStringList>
 
@@ -31,30 +33,22 @@ class MBookEntry : public BkPage
 public:
     MBookEntry(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent = nullptr);
 
-    const std::optional<JObj> &data() const { return entry; }
-    const std::optional<QString> &error() const { return err; }
-    bool busy() const { return isBusy; }
+    const std::optional<BookEntry> &data() const { return m->data().entry; }
+    const std::optional<QString> &error() const { return m->data().error; }
+    bool busy() const { return m->busy(); }
     MBtn *unbookButton() const { return unbookBtn; }
     MBtn *reverseButton() const { return reverseBtn; }
 
-    void unbook(const JObj &entry, const QStringList &ids);
+    void unbook(const BookEntry &entry, const QStringList &ids);
     void reverse();
 
-    void loaded(const JObj &entry);
-    void failed(const QString &text);
-    void corrected(); // a correction went through (or part of it): load again
-    void setBusy(bool busy);
-
 private:
-    void load();
     void redraw();
-    QWidget *content(const JObj &d);
+    void busyChanged();
+    QWidget *content(const BookEntry &d);
 
     QString id;
-    std::optional<JObj> entry;
-    std::optional<QString> err;
-    int reload = 0;
-    bool isBusy = false;
+    ModelPtr<BooksModel> m;
     MBtn *unbookBtn = nullptr;
     MBtn *reverseBtn = nullptr;
 };

@@ -1,12 +1,11 @@
-#include "Mac/BooksPage/MBooks.h"
+#include "Mac/Books/MBooks.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Mac/BooksPage/BooksKit.h"
-#include "Mac/BooksPage/MBooksOff.h"
+#include "Mac/Books/BooksKit.h"
+#include "Mac/Books/MBooksOff.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MError.h"
@@ -19,26 +18,9 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
-
-Task<void> readHome(QPointer<MBooks> page, BixolApi &api, qint64 year)
-{
-    std::optional<QString> failure;
-    try {
-        auto reading = api.books(year);
-        JObj answer = co_await std::move(reading);
-        if (page)
-            page->loaded(answer);
-        co_return;
-    } catch (...) {
-        failure = bkFailure(std::current_exception());
-    }
-    if (page && failure)
-        page->failed(*failure);
-}
 
 // Rows with a line between each two.
 MCard *rowsCard(const QList<QWidget *> &rows)
@@ -57,51 +39,29 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 } // namespace
 
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent)
+    : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent), m(new BooksModel(app, QStringLiteral("home")))
 {
     frame()->setBack(false); // the books' home: nothing to go back to
-    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    connect(m.get(), &BooksModel::dataChanged, this, &MBooks::redraw);
     redraw();
-    load();
-}
-
-void MBooks::load()
-{
-    const QPointer<MBooks> self(this);
-    BixolApi &api = app.apiClient();
-    const qint64 year = MBooksState::shared().year();
-    tasks.start("load", [self, &api, year] { return readHome(self, api, year); });
-}
-
-void MBooks::loaded(const JObj &answer)
-{
-    reply = answer;
-    err.reset();
-    redraw();
-    if (MBooksState::shared().year() == 0)
-        MBooksState::shared().setYear(bkInt(answer, "year")); // keys a load for that year
-}
-
-void MBooks::failed(const QString &text)
-{
-    err = text;
-    redraw();
+    m->load();
 }
 
 void MBooks::redraw()
 {
-    const bool running = reply && !reply->text("started").isEmpty();
+    const std::optional<BooksYear> &reply = m->data().year;
+    const bool running = reply && reply->running();
     QString title = I18n::t(QStringLiteral("הנהלת חשבונות"));
-    if (running && reply->dec("year"))
-        title += QStringLiteral(" · ") + QString::number(bkInt(*reply, "year"));
+    if (running && reply->hasYear)
+        title += QStringLiteral(" · ") + QString::number(reply->year);
     setTitle(title);
 
     auto *col = new BkColumn;
     if (reply && running) {
         col->add(content(*reply));
     } else if (reply) {
-        col->add(new MBooksOff(app, [this] { started(); }));
-    } else if (err) {
+        col->add(new MBooksOff(app, [this] { m->started(); }));
+    } else if (const auto &err = m->data().error) {
         col->add(new MError(*err));
     } else {
         col->add(new MLoading);
@@ -109,33 +69,14 @@ void MBooks::redraw()
     setBody(col);
 }
 
-void MBooks::started()
-{
-    reply.reset();
-    MBooksState::shared().setYear(0);
-    ++reload;
-    redraw();
-    load();
-}
-
-void MBooks::pickYear(qint64 year)
-{
-    reply.reset();
-    redraw();
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
-    else
-        load(); // the server answered for another year: load the stored one again
-}
-
-QWidget *MBooks::content(const JObj &d)
+QWidget *MBooks::content(const BooksYear &d)
 {
     const BooksStyle &s = booksStyle();
     auto *body = new QWidget;
     auto *box = new QVBoxLayout(body);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(s.columnGap);
-    box->addWidget(new BkYears(bkYears(d), bkInt(d, "year"), [this](qint64 y) { pickYear(y); }));
+    box->addWidget(new BkYears(d.years, d.year, [this](qint64 y) { m->pickYear(y); }));
 
     auto *two = new QWidget;
     auto *row = new QHBoxLayout(two);
@@ -154,29 +95,29 @@ QWidget *MBooks::content(const JObj &d)
     return body;
 }
 
-QWidget *MBooks::leftColumn(const JObj &d)
+QWidget *MBooks::leftColumn(const BooksYear &d)
 {
     const BooksStyle &s = booksStyle();
-    const QString started = d.text("started");
+    const QString started = d.started;
     auto *left = new QWidget;
     auto *box = new QVBoxLayout(left);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(s.columnGap);
 
     // Summary.
-    auto *head = bkHBox({bkText(QString::number(bkInt(d, "year")), s.rowTitle.at(Type::BOLD), W::c().ink, true),
+    auto *head = bkHBox({bkText(QString::number(d.year), s.rowTitle.at(Type::BOLD), W::c().ink, true),
                          nullptr,
                          bkText(I18n::t(QStringLiteral("פועלת מ-{0}"), {bkDate(started)}),
                                 Type::Face{11.73, Type::SEMIBOLD}, W::c().ok, true)},
                         s.rowGap);
     head->setMinimumHeight(s.lineMinH);
-    const Decimal profit = bkDec(d, "profit");
+    const Decimal profit = d.profit;
     auto *summary = rowsCard(
         {head,
          new BkRow({profit.isNegative() ? QStringLiteral("הפסד השנה מהספרים") : QStringLiteral("רווח השנה מהספרים"),
                     std::nullopt, money(profit.abs()), true}),
-         new BkRow({QStringLiteral("יתרה בבנק"), std::nullopt, money(bkDec(d, "bank"))}),
-         new BkRow({QStringLiteral("פקודות בשנה"), std::nullopt, QString::number(bkInt(d, "entries"))})});
+         new BkRow({QStringLiteral("יתרה בבנק"), std::nullopt, money(d.bank)}),
+         new BkRow({QStringLiteral("פקודות בשנה"), std::nullopt, QString::number(d.entries)})});
     box->addWidget(summary);
 
     if (app.hasPermission(QStringLiteral("books.edit"))) {
@@ -186,14 +127,14 @@ QWidget *MBooks::leftColumn(const JObj &d)
         box->addWidget(add);
     }
 
-    const qint64 opening = bkInt(d, "opening");
+    const qint64 opening = d.opening;
     if (opening >= 1) {
         auto *card = rowsCard(
             {new BkRow({I18n::t(QStringLiteral("פקודה {0} · יתרות פתיחה"), {QString::number(opening)}), std::nullopt,
                         bkDate(started), false, true, false,
                         [this] { router.go(MScreen::bookList(QStringLiteral("entries"))); }}),
-             new BkRow({QStringLiteral("חובה = זכות"), std::nullopt, money(bkDec(d, "openingTotal"))})});
-        if (d.boolean("openingFix") && app.hasPermission(QStringLiteral("books.close"))) {
+             new BkRow({QStringLiteral("חובה = זכות"), std::nullopt, money(d.openingTotal)})});
+        if (d.openingFix && app.hasPermission(QStringLiteral("books.close"))) {
             card->contentLayout()->addSpacing(8);
             card->contentLayout()->addWidget(new MBtn(QStringLiteral("תיקון יתרות הפתיחה"), MBtnKind::grey,
                                                       [this] { router.go(MScreen::bookOpen(0)); }),
@@ -211,7 +152,7 @@ QWidget *MBooks::leftColumn(const JObj &d)
                             s.text, W::c().sub, true, 0));
     box->addWidget(notes);
 
-    const qint64 bankOpen = bkInt(d, "bankOpen");
+    const qint64 bankOpen = d.bankOpen;
     if (bankOpen >= 1) {
         box->addWidget(rowsCard({new BkRow(
             {QStringLiteral("תנועות בנק שלא בספרים"),
@@ -220,10 +161,10 @@ QWidget *MBooks::leftColumn(const JObj &d)
              [this] { router.go(MScreen::bookList(QStringLiteral("bank"))); }})}));
     }
 
-    const qint64 late = bkInt(d, "late");
+    const qint64 late = d.late;
     if (late >= 1)
-        box->addWidget(bkText(bkLateText(late, d.text("lateFirst"), started), s.note, W::c().warn, true, 0));
-    const QStringList noTax = d.strings("noTax");
+        box->addWidget(bkText(bkLateText(late, d.lateFirst, started), s.note, W::c().warn, true, 0));
+    const QStringList noTax = d.noTax;
     if (!noTax.isEmpty())
         box->addWidget(bkText(bkNoTaxText(noTax), s.note, W::c().warn, true, 0));
     box->addWidget(bkText(QStringLiteral("פקודה נרשמת לבד לכל מסמך, הוצאה, התאמת בנק וחודש שכר. פקודה לא נערכת: "
@@ -233,13 +174,13 @@ QWidget *MBooks::leftColumn(const JObj &d)
     return left;
 }
 
-QWidget *MBooks::listsCard(const JObj &d)
+QWidget *MBooks::listsCard(const BooksYear &d)
 {
     const auto go = [this](const char *kind) {
         return [this, kind] { router.go(MScreen::bookList(QString::fromLatin1(kind))); };
     };
-    QString entriesSub = I18n::t(QStringLiteral("{0} בשנה"), {QString::number(bkInt(d, "entries"))});
-    const qint64 manual = bkInt(d, "manual");
+    QString entriesSub = I18n::t(QStringLiteral("{0} בשנה"), {QString::number(d.entries)});
+    const qint64 manual = d.manual;
     if (manual >= 1)
         entriesSub += QStringLiteral(" · ") + I18n::t(QStringLiteral("{0} ידניות"), {QString::number(manual)});
     QList<QWidget *> rows{
@@ -253,9 +194,9 @@ QWidget *MBooks::listsCard(const JObj &d)
                    go("balance")}),
     };
     if (app.hasPermission(QStringLiteral("books.close"))) {
-        const qint64 canClose = bkInt(d, "canClose");
+        const qint64 canClose = d.canClose;
         QStringList closed;
-        for (const qint64 y : bkInts(d, "closed"))
+        for (const qint64 y : d.closed)
             closed.append(QString::number(y));
         const QString sub = canClose >= 1 ? I18n::t(QStringLiteral("אפשר לסגור את {0}"), {QString::number(canClose)})
                             : !closed.isEmpty() ? I18n::t(QStringLiteral("נסגרו: {0}"), {closed.join(QStringLiteral(", "))})

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Core/Json.h"
-#include "Core/Task.h"
-#include "Core/data/HttpFile.h"
+#include "Core/data/models/Books.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Mac/Color.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/TypeScale.h"
@@ -182,16 +181,15 @@ private:
     bool verbatim;
 };
 
-// The grey button that fetches a PDF of the books and offers to save it: one
-// fetch at a time, a toast with the outcome.
+// The grey button that fetches a PDF of the books (BooksStore::pdf) and offers to
+// save it: one fetch at a time, a toast with the outcome.
 class MBkPdfButton : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Fetch = std::function<Task<std::optional<HttpFile>>()>;
-    MBkPdfButton(AppModel &app, QString label, QString fallback, Fetch fetch, QWidget *parent = nullptr);
-    ~MBkPdfButton() override;
+    MBkPdfButton(AppModel &app, QString label, QString fallback, BooksStore::Pdf which, qint64 year,
+                 QString account = QString(), QWidget *parent = nullptr);
     bool busy() const { return running; }
     MBtn *button() const { return btn; }
     void press();
@@ -201,10 +199,11 @@ private:
 
     AppModel &app;
     QString fallback;
-    Fetch fetch;
+    BooksStore::Pdf which;
+    qint64 year;
+    QString account;
     MBtn *btn;
     bool running = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // The two-button confirmation: the message, the confirming button and "ביטול";
@@ -217,9 +216,5 @@ BkConfirmHook &bkConfirmHook();
 // Fills an account-picking menu: suppliers first, then one section per account
 // kind (only the `kinds` given, when given), then "+ כרטיס חדש" when newCard is
 // given. Each account item reads "code · name" and picks its id.
-void bkMenuItems(QMenu *menu, const QList<JObj> &accounts, const std::optional<QStringList> &kinds,
+void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                  std::function<void()> newCard, std::function<void(QString)> pick);
-
-// The failure text of a books call: the server's message or the generic one;
-// nothing for a cancellation.
-std::optional<QString> bkFailure(std::exception_ptr failure);

@@ -1,11 +1,10 @@
-#include "Mac/BooksPage/MBookLedger.h"
+#include "Mac/Books/MBookLedger.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Mac/BooksPage/BkRows.h"
-#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Books/BkRows.h"
+#include "Mac/Books/BooksKit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
@@ -20,33 +19,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
-
-Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, QString id, qint64 year)
-{
-    std::optional<QString> failure;
-    try {
-        auto reading = api.books(year);
-        const JObj overview = co_await std::move(reading);
-        if (!page)
-            co_return;
-        if (MBooksState::shared().year() == 0 && bkInt(overview, "year") != 0) {
-            MBooksState::shared().setYear(bkInt(overview, "year")); // keys the load for that year
-            co_return;
-        }
-        auto ledgerReading = api.bookLedger(id, bkInt(overview, "year"));
-        const JObj ledger = co_await std::move(ledgerReading);
-        if (page)
-            page->loaded(overview, ledger);
-        co_return;
-    } catch (...) {
-        failure = bkFailure(std::current_exception());
-    }
-    if (page && failure)
-        page->failed(*failure);
-}
 
 // A cell of the ledger's grid: a fixed width, or the rest when width is 0.
 void addCell(QHBoxLayout *row, QWidget *cell, int width, bool trailing)
@@ -74,54 +48,22 @@ MAmount *figure(const QString &text, qreal weight)
 } // namespace
 
 MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id())
+    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id()),
+      m(new BooksModel(app, QStringLiteral("ledger"), screen.id()))
 {
-    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    connect(m.get(), &BooksModel::dataChanged, this, &MBookLedger::redraw);
     redraw();
-    load();
+    m->load();
 }
 
-void MBookLedger::load()
-{
-    const QPointer<MBookLedger> self(this);
-    BixolApi &api = app.apiClient();
-    const qint64 year = MBooksState::shared().year();
-    const QString account = id;
-    tasks.start("load", [self, &api, account, year] { return readLedger(self, api, account, year); });
-}
-
-void MBookLedger::loaded(const JObj &overview, const JObj &reply)
-{
-    ov = overview;
-    ledger = reply;
-    err.reset();
-    redraw();
-}
-
-void MBookLedger::failed(const QString &text)
-{
-    err = text;
-    redraw();
-}
-
-void MBookLedger::pickYear(qint64 year)
-{
-    ledger.reset();
-    redraw();
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
-    else
-        load();
-}
-
-QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
+QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> open)
 {
     const BooksStyle &s = booksStyle();
     auto *card = new MCard(s.cardPad);
-    const JObj account = d.obj("account").value_or(JObj());
-    const QString sectionName = account.text("sectionName");
-    card->addWidget(new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.text("code") +
-                                      u' ' + account.text("name"),
+    const BookAccount &account = d.account;
+    const QString sectionName = account.sectionName;
+    card->addWidget(new MCardHead(I18n::t(QStringLiteral("כרטסת")) + QStringLiteral(" · ") + account.code + u' ' +
+                                      account.name,
                                   sectionName.isEmpty() ? std::nullopt : std::optional<QString>(sectionName)));
 
     QWidget *head = gridRow(0);
@@ -142,58 +84,57 @@ QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
     QWidget *opening = gridRow(s.lineMinH);
     auto *ol = static_cast<QHBoxLayout *>(opening->layout());
     addCell(ol, bkText(QStringLiteral("יתרת פתיחה"), s.rowTitle, W::c().ink), 0, false);
-    addCell(ol, figure(bkPlain(bkDec(d, "opening")), Type::SEMIBOLD), s.figureW, true);
+    addCell(ol, figure(bkPlain(d.opening), Type::SEMIBOLD), s.figureW, true);
     card->addWidget(opening);
 
     // The postings, painted as they come into sight: a ledger may hold thousands.
-    const QList<JObj> rows = d.objs("rows");
+    const QList<BookLedger::Row> rows = d.rows;
     card->addWidget(new BkRows(
         int(rows.size()), s.lineMinH, true,
         [rows](QPainter &p, const BkRowBox &b, int i) {
             const BooksStyle &st = booksStyle();
-            const JObj &r = rows[i];
+            const BookLedger::Row &r = rows[i];
             p.setPen(QColor(W::c().ink));
             const auto fig = [&](const QRectF &cell, const QString &text, bool trailing) {
                 bkPaintFigure(p, cell, text, st.figure, Type::REGULAR, trailing, b.rtl);
             };
-            fig(b.cell(0, st.dateW), bkDate(r.text("date")), false);
-            fig(b.cell(st.dateW + st.cellGap, st.numberW), u'#' + QString::number(bkInt(r, "number")), false);
+            fig(b.cell(0, st.dateW), bkDate(r.date), false);
+            fig(b.cell(st.dateW + st.cellGap, st.numberW), u'#' + QString::number(r.number), false);
             const qreal figures = 3 * (st.figureW + st.cellGap);
             const qreal from = st.dateW + st.numberW + 2 * st.cellGap;
-            bkPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.text("details"),
+            bkPaintText(p, b.cell(from, std::max<qreal>(0, b.row.width() - from - figures)), r.details,
                         st.cell, b.rtl);
-            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bkPlainOrBlank(bkDec(r, "debit")), true);
-            fig(b.tail(st.figureW + st.cellGap, st.figureW), bkPlainOrBlank(bkDec(r, "credit")), true);
-            fig(b.tail(0, st.figureW), bkPlain(bkDec(r, "balance")), true);
+            fig(b.tail(2 * (st.figureW + st.cellGap), st.figureW), bkPlainOrBlank(r.debit), true);
+            fig(b.tail(st.figureW + st.cellGap, st.figureW), bkPlainOrBlank(r.credit), true);
+            fig(b.tail(0, st.figureW), bkPlain(r.balance), true);
         },
-        [rows, open](int i) { open(rows[i].text("entryId")); }));
+        [rows, open](int i) { open(rows[i].entryId); }));
 
     card->addWidget(new MRowLine);
     QWidget *closing = gridRow(s.totalMinH);
     auto *xl = static_cast<QHBoxLayout *>(closing->layout());
     addCell(xl, bkText(QStringLiteral("יתרת סגירה"), s.rowTitle.at(Type::BOLD), W::c().ink), 0, false);
-    addCell(xl, figure(bkPlain(bkDec(d, "closing")), Type::BOLD), s.figureW, true);
+    addCell(xl, figure(bkPlain(d.closing), Type::BOLD), s.figureW, true);
     card->addWidget(closing);
     return card;
 }
 
 void MBookLedger::redraw()
 {
+    const std::optional<BooksYear> &ov = m->data().year;
+    const std::optional<BookLedger> &ledger = m->data().ledger;
     QString title = I18n::t(QStringLiteral("כרטסת"));
-    if (ov && ov->dec("year"))
-        title += QStringLiteral(" · ") + QString::number(bkInt(*ov, "year"));
+    if (ov && ov->hasYear)
+        title += QStringLiteral(" · ") + QString::number(ov->year);
     setTitle(title);
 
     auto *col = new BkColumn;
     if (ledger && ov) {
-        const qint64 year = bkInt(*ov, "year");
-        col->add(new BkYears(bkYears(*ov), year, [this](qint64 y) { pickYear(y); }));
+        col->add(new BkYears(ov->years, ov->year, [this](qint64 y) { m->pickYear(y); }));
         col->add(card(*ledger, [this](const QString &entry) { router.go(MScreen::bookEntry(entry)); }));
-        BixolApi &api = app.apiClient();
-        const QString account = id;
         col->addLeading(new MBkPdfButton(app, QStringLiteral("כרטסת להדפסה (PDF)"), QStringLiteral("Ledger.pdf"),
-                                         [&api, year, account] { return api.bookLedgerPdf(year, account); }));
-    } else if (err) {
+                                         BooksStore::Pdf::ledger, ov->year, id));
+    } else if (const auto &err = m->data().error) {
         col->add(new MError(*err));
     } else {
         col->add(new MLoading);

@@ -1,4 +1,4 @@
-#include "Mac/BooksPage/BkRows.h"
+#include "Mac/Books/BkRows.h"
 
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"

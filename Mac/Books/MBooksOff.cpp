@@ -1,42 +1,16 @@
-#include "Mac/BooksPage/MBooksOff.h"
+#include "Mac/Books/MBooksOff.h"
 
-#include "Core/LocalDate.h"
-#include "Core/data/BixolApi.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Core/ui/AppModel.h"
-#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Books/BooksKit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MCardHead.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-Task<void> startBooks(std::shared_ptr<bool> alive, MBooksOff *view, AppModel &app, std::function<void()> done,
-                      std::function<void()> idle)
-{
-    std::optional<QString> failure;
-    try {
-        const qint64 year = israelToday().year();
-        auto starting = app.apiClient().bookStart(year, {});
-        co_await std::move(starting);
-    } catch (...) {
-        failure = bkFailure(std::current_exception());
-    }
-    if (!*alive)
-        co_return;
-    idle();
-    if (failure) {
-        app.toast(*failure);
-        co_return;
-    }
-    (void)view;
-    done();
-}
-
-} // namespace
 
 MBooksOff::MBooksOff(AppModel &app, std::function<void()> onStarted, QWidget *parent)
     : QWidget(parent), app(app), onStarted(std::move(onStarted)),
@@ -57,17 +31,19 @@ MBooksOff::MBooksOff(AppModel &app, std::function<void()> onStarted, QWidget *pa
     box->addWidget(card);
 }
 
-MBooksOff::~MBooksOff()
-{
-    *alive = false;
-}
-
 void MBooksOff::begin()
 {
     if (start->busy())
         return;
     start->setBusy(true);
-    Async::spawn([alive = alive, self = this, &model = app, done = onStarted] {
-        return startBooks(alive, self, model, done, [self] { self->start->setBusy(false); });
+    // The start ends after the view; only a view still there says how it went.
+    app.books().start([self = QPointer<MBooksOff>(this), done = onStarted](bool ok, std::optional<QString> failure) {
+        if (!self)
+            return;
+        self->start->setBusy(false);
+        if (failure)
+            self->app.toast(*failure);
+        else if (ok)
+            done();
     });
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Core/Json.h"
-
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 
 class AppModel;
 class MBtn;
@@ -28,8 +25,6 @@ public:
                       QWidget *layer);
     ~MBookAccountSheet() override;
 
-    // The body a save sends now.
-    JObj body() const;
     void save();
 
     MSheet *sheet() const;
@@ -53,5 +48,4 @@ private:
     MField *section;
     MBtn *saveBtn;
     bool isBusy = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

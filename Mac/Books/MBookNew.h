@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Core/Json.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/Books.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Mac/BooksPage/BkPage.h"
+#include "Core/ui/books/BooksModel.h"
+#include "Mac/Books/BkPage.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,11 +32,11 @@ public:
     MBookNew(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MBookNew() override;
 
-    const std::optional<QList<JObj>> &accounts() const { return accountList; }
-    const std::optional<QString> &error() const { return err; }
+    const std::optional<QList<BookAccount>> &accounts() const { return m->data().accounts; }
+    const std::optional<QString> &error() const { return m->data().error; }
     QList<BkLine> lines() const { return rows; }
     QString date() const { return dateText; }
-    bool busy() const { return isBusy; }
+    bool busy() const { return m->busy(); }
     std::optional<int> newFor() const { return newLine; }
 
     // What the user types, as the fields would write it.
@@ -61,11 +63,6 @@ public:
     MBtn *postButton() const { return postBtn; }
     MBookAccountSheet *accountSheet() const;
 
-    // From the tasks.
-    void accountsLoaded(const QList<JObj> &list, bool fromReload);
-    void accountsFailed(const QString &text, bool fromReload);
-    void setBusy(bool busy);
-
 private:
     struct LineWidgets
     {
@@ -75,20 +72,17 @@ private:
         MField *credit = nullptr;
     };
 
-    void loadAccounts(std::optional<std::pair<int, QString>> then);
     void redraw();
     QWidget *form();
     QWidget *lineRow(int index);
     void refreshLine(int index);
     void refreshBalance();
 
-    std::optional<QList<JObj>> accountList;
-    std::optional<QString> err;
+    ModelPtr<BooksModel> m;
     QString dateText;
     QString details;
     QString ref;
     QList<BkLine> rows{BkLine(), BkLine()};
-    bool isBusy = false;
     std::optional<int> newLine;
 
     MField *dateBox = nullptr;

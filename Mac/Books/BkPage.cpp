@@ -1,4 +1,4 @@
-#include "Mac/BooksPage/BkPage.h"
+#include "Mac/Books/BkPage.h"
 
 #include "Mac/Components/MPage.h"
 

@@ -1,15 +1,16 @@
-#include "Mac/BooksPage/MBookAccountSheet.h"
+#include "Mac/Books/MBookAccountSheet.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Core/ui/books/BooksKit.h"
-#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Books/BooksKit.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,35 +22,6 @@ struct AccountSheetStyle
     int gap = 12;
 };
 const AccountSheetStyle ACCOUNT_SHEET;
-
-Task<void> saveAccount(std::shared_ptr<bool> alive, AppModel &app, JObj body, std::function<void(QString)> saved,
-                       std::function<void()> idle)
-{
-    std::optional<QString> failure;
-    QString id;
-    try {
-        auto saving = app.apiClient().bookAddAccount(std::move(body));
-        const JObj answer = co_await std::move(saving);
-        id = answer.text("id");
-    } catch (...) {
-        failure = bkFailure(std::current_exception());
-        if (!failure)
-            failure = QString(); // cancelled: say nothing
-    }
-    if (failure) {
-        if (!failure->isEmpty())
-            app.toast(*failure);
-        if (*alive)
-            idle();
-        co_return;
-    }
-    app.toast(QStringLiteral("הכרטיס נוסף"));
-    if (*alive) {
-        saved(id);
-        if (*alive)
-            idle();
-    }
-}
 
 } // namespace
 
@@ -91,17 +63,8 @@ MBookAccountSheet::MBookAccountSheet(AppModel &app, std::function<void()> onClos
 
 MBookAccountSheet::~MBookAccountSheet()
 {
-    *alive = false;
     if (frame)
         Kit::dispose(frame);
-}
-
-JObj MBookAccountSheet::body() const
-{
-    return obj({{"code", bkTrimSpaces(code->text())},
-                {"name", bkTrimSpaces(name->text())},
-                {"kind", kind->value()},
-                {"section", bkSectionNumber(section->text())}});
 }
 
 void MBookAccountSheet::setBusy(bool on)
@@ -115,9 +78,14 @@ void MBookAccountSheet::save()
     if (isBusy)
         return;
     setBusy(true);
-    Async::spawn([alive = alive, self = this, &model = app, body = body(), saved = onSaved] {
-        return saveAccount(alive, model, body, saved, [self] { self->setBusy(false); });
-    });
+    // The save ends after the sheet; a sheet still there hands the account over.
+    app.books().addAccount(code->text(), name->text(), kind->value(), section->text(),
+                           [self = QPointer<MBookAccountSheet>(this), saved = onSaved](std::optional<QString> id) {
+                               if (self && id)
+                                   saved(*id);
+                               if (self)
+                                   self->setBusy(false);
+                           });
 }
 
 MSheet *MBookAccountSheet::sheet() const

@@ -1,8 +1,6 @@
-#include "Mac/BooksPage/BooksKit.h"
+#include "Mac/Books/BooksKit.h"
 
-#include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Mac/Components/Kit.h"
@@ -19,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -252,38 +251,9 @@ QWidget *BkYears::chip(qint64 year) const
 
 // ---- PDF button ----
 
-namespace {
-
-Task<void> fetchPdf(std::shared_ptr<bool> alive, MBkPdfButton *button, AppModel &app, MBkPdfButton::Fetch fetch,
-                    QString fallback, std::function<void()> done)
-{
-    try {
-        auto fetching = fetch();
-        std::optional<HttpFile> file = co_await std::move(fetching);
-        if (!*alive)
-            co_return;
-        if (!file) {
-            app.toast(QStringLiteral("הקובץ לא נמצא"));
-        } else {
-            const QString name = file->name && !file->name->isEmpty() ? *file->name : fallback;
-            if (MacFiles::save(file->bytes, name))
-                app.toast(QStringLiteral("הקובץ הורד"));
-        }
-    } catch (...) {
-        if (*alive) {
-            if (const auto text = bkFailure(std::current_exception()))
-                app.toast(*text);
-        }
-    }
-    if (*alive)
-        done();
-    (void)button;
-}
-
-} // namespace
-
-MBkPdfButton::MBkPdfButton(AppModel &app, QString label, QString fallback, Fetch fetch, QWidget *parent)
-    : QWidget(parent), app(app), fallback(std::move(fallback)), fetch(std::move(fetch)),
+MBkPdfButton::MBkPdfButton(AppModel &app, QString label, QString fallback, BooksStore::Pdf which, qint64 year,
+                           QString account, QWidget *parent)
+    : QWidget(parent), app(app), fallback(std::move(fallback)), which(which), year(year), account(std::move(account)),
       btn(new MBtn(label, MBtnKind::grey))
 {
     auto *box = new QHBoxLayout(this);
@@ -291,11 +261,6 @@ MBkPdfButton::MBkPdfButton(AppModel &app, QString label, QString fallback, Fetch
     box->addWidget(btn);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     btn->setAction([this] { press(); });
-}
-
-MBkPdfButton::~MBkPdfButton()
-{
-    *alive = false;
 }
 
 void MBkPdfButton::setBusy(bool busy)
@@ -309,9 +274,24 @@ void MBkPdfButton::press()
     if (running)
         return;
     setBusy(true);
-    app.detached([alive = alive, self = this, &model = app, fetch = fetch, name = fallback] {
-        return fetchPdf(alive, self, model, fetch, name, [self] { self->setBusy(false); });
-    });
+    // The fetch ends after the button; only a button still there saves and tells.
+    app.books().pdf(which, year, account,
+                    [self = QPointer<MBkPdfButton>(this)](std::optional<HttpFile> file, std::optional<QString> failure) {
+                        if (!self)
+                            return;
+                        AppModel &app = self->app;
+                        if (failure) {
+                            app.toast(*failure);
+                        } else if (!file) {
+                            app.toast(QStringLiteral("הקובץ לא נמצא"));
+                        } else {
+                            const QString name = file->name && !file->name->isEmpty() ? *file->name : self->fallback;
+                            if (MacFiles::save(file->bytes, name))
+                                app.toast(QStringLiteral("הקובץ הורד"));
+                        }
+                        if (self)
+                            self->setBusy(false);
+                    });
 }
 
 // ---- Confirmation ----
@@ -337,56 +317,43 @@ bool bkConfirm(const QString &message, const QString &button)
 
 // ---- Account menu ----
 
-void bkMenuItems(QMenu *menu, const QList<JObj> &accounts, const std::optional<QStringList> &kinds,
+void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
                  std::function<void()> newCard, std::function<void(QString)> pick)
 {
-    const auto item = [&](const JObj &a) {
-        const QString id = a.text("id");
-        QAction *act = menu->addAction(a.text("code") + QStringLiteral(" · ") + a.text("name"));
+    const auto item = [&](const BookAccount &a) {
+        const QString id = a.id;
+        QAction *act = menu->addAction(a.label());
         QObject::connect(act, &QAction::triggered, menu, [pick, id] { pick(id); });
     };
-    const auto wanted = [&](const JObj &a) { return !kinds || kinds->contains(a.text("kind")); };
+    const auto wanted = [&](const BookAccount &a) { return !kinds || kinds->contains(a.kind); };
 
-    QList<JObj> suppliers;
-    for (const JObj &a : accounts) {
-        if (a.text("group") == u"supplier" && wanted(a))
+    QList<BookAccount> suppliers;
+    for (const BookAccount &a : accounts) {
+        if (a.group == u"supplier" && wanted(a))
             suppliers.append(a);
     }
     if (!suppliers.isEmpty()) {
         menu->addSection(I18n::t(QStringLiteral("ספקים")));
-        for (const JObj &a : suppliers)
+        for (const BookAccount &a : suppliers)
             item(a);
     }
     for (const BkPair &kind : BK_KINDS) {
         if (kinds && !kinds->contains(kind.first))
             continue;
-        QList<JObj> inKind;
-        for (const JObj &a : accounts) {
-            if (a.text("kind") == kind.first && a.text("group") != u"supplier")
+        QList<BookAccount> inKind;
+        for (const BookAccount &a : accounts) {
+            if (a.kind == kind.first && a.group != u"supplier")
                 inKind.append(a);
         }
         if (inKind.isEmpty())
             continue;
         menu->addSection(I18n::t(kind.second));
-        for (const JObj &a : inKind)
+        for (const BookAccount &a : inKind)
             item(a);
     }
     if (newCard) {
         menu->addSeparator();
         QAction *act = menu->addAction(QStringLiteral("+ ") + I18n::t(QStringLiteral("כרטיס חדש")));
         QObject::connect(act, &QAction::triggered, menu, [newCard] { newCard(); });
-    }
-}
-
-std::optional<QString> bkFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancelledError &) {
-        return std::nullopt;
-    } catch (const ApiException &e) {
-        return userMessage(e);
-    } catch (...) {
-        return userMessage(std::current_exception());
     }
 }

@@ -16,7 +16,6 @@ class MBooksOff : public QWidget
 
 public:
     MBooksOff(AppModel &app, std::function<void()> onStarted, QWidget *parent = nullptr);
-    ~MBooksOff() override;
     MBtn *startButton() const { return start; }
     void begin();
 
@@ -24,5 +23,4 @@ private:
     AppModel &app;
     std::function<void()> onStarted;
     MBtn *start;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
