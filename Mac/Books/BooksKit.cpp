@@ -193,6 +193,15 @@ BkChip::BkChip(QString text, bool on, const Type::Face &face, int pad, int heigh
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void BkChip::setOn(bool on)
+{
+    if (chosen == on)
+        return;
+    chosen = on;
+    updateGeometry();
+    update();
+}
+
 QFont BkChip::font() const
 {
     return Kit::font(chosen ? face.at(Type::SEMIBOLD) : face.at(Type::REGULAR));
@@ -356,4 +365,26 @@ void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::opt
         QAction *act = menu->addAction(QStringLiteral("+ ") + I18n::t(QStringLiteral("כרטיס חדש")));
         QObject::connect(act, &QAction::triggered, menu, [newCard] { newCard(); });
     }
+}
+
+BkAccountBox::BkAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent)
+{
+    const BooksStyle &s = booksStyle();
+    setMinimumHeight(s.menuH);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(s.menuPad, 0, s.menuPad, 0);
+    row->setSpacing(8);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+    auto *chev = new MIcon(Icons::Chevron(), s.menuChevron, W::c().icon);
+    chev->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(chev, 0, Qt::AlignVCenter);
+}
+
+void BkAccountBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), booksStyle().menuRadius, 1,
+                       QColor(W::c().hairline), true);
 }

@@ -458,7 +458,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     ScriptedReply reply = [&] {
         if (key == u"expenses" && body.value("package").toBool()) {
             QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoFiles::tinyPdf(stem)},
-                                                         {QStringLiteral("report.csv"), "\xEF\xBB\xBFdate,supplier,total\n"}};
+                                                         {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
             for (int i = 1; i <= 3; ++i)
                 files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoFiles::tinyPdf(QStringLiteral("invoice %1").arg(i))});
             return ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")

@@ -6,6 +6,7 @@
 #include "Core/ui/books/BooksKit.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +30,12 @@ class BooksStore : public FeatureStore
 public:
     explicit BooksStore(AppModel &app);
 
-    // Starts the books this year. failure: what to tell (none: nothing).
-    void start(std::function<void(bool ok, std::optional<QString> failure)> done);
+    // Starts the books on 1 January of `year` with opening lines (bkOpeningRequest),
+    // through the step-up prompts; or saves corrected opening lines of running
+    // books. Success toasts "הנהלת החשבונות פועלת" or "יתרות הפתיחה נשמרו" before
+    // done(true); a failure toasts its message, a declined prompt says nothing.
+    void start(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
+    void saveOpening(QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 
     // Closes the year (a prompt may be asked first); done gets the next year's
     // opening balances, none on failure.
@@ -63,4 +68,8 @@ public:
     enum class Pdf { trial, journal, ledger };
     void pdf(Pdf which, qint64 year, QString account,
              std::function<void(std::optional<HttpFile> file, std::optional<QString> failure)> done);
+
+private:
+    // year 0: the corrected opening of running books.
+    void opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 };
