@@ -63,10 +63,17 @@ TaskScope::~TaskScope()
     // A model's scope goes once its tasks have ended (retire()); a view's scope
     // was released on purpose. Anything else leaves tasks that may resume into an
     // owner that is gone.
-    if (!released_ && running() > 0)
+    if (!released_ && running() > 0) {
+        // The tests make it fatal: the task may resume into freed memory, which only
+        // a sanitizer would otherwise catch, and only when the timing is unlucky.
+        if (qEnvironmentVariableIsSet("PELVO_STRICT_TASKS"))
+            qFatal("A task scope went with %d tasks running: its owner should be retired "
+                   "(ModelPtr) or release its scope and guard itself",
+                   running());
         qWarning("A task scope went with %d tasks running: its owner should be retired "
                  "(ModelPtr) or release its scope and guard itself",
                  running());
+    }
     release();
     watch_->scope = nullptr;
     watch_->idle = {};

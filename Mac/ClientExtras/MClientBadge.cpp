@@ -96,6 +96,12 @@ MClientBadge::MClientBadge(const Client &client, qreal size, ClientsStore *logos
     setFixedSize(qCeil(size), qCeil(size));
 }
 
+// The logo's read guards the badge itself, so it may end after the badge.
+MClientBadge::~MClientBadge()
+{
+    tasks.release();
+}
+
 void MClientBadge::paint(QPainter &p, const QRectF &box, const Client &client, const std::optional<QImage> &image)
 {
     std::optional<QImage> shown;

@@ -37,6 +37,7 @@ class MClientBadge : public QWidget
 
 public:
     MClientBadge(const Client &client, qreal size, ClientsStore *logos = nullptr, QWidget *parent = nullptr);
+    ~MClientBadge() override;
     // Paints the badge of a client in a box: the given image, else the cached
     // logo, else the avatar.
     static void paint(QPainter &p, const QRectF &box, const Client &client,

@@ -189,12 +189,16 @@ private Q_SLOTS:
         // that an owner went before its tasks. Both end afterwards, cancelled.
         Gate quick, slow;
         QStringList log;
+        const QByteArray strict = qgetenv("PELVO_STRICT_TASKS"); // the tests' abort, off here
+        qunsetenv("PELVO_STRICT_TASKS");
         {
             TaskScope scope;
             scope.start("quick", [&] { return job(&quick, &log, "quick"); });
             scope.start([&] { return job(&slow, &log, "slow", Gate::HoldOn); });
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("went with 2 tasks running")));
         }
+        if (!strict.isNull())
+            qputenv("PELVO_STRICT_TASKS", strict);
         QCOMPARE(log, (QStringList{"quick:start", "slow:start"}));
         QCOMPARE(TaskScope::letGo(), 2);
         Async::drain();

@@ -62,7 +62,8 @@ void TestCashModel::pages()
             return json(pageJson({"t2", "t3"}, 4)); // repeats t2
         return json(pageJson({}, 4));
     });
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     QCOMPARE(cash.filter().period, QString("3m"));
     cash.fetch(true);
     QVERIFY(cash.loading());
@@ -114,7 +115,8 @@ void TestCashModel::resetOvertakes()
                               : json(pageJson({"old"}, 1)).after(400);
         return json(pageJson({"new"}, 1)).after(100);
     });
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     CashFilter filter = cash.filter();
     filter.q = "old";
     cash.setFilter(filter);
@@ -139,7 +141,8 @@ void TestCashModel::failedFirstPageKeepsRows()
     Fixture f;
     QVERIFY(readyModel(f, {"bank.view"}));
     f.server.on("GET", "/api/bank/transactions", json(pageJson({"t1"}, 5)));
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     cash.fetch(true);
     QVERIFY(until([&] { return cash.loaded(); }));
     f.server.on("GET", "/api/bank/transactions", ScriptedReply::error(503, "server", "הבנק לא עונה").after(100));
@@ -175,7 +178,8 @@ void TestCashModel::classification()
     f.server.on("GET", "/api/bank/accounts", json(R"({"accounts":)" + accounts + "}"));
     f.server.on("GET", "/api/bank/transactions", json(pageJson({}, 0)));
     Async::waitFor(f.api->bankAccounts()); // a recent answer for the model's peek
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     QVERIFY(cash.accounts().has_value());
     CashFilter filter = cash.filter();
     filter.cls = "private";
@@ -194,7 +198,8 @@ void TestCashModel::updates()
     f.server.on("GET", "/api/bank/accounts", json(R"({"accounts":[]})"));
     f.server.on("POST", "/api/bank/transactions/t2",
                 json(R"({"transaction":)" + txJson("t2", R"(,"handled":true)") + "}"));
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     cash.fetch(true);
     QVERIFY(until([&] { return cash.loaded(); }));
     const int accountReads = f.count("GET", "/api/bank/accounts");
@@ -227,7 +232,8 @@ void TestCashModel::accounts()
     Fixture f;
     QVERIFY(readyModel(f, {"bank.view"}));
     f.server.on("GET", "/api/bank/accounts", ScriptedReply::error(500, "server", "אין חשבונות"));
-    CashModel cash(*f.model);
+    ModelPtr<CashModel> cashHeld(new CashModel(*f.model));
+    CashModel &cash = *cashHeld;
     QVERIFY(!cash.accounts());
     cash.loadAccounts();
     QVERIFY(until([&] { return cash.accountsError().has_value(); }));
@@ -248,7 +254,8 @@ void TestCashModel::accounts()
     QVERIFY(readyModel(g, {"documents.view"}));
     g.server.on("GET", "/api/bank/accounts", json(R"({"accounts":[{"id":"a1"}]})"));
     Async::waitFor(g.api->bankAccounts());
-    CashModel none(*g.model);
+    ModelPtr<CashModel> noneHeld(new CashModel(*g.model));
+    CashModel &none = *noneHeld;
     QVERIFY(!none.accounts());
 }
 
@@ -260,11 +267,13 @@ void TestCashModel::handedSearch()
     tx.name = "  ";
     tx.description = "העברה לספק";
     f.model->setCashFind(tx);
-    CashModel found(*f.model);
+    ModelPtr<CashModel> foundHeld(new CashModel(*f.model));
+    CashModel &found = *foundHeld;
     QCOMPARE(found.filter().period, QString("all"));
     QCOMPARE(found.filter().q, QString("העברה לספק"));
     QVERIFY(!f.model->hasCashFind());
-    CashModel later(*f.model);
+    ModelPtr<CashModel> laterHeld(new CashModel(*f.model));
+    CashModel &later = *laterHeld;
     QCOMPARE(later.filter().period, QString("3m"));
     QVERIFY(later.filter().q.isEmpty());
 }

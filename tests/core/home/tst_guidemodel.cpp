@@ -81,7 +81,8 @@ void TestGuideModel::keyAndEntry()
     QCOMPARE(out.guideKey(), QString("anon"));
     h.prefs->setText("guide:anon", R"({"name":"רון","step":3})");
     QCOMPARE(out.guideLoad().name, QString("רון"));
-    GuideModel anon(out, 3);
+    ModelPtr<GuideModel> anonHeld(new GuideModel(out, 3));
+    GuideModel &anon = *anonHeld;
     QVERIFY(anon.anon() && anon.askTerms());
     QCOMPARE(anon.step(), 2); // a saved anonymous state at step 3 reopens at page 2
     QVERIFY(anon.st().bizStep);
@@ -127,7 +128,8 @@ void TestGuideModel::amounts()
     Fixture f;
     QVERIFY(readyModel(f, GUIDE_RIGHTS, R"("entityType":")" + entity + R"(")"));
     store(f, "b1", state);
-    GuideModel guide(*f.model, 1);
+    ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 1));
+    GuideModel &guide = *guideHeld;
     QCOMPARE(guide.type(), type);
     QCOMPARE(guide.net().normalized().toString(), net);
     QCOMPARE(guide.vat().normalized().toString(), vat);
@@ -150,7 +152,8 @@ void TestGuideModel::catalogAndNumber()
     withTax.id = "c1";
     withTax.taxId = "123456782";
     f.model->setGuideClients({withTax});
-    GuideModel guide(*f.model, 3);
+    ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 3));
+    GuideModel &guide = *guideHeld;
     QCOMPARE(guide.threshold1(), std::nullopt); // the application's catalog states none
     const auto opening = f.model->catalog();
     f.model->setCatalog(std::nullopt);
@@ -198,7 +201,8 @@ void TestGuideModel::steps()
 {
     Fixture f;
     QVERIFY(readyModel(f, GUIDE_RIGHTS, R"("entityType":"company")"));
-    GuideModel done(*f.model, 2);
+    ModelPtr<GuideModel> doneHeld(new GuideModel(*f.model, 2));
+    GuideModel &done = *doneHeld;
     QCOMPARE(done.step(), 3); // the details are there: page 2 is skipped
     QCOMPARE(done.shownStep(), 2);
     done.back();
@@ -209,7 +213,8 @@ void TestGuideModel::steps()
 
     Fixture g;
     QVERIFY(readyModel(g, GUIDE_RIGHTS, R"("detailsPending":true)"));
-    GuideModel pending(*g.model, 2);
+    ModelPtr<GuideModel> pendingHeld(new GuideModel(*g.model, 2));
+    GuideModel &pending = *pendingHeld;
     QCOMPARE(pending.step(), 2);
     QVERIFY(pending.st().bizStep);
     QVERIFY(!stored(g).bizStep); // in memory until the next save
@@ -265,7 +270,8 @@ void TestGuideModel::checks()
     QVERIFY(readyModel(f, GUIDE_RIGHTS, R"("entityType":"company")", R"("termsAccepted":false)"));
     f.server.on("GET", "/api/numbering/next", json(R"({"nextNumber":5,"canSet":true})"));
     store(f, "b1", state);
-    GuideModel guide(*f.model, 1);
+    ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 1));
+    GuideModel &guide = *guideHeld;
     Async::waitFor(guide.loadFirst()); // the earlier-documents question is asked
     QVERIFY(guide.askTerms());
     QCOMPARE(guide.detailsOk(), false); // the consent is missing at the least
@@ -285,7 +291,8 @@ void TestGuideModel::closing()
     AppModel &app = *f.model;
     const qint64 revision = app.revision();
     {
-        GuideModel guide(app, 1);
+        ModelPtr<GuideModel> guideHeld(new GuideModel(app, 1));
+        GuideModel &guide = *guideHeld;
         GuideState st = guide.st();
         st.name = "לקוח";
         guide.set(st);
@@ -299,7 +306,8 @@ void TestGuideModel::closing()
     {
         f.sink->events.clear();
         f.prefs->remove("guide:b1");
-        GuideModel guide(app, 1);
+        ModelPtr<GuideModel> guideHeld(new GuideModel(app, 1));
+        GuideModel &guide = *guideHeld;
         guide.setDone(GuideDone{doc(R"("id":"d1")"), std::nullopt, "", false, ""});
         guide.close();
         QVERIFY(!f.prefs->contains("guide:b1"));
@@ -314,7 +322,8 @@ void TestGuideModel::codeCheck()
     QVERIFY(readyModel(f, GUIDE_RIGHTS, R"("entityType":"company")", R"("termsAccepted":false)"));
     f.server.on("POST", "/api/auth/code/verify", ScriptedReply::error(400, "bad_code", "הקוד שגוי"));
     store(f, "b1", R"({"legal":" א ","ent":"company","tax":"123456782"})");
-    GuideModel guide(*f.model, 1);
+    ModelPtr<GuideModel> guideHeld(new GuideModel(*f.model, 1));
+    GuideModel &guide = *guideHeld;
     guide.verify("123456"); // no address yet: nothing
     QCOMPARE(guide.codeState(), GuideCodeState::idle);
     guide.setCodeTo(QString("dana@example.com"));
@@ -346,7 +355,8 @@ void TestGuideModel::codeCheck()
     Fixture g;
     QVERIFY(readyModel(g, GUIDE_RIGHTS, R"("entityType":"company")", R"("termsAccepted":false)"));
     store(g, "b1", R"({"legal":"א","ent":"company","tax":"123456782"})");
-    GuideModel five(*g.model, 1);
+    ModelPtr<GuideModel> fiveHeld(new GuideModel(*g.model, 1));
+    GuideModel &five = *fiveHeld;
     five.setCodeTo(QString("a@b.co"));
     five.setCode("12345");
     five.verify("12345");

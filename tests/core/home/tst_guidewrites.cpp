@@ -154,7 +154,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        GuideModel g(*app, 1);
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 1));
+        GuideModel &g = *gHeld;
         GuideState s = stepOne();
         if (field == u"paidAsked")
             s.paidAsked = false;
@@ -178,7 +179,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        GuideModel g(*app, 1);
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 1));
+        GuideModel &g = *gHeld;
         QSignalSpy closed(&g, &GuideModel::closed);
         GuideState s = stepOne();
         s.amount = QStringLiteral("₪1,000.00");
@@ -248,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(guideSent(*g.done()));
 
         // The stored draft was issued meanwhile: a new draft replaces it.
-        GuideModel again(*app, 1);
+        ModelPtr<GuideModel> againHeld(new GuideModel(*app, 1));
+        GuideModel &again = *againHeld;
         GuideState old = stepOne();
         old.draftId = saved.draftId;
         again.set(old);
@@ -273,7 +276,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        GuideModel g(*app, 1);
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 1));
+        GuideModel &g = *gHeld;
         GuideState s = stepOne();
         s.contact = QStringLiteral("050-1234567");
         g.set(s);
@@ -316,7 +320,8 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         f.server.queue("POST", "/api/clients", {ScriptedReply::error(422, "invalid", message)});
-        GuideModel g(*app, 1);
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 1));
+        GuideModel &g = *gHeld;
         g.set(stepOne());
         g.next1(false);
         QVERIFY(idle(g));
@@ -360,7 +365,8 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        GuideModel g(*app, 2);
+        ModelPtr<GuideModel> gHeld(new GuideModel(*app, 2));
+        GuideModel &g = *gHeld;
         GuideState s = stepOne();
         s.legal = QStringLiteral("דנה לוי");
         s.ent = QStringLiteral("company");

@@ -29,7 +29,8 @@ void TestHomeDemo::demoHome()
     QCOMPARE(outcomeOf(m.demoLogin()), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
 
-    HomeModel home(m);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(m));
+    HomeModel &home = *homeHeld;
     home.load();
     QVERIFY(until([&] { return home.clientList().has_value() && home.docs().has_value(); }));
     QVERIFY(home.docs()->size() > 20);
@@ -53,7 +54,8 @@ void TestHomeDemo::demoHome()
     }
     QVERIFY(withLogo >= 2);
 
-    CashModel cash(m);
+    ModelPtr<CashModel> cashHeld(new CashModel(m));
+    CashModel &cash = *cashHeld;
     cash.fetch(true);
     QVERIFY(until([&] { return cash.loaded(); }));
     QCOMPARE(cash.rows().size(), 50);
@@ -65,7 +67,8 @@ void TestHomeDemo::demoHome()
     m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     QVERIFY(until([&] { return m.phase() == Phase::ready && m.business()
                                && m.business()->id == QLatin1String(DemoService::SECOND_BUSINESS); }));
-    HomeModel empty(m);
+    ModelPtr<HomeModel> emptyHeld(new HomeModel(m));
+    HomeModel &empty = *emptyHeld;
     empty.load();
     QVERIFY(until([&] { return empty.docs().has_value() && empty.docs()->isEmpty(); }));
     QVERIFY(Sample::on(empty.docs(), m.business()));

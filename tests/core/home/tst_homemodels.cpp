@@ -60,7 +60,8 @@ void TestHomeModels::homeLoadsAndPeeks()
     scriptHome(f.server);
     f.server.on("GET", "/api/documents", json(DOCS).after(100));
     AppModel &app = *f.model;
-    HomeModel home(app);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(app));
+    HomeModel &home = *homeHeld;
     QVERIFY(!home.docs());
     QSignalSpy docsFirst(&home, &HomeModel::docsChanged);
     QSignalSpy clientsSet(&home, &HomeModel::clientListChanged);
@@ -83,7 +84,8 @@ void TestHomeModels::homeLoadsAndPeeks()
     // A second model starts from the recent answers, without a request.
     QVERIFY(loadEnded(f));
     const int before = f.server.requestCount();
-    HomeModel again(app);
+    ModelPtr<HomeModel> againHeld(new HomeModel(app));
+    HomeModel &again = *againHeld;
     QCOMPARE(f.server.requestCount(), before);
     QCOMPARE(again.docs(), home.docs());
     QCOMPARE(again.clients(), std::optional<qint64>(3));
@@ -104,7 +106,8 @@ void TestHomeModels::homeDocumentsRefused()
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
-    HomeModel home(*f.model);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
     home.load();
     QVERIFY(until([&] { return home.expenses().has_value(); }));
     const auto clients = home.clientList();
@@ -148,7 +151,8 @@ void TestHomeModels::homeClientsRetry()
     if (cached)
         Async::waitFor(f.api->clients()); // a recent answer for the peek
     FakeClock clock;
-    HomeModel home(*f.model);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
     QCOMPARE(home.clients().has_value(), cached);
     f.server.queue("GET", "/api/clients?status=all",
                    {ScriptedReply::error(500, "server", "x"),
@@ -176,7 +180,8 @@ void TestHomeModels::homeWithoutRights()
     Reminders::VatDue due;
     due.to = "2024-02-29";
     app.vat().setVatReminder(due);
-    HomeModel home(app);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(app));
+    HomeModel &home = *homeHeld;
     QVERIFY(!home.recentExp());
     const int expenseReads = f.count("GET", "/api/expenses");
     home.load();
@@ -193,7 +198,8 @@ void TestHomeModels::homeFailedFetchesClear()
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
-    HomeModel home(*f.model);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
     home.load();
     QVERIFY(until([&] { return home.expenses().has_value(); }));
     QVERIFY(loadEnded(f));
@@ -216,7 +222,8 @@ void TestHomeModels::homeOvertakenLoad()
     QVERIFY(readyModel(f, ALL_RIGHTS));
     scriptHome(f.server);
     FakeClock clock;
-    HomeModel home(*f.model);
+    ModelPtr<HomeModel> homeHeld(new HomeModel(*f.model));
+    HomeModel &home = *homeHeld;
     f.server.queue("GET", "/api/clients?status=all",
                    {ScriptedReply::error(500, "server", "x"), json(R"({"clients":[{"id":"newer"}]})"),
                     json(R"({"clients":[{"id":"older"}]})")});
@@ -239,11 +246,13 @@ void TestHomeModels::itemsLoad()
     Fixture f;
     QVERIFY(readyModel(f, ALL_RIGHTS));
     f.server.on("GET", "/api/items", json(R"({"items":[{"id":"i1","name":"ייעוץ"}]})"));
-    ItemsModel first(*f.model);
+    ModelPtr<ItemsModel> firstHeld(new ItemsModel(*f.model));
+    ItemsModel &first = *firstHeld;
     QVERIFY(!first.items());
     first.load();
     QVERIFY(until([&] { return first.items().has_value(); }));
-    ItemsModel items(*f.model); // from the recent answer
+    ModelPtr<ItemsModel> itemsHeld(new ItemsModel(*f.model)); // from the recent answer
+    ItemsModel &items = *itemsHeld;
     QCOMPARE(items.items(), first.items());
     f.server.on("GET", "/api/items", ScriptedReply::error(503, "server", "הקטלוג לא זמין"));
     items.load();
@@ -262,12 +271,14 @@ void TestHomeModels::paymentsLoad()
     QVERIFY(readyModel(f, ALL_RIGHTS));
     f.server.on("GET", "/api/payments",
                 json(R"({"payments":[{"documentId":"r1","amount":"50"}],"total":"50","topMethod":"bit"})"));
-    PaymentsModel first(*f.model);
+    ModelPtr<PaymentsModel> firstHeld(new PaymentsModel(*f.model));
+    PaymentsModel &first = *firstHeld;
     QVERIFY(!first.rows());
     QCOMPARE(first.total(), Decimal(0));
     first.load();
     QVERIFY(until([&] { return first.rows().has_value(); }));
-    PaymentsModel payments(*f.model);
+    ModelPtr<PaymentsModel> paymentsHeld(new PaymentsModel(*f.model));
+    PaymentsModel &payments = *paymentsHeld;
     QCOMPARE(payments.rows(), first.rows());
     QCOMPARE(payments.total(), Decimal(50));
     QCOMPARE(payments.top(), QString("bit"));

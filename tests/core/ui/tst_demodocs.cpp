@@ -56,7 +56,8 @@ void TestDemoDocs::everyPageAndCase()
 {
     Demo s;
     QVERIFY(s.start());
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     QCOMPARE(m.docs()->size(), DemoDocs::FIRST_PAGE);
@@ -103,7 +104,8 @@ void TestDemoDocs::searchFindsOlderDocuments()
     Demo s;
     QVERIFY(s.start());
     FakeClock clock;
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     m.searchServer(QStringLiteral("גלבוע"));
@@ -118,7 +120,8 @@ void TestDemoDocs::monthOfExpenses()
 {
     Demo s;
     QVERIFY(s.start());
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     const LocalDate today = israelToday();
     const LocalDate last = LocalDate(today.year(), today.monthValue(), 1).plusMonths(-1);
     m.load(YearMonth(last.year(), last.monthValue()).toString());
@@ -132,7 +135,8 @@ void TestDemoDocs::monthOfExpenses()
     }
     QCOMPARE(m.totals().net, net);
     // The month before it was warmed: drawn at once.
-    ExpensesModel next(*s.app);
+    ModelPtr<ExpensesModel> nextHeld(new ExpensesModel(*s.app));
+    ExpensesModel &next = *nextHeld;
     QVERIFY(until([&] { return s.f.count("GET", "/api/expenses") == 3; }));
     QVERIFY(s.f.server.waitForIdle());
     const LocalDate earlier = last.plusMonths(-1);

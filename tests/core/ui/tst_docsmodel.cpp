@@ -83,7 +83,8 @@ void TestDocsModel::firstDrawFromTheRememberedPage()
 {
     Docs s;
     QVERIFY(s.start());
-    DocsModel first(*s.app);
+    ModelPtr<DocsModel> firstHeld(new DocsModel(*s.app));
+    DocsModel &first = *firstHeld;
     QVERIFY(!first.docs());
     QVERIFY(!first.shown());
     first.load();
@@ -91,7 +92,8 @@ void TestDocsModel::firstDrawFromTheRememberedPage()
     QCOMPARE(idsOf(first.docs()), (QStringList{"d1", "d2"}));
     QVERIFY(first.more());
 
-    DocsModel second(*s.app); // drawn before any request of its own
+    ModelPtr<DocsModel> secondHeld(new DocsModel(*s.app)); // drawn before any request of its own
+    DocsModel &second = *secondHeld;
     QCOMPARE(idsOf(second.docs()), (QStringList{"d1", "d2"}));
     QVERIFY(!second.more()); // known only from a load
     QCOMPARE(s.count("/api/documents"), 1);
@@ -101,7 +103,8 @@ void TestDocsModel::pagingBack()
 {
     Docs s;
     QVERIFY(s.start());
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     QSignalSpy loading(&m, &DocsModel::loadingOlderChanged);
     m.loadOlder(); // nothing known of older pages yet
     QCOMPARE(loading.size(), 0);
@@ -130,7 +133,8 @@ void TestDocsModel::refreshKeepsPagedDocuments()
 {
     Docs s;
     QVERIFY(s.start());
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     m.loadOlder();
@@ -159,7 +163,8 @@ void TestDocsModel::olderPageRefused()
     QVERIFY(s.start());
     s.f.server.queue("GET", "/api/documents?limit=2000&before=c1",
                      {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("השרת אינו זמין"))});
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     m.loadOlder();
@@ -176,14 +181,16 @@ void TestDocsModel::failedLoadKeepsTheList()
 {
     Docs s;
     QVERIFY(s.start());
-    DocsModel warm(*s.app);
+    ModelPtr<DocsModel> warmHeld(new DocsModel(*s.app));
+    DocsModel &warm = *warmHeld;
     warm.load();
     QVERIFY(until([&] { return warm.docs().has_value(); }));
 
     s.f.server.queue("GET", "/api/documents",
                      {ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("נסו שוב בעוד רגע")),
                       json(pageJson({"d5"}, false, ""))});
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     QCOMPARE(idsOf(m.docs()), (QStringList{"d1", "d2"}));
     m.load();
     QVERIFY(until([&] { return m.error().has_value(); }));
@@ -204,7 +211,8 @@ void TestDocsModel::serverSearch()
     Docs s;
     QVERIFY(s.start());
     FakeClock clock;
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.more(); }));
     QSignalSpy older(&m, &DocsModel::olderChanged);
@@ -244,7 +252,8 @@ void TestDocsModel::searchOnlyWhileMore()
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/documents", json(pageJson({"d1"}, false, "")));
     FakeClock clock;
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     m.load();
     QVERIFY(until([&] { return m.docs().has_value(); }));
     m.searchServer(QStringLiteral("ab"));
@@ -261,7 +270,8 @@ void TestDocsModel::latestLoadWins()
     Docs s;
     QVERIFY(s.start());
     s.f.server.queue("GET", "/api/documents", {ScriptedReply::never()});
-    DocsModel m(*s.app);
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
     QSignalSpy docs(&m, &DocsModel::docsChanged);
     m.load();
     QVERIFY(s.f.server.waitForRequests(1));

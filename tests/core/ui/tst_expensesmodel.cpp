@@ -89,7 +89,8 @@ void TestExpensesModel::notAMonth()
     QFETCH(QString, key);
     Expenses s;
     QVERIFY(s.start());
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     QSignalSpy expenses(&m, &ExpensesModel::expensesChanged);
     QSignalSpy error(&m, &ExpensesModel::errorChanged);
     m.load(key);
@@ -125,7 +126,8 @@ void TestExpensesModel::monthsAndWarming()
     QFETCH(QStringList, asked);
     Expenses s;
     QVERIFY(s.start());
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     m.load(key);
     QVERIFY(until([&] { return m.expenses().has_value(); }));
     // The neighbours are warmed after the month's answer: a loaded machine asks them late.
@@ -145,7 +147,8 @@ void TestExpensesModel::periodWithoutMonth()
 {
     Expenses s;
     QVERIFY(s.start());
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     m.load(QStringLiteral("y2025"), LocalDate(2025, 1, 1), LocalDate(2025, 12, 31), std::nullopt);
     QVERIFY(until([&] { return m.expenses().has_value(); }));
     QVERIFY(s.f.server.waitForIdle());
@@ -157,12 +160,14 @@ void TestExpensesModel::firstDrawFromTheCache()
     Expenses s;
     QVERIFY(s.start());
     {
-        ExpensesModel first(*s.app);
+        ModelPtr<ExpensesModel> firstHeld(new ExpensesModel(*s.app));
+        ExpensesModel &first = *firstHeld;
         first.load(QStringLiteral("2025-06"));
         QVERIFY(until([&] { return first.expenses().has_value(); }));
         QVERIFY(s.f.server.waitForIdle()); // the neighbours warmed
     }
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     m.load(QStringLiteral("2025-07")); // a warmed month: drawn before any answer
     QCOMPARE(supplierShown(m), QStringLiteral("2025-07-01"));
     QCOMPARE(m.totals().count, 1);
@@ -175,7 +180,8 @@ void TestExpensesModel::refusal()
 {
     Expenses s;
     QVERIFY(s.start());
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     m.load(QStringLiteral("2025-06"));
     QVERIFY(until([&] { return m.expenses().has_value(); }));
     QVERIFY(s.f.server.waitForIdle());
@@ -203,7 +209,8 @@ void TestExpensesModel::warmRefusalLeavesNoTrace()
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/expenses?from=2025-05-01&to=2025-05-31",
                   ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("down")));
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     QSignalSpy error(&m, &ExpensesModel::errorChanged);
     m.load(QStringLiteral("2025-06"));
     QVERIFY(until([&] { return m.expenses().has_value(); }));
@@ -222,7 +229,8 @@ void TestExpensesModel::replacedLoadDropped()
                      {ScriptedReply::error(500, QStringLiteral("late"), QStringLiteral("late")).after(300)});
     s.f.server.queue("GET", "/api/expenses?from=2025-03-01&to=2025-03-31",
                      {json(R"({"expenses":[{"id":"old","supplierName":"late"}]})").after(300)});
-    ExpensesModel m(*s.app);
+    ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
+    ExpensesModel &m = *mHeld;
     QSignalSpy error(&m, &ExpensesModel::errorChanged);
     m.load(QStringLiteral("2025-01"));
     m.load(QStringLiteral("2025-03"));

@@ -65,7 +65,8 @@ void TstBooksModel::journalFollowsYearAndPages()
     Books b;
     QVERIFY(b.demo());
     const int yearsRead = b.f.count("GET", "/api/books");
-    BooksModel model(*b.app, QStringLiteral("entries"));
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("entries")));
+    BooksModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.data().list.has_value(); }));
     // No year chosen: the server's is adopted and read again for it, before any list.
@@ -105,7 +106,8 @@ void TstBooksModel::ledgerFailure()
                   ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
     QVERIFY(b.scripted());
     MBooksState::shared().setYear(2026);
-    BooksModel model(*b.app, QStringLiteral("ledger"), QStringLiteral("zz"));
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("zz")));
+    BooksModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.data().error.has_value(); }));
     QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));

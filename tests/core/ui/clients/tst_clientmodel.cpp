@@ -126,7 +126,8 @@ void TstClientModel::load()
         page.f.server.queue("GET", "/api/clients/" + id, single);
     page.f.server.queue("GET", "/api/documents", docs);
 
-    ClientModel model(*page.app, QString::fromUtf8(id));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QString::fromUtf8(id)));
+    ClientModel &model = *modelHeld;
     QVERIFY(!model.client());
     QVERIFY(!model.docs());
     QSignalSpy errors(&model, &ClientModel::errorChanged);
@@ -151,10 +152,12 @@ void TstClientModel::failedRefreshKeepsData()
     page.f.server.queue("GET", "/api/documents", {json(DOCS), ScriptedReply::error(500, "server", "נפל")});
 
     // The second page of the same client starts from the caches the first filled.
-    ClientModel first(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> firstHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &first = *firstHeld;
     first.load();
     QVERIFY(until([&] { return first.docs().has_value(); }));
-    ClientModel second(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> secondHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &second = *secondHeld;
     QCOMPARE(second.client()->name, QStringLiteral("נגרות השרון"));
     QCOMPARE(second.docs()->size(), 1);
 
@@ -178,7 +181,8 @@ void TstClientModel::notesWaitForTheLastKeystroke()
     QVERIFY(page.start());
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     FakeClock clock;
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
 
     model.editNotes(QStringLiteral("א"));
     model.editNotes(QStringLiteral("אב"));
@@ -210,7 +214,8 @@ void TstClientModel::leavingSendsAtOnceAndOnce()
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     FakeClock clock;
     {
-        ClientModel model(*page.app, QStringLiteral("c1"));
+        ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+        ClientModel &model = *modelHeld;
         model.editNotes(QStringLiteral("לחזור ביום ראשון"));
         clock.advance(200ms);
         model.flushNotes(); // the page goes away
@@ -228,7 +233,8 @@ void TstClientModel::notesTrimmedOnTheWire()
     page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
     page.f.server.queue("GET", "/api/documents", {json(DOCS)});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.client().has_value(); }));
 
@@ -248,7 +254,8 @@ void TstClientModel::newerTextKeepsSaving()
     QVERIFY(page.start());
     page.f.server.on("PUT", "/api/clients/*", json("{}").after(300));
     FakeClock clock;
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("ראשון"));
     model.flushNotes();
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
@@ -268,7 +275,8 @@ void TstClientModel::savesRunInOrder()
     // The first save is slow; those behind it wait, and only the newest is sent.
     page.f.server.queue("PUT", "/api/clients/*", {json("{}").after(400)});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("1"));
     model.flushNotes();
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
@@ -290,7 +298,8 @@ void TstClientModel::failedSaveToasts()
     QVERIFY(page.start());
     page.f.server.queue("PUT", "/api/clients/*", {ScriptedReply::error(500, "server", "השרת עמוס")});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.editNotes(QStringLiteral("הערה"));
     model.flushNotes();
     QVERIFY(until([&] { return toastText(*page.app) != QStringLiteral("<none>"); }));
@@ -314,7 +323,8 @@ void TstClientModel::demoBusiness()
     AppModel &app = f.make();
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
     QVERIFY(until([&] { return app.business().has_value(); }));
-    ClientModel model(app, QStringLiteral("c-demo-1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(app, QStringLiteral("c-demo-1")));
+    ClientModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.client().has_value() && model.docs().has_value(); }));
     QCOMPARE(model.client()->name, QStringLiteral("לקוח הדגמה"));
@@ -337,7 +347,8 @@ void TstClientModel::bulkActions()
                      ScriptedReply::bytes(200, pdf, "application/pdf").header("Content-Disposition", "attachment; filename=\"a.pdf\""));
     page.f.server.on("POST", "/api/documents/i2/pdf",
                      ScriptedReply::bytes(200, pdf, "application/pdf").header("Content-Disposition", "attachment; filename=\"a.pdf\""));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     QSignalSpy drafts(&model, &ClientModel::draftMade);
 
     // The receipt: one draft, paid by transfer for the open amounts; a second press
@@ -379,16 +390,16 @@ void TstClientModel::goneWhileMakingDraft()
     Page page;
     QVERIFY(page.start());
     page.f.server.on("POST", "/api/documents/credit", ScriptedReply::never());
-    auto *model = new ClientModel(*page.app, QStringLiteral("c1"));
+    ModelPtr<ClientModel> model(new ClientModel(*page.app, QStringLiteral("c1")));
     bool made = false;
-    connect(model, &ClientModel::draftMade, this, [&] { made = true; });
+    connect(model.get(), &ClientModel::draftMade, this, [&] { made = true; });
     model->creditFor(invoices());
     QVERIFY(until([&] { return page.f.count("POST", "/api/documents/credit") == 1; }));
     const int held = page.f.server.requestsTo("POST", "/api/documents/credit").first().index;
     // The page goes while the draft is made; the server answers meanwhile.
     QTimer::singleShot(0, this, [&] { page.f.server.respond(held, json(R"({"id":"cr1"})")); });
     const qint64 revision = page.app->revision();
-    delete model;
+    model.reset();
     Async::drain();
     QVERIFY(page.f.server.waitForIdle());
     QVERIFY(!made);

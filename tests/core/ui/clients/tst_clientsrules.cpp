@@ -308,8 +308,10 @@ private Q_SLOTS:
                     ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("תקלה")));
         QVERIFY(f.start());
         AppModel &app = f.make();
-        DocsModel list(app);
-        ClientsFigures figures(app);
+        ModelPtr<DocsModel> listHeld(new DocsModel(app));
+        DocsModel &list = *listHeld;
+        ModelPtr<ClientsFigures> figuresHeld(new ClientsFigures(app));
+        ClientsFigures &figures = *figuresHeld;
         QVERIFY(!figures.complete());
         figures.load();
         figures.load(); // once per model
@@ -328,7 +330,8 @@ private Q_SLOTS:
         f.server.on("GET", "/api/documents", ScriptedReply::closeConnection());
         QVERIFY(f.start());
         AppModel &app = f.make();
-        ClientsFigures figures(app);
+        ModelPtr<ClientsFigures> figuresHeld(new ClientsFigures(app));
+        ClientsFigures &figures = *figuresHeld;
         figures.load();
         QVERIFY(until([&] { return figures.complete(); }));
         QVERIFY(figures.docs().isEmpty());

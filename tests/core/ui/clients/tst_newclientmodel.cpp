@@ -65,11 +65,11 @@ void TstNewClientModel::nameWaitsForTheLastTyping()
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/registry", json(HITS));
     FakeClock clock;
-    NewClientModel model(*s.app);
-    QSignalSpy hits(&model, &NewClientModel::hitsFound);
-    model.suggest(company(QStringLiteral("נגר")), true, QString());
+    ModelPtr<NewClientModel> model(new NewClientModel(*s.app));
+    QSignalSpy hits(model.get(), &NewClientModel::hitsFound);
+    model->suggest(company(QStringLiteral("נגר")), true, QString());
     clock.advance(200ms);
-    model.suggest(company(QStringLiteral("נגרות")), true, QString()); // the newer typing replaces the wait
+    model->suggest(company(QStringLiteral("נגרות")), true, QString()); // the newer typing replaces the wait
     clock.advance(std::chrono::milliseconds(NewClientModel::SEARCH_WAIT_MS));
     QVERIFY(until([&] { return hits.size() == 1; }));
     QCOMPARE(hits.first().first().value<QList<RegistryHit>>().size(), 2);
@@ -78,7 +78,7 @@ void TstNewClientModel::nameWaitsForTheLastTyping()
     QVERIFY(QUrl::fromPercentEncoding(asked.first().target).endsWith(QStringLiteral("q=נגרות")));
 
     // Not searched (the field left): none at once, nothing asked.
-    model.suggest(company(QStringLiteral("נגרות")), false, QString());
+    model->suggest(company(QStringLiteral("נגרות")), false, QString());
     QCOMPARE(hits.size(), 2);
     QVERIFY(hits.last().first().value<QList<RegistryHit>>().isEmpty());
     QCOMPARE(s.f.count("GET", "/api/registry"), 1);
@@ -105,9 +105,9 @@ void TstNewClientModel::number()
     Sheet s;
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/registry", reply);
-    NewClientModel model(*s.app);
-    QSignalSpy numbers(&model, &NewClientModel::numberFound);
-    model.lookNumber(company(QString(), typed));
+    ModelPtr<NewClientModel> model(new NewClientModel(*s.app));
+    QSignalSpy numbers(model.get(), &NewClientModel::numberFound);
+    model->lookNumber(company(QString(), typed));
     QVERIFY(until([&] { return numbers.size() == 1; }));
     const auto hit = numbers.first().first().value<std::optional<RegistryHit>>();
     QCOMPARE(hit ? hit->name : QString(), found);
@@ -135,13 +135,13 @@ void TstNewClientModel::statement()
     Sheet s;
     QVERIFY(s.start());
     s.f.server.on("GET", "/api/clients/c1/statement", reply);
-    StatementModel model(*s.app, QStringLiteral("c1"));
-    model.load();
-    QVERIFY(until([&] { return model.statement() || model.error(); }));
-    QCOMPARE(model.statement() ? int(model.statement()->items.size()) : -1, items);
-    QCOMPARE(model.error().value_or(QString()), error);
-    if (model.statement())
-        QCOMPARE(model.statement()->email, QStringLiteral("avi@example.com"));
+    ModelPtr<StatementModel> model(new StatementModel(*s.app, QStringLiteral("c1")));
+    model->load();
+    QVERIFY(until([&] { return model->statement() || model->error(); }));
+    QCOMPARE(model->statement() ? int(model->statement()->items.size()) : -1, items);
+    QCOMPARE(model->error().value_or(QString()), error);
+    if (model->statement())
+        QCOMPARE(model->statement()->email, QStringLiteral("avi@example.com"));
 }
 
 PELVO_TEST_GUILESS_MAIN(TstNewClientModel)

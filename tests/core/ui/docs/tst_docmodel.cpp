@@ -85,7 +85,8 @@ void TstDocModel::firstDrawFromTheCache()
     QVERIFY(page.start());
     page.f.server.on("GET", "/api/documents/d1", json(docJson(R"("title":"ייעוץ")")));
 
-    DocModel cold(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> coldHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &cold = *coldHeld;
     QVERIFY(!cold.detail());
     QVERIFY(!cold.summary());
     QVERIFY(!cold.loaded());
@@ -97,7 +98,8 @@ void TstDocModel::firstDrawFromTheCache()
     QCOMPARE(cold.detail()->doc.title, QStringLiteral("ייעוץ"));
 
     // The next page of the same document draws from the answer just read.
-    DocModel warm(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> warmHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &warm = *warmHeld;
     QVERIFY(warm.detail());
     QCOMPARE(warm.detail()->doc.title, QStringLiteral("ייעוץ"));
     QVERIFY(!warm.loaded());
@@ -144,7 +146,8 @@ void TstDocModel::attention()
     page.f.server.on("GET", "/api/documents/d1", json(docJson(members)));
     page.f.server.on("GET", "/api/ita/attention",
                      list == "500" ? ScriptedReply::error(500, "server", "x") : json(list));
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.loaded(); }));
     settle(150);
@@ -159,7 +162,8 @@ void TstDocModel::failedLoadKeepsTheDocument()
     QVERIFY(page.start());
     page.f.server.queue("GET", "/api/documents/d1",
                         {json(docJson({})), ScriptedReply::error(500, "server", "המסמך לא נטען")});
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.loaded(); }));
     QSignalSpy loaded(&model, &DocModel::loadedChanged);
@@ -179,7 +183,8 @@ void TstDocModel::receivedPdfOncePerState()
                         {ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
                          ScriptedReply::bytes(200, "%PDF-two", "application/pdf"),
                          ScriptedReply::bytes(200, "%PDF-three", "application/pdf").after(300)});
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
 
     model.loadReal(docOf(R"("status":"draft")"), false);
     settle(100);
@@ -211,7 +216,8 @@ void TstDocModel::receivedPdfFailures()
                         {ScriptedReply::error(500, "server", "אין קובץ"),
                          ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
                          ScriptedReply::error(500, "server", "אין קובץ")});
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     const Doc issued = docOf({});
     model.loadReal(issued, false);
     QVERIFY(until([&] { return model.realError().has_value(); }));
@@ -235,7 +241,8 @@ void TstDocModel::missingOriginalTurnsToTheReceivedPdf()
     QVERIFY(page.start());
     page.f.server.on("GET", "/api/documents/d1/imported-file", ScriptedReply::error(404, "not_found", "אין"));
     page.f.server.on("POST", "/api/documents/d1/view-pdf", ScriptedReply::bytes(200, "%PDF-real", "application/pdf"));
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     const Doc imported = docOf(R"("origin":"imported","imported":{"original":true})");
 
     // While the original is expected, the received PDF is not asked for.
@@ -256,7 +263,8 @@ void TstDocModel::actions()
     QVERIFY(page.start());
     page.f.server.queue("GET", "/api/documents/d1",
                         {json(docJson(R"("title":"1")")), json(docJson(R"("title":"2")"))});
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     const qint64 before = page.app->revision();
     const auto title = [&] { return model.detail() ? model.detail()->doc.title : QString(); };
 
@@ -311,7 +319,8 @@ void TstDocModel::failedActions()
     Page page;
     QVERIFY(page.start());
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     const qint64 before = page.app->revision();
     model.act(QStringLiteral("בוצע"), false, [api, message]() -> Task<std::optional<QString>> {
         if (api)
@@ -329,7 +338,8 @@ void TstDocModel::leavingEndsAnActionSilently()
 {
     Page page;
     QVERIFY(page.start());
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     Deferred<std::optional<QString>> gate;
     model.act(std::nullopt, false, [&]() -> Task<std::optional<QString>> {
         std::optional<QString> text = co_await gate.get();
@@ -378,7 +388,8 @@ void TstDocModel::allocate()
     QVERIFY(page.start());
     page.f.server.on("POST", "/api/documents/d1/allocate", json(answer));
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
-    DocModel model(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
     const qint64 before = page.app->revision();
     model.allocate(QStringLiteral("d1"));
     QVERIFY(until([&] { return !model.busy(); }));
@@ -399,7 +410,8 @@ void TstDocModel::demoBusiness()
     QCOMPARE(outcomeOf(app.demoLogin()), QString());
     QVERIFY(until([&] { return app.me().has_value() && app.business().has_value(); }));
 
-    DocModel model(app, QString::fromLatin1(DemoPages::INVOICE));
+    ModelPtr<DocModel> modelHeld(new DocModel(app, QString::fromLatin1(DemoPages::INVOICE)));
+    DocModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.loaded() && model.attention().has_value(); }));
     QCOMPARE(model.detail()->lines.size(), 1);
