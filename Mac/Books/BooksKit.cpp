@@ -388,3 +388,12 @@ void BkAccountBox::paintEvent(QPaintEvent *)
     Kit::strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), booksStyle().menuRadius, 1,
                        QColor(W::c().hairline), true);
 }
+
+QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                    std::function<void()> newCard, std::function<void(QString)> pick)
+{
+    auto *menu = new QMenu(box);
+    bkMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
+    box->setAction([menu, box] { menu->popup(box->mapToGlobal(QPoint(0, box->height()))); });
+    return menu;
+}

@@ -156,6 +156,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Gives an account box its menu: the accounts as bkMenuItems lists them, popped
+// up under the box by a click.
+QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                    std::function<void()> newCard, std::function<void(QString)> pick);
+
 // The year chips: one per year (none drawn for fewer than two); picking a year
 // other than `cur` calls onPick.
 class BkYears : public QWidget

@@ -54,12 +54,6 @@ MBankSheet::MBankSheet(AppModel &app, BookList::BankLine line, std::function<voi
                                this->onClose();
                        },
                        layer);
-    auto *body = new QWidget;
-    box = new QVBoxLayout(body);
-    box->setContentsMargins(0, BANK_SHEET.top, 0, 0);
-    box->setSpacing(BANK_SHEET.gap);
-    frame->addContent(body);
-
     sendBtn = new MBtn(QStringLiteral("רישום בספרים"), MBtnKind::blue, [this] { book(); });
     sendBtn->setWide(true);
     frame->setActions(sendBtn);
@@ -79,7 +73,15 @@ MBankSheet::~MBankSheet()
 void MBankSheet::redraw()
 {
     const BooksStyle &s = booksStyle();
-    Kit::clearLayout(box);
+    // A new body each time, handed to the sheet, which fits itself to it.
+    if (body) {
+        body->hide();
+        body->deleteLater();
+    }
+    body = new QWidget;
+    box = new QVBoxLayout(body);
+    box->setContentsMargins(0, BANK_SHEET.top, 0, 0);
+    box->setSpacing(BANK_SHEET.gap);
     pickerBox = nullptr;
     accountLabel = nullptr;
     menu = nullptr;
@@ -87,10 +89,8 @@ void MBankSheet::redraw()
     if (const std::optional<QList<BookAccount>> &accounts = m->data().accounts) {
         accountLabel = bkText(QString(), s.text, W::c().ink, true);
         auto *picker = new BkAccountBox(accountLabel);
-        menu = new QMenu(picker);
-        bkMenuItems(menu, *accounts, std::nullopt, [this] { openNewAccount(); },
-                    [this](const QString &id) { pickAccount(id); });
-        picker->setAction([this, picker] { menu->popup(picker->mapToGlobal(QPoint(0, picker->height()))); });
+        menu = bkAttachMenu(picker, *accounts, std::nullopt, [this] { openNewAccount(); },
+                            [this](const QString &id) { pickAccount(id); });
         pickerBox = picker;
         box->addWidget(picker);
         refreshLabel();
@@ -130,6 +130,8 @@ void MBankSheet::redraw()
         }
         box->addWidget(list);
     }
+    if (frame)
+        frame->addContent(body);
 }
 
 void MBankSheet::refreshLabel()
@@ -212,4 +214,9 @@ void MBankSheet::openNewAccount()
 MSheet *MBankSheet::sheet() const
 {
     return frame.data();
+}
+
+MBookAccountSheet *MBankSheet::accountSheet() const
+{
+    return adding.data();
 }

@@ -45,7 +45,7 @@ public:
     QString accountText() const;
     QList<QWidget *> entryRows() const { return rows; }
     bool busy() const { return sending; }
-    MBookAccountSheet *accountSheet() const { return adding.data(); }
+    MBookAccountSheet *accountSheet() const;
 
     void pickAccount(const QString &id);
     // The "רישום בספרים" button: books against the chosen account (none: nothing).
@@ -68,7 +68,8 @@ private:
     QPointer<MBookAccountSheet> adding;
     QString accountId;
     bool sending = false;
-    QVBoxLayout *box;
+    QPointer<QWidget> body;
+    QVBoxLayout *box = nullptr;
     QWidget *pickerBox = nullptr;
     MText *accountLabel = nullptr;
     QMenu *menu = nullptr;

@@ -150,15 +150,11 @@ QWidget *MBookNew::lineRow(int index)
     LineWidgets parts;
     parts.label = bkText(QString(), s.text, W::c().ink, true);
     auto *accountBox = new BkAccountBox(parts.label);
-    parts.menu = new QMenu(accountBox);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    bkMenuItems(parts.menu, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
-                [this, index](const QString &id) { setAccount(index, id); });
-    accountBox->setAction([menu = parts.menu, accountBox] {
-        menu->popup(accountBox->mapToGlobal(QPoint(0, accountBox->height())));
-    });
+    parts.menu = bkAttachMenu(accountBox, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
+                              [this, index](const QString &id) { setAccount(index, id); });
     row->addWidget(accountBox, 1, Qt::AlignVCenter);
 
     parts.debit = new MField();

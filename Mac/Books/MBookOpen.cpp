@@ -170,16 +170,12 @@ QWidget *MBookOpen::lineRow(int index)
     namesBox->addWidget(parts.label);
     namesBox->addWidget(parts.note);
     auto *accountBox = new BkAccountBox(names);
-    parts.menu = new QMenu(accountBox);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    bkMenuItems(parts.menu, m->accounts().value_or(QList<BookAccount>()),
-                QStringList{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity")}, newCard,
-                [this, index](const QString &id) { m->setAccount(index, id); });
-    accountBox->setAction([menu = parts.menu, accountBox] {
-        menu->popup(accountBox->mapToGlobal(QPoint(0, accountBox->height())));
-    });
+    parts.menu = bkAttachMenu(accountBox, m->accounts().value_or(QList<BookAccount>()),
+                              QStringList{QStringLiteral("asset"), QStringLiteral("liability"), QStringLiteral("equity")},
+                              newCard, [this, index](const QString &id) { m->setAccount(index, id); });
     row->addWidget(accountBox, 1, Qt::AlignVCenter);
 
     parts.debit = new MField();
@@ -316,4 +312,9 @@ void MBookOpen::save()
         if (t && router.active() == tab && t->top() == route)
             router.back();
     });
+}
+
+MBookAccountSheet *MBookOpen::accountSheet() const
+{
+    return sheet.data();
 }

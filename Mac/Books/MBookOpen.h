@@ -44,7 +44,7 @@ public:
     // The balancing line's debit and credit as shown ("" when blank).
     QString balanceDebit() const;
     QString balanceCredit() const;
-    MBookAccountSheet *accountSheet() const { return sheet.data(); }
+    MBookAccountSheet *accountSheet() const;
     std::optional<int> newFor() const { return newLine; }
 
     void save();

@@ -462,5 +462,5 @@ void MExport::saveSummary(const PdfReport &report)
 
 void MExport::openSimulator()
 {
-    WebOpen::browse(QUrl(QString::fromLatin1(SIMULATOR_URL)));
+    WebOpen::https(QString::fromLatin1(SIMULATOR_URL));
 }

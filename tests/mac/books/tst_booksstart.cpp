@@ -19,6 +19,7 @@
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Components/MTh.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
@@ -138,42 +139,50 @@ private Q_SLOTS:
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
-        f.server.queue("GET", "/api/books", {ScriptedReply::json(200, R"({"started":"","year":2026,"years":[2026]})")});
+        // Not started for the home's two reads (the server's year, then that year).
+        const QString y = QString::number(israelToday().year());
+        const ScriptedReply off = ScriptedReply::json(200, QStringLiteral(R"({"started":"","year":%1,"years":[%1]})").arg(y).toUtf8());
+        f.server.queue("GET", "/api/books", {off, off});
         MRouter router;
         MBooks home(*app, router);
         home.resize(1100, 900);
         home.show();
-        QVERIFY(until([&] { return home.findChild<MBooksOff *>() != nullptr; }));
-        MBooksOff *off = home.findChild<MBooksOff *>();
+        QVERIFY(until([&] {
+            return f.server.requestsTo("GET", ("/api/books?year=" + y).toUtf8()).size() == 1 &&
+                   home.findChild<MBooksOff *>() != nullptr;
+        }));
+        QVERIFY(f.server.waitForIdle());
+        MBooksOff *card = home.findChild<MBooksOff *>();
+        QVERIFY(card);
         const qint64 year = QDate::currentDate().year();
-        QCOMPARE(off->chips().size(), 2);
-        QCOMPARE(off->chips()[0]->text(), QStringLiteral("01/01/%1").arg(year));
-        QCOMPARE(off->chips()[1]->text(), QStringLiteral("01/01/%1").arg(year - 1));
-        QVERIFY(off->chips()[0]->on() && !off->chips()[1]->on());
-        QVERIFY(!off->note());
-        off->chips()[1]->click();
-        QCOMPARE(off->year(), year - 1);
-        QVERIFY(!off->chips()[0]->on() && off->chips()[1]->on());
+        QCOMPARE(card->chips().size(), 2);
+        QCOMPARE(card->chips()[0]->text(), QStringLiteral("01/01/%1").arg(year));
+        QCOMPARE(card->chips()[1]->text(), QStringLiteral("01/01/%1").arg(year - 1));
+        QVERIFY(card->chips()[0]->on() && !card->chips()[1]->on());
+        QVERIFY(!card->note());
+        card->chips()[1]->click();
+        QCOMPARE(card->year(), year - 1);
+        QVERIFY(!card->chips()[0]->on() && card->chips()[1]->on());
 
-        off->continueToOpening();
+        card->continueToOpening();
         QCOMPARE(router.current().top(), MScreen::bookOpen(int(year - 1)));
         {
             ConfirmHook no(false);
-            off->startEmpty();
+            card->startEmpty();
             QCOMPARE(no.asked, QStringList{QStringLiteral("להפעיל את הנהלת החשבונות מ-01/01/%1, בלי יתרות פתיחה?|הפעלה")
                                                .arg(year - 1)});
         }
         QVERIFY(f.server.requestsTo("POST", "/api/books/start").isEmpty());
-        QVERIFY(!off->startButton()->busy());
+        QVERIFY(!card->startButton()->busy());
         {
             ConfirmHook yes(true);
-            off->startEmpty(); // the demo's business runs its books already: refused
+            card->startEmpty(); // the demo's business runs its books already: refused
             QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הנהלת החשבונות כבר פועלת בעסק.")); }));
-            QVERIFY(until([&] { return !off->startButton()->busy(); }));
+            QVERIFY(until([&] { return !card->startButton()->busy(); }));
             f.server.queue("POST", "/api/books/start", {ScriptedReply::json(200, "{}")});
-            off->startEmpty();
-            QVERIFY(off->startButton()->busy());
-            off->startEmpty(); // busy: nothing more asked or sent
+            card->startEmpty();
+            QVERIFY(card->startButton()->busy());
+            card->startEmpty(); // busy: nothing more asked or sent
             QCOMPARE(yes.asked.size(), 2);
         }
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הנהלת החשבונות פועלת")); }));
@@ -217,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(page.debitField(1)->text(), QStringLiteral("12000"));
         typeInto(page.debitField(3), QStringLiteral("500")); // no account: not counted
         QCOMPARE(page.balanceDebit(), money(Decimal(48100)));
-        typeInto(page.creditField(0), QStringLiteral("48100"));
+        typeInto(page.debitField(0), QStringLiteral("48,000")); // 48,000 + 12,000 − 60,000: balanced
+        QCOMPARE(page.creditField(0)->text(), QString());
         QCOMPARE(page.balanceDebit(), QString());
         QCOMPARE(page.balanceCredit(), QString());
         page.addLink()->click();
@@ -233,7 +243,7 @@ private Q_SLOTS:
         const QJsonArray sent = body.value("lines").toArray();
         QCOMPARE(sent.size(), 3);
         QCOMPARE(QJsonDocument(sent[0].toObject()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"accountId":"a-bank","credit":"48100.00","debit":"","note":""})"));
+                 QByteArray(R"({"accountId":"a-bank","credit":"","debit":"48000.00","note":""})"));
         QCOMPARE(sent[2].toObject().value("note").toString(), QStringLiteral("הלוואה 4471"));
     }
 
@@ -308,7 +318,7 @@ private Q_SLOTS:
                 QWidget off;
                 auto *card = new MBooksOff(*app, router, {}, &off);
                 off.resize(900, 620);
-                card->resize(560, 560);
+                card->resize(560, card->heightForWidth(560) > 0 ? card->heightForWidth(560) : card->sizeHint().height());
                 off.show();
                 MBookOpen open(*app, router, MScreen::bookOpen(0));
                 open.resize(1100, 860);
@@ -322,10 +332,13 @@ private Q_SLOTS:
                 QTest::qWait(50);
                 for (const auto &[name, w] : {std::pair<QString, QWidget *>{QStringLiteral("off"), &off},
                                               {QStringLiteral("opening"), &open},
-                                              {QStringLiteral("banksheet"), &list}}) {
+                                              {QStringLiteral("banksheet"), list.bankSheet()->sheet()}}) {
                     const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
                     QVERIFY(w->grab().toImage().save(file));
-                    const QString report = ViewkitTest::layoutReport(w, file);
+                    // The debit and credit heads stand over their figures, at the trailing edge.
+                    ViewkitTest::LayoutAllow allow;
+                    allow.trailing = [](const QWidget *t) { return qobject_cast<const MTh *>(t) != nullptr; };
+                    const QString report = ViewkitTest::layoutReport(w, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
                 }

@@ -208,7 +208,7 @@ private Q_SLOTS:
 
     void incomeRowsAndAllocationWarning()
     {
-        PnlReport p = PnlReport::of(*JsonParser::parse(R"({"method":"cash","received":"900","sales":"1000"})").asObj());
+        PnlReport p = PnlReport::of(*JsonParser::parse(QByteArray(R"({"method":"cash","received":"900","sales":"1000"})")).asObj());
         QCOMPARE(rpPnlIncome(p).size(), 1);
         QCOMPARE(rpPnlIncome(p).first().first, QStringLiteral("תקבולים בתקופה"));
         p.method = QStringLiteral("accrual");
