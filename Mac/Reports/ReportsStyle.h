@@ -155,6 +155,7 @@ struct ReportsStyle
     Type::Face rowWho = Type::compact;
     Type::Face badge{10.2, Type::SEMIBOLD};
     Color rowIconGreen = Color::fixed(0xFF12A37F);
+    Color rowHoverGreen = Color::dyn(0xFF0B775C, 0xFF12A37F);
     Color rowTile = Color::dyn(0xFFF5F5F5, 0xFF2B2B2B);
     Color badgeFill = Color::dyn(0xFFEBEBEB, 0xFF353535);
     Color accountingWash = Color::dyn(0xFFE2F4EF, 0xFF1F302B);

@@ -24,6 +24,7 @@
 #include "Mac/Lists/MSuppliers.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Received/MReceived.h"
+#include "Mac/Reports/MReports.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
@@ -86,12 +87,12 @@ QString editorScreen(const MScreen &screen)
     return screen.text() ? QStringLiteral("MEditor") : QStringLiteral("MWizClient");
 }
 
-// The export has its screen; the hub is still to come.
+// The export has its screen; any other key opens the hub (on that report's sheet).
 QWidget *reportsView(AppModel &app, MRouter &router, const MScreen &screen)
 {
     if (screen.text() == u"export")
         return new MExport(app, router);
-    return placeholder(app, router, screen);
+    return new MReports(app, router, screen);
 }
 
 QString reportsScreen(const MScreen &screen)

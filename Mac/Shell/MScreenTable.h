@@ -50,7 +50,7 @@ class MScreen;
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       placeholder) /* searched text */ \
   X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView) /* report key */ \
   X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>) \
-  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       placeholder) \
+  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
   X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \

@@ -2,9 +2,9 @@
 
 #include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/reports/ReportSheetModel.h"
 
 #include <QPointer>
 
@@ -80,13 +80,7 @@ void ExportModel::setSentTo(std::optional<QString> value)
 
 std::optional<QString> ExportModel::failureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StepDeclined &declined) {
-        return declined.reason(); // why the files were not made: the step was not done
-    } catch (...) {
-        return userMessage(std::current_exception());
-    }
+    return rpFailureText(std::move(failure), GENERIC_FAILURE);
 }
 
 void ExportModel::run(QString from, QString to)
