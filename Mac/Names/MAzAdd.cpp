@@ -62,6 +62,6 @@ void MAzAdd::paintEvent(QPaintEvent *)
     p.setFont(Kit::font(AZADD.label));
     p.setPen(ink);
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    Kit::drawLine(p, text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)),
+    Kit::drawLine(p, text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute),
                   Kit::elide(I18n::t(source), Kit::font(AZADD.label), text.width()));
 }

@@ -180,8 +180,11 @@ QWidget *MReports::row(const RpDef &def)
                                st.rowSubAbove));
     texts->addWidget(fixedLine(Kit::text(def.who, st.rowWho, W::c().muted), st.rowWhoH, st.rowWhoAbove));
     line->addLayout(texts, 1);
-    line->addWidget(new MIcon(Icons::ChevronForward(), st.rowChevron, W::c().icon), 0, Qt::AlignVCenter);
     button->setLabel(label);
+    // The chevron in a cell of its own at the trailing end (the label keeps to the leading edge).
+    auto *chevron = new MIcon(Icons::ChevronForward(), st.rowChevron, W::c().icon);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    static_cast<QHBoxLayout *>(button->layout())->addWidget(chevron, 0, Qt::AlignVCenter);
     if (!def.soon) {
         connect(button, &MRowButton::highlightChanged, title,
                 [title](bool on) { title->setColor(on ? reportsStyle().rowHoverGreen : W::c().ink); });

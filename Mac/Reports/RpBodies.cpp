@@ -445,7 +445,7 @@ QWidget *pnlFigures(const PnlReport &p)
     for (const PnlLine &l : p.lines) {
         std::optional<QString> small;
         if (!full && !l.share.isEmpty() && l.share != u"100")
-            small = I18n::t(QStringLiteral("{0}% מתוך {1}"), {l.share, amount(l.full)});
+            small = rpRtl(I18n::t(QStringLiteral("{0}% מתוך {1}"), {l.share, amount(l.full)}));
         rows.append(Row::line(l.label, amount(l.amount), small));
     }
     if (p.lines.isEmpty())

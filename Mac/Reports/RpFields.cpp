@@ -181,7 +181,7 @@ void RpFloatText::paintEvent(QPaintEvent *)
     const QRectF inside = Kit::mirrored(QRectF(st.loweredInset, box.top(), box.width() - 2 * st.loweredInset, box.height()),
                                         width(), rtl);
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    Kit::drawLine(p, inside, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)), I18n::t(caption));
+    Kit::drawLine(p, inside, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute), I18n::t(caption));
 }
 
 // ---- RpSelect ----
@@ -360,7 +360,7 @@ void RpMonthField::paintEvent(QPaintEvent *)
     p.setFont(Kit::font(ff.value));
     p.setPen(W::c().ink.now());
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    Kit::drawLine(p, text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)),
+    Kit::drawLine(p, text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute),
                   Kit::elide(faceText(), Kit::font(ff.value), text.width()));
 }
 

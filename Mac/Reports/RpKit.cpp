@@ -424,7 +424,7 @@ void RpCheck::paintEvent(QPaintEvent *)
     p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const qreal x = st.tick + st.checkGap;
     const QRectF r = Kit::mirrored(QRectF(x, 0, width() - x, height()), width(), rtl);
-    Kit::drawLine(p, r, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)), I18n::t(source));
+    Kit::drawLine(p, r, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute), I18n::t(source));
 }
 
 // ---- RpSeg ----
