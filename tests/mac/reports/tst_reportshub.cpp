@@ -180,14 +180,25 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !sheet->model().busy(); }));
         QVERIFY(toastIs(*app, QStringLiteral("הדוח נשלח ל-כתובת אחת")));
 
+        // A write that fails says so, and nothing was mailed to add.
+        hook.dismiss = false;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            hook.asked.append(name);
+            return hook.dir.filePath(QStringLiteral("missing/folder/") + name);
+        };
+        sheet->model().setEmails(QString());
+        sheet->produce();
+        QVERIFY(until([&] { return !sheet->model().busy(); }));
+        QVERIFY(toastIs(*app, QStringLiteral("השמירה נכשלה")));
+
         f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(400)});
         app->toast(QStringLiteral("-"));
         sheet->produce();
-        QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 3; }));
+        QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 4; }));
         escape(sheet);
         QVERIFY(!hub.sheet());
         QTest::qWait(600);
-        QCOMPARE(hook.asked.size(), 2);
+        QCOMPARE(hook.asked.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
 
