@@ -48,7 +48,7 @@ MAmount *figure(const QString &text, qreal weight)
 } // namespace
 
 MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id()),
+    : BkPage(app, router, screen.title(), parent), id(screen.id()),
       m(new BooksModel(app, QStringLiteral("ledger"), screen.id()))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookLedger::redraw);
@@ -76,8 +76,8 @@ QWidget *MBookLedger::card(const BookLedger &d, std::function<void(QString)> ope
     addCell(hl, date, s.dateW, false);
     addCell(hl, number, s.numberW, false);
     addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
-    for (const char *title : {"חובה", "זכות", "יתרה"})
-        addCell(hl, bkHead(QString::fromUtf8(title), s.figureW), s.figureW, true);
+    for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"), QStringLiteral("יתרה")})
+        addCell(hl, bkHead(title, s.figureW), s.figureW, true);
     card->addWidget(head);
     card->addWidget(new MRowLine);
 

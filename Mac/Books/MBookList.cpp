@@ -29,7 +29,12 @@
 
 namespace {
 
-const char *const TRIAL_HEADS[] = {"יתרת פתיחה", "חובה", "זכות", "יתרת סגירה"};
+// The trial balance's figure columns.
+QStringList trialHeads()
+{
+    return {QStringLiteral("יתרת פתיחה"), I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"),
+            QStringLiteral("יתרת סגירה")};
+}
 
 MCard *card()
 {
@@ -318,8 +323,8 @@ void MBookList::trial(QWidget *into, const BooksYear &o)
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
     hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
-    for (const char *title : TRIAL_HEADS)
-        hl->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW));
+    for (const QString &title : trialHeads())
+        hl->addWidget(bkHead(title, s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<BookTrialRow> &list = d.trial;

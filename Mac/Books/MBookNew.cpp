@@ -43,7 +43,7 @@ const BookNewStyle BOOK_NEW;
 } // namespace
 
 MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן חדשה"), parent), m(new BooksModel(app, QStringLiteral("new")))
+    : BkPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent), m(new BooksModel(app, QStringLiteral("new")))
 {
     connect(m.get(), &BooksModel::dataChanged, this, &MBookNew::redraw);
     connect(m.get(), &BooksModel::busyChanged, this, [this] {

@@ -46,7 +46,7 @@ QString shekels(qint64 cents)
 } // namespace
 
 MBookOpen::MBookOpen(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("יתרות פתיחה"), parent), m(new BookOpenModel(app, screen.year())),
+    : BkPage(app, router, screen.title(), parent), m(new BookOpenModel(app, screen.year())),
       route(screen), tab(router.active())
 {
     connect(m.get(), &BookOpenModel::dataChanged, this, &MBookOpen::redraw);

@@ -40,7 +40,7 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 } // namespace
 
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent), m(new BooksModel(app, QStringLiteral("home")))
+    : BkPage(app, router, MScreen(MScreen::Kind::books).title(), parent), m(new BooksModel(app, QStringLiteral("home")))
 {
     frame()->setBack(false); // the books' home: nothing to go back to
     connect(m.get(), &BooksModel::dataChanged, this, &MBooks::redraw);

@@ -41,7 +41,6 @@
 #include "Mac/Palette.h"
 #include "Mac/RowActs/RowActsHover.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/RowActions.h"
 #include "Mac/Shell/MScreen.h"
@@ -452,6 +451,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
     connect(&app, &AppModel::businessChanged, this, rentalsKey);
+    // A document written anywhere (saved, issued, sent, paid) shows on the page.
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
@@ -510,8 +511,8 @@ QList<Rental> MClientPage::rents() const
     QList<Rental> all;
     if (const auto &page = app.rentals().rentals())
         all = page->rentals;
-    else if (MRentalStore::shared().known)
-        all = *MRentalStore::shared().known;
+    else if (app.rentals().handOver().known)
+        all = *app.rentals().handOver().known;
     QList<Rental> mine;
     for (const Rental &r : all) {
         if (r.clientId == id)
@@ -527,8 +528,8 @@ QList<RentalDraft> MClientPage::rentDrafts() const
     QList<RentalDraft> all;
     if (const auto &page = app.rentals().rentals())
         all = page->drafts;
-    else if (MRentalStore::shared().knownDrafts)
-        all = *MRentalStore::shared().knownDrafts;
+    else if (app.rentals().handOver().knownDrafts)
+        all = *app.rentals().handOver().knownDrafts;
     QList<RentalDraft> mine;
     for (const RentalDraft &d : all) {
         if (d.clientId == id)
@@ -662,8 +663,8 @@ void MClientPage::docsChanged()
 void MClientPage::rentalsChanged()
 {
     if (const auto &page = app.rentals().rentals()) {
-        MRentalStore::shared().known = page->rentals;
-        MRentalStore::shared().knownDrafts = page->drafts;
+        app.rentals().handOver().known = page->rentals;
+        app.rentals().handOver().knownDrafts = page->drafts;
     }
     const bool empty = rents().isEmpty();
     if (empty && !rentsWereEmpty) {
@@ -787,7 +788,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
     rowOf(row)->addStretch(0);
     const Client client = c;
     if (app.rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
-        const bool busy = tenantRunning || (!app.rentals().rentals() && !MRentalStore::shared().known);
+        const bool busy = tenantRunning || (!app.rentals().rentals() && !app.rentals().handOver().known);
         auto *tenant = new MClientTenant(tenantShown(), !leases.isEmpty(), busy,
                                          [this, client](bool on) { setTenant(client, on); });
         tenant->setObjectName(QStringLiteral("tenant"));
@@ -1213,8 +1214,7 @@ void MClientPage::placeSheets()
                 self->linkSheet = nullptr; // a new sheet may open before this one is deleted
                 self->schedule();
             },
-            [self, model = &app] {
-                model->setRevision(model->revision() + 1);
+            [self] {
                 if (!self)
                     return;
                 self->clearPicks();

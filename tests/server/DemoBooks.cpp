@@ -1,8 +1,8 @@
 #include "tests/server/DemoBooks.h"
 
-#include "tests/server/DemoFiles.h"
 #include "tests/server/DemoToday.h"
 
+#include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -309,16 +309,21 @@ void DemoBooks::seed()
             {"name", QString::fromUtf8(n[0])},
             {"details", QString::fromUtf8(n[1])},
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
-            {"bank", QStringLiteral("הפועלים 12-600-331245")},
+            {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
             {"amount", money(QString::fromLatin1(n[2]).toLongLong())},
         });
         ++i;
     }
+
+    agreeWithBank();
 }
 
 DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy)
 {
+    // The books hold nothing dated after today: such an entry is made for its maker
+    // to finish, and kept nowhere.
+    const bool future = date > demoToday().toString(Qt::ISODate);
     Entry e;
     e.number = journal.isEmpty() ? 1 : journal.last().number + 1;
     e.id = QStringLiteral("je-%1").arg(e.number);
@@ -327,6 +332,10 @@ DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details,
     e.details = std::move(details);
     e.lines = std::move(lines);
     e.createdBy = std::move(createdBy);
+    if (future) {
+        notMade = e;
+        return notMade;
+    }
     journal.append(e);
     return journal.last();
 }
@@ -504,7 +513,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"entries", count},
         {"manual", manual},
         {"opening", 1},
-        {"openingTotal", money(11'700'000)},
+        {"openingTotal", money(openingTotal())},
         {"openingFix", true},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
@@ -755,7 +764,7 @@ ScriptedReply DemoBooks::bankEntries(const QString &) const
 
 ScriptedReply DemoBooks::pdf(const QString &title) const
 {
-    return ScriptedReply::bytes(200, DemoFiles::tinyPdf(title), "application/pdf")
+    return ScriptedReply::bytes(200, DemoPages::samplePdf(title), "application/pdf")
         .header("Content-Disposition", "attachment; filename=\"" + title.toLatin1().replace(' ', '-') + ".pdf\"");
 }
 
@@ -941,7 +950,7 @@ ScriptedReply DemoBooks::unbank(const QString &tx)
                                      {"name", original.details},
                                      {"details", QString()},
                                      {"date", original.date},
-                                     {"bank", QStringLiteral("הפועלים 12-600-331245")},
+                                     {"bank", QStringLiteral("הפועלים 12-600-123456")},
                                      {"handled", false},
                                      {"amount", money(-total)}});
         return ok(QJsonObject{{"ok", true}});

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -33,28 +32,6 @@ extern const QList<BkPair> BK_KINDS;
 std::optional<QString> bkListTitle(const QString &kind);
 // The kind a list page shows: an unknown kind is the journal.
 QString bkListKind(const QString &kind);
-
-// The chosen books year, shared by the home page, the lists and the ledger for the
-// life of the process (never stored). 0: none chosen, the server answers for its
-// default year. Main thread only.
-class MBooksState : public QObject
-{
-    Q_OBJECT
-
-public:
-    static MBooksState &shared();
-
-    qint64 year() const { return chosen; }
-    // Stores the year when it differs, telling the pages.
-    void setYear(qint64 year);
-
-Q_SIGNALS:
-    void yearChanged(qint64 year);
-
-private:
-    MBooksState() = default;
-    qint64 chosen = 0;
-};
 
 // 2024-03-15 → 15/03/2024; anything not three "-"-separated pieces as it came.
 QString bkDate(const QString &date);

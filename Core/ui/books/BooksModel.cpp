@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksStore.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::optional<QString> failureOf(std::exception_ptr failure)
 BooksModel::BooksModel(AppModel &app, QString kind, QString id) : app(app), kind_(std::move(kind)), id_(std::move(id))
 {
     if (followsYear())
-        connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+        connect(&app.books(), &BooksStore::yearChanged, this, [this] { load(); });
 }
 
 BooksModel::~BooksModel() = default;
@@ -87,7 +88,7 @@ void BooksModel::load()
 
 Task<std::optional<BooksYear>> BooksModel::readYear()
 {
-    auto reading = app.apiClient().books(MBooksState::shared().year());
+    auto reading = app.apiClient().books(app.books().year());
     const JObj answer = co_await std::move(reading);
     co_return BooksYear::of(answer);
 }
@@ -115,12 +116,12 @@ Task<void> BooksModel::read(int gen)
             d.year = year;
             d.error.reset();
             setData(std::move(d));
-            if (MBooksState::shared().year() == 0)
-                MBooksState::shared().setYear(year->year); // keys a load for that year
+            if (app.books().year() == 0)
+                app.books().setYear(year->year); // keys a load for that year
             co_return;
         }
-        if (MBooksState::shared().year() == 0 && year->year != 0) {
-            MBooksState::shared().setYear(year->year); // keys the load for that year
+        if (app.books().year() == 0 && year->year != 0) {
+            app.books().setYear(year->year); // keys the load for that year
             co_return;
         }
         const qint64 y = year->year;
@@ -190,8 +191,8 @@ void BooksModel::pickYear(qint64 year)
     else
         d.year.reset();
     setData(std::move(d));
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
+    if (year != app.books().year())
+        app.books().setYear(year);
     else
         load(); // the server answered for another year: load the stored one again
 }
@@ -201,7 +202,7 @@ void BooksModel::started()
     BooksData d = data_;
     d.year.reset();
     setData(std::move(d));
-    MBooksState::shared().setYear(0);
+    app.books().setYear(0);
     load();
 }
 

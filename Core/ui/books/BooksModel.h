@@ -36,7 +36,7 @@ struct BooksData
 // ("bankline", id: the line: the accounts and the entries it may join).
 //
 // The home, the lists and the ledger read the year's books first and follow the
-// shared books year (MBooksState): while none is chosen they adopt the server's
+// shared books year (the books store): while none is chosen they adopt the server's
 // and read again for it. A list then reads its own reply for that year; the
 // journal and the bank lines are paged (more()), a page of a list read before the
 // newest load being dropped. Writes go through BooksStore; the page calls

@@ -9,6 +9,19 @@
 
 BooksStore::BooksStore(AppModel &app) : FeatureStore(app) {}
 
+void BooksStore::setYear(qint64 year)
+{
+    if (year == chosen)
+        return;
+    chosen = year;
+    Q_EMIT yearChanged(year);
+}
+
+void BooksStore::forget()
+{
+    setYear(0);
+}
+
 namespace {
 
 // The failure's text to show, none for a cancellation or a declined prompt.

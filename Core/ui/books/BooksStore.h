@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
-// The books' writes, which end after the page that asked for them went (a journal
+// What the books pages share: the chosen books year, read by the home page, the
+// lists and the ledger (never stored; 0: none chosen, the server answers for its
+// default year), and the books' writes, which end after the page that asked for them went (a journal
 // entry posted or reversed, bank lines booked or taken out, an account added, a
 // year closed, the books started), and the printable PDFs of the books.
 //
@@ -29,6 +31,12 @@ class BooksStore : public FeatureStore
 
 public:
     explicit BooksStore(AppModel &app);
+
+    qint64 year() const { return chosen; }
+    // Stores the year when it differs, telling the pages.
+    void setYear(qint64 year);
+    // Forgets the year chosen: another business's books begin at its own default.
+    void forget() override;
 
     // Starts the books on 1 January of `year` with opening lines (bkOpeningRequest),
     // through the step-up prompts; or saves corrected opening lines of running
@@ -69,7 +77,11 @@ public:
     void pdf(Pdf which, qint64 year, QString account,
              std::function<void(std::optional<HttpFile> file, std::optional<QString> failure)> done);
 
+Q_SIGNALS:
+    void yearChanged(qint64 year);
+
 private:
+    qint64 chosen = 0;
     // year 0: the corrected opening of running books.
     void opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 };

@@ -237,7 +237,6 @@ Task<void> ClientModel::receiptTask(QList<Doc> docs)
     try {
         auto creating = api.createDocument(JObj(fields));
         const QString draft = co_await std::move(creating);
-        app.setRevision(app.revision() + 1);
         if (!Async::isCancelled()) // the write ends even so; the page went
             Q_EMIT draftMade(draft);
     } catch (const CancelledError &) {
@@ -266,7 +265,6 @@ Task<void> ClientModel::creditTask(QList<Doc> docs)
     try {
         auto asking = app.apiClient().creditDraft(ids);
         const QString draft = co_await std::move(asking);
-        app.setRevision(app.revision() + 1);
         if (!Async::isCancelled()) // the write ends even so; the page went
             Q_EMIT draftMade(draft);
     } catch (const CancelledError &) {

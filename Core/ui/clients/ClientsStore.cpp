@@ -33,7 +33,6 @@ void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::
             done(false, why);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         app.toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
         done(true, std::nullopt);
     });
@@ -81,7 +80,6 @@ void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bo
             done(false);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true);
         app.toast(QStringLiteral("פרטי הלקוח נשמרו"));
     });
@@ -106,7 +104,6 @@ void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::funct
             done(false);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true);
         app.toast(png ? QStringLiteral("הלוגו נשמר") : QStringLiteral("הלוגו הוסר"));
     });
@@ -132,7 +129,6 @@ void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(boo
             co_return;
         }
         done(true, std::nullopt);
-        app.setRevision(app.revision() + 1);
     });
 }
 
@@ -156,7 +152,6 @@ void ClientsStore::sendStatement(QString id, QString channel, QString to, QStrin
         }
         if (!share)
             app.toast(QStringLiteral("מצב החשבון נשלח"));
-        app.setRevision(app.revision() + 1);
         done(true, text);
     });
 }
@@ -202,7 +197,6 @@ void ClientsStore::create(Client record, bool occasional, std::optional<NewRenta
             app.rentals().loadRentals(true);
         }
         record.id = made.id;
-        app.setRevision(app.revision() + 1);
         if (occasional && made.existing) {
             app.toast(I18n::t(QStringLiteral("{0} כבר ברשימת הלקוחות, והוא נבחר"))
                           .replace(QStringLiteral("{0}"), *made.existing));
@@ -226,7 +220,6 @@ void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QStri
             done(false, std::nullopt);
             co_return;
         }
-        app.setRevision(app.revision() + 1);
         done(true, std::nullopt);
     });
 }
@@ -289,7 +282,8 @@ void ClientsStore::importCommit(QString batch, std::function<void()> begun, std:
                 ++n;
             }
             if (state.batch.status == u"done") {
-                app.setRevision(app.revision() + 1);
+                // The server has made the clients by now: the clients' lists read again.
+                app.announce(ApiChange::on({ApiRoot::CLIENTS}));
                 added = true;
                 longToast = true;
                 toast = ClientImport::doneToast(state);

@@ -21,8 +21,8 @@ struct BankAccount;
 // sheet, the editor's bank-details offer), and the logo reads of the badges.
 //
 // Each write runs in the store's tasks to its end, tells the user its outcome by a
-// toast where the screen has no place of its own for it, raises the application's
-// revision on success, and then calls `done` on the main thread with the outcome.
+// toast where the screen has no place of its own for it (the write announces its
+// change itself), and then calls `done` on the main thread with the outcome.
 // `done` may find its screen gone: it guards what it touches. A failure becomes
 // text through userMessage(); a cancelled write or a declined prompt says nothing.
 //

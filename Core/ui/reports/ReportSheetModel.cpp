@@ -110,7 +110,11 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
         clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
     if (opts.kind == u"expenses")
         suppliers_ = api.peek([](BixolApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
-    connect(&app, &AppModel::revisionChanged, this, [this] { refreshLive(); });
+    // A change of what the figures are made of loads them again.
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES, ApiRoot::REPORTS}, [this] {
+        ++changes;
+        refreshLive();
+    });
 }
 
 ReportSheetModel::~ReportSheetModel() = default;
@@ -294,7 +298,7 @@ Task<void> ReportSheetModel::startTask()
 
 QString ReportSheetModel::liveKey() const
 {
-    return rpLiveKey(opts.kind, opts.from, opts.to, opts.supplier, opts.share, opts.by, app.revision());
+    return rpLiveKey(opts.kind, opts.from, opts.to, opts.supplier, opts.share, opts.by, changes);
 }
 
 void ReportSheetModel::refreshLive()

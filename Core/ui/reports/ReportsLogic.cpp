@@ -233,9 +233,9 @@ bool rpHasLive(const QString &kind)
 }
 
 QString rpLiveKey(const QString &kind, const QString &from, const QString &to, const QString &supplier,
-                  const QString &share, const QString &by, qint64 revision)
+                  const QString &share, const QString &by, qint64 changes)
 {
-    const QString rev = QString::number(revision);
+    const QString rev = QString::number(changes);
     if (kind == u"vat" || kind == u"advance")
         return QStringList{from, to, rev}.join(u'|');
     if (kind == u"expenses")

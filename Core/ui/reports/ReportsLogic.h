@@ -120,11 +120,11 @@ std::optional<RpWarning> rpVatBad(const VatReport &report);
 QString rpRtl(const QString &text);
 
 // The reports that have live figures, and the key their figures are loaded for:
-// every input the figures depend on and the revision, joined by "|"; empty for
-// a report without figures.
+// every input the figures depend on and the count of changes heard, joined by
+// "|"; empty for a report without figures.
 bool rpHasLive(const QString &kind);
 QString rpLiveKey(const QString &kind, const QString &from, const QString &to, const QString &supplier,
-                  const QString &share, const QString &by, qint64 revision);
+                  const QString &share, const QString &by, qint64 changes);
 
 // ---- The hub's rows ----
 

@@ -11,7 +11,7 @@
 
 RpNamesModel::RpNamesModel(AppModel &app) : app(app)
 {
-    connect(&app, &AppModel::revisionChanged, this, [this] { load(); });
+    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] { load(); });
     connect(&app, &AppModel::businessChanged, this, &RpNamesModel::changed);
     connect(&app, &AppModel::meChanged, this, &RpNamesModel::changed);
 }

@@ -13,8 +13,8 @@ class AppModel;
 // This month's income by trading name, for the box of the reports hub. It shows
 // (`on`) for an open business with at least one name not hidden and a user who
 // may see VAT figures ("vat.view"); only then is anything asked for. The figures
-// load while the box is shown and again whenever the application's revision
-// rises; a failed load clears them, which hides the box until a later one works.
+// load while the box is shown and again whenever a change of the documents is
+// announced; a failed load clears them, which hides the box until a later one works.
 //
 // Main thread only; held through ModelPtr; setters signal only real changes.
 class RpNamesModel : public QObject

@@ -48,7 +48,6 @@ private Q_SLOTS:
         setUp();
         useLang(QStringLiteral("he"));
     }
-    void init() { MBooksState::shared().setYear(0); }
 
     // A bank line booked to an account through its sheet (nothing sent before an
     // account is chosen): the list reads again and the line is gone. Another line

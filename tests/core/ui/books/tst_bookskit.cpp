@@ -321,18 +321,6 @@ private Q_SLOTS:
         QCOMPARE(sent[2].values(), (QStringList{"a4", "", "-0.50", ""}));
         QVERIFY(bkOpeningRequest({BkOpenLine(), BkOpenLine()}).isEmpty());
     }
-
-    void sharedYear()
-    {
-        MBooksState &state = MBooksState::shared();
-        state.setYear(0);
-        QSignalSpy changed(&state, &MBooksState::yearChanged);
-        state.setYear(2025);
-        state.setYear(2025);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(MBooksState::shared().year(), 2025);
-        state.setYear(0);
-    }
 };
 
 Q_DECLARE_METATYPE(QList<BkLine>)

@@ -28,7 +28,6 @@ struct Books
     bool demo()
     {
         useMemoryDefaults();
-        MBooksState::shared().setYear(0);
         app = readyDemo(f);
         return app != nullptr;
     }
@@ -36,7 +35,6 @@ struct Books
     bool scripted()
     {
         useMemoryDefaults();
-        MBooksState::shared().setYear(0);
         if (!f.start())
             return false;
         app = &f.make();
@@ -71,7 +69,7 @@ void TstBooksModel::journalFollowsYearAndPages()
     QVERIFY(until([&] { return model.data().list.has_value(); }));
     // No year chosen: the server's is adopted and read again for it, before any list.
     const qint64 year = model.data().year->year;
-    QCOMPARE(MBooksState::shared().year(), year);
+    QCOMPARE(b.app->books().year(), year);
     QCOMPARE(b.f.count("GET", "/api/books"), yearsRead + 2);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/entries").size(), 1);
     QVERIFY(b.f.server.requestsTo("GET", "/api/books/entries").first().target.contains(QByteArray(QByteArray("year=") + QByteArray::number(year))));
@@ -105,7 +103,7 @@ void TstBooksModel::ledgerFailure()
     b.f.server.on("GET", "/api/books/ledger/zz",
                   ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
     QVERIFY(b.scripted());
-    MBooksState::shared().setYear(2026);
+    b.app->books().setYear(2026);
     ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("zz")));
     BooksModel &model = *modelHeld;
     model.load();
@@ -113,7 +111,6 @@ void TstBooksModel::ledgerFailure()
     QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
     QVERIFY(!model.data().ledger);
     QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
-    MBooksState::shared().setYear(0);
 }
 
 void TstBooksModel::retiredWhileReading()

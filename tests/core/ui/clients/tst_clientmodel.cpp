@@ -390,14 +390,14 @@ void TstClientModel::bulkActions()
 
     // The receipt: one draft, paid by transfer for the open amounts; a second press
     // while it is made does nothing.
-    const qint64 revision = page.app->revision();
+    QSignalSpy changes(page.app, &AppModel::changed);
     model.receiptFor(invoices());
     model.receiptFor(invoices());
     QVERIFY(model.receipting());
     QVERIFY(until([&] { return !model.receipting(); }));
     QCOMPARE(drafts.size(), 1);
     QCOMPARE(drafts.first().first().toString(), QStringLiteral("r9"));
-    QCOMPARE(page.app->revision(), revision + 1);
+    QVERIFY(!changes.isEmpty()); // the write told of its change
     const QList<RecordedRequest> made = page.f.server.requestsTo("POST", "/api/documents");
     QCOMPARE(made.size(), 1);
     const JObj payment = parsed(made.first().body).objs("payments").value(0);
@@ -435,12 +435,12 @@ void TstClientModel::goneWhileMakingDraft()
     const int held = page.f.server.requestsTo("POST", "/api/documents/credit").first().index;
     // The page goes while the draft is made; the server answers meanwhile.
     QTimer::singleShot(0, this, [&] { page.f.server.respond(held, json(R"({"id":"cr1"})")); });
-    const qint64 revision = page.app->revision();
+    QSignalSpy changes(page.app, &AppModel::changed);
     model.reset();
     Async::drain();
     QVERIFY(page.f.server.waitForIdle());
     QVERIFY(!made);
-    QCOMPARE(page.app->revision(), revision + 1); // the draft exists all the same
+    QVERIFY(!changes.isEmpty()); // the draft exists all the same
     QCOMPARE(page.f.count("POST", "/api/documents/credit"), 1);
 }
 

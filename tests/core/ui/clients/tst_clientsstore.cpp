@@ -78,7 +78,7 @@ void TstClientsStore::activeSwitch()
     Store s;
     QVERIFY(s.start());
     s.f.server.on("POST", path, reply);
-    const qint64 revision = s.app->revision();
+    QSignalSpy changes(s.app, &AppModel::changed);
     std::optional<std::pair<bool, std::optional<QString>>> outcome;
     s.app->clients().setActive(QStringLiteral("c1"), on,
                                [&](bool done, std::optional<QString> text) { outcome = {done, text}; });
@@ -86,7 +86,7 @@ void TstClientsStore::activeSwitch()
     QCOMPARE(outcome->first, ok);
     QCOMPARE(outcome->second.value_or(QString()), why);
     QCOMPARE(toastText(*s.app), toast);
-    QCOMPARE(s.app->revision(), revision + (ok ? 1 : 0));
+    QCOMPARE(!changes.isEmpty(), ok); // a write that worked told of its change
     QCOMPARE(s.f.count("POST", path), 1);
 }
 

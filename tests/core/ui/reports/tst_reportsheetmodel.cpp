@@ -370,12 +370,12 @@ private Q_SLOTS:
                        {json(R"({"names":[{"name":"א","income":"1000"},{"name":"ב","income":-250}],"total":"750"})"),
                         ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("x")),
                         json(R"({"names":[{"name":"א","income":0}],"total":0})")});
-        app->setRevision(app->revision() + 1);
+        app->announce(ApiChange::everything());
         QVERIFY(until([&] { return m->data() && m->data()->names.size() == 2; }));
         QCOMPARE(m->scale(), 1000.0);
-        app->setRevision(app->revision() + 1);
+        app->announce(ApiChange::everything());
         QVERIFY(until([&] { return !m->data().has_value(); }));
-        app->setRevision(app->revision() + 1);
+        app->announce(ApiChange::everything());
         QVERIFY(until([&] { return m->data().has_value(); }));
         QCOMPARE(m->scale(), 0.01);
     }
