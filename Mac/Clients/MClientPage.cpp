@@ -1317,8 +1317,8 @@ void MClientPage::setTenant(const Client &c, bool on)
     tenantRunning = true;
     schedule();
     // The last known leases follow the change even when the page went meanwhile.
-    const auto known = [cid = c.id](bool added, const RentalSaved &saved) {
-        MRentalStore &store = MRentalStore::shared();
+    const auto known = [cid = c.id, a = &app](bool added, const RentalSaved &saved) {
+        RentalsStore::HandOver &store = a->rentals().handOver();
         if (!added) {
             if (store.knownDrafts)
                 store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == cid; });

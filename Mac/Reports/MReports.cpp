@@ -97,7 +97,7 @@ MReports::MReports(AppModel &app, MRouter &router, std::optional<QString> open, 
     const ReportsStyle &st = reportsStyle();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("הפקת דוחות"), this);
+    page = new MPage(router, MScreen::reports().title(), this);
     page->setShowNew(true);
     page->setBack(false);
     outer->addWidget(page);

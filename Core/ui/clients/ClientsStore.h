@@ -36,6 +36,8 @@ class ClientsStore : public FeatureStore
 
 public:
     explicit ClientsStore(AppModel &app);
+    // It keeps nothing of the business: its writes only end what they started.
+    void forget() override {}
 
     // Marks the client active again or not active. why: the failure's text (with
     // "השינוי לא נשמר:" before it), none for a failure with nothing to say.
