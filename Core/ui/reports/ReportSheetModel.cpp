@@ -111,7 +111,7 @@ ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today)
     if (opts.kind == u"expenses")
         suppliers_ = api.peek([](BixolApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
     // A change of what the figures are made of loads them again.
-    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES, ApiRoot::REPORTS}, [this] {
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
         ++changes;
         refreshLive();
     });

@@ -31,9 +31,10 @@ class AppModel;
 // the application model's and finish after the sheet went, their toasts shown.
 //
 // The live figures are loaded for a key that joins every input they depend on and
-// the count of changes heard to the documents, expenses and reports (rpLiveKey): a change of the key starts a new load
-// in place of the waiting one, and an answer that comes back for a key no longer
-// current is dropped. A failure leaves the last figures and sets `liveError`.
+// the count of changes heard to the documents and expenses (rpLiveKey): a change
+// of the key starts a new load in place of the waiting one, and an answer that
+// comes back for a key no longer current is dropped. A failure leaves the last
+// figures and sets `liveError`.
 //
 // Main thread only; setters signal only real changes.
 class ReportSheetModel : public QObject
@@ -163,7 +164,7 @@ private:
     std::optional<PnlReport> pnl_;
     std::optional<QString> liveError_;
     QString loadedKey; // the key of the live load started last
-    qint64 changes = 0; // announced changes of the documents, expenses or reports
+    qint64 changes = 0; // announced changes of the documents or expenses
     bool started = false;
     bool busy_ = false;
     bool locking_ = false;
