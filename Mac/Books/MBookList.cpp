@@ -207,7 +207,7 @@ QWidget *MBookList::entriesCard(const QList<BookEntryRow> &list, std::function<v
             const BooksStyle &st = booksStyle();
             const BookEntryRow &e = list[i];
             const QString amount = money(e.total);
-            const qreal amountW = Kit::tabularWidth(amount, Kit::font(st.figure * 0.85, Type::SEMIBOLD));
+            const qreal amountW = Kit::tabularWidth(amount, Kit::pageFont(st.figure, Type::SEMIBOLD));
             const qreal textW = std::max<qreal>(0, b.row.width() - amountW - st.amountGap - st.rowGap);
             const QFontMetricsF head(Kit::font(st.rowTitle));
             const QFontMetricsF under(Kit::font(st.rowSub));
@@ -533,7 +533,7 @@ void MBookList::bank(QWidget *into, const BooksYear &)
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(s.subGap);
         tl->addWidget(bkText(title, s.rowTitle, W::c().ink, verbatim));
-        tl->addWidget(bkText(sub, Type::Face{11.73, Type::REGULAR}, W::c().muted, true));
+        tl->addWidget(bkText(sub, Type::caption, W::c().muted, true));
         const Decimal amount = l.amount;
         QList<QWidget *> cells{texts,
                                new MAmount((amount.signum() > 0 ? QStringLiteral("+") : QString()) + money(amount),

@@ -31,8 +31,8 @@ struct BookOpenStyle
     int linkPad = 10;
     int balanceMinH = 48;
     qreal link = 13.8;
-    Type::Face equity{12.665, Type::BOLD};
-    Type::Face balanced{12.665, Type::SEMIBOLD};
+    Type::Face equity = Type::control.at(Type::BOLD);
+    Type::Face balanced = Type::control;
     qreal sum = 14.9;
 };
 const BookOpenStyle BOOK_OPEN;

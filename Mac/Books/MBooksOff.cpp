@@ -28,7 +28,7 @@ struct BooksOffStyle
     int textGap = 6;
     int hintGap = 8;
     Type::Face chip{11.475, Type::REGULAR};
-    Type::Face note{11.73, Type::REGULAR};
+    Type::Face note = Type::caption;
 };
 const BooksOffStyle BOOKS_OFF;
 

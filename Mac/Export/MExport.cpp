@@ -52,21 +52,21 @@ struct ExportStyle
     qreal bannerRadius = 12;
     int noteBottom = 14;
     int datesTop = 8;
-    Type::Face intro{12.155, Type::REGULAR};
-    Type::Face error{11.73, Type::REGULAR};
-    Type::Face small{11.22, Type::REGULAR};
-    Type::Face banner{11.9, Type::REGULAR};
-    Type::Face label{12.155, Type::REGULAR};
-    Type::Face labelBold{12.155, 650};
-    Type::Face value{12.665, Type::MEDIUM};
-    Type::Face valueBold{12.665, 650};
-    Type::Face path{11.9, Type::SEMIBOLD};
+    Type::Face intro = Type::callout;
+    Type::Face error = Type::caption;
+    Type::Face small = Type::footnote;
+    Type::Face banner = Type::small.at(Type::REGULAR);
+    Type::Face label = Type::callout;
+    Type::Face labelBold = Type::callout.at(650);
+    Type::Face value = Type::control.at(Type::MEDIUM);
+    Type::Face valueBold = Type::control.at(650);
+    Type::Face path = Type::small;
     Type::Face badge{10.625, Type::SEMIBOLD};
-    Type::Face name{12.665, Type::REGULAR};
-    Type::Face sub{11.05, Type::REGULAR};
-    Type::Face end{13.09, Type::SEMIBOLD};
-    Color bannerFill = Color::dyn(0xFFFDF0D2, 0xFF3A3220);
-    Color green = Color::fixed(0xFF12A37F);
+    Type::Face name = Type::control.at(Type::REGULAR);
+    Type::Face sub = Type::compact;
+    Type::Face end = Type::body.at(Type::SEMIBOLD);
+    Color bannerFill = W::c().bannerAmber;
+    Color green = W::c().check;
 };
 const ExportStyle &st()
 {

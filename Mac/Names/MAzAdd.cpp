@@ -18,7 +18,7 @@ struct AzAddStyle
     int iconFrame = 40;
     qreal icon = 20;
     Type::Face label = Type::body.at(Type::SEMIBOLD);
-    Color hover = Color::dyn(0x0F000000, 0x14FFFFFF);
+    Color hover = W::c().rowPress;
 };
 const AzAddStyle AZADD;
 } // namespace

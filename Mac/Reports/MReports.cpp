@@ -153,8 +153,7 @@ QWidget *MReports::group(const QString &title, const IconDef &icon, bool account
 QWidget *MReports::row(const RpDef &def)
 {
     const ReportsStyle &st = reportsStyle();
-    const Color clear = Color::fixed(0x00000000);
-    auto *button = new MRowButton(0, clear);
+    auto *button = new MRowButton(0, Color()); // no fill: the hover shows in the title
     button->setAccessibleName(I18n::t(def.title));
     auto *label = new QWidget;
     auto *line = new QHBoxLayout(label);

@@ -20,19 +20,19 @@ namespace {
 // and below its cells and the rule under (or, for a total, over) a row.
 struct PdfPaint
 {
-    qreal size = 10;
+    qreal size = 0;
     qreal weight = 400;
-    quint32 ink = 0xFF1F2328;
+    quint32 ink = PdfInk::INK;
     qreal before = 0;
     qreal after = 0;
     qreal pad = 0;
     qreal rule = 0;
 };
 
-constexpr quint32 INK = 0xFF1F2328;
-constexpr quint32 GREY_INK = 0xFF59636E;
-constexpr quint32 RULE_GREY = 0xFFE3E5E8;
-constexpr quint32 DARK_RULE = 0xFF1F2328;
+constexpr quint32 INK = PdfInk::INK;
+constexpr quint32 GREY_INK = PdfInk::GREY;
+constexpr quint32 RULE_GREY = PdfInk::RULE;
+constexpr quint32 DARK_RULE = PdfInk::DARK_RULE;
 constexpr qreal CELL_AIR = 4;      // on each side of a cell's text
 constexpr qreal TOTAL_BEFORE = 12; // a total row's space, on a fresh page too
 constexpr qreal LINE_GAP = 0.15;   // of the font's line height, between lines

@@ -2,6 +2,7 @@
 
 #include "Mac/Color.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
 
 // The sizes, faces and colours of the reports area: the report window and its
 // kit, the hub, the sheet's bodies and the income-by-name box. Sizes are points;
@@ -9,7 +10,7 @@
 struct ReportsStyle
 {
     // The grey of report sheets and grey report windows.
-    Color grey = Color::dyn(0xFFF2F3F5, 0xFF212121);
+    Color grey = W::c().reportGrey;
 
     // RpWindow
     qreal windowRadius = 16;
@@ -35,7 +36,7 @@ struct ReportsStyle
 
     // RpInfo
     Type::Face info = Type::callout;
-    Color infoFill = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    Color infoFill = W::c().infoFill;
     qreal infoRadiusLight = 14;
     qreal infoRadiusDark = 10;
     int infoPadV = 11;
@@ -67,8 +68,8 @@ struct ReportsStyle
     qreal segOptionRadius = 8;
     int segPadV = 8;
     int segPadH = 6;
-    Color segTrack = Color::dyn(0xFFFFFFFF, 0xFF2F3032);
-    Color segHover = Color::dyn(0xFFF4F4F4, 0xFF3A3B3D);
+    Color segTrack = W::c().raised;
+    Color segHover = W::c().segHover;
 
     // RpTick, RpCheck
     int tick = 17;
@@ -82,14 +83,14 @@ struct ReportsStyle
     int noteAbove = 10;
     int noteGap = 2;
     Type::Face note = Type::caption;
-    Color warnFill = Color::dyn(0xFFF5DFD8, 0xFF44381C);
+    Color warnFill = W::c().reportWarn;
     qreal warnRadius = 10;
     int warnPadV = 11;
     int warnPadH = 14;
     int warnAbove = 10;
     int warnLineGap = 5;
     Type::Face warnLink = Type::body.at(Type::SEMIBOLD);
-    Color packFill = Color::dyn(0xFFEBF2FA, 0xFF212830);
+    Color packFill = W::c().packFill;
     qreal packRadius = 12;
     int packPadV = 11;
     int packPadH = 14;
@@ -154,21 +155,21 @@ struct ReportsStyle
     Type::Face rowSub{11.475, Type::REGULAR};
     Type::Face rowWho = Type::compact;
     Type::Face badge{10.2, Type::SEMIBOLD};
-    Color rowIconGreen = Color::fixed(0xFF12A37F);
-    Color rowHoverGreen = Color::dyn(0xFF0B775C, 0xFF12A37F);
-    Color rowTile = Color::dyn(0xFFF5F5F5, 0xFF2B2B2B);
-    Color badgeFill = Color::dyn(0xFFEBEBEB, 0xFF353535);
-    Color accountingWash = Color::dyn(0xFFE2F4EF, 0xFF1F302B);
-    Color authoritiesWash = Color::dyn(0xFFE3EEFA, 0xFF222C38);
-    Color accountingInk = Color::fixed(0xFF12A37F);
-    Color authoritiesInk = Color::fixed(0xFF2A78D6);
+    Color rowIconGreen = W::c().check;
+    Color rowHoverGreen = W::c().green;
+    Color rowTile = W::c().rowTile;
+    Color badgeFill = W::c().badgeFill;
+    Color accountingWash = W::c().washMint;
+    Color authoritiesWash = W::c().washBlue;
+    Color accountingInk = W::c().check;
+    Color authoritiesInk = W::c().tintBlue;
 
     // The sheet
     int sheetWidth = 520;
     int sectionGap = 12;
     Type::Face heading = Type::caption;
     qreal linkWord = 13.8;
-    Color brandGreen = Color::fixed(0xFF12A37F);
+    Color brandGreen = W::c().check;
     Type::Face paragraph = Type::body;
     Type::Face assetsNote{10.88, Type::REGULAR};
     int assetsAbove = 8;
@@ -191,7 +192,6 @@ struct ReportsStyle
     Type::Face namesNote{10.625, Type::REGULAR};
     int namesNoteAbove = 6;
     int namesNoteBelow = 12;
-    Color bars[4] = {Color::fixed(0xFF12A37F), Color::fixed(0xFF1F7F93), Color::fixed(0xFFE58A3A),
-                     Color::fixed(0xFF8D68DC)};
+    Color bars[4] = {W::c().check, W::c().barTeal, W::c().barOrange, W::c().barPurple};
 };
 const ReportsStyle &reportsStyle();

@@ -20,7 +20,7 @@ struct ReportsTabsStyle
     int segmentH = 39;
     qreal segmentRadius = 8;
     Type::Face label = Type::control;
-    Color track = Color::dyn(0xFFF0F0F0, 0xFF0A0A0A);
+    Color track = W::c().tabsTrack;
 };
 const ReportsTabsStyle TABS;
 

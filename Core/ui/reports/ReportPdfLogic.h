@@ -47,6 +47,15 @@ struct PdfReport
     friend bool operator==(const PdfReport &, const PdfReport &) = default;
 };
 
+// The inks of a printed summary, 0xAARRGGBB: paper colours, the same whatever
+// the screen's appearance.
+namespace PdfInk {
+inline constexpr quint32 INK = 0xFF1F2328;
+inline constexpr quint32 GREY = 0xFF59636E;
+inline constexpr quint32 RULE = 0xFFE3E5E8;
+inline constexpr quint32 DARK_RULE = 0xFF1F2328;
+} // namespace PdfInk
+
 // The sentence that names the software that produced an export, with its
 // registration number ("%08d") when it has one, and the date and time of the run.
 QString producedBy(const OpenFormatExport &e);
