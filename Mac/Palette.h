@@ -297,13 +297,8 @@ struct Palette
     const Color rowTile; // icon tiles of the report rows
     const Color badgeFill; // the "soon" badge of a report row
     const Color washMint; // the accounting reports' header tile
-    const Color tintBlue; // tints of the settings-style boxes: blue
-    const Color tintAmber; // amber
-    const Color tintViolet; // violet
-    const Color washGreen; // washes of those boxes: green
-    const Color washBlue; // blue (also the authorities' header tile)
-    const Color washAmber; // amber
-    const Color washViolet; // violet
+    const Color tintViolet; // the violet tint of the settings-style boxes (the others: tileBlue, tintAmber)
+    const Color washViolet; // its washes (the others: tintGreenWash, tintBlueWash, tintAmberWash): violet
     const Color washRed; // red
     const Color barTeal; // income-by-name bars after the green: teal, orange, purple
     const Color barOrange;

@@ -52,6 +52,10 @@ struct BooksStyle
     int actionGap = 10;
     int groupGap = 20;
     qreal chevron = 18;
+    int menuH = 42;
+    int menuPad = 10;
+    qreal menuRadius = 7;
+    qreal menuChevron = 19;
     Type::Face rowTitle = Type::control;
     Type::Face rowSub = Type::compact;
     Type::Face note = Type::caption;

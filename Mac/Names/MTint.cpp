@@ -4,19 +4,19 @@
 
 const MTintPair &MTint::green()
 {
-    static const MTintPair pair{W::c().check, W::c().washGreen};
+    static const MTintPair pair{W::c().check, W::c().tintGreenWash};
     return pair;
 }
 
 const MTintPair &MTint::blue()
 {
-    static const MTintPair pair{W::c().tintBlue, W::c().washBlue};
+    static const MTintPair pair{W::c().tileBlue, W::c().tintBlueWash};
     return pair;
 }
 
 const MTintPair &MTint::amber()
 {
-    static const MTintPair pair{W::c().tintAmber, W::c().washAmber};
+    static const MTintPair pair{W::c().tintAmber, W::c().tintAmberWash};
     return pair;
 }
 

@@ -160,9 +160,9 @@ struct ReportsStyle
     Color rowTile = W::c().rowTile;
     Color badgeFill = W::c().badgeFill;
     Color accountingWash = W::c().washMint;
-    Color authoritiesWash = W::c().washBlue;
+    Color authoritiesWash = W::c().tintBlueWash;
     Color accountingInk = W::c().check;
-    Color authoritiesInk = W::c().tintBlue;
+    Color authoritiesInk = W::c().tileBlue;
 
     // The sheet
     int sheetWidth = 520;
