@@ -8,7 +8,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/data/UserMessage.h"
-#include "Core/ui/StepAsk.h"
+#include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
 #include "Core/ui/books/BooksStore.h"
