@@ -239,6 +239,23 @@ Palette::Palette()
                Color::dyn(0xFF5AAEEA, 0xFF4893CC),
                Color::dyn(0xFF62CC91, 0xFF4DAE78),
                Color::dyn(0xFFB084E6, 0xFF9A6CCB)}
+    , reportGrey(Color::dyn(0xFFF2F3F5, 0xFF212121))
+    , infoFill(Color::dyn(0xFFFFFFFF, 0xFF2A2A2A))
+    , segHover(Color::dyn(0xFFF4F4F4, 0xFF3A3B3D))
+    , reportWarn(Color::dyn(0xFFF5DFD8, 0xFF44381C))
+    , packFill(Color::dyn(0xFFEBF2FA, 0xFF212830))
+    , rowTile(Color::dyn(0xFFF5F5F5, 0xFF2B2B2B))
+    , badgeFill(Color::dyn(0xFFEBEBEB, 0xFF353535))
+    , washMint(Color::dyn(0xFFE2F4EF, 0xFF1F302B))
+    , tintViolet(Color::fixed(0xFF7A55D0))
+    , washViolet(Color::dyn(0xFFEDE7F9, 0xFF2D2638))
+    , washRed(Color::dyn(0xFFF9E5E4, 0xFF3A2422))
+    , barTeal(Color::fixed(0xFF1F7F93))
+    , barOrange(Color::fixed(0xFFE58A3A))
+    , barPurple(Color::fixed(0xFF8D68DC))
+    , tabsTrack(Color::dyn(0xFFF0F0F0, 0xFF0A0A0A))
+    , bannerAmber(Color::dyn(0xFFFDF0D2, 0xFF3A3220))
+    , rowPress(Color::dyn(0x0F000000, 0x14FFFFFF))
 {
 }
 

@@ -287,6 +287,25 @@ struct Palette
     // Client avatars: the two ends of each gradient, in the order a name picks them.
     const std::array<Color, 6> avatarFrom;
     const std::array<Color, 6> avatarTo;
+
+    // The reports area, the settings-style boxes and the export.
+    const Color reportGrey; // report sheets and grey report windows
+    const Color infoFill; // information boxes of report sheets
+    const Color segHover; // an unchosen option of a segmented choice, hovered
+    const Color reportWarn; // warning boxes of report sheets
+    const Color packFill; // the accountant-package card
+    const Color rowTile; // icon tiles of the report rows
+    const Color badgeFill; // the "soon" badge of a report row
+    const Color washMint; // the accounting reports' header tile
+    const Color tintViolet; // the violet tint of the settings-style boxes (the others: tileBlue, tintAmber)
+    const Color washViolet; // its washes (the others: tintGreenWash, tintBlueWash, tintAmberWash): violet
+    const Color washRed; // red
+    const Color barTeal; // income-by-name bars after the green: teal, orange, purple
+    const Color barOrange;
+    const Color barPurple;
+    const Color tabsTrack; // the track of the reports area's switch
+    const Color bannerAmber; // the export's warning banners
+    const Color rowPress; // an action row of a settings-style box, hovered
 };
 
 namespace W {

@@ -122,6 +122,7 @@ struct MinusPreview;
 struct NextNumber;
 struct OpenedAlert;
 struct OpenFormatExport;
+struct PnlReport;
 struct OpenNote;
 struct PaymentsList;
 struct PayrollCheck;
@@ -689,6 +690,8 @@ public:
     Task<QString> drivePickStart();
     Task<QString> driveFolderReset(); // the message for the user
     Task<DriveStatus> driveSync();
+    // The backup's state as it is now (an empty status without a "drive" member).
+    Task<DriveStatus> driveStatus();
     // kind: "income", "expense" or "vat"; period: the first month; months: how many.
     Task<QList<DriveFile>> driveReport(QString kind, YearMonth period, qint64 months);
 
@@ -737,16 +740,25 @@ public:
 
     // ---- Reports (Core/data/api/ApiReports.cpp) ----
 
-    Task<VatReport> vatReportRange(LocalDate from, LocalDate to);
-    Task<AdvanceReport> advanceReport(LocalDate from, LocalDate to);
-    Task<ExpenseReport> expenseReport(LocalDate from, LocalDate to, std::optional<QString> supplier);
+    // The periods' ends are days ("yyyy-MM-dd") or months ("yyyy-MM"), as the
+    // report screens hold them.
+    Task<VatReport> vatReportRange(QString from, QString to);
+    Task<AdvanceReport> advanceReport(QString from, QString to);
+    Task<ExpenseReport> expenseReport(QString from, QString to, std::optional<QString> supplier);
+    // share: "recognized" or "full"; by: "category" or "code".
+    Task<PnlReport> pnlReport(QString from, QString to, QString share, QString by);
     Task<HttpFile> reportFile(ReportKind kind, JObj body);
+    // The same by the report's key (its path segment encoded).
+    Task<HttpFile> reportFile(QString key, JObj body);
+    // The business's report settings (the defaults without a "settings" member).
+    Task<ReportSettings> reportSettings();
     Task<ReportSettings> updateReportSettings(ReportSettings settings);
-    // The date up to which the books are now locked.
-    Task<QString> lockVatPeriod(LocalDate period, qint64 months);
+    // Locks the VAT period that starts in the month `period` ("yyyy-MM") and spans
+    // `months`; the date up to which the books are now locked.
+    Task<QString> lockVatPeriod(QString period, qint64 months);
     // Where the export went, and the tax authority's message.
-    Task<std::pair<QString, QString>> sendOpenFormat(LocalDate from, LocalDate to);
-    Task<OpenFormatExport> exportOpenFormat(LocalDate from, LocalDate to);
+    Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
+    Task<OpenFormatExport> exportOpenFormat(QString from, QString to);
 
     // ---- Books (Core/data/api/ApiBooks.cpp) ----
     // A year below 1 asks for the server's default year; an offset below 1 for

@@ -193,6 +193,15 @@ BkChip::BkChip(QString text, bool on, const Type::Face &face, int pad, int heigh
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void BkChip::setOn(bool on)
+{
+    if (chosen == on)
+        return;
+    chosen = on;
+    updateGeometry();
+    update();
+}
+
 QFont BkChip::font() const
 {
     return Kit::font(chosen ? face.at(Type::SEMIBOLD) : face.at(Type::REGULAR));
@@ -356,4 +365,35 @@ void bkMenuItems(QMenu *menu, const QList<BookAccount> &accounts, const std::opt
         QAction *act = menu->addAction(QStringLiteral("+ ") + I18n::t(QStringLiteral("כרטיס חדש")));
         QObject::connect(act, &QAction::triggered, menu, [newCard] { newCard(); });
     }
+}
+
+BkAccountBox::BkAccountBox(QWidget *label, QWidget *parent) : MHandButton(parent)
+{
+    const BooksStyle &s = booksStyle();
+    setMinimumHeight(s.menuH);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(s.menuPad, 0, s.menuPad, 0);
+    row->setSpacing(8);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+    auto *chev = new MIcon(Icons::Chevron(), s.menuChevron, W::c().icon);
+    chev->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(chev, 0, Qt::AlignVCenter);
+}
+
+void BkAccountBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), booksStyle().menuRadius, 1,
+                       QColor(W::c().hairline), true);
+}
+
+QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                    std::function<void()> newCard, std::function<void(QString)> pick)
+{
+    auto *menu = new QMenu(box);
+    bkMenuItems(menu, accounts, kinds, std::move(newCard), std::move(pick));
+    box->setAction([menu, box] { menu->popup(box->mapToGlobal(QPoint(0, box->height()))); });
+    return menu;
 }

@@ -52,6 +52,10 @@ struct BooksStyle
     int actionGap = 10;
     int groupGap = 20;
     qreal chevron = 18;
+    int menuH = 42;
+    int menuPad = 10;
+    qreal menuRadius = 7;
+    qreal menuChevron = 19;
     Type::Face rowTitle = Type::control;
     Type::Face rowSub = Type::compact;
     Type::Face note = Type::caption;
@@ -139,6 +143,24 @@ private:
     BkHit *button = nullptr;
 };
 
+// The account picker of a line: the chosen account or the prompt (the label
+// given), and a chevron, in a rounded outline 42 high; the action opens a menu.
+class BkAccountBox : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit BkAccountBox(QWidget *label, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Gives an account box its menu: the accounts as bkMenuItems lists them, popped
+// up under the box by a click.
+QMenu *bkAttachMenu(BkAccountBox *box, const QList<BookAccount> &accounts, const std::optional<QStringList> &kinds,
+                    std::function<void()> newCard, std::function<void(QString)> pick);
+
 // The year chips: one per year (none drawn for fewer than two); picking a year
 // other than `cur` calls onPick.
 class BkYears : public QWidget
@@ -166,6 +188,7 @@ class BkChip : public MHandButton
 public:
     BkChip(QString text, bool on, const Type::Face &face, int pad, int height, bool verbatim, QWidget *parent = nullptr);
     bool on() const { return chosen; }
+    void setOn(bool on);
     QString text() const { return label; }
     QSize sizeHint() const override;
 

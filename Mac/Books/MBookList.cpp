@@ -123,9 +123,12 @@ void MBookList::openBankLine(const BookList::BankLine &line)
     closeSheets();
     bankSheetView = new MBankSheet(
         app, line, [this] { dropSheet(bankSheetView); },
-        [this] {
-            dropSheet(bankSheetView);
-            m->load();
+        // A booking may end after the list went: only a list still there reads again.
+        [self = QPointer<MBookList>(this)] {
+            if (!self)
+                return;
+            dropSheet(self->bankSheetView);
+            self->m->load();
         },
         this);
 }

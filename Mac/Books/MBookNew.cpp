@@ -36,41 +36,9 @@ struct BookNewStyle
     int lineGap = 10;
     int linePad = 4;
     int linkPad = 10;
-    int menuH = 42;
-    int menuPad = 10;
-    qreal menuRadius = 7;
-    qreal chevron = 19;
     qreal link = 13.8;
 };
 const BookNewStyle BOOK_NEW;
-
-// The account box of a line: the chosen account or the prompt, and a chevron,
-// in a rounded outline; a click opens the line's menu.
-class AccountBox : public MHandButton
-{
-public:
-    AccountBox(MText *label, QWidget *parent = nullptr) : MHandButton(parent)
-    {
-        setFixedHeight(BOOK_NEW.menuH);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(BOOK_NEW.menuPad, 0, BOOK_NEW.menuPad, 0);
-        row->setSpacing(8);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label, 1, Qt::AlignVCenter);
-        auto *chev = new MIcon(Icons::Chevron(), BOOK_NEW.chevron, W::c().icon);
-        chev->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(chev, 0, Qt::AlignVCenter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::strokeRounded(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), BOOK_NEW.menuRadius, 1,
-                           QColor(W::c().hairline), true);
-    }
-};
 
 } // namespace
 
@@ -181,16 +149,12 @@ QWidget *MBookNew::lineRow(int index)
 
     LineWidgets parts;
     parts.label = bkText(QString(), s.text, W::c().ink, true);
-    auto *accountBox = new AccountBox(parts.label);
-    parts.menu = new QMenu(accountBox);
+    auto *accountBox = new BkAccountBox(parts.label);
     std::function<void()> newCard;
     if (app.hasPermission(QStringLiteral("books.edit")))
         newCard = [this, index] { openNewAccount(index); };
-    bkMenuItems(parts.menu, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
-                [this, index](const QString &id) { setAccount(index, id); });
-    accountBox->setAction([menu = parts.menu, accountBox] {
-        menu->popup(accountBox->mapToGlobal(QPoint(0, accountBox->height())));
-    });
+    parts.menu = bkAttachMenu(accountBox, m->data().accounts.value_or(QList<BookAccount>()), std::nullopt, newCard,
+                              [this, index](const QString &id) { setAccount(index, id); });
     row->addWidget(accountBox, 1, Qt::AlignVCenter);
 
     parts.debit = new MField();

@@ -18,6 +18,7 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,7 +61,11 @@ void MBooks::redraw()
     if (reply && running) {
         col->add(content(*reply));
     } else if (reply) {
-        col->add(new MBooksOff(app, [this] { m->started(); }));
+        // The start may end after the home went: only a home still there reads again.
+        col->add(new MBooksOff(app, router, [self = QPointer<MBooks>(this)] {
+            if (self)
+                self->m->started();
+        }));
     } else if (const auto &err = m->data().error) {
         col->add(new MError(*err));
     } else {

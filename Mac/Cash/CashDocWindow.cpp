@@ -19,7 +19,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/PointingHand.h"
 #include "Mac/Palette.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 

@@ -11,7 +11,7 @@
 #include "Mac/Components/PointingHand.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

@@ -23,7 +23,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

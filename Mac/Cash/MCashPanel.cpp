@@ -26,7 +26,7 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"

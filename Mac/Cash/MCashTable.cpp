@@ -8,7 +8,7 @@
 #include "Mac/DeskTable/DeskTableAccess.h"
 #include "Mac/DeskTable/MDeskChip.h"
 #include "Mac/Palette.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"

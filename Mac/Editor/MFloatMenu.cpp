@@ -112,7 +112,7 @@ void MFloatMenu::paintEvent(QPaintEvent *)
     const QRectF textBox = Kit::mirrored(QRectF(st.padH, b.top(), textWidth, b.height()), b.width(), rtl);
     p.setFont(font);
     p.setPen(W::c().ink.now());
-    p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
                Kit::elide(I18n::t(current), font, textWidth));
     Icon{Icons::Chevron(), st.chevron, W::c().icon.now()}.paint(p, chevronAt.topLeft());
     FloatFrame::paintLabel(p, b, caption, surface, rtl);

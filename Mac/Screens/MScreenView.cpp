@@ -4,8 +4,10 @@
 #include "Mac/Books/MBookLedger.h"
 #include "Mac/Books/MBookList.h"
 #include "Mac/Books/MBookNew.h"
+#include "Mac/Books/MBookOpen.h"
 #include "Mac/Books/MBooks.h"
 #include "Mac/Clients/MClientPage.h"
+#include "Mac/Export/MExport.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
@@ -22,6 +24,7 @@
 #include "Mac/Lists/MSuppliers.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Received/MReceived.h"
+#include "Mac/Reports/MReports.h"
 #include "Mac/Screens/MNotBuilt.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
@@ -82,6 +85,14 @@ QWidget *editorView(AppModel &app, MRouter &router, const MScreen &screen)
 QString editorScreen(const MScreen &screen)
 {
     return screen.text() ? QStringLiteral("MEditor") : QStringLiteral("MWizClient");
+}
+
+// The export has its screen; any other key opens the hub (on that report's sheet).
+QWidget *reportsView(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    if (screen.text() == u"export")
+        return new MExport(app, router);
+    return new MReports(app, router, screen);
 }
 
 QString reportsScreen(const MScreen &screen)

@@ -48,9 +48,9 @@ class MScreen;
   X(due,            none,         u"חיובים פתוחים",                          "due",          "MDue",              noId,       view<MDue>) \
   X(alerts,         none,         u"התראות",                                 "alerts",       "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(search,         text,         u"חיפוש",                                  searchKey,      "MSearch",           noId,       placeholder) /* searched text */ \
-  X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       placeholder) /* report key */ \
+  X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView) /* report key */ \
   X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>) \
-  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       placeholder) \
+  X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>) \
   X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
   X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
@@ -75,7 +75,7 @@ class MScreen;
   X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>) /* account id */ \
   X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>) /* journal entry id */ \
   X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
-  X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       placeholder) \
+  X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>) \
   X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       placeholder) \
   X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \
   X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  placeholder) /* lease id */ \

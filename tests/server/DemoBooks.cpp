@@ -1,4 +1,5 @@
 #include "tests/server/DemoBooks.h"
+
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoPages.h"
@@ -443,6 +444,10 @@ ScriptedReply DemoBooks::get(const RecordedRequest &request)
     const QString path = QString::fromUtf8(request.path());
     const qint64 year = request.queryItem(QStringLiteral("year")).toLongLong();
     const qint64 offset = request.queryItem(QStringLiteral("offset")).toLongLong();
+    if (path == u"/api/books/start")
+        return startInfo(mine || startedElsewhere.contains(*business), year);
+    if (path == u"/api/books/accounts" && !mine)
+        return accounts(year); // the chart every business starts with
     if (path == u"/api/books") {
         if (!mine && !startedElsewhere.contains(*business))
             return ok(QJsonObject{{"started", ""}, {"year", thisYear}, {"years", QJsonArray{thisYear}}});
@@ -509,7 +514,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"manual", manual},
         {"opening", 1},
         {"openingTotal", money(openingTotal())},
-        {"openingFix", false},
+        {"openingFix", true},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
         {"lateFirst", QStringLiteral("חשבונית 19987")},
@@ -773,9 +778,15 @@ ScriptedReply DemoBooks::post(const RecordedRequest &request)
     const QString path = QString::fromUtf8(request.path());
     const QJsonObject body = request.json();
     if (path == u"/api/books/start") {
+        if (*business == QLatin1String(DemoService::FIRST_BUSINESS) || startedElsewhere.contains(*business))
+            return refused(QStringLiteral("books_started"), QStringLiteral("הנהלת החשבונות כבר פועלת בעסק."), 409);
+        if (const std::optional<QString> refusal = openingRefusal(body.value("lines").toArray()))
+            return refused(QStringLiteral("invalid"), *refusal);
         startedElsewhere.insert(*business);
         return ok(QJsonObject{{"started", true}});
     }
+    if (path == u"/api/books/opening" && *business == QLatin1String(DemoService::FIRST_BUSINESS))
+        return saveOpening(body.value("lines").toArray());
     if (*business != QLatin1String(DemoService::FIRST_BUSINESS))
         return refused(QStringLiteral("books_not_started"), QStringLiteral("הנהלת החשבונות עוד לא הופעלה בעסק."), 409);
     if (path == u"/api/books/accounts")

@@ -93,6 +93,11 @@ private:
     ScriptedReply unbank(const QString &tx);
     ScriptedReply closeYear(const QJsonObject &body);
     ScriptedReply start(const QJsonObject &body);
+    // The start of the books: their first day, the saved opening lines (the
+    // equity account's balancing line left out) and the equity account.
+    ScriptedReply startInfo(bool running, qint64 year) const;
+    std::optional<QString> openingRefusal(const QJsonArray &lines) const;
+    ScriptedReply saveOpening(const QJsonArray &lines);
 
     void seed();
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());

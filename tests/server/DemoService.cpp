@@ -90,6 +90,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"),
     QStringLiteral("data.import"),
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
+    QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
 };
 
 struct DemoBusiness
@@ -193,6 +194,7 @@ void DemoService::install(TestServer &server)
     drafts.seedDemo(QString::fromLatin1(FIRST_BUSINESS));
     docs.install(server, *this);
     expenses.install(server, *this, docs);
+    reports.install(server);
     sending.install(server, *this, docs);
     editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
@@ -465,6 +467,7 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
         {"sampleOff", false},
     };
     offers.decorate(user->businessId, record);
+    reports.decorate(user->businessId, record);
     return record;
 }
 

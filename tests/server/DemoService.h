@@ -17,6 +17,7 @@
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoOffers.h"
 #include "tests/server/DemoPages.h"
+#include "tests/server/DemoReports.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/ScriptedReply.h"
 
@@ -242,6 +243,7 @@ private:
     DemoCheques cheques; // cheque pictures, remembered payers and backup imports
     DemoExpenseExtras expenseExtras; // expense capture: page reads, categories, item ideas
     DemoExpenses expenses; // more expenses and their writes
+    DemoReports reports{*this, docs}; // report settings, figures and files, the VAT lock and the export
     DemoInbox inbox; // the intake mailbox and WhatsApp box
     DemoIntake intake; // the received documents, uploads and their thumbnails
 };

@@ -1,7 +1,7 @@
-// The Google Drive copy of the business's paperwork: connecting, choosing or
-// resetting the folder, disconnecting, catching up, and saving a month's
-// reports now. The server does the saving; every request is a write and
-// forgets the remembered Drive status.
+// The Google Drive copy of the business's paperwork: its state, connecting,
+// choosing or resetting the folder, disconnecting, catching up, and saving a
+// month's reports now. The server does the saving; every write forgets the
+// remembered Drive status.
 
 #include "Core/data/BixolApi.h"
 
@@ -51,6 +51,13 @@ Task<DriveStatus> BixolApi::driveSync()
 {
     auto call = http_.post(QStringLiteral("/api/drive/sync"));
     const JObj answer = co_await std::move(call);
+    co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
+}
+
+Task<DriveStatus> BixolApi::driveStatus()
+{
+    auto reading = http_.get(QStringLiteral("/api/drive"));
+    const JObj answer = co_await std::move(reading);
     co_return DriveStatus::of(answer.obj("drive").value_or(JObj()));
 }
 

@@ -13,10 +13,11 @@
 
 namespace {
 
-// Typed dates write only digits and hyphens; they still go through enc().
-QString range(const LocalDate &from, const LocalDate &to)
+// The ends are days ("yyyy-MM-dd") or months ("yyyy-MM"): digits and hyphens,
+// which enc() keeps as they are; anything else is encoded, never read as more query.
+QString range(const QString &from, const QString &to)
 {
-    return u"?from=" + BixolApi::enc(from.toString()) + u"&to=" + BixolApi::enc(to.toString());
+    return u"?from=" + BixolApi::enc(from) + u"&to=" + BixolApi::enc(to);
 }
 
 } // namespace
@@ -44,21 +45,21 @@ QString BixolApi::reportKindKey(ReportKind kind)
     return {};
 }
 
-Task<VatReport> BixolApi::vatReportRange(LocalDate from, LocalDate to)
+Task<VatReport> BixolApi::vatReportRange(QString from, QString to)
 {
     auto reading = http_.get(u"/api/reports/vat" + range(from, to));
     const JObj answer = co_await std::move(reading);
     co_return VatReport::of(answer);
 }
 
-Task<AdvanceReport> BixolApi::advanceReport(LocalDate from, LocalDate to)
+Task<AdvanceReport> BixolApi::advanceReport(QString from, QString to)
 {
     auto reading = http_.get(u"/api/reports/advance" + range(from, to));
     const JObj answer = co_await std::move(reading);
     co_return AdvanceReport::of(answer);
 }
 
-Task<ExpenseReport> BixolApi::expenseReport(LocalDate from, LocalDate to, std::optional<QString> supplier)
+Task<ExpenseReport> BixolApi::expenseReport(QString from, QString to, std::optional<QString> supplier)
 {
     QString path = u"/api/reports/expenses" + range(from, to);
     if (supplier)
@@ -70,9 +71,28 @@ Task<ExpenseReport> BixolApi::expenseReport(LocalDate from, LocalDate to, std::o
 
 Task<HttpFile> BixolApi::reportFile(ReportKind kind, JObj body)
 {
-    auto call = http_.postFile(u"/api/reports/file/" + reportKindKey(kind), std::move(body));
+    return reportFile(reportKindKey(kind), std::move(body));
+}
+
+Task<HttpFile> BixolApi::reportFile(QString key, JObj body)
+{
+    auto call = http_.postFile(u"/api/reports/file/" + enc(key), std::move(body));
     HttpFile file = co_await std::move(call);
     co_return withSafeName(std::move(file));
+}
+
+Task<ReportSettings> BixolApi::reportSettings()
+{
+    auto reading = http_.get(QStringLiteral("/api/report-settings"));
+    const JObj answer = co_await std::move(reading);
+    co_return ReportSettings::of(answer.obj("settings"));
+}
+
+Task<PnlReport> BixolApi::pnlReport(QString from, QString to, QString share, QString by)
+{
+    auto reading = http_.get(u"/api/reports/pnl" + range(from, to) + u"&share=" + enc(share) + u"&by=" + enc(by));
+    const JObj answer = co_await std::move(reading);
+    co_return PnlReport::of(answer);
 }
 
 Task<ReportSettings> BixolApi::updateReportSettings(ReportSettings settings)
@@ -82,25 +102,24 @@ Task<ReportSettings> BixolApi::updateReportSettings(ReportSettings settings)
     co_return ReportSettings::of(answer.obj("settings"));
 }
 
-Task<QString> BixolApi::lockVatPeriod(LocalDate period, qint64 months)
+Task<QString> BixolApi::lockVatPeriod(QString period, qint64 months)
 {
-    auto call = http_.post(QStringLiteral("/api/reports/vat/lock"), obj({{"period", period.toString()}, {"months", months}}));
+    auto call = http_.post(QStringLiteral("/api/reports/vat/lock"), obj({{"period", period}, {"months", months}}));
     const JObj answer = co_await std::move(call);
     co_return answer.text("booksLockedUntil");
 }
 
-Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(LocalDate from, LocalDate to)
+Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(QString from, QString to)
 {
-    auto call = http_.post(QStringLiteral("/api/export/openformat/send"),
-                           obj({{"from", from.toString()}, {"to", to.toString()}}));
+    auto call = http_.post(QStringLiteral("/api/export/openformat/send"), obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);
     std::pair<QString, QString> sent(answer.text("sentTo"), answer.obj("ita").value_or(JObj()).text("message"));
     co_return sent;
 }
 
-Task<OpenFormatExport> BixolApi::exportOpenFormat(LocalDate from, LocalDate to)
+Task<OpenFormatExport> BixolApi::exportOpenFormat(QString from, QString to)
 {
-    auto call = http_.post(QStringLiteral("/api/export/openformat"), obj({{"from", from.toString()}, {"to", to.toString()}}));
+    auto call = http_.post(QStringLiteral("/api/export/openformat"), obj({{"from", from}, {"to", to}}));
     const JObj answer = co_await std::move(call);
     co_return OpenFormatExport::of(answer);
 }

@@ -168,3 +168,27 @@ BookLedger BookLedger::of(const JObj &o)
     }
     return l;
 }
+
+qint64 BookStart::startYear(qint64 fallback) const
+{
+    bool ok = false;
+    const qint64 y = date.left(4).toLongLong(&ok);
+    return ok && date.size() >= 4 ? y : fallback;
+}
+
+QString BookStart::equityLabel() const
+{
+    return equityCode + QStringLiteral(" · ") + equityName;
+}
+
+BookStart BookStart::of(const JObj &o)
+{
+    BookStart s;
+    s.date = o.text("date");
+    for (const JObj &l : o.objs("lines"))
+        s.lines.append({l.text("accountId"), l.dec("debit"), l.dec("credit"), l.text("note")});
+    const JObj equity = o.obj("equity").value_or(JObj());
+    s.equityCode = equity.text("code");
+    s.equityName = equity.text("name");
+    return s;
+}

@@ -192,6 +192,29 @@ struct BookEntry
     static BookEntry of(const JObj &o);
 };
 
+// What the books start from: their first day, the opening lines saved so far, and
+// the equity account that takes the difference of the opening entry.
+struct BookStart
+{
+    QString date; // "yyyy-MM-dd"
+    struct Line
+    {
+        QString accountId;
+        std::optional<Decimal> debit; // none: missing or not a number
+        std::optional<Decimal> credit;
+        QString note;
+    };
+    QList<Line> lines;
+    QString equityCode;
+    QString equityName;
+
+    // The year of `date`, or `fallback` when its first four characters are no number.
+    qint64 startYear(qint64 fallback) const;
+    // "code · name" of the equity account (" · " without one).
+    QString equityLabel() const;
+    static BookStart of(const JObj &o);
+};
+
 // One account's ledger over a year.
 struct BookLedger
 {

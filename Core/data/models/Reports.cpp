@@ -150,6 +150,15 @@ PnlReport PnlReport::of(const JObj &o)
     return r;
 }
 
+IncomeByName IncomeByName::of(const JObj &o)
+{
+    IncomeByName r;
+    for (const JObj &n : o.objs("names"))
+        r.names.append({n.text("name"), Records::decimal(n, "income"), n.text("brandId")});
+    r.total = Records::decimal(o, "total");
+    return r;
+}
+
 size_t qHash(const PnlReport &r, size_t seed) noexcept
 {
     return qHashMulti(seed, r.method, r.share, r.sales, r.credits, r.received, r.lines, r.assets, r.profit,

@@ -138,6 +138,26 @@ struct PnlReport
 };
 size_t qHash(const PnlReport &r, size_t seed = 0) noexcept;
 
+// This month's income before VAT by trading name: one entry per name in the
+// order to show (an empty brandId: income tied to no name), and the total.
+struct IncomeByName
+{
+    struct Entry
+    {
+        QString name;
+        Decimal income;
+        QString brandId;
+
+        friend bool operator==(const Entry &, const Entry &) = default;
+    };
+    QList<Entry> names;
+    Decimal total;
+
+    static IncomeByName of(const JObj &o);
+
+    friend bool operator==(const IncomeByName &, const IncomeByName &) = default;
+};
+
 // The received-payments list with its total. Made whole by the payments read and
 // shared as it is (std::shared_ptr<const PaymentsList>); it has no equality.
 struct PaymentsList

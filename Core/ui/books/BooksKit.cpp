@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
+#include "Core/Saturating.h"
 
 #include <limits>
 
@@ -316,6 +317,41 @@ QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts)
             continue;
         if (a.used || !a.system.isEmpty())
             out.append(a);
+    }
+    return out;
+}
+
+// ---- Opening balances ----
+
+QString bkPlainNumber(const std::optional<Decimal> &value)
+{
+    if (!value || value->isZero())
+        return QString();
+    return value->normalized().toString();
+}
+
+qint64 bkOpenDiff(const QList<BkOpenLine> &lines)
+{
+    qint64 diff = 0;
+    for (const BkOpenLine &l : lines) {
+        if (!l.acc.isEmpty())
+            diff = Saturating::add(diff, Saturating::sub(bkCents(l.d), bkCents(l.c)));
+    }
+    return diff;
+}
+
+QList<QMap<QString, QString>> bkOpeningRequest(const QList<BkOpenLine> &lines)
+{
+    QList<QMap<QString, QString>> out;
+    for (const BkOpenLine &l : lines) {
+        const qint64 d = bkCents(l.d);
+        const qint64 c = bkCents(l.c);
+        if (l.acc.isEmpty() || (d == 0 && c == 0))
+            continue;
+        out.append({{QStringLiteral("accountId"), l.acc},
+                    {QStringLiteral("credit"), bkAgorotText(c)},
+                    {QStringLiteral("debit"), bkAgorotText(d)},
+                    {QStringLiteral("note"), l.note}});
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "Core/data/models/Books.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -95,3 +96,27 @@ QString bkLateText(qint64 late, const QString &lateFirst, const QString &started
 QString bkSectionTitle(const QString &code, const QString &name);
 // The accounts the index lists: not hidden, and used or a system account.
 QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts);
+
+// ---- Opening balances ----
+
+// One line of the opening-balances page as the user edits it: the account's id
+// ("" none), the debit and credit as typed (or as loaded), and the loaded note.
+struct BkOpenLine
+{
+    QString acc;
+    QString d;
+    QString c;
+    QString note;
+
+    friend bool operator==(const BkOpenLine &, const BkOpenLine &) = default;
+};
+// A loaded amount as the page shows it: "" for none or zero, else the number
+// plainly, "." as the point, no grouping, no trailing zeros (1500, 1500.5).
+QString bkPlainNumber(const std::optional<Decimal> &value);
+// Debits less credits in agorot over the lines that have an account (positive:
+// the debits are larger); an amount that is no number counts 0.
+qint64 bkOpenDiff(const QList<BkOpenLine> &lines);
+// The lines worth sending, in order (an account and an amount that is not 0),
+// each as {accountId, credit, debit, note} with the amounts from their agorot
+// ("" for 0).
+QList<QMap<QString, QString>> bkOpeningRequest(const QList<BkOpenLine> &lines);

@@ -277,26 +277,36 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
         BooksData d = data_;
         d.accounts = shown;
         setData(std::move(d));
-        if (kind_ == u"bankline") {
-            auto entriesReading = app.apiClient().bookBankEntries(id_);
-            const JObj offered = co_await std::move(entriesReading);
-            BooksData withEntries = data_;
-            for (const JObj &e : offered.objs("entries"))
-                withEntries.offered.append(BookEntryRow::of(e));
-            setData(std::move(withEntries));
-        }
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
         failure = failureOf(std::current_exception()).value_or(QString());
     }
-    if (failure && kind_ != u"bankline") { // without choices the sheet offers nothing to send
+    if (failure) {
         BooksData d = data_;
-        if (again)
-            d.accounts.reset(); // the form falls back to the error or the spinner
+        if (again || kind_ == u"bankline")
+            d.accounts.reset(); // the form falls back to the error or the spinner; the sheet drops its picker
         else
             d.error = failure;
         setData(std::move(d));
+    }
+    // A bank line's sheet reads the entries the line may join once, whatever the
+    // accounts gave; their failure is told, the sheet then offers none.
+    if (kind_ == u"bankline" && !again) {
+        try {
+            auto entriesReading = app.apiClient().bookBankEntries(id_);
+            const JObj offered = co_await std::move(entriesReading);
+            BooksData withEntries = data_;
+            withEntries.offered.clear();
+            for (const JObj &e : offered.objs("entries"))
+                withEntries.offered.append(BookEntryRow::of(e));
+            setData(std::move(withEntries));
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            if (const auto text = failureOf(std::current_exception()))
+                app.toast(*text);
+        }
     }
     if (then)
         then();

@@ -32,17 +32,38 @@ std::optional<QString> failureText(std::exception_ptr failure)
 
 } // namespace
 
-void BooksStore::start(std::function<void(bool, std::optional<QString>)> done)
+void BooksStore::start(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool)> done)
 {
-    tasks.start([this, done]() -> Task<void> {
+    opening(year, std::move(lines), std::move(done));
+}
+
+void BooksStore::saveOpening(QList<QMap<QString, QString>> lines, std::function<void(bool)> done)
+{
+    opening(0, std::move(lines), std::move(done));
+}
+
+void BooksStore::opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool)> done)
+{
+    tasks.start([this, year, lines, done]() -> Task<void> {
         try {
-            auto starting = app.apiClient().bookStart(israelToday().year(), {});
-            co_await std::move(starting);
+            BixolApi &api = app.apiClient();
+            auto saving = app.grave([&api, year, lines] {
+                return year != 0 ? api.bookStart(year, lines) : api.bookOpening(lines);
+            });
+            co_await std::move(saving);
+        } catch (const ApiException &e) {
+            if (e.code != u"cancelled") // a refused prompt says nothing
+                app.toast(userMessage(e));
+            done(false);
+            co_return;
         } catch (...) {
-            done(false, failureText(std::current_exception()));
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(false);
             co_return;
         }
-        done(true, std::nullopt);
+        app.toast(year != 0 ? QStringLiteral("הנהלת החשבונות פועלת") : QStringLiteral("יתרות הפתיחה נשמרו"));
+        done(true);
     });
 }
 
@@ -146,7 +167,7 @@ void BooksStore::bookBankLine(QString lineId, QString accountId, QString entryId
             done(false);
             co_return;
         }
-        app.toast(QStringLiteral("התנועה נרשמה בספרים"));
+        app.toast(entryId.isEmpty() ? QStringLiteral("התנועה נרשמה בספרים") : QStringLiteral("התנועה קושרה לפקודה"));
         done(true);
     });
 }

@@ -6,6 +6,7 @@
 #include "Core/ui/books/BooksKit.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -43,8 +44,12 @@ public:
     // The writes under way end as they are.
     void forget() override;
 
-    // Starts the books this year. failure: what to tell (none: nothing).
-    void start(std::function<void(bool ok, std::optional<QString> failure)> done);
+    // Starts the books on 1 January of `year` with opening lines (bkOpeningRequest),
+    // through the step-up prompts; or saves corrected opening lines of running
+    // books. Success toasts "הנהלת החשבונות פועלת" or "יתרות הפתיחה נשמרו" before
+    // done(true); a failure toasts its message, a declined prompt says nothing.
+    void start(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
+    void saveOpening(QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 
     // Closes the year (a prompt may be asked first); done gets the next year's
     // opening balances, none on failure.
@@ -83,4 +88,6 @@ Q_SIGNALS:
 
 private:
     qint64 chosen = 0;
+    // year 0: the corrected opening of running books.
+    void opening(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool ok)> done);
 };

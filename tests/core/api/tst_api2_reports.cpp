@@ -24,6 +24,10 @@ static QString show(const ExpenseReport &r)
 {
     return u"count=" + show(r.count) + u" total=" + show(r.total);
 }
+static QString show(const PnlReport &r)
+{
+    return r.method + u" lines=" + show(qint64(r.lines.size())) + u" profit=" + show(r.profit);
+}
 static QString show(const ReportSettings &s)
 {
     return u"day=" + show(s.reportDay) + u' ' + s.reportFrequency + u" vatMonths=" + show(s.vatMonths);
@@ -52,8 +56,8 @@ static QString show(const YearEndData &y)
 
 namespace {
 
-const LocalDate JAN1(2024, 1, 1);
-const LocalDate FEB29(2024, 2, 29);
+const QString JAN1 = QStringLiteral("2024-01-01");
+const QString FEB29 = QStringLiteral("2024-02-29");
 
 ScriptedReply reportReply(QList<std::pair<QByteArray, QByteArray>> headers)
 {
@@ -79,6 +83,17 @@ QList<Endpoint> reportsTable()
          Sent::none("GET", "/api/reports/vat?from=2024-01-01&to=2024-02-29"),
          {{json(R"({"from":"2024-01-01","to":"2024-02-29","sales":{"vat":"18"},"due":12.5})"), "2024-01-01..2024-02-29 vat=18 due=12.5"},
           {json("{}"), ".. vat=0 due=0"}}},
+        {"VAT preview of months", shown([](BixolApi &a) { return a.vatReportRange("2024-01", "2024-02"); }),
+         Sent::none("GET", "/api/reports/vat?from=2024-01&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
+        {"a period that is no date stays in its member", shown([](BixolApi &a) { return a.vatReportRange("2024-01&x=1", "2024-02"); }),
+         Sent::none("GET", "/api/reports/vat?from=2024-01%26x%3D1&to=2024-02"), {{json("{}"), ".. vat=0 due=0"}}},
+        {"profit and loss preview", shown([](BixolApi &a) { return a.pnlReport("2024-01", "2024-03", "full", "code"); }),
+         Sent::none("GET", "/api/reports/pnl?from=2024-01&to=2024-03&share=full&by=code"),
+         {{json(R"({"method":"cash","lines":[{"label":"שכירות","amount":"100"}],"profit":"-5"})"), "cash lines=1 profit=-5"}}},
+        {"report settings", shown([](BixolApi &a) { return a.reportSettings(); }), Sent::none("GET", "/api/report-settings"),
+         {{json(R"({"settings":{"vatMonths":2}})"), "day=5 monthly vatMonths=2"}}},
+        {"a report by its key", shown([](BixolApi &a) { return a.reportFile(QStringLiteral("a/b"), parsed("{}")); }),
+         Sent::json("POST", "/api/reports/file/a%2Fb", "{}"), {{reportReply({}), "bytes:%PDF name=none emailed=0 failed=[]"}}},
         {"advance preview", shown([](BixolApi &a) { return a.advanceReport(JAN1, FEB29); }),
          Sent::none("GET", "/api/reports/advance?from=2024-01-01&to=2024-02-29"), {{json(R"({"advance":"300"})"), "advance=300"}}},
         {"expense preview", shown([](BixolApi &a) { return a.expenseReport(JAN1, FEB29, std::nullopt); }),
@@ -105,8 +120,8 @@ QList<Endpoint> reportsTable()
          Sent::json("PUT", "/api/report-settings", changed().toJson().description()),
          {{json(R"({"settings":{"vatMonths":2,"reportDay":15}})"), "day=15 monthly vatMonths=2"},
           {json("{}"), "day=5 monthly vatMonths=1"}}},
-        {"lock a VAT period", shown([](BixolApi &a) { return a.lockVatPeriod(JAN1, 2); }),
-         Sent::json("POST", "/api/reports/vat/lock", R"({"period":"2024-01-01","months":2})"),
+        {"lock a VAT period", shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 2); }),
+         Sent::json("POST", "/api/reports/vat/lock", R"({"period":"2024-01","months":2})"),
          {{json(R"({"booksLockedUntil":"2024-02-29"})"), "\"2024-02-29\""}, {json(R"({"booksLockedUntil":1})"), "\"\""}}},
         {"send the export", shown([](BixolApi &a) { return a.sendOpenFormat(JAN1, FEB29); }),
          Sent::json("POST", "/api/export/openformat/send", R"({"from":"2024-01-01","to":"2024-02-29"})"),
@@ -243,7 +258,7 @@ void TestApi2Reports::lockingForgetsDocumentsAndSettings()
                             "/api/clients?status=all"};
     for (const QString &p : paths)
         QVERIFY(f.remember(p.toUtf8(), "{}"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.lockVatPeriod(JAN1, 1); }), *f.api), REFUSED);
+    QCOMPARE(outcome(shown([](BixolApi &a) { return a.lockVatPeriod(QStringLiteral("2024-01"), 1); }), *f.api), REFUSED);
     QVERIFY(!f.remembered(paths[0]));
     QVERIFY(!f.remembered(paths[1]));
     QVERIFY(!f.remembered(paths[2]));

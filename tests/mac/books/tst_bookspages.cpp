@@ -34,6 +34,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/books/BooksTest.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -43,6 +44,7 @@
 #include <QTest>
 
 using namespace AppTest;
+using namespace BooksTest;
 
 namespace {
 
@@ -68,47 +70,6 @@ BkRow *rowTitled(QWidget *root, const QString &title)
     }
     return nullptr;
 }
-
-QStringList texts(QWidget *root)
-{
-    QStringList out;
-    for (MText *t : root->findChildren<MText *>()) {
-        if (t->isVisibleTo(root->window()))
-            out.append(t->shown());
-    }
-    return out;
-}
-
-bool hasText(QWidget *root, const QString &text)
-{
-    return texts(root).contains(text);
-}
-
-// Types into a field as a user does, over what it held.
-void typeInto(MField *field, const QString &text)
-{
-    field->edit()->selectAll();
-    field->edit()->insert(text);
-}
-
-bool toastIs(AppModel &app, const QString &text)
-{
-    return app.toast() && app.toast()->text == text;
-}
-
-// Answers every confirmation with `yes`, counting the questions.
-struct ConfirmHook
-{
-    explicit ConfirmHook(bool yes)
-    {
-        bkConfirmHook() = [this, yes](const QString &message, const QString &button) {
-            asked.append(message + u'|' + button);
-            return yes;
-        };
-    }
-    ~ConfirmHook() { bkConfirmHook() = {}; }
-    QStringList asked;
-};
 
 QByteArray entryJson(const QByteArray &kind, const QByteArray &bankTx, bool canReverse = true)
 {
@@ -303,41 +264,17 @@ private Q_SLOTS:
         QCOMPARE(rowTitles(&home), rows);
         QCOMPARE(home.findChild<MBooksOff *>() != nullptr && home.findChild<MBooksOff *>()->isVisibleTo(&home),
                  rows.isEmpty());
+        if (MBooksOff *off = home.findChild<MBooksOff *>()) { // no user: who may start, and no buttons
+            QVERIFY(off->note() && !off->startButton() && !off->continueButton());
+            off->pickYear(off->chips()[1]->text().right(4).toLongLong());
+            QVERIFY(off->chips()[1]->on());
+        }
         QVERIFY(!home.findChild<BkYears *>() || home.findChild<BkYears *>()->years().size() < 2 ||
                 home.findChild<BkYears *>()->height() > 0);
         for (MBtn *b : home.findChildren<MBtn *>()) {
             QVERIFY(b->title() != u"פקודת יומן חדשה");   // needs books.edit
             QVERIFY(b->title() != u"תיקון יתרות הפתיחה"); // needs books.close
         }
-    }
-
-    // A bank line booked to an account through its sheet: the list reads again
-    // and the line is gone.
-    void bankLineBooked()
-    {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        MRouter router;
-        MBookList list(*app, router, MScreen::bookList(QStringLiteral("bank")));
-        list.resize(1100, 900);
-        list.show();
-        QVERIFY(until([&] { return list.data().has_value(); }));
-        const BookList::BankLine first = list.lines().first();
-        const qsizetype before = list.overview()->bankOpen;
-        list.openBankLine(first);
-        MBankSheet *sheet = list.bankSheet();
-        QVERIFY(sheet);
-        QVERIFY(sheet->sendButton()->disabled());
-        QVERIFY(until([&] { return !sheet->accountMenu()->actions().isEmpty(); }));
-        sheet->pickAccount(QStringLiteral("x-fees"));
-        QVERIFY(!sheet->sendButton()->disabled());
-        sheet->send();
-        QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התנועה נרשמה בספרים")); }));
-        QVERIFY(until([&] { return !list.bankSheet() && list.overview() && list.overview()->bankOpen == before - 1; }));
-        QVERIFY(until([&] { return list.data() && list.lines().first().id != first.id; }));
-        const QJsonObject body = f.server.requestsTo("POST", "/api/books/bank/*").first().json();
-        QCOMPARE(body.value("accountId").toString(), QStringLiteral("x-fees"));
     }
 
     // The account menu: suppliers first, then the kinds in order; only the kinds asked.

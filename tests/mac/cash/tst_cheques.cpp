@@ -22,7 +22,7 @@
 #include "Mac/Cash/MCash.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/ReportExtras/RpKit.h"
+#include "Mac/Reports/RpKit.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"

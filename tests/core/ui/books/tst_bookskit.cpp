@@ -286,6 +286,41 @@ private Q_SLOTS:
         QCOMPARE(BK_FILTERS.first().first, QString());
         QCOMPARE(BK_KINDS.size(), 5);
     }
+
+    // The opening-balances page: loaded amounts shown plainly, the difference over
+    // the lines with an account, and the lines sent (only those with an account and
+    // an amount, amounts from their agorot, keys in order).
+    void openingLines()
+    {
+        const BookStart start = BookStart::of(parsed(R"({"date":"2025-01-01","lines":[
+            {"accountId":"a1","debit":1500.50,"credit":0,"note":"קופה"},
+            {"accountId":"a2","debit":"0","credit":"2000"},
+            {"accountId":7,"debit":"x","credit":null}]})"));
+        QCOMPARE(start.startYear(1999), 2025);
+        QCOMPARE(start.equityLabel(), QStringLiteral(" · "));
+        QCOMPARE(BookStart::of(parsed(R"({"date":"x1"})")).startYear(1999), 1999);
+        QStringList shown;
+        for (const BookStart::Line &l : start.lines)
+            shown << l.accountId + u'|' + bkPlainNumber(l.debit) + u'|' + bkPlainNumber(l.credit) + u'|' + l.note;
+        QCOMPARE(shown, (QStringList{"a1|1500.5||קופה", "a2||2000|", "|||"}));
+
+        const QList<BkOpenLine> lines{
+            {"a1", "1,234.5", "", "הערה"}, // sent as 1234.50
+            {"a2", "", " ₪1000 ", ""},
+            {"", "500", "", ""},           // no account: neither counted nor sent
+            {"a3", "abc", "0", ""},        // no amount: counted 0, not sent
+            {"a4", "-0.5", "", ""},
+        };
+        QCOMPARE(bkOpenDiff(lines), 123450 - 100000 - 50);
+        QCOMPARE(bkOpenDiff({}), 0);
+        const QList<QMap<QString, QString>> sent = bkOpeningRequest(lines);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent[0].keys(), (QStringList{"accountId", "credit", "debit", "note"}));
+        QCOMPARE(sent[0].values(), (QStringList{"a1", "", "1234.50", "הערה"}));
+        QCOMPARE(sent[1].values(), (QStringList{"a2", "1000.00", "", ""}));
+        QCOMPARE(sent[2].values(), (QStringList{"a4", "", "-0.50", ""}));
+        QVERIFY(bkOpeningRequest({BkOpenLine(), BkOpenLine()}).isEmpty());
+    }
 };
 
 Q_DECLARE_METATYPE(QList<BkLine>)

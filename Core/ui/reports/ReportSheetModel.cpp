@@ -1,0 +1,496 @@
+#include "Core/ui/reports/ReportSheetModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/HttpFile.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/Integrations.h"
+#include "Core/data/models/Me.h"
+#include "Core/ui/AppModel.h"
+
+#include <QCollator>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString LIVE_FAILURE = QStringLiteral("אירעה תקלה. נסו שוב.");
+const QString PRODUCE_FAILURE = QStringLiteral("הפקת הדוח נכשלה. נסו שוב בעוד רגע");
+
+QStringList allIncomeTypes()
+{
+    QStringList keys;
+    for (const RpOption &t : RP_INCOME_TYPES)
+        keys.append(t.first);
+    return keys;
+}
+
+Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString from, qint64 months)
+{
+    try {
+        BixolApi *api = &app.apiClient();
+        auto locking = app.grave([api, from, months] { return api->lockVatPeriod(from, months); });
+        const QString until = co_await std::move(locking);
+        if (model)
+            model->lockedUntil(until);
+        app.toast(rpLockToast(until));
+    } catch (...) {
+        if (const std::optional<QString> text = rpFailureText(std::current_exception(), GENERIC_FAILURE))
+            app.toast(*text);
+    }
+    if (model)
+        model->lockDone();
+}
+
+Task<void> driveTask(AppModel &app, QPointer<ReportSheetModel> model, YearMonth period, qint64 months)
+{
+    try {
+        auto saving = app.apiClient().driveReport(QStringLiteral("vat"), period, months);
+        const QList<DriveFile> files = co_await std::move(saving);
+        app.toast(rpDriveToast(files));
+    } catch (...) {
+        if (const std::optional<QString> text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+    if (model)
+        model->driveDone();
+}
+
+Task<void> monthTask(AppModel &app, QString from, QString to, std::function<void(std::optional<YearMonth>)> done)
+{
+    const std::optional<YearMonth> first = YearMonth::parseOrNull(from);
+    const std::optional<YearMonth> last = YearMonth::parseOrNull(to);
+    std::optional<YearMonth> month = last ? last : first;
+    if (first && month) {
+        try {
+            auto reading = app.apiClient().expenses(LocalDate(first->year(), first->monthValue(), 1),
+                                                    month->atEndOfMonth(), std::nullopt);
+            const auto answer = co_await std::move(reading);
+            QString latest;
+            for (const Expense &e : answer.first) {
+                if (ReportSheetModel::lacksAllocation(e) && e.date > latest)
+                    latest = e.date;
+            }
+            if (const std::optional<LocalDate> day = LocalDate::parseOrNull(latest))
+                month = YearMonth(day->year(), day->monthValue());
+        } catch (const CancelledError &) {
+            co_return;
+        } catch (...) {
+            // the list opens at the period's last month
+        }
+    }
+    done(month);
+}
+
+} // namespace
+
+std::optional<QString> rpFailureText(std::exception_ptr failure, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StepDeclined &declined) {
+        return declined.reason(); // the step the server asked for was not done
+    } catch (...) {
+        return userMessage(std::current_exception(), fallback);
+    }
+}
+
+ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today) : app(app)
+{
+    opts.kind = std::move(kind);
+    opts.types = allIncomeTypes();
+    setDefaultPeriod(1, today);
+    initial_ = {opts.from, opts.to};
+    // Names at the first showing when the lists were read a moment ago.
+    BixolApi &api = app.apiClient();
+    if (opts.kind == u"income")
+        clients_ = api.peek([](BixolApi &a) { return a.clients(); }).value_or(QList<Client>());
+    if (opts.kind == u"expenses")
+        suppliers_ = api.peek([](BixolApi &a) { return a.suppliers(); }).value_or(QList<Supplier>());
+    // A change of what the figures are made of loads them again.
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::EXPENSES}, [this] {
+        ++changes;
+        refreshLive();
+    });
+}
+
+ReportSheetModel::~ReportSheetModel() = default;
+
+void ReportSheetModel::setDefaultPeriod(qint64 vatMonths, const LocalDate &today)
+{
+    const RpLastPeriod last = rpLastPeriod(vatMonths, today);
+    if (opts.kind == u"vat" || opts.kind == u"book") {
+        opts.from = last.fromM;
+        opts.to = last.toM;
+    } else if (opts.kind == u"pnl") {
+        opts.from = YearMonth(today.year(), 1).toString();
+        opts.to = YearMonth(today.year(), today.monthValue()).toString();
+    } else {
+        opts.from = last.from;
+        opts.to = last.to;
+    }
+}
+
+// ---- The period and the options ----
+
+void ReportSheetModel::setPeriod(QString from, QString to)
+{
+    if (opts.from == from && opts.to == to)
+        return;
+    opts.from = std::move(from);
+    opts.to = std::move(to);
+    Q_EMIT periodChanged();
+    refreshLive();
+}
+
+template<class T>
+void ReportSheetModel::setOption(T RpOptions::*field, T value)
+{
+    if (opts.*field == value)
+        return;
+    opts.*field = std::move(value);
+    Q_EMIT optionsChanged();
+    refreshLive();
+}
+
+void ReportSheetModel::toggleType(const QString &key)
+{
+    QStringList types = opts.types;
+    if (types.contains(key))
+        types.removeAll(key);
+    else
+        types.append(key);
+    setOption(&RpOptions::types, types);
+}
+
+void ReportSheetModel::setTypes(QStringList keys)
+{
+    setOption(&RpOptions::types, std::move(keys));
+}
+
+void ReportSheetModel::setClient(QString id)
+{
+    setOption(&RpOptions::client, std::move(id));
+}
+
+void ReportSheetModel::setFormat(QString key)
+{
+    setOption(&RpOptions::format, std::move(key));
+}
+
+void ReportSheetModel::setEmails(QString text)
+{
+    setOption(&RpOptions::emails, std::move(text));
+}
+
+void ReportSheetModel::setBy(QString key)
+{
+    setOption(&RpOptions::by, std::move(key));
+}
+
+void ReportSheetModel::setSupplier(QString name)
+{
+    setOption(&RpOptions::supplier, std::move(name));
+}
+
+void ReportSheetModel::setPack(bool on)
+{
+    setOption(&RpOptions::pack, on);
+}
+
+void ReportSheetModel::setShare(QString key)
+{
+    setOption(&RpOptions::share, std::move(key));
+}
+
+void ReportSheetModel::setDocType(QString key)
+{
+    setOption(&RpOptions::docType, std::move(key));
+}
+
+QList<RpOption> ReportSheetModel::clientOptions() const
+{
+    QList<Client> sorted = clients_;
+    QCollator order;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Client &a, const Client &b) { return order.compare(a.name, b.name) < 0; });
+    QList<RpOption> out{{QString(), QStringLiteral("כל הלקוחות")}};
+    for (const Client &c : sorted)
+        out.append({c.id, c.name});
+    return out;
+}
+
+QList<RpOption> ReportSheetModel::supplierOptions() const
+{
+    QList<RpOption> out{{QString(), QStringLiteral("כל הספקים")}};
+    for (const Supplier &s : suppliers_)
+        out.append({s.name, s.name});
+    return out;
+}
+
+// ---- Start-up ----
+
+void ReportSheetModel::start()
+{
+    started = true;
+    tasks.start("start", [this] { return startTask(); });
+    loadedKey.clear(); // shown again: the figures load afresh
+    refreshLive();
+}
+
+void ReportSheetModel::setSettings(std::optional<ReportSettings> value)
+{
+    assignChanged(*this, settings_, std::move(value), &ReportSheetModel::loadedChanged);
+}
+
+Task<void> ReportSheetModel::startTask()
+{
+    BixolApi &api = app.apiClient();
+    try {
+        auto reading = api.reportSettings();
+        ReportSettings read = co_await std::move(reading);
+        setSettings(std::move(read));
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        setSettings(std::nullopt);
+    }
+    if (settings_) {
+        if (opts.kind != u"pnl" && opts.from == initial_.from && opts.to == initial_.to) {
+            const QString from = opts.from;
+            const QString to = opts.to;
+            setDefaultPeriod(settings_->vatMonths, israelToday());
+            if (opts.from != from || opts.to != to) {
+                Q_EMIT periodChanged();
+                refreshLive();
+            }
+        }
+        if ((opts.kind == u"income" || opts.kind == u"expenses") && opts.emails.isEmpty())
+            setEmails(reportEmailsOf(*settings_));
+    }
+    try {
+        if (opts.kind == u"income") {
+            auto reading = api.clients();
+            QList<Client> read = co_await std::move(reading);
+            clients_ = std::move(read);
+            Q_EMIT loadedChanged();
+        } else if (opts.kind == u"expenses") {
+            auto reading = api.suppliers();
+            QList<Supplier> read = co_await std::move(reading);
+            suppliers_ = std::move(read);
+            Q_EMIT loadedChanged();
+        } else if (opts.kind == u"vat") {
+            auto reading = api.driveStatus();
+            const DriveStatus status = co_await std::move(reading);
+            assignChanged(*this, driveOn_, status.status == u"active", &ReportSheetModel::loadedChanged);
+        }
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        assignChanged(*this, driveOn_, false, &ReportSheetModel::loadedChanged);
+    }
+}
+
+// ---- Live figures ----
+
+QString ReportSheetModel::liveKey() const
+{
+    return rpLiveKey(opts.kind, opts.from, opts.to, opts.supplier, opts.share, opts.by, changes);
+}
+
+void ReportSheetModel::refreshLive()
+{
+    if (!started || !hasLive())
+        return;
+    const QString key = liveKey();
+    if (key == loadedKey)
+        return;
+    loadedKey = key;
+    tasks.start("live", [this, key] { return liveTask(key); });
+}
+
+Task<void> ReportSheetModel::liveTask(QString key)
+{
+    BixolApi &api = app.apiClient();
+    const QString from = opts.from;
+    const QString to = opts.to;
+    try {
+        if (opts.kind == u"vat") {
+            auto reading = api.vatReportRange(from, to);
+            VatReport read = co_await std::move(reading);
+            if (key != loadedKey)
+                co_return;
+            vat_ = std::move(read);
+        } else if (opts.kind == u"advance") {
+            auto reading = api.advanceReport(from, to);
+            AdvanceReport read = co_await std::move(reading);
+            if (key != loadedKey)
+                co_return;
+            adv_ = std::move(read);
+        } else if (opts.kind == u"expenses") {
+            const std::optional<QString> supplier =
+                opts.supplier.isEmpty() ? std::nullopt : std::optional<QString>(opts.supplier);
+            auto reading = api.expenseReport(from, to, supplier);
+            ExpenseReport read = co_await std::move(reading);
+            if (key != loadedKey)
+                co_return;
+            exp_ = std::move(read);
+        } else {
+            auto reading = api.pnlReport(from, to, opts.share, opts.by);
+            PnlReport read = co_await std::move(reading);
+            if (key != loadedKey)
+                co_return;
+            pnl_ = std::move(read);
+        }
+        liveError_.reset();
+        Q_EMIT liveChanged();
+    } catch (...) {
+        // A newer key's load, or the sheet gone: the answer belongs to nobody.
+        if (key != loadedKey || Async::isCancelled())
+            co_return;
+        const std::optional<QString> text = userMessage(std::current_exception(), LIVE_FAILURE);
+        if (text)
+            assignChanged(*this, liveError_, text, &ReportSheetModel::liveChanged);
+    }
+}
+
+// ---- Rules of the VAT figures ----
+
+bool ReportSheetModel::canFile() const
+{
+    return app.me() && app.me()->permissions.contains(QStringLiteral("vat.file"));
+}
+
+RpVatLock ReportSheetModel::vatLock(const LocalDate &today) const
+{
+    return rpVatLock(settings_, opts.from, opts.to, canFile(), today);
+}
+
+bool ReportSheetModel::showDrive() const
+{
+    const qint64 months = monthCount();
+    return driveOn_ && (months == 1 || months == 2);
+}
+
+bool ReportSheetModel::lacksAllocation(const Expense &e)
+{
+    return (e.needsAllocation && e.allocationNumber.trimmed().isEmpty()) || e.allocationStatus == u"invalid";
+}
+
+// ---- Production ----
+
+std::optional<JObj> ReportSheetModel::payload()
+{
+    RpPayload made = rpPayload(opts);
+    if (!made.body)
+        app.toast(made.refusal);
+    return made.body;
+}
+
+void ReportSheetModel::produce(SaveFile save)
+{
+    if (busy_)
+        return;
+    std::optional<JObj> body = payload();
+    if (!body)
+        return;
+    setBusy(true);
+    tasks.start("produce", [this, key = opts.kind, body = *body, save] { return produceTask(key, body, save); });
+}
+
+Task<void> ReportSheetModel::produceTask(QString key, JObj body, SaveFile save)
+{
+    try {
+        auto making = app.apiClient().reportFile(key, body);
+        const HttpFile file = co_await std::move(making);
+        if (Async::isCancelled()) { // the sheet closed while the server answered
+            setBusy(false);
+            co_return;
+        }
+        const bool saved = save(file.bytes, rpFileName(key, file.name, file.mime));
+        if (saved) {
+            app.toast(rpDoneToast(file.emailed, file.failed));
+        } else if (const std::optional<QString> text = rpNotSavedToast(file.emailed, file.failed)) {
+            app.toast(*text);
+        }
+    } catch (...) {
+        if (!Async::isCancelled()) {
+            if (const std::optional<QString> text = userMessage(std::current_exception(), PRODUCE_FAILURE))
+                app.toast(*text);
+        }
+    }
+    setBusy(false);
+}
+
+void ReportSheetModel::cancelProduction()
+{
+    tasks.cancel("produce");
+}
+
+void ReportSheetModel::setBusy(bool value)
+{
+    assignChanged(*this, busy_, value, &ReportSheetModel::flagsChanged);
+}
+
+void ReportSheetModel::setLocking(bool value)
+{
+    assignChanged(*this, locking_, value, &ReportSheetModel::flagsChanged);
+}
+
+void ReportSheetModel::setSavingDrive(bool value)
+{
+    assignChanged(*this, savingDrive_, value, &ReportSheetModel::flagsChanged);
+}
+
+// ---- The lock and the Drive save ----
+
+void ReportSheetModel::lock()
+{
+    if (locking_)
+        return;
+    setLocking(true);
+    AppModel &a = app;
+    const QPointer<ReportSheetModel> self(this);
+    a.detached([&a, self, from = opts.from, months = monthCount()] { return lockTask(a, self, from, months); });
+}
+
+void ReportSheetModel::lockedUntil(const QString &until)
+{
+    if (!settings_)
+        return;
+    ReportSettings s = *settings_;
+    s.booksLockedUntil = until;
+    setSettings(std::move(s));
+}
+
+void ReportSheetModel::lockDone()
+{
+    setLocking(false);
+}
+
+void ReportSheetModel::saveDrive()
+{
+    if (savingDrive_)
+        return;
+    const std::optional<YearMonth> period = YearMonth::parseOrNull(opts.from);
+    if (!period)
+        return;
+    setSavingDrive(true);
+    AppModel &a = app;
+    const QPointer<ReportSheetModel> self(this);
+    a.detached([&a, self, period = *period, months = monthCount()] { return driveTask(a, self, period, months); });
+}
+
+void ReportSheetModel::driveDone()
+{
+    setSavingDrive(false);
+}
+
+void ReportSheetModel::expensesMonth(std::function<void(std::optional<YearMonth>)> done) const
+{
+    AppModel &a = app;
+    a.detached([&a, from = opts.from, to = opts.to, done] { return monthTask(a, from, to, done); });
+}

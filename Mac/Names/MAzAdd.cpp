@@ -1,0 +1,67 @@
+#include "Mac/Names/MAzAdd.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Palette.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+struct AzAddStyle
+{
+    int side = 16;
+    int vertical = 12;
+    int gap = 10;
+    int iconFrame = 40;
+    qreal icon = 20;
+    Type::Face label = Type::body.at(Type::SEMIBOLD);
+    Color hover = W::c().rowPress;
+};
+const AzAddStyle AZADD;
+} // namespace
+
+MAzAdd::MAzAdd(const QString &title, const IconDef &icon, bool crit, std::function<void()> action, QWidget *parent)
+    : MHandButton(parent), source(title), glyph(icon), crit(crit)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAction(std::move(action));
+    setAccessibleName(I18n::t(title));
+}
+
+QSize MAzAdd::sizeHint() const
+{
+    const QFontMetricsF fm(Kit::font(AZADD.label));
+    const qreal h = std::max<qreal>(fm.height(), AZADD.icon) + 2 * AZADD.vertical;
+    const qreal w = 2 * AZADD.side + AZADD.iconFrame + AZADD.gap + Kit::textWidth(I18n::t(source), Kit::font(AZADD.label));
+    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+}
+
+QSize MAzAdd::minimumSizeHint() const
+{
+    return QSize(2 * AZADD.side + AZADD.iconFrame, sizeHint().height());
+}
+
+void MAzAdd::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    if (hovered())
+        p.fillRect(rect(), QColor(AZADD.hover));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QColor ink = crit ? QColor(W::c().danger) : QColor(W::c().accent);
+    const QRectF frame = Kit::mirrored(QRectF(AZADD.side, 0, AZADD.iconFrame, height()), width(), rtl);
+    Kit::paintIcon(p, glyph,
+                   QRectF(frame.center().x() - AZADD.icon / 2, frame.center().y() - AZADD.icon / 2, AZADD.icon,
+                          AZADD.icon),
+                   ink, false);
+    const qreal textX = AZADD.side + AZADD.iconFrame + AZADD.gap;
+    const QRectF text = Kit::mirrored(QRectF(textX, 0, width() - textX - AZADD.side, height()), width(), rtl);
+    p.setFont(Kit::font(AZADD.label));
+    p.setPen(ink);
+    p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    Kit::drawLine(p, text, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute),
+                  Kit::elide(I18n::t(source), Kit::font(AZADD.label), text.width()));
+}

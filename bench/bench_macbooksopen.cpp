@@ -1,0 +1,108 @@
+// The opening balances and the printed summaries: a keystroke in a debit field of
+// an opening-balances page of 500 lines, over the demo business on the loopback
+// test server, until the balancing line shows the new difference (goal: one 16 ms
+// frame); and a summary of 20 A4 pages drawn into a PDF (goal: 100 ms, inside a
+// click). Each prints its share of its goal ("of_goal": 1 is the goal itself).
+#include "Core/ui/books/BookOpenModel.h"
+#include "Core/ui/reports/ReportPdfLogic.h"
+#include "Mac/Books/MBookOpen.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Reports/MacReportPdf.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int LINES = 500;
+
+void BM_OpeningKeystroke(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.startDemo()) {
+        state.SkipWithError("no demo server");
+        return;
+    }
+    AppModel &app = f.make();
+    if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
+        || !ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        state.SkipWithError("no demo sign-in");
+        return;
+    }
+    MRouter router;
+    MBookOpen page(app, router, MScreen::bookOpen(0));
+    page.resize(1100, 860);
+    page.show();
+    if (!ModelTest::until([&] { return page.model().loaded(); })) {
+        state.SkipWithError("no opening balances");
+        return;
+    }
+    while (page.model().lines().size() < LINES) {
+        const int i = int(page.model().lines().size());
+        page.model().addLine();
+        page.model().setAccount(i, QStringLiteral("a-bank"));
+        page.model().setDebit(i, QString::number(100 + i));
+    }
+    MField *field = page.debitField(LINES / 2);
+    QElapsedTimer clock;
+    qint64 n = 0;
+    clock.start();
+    for (auto _ : state) {
+        field->edit()->setText(QString::number(1000 + n % 97));
+        benchmark::DoNotOptimize(page.balanceCredit());
+        ++n;
+    }
+    state.counters["of_goal"] = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(n, 1)) / 16.0;
+}
+BENCHMARK(BM_OpeningKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryTwentyPages(benchmark::State &state)
+{
+    PdfReport report;
+    report.fileName = QStringLiteral("דוח.pdf");
+    report.blocks.append(PdfBlock::paragraph(QStringLiteral("מסמכים לפי סוג"), PdfBlock::Style::title));
+    int pages = 0;
+    int rows = 0;
+    // Rows until the report runs to 20 pages (about 35 rows a page).
+    while (pages < 20) {
+        for (int i = 0; i < 35; ++i, ++rows) {
+            report.blocks.append(PdfBlock::row({{QStringLiteral("חשבונית מס %1 · מאפיית השכונה בע״מ").arg(20000 + rows), 3},
+                                                {QString::number(rows * 113.5, 'f', 2), 1, true}},
+                                               PdfBlock::Kind::plain));
+        }
+        ++pages;
+    }
+    QElapsedTimer clock;
+    qint64 n = 0;
+    clock.start();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MacReportPdf::render(report));
+        ++n;
+    }
+    state.counters["of_goal"] = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(n, 1)) / 100.0;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SummaryTwentyPages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,294 @@
+// The reports hub and its sheets over the loopback demo: the rows and the soon
+// row, what a row click does, a sheet opened by the route and the plain hub put in
+// its place on closing, a route replaced under a sheet whose production runs,
+// production through the hooked save panel (saved, dismissed, closed mid-request),
+// the VAT figures with the lock and the allocation warning's way to the expenses,
+// the income-by-name box; pictures under <build>/shots/reports/.
+
+#include "Core/data/models/Reports.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Lists/MExpenses.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Reports/MReportSheet.h"
+#include "Mac/Reports/MReports.h"
+#include "Mac/Reports/RpBodies.h"
+#include "Mac/Reports/RpBoxes.h"
+#include "Mac/Reports/RpKit.h"
+#include "Mac/Reports/RpNamesBox.h"
+#include "Mac/Screens/MScreenView.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+bool toastIs(AppModel &app, const QString &text)
+{
+    return app.toast() && app.toast()->text == text;
+}
+
+void escape(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_Escape);
+}
+
+// The saves the panel would make: where to, or a dismissal.
+struct SaveHook
+{
+    QTemporaryDir dir;
+    bool dismiss = false;
+    QStringList asked;
+
+    explicit SaveHook(AppModel &app)
+    {
+        MacFiles::hooks().model = &app;
+        MacFiles::hooks().saveAt = [this](const QString &name) {
+            asked.append(name);
+            return dismiss ? QString() : dir.filePath(name);
+        };
+    }
+    ~SaveHook() { MacFiles::hooks() = {}; }
+};
+
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+    }
+
+    // Against a development (here the loopback) server the soon row is listed last
+    // among the accounting reports; export and year-end lead to their pages, any
+    // other row opens its sheet, which Escape closes without touching the route.
+    void rowsAndClicks()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        router.go(MScreen::reports());
+        MReports hub(*app, router, MScreen::reports());
+        hub.resize(1200, 900);
+        hub.show();
+        QCOMPARE(hub.rowKeys(), (QStringList{"yearend", "income", "expenses", "pnl", "vat", "advance", "pcn", "export",
+                                             "book", "continuity"}));
+        QVERIFY(!hub.sheet());
+        hub.rowButton(QStringLiteral("export"))->click();
+        QCOMPARE(router.current().top(), MScreen::reports(QStringLiteral("export")));
+        router.back();
+        hub.rowButton(QStringLiteral("yearend"))->click();
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::yearend));
+        router.back();
+        QVERIFY(!hub.sheet());
+        hub.rowButton(QStringLiteral("pcn"))->click();
+        QCOMPARE(hub.sheetKey(), QStringLiteral("pcn"));
+        QVERIFY(hub.sheet()->settingsButton() && !hub.sheet()->goButton());
+        hub.rowButton(QStringLiteral("income"))->click();
+        QCOMPARE(hub.sheetKey(), QStringLiteral("income"));
+        QCOMPARE(hub.sheet()->titleText()->shown(), QStringLiteral("דוח הכנסות"));
+        escape(hub.sheet());
+        QVERIFY(!hub.sheet());
+        QCOMPARE(router.current().top(), MScreen::reports());
+    }
+
+    // The route `vat` opens the VAT sheet; closing it puts the plain hub in the
+    // route's place, and Back leads to the screen before. A new key replacing the
+    // route under an open sheet shows a fresh sheet, and the old one's production
+    // ends without a word.
+    void routeOpensAndReplaces()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        router.go(MScreen(MScreen::Kind::vat));
+        MScreenView view(*app, router, MScreen(MScreen::Kind::vat));
+        connect(&router, &MRouter::tabsChanged, &view, [&] { view.setScreen(router.current().top()); });
+        view.resize(1200, 900);
+        view.show();
+        auto *hub = qobject_cast<MReports *>(view.current());
+        QVERIFY(hub);
+        QCOMPARE(hub->sheetKey(), QStringLiteral("vat"));
+        hub->sheet()->cancelButton()->click();
+        QCOMPARE(router.current().top(), MScreen::reports());
+        QCOMPARE(router.current().stack.size(), 2);
+
+        router.go(MScreen::reports(QStringLiteral("pnl")));
+        hub = qobject_cast<MReports *>(view.current());
+        QVERIFY(hub && hub->sheetKey() == u"pnl");
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(400)});
+        SaveHook hook(*app);
+        app->toast(QStringLiteral("-"));
+        hub->sheet()->produce();
+        QVERIFY(hub->sheet()->model().busy());
+        QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 1; }));
+        router.replace(MScreen::reports(QStringLiteral("vat")));
+        hub = qobject_cast<MReports *>(view.current());
+        QVERIFY(hub && hub->sheetKey() == u"vat");
+        QVERIFY(!hub->sheet()->model().busy());
+        QTest::qWait(600);
+        QVERIFY(hook.asked.isEmpty());
+        QVERIFY(toastIs(*app, QStringLiteral("-")));
+    }
+
+    // Production saves through the panel and says what was mailed; a dismissed panel
+    // says only what was mailed; a sheet closed during the request says nothing.
+    void productionThroughThePanel()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        SaveHook hook(*app);
+        MRouter router;
+        MReports hub(*app, router, MScreen::reports(QStringLiteral("income")));
+        hub.resize(1200, 900);
+        hub.show();
+        MReportSheet *sheet = hub.sheet();
+        QVERIFY(until([&] { return !sheet->model().options().emails.isEmpty(); }));
+        sheet->goButton()->click();
+        QVERIFY(sheet->goButton()->busy());
+        QVERIFY(until([&] { return !sheet->model().busy(); }));
+        QCOMPARE(hook.asked.size(), 1);
+        QVERIFY(hook.asked.first().endsWith(QStringLiteral(".pdf")));
+        QVERIFY(QFile::exists(hook.dir.filePath(hook.asked.first())));
+        QVERIFY(toastIs(*app, QStringLiteral("הדוח הורד ונשלח ל-2 כתובות")));
+        const QJsonObject body = f.server.requestsTo("POST", "/api/reports/file/*").last().json();
+        QCOMPARE(body.value("types").toArray().size(), 4);
+        QCOMPARE(body.value("emails").toArray().size(), 2);
+
+        hook.dismiss = true;
+        sheet->model().setEmails(QStringLiteral("dana@studio-gal.co.il"));
+        sheet->produce();
+        QVERIFY(until([&] { return !sheet->model().busy(); }));
+        QVERIFY(toastIs(*app, QStringLiteral("הדוח נשלח ל-כתובת אחת")));
+
+        // A write that fails says so, and nothing was mailed to add.
+        hook.dismiss = false;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            hook.asked.append(name);
+            return hook.dir.filePath(QStringLiteral("missing/folder/") + name);
+        };
+        sheet->model().setEmails(QString());
+        sheet->produce();
+        QVERIFY(until([&] { return !sheet->model().busy(); }));
+        QVERIFY(toastIs(*app, QStringLiteral("השמירה נכשלה")));
+
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(400)});
+        app->toast(QStringLiteral("-"));
+        sheet->produce();
+        QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 4; }));
+        escape(sheet);
+        QVERIFY(!hub.sheet());
+        QTest::qWait(600);
+        QCOMPARE(hook.asked.size(), 3);
+        QVERIFY(toastIs(*app, QStringLiteral("-")));
+    }
+
+    // The VAT figures of the last period with the lock button; the lock turns it
+    // into the locked note. The allocation warning leads to the expenses at the
+    // month of the latest invoice lacking a number.
+    void vatLockAndWarning()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        router.go(MScreen::reports());
+        MReports hub(*app, router, MScreen::reports());
+        hub.resize(1200, 1000);
+        hub.show();
+        hub.openRow(QStringLiteral("vat"));
+        MReportSheet *sheet = hub.sheet();
+        RpGreyBtn *lock = nullptr;
+        QVERIFY(until([&] { return (lock = sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock"))) != nullptr; }));
+        QVERIFY(sheet->findChild<RpGreyBtn *>(QStringLiteral("rpDrive")));
+        const QString until_ = sheet->model().to();
+        lock->click();
+        QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == RpVatLock::Kind::locked; }));
+        QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
+        QVERIFY(until([&] { return !sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); }));
+        QVERIFY(!until_.isEmpty());
+
+        f.server.queue("GET", "/api/reports/vat",
+                       {ScriptedReply::json(200, QByteArray(R"({"inputs":{"unallocated":1,"invalidAllocation":1,"unclaimedVat":"360"},"due":"-1234.50","pending":3})"))});
+        f.server.queue("GET", "/api/expenses",
+                       {ScriptedReply::json(200, QByteArray(R"({"expenses":[{"id":"e1","date":"2025-01-05","needsAllocation":true},{"id":"e2","date":"2025-02-20","allocationStatus":"invalid"}]})"))});
+        sheet->model().setPeriod(QStringLiteral("2025-01"), QStringLiteral("2025-02"));
+        RpWarn *warn = nullptr;
+        QVERIFY(until([&] { return (warn = sheet->findChild<RpWarn *>()) != nullptr; }));
+        QVERIFY(warn->hasLink());
+        QVERIFY(warn->body()->text().contains(QStringLiteral("להוצאות")));
+        QVERIFY(sheet->findChild<RpSum *>()->rows().last().label == QStringLiteral("מע״מ להחזר"));
+        MExpenses::openMonth.reset();
+        Q_EMIT warn->body()->linkActivated(QStringLiteral("pelvo-rp://link"));
+        QVERIFY(until([&] { return !hub.sheet(); }));
+        QCOMPARE(MExpenses::openMonth, YearMonth(2025, 2));
+        QCOMPARE(router.current().top(), MScreen(MScreen::Kind::expenses));
+        MExpenses::openMonth.reset();
+    }
+
+    // Each sheet over the hub, and the hub with its income-by-name box.
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("reports"));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                ViewkitTest::useDark(dark);
+                for (const QString &key : {QString(), QStringLiteral("vat"), QStringLiteral("income"),
+                                           QStringLiteral("expenses"), QStringLiteral("pnl"), QStringLiteral("advance"),
+                                           QStringLiteral("pcn"), QStringLiteral("continuity")}) {
+                    MRouter router;
+                    MReports hub(*app, router, MScreen::reports());
+                    hub.resize(1200, 1000);
+                    hub.show();
+                    QVERIFY(until([&] { return hub.namesBox()->drawn(); }));
+                    if (!key.isEmpty()) {
+                        hub.openRow(key);
+                        ReportSheetModel &m = hub.sheet()->model();
+                        QVERIFY(until([&] { return m.settings() && (!m.hasLive() || m.vat() || m.adv() || m.exp() || m.pnl()); }));
+                    }
+                    QTest::qWait(50);
+                    const QString name = key.isEmpty() ? QStringLiteral("hub") : key;
+                    const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
+                    QVERIFY(hub.grab().toImage().save(file));
+                    ViewkitTest::LayoutAllow allow;
+                    allow.trailing = [](const QWidget *w) { return w->inherits("MAzBox"); };
+                    const QString report = ViewkitTest::layoutReport(key.isEmpty() ? static_cast<QWidget *>(&hub)
+                                                                                    : hub.sheet(),
+                                                                     file, allow);
+                    if (!report.isEmpty())
+                        faults.append(report);
+                }
+            }
+        }
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+};
+
+PELVO_TEST_MAIN(TestReports)
+#include "tst_reportshub.moc"

@@ -1,0 +1,610 @@
+#include "tests/server/DemoReports.h"
+
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoFiles.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QMap>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+ScriptedReply reportsOk(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+ScriptedReply reportsRefused(const QString &code, const QString &message, int status = 400)
+{
+    return ScriptedReply::error(status, code, message);
+}
+
+// Agorot as the server writes amounts: "1234.50", "-0.05".
+QString reportsAmount(qint64 agorot)
+{
+    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = std::llabs(agorot);
+    return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 reportsAgorot(const QJsonValue &v)
+{
+    const double d = v.isString() ? v.toString().toDouble() : v.toDouble();
+    return qint64(std::llround(d * 100));
+}
+
+// The first and last day of a range given in days or in months; nothing when an
+// end does not read.
+std::optional<std::pair<QDate, QDate>> reportsRange(const QString &from, const QString &to)
+{
+    const auto day = [](const QString &text, bool last) -> QDate {
+        if (text.size() == 7) {
+            const QDate first = QDate::fromString(text + QStringLiteral("-01"), Qt::ISODate);
+            return last && first.isValid() ? first.addMonths(1).addDays(-1) : first;
+        }
+        return QDate::fromString(text, Qt::ISODate);
+    };
+    const QDate a = day(from, false);
+    const QDate b = day(to, true);
+    if (!a.isValid() || !b.isValid())
+        return std::nullopt;
+    return std::make_pair(a, b);
+}
+
+bool reportsWithin(const QString &date, const std::pair<QDate, QDate> &range)
+{
+    const QDate d = QDate::fromString(date.left(10), Qt::ISODate);
+    return d.isValid() && d >= range.first && d <= range.second;
+}
+
+// The VAT period the demo's settings report last: two-month periods.
+std::pair<QDate, QDate> reportsLastPeriod(const QDate &today)
+{
+    const int m = today.month();
+    if (m <= 2)
+        return {QDate(today.year() - 1, 11, 1), QDate(today.year() - 1, 12, 31)};
+    const int c = m - 1;
+    const int first = c % 2 == 0 ? c - 1 : c - 2;
+    const QDate start(today.year(), first, 1);
+    return {start, start.addMonths(2).addDays(-1)};
+}
+
+// A tax document that counts as a sale: issued, not cancelled.
+bool reportsSale(const QJsonObject &d)
+{
+    const QString type = d.value("type").toString();
+    const QString status = d.value("status").toString();
+    return (type == u"tax_invoice" || type == u"tax_receipt" || type == u"credit_invoice") && status != u"draft" &&
+           status != u"cancelled";
+}
+
+qint64 reportsSign(const QJsonObject &d)
+{
+    return d.value("type").toString() == u"credit_invoice" ? -1 : 1;
+}
+
+bool reportsLacksAllocation(const QJsonObject &e)
+{
+    return e.value("allocationStatus").toString() == u"invalid" ||
+           (e.value("needsAllocation").toBool() && e.value("allocationNumber").toString().trimmed().isEmpty());
+}
+
+bool reportsEquipment(const QJsonObject &e)
+{
+    return e.value("supplierName").toString().contains(QStringLiteral("KSP"));
+}
+
+// The recognised share of an expense class, as the server counts it.
+QString reportsShare(const QString &category)
+{
+    static const QHash<QString, QString> SHARES{{QStringLiteral("דלק ורכב"), QStringLiteral("45")},
+                                                {QStringLiteral("תקשורת"), QStringLiteral("50")},
+                                                {QStringLiteral("כיבוד"), QStringLiteral("80")}};
+    return SHARES.value(category, QStringLiteral("100"));
+}
+
+// The form-6111 section of an expense class.
+int reportsSection(const QString &category)
+{
+    static const QHash<QString, int> SECTIONS{
+        {QStringLiteral("ציוד משרדי"), 3520}, {QStringLiteral("דלק ורכב"), 3670},   {QStringLiteral("תקשורת"), 3630},
+        {QStringLiteral("חשמל ומים"), 3540},  {QStringLiteral("שכירות"), 3510},     {QStringLiteral("קבלני משנה"), 3200},
+        {QStringLiteral("כיבוד"), 3880},      {QStringLiteral("הנהלת חשבונות"), 3600}, {QStringLiteral("שכר"), 3000}};
+    return SECTIONS.value(category, 3900);
+}
+
+// Income of a document for the trading names: the names take turns.
+QString reportsBrandOf(const QJsonObject &d)
+{
+    const int n = d.value("number").toInt();
+    static const QStringList BRANDS{QString(), QStringLiteral("bn-photo"), QStringLiteral("bn-print")};
+    return BRANDS[n % BRANDS.size()];
+}
+
+const QList<std::pair<QString, QString>> &reportsNames()
+{
+    static const QList<std::pair<QString, QString>> NAMES{{QStringLiteral("bn-photo"), QStringLiteral("גל צילום ואירועים")},
+                                                          {QStringLiteral("bn-print"), QStringLiteral("גל הדפסות")},
+                                                          {QStringLiteral("bn-old"), QStringLiteral("סטודיו גל הישן")}};
+    return NAMES;
+}
+
+struct ReportsDocType
+{
+    const char *type;
+    int code;
+    const char16_t *name;
+};
+constexpr ReportsDocType DOC_TYPES[] = {
+    {"order", 100, u"הזמנה"},           {"delivery_note", 200, u"תעודת משלוח"},
+    {"proforma", 300, u"חשבון עסקה"},    {"tax_invoice", 305, u"חשבונית מס"},
+    {"tax_receipt", 320, u"חשבונית מס קבלה"}, {"credit_invoice", 330, u"חשבונית מס זיכוי"},
+    {"receipt", 400, u"קבלה"},
+};
+
+} // namespace
+
+DemoReports::DemoReports(const DemoService &demo, DemoDocs &docs) : demo(demo), docs(docs) {}
+
+void DemoReports::install(TestServer &server)
+{
+    // One supplier invoice of the last reported period has its allocation number
+    // refused by the tax authority.
+    const std::pair<QDate, QDate> period = reportsLastPeriod(demoToday());
+    docs.changeExpenses([&](QList<QJsonObject> &costs) {
+        for (QJsonObject &e : costs) {
+            if (reportsWithin(e.value("date").toString(), period) && e.value("needsAllocation").toBool() &&
+                !e.value("allocationNumber").toString().isEmpty()) {
+                e.insert("allocationStatus", "invalid");
+                break;
+            }
+        }
+    });
+    server.on("GET", "/api/report-settings", [this](const RecordedRequest &r) { return settings(r); });
+    server.on("GET", "/api/reports/vat", [this](const RecordedRequest &r) { return vat(r); });
+    server.on("GET", "/api/reports/advance", [this](const RecordedRequest &r) { return advance(r); });
+    server.on("GET", "/api/reports/expenses", [this](const RecordedRequest &r) { return expenses(r); });
+    server.on("GET", "/api/reports/pnl", [this](const RecordedRequest &r) { return pnl(r); });
+    server.on("GET", "/api/reports/income-by-name", [this](const RecordedRequest &r) { return incomeByName(r); });
+    server.on("POST", "/api/reports/file/*", [this](const RecordedRequest &r) { return file(r); });
+    server.on("POST", "/api/reports/vat/lock", [this](const RecordedRequest &r) { return lock(r); });
+    server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return drive(r); });
+    server.on("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveSave(r); });
+    server.on("POST", "/api/export/openformat", [this](const RecordedRequest &r) { return openFormat(r); });
+    server.on("POST", "/api/export/openformat/send", [this](const RecordedRequest &r) { return openFormatSend(r); });
+}
+
+void DemoReports::decorate(const QString &businessId, QJsonObject &record) const
+{
+    if (businessId != QLatin1String(DemoService::FIRST_BUSINESS) || record.contains("names"))
+        return;
+    QJsonArray names;
+    for (const auto &[id, name] : reportsNames())
+        names.append(QJsonObject{{"id", id}, {"name", name}, {"hidden", id == u"bn-old"}});
+    record.insert("names", names);
+}
+
+bool DemoReports::first(const RecordedRequest &r) const
+{
+    return demo.businessOf(r) == QLatin1String(DemoService::FIRST_BUSINESS);
+}
+
+QJsonObject &DemoReports::settingsOf(const QString &business)
+{
+    auto found = kept.find(business);
+    if (found != kept.end())
+        return *found;
+    QJsonObject s{{"vatMonths", 1},      {"accountantEmail", ""}, {"lockAfterReport", false},
+                  {"booksLockedUntil", ""}, {"advanceTaxRate", "0"}, {"pcnReport", false},
+                  {"incomeMethod", "unset"}, {"extraEmails", QJsonArray()}, {"reportDay", 15}};
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+        // Locked up to the end of the period before the last one reported.
+        const std::pair<QDate, QDate> last = reportsLastPeriod(demoToday());
+        s.insert("vatMonths", 2);
+        s.insert("accountantEmail", "roni@cpa-levi.co.il");
+        s.insert("extraEmails", QJsonArray{"roni@cpa-levi.co.il", "maya@studio-gal.co.il"});
+        s.insert("lockAfterReport", true);
+        s.insert("booksLockedUntil", last.first.addDays(-1).toString(Qt::ISODate));
+        s.insert("advanceTaxRate", "7.5");
+        s.insert("incomeMethod", "accrual");
+    }
+    return kept.insert(business, s).value();
+}
+
+ScriptedReply DemoReports::settings(const RecordedRequest &r)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    return reportsOk(QJsonObject{{"settings", settingsOf(*business)}});
+}
+
+QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) const
+{
+    const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
+    qint64 taxable = 0, exempt = 0, salesVat = 0, inputs = 0, assets = 0, other = 0, unclaimed = 0;
+    qint64 unallocated = 0, invalid = 0, pending = 0;
+    if (range) {
+        for (const QJsonObject &d : docs.documents()) {
+            if (!reportsWithin(d.value("issueDate").toString(), *range))
+                continue;
+            if (d.value("allocationState").toString() == u"pending")
+                ++pending;
+            if (!reportsSale(d))
+                continue;
+            const qint64 vat = reportsSign(d) * reportsAgorot(d.value("vatTotal"));
+            const qint64 net = reportsSign(d) * reportsAgorot(d.value("subtotal"));
+            (vat == 0 ? exempt : taxable) += net;
+            salesVat += vat;
+        }
+        for (const QJsonObject &e : docs.expenses()) {
+            if (!reportsWithin(e.value("date").toString(), *range))
+                continue;
+            const qint64 vat = reportsAgorot(e.value("vatDeductible"));
+            inputs += reportsAgorot(e.value("net"));
+            if (reportsLacksAllocation(e)) {
+                unclaimed += vat;
+                (e.value("allocationStatus").toString() == u"invalid" ? invalid : unallocated) += 1;
+            } else {
+                (reportsEquipment(e) ? assets : other) += vat;
+            }
+        }
+    }
+    return QJsonObject{{"from", from},
+                       {"to", to},
+                       {"sales", QJsonObject{{"taxable", reportsAmount(taxable)},
+                                             {"exempt", reportsAmount(exempt)},
+                                             {"vat", reportsAmount(salesVat)}}},
+                       {"inputs", QJsonObject{{"net", reportsAmount(inputs)},
+                                              {"assetsVat", reportsAmount(assets)},
+                                              {"otherVat", reportsAmount(other)},
+                                              {"unclaimedVat", reportsAmount(unclaimed)},
+                                              {"unallocated", unallocated},
+                                              {"invalidAllocation", invalid}}},
+                       {"due", reportsAmount(salesVat - assets - other)},
+                       {"pending", pending}};
+}
+
+ScriptedReply DemoReports::vat(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QString from = r.queryItem(QStringLiteral("from"));
+    const QString to = r.queryItem(QStringLiteral("to"));
+    if (!reportsRange(from, to))
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    return reportsOk(first(r) ? vatFigures(from, to) : vatFigures(QString(), QString()));
+}
+
+ScriptedReply DemoReports::advance(const RecordedRequest &r)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QString from = r.queryItem(QStringLiteral("from"));
+    const QString to = r.queryItem(QStringLiteral("to"));
+    if (!reportsRange(from, to))
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QJsonObject vat = first(r) ? vatFigures(from, to) : vatFigures(QString(), QString());
+    const QJsonObject sales = vat.value("sales").toObject();
+    const qint64 turnover = reportsAgorot(sales.value("taxable")) + reportsAgorot(sales.value("exempt"));
+    const QString rate = settingsOf(*business).value("advanceTaxRate").toString();
+    const qint64 advance = qint64(std::llround(double(turnover) * rate.toDouble() / 100));
+    const qint64 withheld = turnover * 12 / 1000; // clients that deduct at source
+    return reportsOk(QJsonObject{{"turnover", reportsAmount(turnover)},
+                                 {"rate", rate},
+                                 {"advance", reportsAmount(advance)},
+                                 {"withheld", reportsAmount(withheld)},
+                                 {"due", reportsAmount(std::max<qint64>(0, advance - withheld))}});
+}
+
+ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const std::optional<std::pair<QDate, QDate>> range =
+        reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
+    if (!range)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QString supplier = r.queryItem(QStringLiteral("supplier"));
+    qint64 count = 0, net = 0, vat = 0, claimed = 0, total = 0, originals = 0, size = 0;
+    for (const QJsonObject &e : first(r) ? docs.expenses() : QList<QJsonObject>()) {
+        if (!reportsWithin(e.value("date").toString(), *range))
+            continue;
+        if (!supplier.isEmpty() && e.value("supplierName").toString() != supplier)
+            continue;
+        ++count;
+        net += reportsAgorot(e.value("net"));
+        vat += reportsAgorot(e.value("vat"));
+        claimed += reportsLacksAllocation(e) ? 0 : reportsAgorot(e.value("vatDeductible"));
+        total += reportsAgorot(e.value("total"));
+        if (e.value("original").isObject()) {
+            ++originals;
+            size += e.value("original").toObject().value("size").toInteger(48000);
+        }
+    }
+    return reportsOk(QJsonObject{{"count", count},
+                                 {"net", reportsAmount(net)},
+                                 {"vat", reportsAmount(vat)},
+                                 {"vatClaimed", reportsAmount(claimed)},
+                                 {"total", reportsAmount(total)},
+                                 {"originals", originals},
+                                 {"originalsSize", size}});
+}
+
+ScriptedReply DemoReports::pnl(const RecordedRequest &r)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const std::optional<std::pair<QDate, QDate>> range =
+        reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
+    if (!range)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const bool full = r.queryItem(QStringLiteral("share")) == u"full";
+    const bool byCode = r.queryItem(QStringLiteral("by")) == u"code";
+    qint64 sales = 0, credits = 0, received = 0, assets = 0;
+    QMap<QString, std::pair<qint64, QString>> groups; // label: full amount, share
+    QStringList order;
+    if (first(r)) {
+        for (const QJsonObject &d : docs.documents()) {
+            if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft" ||
+                d.value("status").toString() == u"cancelled")
+                continue;
+            const QString type = d.value("type").toString();
+            if (type == u"credit_invoice")
+                credits -= reportsAgorot(d.value("subtotal"));
+            else if (type == u"tax_invoice" || type == u"tax_receipt")
+                sales += reportsAgorot(d.value("subtotal"));
+            if (type == u"receipt" || type == u"tax_receipt")
+                received += reportsAgorot(d.value("total"));
+        }
+        for (const QJsonObject &e : docs.expenses()) {
+            if (!reportsWithin(e.value("date").toString(), *range))
+                continue;
+            if (reportsEquipment(e)) {
+                assets += reportsAgorot(e.value("net"));
+                continue;
+            }
+            const QString category = e.value("categoryName").toString().isEmpty() ? QStringLiteral("שונות")
+                                                                                   : e.value("categoryName").toString();
+            const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
+            if (!groups.contains(label))
+                order.append(label);
+            groups[label].first += reportsAgorot(e.value("net"));
+            groups[label].second = reportsShare(category);
+        }
+    }
+    QJsonArray lines;
+    qint64 spent = 0;
+    for (const QString &label : order) {
+        const auto &[sum, share] = groups[label];
+        const qint64 amount = full ? sum : sum * share.toLongLong() / 100;
+        spent += amount;
+        lines.append(QJsonObject{{"label", label},
+                                 {"share", share},
+                                 {"full", reportsAmount(sum)},
+                                 {"amount", reportsAmount(amount)}});
+    }
+    const QJsonObject &s = settingsOf(*business);
+    const QString method = s.value("incomeMethod").toString();
+    const qint64 income = method == u"cash" ? received : sales + credits;
+    return reportsOk(QJsonObject{{"method", method},
+                                 {"share", full ? "full" : "recognized"},
+                                 {"sales", reportsAmount(sales)},
+                                 {"credits", reportsAmount(credits)},
+                                 {"received", reportsAmount(received)},
+                                 {"lines", lines},
+                                 {"assets", reportsAmount(assets)},
+                                 {"profit", reportsAmount(income - spent)},
+                                 {"patur", false}});
+}
+
+ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const std::optional<std::pair<QDate, QDate>> range =
+        reportsRange(r.queryItem(QStringLiteral("from")), r.queryItem(QStringLiteral("to")));
+    if (!range)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    QHash<QString, qint64> income;
+    qint64 total = 0;
+    if (first(r)) {
+        for (const QJsonObject &d : docs.documents()) {
+            if (!reportsSale(d) || !reportsWithin(d.value("issueDate").toString(), *range))
+                continue;
+            const qint64 net = reportsSign(d) * reportsAgorot(d.value("subtotal"));
+            income[reportsBrandOf(d)] += net;
+            total += net;
+        }
+    }
+    QJsonArray names{QJsonObject{{"name", QStringLiteral("סטודיו גל")}, {"income", reportsAmount(income.value(QString()))},
+                                 {"brandId", ""}}};
+    for (const auto &[id, name] : reportsNames()) {
+        if (id != u"bn-old")
+            names.append(QJsonObject{{"name", name}, {"income", reportsAmount(income.value(id))}, {"brandId", id}});
+    }
+    return reportsOk(QJsonObject{{"names", first(r) ? names : QJsonArray()}, {"total", reportsAmount(total)}});
+}
+
+ScriptedReply DemoReports::file(const RecordedRequest &r)
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QString key = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/reports/file/"))));
+    const QJsonObject body = r.json();
+    const QString from = body.value("from").toString();
+    const QString to = body.value("to").toString();
+    if (!reportsRange(from, to) || from > to)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    if (key == u"pcn")
+        return reportsRefused(QStringLiteral("not_ready"), QStringLiteral("הדוח המפורט עוד לא זמין."), 409);
+    QStringList mailed;
+    QStringList failed;
+    for (const QJsonValue &v : body.value("emails").toArray()) {
+        const QString address = v.toString();
+        (address.contains(QStringLiteral("fail")) ? failed : mailed).append(address);
+    }
+    const QString stem = key + u'-' + from + u'-' + to;
+    ScriptedReply reply = [&] {
+        if (key == u"expenses" && body.value("package").toBool()) {
+            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoFiles::tinyPdf(stem)},
+                                                         {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
+            for (int i = 1; i <= 3; ++i)
+                files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoFiles::tinyPdf(QStringLiteral("invoice %1").arg(i))});
+            return ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")
+                .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + "-package.zip\"");
+        }
+        if (body.value("format").toString() == u"csv") {
+            return ScriptedReply::bytes(200, QByteArray("\xEF\xBB\xBF") + "from,to\n" + from.toUtf8() + ',' + to.toUtf8() + '\n',
+                                        "text/csv; charset=utf-8")
+                .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
+        }
+        ScriptedReply pdf = ScriptedReply::bytes(200, DemoFiles::tinyPdf(stem), "application/pdf");
+        if (key != u"continuity") // the numbering check comes without a name
+            pdf.header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".pdf\"");
+        return pdf;
+    }();
+    if (!mailed.isEmpty())
+        reply.header("X-Report-Emailed", QByteArray::number(mailed.size()));
+    if (!failed.isEmpty())
+        reply.header("X-Report-Failed", failed.join(QStringLiteral(", ")).toUtf8());
+    return reply;
+}
+
+ScriptedReply DemoReports::lock(const RecordedRequest &r)
+{
+    const std::optional<QString> business = demo.businessOf(r);
+    if (!business)
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QJsonObject body = r.json();
+    const QDate start = QDate::fromString(body.value("period").toString() + QStringLiteral("-01"), Qt::ISODate);
+    const int months = body.value("months").toInt();
+    if (!start.isValid() || months < 1 || months > 2)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QDate end = start.addMonths(months).addDays(-1);
+    if (end >= demoToday())
+        return reportsRefused(QStringLiteral("period_open"), QStringLiteral("אפשר לנעול תקופה רק אחרי שהיא מסתיימת."), 409);
+    QJsonObject &s = settingsOf(*business);
+    const QString until = std::max(s.value("booksLockedUntil").toString(), end.toString(Qt::ISODate));
+    s.insert("booksLockedUntil", until);
+    return reportsOk(QJsonObject{{"booksLockedUntil", until}});
+}
+
+ScriptedReply DemoReports::drive(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    if (!first(r))
+        return reportsOk(QJsonObject{{"drive", QJsonObject{{"configured", false}, {"canConnect", true}}}});
+    return reportsOk(QJsonObject{{"drive", QJsonObject{{"configured", true},
+                                                       {"status", "active"},
+                                                       {"email", "gal.studio@gmail.com"},
+                                                       {"folderName", QStringLiteral("פלבו · סטודיו גל")},
+                                                       {"done", 412}}}});
+}
+
+ScriptedReply DemoReports::driveSave(const RecordedRequest &r) const
+{
+    if (!first(r))
+        return reportsRefused(QStringLiteral("drive_off"), QStringLiteral("הגיבוי ל-Google Drive לא מחובר."), 409);
+    const QJsonObject body = r.json();
+    const QDate start = QDate::fromString(body.value("period").toString() + QStringLiteral("-01"), Qt::ISODate);
+    const int months = std::max(1, body.value("months").toInt());
+    if (!start.isValid())
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QString name = QStringLiteral("דוח מע״מ %1–%2.pdf")
+                             .arg(start.toString(QStringLiteral("MM.yyyy")),
+                                  start.addMonths(months - 1).toString(QStringLiteral("MM.yyyy")));
+    return reportsOk(QJsonObject{{"files", QJsonArray{QJsonObject{{"name", name},
+                                                                  {"url", "https://drive.google.com/file/d/demo-vat"},
+                                                                  {"status", "done"}}}}});
+}
+
+ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    const QJsonObject body = r.json();
+    const QString from = body.value("from").toString();
+    const QString to = body.value("to").toString();
+    const std::optional<std::pair<QDate, QDate>> range = reportsRange(from, to);
+    if (!range || range->first > range->second)
+        return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
+    const QJsonObject business = demo.businessRecord(r);
+    QMap<int, std::pair<qint64, qint64>> byType; // code: count, agorot
+    qint64 headers = 0, lines = 0, receipts = 0;
+    for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
+        if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
+            continue;
+        for (const ReportsDocType &t : DOC_TYPES) {
+            if (d.value("type").toString() == QLatin1String(t.type)) {
+                byType[t.code].first += 1;
+                byType[t.code].second += reportsAgorot(d.value("total"));
+            }
+        }
+        ++headers;
+        lines += d.value("items").toArray().size();
+        receipts += d.value("paymentMethods").toArray().size();
+    }
+    QJsonArray types;
+    for (const ReportsDocType &t : DOC_TYPES) {
+        const auto [count, sum] = byType.value(t.code);
+        types.append(QJsonObject{{"code", t.code}, {"name", QString::fromUtf16(t.name)}, {"count", count},
+                                 {"total", reportsAmount(sum)}});
+    }
+    const QJsonArray records{QJsonObject{{"code", "A100"}, {"name", QStringLiteral("רשומת פתיחה")}, {"count", 1}},
+                             QJsonObject{{"code", "C100"}, {"name", QStringLiteral("כותרת מסמך")}, {"count", headers}},
+                             QJsonObject{{"code", "D110"}, {"name", QStringLiteral("פרטי מסמך")}, {"count", lines}},
+                             QJsonObject{{"code", "D120"}, {"name", QStringLiteral("פרטי קבלות")}, {"count", receipts}},
+                             QJsonObject{{"code", "Z900"}, {"name", QStringLiteral("רשומת סגירה")}, {"count", 1}}};
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString taxId = business.value("taxId").toString();
+    const QString dir = QStringLiteral("C:\\OPENFRMT\\%1.%2\\%3")
+                            .arg(taxId.left(8), now.toString(QStringLiteral("yy")), now.toString(QStringLiteral("MMddhhmm")));
+    const QString folder = QStringLiteral("OPENFRMT/%1.%2/%3/")
+                               .arg(taxId.left(8), now.toString(QStringLiteral("yy")), now.toString(QStringLiteral("MMddhhmm")));
+    const QByteArray zip = DemoFiles::storedZip({{folder + QStringLiteral("INI.TXT"), "A000 demo\r\n"},
+                                                 {folder + QStringLiteral("BKMVDATA.TXT"), "A100 demo\r\nZ900 demo\r\n"}});
+    return reportsOk(QJsonObject{
+        {"dir", dir},
+        {"primaryId", QStringLiteral("%1%2").arg(taxId.left(9), now.toString(QStringLiteral("MMddhh")))},
+        {"from", from},
+        {"to", to},
+        {"createdAt", now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
+        {"businessName", business.value("tradeName").toString().isEmpty() ? business.value("legalName").toString()
+                                                                          : business.value("tradeName").toString()},
+        {"taxId", taxId},
+        {"software", QJsonObject{{"name", "Pelvo"}, {"version", "2.4"}, {"regNumber", 2091}}},
+        {"records", records},
+        {"total", 2 + headers + lines + receipts},
+        {"documentTypes", types},
+        {"voided", first(r) ? 1 : 0},
+        {"warnings", first(r) ? QJsonArray{QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")}
+                              : QJsonArray()},
+        {"fileName", QStringLiteral("OPENFRMT_%1_%2.zip").arg(taxId, to.left(4))},
+        {"zip", QString::fromLatin1(zip.toBase64())},
+        {"ita", QJsonObject{{"state", "sent"},
+                            {"message", QStringLiteral("הקבצים נבדקו בסימולטור של רשות המיסים ונמצאו תקינים.")}}},
+    });
+}
+
+ScriptedReply DemoReports::openFormatSend(const RecordedRequest &r) const
+{
+    if (!demo.businessOf(r))
+        return reportsRefused(QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."), 401);
+    if (!first(r))
+        return reportsRefused(QStringLiteral("no_accountant"), QStringLiteral("לעסק עוד לא הוגדר רואה חשבון."), 409);
+    return reportsOk(QJsonObject{
+        {"sentTo", "roni@cpa-levi.co.il"},
+        {"ita", QJsonObject{{"state", "sent"}, {"message", QStringLiteral("עותק נשלח לתיבת הביקורת של רשות המיסים")}}}});
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+class DemoDocs;
+class DemoService;
+class TestServer;
+struct RecordedRequest;
+
+// The demo's reports area, worked out from the demo business's documents and
+// expenses: the report settings (two-month VAT, locking after reporting, extra
+// addresses), the live figures of the VAT, advances, expenses and profit-and-loss
+// reports, this month's income by trading name, the report files (PDF, CSV, or a
+// ZIP package, mailed to the addresses given: one whose name holds "fail" fails),
+// the VAT lock, the Drive backup's state and its saving, and the uniform-structure
+// export (with a warning, a burnt number and the tax authority's answer) and its
+// sending. The first business has trading names, a running Drive backup and the
+// export; the others answer with their defaults.
+//
+//   GET  /api/report-settings                 {"settings": …}
+//   GET  /api/reports/{vat,advance,expenses,pnl}?from=…&to=…   (days or months)
+//   GET  /api/reports/income-by-name?from=M&to=M
+//   POST /api/reports/file/<key>               the file; X-Report-Emailed, X-Report-Failed
+//   POST /api/reports/vat/lock                 {"period","months"} → {"booksLockedUntil"}
+//   GET  /api/drive, POST /api/drive/reports
+//   POST /api/export/openformat, POST /api/export/openformat/send
+//
+// Handlers run on the server's thread, one at a time.
+class DemoReports
+{
+public:
+    DemoReports(const DemoService &demo, DemoDocs &docs);
+
+    void install(TestServer &server);
+    // Adds the trading names to the first business's record (when it has none).
+    void decorate(const QString &businessId, QJsonObject &record) const;
+
+private:
+    ScriptedReply settings(const RecordedRequest &r);
+    ScriptedReply vat(const RecordedRequest &r) const;
+    ScriptedReply advance(const RecordedRequest &r);
+    ScriptedReply expenses(const RecordedRequest &r) const;
+    ScriptedReply pnl(const RecordedRequest &r);
+    ScriptedReply incomeByName(const RecordedRequest &r) const;
+    ScriptedReply file(const RecordedRequest &r);
+    ScriptedReply lock(const RecordedRequest &r);
+    ScriptedReply drive(const RecordedRequest &r) const;
+    ScriptedReply driveSave(const RecordedRequest &r) const;
+    ScriptedReply openFormat(const RecordedRequest &r) const;
+    ScriptedReply openFormatSend(const RecordedRequest &r) const;
+
+    bool first(const RecordedRequest &r) const;
+    // The business's settings, made on first use.
+    QJsonObject &settingsOf(const QString &business);
+    // The VAT figures of a range (days), for the first business.
+    QJsonObject vatFigures(const QString &from, const QString &to) const;
+
+    const DemoService &demo;
+    DemoDocs &docs;
+    QHash<QString, QJsonObject> kept; // report settings by business
+};
