@@ -36,9 +36,6 @@ class ClientsStore : public FeatureStore
 
 public:
     explicit ClientsStore(AppModel &app);
-    // It keeps nothing of the business: its writes only end what they started.
-    void forget() override {}
-
     // Holds nothing of a business: the writes under way end as they are.
     void forget() override {}
 
