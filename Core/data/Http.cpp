@@ -378,12 +378,16 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     const QByteArray verb = method.toLatin1();
     ReplyOwner owner;
-    if (!body)
+    if (!body) {
         owner.reply = network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
-    else if (body->device)
+    } else if (body->device) {
         owner.reply = network->sendCustomRequest(req, verb, body->device.get());
-    else
+        // The network layer reads the body until the reply goes, which may be a
+        // turn of the event loop after this frame: the body stays as long.
+        QObject::connect(owner.reply, &QObject::destroyed, [keep = body->device] {});
+    } else {
         owner.reply = network->sendCustomRequest(req, verb, body->bytes);
+    }
     QNetworkReply *reply = owner.reply;
 
     // The network layer reports its own time-out as it reports an abort, so the
