@@ -41,7 +41,7 @@ Result read(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
 // The same checks without the read, for a file sent in pieces as it is read
 // (Core/data/FileBody.h): the file held open, and its size when it was checked.
-// Move-only; the descriptor is closed when the last owner goes, on any thread.
+// Move-only; the descriptor is closed when its holder goes, on any thread.
 class Opened
 {
 public:

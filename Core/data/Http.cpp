@@ -804,6 +804,8 @@ Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fiel
 
 Task<JObj> Http::postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file, Fields fields)
 {
+    if (file.failure || file.fd() < 0)
+        throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE); // never an empty file in its place
     const QString boundary = newMultipartBoundary();
     MultipartFrame frame = multipartFrame(boundary, field, fileName, fields);
     auto source = std::make_shared<FileBody>(std::move(frame.head), std::move(file), std::move(frame.tail));

@@ -136,8 +136,9 @@ public:
     Task<JObj> postFiles(QString path, QString field, Files files, Fields fields = {});
     // The multipart body of postFiles for one file from disk, checked and opened
     // beforehand (LocalFile::open, in the thread pool), read in pieces as it is
-    // sent and never held whole (Core/data/FileBody.h). A file that cannot be
-    // read to its checked size fails the call with "unreadable".
+    // sent and never held whole (Core/data/FileBody.h). A file that failed its
+    // check, or cannot be read to its checked size, fails the call with 422
+    // "unreadable".
     Task<JObj> postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file,
                             Fields fields = {});
 

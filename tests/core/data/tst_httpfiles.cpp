@@ -276,6 +276,13 @@ void TestHttpFiles::uploadFromDisk()
     QCOMPARE(error->status, 422);
     QCOMPARE(error->code, ErrorCode::UNREADABLE);
     QCOMPARE(f.server.requestCount(), before);
+
+    // A file that failed its check is never sent as an empty one.
+    const auto refused = apiError(f.http->postFileFrom("/api/bank/import", "file", "x.zip",
+                                                       LocalFile::open(dir.filePath("missing.zip"), limit)));
+    QVERIFY(refused);
+    QCOMPARE(refused->code, ErrorCode::UNREADABLE);
+    QCOMPARE(f.server.requestCount(), before);
 }
 
 void TestHttpFiles::postFileReadsReportHeaders()
