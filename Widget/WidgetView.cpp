@@ -3,6 +3,7 @@
 #include "WidgetData.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -45,7 +46,7 @@ void WidgetView::useTypeface()
             QFontDatabase::addApplicationFont(font);
     }
     QFont rubik(QStringLiteral("Rubik"));
-    rubik.setPixelSize(13);
+    rubik.setPixelSize(qRound(Type::deskBody.px));
     QApplication::setFont(rubik);
 }
 
@@ -87,7 +88,7 @@ void WidgetView::rebuild()
     QApplication::setLayoutDirection(layoutDirection());
     // The widget speaks the language the application wrote into the data file.
     if (lang != I18n::lang())
-        I18n::use(I18n::isLang(lang) ? lang : QStringLiteral("he"), I18n::bundled);
+        I18n::use(I18n::isLang(lang) ? lang : QStringLiteral("he"));
     if (body)
         body->deleteLater();
     body = new QWidget(this);

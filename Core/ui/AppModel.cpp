@@ -17,12 +17,14 @@
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -86,6 +88,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<PayrollStore>();
     make<BooksStore>();
     make<ExpensesStore>();
+    make<ClientsStore>();
+    make<SecurityStore>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();
