@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,28 +12,59 @@
 
 namespace LocalFile {
 
-Result read(const QString &path, qint64 maxBytes, Links links)
+Opened::Opened(Opened &&other) noexcept
+    : failure(other.failure), fd_(std::exchange(other.fd_, -1)), size_(other.size_)
+{}
+
+Opened &Opened::operator=(Opened &&other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        failure = other.failure;
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+Opened::~Opened()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Opened open(const QString &path, qint64 maxBytes, Links links)
 {
     if (path.isEmpty() || maxBytes < 0)
-        return {{}, Failure::unreadable};
+        return Opened(Failure::unreadable);
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (links == Links::refuse)
         flags |= O_NOFOLLOW;
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
-        return {{}, Failure::unreadable};
+        return Opened(Failure::unreadable);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {{}, Failure::unreadable};
+        return Opened(Failure::unreadable);
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        return {{}, Failure::tooLarge};
+        return Opened(Failure::tooLarge);
     }
+    return Opened(fd, qint64(st.st_size));
+}
+
+Result read(const QString &path, qint64 maxBytes, Links links)
+{
+    const Opened file = open(path, maxBytes, links);
+    if (file.failure)
+        return {{}, file.failure};
+    const int fd = file.fd();
     // In pieces, as the size said, and never more than a byte past the limit.
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
+    bytes.reserve(qsizetype(file.size()));
     constexpr qint64 PIECE = 1 << 20;
     for (;;) {
         const qint64 room = maxBytes + 1 - bytes.size();
@@ -47,14 +79,12 @@ Result read(const QString &path, qint64 maxBytes, Links links)
                 bytes.resize(at);
                 continue;
             }
-            ::close(fd);
             return {{}, Failure::unreadable};
         }
         bytes.resize(at + qsizetype(got));
         if (got == 0)
             break;
     }
-    ::close(fd);
     if (bytes.size() > maxBytes)
         return {{}, Failure::tooLarge};
     return {bytes, std::nullopt};

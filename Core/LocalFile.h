@@ -39,4 +39,30 @@ struct Result
 
 Result read(const QString &path, qint64 maxBytes, Links links = Links::follow);
 
+// The same checks without the read, for a file sent in pieces as it is read
+// (Core/data/FileBody.h): the file held open, and its size when it was checked.
+// Move-only; the descriptor is closed when its holder goes, on any thread.
+class Opened
+{
+public:
+    explicit Opened(Failure failure) : failure(failure) {}
+    Opened(int fd, qint64 size) : fd_(fd), size_(size) {}
+    Opened(Opened &&other) noexcept;
+    Opened &operator=(Opened &&other) noexcept;
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
+    ~Opened();
+
+    int fd() const { return fd_; }
+    qint64 size() const { return size_; }
+
+    std::optional<Failure> failure;
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+Opened open(const QString &path, qint64 maxBytes, Links links = Links::follow);
+
 } // namespace LocalFile

@@ -24,6 +24,9 @@
 
 class BankOpener;
 class Http;
+namespace LocalFile {
+class Opened;
+}
 
 // Records the operations answer with. Each is declared in its own header; include
 // the one you use (Core/data/models/…, or Core/data/api/… for the small records
@@ -726,7 +729,9 @@ public:
 
     Task<QList<CashAccount>> bankAccounts();
     Task<QMap<QString, QString>> bankAccountNames(); // id -> the name shown
-    Task<JObj> bankImportZip(QString fileName, QByteArray bytes);
+    // A bank backup archive, checked and opened beforehand (LocalFile::open),
+    // sent under the file name and read as it goes, never whole in memory.
+    Task<JObj> bankImportZip(QString fileName, LocalFile::Opened file);
     Task<JObj> bankKeys(std::optional<QString> device);
     Task<JObj> removeBankDevice(QString id);
     Task<std::optional<QByteArray>> chequeImage(QString id);

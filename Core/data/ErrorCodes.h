@@ -15,6 +15,8 @@ inline const QString BAD_SERVER = QStringLiteral("bad_server");   // no usable a
 inline const QString BAD_ADDRESS = QStringLiteral("bad_address"); // an address to open that is no https
 inline const QString BAD_ANSWER = QStringLiteral("bad_answer");   // an answer without what it must carry
 inline const QString NOT_FOUND = QStringLiteral("not_found");
+// A file of the user's to send that cannot be read (status 422).
+inline const QString UNREADABLE = QStringLiteral("unreadable");
 
 // The session is lost or held back (Http's session-loss handlers).
 inline const QString UNAUTHENTICATED = QStringLiteral("unauthenticated");     // 401

@@ -4,6 +4,7 @@
 #include "Core/data/ContentCoding.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/ErrorCodes.h"
+#include "Core/data/FileBody.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
@@ -25,6 +26,7 @@ namespace {
 const QString BAD_ADDRESS = QStringLiteral("כתובת השרת אינה תקינה");
 const QString NO_CONNECTION = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
 const QString TIMED_OUT = QStringLiteral("השרת לא השיב בזמן. נסו שוב.");
+const QString UNREADABLE_FILE = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
 
 // Answers above this size are parsed on the thread pool, off the event loop.
 constexpr qsizetype POOL_PARSE_BYTES = 256 * 1024;
@@ -369,11 +371,23 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     }
     if (body)
         req.setRawHeader("Content-Type", body->type.toUtf8());
+    // A body read as it is sent declares its length, so the network layer sends
+    // it in pieces instead of reading it whole first.
+    if (body && body->device)
+        req.setHeader(QNetworkRequest::ContentLengthHeader, body->device->size());
 
     const QByteArray verb = method.toLatin1();
     ReplyOwner owner;
-    owner.reply = body ? network->sendCustomRequest(req, verb, body->bytes)
-                       : network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
+    if (!body) {
+        owner.reply = network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
+    } else if (body->device) {
+        owner.reply = network->sendCustomRequest(req, verb, body->device.get());
+        // The network layer reads the body until the reply goes, which may be a
+        // turn of the event loop after this frame: the body stays as long.
+        QObject::connect(owner.reply, &QObject::destroyed, [keep = body->device] {});
+    } else {
+        owner.reply = network->sendCustomRequest(req, verb, body->bytes);
+    }
     QNetworkReply *reply = owner.reply;
 
     // The network layer reports its own time-out as it reports an abort, so the
@@ -786,6 +800,30 @@ Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fiel
     const QString boundary = newMultipartBoundary();
     Body body{multipartBody(boundary, field, files, fields), u"multipart/form-data; boundary=" + boundary};
     return change(QStringLiteral("POST"), std::move(path), std::move(body), uploadCall());
+}
+
+Task<JObj> Http::postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file, Fields fields)
+{
+    if (file.failure || file.fd() < 0)
+        throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE); // never an empty file in its place
+    const QString boundary = newMultipartBoundary();
+    MultipartFrame frame = multipartFrame(boundary, field, fileName, fields);
+    auto source = std::make_shared<FileBody>(std::move(frame.head), std::move(file), std::move(frame.tail));
+    source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    Body body{{}, u"multipart/form-data; boundary=" + boundary, source};
+    std::exception_ptr failure;
+    try {
+        auto sending = change(QStringLiteral("POST"), std::move(path), std::move(body), uploadCall());
+        JObj answer = co_await std::move(sending);
+        co_return answer;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The request broke off because the file could not be read to its end: the
+    // file is at fault, not the connection.
+    if (source->failed())
+        throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE);
+    std::rethrow_exception(failure);
 }
 
 Task<HttpFile> Http::postFile(QString path, JObj body, qint64 maxBytes)

@@ -24,8 +24,12 @@
 #include <utility>
 
 class SessionStore;
+namespace LocalFile {
+class Opened;
+}
 
 QT_BEGIN_NAMESPACE
+class QIODevice;
 class QNetworkAccessManager;
 class QUrl;
 QT_END_NAMESPACE
@@ -130,6 +134,13 @@ public:
     Task<JObj> putBytes(QString path, QString contentType, QByteArray bytes);
     Task<JObj> postBytesRaw(QString path, QString contentType, QByteArray bytes);
     Task<JObj> postFiles(QString path, QString field, Files files, Fields fields = {});
+    // The multipart body of postFiles for one file from disk, checked and opened
+    // beforehand (LocalFile::open, in the thread pool), read in pieces as it is
+    // sent and never held whole (Core/data/FileBody.h). A file that failed its
+    // check, or cannot be read to its checked size, fails the call with 422
+    // "unreadable".
+    Task<JObj> postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file,
+                            Fields fields = {});
 
     // Downloads with the session. postFile posts a JSON body and answers the file
     // (counted in NetBusy, nothing forgotten); getFile answers nothing for a 404.
@@ -164,6 +175,8 @@ private:
     {
         QByteArray bytes;
         QString type;
+        // In place of the bytes: a body of known size read as it is sent.
+        std::shared_ptr<QIODevice> device = nullptr;
     };
 
     // How one request goes and what of its answer is taken.

@@ -22,6 +22,44 @@ QByteArray quotedFileName(const QString &name)
     return safe.toUtf8();
 }
 
+void appendFields(QByteArray &body, const QByteArray &delimiter, const QList<std::pair<QString, QString>> &fields)
+{
+    for (const auto &[key, value] : fields) {
+        body += delimiter;
+        body += CRLF;
+        body += "Content-Disposition: form-data; name=\"";
+        body += key.toUtf8();
+        body += '"';
+        body += CRLF;
+        body += CRLF;
+        body += value.toUtf8();
+        body += CRLF;
+    }
+}
+
+// A file part up to its first byte.
+void appendFileHead(QByteArray &body, const QByteArray &delimiter, const QByteArray &fieldName, const QString &name)
+{
+    body += delimiter;
+    body += CRLF;
+    body += "Content-Disposition: form-data; name=\"";
+    body += fieldName;
+    body += "\"; filename=\"";
+    body += quotedFileName(name);
+    body += '"';
+    body += CRLF;
+    body += "Content-Type: application/octet-stream";
+    body += CRLF;
+    body += CRLF;
+}
+
+void appendEnd(QByteArray &body, const QByteArray &delimiter)
+{
+    body += delimiter;
+    body += "--";
+    body += CRLF;
+}
+
 } // namespace
 
 QByteArray multipartBody(const QString &boundary, const QString &field,
@@ -37,36 +75,26 @@ QByteArray multipartBody(const QString &boundary, const QString &field,
     QByteArray body;
     body.reserve(capacity);
 
-    for (const auto &[key, value] : fields) {
-        body += delimiter;
-        body += CRLF;
-        body += "Content-Disposition: form-data; name=\"";
-        body += key.toUtf8();
-        body += '"';
-        body += CRLF;
-        body += CRLF;
-        body += value.toUtf8();
-        body += CRLF;
-    }
+    appendFields(body, delimiter, fields);
     for (const auto &[name, bytes] : files) {
-        body += delimiter;
-        body += CRLF;
-        body += "Content-Disposition: form-data; name=\"";
-        body += fieldName;
-        body += "\"; filename=\"";
-        body += quotedFileName(name);
-        body += '"';
-        body += CRLF;
-        body += "Content-Type: application/octet-stream";
-        body += CRLF;
-        body += CRLF;
+        appendFileHead(body, delimiter, fieldName, name);
         body += bytes;
         body += CRLF;
     }
-    body += delimiter;
-    body += "--";
-    body += CRLF;
+    appendEnd(body, delimiter);
     return body;
+}
+
+MultipartFrame multipartFrame(const QString &boundary, const QString &field, const QString &fileName,
+                              const QList<std::pair<QString, QString>> &fields)
+{
+    const QByteArray delimiter = "--" + boundary.toUtf8();
+    MultipartFrame frame;
+    appendFields(frame.head, delimiter, fields);
+    appendFileHead(frame.head, delimiter, field.toUtf8(), fileName);
+    frame.tail += CRLF;
+    appendEnd(frame.tail, delimiter);
+    return frame;
 }
 
 QString newMultipartBoundary()

@@ -16,6 +16,17 @@ QByteArray multipartBody(const QString &boundary, const QString &field,
                          const QList<std::pair<QString, QByteArray>> &files,
                          const QList<std::pair<QString, QString>> &fields = {});
 
+// The same body for one file, without the file's bytes: what goes before them
+// and what after, so a large file can be sent in pieces between the two
+// (head + bytes + tail is multipartBody of that one file, byte for byte).
+struct MultipartFrame
+{
+    QByteArray head;
+    QByteArray tail;
+};
+MultipartFrame multipartFrame(const QString &boundary, const QString &field, const QString &fileName,
+                              const QList<std::pair<QString, QString>> &fields = {});
+
 // A fresh boundary for one request: "----mirul" and a new random UUID as 32
 // lower-case hexadecimal digits. The matching header value is
 // "multipart/form-data; boundary=" followed by it.

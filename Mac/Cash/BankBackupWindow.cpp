@@ -7,6 +7,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
@@ -687,17 +688,18 @@ Task<void> BankBackupWindow::send(QList<QUrl> files, AppModel *app, std::functio
         for (int i = 0; i < order.size(); ++i) {
             if (progress)
                 progress(i + 1, int(order.size()));
-            // Read in the pool, a regular file only and within the limit: a FIFO
-            // named like an archive, or a huge file, never holds the window.
+            // Checked and opened in the pool, a regular file only and within the
+            // limit: a FIFO named like an archive, or a huge file, never holds the
+            // window. The upload then reads it in pieces as it goes.
             const QString path = order.at(i).toLocalFile();
             const QString name = QFileInfo(path).fileName();
-            auto reading = Async::runInPool([path] { return LocalFile::read(path, BankBackup::MAX_FILE_BYTES); });
-            LocalFile::Result file = co_await std::move(reading);
+            auto opening = Async::runInPool([path] { return LocalFile::open(path, BankBackup::MAX_FILE_BYTES); });
+            LocalFile::Opened file = co_await std::move(opening);
             if (file.failure == LocalFile::Failure::tooLarge)
                 throw ApiException(413, QStringLiteral("too_large"), BankBackup::tooLargeText(name));
             if (file.failure)
-                throw ApiException(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-            auto sending = app->apiClient().bankImportZip(name, std::move(file.bytes));
+                throw ApiException(422, ErrorCode::UNREADABLE, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+            auto sending = app->apiClient().bankImportZip(name, std::move(file));
             const JObj reply = co_await std::move(sending);
             const BankBackup::ImportReply counted = BankBackup::readReply(reply);
             // The server's counts: summed within the range, never wrapped round.

@@ -13,6 +13,7 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/LocalDate.h"
+#include "Core/LocalFile.h"
 #include "Core/Text.h"
 #include "Core/data/BankOpener.h"
 #include "Core/data/BankSeal.h"
@@ -78,9 +79,10 @@ Task<QMap<QString, QString>> BixolApi::bankAccountNames()
     co_return names;
 }
 
-Task<JObj> BixolApi::bankImportZip(QString fileName, QByteArray bytes)
+Task<JObj> BixolApi::bankImportZip(QString fileName, LocalFile::Opened file)
 {
-    return http_.postFiles(QStringLiteral("/api/bank/import"), QStringLiteral("file"), {{fileName, bytes}});
+    return http_.postFileFrom(QStringLiteral("/api/bank/import"), QStringLiteral("file"), std::move(fileName),
+                              std::move(file));
 }
 
 Task<JObj> BixolApi::bankKeys(std::optional<QString> device)

@@ -7,6 +7,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
+#include "Core/LocalFile.h"
 #include "Core/data/BankLockStore.h"
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/HttpFile.h"
@@ -15,6 +16,8 @@
 #include "Core/data/models/CashFilter.h"
 #include "Core/data/models/Me.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 using namespace ApiTest;
@@ -353,7 +356,16 @@ void TestApi2Bank::importZipAndCsv()
     BankFixture f;
     QVERIFY(f.startSealed());
     f.server.on("POST", "/api/bank/import", json(R"({"imported":3})"));
-    QCOMPARE(outcome(shown([](BixolApi &a) { return a.bankImportZip("גיבוי.zip", "PK"); }), *f.api),
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    {
+        QFile out(archive);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("PK") == 2);
+    }
+    QCOMPARE(outcome(shown([archive](BixolApi &a) {
+                         return a.bankImportZip("גיבוי.zip", LocalFile::open(archive, 100));
+                     }),
+                     *f.api),
              QStringLiteral(R"({"imported":3})"));
     const RecordedRequest upload = f.server.lastRequest();
     QCOMPARE(upload.target, QByteArray("/api/bank/import"));

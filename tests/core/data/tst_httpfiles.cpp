@@ -6,9 +6,13 @@
 
 #include "Core/data/HttpFile.h"
 #include "Core/data/HttpResponse.h"
+#include "Core/LocalFile.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/Multipart.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using OptText = std::optional<QString>;
 using Pairs = QList<std::pair<QString, QString>>;
@@ -28,6 +32,7 @@ private Q_SLOTS:
 
     void rawUploads();
     void multipartUpload();
+    void uploadFromDisk();
     void postFileReadsReportHeaders();
     void postFileFailures();
     void getFile();
@@ -190,6 +195,94 @@ void TestHttpFiles::multipartUpload()
     // A fresh boundary each call.
     Async::waitFor(f.http->postFiles("/api/clients/import", "file", {{"a", "b"}}));
     QVERIFY(f.server.lastRequest().header("Content-Type") != type);
+}
+
+// A file from disk goes in pieces as it is read: the server receives the very
+// body postFiles would send, of the declared length. A file that grew after it
+// was checked sends what was checked; one that shrank fails as unreadable,
+// never as a shorter body.
+void TestHttpFiles::uploadFromDisk()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("POST", "/api/bank/import", ScriptedReply::json(200, R"({"added":1})"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"גיבוי.zip"_qs);
+    // Many of the network layer's pieces long, with a line end and what looks
+    // like a boundary inside.
+    QByteArray bytes(24 * 1024 * 1024 + 13, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 31 + i / 4093) & 0xFF);
+    bytes.replace(70000, 13, "\r\n------mirul");
+    const auto write = [&path](const QByteArray &content) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(content) == content.size();
+    };
+    QVERIFY(write(bytes));
+    const qint64 limit = qint64(64) << 20;
+    const Http::Fields fields{{"kind", "bank"}};
+    const auto sentBody = [&](const RecordedRequest &r) {
+        const auto match = QRegularExpression("^multipart/form-data; boundary=(----mirul[0-9a-f]{32})$")
+                               .match(QString::fromLatin1(r.header("Content-Type")));
+        return match.hasMatch() ? multipartBody(match.captured(1), "file", {{u"גיבוי.zip"_qs, bytes}}, fields)
+                                : QByteArray();
+    };
+
+    LocalFile::Opened file = LocalFile::open(path, limit);
+    QVERIFY(!file.failure);
+    const JObj answer =
+        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
+                       std::chrono::seconds(60));
+    QCOMPARE(answer.dec("added")->toLong(), 1);
+    RecordedRequest r = f.server.lastRequest();
+    QCOMPARE(r.body.size(), sentBody(r).size());
+    QVERIFY(r.body == sentBody(r));
+    QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
+    QVERIFY(!r.hasHeader("Transfer-Encoding"));
+
+    // A kept-alive connection reset before the answer: the network layer sends
+    // the request again, the body again from its first byte.
+    const int sent = f.server.requestCount();
+    f.server.queue("POST", "/api/bank/import",
+                   {ScriptedReply::closeConnection(), ScriptedReply::json(200, R"({"added":2})")});
+    file = LocalFile::open(path, limit);
+    const JObj again =
+        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
+                       std::chrono::seconds(60));
+    QCOMPARE(again.dec("added")->toLong(), 2);
+    QCOMPARE(f.server.requestCount(), sent + 2);
+    r = f.server.lastRequest();
+    QVERIFY(r.body == sentBody(r));
+
+    // Grown after the check: the checked bytes alone.
+    file = LocalFile::open(path, limit);
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::Append));
+        out.write("appended later");
+    }
+    Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
+                   std::chrono::seconds(60));
+    r = f.server.lastRequest();
+    QVERIFY(r.body == sentBody(r));
+
+    // Shrunk after the check: unreadable, and no whole request reached the server.
+    QVERIFY(write(bytes));
+    file = LocalFile::open(path, limit);
+    QVERIFY(write(bytes.left(bytes.size() / 2)));
+    const int before = f.server.requestCount();
+    const auto error = apiError(f.http->postFileFrom("/api/bank/import", "file", "x.zip", std::move(file)));
+    QVERIFY(error);
+    QCOMPARE(error->status, 422);
+    QCOMPARE(error->code, ErrorCode::UNREADABLE);
+    QCOMPARE(f.server.requestCount(), before);
+
+    // A file that failed its check is never sent as an empty one.
+    const auto refused = apiError(f.http->postFileFrom("/api/bank/import", "file", "x.zip",
+                                                       LocalFile::open(dir.filePath("missing.zip"), limit)));
+    QVERIFY(refused);
+    QCOMPARE(refused->code, ErrorCode::UNREADABLE);
+    QCOMPARE(f.server.requestCount(), before);
 }
 
 void TestHttpFiles::postFileReadsReportHeaders()

@@ -80,18 +80,25 @@ private Q_SLOTS:
             path.clear();
         }
         // On a thread of its own, so a read that blocked would fail the test, not hang it.
-        auto reading = std::async(std::launch::async, [path, limit, refuseLinks] {
-            return LocalFile::read(path, limit, refuseLinks ? LocalFile::Links::refuse : LocalFile::Links::follow);
+        // The open alone (for a file sent in pieces) checks alike.
+        const LocalFile::Links links = refuseLinks ? LocalFile::Links::refuse : LocalFile::Links::follow;
+        auto reading = std::async(std::launch::async, [path, limit, links] {
+            LocalFile::Opened opened = LocalFile::open(path, limit, links);
+            return std::pair(LocalFile::read(path, limit, links), std::move(opened));
         });
         QVERIFY(reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready);
-        const LocalFile::Result got = reading.get();
+        const auto [got, opened] = reading.get();
+        QCOMPARE(opened.failure, got.failure);
         if (outcome < 0) {
             QVERIFY(!got.failure);
             QCOMPARE(got.bytes, kind == u"empty" ? QByteArray() : QByteArray("%PDF-"));
+            QVERIFY(opened.fd() >= 0);
+            QCOMPARE(opened.size(), got.bytes.size());
         } else {
             QVERIFY(got.failure);
             QCOMPARE(int(*got.failure), outcome);
             QVERIFY(got.bytes.isEmpty());
+            QCOMPARE(opened.fd(), -1);
         }
     }
 

@@ -71,6 +71,12 @@ void TestMultipart::body_data()
                                      << filePart(QStringLiteral("חשבונית.pdf").toUtf8());
     QTest::newRow("backslash and percent kept") << Files{{"a\\%22.pdf", "z"}} << Fields{} << filePart("a\\%22.pdf");
     QTest::newRow("empty name") << Files{{"", "z"}} << Fields{} << filePart("");
+    QTest::newRow("field and one file")
+        << Files{{"b.zip", binary}} << Fields{{"k", "v"}}
+        << QByteArray("--B\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n"
+                      "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"b.zip\"\r\n"
+                      "Content-Type: application/octet-stream\r\n\r\n")
+               + binary + QByteArray("\r\n--B--\r\n");
 }
 
 void TestMultipart::body()
@@ -79,6 +85,11 @@ void TestMultipart::body()
     QFETCH(Fields, fields);
     QFETCH(QByteArray, expected);
     QCOMPARE(multipartBody("B", "file", files, fields), expected);
+    // A file sent from disk goes between the frame's head and tail: the same body.
+    if (files.size() == 1) {
+        const MultipartFrame frame = multipartFrame("B", "file", files.first().first, fields);
+        QCOMPARE(frame.head + files.first().second + frame.tail, expected);
+    }
 }
 
 void TestMultipart::reservesExactlyWhatItNeedsForLargeFiles()

@@ -562,7 +562,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
         QVERIFY(!*result);
         QCOMPARE(app->toast()->text, QStringLiteral("הקובץ huge.zip גדול מ-100MB"));
+        useLang(QStringLiteral("en"));
+        QCOMPARE(I18n::t(app->toast()->text), QStringLiteral("The file huge.zip is larger than 100MB"));
+        useLang(QStringLiteral("he"));
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 2);
+
+        // A large archive goes as it is read and arrives whole, byte for byte.
+        QByteArray large(12 * 1024 * 1024 + 5, Qt::Uninitialized);
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = char((i * 13 + i / 997) & 0xFF);
+        {
+            QFile file(dir.filePath(QStringLiteral("large.zip")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(large), large.size());
+        }
+        result.reset();
+        f.server.queue("GET", KEYS, {ScriptedReply::json(200, off)});
+        f.server.queue("POST", IMPORT, {ScriptedReply::json(200, QByteArray(R"({"added":1})"))});
+        BankBackupWindow::upload({QUrl::fromLocalFile(dir.filePath(QStringLiteral("large.zip")))}, *app, {},
+                                 [&](bool ok) { result = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+        QVERIFY(*result);
+        QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 3);
+        const QByteArray body = f.server.requestsTo("POST", IMPORT).last().body;
+        const qsizetype start = body.indexOf("\r\n\r\n") + 4;
+        QVERIFY(start >= 4);
+        QVERIFY(body.mid(start, large.size()) == large);
+        QVERIFY(body.mid(start + large.size()).startsWith("\r\n--"));
 
         // One import at a time across the page and the window: while the page's
         // drop is sending, the window's offer flashes and is dropped.
