@@ -23,6 +23,7 @@
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/Received/MReceived.h"
 #include "Mac/Screens/MNotBuilt.h"
+#include "Mac/Search/MSearch.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
 #include "Mac/Wizard/MWizClient.h"
