@@ -146,3 +146,18 @@ std::optional<qint64> toIntOrNull(QStringView text)
         return value == 0 ? 0 : qint64(0 - value); // two's complement of a magnitude up to 2^63
     return qint64(value);
 }
+
+QString cutGraphemes(QStringView text, qsizetype n)
+{
+    if (text.size() <= n)
+        return text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text.toString();
+        end = next;
+    }
+    return text.first(end).toString();
+}

@@ -25,6 +25,9 @@ QString trimEnd(QStringView text, QChar character);
 QString trimStart(QStringView text, std::initializer_list<QStringView> characters);
 QString trimStart(QStringView text, QChar character);
 
+// The first n user-perceived characters (grapheme clusters) of the text.
+QString cutGraphemes(QStringView text, qsizetype n);
+
 // Strict whole-number reading: an optional "+" or "-" and one or more ASCII
 // digits, nothing else (no spaces), and the value must fit in 64 bits.
 std::optional<qint64> toIntOrNull(QStringView text);

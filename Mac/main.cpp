@@ -10,13 +10,14 @@
 #include <QMessageBox>
 
 namespace {
-// The program runs but did not take this launch's items: say so in the user's
-// language, read from the defaults without touching the running program's file.
-void tellBusy()
+// The running program did not take (all of) this launch's items: say so in the
+// user's language, read from the defaults without touching the running
+// program's file.
+void tell(const QString &source)
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
     I18n::decide(lang, I18n::deviceLanguages(), &I18n::bundled);
-    const QString text = I18n::t(QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
+    const QString text = I18n::t(source);
     qWarning("%s", qPrintable(text));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
     box.setLayoutDirection(Theme::direction());
@@ -37,9 +38,12 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     switch (instance.claim(launch.items)) {
     case SingleInstance::Role::handed:
-        return 0;
+        if (instance.leftOut() == 0)
+            return 0;
+        tell(QStringLiteral("חלק מהקבצים או מהקישורים לא הועברו ל-Pelvo הפתוחה כי הם ארוכים מדי."));
+        return 1;
     case SingleInstance::Role::busy:
-        tellBusy();
+        tell(QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
         return 1;
     case SingleInstance::Role::primary:
     case SingleInstance::Role::alone:

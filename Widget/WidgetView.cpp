@@ -1,5 +1,7 @@
 #include "WidgetView.h"
 
+#include "WidgetData.h"
+
 #include "Core/data/I18n.h"
 
 #include <QApplication>
@@ -22,21 +24,6 @@ bool rtl(const QString &lang)
     return lang == QLatin1String("he") || lang == QLatin1String("ar");
 }
 
-QString shown(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'f', value.toDouble() == qRound64(value.toDouble()) ? 0 : 2);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("✓") : QStringLiteral("✗");
-    case QJsonValue::Array:
-        return QString::number(value.toArray().size());
-    default:
-        return QString();
-    }
-}
 } // namespace
 
 WidgetView::WidgetView(const QString &file, QWidget *parent)
@@ -82,20 +69,12 @@ void WidgetView::watch()
 void WidgetView::reload()
 {
     watch();
-    readable = false;
-    isSignedOut = false;
-    summary = QJsonObject();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        if (doc.isObject()) {
-            const QJsonObject o = doc.object();
-            readable = true;
-            language = o.value(QStringLiteral("lang")).toString();
-            isSignedOut = o.value(QStringLiteral("signedOut")).toBool();
-            summary = o.value(QStringLiteral("data")).toObject();
-        }
-    }
+    const WidgetData data = WidgetData::read(path);
+    readable = data.readable;
+    isSignedOut = data.signedOut;
+    summary = data.summary;
+    if (data.readable)
+        language = data.lang;
     rebuild();
 }
 
@@ -120,7 +99,7 @@ void WidgetView::rebuild()
         stack->addWidget(new QLabel(isSignedOut ? I18n::t(QStringLiteral("יש להתחבר ל-Pelvo")) : I18n::t(QStringLiteral("אין נתונים עדיין")), body));
     } else {
         for (auto it = summary.constBegin(); it != summary.constEnd(); ++it) {
-            const QString value = shown(it.value());
+            const QString value = WidgetData::shown(it.value());
             if (value.isEmpty())
                 continue;
             auto *line = new QLabel(it.key() + QStringLiteral(": ") + value, body);

@@ -12,9 +12,16 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <QRegularExpression>
+
 #include <atomic>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 BucketPutError::BucketPutError(Kind kind, QString message, QNetworkReply::NetworkError network, int status)
     : kind(kind), message(std::move(message)), network(network), status(status), utf8(this->message.toUtf8())
@@ -25,14 +32,37 @@ namespace {
 constexpr qint64 CHUNK = 1024 * 1024;
 constexpr int TIMEOUT_MS = 120'000;
 
-// Removes the tail copy when the call ends, whatever the outcome.
+const QRegularExpression &TAIL_NAME()
+{
+    static const QRegularExpression name(
+        QStringLiteral("\\Aupload-rest-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.zip\\z"));
+    return name;
+}
+
+// The tail copy: made empty, readable by the user alone, and held under a shared
+// lock for as long as the call runs (a later start removes only copies nobody
+// holds); removed when the call ends, whatever the outcome.
 struct TailCopy
 {
     QString path;
+    int fd = -1;
+
+    bool make(const QString &at)
+    {
+        fd = ::open(QFile::encodeName(at).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false;
+        path = at;
+        ::flock(fd, LOCK_SH);
+        return true;
+    }
+
     ~TailCopy()
     {
         if (!path.isEmpty())
             QFile::remove(path);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
@@ -42,8 +72,8 @@ std::optional<QString> copyTail(const QString &file, qint64 from, const QString 
                                 const std::shared_ptr<std::atomic<bool>> &stop)
 {
     QFile out(path);
-    // The tail is the user's data: readable by the user alone from the start.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Made beforehand, readable by the user alone (TailCopy).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
         return out.errorString();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -66,6 +96,29 @@ std::optional<QString> copyTail(const QString &file, qint64 from, const QString 
 } // namespace
 
 namespace BucketPut {
+
+int removeLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QByteArray base = QFile::encodeName(folder);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!TAIL_NAME().match(name).hasMatch())
+            continue;
+        const QByteArray path = base + '/' + QFile::encodeName(name);
+        // Only the user's own regular files, never through a link, and only one
+        // that no running call holds.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
 
 Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64)> progress)
 {
@@ -92,9 +145,11 @@ Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64
     TailCopy tail;
     QString body = file;
     if (from > 0) {
-        tail.path = QDir(QDir::tempPath())
-                        .filePath(u"upload-rest-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                  + u".zip");
+        const QString at = QDir(QDir::tempPath())
+                               .filePath(u"upload-rest-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                         + u".zip");
+        if (!tail.make(at))
+            throw BucketPutError(BucketPutError::Kind::file, QStringLiteral("the tail copy cannot be made"));
         auto stop = std::make_shared<std::atomic<bool>>(false);
         const CancelRegistration stopCopy = Async::onCancel([stop] { stop->store(true); });
         // Waits for the copy even when cancelled, so the copy is never removed

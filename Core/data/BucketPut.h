@@ -53,6 +53,11 @@ namespace BucketPut {
 // Cancelling the task aborts the transfer.
 Task<void> put(QString url, QString file, qint64 from, std::function<void(qint64)> progress);
 
+// Removes the tail copies ("upload-rest-<UUID>.zip") a run that was killed left in
+// the folder: the user's own regular files that no running call holds. Answers
+// how many went. Lists the folder: run it in the thread pool.
+int removeLeftovers(const QString &folder);
+
 } // namespace BucketPut
 
 // The file's size in bytes; 0 when it cannot be read.

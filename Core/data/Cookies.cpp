@@ -7,7 +7,16 @@
 
 #include <algorithm>
 
+#ifndef PELVO_SESSION_COOKIE
+#define PELVO_SESSION_COOKIE "pelvo_session"
+#endif
+
 namespace Cookies {
+
+QString sessionName()
+{
+    return QStringLiteral(PELVO_SESSION_COOKIE);
+}
 
 namespace {
 

@@ -18,11 +18,15 @@ QT_END_NAMESPACE
 namespace Cookies {
 
 // A cookie name ending in this (exactly, case included) is the device-trust
-// cookie; every other name is a candidate for the session slot, which the
-// transport fills by the rule in Http::takeCookies (a held session cookie is
-// replaced or deleted only by a cookie of its own name, or by a sign-in answer).
+// cookie.
 inline constexpr QStringView TRUST_SUFFIX = u"_trust";
 bool isTrustName(QStringView name);
+
+// The name of the service's session cookie, a build setting (PELVO_SESSION_COOKIE):
+// the session slot takes the cookie of this name and no other, so a load
+// balancer's or an analytics cookie set beside it, before or after, never
+// replaces or deletes the session.
+QString sessionName();
 
 // One "Set-Cookie" value that may hold several cookies joined by commas, cut into
 // single cookies. A comma splits only when a "name=" follows it, so the comma of

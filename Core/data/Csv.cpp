@@ -1,10 +1,10 @@
 #include "Core/data/Csv.h"
 
+#include <QRegularExpression>
+
 namespace Csv {
 
-namespace {
-
-bool runsAsFormula(const QString &value)
+bool startsFormula(QStringView value)
 {
     if (value.isEmpty())
         return false;
@@ -15,31 +15,66 @@ bool runsAsFormula(const QString &value)
     case u'@':
     case u'\t':
     case u'\r':
+    case u'\n':
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
-
-QString quoted(const QString &value)
+Cell text(const QString &value)
 {
-    QString text = value;
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    if (runsAsFormula(value))
-        text.prepend(QLatin1Char('\''));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString cell;
+    cell.reserve(value.size() + 3);
+    cell.append(u'"');
+    if (startsFormula(value))
+        cell.append(u'\'');
+    for (const QChar c : value) {
+        if (c == u'"')
+            cell.append(u'"');
+        cell.append(c);
+    }
+    cell.append(u'"');
+    return Cell(cell);
 }
 
-QString line(const QStringList &cells)
+Cell number(const QString &value)
 {
-    return cells.join(QLatin1Char(','));
+    static const QRegularExpression PLAIN(QStringLiteral("\\A-?[0-9]+(\\.[0-9]+)?\\z"));
+    if (PLAIN.match(value).hasMatch())
+        return Cell(value);
+    return text(value);
 }
 
-QByteArray file(const QStringList &lines)
+Table::Table(const QStringList &header)
 {
-    return QByteArrayLiteral("\xEF\xBB\xBF") + lines.join(QLatin1String("\r\n")).toUtf8();
+    static const QRegularExpression SPECIAL(QStringLiteral("[\",\r\n]"));
+    QStringList cells;
+    cells.reserve(header.size());
+    for (const QString &name : header)
+        cells.append(startsFormula(name) || SPECIAL.match(name).hasMatch() ? Csv::text(name).written() : name);
+    lines.append(cells.join(u','));
+}
+
+void Table::add(const QList<Cell> &row)
+{
+    QString line;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            line.append(u',');
+        line.append(row[i].written());
+    }
+    lines.append(line);
+}
+
+QString Table::text() const
+{
+    return lines.join(QLatin1String("\r\n"));
+}
+
+QByteArray Table::bytes() const
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text().toUtf8();
 }
 
 } // namespace Csv

@@ -1,26 +1,66 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The CSV files the program exports (documents, drafts, clients) share one form:
-// the UTF-8 byte-order mark, then lines joined by CR LF with no line end after the
-// last one; cells joined by ",". A quoted cell is the value between double quotes
-// with every double quote doubled ("" for an empty value).
+// The one writer of the CSV files the program exports (documents, drafts,
+// clients, the catalog). Every file has one form: lines joined by CR LF with no
+// line end after the last one, cells joined by ",", and, as bytes, the UTF-8
+// byte-order mark in front.
 //
-// A quoted cell whose value begins with "=", "+", "-", "@", a tab or a carriage
-// return gets a leading "'" inside its quotes, so a spreadsheet shows it as text
-// instead of running it as a formula. Unquoted cells (amounts, currency codes, the
-// header) are written as given.
+// A cell is made only by text() or number(), so nothing from outside reaches a
+// file bare:
+// - text() is always quoted: the value between double quotes with every double
+//   quote doubled ("" for an empty value). A value that a spreadsheet would run
+//   as a formula (one that begins with "=", "+", "-", "@", a tab, a carriage
+//   return or a line feed) gets a leading "'" inside its quotes, so it shows as
+//   text. Commas and line breaks stay inside the quotes, so the column count of
+//   a row never depends on its values.
+// - number() is written bare when it is a plain decimal ("-12.5", "0.00": an
+//   optional minus, digits, an optional point and digits); anything else becomes
+//   a text cell.
+// The header is the program's own column names: each is written bare when that
+// is safe (no quote, comma, line break or formula start), else as a text cell.
 //
-//     QStringList lines{QStringLiteral("שם,עיר")};
-//     lines << Csv::line({Csv::quoted(name), Csv::quoted(city)});
-//     QByteArray bytes = Csv::file(lines);
+//     Csv::Table table({QStringLiteral("שם"), QStringLiteral("סכום")});
+//     table.add({Csv::text(name), Csv::number(plainDecimal(total))});
+//     QByteArray bytes = table.bytes();
 namespace Csv {
 
-QString quoted(const QString &value);
-QString line(const QStringList &cells);
-QByteArray file(const QStringList &lines);
+class Cell
+{
+public:
+    const QString &written() const { return cell; }
+
+private:
+    explicit Cell(QString written) : cell(std::move(written)) {}
+    QString cell;
+    friend Cell text(const QString &value);
+    friend Cell number(const QString &value);
+    friend class Table;
+};
+
+Cell text(const QString &value);
+Cell number(const QString &value);
+
+// Whether a spreadsheet would take a cell with this value as a formula.
+bool startsFormula(QStringView value);
+
+class Table
+{
+public:
+    explicit Table(const QStringList &header);
+
+    void add(const QList<Cell> &row);
+    // The lines joined by CR LF, without the byte-order mark.
+    QString text() const;
+    // The byte-order mark and the text in UTF-8.
+    QByteArray bytes() const;
+
+private:
+    QStringList lines;
+};
 
 } // namespace Csv

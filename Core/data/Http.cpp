@@ -1,6 +1,7 @@
 #include "Core/data/Http.h"
 
 #include "Core/ThreadPool.h"
+#include "Core/data/ContentCoding.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
@@ -240,8 +241,9 @@ struct ReplyOwner
 
 const QString Http::TOO_LARGE = QStringLiteral("התשובה מהשרת גדולה מדי ולא נקלטה. נסו שוב מאוחר יותר.");
 
-Http::Http(SessionStore &store, QString userAgent)
-    : store(store), userAgent(std::move(userAgent)), network(std::make_unique<QNetworkAccessManager>())
+Http::Http(SessionStore &store, QString userAgent, QString sessionCookie)
+    : store(store), userAgent(std::move(userAgent)), sessionCookie(std::move(sessionCookie)),
+      network(std::make_unique<QNetworkAccessManager>())
 {
     network->setCookieJar(new NoCookies);
     network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -349,6 +351,9 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     req.setRawHeader("Accept", "application/json");
+    // Asked for here, so the network layer hands the body over as it came and
+    // ContentCoding undoes it: a body that does not decompress is a failure.
+    req.setRawHeader("Accept-Encoding", ContentCoding::ACCEPTED);
     req.setRawHeader("User-Agent", userAgent.toUtf8());
     req.setRawHeader("X-Pelvo-Theme", "light");
     req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
@@ -450,9 +455,18 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     if (reply->bytesAvailable() > maxBytes)
         throw tooLarge();
 
-    HttpResponse response = HttpResponse::of(status.toInt(), reply->readAll(), reply->rawHeaderPairs());
+    const int code = status.toInt();
+    ContentCoding::Decoded decoded = ContentCoding::decode(reply->readAll(), reply->rawHeader("Content-Encoding"), maxBytes);
+    if (decoded.outcome == ContentCoding::Outcome::tooLarge)
+        throw tooLarge();
+    HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), reply->rawHeaderPairs());
     if (session)
-        takeCookies(response, *url, call.signIn);
+        takeCookies(response, *url);
+    // The headers were whole: their cookies stay taken. A success whose body does
+    // not decompress is no answer (never an empty one); a failure keeps its
+    // status, without the body's words.
+    if (decoded.outcome == ContentCoding::Outcome::failed && isSuccess(code))
+        throw ApiException(code, ErrorCode::BAD_SERVER, serverErrorText(code));
     if (!read)
         Async::checkCancelled(); // the cookies above stay taken; a read's waiters get the answer
     co_return response;
@@ -554,7 +568,7 @@ void Http::dropCookies()
     store.setCookieOrigin(std::nullopt);
 }
 
-void Http::takeCookies(const HttpResponse &response, const QUrl &url, bool signIn)
+void Http::takeCookies(const HttpResponse &response, const QUrl &url)
 {
     const QStringList values = HttpResponse::headerValues(response.headers, "Set-Cookie");
     // A secret that came in the clear is not kept, so it is never sent back so.
@@ -571,31 +585,11 @@ void Http::takeCookies(const HttpResponse &response, const QUrl &url, bool signI
         }
     }
 
-    // The one name this answer may write the session slot under. The server's
-    // names are not known in advance, and a load balancer or an analytics script
-    // sets cookies of its own beside the session's: a held session cookie is
-    // touched only by a cookie of its own name, unless this answer signs in; an
-    // empty slot, or a sign-in, takes the first cookie the answer sets.
-    const std::optional<QString> held = store.cookie();
-    std::optional<QString> sessionName;
-    for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
-        if (!Cookies::isTrustName(cookie.name) && held && Cookies::nameOf(*held) == cookie.name)
-            sessionName = cookie.name;
-    }
-    if (!sessionName && (!held || signIn)) {
-        for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
-            if (!Cookies::isTrustName(cookie.name) && cookie.stored) {
-                sessionName = cookie.name;
-                break;
-            }
-        }
-    }
-
     bool taken = false;
     for (const Cookies::Parsed &cookie : std::as_const(cookies)) {
         if (Cookies::isTrustName(cookie.name)) {
             store.setTrustCookie(cookie.stored);
-        } else if (cookie.name == sessionName) {
+        } else if (cookie.name == sessionCookie) {
             // A new session: nothing read under the old one may be shown.
             if (store.cookie() != cookie.stored)
                 forgetAll();
@@ -729,13 +723,6 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
 Task<JObj> Http::post(QString path, std::optional<JObj> body)
 {
     return change(QStringLiteral("POST"), std::move(path), jsonBody(body), jsonCall());
-}
-
-Task<JObj> Http::signIn(QString path, std::optional<JObj> body)
-{
-    Call call = jsonCall();
-    call.signIn = true;
-    return change(QStringLiteral("POST"), std::move(path), jsonBody(body), call);
 }
 
 Task<JObj> Http::put(QString path, JObj body)

@@ -3,6 +3,7 @@
 #include "Core/Json.h"
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/Cookies.h"
 #include "Core/data/HttpCache.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/HttpResponse.h"
@@ -63,11 +64,11 @@ QT_END_NAMESPACE
 // trickled a byte at a time cannot put off.
 //
 // Cookies: of the answers to calls with the session, a "…_trust" cookie fills the
-// trust slot; any other cookie fills the session slot only when the slot is empty
-// or holds a cookie of the same name, or when the call is a sign-in (signIn()):
-// a load balancer's or analytics cookie never replaces or deletes the session.
-// Cookies outside the cookie grammar (control characters and the like) are
-// ignored (Core/data/Cookies.h).
+// trust slot and the cookie named as the session's (Cookies::sessionName(), a
+// build setting) the session slot; every other cookie is ignored, so a load
+// balancer's or analytics cookie never fills, replaces or deletes the session,
+// whichever comes first in the answer. Cookies outside the cookie grammar
+// (control characters and the like) are ignored (Core/data/Cookies.h).
 class Http
 {
 public:
@@ -90,8 +91,9 @@ public:
     static const QString TOO_LARGE;
 
     // Sends nothing. The store gives the server address and the cookies for each
-    // request and keeps the cookies that answers set.
-    Http(SessionStore &store, QString userAgent);
+    // request and keeps the cookies that answers set; the session slot takes the
+    // cookie named sessionCookie.
+    Http(SessionStore &store, QString userAgent, QString sessionCookie = Cookies::sessionName());
     ~Http();
     Http(const Http &) = delete;
     Http &operator=(const Http &) = delete;
@@ -115,10 +117,6 @@ public:
     Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
     Task<JObj> put(QString path, JObj body);
     Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
-    // A sign-in (password, e-mailed code, second factor, demo, Google or Apple
-    // exchange): a POST as above, whose answer may also give the session cookie a
-    // new name, replacing one of another name.
-    Task<JObj> signIn(QString path, std::optional<JObj> body = std::nullopt);
 
     // Uploads, as writes: raw bytes with their own content type, or a multipart
     // body of text fields then files, all files under the form field `field`.
@@ -165,7 +163,6 @@ private:
     struct Call
     {
         bool session = true; // the cookies go with it and are taken from its answer
-        bool signIn = false; // its answer may give the session cookie a new name
         qint64 maxBytes = MAX_JSON_BYTES;
         std::chrono::milliseconds deadline = DEADLINE;
     };
@@ -190,11 +187,12 @@ private:
     Task<JObj> change(QString method, QString path, std::optional<Body> body, Call call);
 
     std::optional<QString> outgoingCookies(const QUrl &url);
-    void takeCookies(const HttpResponse &response, const QUrl &url, bool signIn);
+    void takeCookies(const HttpResponse &response, const QUrl &url);
     void dropCookies();
 
     SessionStore &store;
     const QString userAgent;
+    const QString sessionCookie;
     std::unique_ptr<QNetworkAccessManager> network;
     std::chrono::milliseconds timeout = TIMEOUT;
     qint64 maxJsonBytes = MAX_JSON_BYTES;

@@ -289,10 +289,11 @@ Task<std::optional<QString>> AppModel::googleLink()
     const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
     const std::optional<QString> verifier = store.googleVerifier();
     // The return belongs to this linking only while it is the pending one, still
-    // fresh, and the user is signed in.
+    // fresh, carrying its state, and the user is signed in: a return without the
+    // state may have been handed in by any local program.
     const bool ours = pending && pending->word == QLatin1String("link")
                       && nowMs() - pending->startedAt <= BROWSER_SIGN_IN_MS
-                      && (!state || *state == pending->state) && phase_ == Phase::ready;
+                      && state && *state == pending->state && phase_ == Phase::ready;
     if (!ours)
         co_return std::nullopt;
     forgetBrowserSignIn();
@@ -347,11 +348,11 @@ Task<void> AppModel::appleWebStart()
 
 Task<void> AppModel::appleReturn(QUrlQuery query)
 {
-    // Taken only as the answer to the pending Apple page, in time, on the sign-in
-    // screen; its verifier is used once.
+    // Taken only as the answer to the pending Apple page, carrying its state, in
+    // time, on the sign-in screen; its verifier is used once.
     const auto pending = pendingOf(store.secrets().get(PENDING_ITEM));
     const std::optional<QString> echoed = firstItem(query, QStringLiteral("state"));
-    if (!pending || pending->word != QLatin1String("apple") || (echoed && *echoed != pending->state))
+    if (!pending || pending->word != QLatin1String("apple") || !echoed || *echoed != pending->state)
         co_return;
     const qint64 age = nowMs() - pending->startedAt;
     if (age < 0 || age > BROWSER_SIGN_IN_MS || !(phase_ == Phase::signedOut))

@@ -1,5 +1,7 @@
 #include "Mac/App/PelvoMacApp.h"
 
+#include "Core/ThreadPool.h"
+#include "Core/data/BucketPut.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/BixolApp.h"
@@ -184,6 +186,12 @@ void PelvoMacApp::finishLaunching()
     if (program) {
         MacBackground::shared().start();
         MacUpdates::shared();
+        // The tail copies of archive uploads a killed run left behind, in the pool:
+        // the temporary folder may be large.
+        Async::spawn([] {
+            const QString folder = QDir::tempPath();
+            return Async::runInPool([folder] { BucketPut::removeLeftovers(folder); }, Async::OnCancel::KeepWaiting);
+        });
     }
     MTabOrder::install();
     // A login launch stays in the tray, but only when the tray is there to bring

@@ -1,6 +1,9 @@
 #include "Mac/Cash/BankBackupWindow.h"
 
 #include "Core/Clock.h"
+#include "Core/LocalFile.h"
+#include "Core/Saturating.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/BixolApi.h"
@@ -684,16 +687,22 @@ Task<void> BankBackupWindow::send(QList<QUrl> files, AppModel *app, std::functio
         for (int i = 0; i < order.size(); ++i) {
             if (progress)
                 progress(i + 1, int(order.size()));
-            QFile file(order.at(i).toLocalFile());
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("unreadable backup file");
-            QByteArray bytes = file.readAll();
-            file.close();
-            auto sending = app->apiClient().bankImportZip(QFileInfo(file.fileName()).fileName(), std::move(bytes));
+            // Read in the pool, a regular file only and within the limit: a FIFO
+            // named like an archive, or a huge file, never holds the window.
+            const QString path = order.at(i).toLocalFile();
+            const QString name = QFileInfo(path).fileName();
+            auto reading = Async::runInPool([path] { return LocalFile::read(path, BankBackup::MAX_FILE_BYTES); });
+            LocalFile::Result file = co_await std::move(reading);
+            if (file.failure == LocalFile::Failure::tooLarge)
+                throw ApiException(413, QStringLiteral("too_large"), BankBackup::tooLargeText(name));
+            if (file.failure)
+                throw ApiException(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+            auto sending = app->apiClient().bankImportZip(name, std::move(file.bytes));
             const JObj reply = co_await std::move(sending);
             const BankBackup::ImportReply counted = BankBackup::readReply(reply);
-            added += counted.added;
-            cheques += counted.cheques;
+            // The server's counts: summed within the range, never wrapped round.
+            added = Saturating::add(added, counted.added);
+            cheques = Saturating::add(cheques, counted.cheques);
             if (counted.error)
                 app->toast(*counted.error);
         }

@@ -10,6 +10,7 @@
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/PointingHand.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 
 #include <QHBoxLayout>
@@ -234,8 +235,12 @@ Task<void> ChequeCard::loadTask(QPointer<ChequeCard> self, AppModel *app, QStrin
     }
     if (!self || !bytes)
         co_return;
-    QImage image;
-    if (!image.loadFromData(*bytes) || image.isNull())
+    // Decoded once, in the pool, within the pixel budget, no larger than the big
+    // view shows it on a dense screen.
+    const int side = int(2 * chequeStyle().bigWidth);
+    auto decoding = MacImage::decodeInPool(*bytes, QSize(side, side));
+    const QImage image = co_await std::move(decoding);
+    if (!self || image.isNull())
         co_return;
     self->pic = image;
     self->update();

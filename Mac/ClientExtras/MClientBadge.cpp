@@ -1,5 +1,6 @@
 #include "Mac/ClientExtras/MClientBadge.h"
 
+#include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
@@ -14,13 +15,14 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/Intake/MacFile.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -245,11 +247,13 @@ void MClientLogoRow::pick()
 Task<void> MClientLogoRow::convert(QPointer<MClientLogoRow> self, AppModel *app, QString path)
 {
     // Decoding and shrinking a large picture takes a while: off the main thread.
+    // A regular file only (a FIFO would hold a pool thread for good), decoded
+    // within the pixel budget.
     auto converting = Async::runInPool([path]() -> std::optional<QByteArray> {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage picture = reader.read();
-        return clientLogoPng(picture);
+        const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+        if (file.failure)
+            return std::nullopt;
+        return clientLogoPng(MacImage::decode(file.bytes));
     });
     const std::optional<QByteArray> png = co_await std::move(converting);
     if (!png) {

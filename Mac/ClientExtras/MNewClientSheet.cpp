@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
+#include "Core/LocalFile.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
@@ -11,6 +12,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/Intake/MacFile.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
 #include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/Kit.h"
@@ -1007,14 +1009,13 @@ Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, 
             hooks->sheet->showImport();
     };
     try {
+        // A regular file only, opened without blocking and within the limit: a
+        // FIFO named like a spreadsheet never holds a pool thread for good.
         auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+            if (file.failure)
                 return std::nullopt;
-            QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return std::nullopt;
-            return bytes;
+            return std::move(file.bytes);
         });
         const std::optional<QByteArray> bytes = co_await std::move(reading);
         if (!bytes)

@@ -1,16 +1,25 @@
 #include "Mac/ClientExtras/MacClientLogos.h"
 
 #include "Core/Deferred.h"
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/ui/ClientLogoCache.h"
+#include "Mac/MacImage.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +31,8 @@ struct Fetch
 
 struct LogoState
 {
-    QHash<QString, QImage> memory;
+    // Bounded by the images' bytes (MEMORY_KIB): the least recently used go first.
+    QCache<QString, QImage> memory{MacClientLogos::MEMORY_KIB};
     QHash<QString, std::shared_ptr<Fetch>> loading;
     bool hooked = false;
     qint64 epoch = 0; // grows with every clear: older fetches keep nothing
@@ -39,12 +49,38 @@ QString logoKey(const QString &id, qint64 rev)
     return id + u'-' + QString::number(rev);
 }
 
-std::optional<QImage> decoded(const QByteArray &bytes)
+// Decoded in the pool, within the pixel budget, no larger than a badge is drawn.
+Task<std::optional<QImage>> decoded(QByteArray bytes)
 {
-    if (bytes.isEmpty())
-        return std::nullopt;
-    QImage image = QImage::fromData(bytes); // QImageReader's allocation limit applies
-    return image.isNull() ? std::nullopt : std::optional<QImage>(std::move(image));
+    auto decoding = MacImage::decodeInPool(std::move(bytes), QSize(MacClientLogos::LOGO_SIDE, MacClientLogos::LOGO_SIDE));
+    const QImage image = co_await std::move(decoding);
+    co_return image.isNull() ? std::nullopt : std::optional<QImage>(image);
+}
+
+void remember(LogoState &s, const QString &key, const QImage &image)
+{
+    s.memory.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+}
+
+// The folder, readable by the user alone, and every folder made on the way to it
+// below the system's cache folder.
+bool privateFolder(const QString &dir)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(base);
+    QString at = base;
+    for (const QString &part : dir.mid(base.size()).split(u'/', Qt::SkipEmptyParts)) {
+        at += u'/' + part;
+        const QByteArray path = QFile::encodeName(at);
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            return false;
+        if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+            return false;
+    }
+    return true;
 }
 
 Task<std::optional<QImage>> fromServer(BixolApi *api, QString id, qint64 rev, QString dir, QString file,
@@ -59,13 +95,14 @@ Task<std::optional<QImage>> fromServer(BixolApi *api, QString id, qint64 rev, QS
     }
     if (!bytes)
         co_return std::nullopt;
-    std::optional<QImage> image = decoded(*bytes);
-    if (!image || dir.isEmpty() || epoch != state().epoch)
+    auto decoding = decoded(*bytes);
+    std::optional<QImage> image = co_await std::move(decoding);
+    if (!image || dir.isEmpty() || epoch != state().epoch || !privateFolder(dir))
         co_return image;
-    QDir().mkpath(dir);
     QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size())
-        out.commit(); // a failed write leaves the image in memory all the same
+    if (out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size() && out.commit())
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A failed write leaves the image in memory all the same.
     co_return image;
 }
 
@@ -74,9 +111,14 @@ Task<void> fetchLogo(BixolApi *api, QString id, qint64 rev, QString dir, QString
 {
     std::optional<QImage> image;
     if (!file.isEmpty()) {
-        QFile stored(file);
-        if (stored.open(QIODevice::ReadOnly))
-            image = decoded(stored.readAll());
+        // The stored copy, read in the pool: a regular file of the folder, no link.
+        auto reading = Async::runInPool(
+            [file] { return LocalFile::read(file, MacClientLogos::MAX_FILE_BYTES, LocalFile::Links::refuse); });
+        const LocalFile::Result stored = co_await std::move(reading);
+        if (!stored.failure) {
+            auto decoding = decoded(stored.bytes);
+            image = co_await std::move(decoding);
+        }
     }
     if (!image) {
         try {
@@ -113,9 +155,8 @@ QString MacClientLogos::fileName(const QString &id, qint64 rev)
 
 std::optional<QImage> MacClientLogos::cached(const QString &id, qint64 rev)
 {
-    const auto &memory = state().memory;
-    const auto it = memory.constFind(logoKey(id, rev));
-    return it == memory.constEnd() ? std::nullopt : std::optional<QImage>(*it);
+    const QImage *hit = state().memory.object(logoKey(id, rev));
+    return hit ? std::optional<QImage>(*hit) : std::nullopt;
 }
 
 Task<std::optional<QImage>> MacClientLogos::load(BixolApi &api, QString id, qint64 rev)
@@ -123,8 +164,8 @@ Task<std::optional<QImage>> MacClientLogos::load(BixolApi &api, QString id, qint
     install();
     LogoState &s = state();
     const QString key = logoKey(id, rev);
-    if (const auto it = s.memory.constFind(key); it != s.memory.constEnd())
-        co_return *it;
+    if (const QImage *hit = s.memory.object(key))
+        co_return *hit;
     if (const auto it = s.loading.constFind(key); it != s.loading.constEnd()) {
         const Deferred<std::optional<QImage>> shared = (*it)->result;
         std::optional<QImage> joined = co_await shared.get();
@@ -144,7 +185,7 @@ Task<std::optional<QImage>> MacClientLogos::load(BixolApi &api, QString id, qint
     if (const auto it = s.loading.constFind(key); it != s.loading.constEnd() && *it == fetch)
         s.loading.erase(it);
     if (image && epoch == s.epoch)
-        s.memory.insert(key, *image);
+        remember(s, key, *image);
     co_return image;
 }
 

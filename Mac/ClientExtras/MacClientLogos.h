@@ -22,11 +22,21 @@ class BixolApi;
 // folder or share a file with another. A load started before a clear keeps
 // nothing: neither its image in memory nor its file.
 //
-// Main thread only. Images are decoded with QImageReader's own allocation limit.
+// The images in memory are bounded by their bytes (MEMORY_KIB, the least recently
+// used go first); the folder is the user's alone (0700, and the folders made on
+// the way below the cache folder) and so are its files (0600). Files and answers
+// are read and decoded in the thread pool, within the pixel budget, at most
+// LOGO_SIDE pixels on the longer side.
+//
+// Main thread only.
 //
 //   if (auto image = MacClientLogos::cached(client.id, client.logo)) ...
 //   std::optional<QImage> image = co_await MacClientLogos::load(api, client.id, client.logo);
 namespace MacClientLogos {
+
+inline constexpr int MEMORY_KIB = 16 * 1024;      // 16 MiB of images
+inline constexpr int LOGO_SIDE = 256;             // pixels kept of the longer side
+inline constexpr qint64 MAX_FILE_BYTES = 8 << 20; // a stored logo larger is not read
 
 // Puts clear() into ClientLogoCache::forget (once; the first load does it too).
 void install();

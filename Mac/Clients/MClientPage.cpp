@@ -59,6 +59,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -845,7 +846,18 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
             notesEdit->setObjectName(QStringLiteral("notes"));
             notesEdit->setPlainText(m->notesPending().value_or(m->client() ? m->client()->notes : QString()));
             notesEdit->setMinimumHeight(st.notesHeight);
-            connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] { m->editNotes(notesEdit->toPlainText()); });
+            connect(notesEdit, &QPlainTextEdit::textChanged, this, [this] {
+                const QString typed = notesEdit->toPlainText();
+                const QString kept = ClientModel::notesCut(typed);
+                if (kept.size() != typed.size()) {
+                    // Cut as typed or pasted: the editor shows what is kept, the
+                    // cursor at its end (this change comes back here once more).
+                    notesEdit->setPlainText(kept);
+                    notesEdit->moveCursor(QTextCursor::End);
+                    return;
+                }
+                m->editNotes(typed);
+            });
             notesNoteText = Kit::text(QString(), Type::caption, W::c().muted);
             stackOf(notesPane)->addWidget(notesEdit);
             stackOf(notesPane)->addWidget(notesNoteText);

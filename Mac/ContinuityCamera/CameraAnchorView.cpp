@@ -1,5 +1,7 @@
 #include "Mac/ContinuityCamera/CameraAnchorView.h"
 
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 struct CameraStyle
@@ -97,12 +100,16 @@ void CameraAnchorView::pickWithChooser()
     const QString path = chooser ? chooser(window()) : dialogChooser(window());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CAMERA.maxBytes)
-        return;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.isEmpty() && picked)
-        picked(bytes);
+    // Read in the pool, a regular file within the limit: a FIFO or a large file
+    // chosen by mistake never holds the window.
+    const qint64 limit = CAMERA.maxBytes;
+    const QPointer<CameraAnchorView> self(this);
+    Async::spawn([self, path, limit]() -> Task<void> {
+        auto reading = Async::runInPool([path, limit] { return LocalFile::read(path, limit); });
+        const LocalFile::Result file = co_await std::move(reading);
+        if (self && !file.failure && !file.bytes.isEmpty() && self->picked)
+            self->picked(file.bytes);
+    });
 }
 
 void CameraAnchorView::keyPressEvent(QKeyEvent *event)

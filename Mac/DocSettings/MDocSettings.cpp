@@ -1,5 +1,7 @@
 #include "Mac/DocSettings/MDocSettings.h"
 
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
@@ -27,6 +29,8 @@
 #include "Mac/DocSettings/MTextArea.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
+#include "Mac/Intake/MacFile.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Security/MRedBtn.h"
@@ -37,9 +41,9 @@
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,6 +169,8 @@ private:
 };
 
 // The logo box: the logo scaled to fit, or the upload icon and its text; dashed.
+// The logo is decoded once per image, in the pool and within the pixel budget,
+// at the size it is drawn: painting only draws what is ready.
 class LogoBox : public MHandButton
 {
 public:
@@ -172,7 +178,14 @@ public:
     {
         setFixedSize(DS.logoBox);
         setObjectName(QStringLiteral("logoBox"));
+        connect(&app, &AppModel::logoChanged, this, [this] { decode(); });
+        decode();
     }
+
+    // The logo as drawn; null while it is decoded, and when there is none or it
+    // is no picture within the budget.
+    const QImage &shown() const { return image; }
+    bool decoding() const { return pending; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -186,9 +199,8 @@ protected:
         dash.setDashPattern({4, 4});
         p.setPen(dash);
         p.drawPath(shape);
-        QImage image;
-        if (app.logo())
-            image = QImage::fromData(app.logo()->png());
+        if (pending)
+            return; // the logo is on its way
         if (!image.isNull()) {
             const QRectF room = box.adjusted(DS.logoPad, DS.logoPad, -DS.logoPad, -DS.logoPad);
             const QSizeF fit = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
@@ -205,7 +217,36 @@ protected:
     }
 
 private:
+    void decode()
+    {
+        const std::shared_ptr<const DesignImage> logo = app.logo();
+        if (logo == decodedFor && (pending || !image.isNull() || !logo))
+            return;
+        decodedFor = logo;
+        image = QImage();
+        pending = logo != nullptr;
+        update();
+        if (!logo)
+            return;
+        // At the box's size on a dense screen: the full picture is let go at once.
+        const qreal pad = 2 * DS.logoPad;
+        const QSize fit = (QSizeF(DS.logoBox) - QSizeF(pad, pad)).toSize() * 2;
+        const QPointer<LogoBox> self(this);
+        Async::spawn([self, logo, fit]() -> Task<void> {
+            auto decoding = MacImage::decodeInPool(logo->png(), fit);
+            const QImage decoded = co_await std::move(decoding);
+            if (!self || self->decodedFor != logo)
+                co_return; // gone, or another logo came meanwhile
+            self->image = decoded;
+            self->pending = false;
+            self->update();
+        });
+    }
+
     AppModel &app;
+    std::shared_ptr<const DesignImage> decodedFor;
+    QImage image;
+    bool pending = false;
 };
 
 // A plain icon button (the logo's trash).
@@ -889,15 +930,26 @@ void MDocSettings::pickLogo()
     const QList<QUrl> picked = MacFiles::pick({QStringLiteral("image/*")}, false);
     if (picked.isEmpty())
         return;
-    QImageReader reader(picked.first().toLocalFile());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || png.isEmpty())
-        return;
-    m->uploadLogo(png);
+    const QString path = picked.first().toLocalFile();
+    const QPointer<MDocSettings> self(this);
+    Async::spawn([self, path]() -> Task<void> {
+        // Read (a regular file only), decoded within the pixel budget and made a
+        // PNG in the pool: a large picture, or a FIFO picked by mistake, never
+        // holds the window.
+        auto converting = Async::runInPool([path]() -> QByteArray {
+            const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+            if (file.failure)
+                return QByteArray();
+            const QImage image = MacImage::decode(file.bytes);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (image.isNull() || !image.save(&buffer, "PNG"))
+                return QByteArray();
+            return png;
+        });
+        const QByteArray png = co_await std::move(converting);
+        if (self && !png.isEmpty())
+            self->m->uploadLogo(png);
+    });
 }

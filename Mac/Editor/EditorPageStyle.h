@@ -24,6 +24,19 @@ struct EditorPageStyle
     Type::Face headerValue{20.4 * 0.85, Type::HEAVY};
     qreal headerLink = 15.4;
 
+    // The details card.
+    int dateWidth = 156;
+    int termsWidth = 122;
+    int minNoteTop = 6;
+    Type::Face minNote{9.69, Type::REGULAR};
+    int earlierTop = 20;
+    int earlierGap = 18;
+    int earlierCheckTop = 8;
+    int earlierCheckGap = 8;
+    qreal earlierCheckIcon = 18;
+    Type::Face earlierText = Type::control.at(Type::REGULAR);
+    Type::Face earlierDone = Type::callout;
+
     // The action bar.
     int barPadH = 24;
     int barPadV = 16;

@@ -2,6 +2,8 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/editor/EditorLogic.h"
 #include "Core/ui/editor/EditorModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
@@ -13,6 +15,7 @@
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/ClientExtras/MAcctNudge.h"
@@ -23,6 +26,7 @@
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/EditorTotals.h"
 #include "Mac/Editor/MSecCard.h"
+#include "Mac/MIcon.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -32,6 +36,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void clearEditorRows(QVBoxLayout *list)
 {
@@ -101,12 +107,31 @@ void MEditor::build()
     date->setSet([this](LocalDate day) {
         editor->setIssueDate(day);
         editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
+        editor->saveScratch(true);
     });
+    // The payment terms, for the types with lines that have terms at all.
+    termsMenu = new MFloatMenu(QStringLiteral("תנאי תשלום"), W::c().card, details);
+    termsMenu->setFixedWidth(EDITOR_PAGE.termsWidth);
+    termsMenu->setPick([this](const QString &key) { termsPicked(key); });
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(EDITOR_PAGE.fieldGap);
     dateRow->addWidget(title, 3);
-    dateRow->addWidget(date, 1);
+    dateRow->addWidget(date, 1, Qt::AlignBottom);
+    dateRow->addWidget(termsMenu, 0, Qt::AlignBottom);
     details->content()->addLayout(dateRow);
+    // Why the date cannot go earlier: the books' lock, the credited invoice or the
+    // last document of the type.
+    minNoteBox = new QWidget(details);
+    auto *noteBox = new QVBoxLayout(minNoteBox);
+    noteBox->setContentsMargins(0, EDITOR_PAGE.minNoteTop, 0, 0);
+    minNote = new MText(QString(), minNoteBox);
+    minNote->setVerbatim(true); // translated and completed here
+    minNote->setFont(EDITOR_PAGE.minNote);
+    minNote->setColor(W::c().muted);
+    minNote->setMaxLines(0);
+    noteBox->addWidget(minNote);
+    details->content()->addWidget(minNoteBox);
+    details->content()->addWidget(buildEarlierBlock(details));
     cardStack->addWidget(details);
     cardStack->addWidget(buildCreditCard());
 
@@ -269,6 +294,7 @@ void MEditor::bind()
     connect(m, &EditorModel::titleChanged, this, [this] { showDetail(); });
     connect(m, &EditorModel::issueDateChanged, this, [this] { showDetail(); });
     connect(m, &EditorModel::earlierDateChanged, this, [this] { showDetail(); });
+    connect(m, &EditorModel::termsChanged, this, [this] { showDetail(); });
     connect(m, &EditorModel::linesChanged, this, [this] { showLines(); });
     connect(m, &EditorModel::editLineChanged, this, [this] { showLineEditor(); });
     connect(m, &EditorModel::lineBufChanged, this, [this] { showLineEditor(); });
@@ -363,7 +389,79 @@ void MEditor::showDetail()
     date->setDate(editor->issueDate());
     date->setMin(editor->pickMin());
     date->setEnabled(editor->canPickDate());
+
+    const std::optional<DocType> type = editor->type();
+    const bool withTerms = type && type->hasLines && !NO_TERMS_TYPES().contains(doc.type);
+    termsMenu->setVisible(withTerms);
+    if (withTerms) {
+        QList<MFloatMenu::Option> options;
+        QString shown;
+        for (const auto &[days, text] : editorTerms(editor->terms())) {
+            options.append({QString::number(days), text});
+            if (days == editor->terms())
+                shown = text;
+        }
+        termsMenu->setOptions(options);
+        termsMenu->setText(shown);
+        // As wide as its longest choice needs in the language in force, never narrower.
+        termsMenu->setFixedWidth(std::max(EDITOR_PAGE.termsWidth, termsMenu->fittingWidth()));
+    }
+    const std::optional<QString> note = editor->minIssueText();
+    minNoteBox->setVisible(note.has_value());
+    if (note) {
+        const QString named = type ? QStringLiteral("מסוג ") + I18n::t(type->name) : QStringLiteral("מסוג זה");
+        minNote->setText(I18n::t(*note).replace(QStringLiteral("מסוג זה"), named));
+    }
+    // The confirmation shows only while the document may go earlier, even when left on.
+    earlierBlock->setVisible(editor->detail()->canIssueEarlier);
+    earlierOn->setOn(editor->earlierDate());
+    earlierCheck->setVisible(editor->earlierDate());
     showTotals();
+}
+
+QWidget *MEditor::buildEarlierBlock(QWidget *parent)
+{
+    earlierBlock = new QWidget(parent);
+    auto *block = new QVBoxLayout(earlierBlock);
+    block->setContentsMargins(0, EDITOR_PAGE.earlierTop, 0, 0);
+    block->setSpacing(EDITOR_PAGE.earlierCheckTop);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(EDITOR_PAGE.earlierGap);
+    auto *ask = new MText(QStringLiteral("תאריך מוקדם מהמסמך האחרון"), earlierBlock);
+    ask->setFont(EDITOR_PAGE.earlierText);
+    ask->setColor(W::c().ink);
+    earlierOn = new MSwitch(false, earlierBlock);
+    connect(earlierOn, &MSwitch::onChanged, this, [this](bool on) {
+        if (on != editor->earlierDate())
+            editor->setEarlierDate(on);
+    });
+    row->addWidget(ask);
+    row->addWidget(earlierOn);
+    row->addStretch(1);
+    block->addLayout(row);
+    earlierCheck = new QWidget(earlierBlock);
+    auto *check = new QHBoxLayout(earlierCheck);
+    check->setContentsMargins(0, 0, 0, 0);
+    check->setSpacing(EDITOR_PAGE.earlierCheckGap);
+    check->addWidget(new MIcon(Icons::Check(), EDITOR_PAGE.earlierCheckIcon, W::c().check, false, earlierCheck));
+    auto *done = new MText(QStringLiteral("אימתתי את הפעולה עם רואה החשבון שלי"), earlierCheck);
+    done->setFont(EDITOR_PAGE.earlierDone);
+    done->setColor(W::c().ink);
+    check->addWidget(done);
+    check->addStretch(1);
+    block->addWidget(earlierCheck);
+    return earlierBlock;
+}
+
+void MEditor::termsPicked(const QString &key)
+{
+    bool ok = false;
+    const qint64 days = key.toLongLong(&ok);
+    const qint64 terms = ok ? days : 0;
+    if (terms != editor->terms())
+        editor->setTerms(terms);
+    editor->scheduleSave(EditorModel::SAVE_DELAY_MS);
+    editor->saveScratch(false);
 }
 
 void MEditor::showTotals()

@@ -65,6 +65,12 @@ public:
     // For tests: the parts a person works with.
     MFloatField *titleField() const { return title; }
     MDateField *dateField() const { return date; }
+    // The details card's payment terms, the note of the earliest issue date and
+    // the earlier-date confirmation (shown only when the document may go earlier).
+    MFloatMenu *termsPicker() const { return termsMenu; }
+    MText *minDateNote() const { return minNote; }
+    MSwitch *earlierSwitch() const { return earlierOn; }
+    QWidget *earlierChecked() const { return earlierCheck; }
     MFloatField *lineDesc() const { return desc; }
     MFloatField *lineQty() const { return qty; }
     MFloatField *linePrice() const { return price; }
@@ -103,6 +109,7 @@ public:
     MBtn *laterOffer() const { return offerLaterBtn; }
     MBtn *connectOffer() const { return offerConnect; }
     // The credit-note, more-options and mail cards.
+    MSecCard *detailsSection() const { return details; }
     MSecCard *creditSection() const { return creditCard; }
     QWidget *creditRefBlock() const { return creditRef; }
     MFloatField *creditRefNumberField() const { return creditRefNumber; }
@@ -196,6 +203,8 @@ private:
     void showPayments();
     void showTotals();
     void titleTyped(const QString &text);
+    void termsPicked(const QString &key);
+    QWidget *buildEarlierBlock(QWidget *parent);
     void sendLine(bool ctrlReturn);
 
     AppModel &app;
@@ -211,6 +220,12 @@ private:
     MSecCard *details = nullptr;
     MFloatField *title = nullptr;
     MDateField *date = nullptr;
+    MFloatMenu *termsMenu = nullptr;
+    QWidget *minNoteBox = nullptr;
+    MText *minNote = nullptr;
+    QWidget *earlierBlock = nullptr;
+    MSwitch *earlierOn = nullptr;
+    QWidget *earlierCheck = nullptr;
     MText *clientName = nullptr;
     MSecCard *linesCard = nullptr;
     EditorLineRows *savedLines = nullptr;

@@ -9,7 +9,11 @@
 #include "Shared/Icons.h"
 
 #include <QMenu>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 MFloatMenu::MFloatMenu(QString label, Color bg, QWidget *parent)
     : QToolButton(parent), caption(std::move(label)), surface(bg), popup(new QMenu(this))
@@ -55,7 +59,12 @@ void MFloatMenu::setPick(std::function<void(const QString &)> pick)
 
 void MFloatMenu::rebuild()
 {
-    popup->clear();
+    // The old items go later, not at once: a pick may bring new options while its
+    // own item is still being triggered.
+    for (QAction *item : popup->actions()) {
+        popup->removeAction(item);
+        item->deleteLater();
+    }
     for (const Option &option : list) {
         QAction *item = popup->addAction(I18n::t(option.second));
         const QString key = option.first;
@@ -69,6 +78,17 @@ void MFloatMenu::rebuild()
 QSize MFloatMenu::sizeHint() const
 {
     return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height);
+}
+
+int MFloatMenu::fittingWidth() const
+{
+    const FloatFrame::Style &st = FloatFrame::style();
+    const QFontMetricsF metrics(Kit::font(st.value));
+    qreal widest = 0;
+    for (const Option &option : list)
+        widest = std::max(widest, metrics.horizontalAdvance(I18n::t(option.second)));
+    // As paintEvent lays it out: padding, the text, a gap and the chevron, padding.
+    return int(std::ceil(2 * st.padH + widest + 4 + st.chevron + 1));
 }
 
 bool MFloatMenu::hitButton(const QPoint &pos) const

@@ -45,6 +45,8 @@ public:
     QMenu *optionsMenu() const { return popup; }
 
     QSize sizeHint() const override;
+    // The width that shows every option's title whole, in the language in force.
+    int fittingWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

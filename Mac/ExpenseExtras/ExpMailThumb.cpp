@@ -1,6 +1,7 @@
 #include "Mac/ExpenseExtras/ExpMailThumb.h"
 
 #include "Core/Deferred.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Mac/Color.h"
@@ -87,7 +88,10 @@ Task<std::optional<QImage>> get(BixolApi &api, QString path)
     }
     if (!file)
         co_return std::nullopt;
-    const QImage image = expThumb(*file, DECODE_SIDE);
+    // Decoded in the pool: the window never waits for a picture.
+    const QByteArray bytes = *file;
+    auto decoding = Async::runInPool([bytes] { return expThumb(bytes, DECODE_SIDE); });
+    const QImage image = co_await std::move(decoding);
     if (image.isNull())
         co_return std::nullopt;
     s.kept.insert(path, new QImage(image), int(image.sizeInBytes() / 1024) + 1);

@@ -46,8 +46,14 @@ QString joinedName(const QString &first)
 } // namespace
 
 ExpPage::ExpPage(QByteArray data, QString name)
-    : id(QUuid::createUuid()), data(std::move(data)), name(std::move(name)), thumb(expThumb(this->data, THUMB_SIDE))
+    : id(QUuid::createUuid()), data(std::move(data)), name(std::move(name))
 {
+}
+
+void ExpPage::setThumb(const QImage &value)
+{
+    thumb_ = value;
+    Q_EMIT changed();
 }
 
 void ExpPage::setFile(std::optional<ReceiptFile> value)
@@ -87,11 +93,32 @@ ExpPagesJob::ExpPagesJob(AppModel &app, QObject *parent) : QObject(parent), app(
 void ExpPagesJob::add(const QList<std::pair<QByteArray, QString>> &photos)
 {
     const qsizetype room = std::max<qsizetype>(0, MAX_PAGES - pages_.size());
+    QList<Page> added;
     for (qsizetype i = 0; i < std::min(room, photos.size()); ++i) {
-        pages_.append(std::make_shared<ExpPage>(photos[i].first, photos[i].second));
+        added.append(std::make_shared<ExpPage>(photos[i].first, photos[i].second));
+        pages_.append(added.last());
         Q_EMIT pagesChanged();
     }
     pump();
+    if (added.isEmpty())
+        return;
+    // Decoding photos takes a while: the thumbnails come from the pool, each to
+    // its own page (which the task keeps alive).
+    Async::spawn([added]() -> Task<void> {
+        QList<QByteArray> datas;
+        for (const Page &p : added)
+            datas.append(p->data);
+        auto making = Async::runInPool([datas] {
+            QList<QImage> thumbs;
+            for (const QByteArray &d : datas)
+                thumbs.append(expThumb(d, THUMB_SIDE));
+            return thumbs;
+        });
+        const QList<QImage> thumbs = co_await std::move(making);
+        for (qsizetype i = 0; i < added.size() && i < thumbs.size(); ++i)
+            if (!thumbs[i].isNull())
+                added[i]->setThumb(thumbs[i]);
+    });
 }
 
 void ExpPagesJob::pump()

@@ -31,7 +31,10 @@ public:
     const QUuid id;
     const QByteArray data;
     const QString name;
-    const QImage thumb; // 140 px at most on its longer side; null when the bytes are no image
+    // 140 px at most on its longer side; null while it is made (in the thread
+    // pool, after the page is added) and when the bytes are no image.
+    const QImage &thumb() const { return thumb_; }
+    void setThumb(const QImage &value);
 
     const std::optional<ReceiptFile> &file() const { return file_; }
     const QString &error() const { return error_; }
@@ -50,6 +53,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QImage thumb_;
     std::optional<ReceiptFile> file_;
     QString error_;
     bool done_ = false;
@@ -96,7 +100,8 @@ public:
     bool gone = false;
     std::function<void(std::optional<ReceiptFile>, ReceiptSrc, QString)> onReady;
 
-    // Takes photos (bytes, file name) while fewer than 30 pages are held, then starts reads.
+    // Takes photos (bytes, file name) while fewer than 30 pages are held, then starts
+    // reads; their thumbnails are made in the thread pool.
     void add(const QList<std::pair<QByteArray, QString>> &photos);
     // Starts the join task unless one runs or there are no pages.
     void finish();

@@ -1,5 +1,6 @@
 #include "Mac/ExpenseExtras/ExpPagesSheet.h"
 
+#include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -125,6 +127,12 @@ public:
         : QWidget(parent), image(std::move(image)), text(std::move(text))
     {
         setFixedSize(EXP_PAGES().photo);
+    }
+
+    void setImage(const QImage &value)
+    {
+        image = value;
+        update();
     }
 
 protected:
@@ -279,7 +287,7 @@ void ExpPagesSheet::redraw()
     flow->setContentsMargins(0, 2, 0, 2);
     int number = 0;
     for (const ExpPagesJob::Page &p : job->pages())
-        flow->addWidget(new ExpPageTile(p->thumb, ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
+        flow->addWidget(new ExpPageTile(p->thumb(), ++number, !p->done(), p->done() && !p->error().isEmpty(), strip));
     if (!job->busy() && !job->failed()) {
         auto *add = new ExpAddTile(strip);
         add->setToolTip(I18n::t(QStringLiteral("צילום עמוד נוסף")));
@@ -371,10 +379,33 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
     row->setSpacing(10);
     row->addStretch();
     tileCount = n < 5 ? n : 3;
-    // Thumbnails of the first four (fewer than five photos) or three.
-    for (int i = 0; i < tileCount; ++i)
-        row->addWidget(new ExpPhotoTile(i < photos.size() ? expThumb(photos[i], st.thumbSide) : QImage(), QString(),
-                                        holder));
+    // Thumbnails of the first four (fewer than five photos) or three, decoded in
+    // the pool: each tile fills in when its picture comes.
+    QList<QByteArray> shown;
+    for (int i = 0; i < tileCount; ++i) {
+        auto *tile = new ExpPhotoTile(QImage(), QString(), holder);
+        row->addWidget(tile);
+        if (i < photos.size()) {
+            shown.append(photos[i]);
+            photoTiles.append(tile);
+        }
+    }
+    const int side = st.thumbSide;
+    const QPointer<ExpManyPhotosSheet> self(this);
+    Async::spawn([self, shown, side]() -> Task<void> {
+        auto making = Async::runInPool([shown, side] {
+            QList<QImage> thumbs;
+            for (const QByteArray &photo : shown)
+                thumbs.append(expThumb(photo, side));
+            return thumbs;
+        });
+        const QList<QImage> thumbs = co_await std::move(making);
+        if (!self)
+            co_return;
+        for (qsizetype i = 0; i < thumbs.size() && i < self->photoTiles.size(); ++i)
+            if (self->photoTiles[i])
+                static_cast<ExpPhotoTile *>(self->photoTiles[i].data())->setImage(thumbs[i]);
+    });
     if (n >= 5) {
         more = QStringLiteral("+") + QString::number(n - 3);
         row->addWidget(new ExpPhotoTile(QImage(), more, holder));

@@ -82,4 +82,5 @@ private:
     MSheet *frame;
     int tileCount = 0;
     QString more;
+    QList<QPointer<QWidget>> photoTiles; // filled in as their thumbnails come
 };

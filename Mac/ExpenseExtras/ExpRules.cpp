@@ -229,17 +229,12 @@ std::optional<Decimal> expCatalogRate(const std::optional<Business> &business)
 
 QString expCatalogCsv(const QList<Item> &items)
 {
-    // A text cell is quoted when it holds a comma, a quote or a line break, and
-    // also when a spreadsheet would run it as a formula: Csv::quoted then guards it.
-    const auto cell = [](const QString &value) {
-        static const QRegularExpression SPECIAL(QStringLiteral("[,\"\r\n]|^[=+\\-@]"));
-        return SPECIAL.match(value).hasMatch() ? Csv::quoted(value) : value;
-    };
-    QStringList lines{Csv::line({QStringLiteral("שם הפריט"), QStringLiteral("מק״ט"), QStringLiteral("תיאור"),
-                                 QStringLiteral("מחיר ליחידה")})};
+    Csv::Table table({QStringLiteral("שם הפריט"), QStringLiteral("מק״ט"), QStringLiteral("תיאור"),
+                      QStringLiteral("מחיר ליחידה")});
     for (const Item &item : items)
-        lines << Csv::line({cell(item.name), cell(item.sku), cell(item.description), fixed2(item.unitPrice)});
-    return QChar(0xFEFF) + lines.join(QStringLiteral("\r\n"));
+        table.add({Csv::text(item.name), Csv::text(item.sku), Csv::text(item.description),
+                   Csv::number(fixed2(item.unitPrice))});
+    return QChar(0xFEFF) + table.text();
 }
 
 std::optional<QString> expShare(QStringView text)

@@ -1,6 +1,7 @@
 #include "Mac/ExpenseExtras/ExpThumb.h"
 
 #include "Core/data/ExifThumb.h"
+#include "Mac/MacImage.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,6 +57,12 @@ QImage expThumb(const QByteArray &bytes, int maxSide)
     // The stored size, before the orientation is applied: the scale is asked of the
     // decoder in those terms, and turning the picture keeps its longer side.
     const QSize full = reader.size();
+    // Within the pixel budget: a JPEG is decoded straight at up to an eighth of
+    // its sides, any other kind whole.
+    const qint64 pixels = full.isValid() ? qint64(full.width()) * full.height() : 0;
+    const qint64 budget = reader.format() == "jpeg" ? MacImage::PIXEL_BUDGET * 64 : MacImage::PIXEL_BUDGET;
+    if (pixels > budget)
+        return QImage();
     QImage image;
     if (reader.format() == "jpeg")
         image = cameraThumb(bytes, full, reader.transformation(), maxSide);

@@ -1,6 +1,7 @@
 #include "Mac/FolderWatch/FolderWatch.h"
 
 #include "Core/Clock.h"
+#include "Core/ThreadPool.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/UserMessage.h"
@@ -15,108 +16,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPointer>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-QString FolderEntry::key() const
-{
-    return name + u'|' + QString::number(size) + u'|' + QString::number(qint64(std::trunc(modified)));
-}
-
-namespace FolderScan {
-
-const QSet<QString> &extensions()
-{
-    static const QSet<QString> kinds{QStringLiteral("pdf"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                     QStringLiteral("png"), QStringLiteral("heic"), QStringLiteral("tif"),
-                                     QStringLiteral("tiff")};
-    return kinds;
-}
-
-Fresh fresh(const QList<FolderEntry> &entries, const QSet<QString> &seen, double now, double quiet)
-{
-    Fresh out;
-    int candidates = 0;
-    for (const FolderEntry &e : entries) {
-        if (e.name.startsWith(u'.') || e.size <= 0)
-            continue;
-        const qsizetype dot = e.name.lastIndexOf(u'.');
-        if (dot <= 0 || !extensions().contains(e.name.mid(dot + 1).toLower()))
-            continue;
-        if (seen.contains(e.key()))
-            continue;
-        ++candidates;
-        if (now - e.modified >= quiet)
-            out.ready.append(e);
-    }
-    out.later = out.ready.size() < candidates;
-    return out;
-}
-
-bool prune(QSet<QString> &seen, const QList<FolderEntry> &listed)
-{
-    QSet<QString> present;
-    present.reserve(listed.size());
-    for (const FolderEntry &e : listed)
-        present.insert(e.key());
-    const qsizetype before = seen.size();
-    seen.intersect(present);
-    return seen.size() != before;
-}
-
-std::optional<QList<FolderEntry>> listing(const QString &folder)
-{
-    if (folder.isEmpty())
-        return std::nullopt;
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = ::opendir(native.constData());
-    if (!dir)
-        return std::nullopt; // missing, not a folder, or not ours to read
-    QList<FolderEntry> entries;
-    const int fd = ::dirfd(dir);
-    while (const dirent *item = ::readdir(dir)) {
-        if (item->d_name[0] == '.')
-            continue; // hidden, and "." and ".."
-        // What the entry is itself (lstat): a link is never a regular file here.
-        struct stat st;
-        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        const double modified = double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
-        entries.append({QFile::decodeName(item->d_name), qint64(st.st_size), modified});
-    }
-    ::closedir(dir);
-    // The file system's order is arbitrary; by name, scans are stable and offer in a readable order.
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry &x, const FolderEntry &y) { return x.name < y.name; });
-    return entries;
-}
-
-} // namespace FolderScan
-
-namespace {
-QList<FolderWatch::Waiting> waitingOf(const std::optional<QJsonValue> &stored)
-{
-    QList<FolderWatch::Waiting> list;
-    if (!stored || !stored->isArray())
-        return list;
-    for (const QJsonValue &v : stored->toArray()) {
-        const QJsonObject o = v.toObject();
-        if (!v.isObject() || !o.value(QStringLiteral("key")).isString() || !o.value(QStringLiteral("path")).isString())
-            return {}; // a list that does not decode is dropped whole
-        list.append({o.value(QStringLiteral("key")).toString(), o.value(QStringLiteral("path")).toString()});
-    }
-    return list;
-}
-} // namespace
 
 FolderWatch::FolderWatch(AppModel &model, std::shared_ptr<UserDefaults> defaults, Hooks h, QObject *parent)
     : QObject(parent), app(&model), store(std::move(defaults)), hooks(std::move(h))
@@ -125,7 +31,12 @@ FolderWatch::FolderWatch(AppModel &model, std::shared_ptr<UserDefaults> defaults
     on = store->flag(KEY_ON, false);
     const QStringList seenList = store->textList(KEY_SEEN).value_or(QStringList());
     seenKeys = QSet<QString>(seenList.begin(), seenList.end());
-    waits = waitingOf(store->value(KEY_WAITING));
+    if (const std::optional<QJsonValue> stored = store->value(KEY_FLOOR); stored && stored->isDouble())
+        floor = qint64(stored->toDouble());
+    // A list kept by an earlier version may be long: bounded from the start.
+    if (FolderScan::bound(seenKeys, floor, MAX_SEEN))
+        saveSeen();
+    waits = FolderScan::waitingOf(store->value(KEY_WAITING));
 }
 
 FolderWatch::~FolderWatch()
@@ -231,8 +142,71 @@ void FolderWatch::scan()
 {
     if (!mayWatch())
         return;
-    const std::optional<QList<FolderEntry>> listed = FolderScan::listing(folder);
-    if (!listed) {
+    request(Listing::scan);
+}
+
+void FolderWatch::baseline()
+{
+    request(Listing::baseline);
+}
+
+void FolderWatch::request(Listing kind)
+{
+    if (kind == Listing::baseline) {
+        baselineDue = true;
+        scanDue = false; // a scan asked for before the baseline would list what it takes in
+    } else {
+        scanDue = true;
+    }
+    if (!listingNow)
+        nextListing();
+}
+
+void FolderWatch::nextListing()
+{
+    if (listingNow || (!baselineDue && !scanDue))
+        return;
+    const Listing kind = baselineDue ? Listing::baseline : Listing::scan;
+    (kind == Listing::baseline ? baselineDue : scanDue) = false;
+    listingNow = true;
+    const QString path = folder;
+    const QSet<QString> seen = seenKeys;
+    const qint64 below = floor;
+    const double now = nowSeconds();
+    const quint64 then = epoch;
+    QPointer<FolderWatch> self(this);
+    tasks.start("list", [self, kind, path, seen, below, now, then]() -> Task<void> {
+        auto work = Async::runInPool([kind, path, seen, below, now] {
+            return kind == Listing::baseline ? FolderScan::baseline(path, MAX_SEEN)
+                                             : FolderScan::scanned(path, seen, below, now, QUIET_S, MAX_SEEN);
+        }, Async::OnCancel::KeepWaiting);
+        const FolderScan::Outcome outcome = co_await std::move(work);
+        if (self)
+            self->listed(kind, then, outcome);
+    });
+}
+
+void FolderWatch::listed(Listing kind, quint64 epochThen, const FolderScan::Outcome &outcome)
+{
+    listingNow = false;
+    // A listing of another folder, switch state or user than now is dropped.
+    if (epochThen == epoch) {
+        if (kind == Listing::baseline) {
+            failed = !outcome.listed;
+            seenKeys = outcome.seen;
+            floor = outcome.floor;
+            saveSeen();
+            Q_EMIT changed();
+        } else if (mayWatch()) {
+            applyScan(outcome);
+        }
+    }
+    nextListing();
+}
+
+void FolderWatch::applyScan(const FolderScan::Outcome &outcome)
+{
+    if (!outcome.listed) {
         if (!failed) {
             failed = true;
             Q_EMIT changed();
@@ -241,11 +215,10 @@ void FolderWatch::scan()
     }
     const bool wasFailed = failed;
     failed = false;
-    const FolderScan::Fresh fresh = FolderScan::fresh(*listed, seenKeys, nowSeconds(), QUIET_S);
     bool listChanged = false;
-    for (qsizetype i = 0; i < fresh.ready.size(); ++i) {
-        const FolderEntry &e = fresh.ready[i];
-        seenKeys.insert(e.key());
+    const QList<FolderEntry> &ready = outcome.fresh.ready;
+    for (qsizetype i = 0; i < ready.size(); ++i) {
+        const FolderEntry &e = ready[i];
         if (waits.size() < MAX_WAITING) {
             const Waiting w{e.key(), QDir(folder).filePath(e.name)};
             waits.append(w);
@@ -254,13 +227,13 @@ void FolderWatch::scan()
                 hooks.notify(w, folderName());
         }
     }
-    // Forget the keys of files that left the folder or changed.
-    const bool forgot = FolderScan::prune(seenKeys, *listed);
-    if (forgot || !fresh.ready.isEmpty()) {
+    seenKeys = outcome.seen;
+    floor = outcome.floor;
+    if (outcome.seenChanged) {
         saveSeen();
         saveWaiting();
     }
-    if (fresh.later) {
+    if (outcome.fresh.later) {
         QPointer<FolderWatch> self(this);
         tasks.start("again", [self]() -> Task<void> {
             co_await Async::sleep(std::chrono::milliseconds(AGAIN_MS));
@@ -270,18 +243,6 @@ void FolderWatch::scan()
     }
     if (listChanged || wasFailed)
         Q_EMIT changed();
-}
-
-void FolderWatch::baseline()
-{
-    const std::optional<QList<FolderEntry>> listed = FolderScan::listing(folder);
-    failed = !listed;
-    seenKeys.clear();
-    if (listed)
-        for (const FolderEntry &e : *listed)
-            seenKeys.insert(e.key());
-    saveSeen();
-    Q_EMIT changed();
 }
 
 void FolderWatch::run()
@@ -318,12 +279,16 @@ void FolderWatch::stop()
 void FolderWatch::signedOut()
 {
     stop();
+    ++epoch;
+    scanDue = baselineDue = false;
     on = false;
     store->setFlag(KEY_ON, false);
     store->remove(KEY_PATH);
     store->remove(KEY_BOOKMARK);
     seenKeys.clear();
+    floor = -1;
     store->remove(KEY_SEEN);
+    store->remove(KEY_FLOOR);
     clearWaiting();
 }
 
@@ -372,6 +337,7 @@ void FolderWatch::add(const Waiting &w)
 
 void FolderWatch::setOn(bool value)
 {
+    ++epoch;
     on = value;
     store->setFlag(KEY_ON, value);
     if (value) {
@@ -394,6 +360,7 @@ void FolderWatch::choose(QWidget *parent)
 
 void FolderWatch::chosen(const QString &folderPath)
 {
+    ++epoch;
     folder = QDir::cleanPath(folderPath);
     store->setText(KEY_PATH, folder);
     clearWaiting();
@@ -416,13 +383,14 @@ void FolderWatch::clearWaiting()
 
 void FolderWatch::saveWaiting()
 {
-    QJsonArray list;
-    for (const Waiting &w : waits)
-        list.append(QJsonObject{{QStringLiteral("key"), w.key}, {QStringLiteral("path"), w.path}});
-    store->setValue(KEY_WAITING, list);
+    store->setValue(KEY_WAITING, FolderScan::waitingJson(waits));
 }
 
 void FolderWatch::saveSeen()
 {
     store->setTextList(KEY_SEEN, QStringList(seenKeys.begin(), seenKeys.end()));
+    if (floor >= 0)
+        store->setValue(KEY_FLOOR, QJsonValue(double(floor)));
+    else
+        store->remove(KEY_FLOOR);
 }

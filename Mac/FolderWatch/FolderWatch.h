@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Mac/FolderWatch/FolderScan.h"
 
 #include <QList>
 #include <QObject>
@@ -21,36 +22,6 @@ class AppModel;
 class MacNotify;
 class UserDefaults;
 
-// One regular file of the watched folder. Its key names one version of one
-// file: renaming it, or changing its size or modification time, gives a new key.
-struct FolderEntry
-{
-    QString name;
-    qint64 size = 0;
-    double modified = 0; // seconds since 1970, with fractions; 0 when unknown
-
-    // "a.pdf|120|99": name, size and the whole seconds of modified (toward zero).
-    QString key() const;
-    friend bool operator==(const FolderEntry &, const FolderEntry &) = default;
-};
-
-// The selection rule of a scan, without state.
-namespace FolderScan {
-// The kinds of files offered, by lower-case extension.
-const QSet<QString> &extensions();
-
-struct Fresh
-{
-    QList<FolderEntry> ready; // not hidden, a receipt kind, not empty, not seen, still for `quiet` s
-    bool later = false;       // some candidate is still being written
-};
-Fresh fresh(const QList<FolderEntry> &entries, const QSet<QString> &seen, double now, double quiet);
-// Keeps in seen only the keys of the listed files; true when one was forgotten.
-bool prune(QSet<QString> &seen, const QList<FolderEntry> &listed);
-// The regular files of a folder, hidden ones and links skipped, by name; none
-// when it cannot be listed.
-std::optional<QList<FolderEntry>> listing(const QString &folder);
-} // namespace FolderScan
 
 // The watched invoices folder: while the user's switch is on, the phase is ready
 // and the user may edit expenses, every new receipt file (PDF or photo) saved in
@@ -65,9 +36,17 @@ std::optional<QList<FolderEntry>> listing(const QString &folder);
 // Watching: a file-system watcher on the folder (entries added, removed or
 // renamed), a 30-second tick for what it misses, and a re-scan 2 seconds after a
 // scan that found files still being written (quiet period 3 s). The waits run
-// on the task layer's clock (Clock::current()). State survives launches in the
-// user-defaults store under "folder.on", "folder.path", "folder.seen" and
-// "folder.waiting"; sign-out clears it for the next user. Main thread only.
+// on the task layer's clock (Clock::current()). The folder is listed, and what
+// to offer worked out, in the thread pool: a folder of a hundred thousand files
+// never holds the window. Listings run one at a time; a scan asked for meanwhile
+// runs once after it, and a listing of a folder no longer watched is dropped.
+//
+// State survives launches in the user-defaults store under "folder.on",
+// "folder.path", "folder.seen", "folder.seenFloor" and "folder.waiting"; sign-out
+// clears it for the next user. The remembered keys are bounded (MAX_SEEN, the
+// newest files): the files let go count as seen by their modification time
+// ("folder.seenFloor"), so in a folder of more files than that, an old file
+// moved in with its old time is not offered. Main thread only.
 class FolderWatch : public QObject
 {
     Q_OBJECT
@@ -78,19 +57,15 @@ public:
     static constexpr double QUIET_S = 3;
     static constexpr int MAX_WAITING = 50;
     static constexpr int MAX_NOTICES = 5; // per scan
+    static constexpr qsizetype MAX_SEEN = 2000; // keys remembered
     static inline const QString KEY_ON = QStringLiteral("folder.on");
     static inline const QString KEY_PATH = QStringLiteral("folder.path");
     static inline const QString KEY_SEEN = QStringLiteral("folder.seen");
+    static inline const QString KEY_FLOOR = QStringLiteral("folder.seenFloor");
     static inline const QString KEY_WAITING = QStringLiteral("folder.waiting");
     static inline const QString KEY_BOOKMARK = QStringLiteral("folder.bookmark");
 
-    // One offered file: the key it had when offered and its full path.
-    struct Waiting
-    {
-        QString key;
-        QString path;
-        friend bool operator==(const Waiting &, const Waiting &) = default;
-    };
+    using Waiting = FolderWaiting;
 
     // What the watch needs of the program; the program's service wires them to
     // the tray agent, its notifications and the desktop intake.
@@ -126,7 +101,10 @@ public:
     const QList<Waiting> &waiting() const { return waits; }
     bool problem() const { return failed; }
     const QSet<QString> &seen() const { return seenKeys; }
+    qint64 seenFloor() const { return floor; }
     bool watching() const { return watcher != nullptr; }
+    // A listing (scan or baseline) is under way or due.
+    bool isListing() const { return listingNow || scanDue || baselineDue; }
 
     // Starts or restarts watching: always stops first; starts only when the switch
     // is on, the phase is ready and the user holds "expenses.edit".
@@ -158,6 +136,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    enum class Listing { scan, baseline };
+    void request(Listing kind);
+    void nextListing();
+    void listed(Listing kind, quint64 epochThen, const FolderScan::Outcome &outcome);
+    void applyScan(const FolderScan::Outcome &outcome);
     void saveWaiting();
     void saveSeen();
     bool mayWatch() const;
@@ -171,6 +154,11 @@ private:
     QList<Waiting> waits;
     bool failed = false;
     QSet<QString> seenKeys;
+    qint64 floor = -1; // files modified at or before it count as seen
+    bool listingNow = false;
+    bool scanDue = false;
+    bool baselineDue = false;
+    quint64 epoch = 0; // a new folder, switch or user: listings of before are dropped
     QFileSystemWatcher *watcher = nullptr;
     TaskScope tasks; // "tick" and "again" while watching; uploads apart
 };

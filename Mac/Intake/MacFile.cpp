@@ -198,9 +198,14 @@ QByteArray jpeg(const QImage &image, int quality)
 
 } // namespace
 
+bool asIs(const QByteArray &data)
+{
+    return isPdf(data) || isJpeg(data) || isPng(data);
+}
+
 std::optional<Prepared> forServer(const QByteArray &data)
 {
-    if (isPdf(data) || isJpeg(data) || isPng(data))
+    if (asIs(data))
         return Prepared{data, false};
     const QImage image = decodePhoto(data, 0);
     if (image.isNull())

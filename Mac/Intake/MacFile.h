@@ -36,6 +36,10 @@ inline constexpr int MAX_PAGE_SIDE = 2400;         // photos read page by page
 // Nothing when the bytes are no kind the server reads and no photo to convert.
 std::optional<Prepared> forServer(const QByteArray &data);
 
+// Whether the bytes go to the server as they are (PDF, JPEG or PNG by their
+// leading bytes): forServer answers them at once, without decoding.
+bool asIs(const QByteArray &data);
+
 // The bytes to send for reading page by page: a PDF, or a JPEG whose longer side
 // is at most 2400 pixels, unchanged; any other photo redrawn upright as JPEG
 // (quality 88) on white, its longer side at most 2400 pixels. Nothing when the

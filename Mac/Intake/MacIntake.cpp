@@ -1,6 +1,7 @@
 #include "Mac/Intake/MacIntake.h"
 
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/Intake.h"
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <sys/stat.h>
+
 
 namespace MacIntake {
 namespace {
@@ -128,7 +129,8 @@ Task<void> dropRun(AppModel *app, QStringList paths, Tell tell)
     int sent = 0;
     for (const QString &path : paths) {
         try {
-            const MacFile::Prepared ready = load(path);
+            auto reading = read(path);
+            const MacFile::Prepared ready = co_await std::move(reading);
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
             const QString name = sentName(path, ready.converted);
             auto sending = app->apiClient().shareFile(id, name, ready.data);
@@ -162,23 +164,20 @@ QString connectionText()
     return QStringLiteral("לא הצלחנו לשלוח ל-Pelvo. בדקו את החיבור ושלחו שוב.");
 }
 
-MacFile::Prepared load(const QString &path)
+MacFile::Prepared load(const QString &path, Links links)
 {
+    // Each limit is named as it is: the file on disk may be three times the size
+    // of what is sent.
+    const ApiException tooLargeOnDisk(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מ-60MB"));
     const ApiException tooLarge(413, QStringLiteral("too_large"), QStringLiteral("הקובץ גדול מ-20MB"));
-    QFile file(path);
-    // The size attribute first: a file over the limit is never read.
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > MacFile::MAX_ON_DISK)
-        throw tooLarge;
-    if (!file.open(QIODevice::ReadOnly))
-        throw ApiException(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-    // Read no further than the limit: a file that grew after the check is cut off
-    // here instead of filling memory.
-    const QByteArray bytes = file.read(MacFile::MAX_ON_DISK + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ApiException(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-    if (bytes.size() > MacFile::MAX_ON_DISK)
-        throw tooLarge;
+    const ApiException unreadable(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+    // Only a regular file, opened without blocking; over the limit, never read.
+    const LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK, links);
+    if (file.failure == LocalFile::Failure::tooLarge)
+        throw tooLargeOnDisk;
+    if (file.failure)
+        throw unreadable;
+    const QByteArray &bytes = file.bytes;
     std::optional<MacFile::Prepared> ready = MacFile::forServer(bytes);
     if (!ready)
         throw ApiException(422, QStringLiteral("unsupported"),
@@ -186,6 +185,11 @@ MacFile::Prepared load(const QString &path)
     if (ready->data.size() > MacFile::MAX_PREPARED)
         throw tooLarge;
     return *std::move(ready);
+}
+
+Task<MacFile::Prepared> read(QString path, Links links)
+{
+    return Async::runInPool([path, links] { return load(path, links); });
 }
 
 void drop(AppModel &app, const QList<QUrl> &urls, Tell tell)
@@ -213,15 +217,16 @@ Task<void> addFromFolder(AppModel &app, QUrl url, Tell tell)
     if (!gateOpen(app, true))
         throw ApiException(0, QStringLiteral("intake_closed"), closedText(app));
     const QString path = url.toLocalFile();
-    // The file itself, not what a link points to: a link is never sent.
-    struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw ApiException(422, QStringLiteral("unreadable"), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
-    const MacFile::Prepared ready = load(path);
-    const QString id = MacFile::stableId(app.business()->id, ready.data);
-    const QString name = sentName(path, ready.converted);
     AppModel *model = &app;
-    auto sending = app.apiClient().shareFile(id, name, ready.data);
+    // The file itself, not what a link points to: a link is never sent.
+    auto reading = read(path, Links::refuse);
+    const MacFile::Prepared ready = co_await std::move(reading);
+    // The user may have signed out while the file was read.
+    if (!gateOpen(*model, true))
+        throw ApiException(0, QStringLiteral("intake_closed"), closedText(*model));
+    const QString id = MacFile::stableId(model->business()->id, ready.data);
+    const QString name = sentName(path, ready.converted);
+    auto sending = model->apiClient().shareFile(id, name, ready.data);
     co_await std::move(sending);
     startSettle(*model, id, name, true, tell);
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
@@ -28,6 +29,7 @@
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/Intake/MacFile.h"
 #include "Mac/Intake/MacIntake.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/RubikFont.h"
@@ -94,6 +96,12 @@ public:
     PhotoThumb(QImage image, QWidget *parent) : QWidget(parent), image(std::move(image))
     {
         setFixedSize(EXP_SHEET().photo);
+    }
+
+    void setImage(const QImage &value)
+    {
+        image = value;
+        update();
     }
 
 protected:
@@ -232,17 +240,29 @@ void MExpenseSheet::build()
 
     // 1. The phone photo.
     if (p.photo) {
-        const QImage image = QImage::fromData(*p.photo);
-        if (!image.isNull()) {
-            photoBox = new QWidget;
-            auto *h = new QHBoxLayout(photoBox);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(st.rowGap);
-            h->addWidget(new PhotoThumb(image, photoBox));
-            h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
-            h->addStretch(1);
-            column->addWidget(photoBox);
-        }
+        photoBox = new QWidget;
+        auto *h = new QHBoxLayout(photoBox);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(st.rowGap);
+        auto *thumb = new PhotoThumb(QImage(), photoBox);
+        h->addWidget(thumb);
+        h->addWidget(Kit::text(QStringLiteral("התמונה מהאייפון"), {st.photoText, Type::REGULAR}, st.muted));
+        h->addStretch(1);
+        column->addWidget(photoBox);
+        // Decoded in the pool, small: the row goes when the bytes are no picture.
+        const QPointer<QWidget> box(photoBox);
+        const QPointer<PhotoThumb> shown(thumb);
+        const QSize fit = st.photo * 3;
+        Async::spawn([box, shown, bytes = *p.photo, fit]() -> Task<void> {
+            auto decoding = MacImage::decodeInPool(bytes, fit);
+            const QImage image = co_await std::move(decoding);
+            if (!shown || !box)
+                co_return;
+            if (image.isNull())
+                box->hide();
+            else
+                shown->setImage(image);
+        });
     }
     // 2. Where a new expense from the bank comes from.
     if (!p.expense && p.tx) {
@@ -972,32 +992,39 @@ void MExpenseSheet::addPage()
         if (!picked.isEmpty())
             url = picked.first();
     }
-    if (!url || url->isEmpty())
+    if (!url || url->isEmpty() || !h.load)
         return;
-    QByteArray bytes;
-    bool converted = false;
-    try {
-        if (!h.load)
-            return;
-        std::tie(bytes, converted) = h.load(*url);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-        return;
-    } catch (...) {
-        return;
-    }
-    const QString name = expPageName(QFileInfo(url->toLocalFile()).fileName(), converted);
-    if (h.shrink)
-        if (const std::optional<QByteArray> smaller = h.shrink(bytes))
-            bytes = *smaller;
     const qint64 before = std::max(f.pages, source->pages);
     write([](ExpenseFormState &s) { s.adding = true; });
     AppModel &model = app;
     const QPointer<MExpenseSheet> self(this);
     const QString upload = source->upload;
     const QString where = noteNow->addPage->where_;
-    Async::spawn([self, &model, upload, bytes, name, where, before] {
-        return addingPage(self, model, upload, bytes, name, where, before);
+    const QUrl picked = *url;
+    Async::spawn([self, &model, h, picked, upload, where, before]() -> Task<void> {
+        // Read, converted and made smaller in the pool: never on the window's thread.
+        auto preparing = Async::runInPool([h, picked] {
+            auto [bytes, converted] = h.load(picked);
+            if (h.shrink)
+                if (const std::optional<QByteArray> smaller = h.shrink(bytes))
+                    bytes = *smaller;
+            return std::pair{bytes, expPageName(QFileInfo(picked.toLocalFile()).fileName(), converted)};
+        });
+        std::optional<std::pair<QByteArray, QString>> page;
+        try {
+            page = co_await std::move(preparing);
+        } catch (const ApiException &e) {
+            model.toast(userMessage(e));
+        } catch (...) {
+            // Cancelled or without words: nothing to tell.
+        }
+        if (!page) {
+            if (self)
+                self->write([](ExpenseFormState &s) { s.adding = false; });
+            co_return;
+        }
+        auto adding = addingPage(self, model, upload, page->first, page->second, where, before);
+        co_await std::move(adding);
     });
 }
 

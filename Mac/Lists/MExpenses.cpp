@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Text.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
@@ -1031,37 +1032,67 @@ void MExpenses::pickFile()
     take(MacFiles::pick(fileTypes(false), true));
 }
 
-std::optional<MExpenses::File> MExpenses::loadOne(const QUrl &url)
+MExpenses::Loaded MExpenses::loadAll(const Hooks &h, const QList<QUrl> &urls, bool shrink)
 {
-    if (!hooks().load)
-        return std::nullopt;
-    try {
-        const auto [bytes, converted] = hooks().load(url);
-        return File{bytes, expPageName(QFileInfo(url.toLocalFile()).fileName(), converted)};
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Skipped without words.
+    Loaded out;
+    for (const QUrl &url : urls) {
+        if (!h.load)
+            break;
+        try {
+            auto [bytes, converted] = h.load(url);
+            if (shrink && h.shrink)
+                if (const std::optional<QByteArray> smaller = h.shrink(bytes))
+                    bytes = *smaller;
+            out.files.append({bytes, expPageName(QFileInfo(url.toLocalFile()).fileName(), converted)});
+        } catch (const ApiException &e) {
+            out.failures.append(userMessage(e));
+        } catch (...) {
+            // Skipped without words.
+        }
     }
-    return std::nullopt;
+    return out;
+}
+
+Task<std::optional<QList<MExpenses::File>>> MExpenses::loading(QPointer<MExpenses> self, QList<QUrl> urls, bool shrink)
+{
+    const Hooks h = hooks();
+    // Read, converted and size-checked in the pool: a large photo or a FIFO
+    // named like a receipt never holds the window.
+    auto work = Async::runInPool([h, urls, shrink] { return loadAll(h, urls, shrink); });
+    const Loaded loaded = co_await std::move(work);
+    if (!self || self->closing)
+        co_return std::nullopt;
+    for (const QString &failure : loaded.failures)
+        self->app.toast(failure);
+    co_return loaded.files;
 }
 
 void MExpenses::take(const QList<QUrl> &urls)
 {
     if (!canEdit() || urls.isEmpty())
         return;
-    if (urls.size() == 1) {
-        read(urls.first());
-        return;
-    }
     const int cap = EXP_PAGE().maxFiles;
     if (urls.size() > cap)
         app.toast(I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QString::number(cap)));
-    QList<File> loaded;
-    for (const QUrl &url : urls.mid(0, cap))
-        if (const std::optional<File> f = loadOne(url))
-            loaded.append(*f);
-    if (loaded.isEmpty())
+    const QList<QUrl> some = urls.mid(0, cap);
+    ++readings; // the files are read first: the bar shows it
+    redrawBar();
+    const QPointer<MExpenses> self(this);
+    tasks.start([self, some]() -> Task<void> {
+        auto reading = loading(self, some, false);
+        const std::optional<QList<File>> loaded = co_await std::move(reading);
+        if (!self || self->closing)
+            co_return;
+        --self->readings;
+        self->redrawBar();
+        if (loaded)
+            self->taken(*loaded);
+    });
+}
+
+void MExpenses::taken(const QList<File> &loaded)
+{
+    if (loaded.isEmpty() || !canEdit())
         return;
     if (loaded.size() == 1) {
         read(loaded.first().first, loaded.first().second, false);
@@ -1111,14 +1142,12 @@ void MExpenses::read(const QUrl &url)
 {
     if (!canEdit())
         return;
-    if (const std::optional<File> f = loadOne(url))
-        read(f->first, f->second, false);
+    take({url});
 }
 
 void MExpenses::read(const QByteArray &bytes, const QString &name, bool fromPhone)
 {
-    const std::optional<QByteArray> prepared = hooks().forServer ? hooks().forServer(bytes) : std::nullopt;
-    if (!canEdit() || !prepared || prepared->size() > EXP_PAGE().maxBytes) {
+    if (!canEdit()) {
         app.toast(KIND_TOAST);
         return;
     }
@@ -1126,12 +1155,32 @@ void MExpenses::read(const QByteArray &bytes, const QString &name, bool fromPhon
     redrawBar();
     AppModel &model = app;
     const QPointer<MExpenses> self(this);
-    const QByteArray body = *prepared;
-    tasks.start([self, &model, body, name, fromPhone] { return reading(self, model, body, name, fromPhone); });
+    tasks.start([self, &model, bytes, name, fromPhone] { return reading(self, model, bytes, name, fromPhone); });
 }
 
-Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArray bytes, QString name, bool phone)
+Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArray given, QString name, bool phone)
 {
+    // A photo from the phone, or a file's bytes: a kind the server reads goes as
+    // it is, at once (readings keep their order); another is converted in the pool.
+    std::optional<QByteArray> prepared;
+    if (MacFile::asIs(given)) {
+        prepared = given;
+    } else {
+        const auto forServer = hooks().forServer;
+        auto converting = Async::runInPool([forServer, given]() -> std::optional<QByteArray> {
+            return forServer ? forServer(given) : std::nullopt;
+        });
+        prepared = co_await std::move(converting);
+        if (!self || self->closing)
+            co_return;
+    }
+    if (!prepared || prepared->size() > EXP_PAGE().maxBytes) {
+        --self->readings;
+        self->redrawBar();
+        app.toast(KIND_TOAST);
+        co_return;
+    }
+    const QByteArray bytes = *prepared;
     const QString base64 = QString::fromLatin1(bytes.toBase64());
     std::optional<ReceiptFile> file;
     try {
@@ -1245,17 +1294,37 @@ Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, AppModel &app, QList
 
 void MExpenses::startPages(const QList<File> &photos)
 {
+    // The photos are made smaller in the pool, then the job starts with them.
+    const auto shrink = hooks().shrink;
+    const QPointer<MExpenses> self(this);
+    ++readings;
+    redrawBar();
+    tasks.start([self, shrink, photos]() -> Task<void> {
+        auto shrinking = Async::runInPool([shrink, photos] {
+            QList<File> pages;
+            for (const File &f : photos) {
+                const std::optional<QByteArray> smaller = shrink ? shrink(f.first) : std::nullopt;
+                pages.append({smaller.value_or(f.first), f.second});
+            }
+            return pages;
+        });
+        const QList<File> pages = co_await std::move(shrinking);
+        if (!self || self->closing)
+            co_return;
+        --self->readings;
+        self->redrawBar();
+        self->startJob(pages);
+    });
+}
+
+void MExpenses::startJob(const QList<File> &pages)
+{
     auto *made = new ExpPagesJob(app, this);
     const QPointer<MExpenses> self(this);
     made->onReady = [self](std::optional<ReceiptFile> file, ReceiptSrc src, QString message) {
         if (self)
             self->handOver(std::move(file), std::move(src), std::move(message));
     };
-    QList<File> pages;
-    for (const File &f : photos) {
-        const std::optional<QByteArray> smaller = hooks().shrink ? hooks().shrink(f.first) : std::nullopt;
-        pages.append({smaller.value_or(f.first), f.second});
-    }
     made->add(pages);
     job = made;
     delete pagesView.data();
@@ -1290,14 +1359,17 @@ void MExpenses::morePages(ExpPagesJob *running)
     if (urls.size() > room)
         app.toast(I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת"))
                       .replace(QStringLiteral("{0}"), QString::number(ExpPagesJob::MAX_PAGES)));
-    QList<File> loaded;
-    for (const QUrl &url : urls.mid(0, room)) {
-        if (const std::optional<File> f = loadOne(url)) {
-            const std::optional<QByteArray> smaller = hooks().shrink ? hooks().shrink(f->first) : std::nullopt;
-            loaded.append({smaller.value_or(f->first), f->second});
-        }
-    }
-    running->add(loaded);
+    const QList<QUrl> some = urls.mid(0, room);
+    if (some.isEmpty())
+        return;
+    const QPointer<MExpenses> self(this);
+    const QPointer<ExpPagesJob> target(running);
+    tasks.start([self, target, some]() -> Task<void> {
+        auto reading = loading(self, some, true);
+        const std::optional<QList<File>> loaded = co_await std::move(reading);
+        if (loaded && target && !target->gone)
+            target->add(*loaded);
+    });
 }
 
 void MExpenses::handOver(std::optional<ReceiptFile> file, ReceiptSrc src, QString message)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -57,7 +58,8 @@ public:
     static std::optional<YearMonth> openMonth;
     static std::optional<ExpYearView> openYear;
 
-    // How files are read for upload (the intake layer's, unless a test replaces them).
+    // How files are read for upload (the intake layer's, unless a test replaces
+    // them). They run in the thread pool: each must be safe on any thread.
     struct Hooks
     {
         // Bytes ready for upload and whether they were converted; throws ApiException.
@@ -140,7 +142,17 @@ private:
     void loadMailbox();
     void setDropping(bool on);
     bool canEdit() const;
-    std::optional<File> loadOne(const QUrl &url);
+    // Files read for upload in the pool, and the words of their failures.
+    struct Loaded
+    {
+        QList<File> files;
+        QStringList failures;
+    };
+    static Loaded loadAll(const Hooks &h, const QList<QUrl> &urls, bool shrink);
+    // loadAll in the pool; the failures toasted; nothing once the page is gone.
+    static Task<std::optional<QList<File>>> loading(QPointer<MExpenses> self, QList<QUrl> urls, bool shrink);
+    void taken(const QList<File> &loaded);
+    void startJob(const QList<File> &pages);
     void handOver(std::optional<ReceiptFile> file, ReceiptSrc src, QString message);
 
     static Task<void> reading(QPointer<MExpenses> self, AppModel &app, QByteArray bytes, QString name, bool phone);

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -27,6 +28,29 @@ QByteArray frame(const QStringList &items)
     QByteArray out(4, '\0');
     qToBigEndian<quint32>(quint32(body.size()), out.data());
     return out + body;
+}
+
+// The bytes one item adds to a message's JSON array (its quoted, escaped text).
+qint64 itemBytes(const QString &item)
+{
+    return QJsonDocument(QJsonArray{item}).toJson(QJsonDocument::Compact).size() - 2;
+}
+
+// The answer to a message that is not taken, then the end of the connection.
+void refuse(QLocalSocket *socket)
+{
+    socket->setProperty("done", true);
+    socket->write("0");
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        return 0;
+    return quint64(st.st_ino);
 }
 } // namespace
 
@@ -63,16 +87,52 @@ bool SingleInstance::safeFolder() const
     return (st.st_mode & 077) == 0;
 }
 
+QList<QStringList> SingleInstance::parts(const QStringList &items, int *leftOut)
+{
+    // Four bytes of length and the brackets of the array.
+    constexpr qint64 FRAME = 4 + 2;
+    QList<QStringList> out{QStringList()};
+    qint64 size = FRAME;
+    int dropped = 0;
+    for (const QString &item : items) {
+        const qint64 bytes = itemBytes(item);
+        if (FRAME + bytes > MAX_BYTES) {
+            ++dropped;
+            continue;
+        }
+        QStringList &part = out.last();
+        const qint64 comma = part.isEmpty() ? 0 : 1;
+        if (part.size() >= MAX_ITEMS || size + comma + bytes > MAX_BYTES) {
+            out.append(QStringList{item});
+            size = FRAME + bytes;
+        } else {
+            part.append(item);
+            size += comma + bytes;
+        }
+    }
+    if (leftOut)
+        *leftOut = dropped;
+    return out;
+}
+
 SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienceMs)
 {
     if (!safeFolder())
         return current = Role::alone;
+    const QList<QStringList> messages = parts(items, &dropped);
     // Twice: a launch racing this one may take the socket between the two steps.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (send(socketPath(), items, patienceMs)) {
+        switch (send(socketPath(), messages.first(), patienceMs)) {
         case Sent::taken:
+            // The instance takes the rest in further messages; what it does not
+            // answer is lost with this launch, and counted so.
+            for (qsizetype i = 1; i < messages.size(); ++i) {
+                if (send(socketPath(), messages[i], patienceMs) != Sent::taken)
+                    dropped += int(messages[i].size());
+            }
             return current = Role::handed;
         case Sent::noAnswer:
+        case Sent::rejected:
             // Running but busy: a second instance would miss its links and write
             // its files beside it.
             return current = Role::busy;
@@ -102,7 +162,37 @@ bool SingleInstance::listen()
             return false;
     }
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    inode = inodeOf(socketPath());
+    if (!watcher) {
+        watcher = new QFileSystemWatcher(this);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::keepSocket);
+        recheck = new QTimer(this);
+        recheck->setInterval(RECHECK_MS);
+        connect(recheck, &QTimer::timeout, this, &SingleInstance::keepSocket);
+        recheck->start();
+    }
+    if (!watcher->directories().contains(dir))
+        watcher->addPath(dir);
     return true;
+}
+
+void SingleInstance::keepSocket()
+{
+    if (current != Role::primary || !server)
+        return;
+    const quint64 now = inodeOf(socketPath());
+    if (now != 0 && now == inode)
+        return;
+    // Another live instance's socket (one that became primary while the file
+    // was gone) is left to it: taking it over would strand its launches.
+    if (now != 0 && !refuses(socketPath()))
+        return;
+    // The file (or its folder) was removed: made again, so that later launches
+    // still find this instance.
+    if (!safeFolder())
+        return;
+    if (!listen())
+        qWarning("The one-instance socket could not be made again");
 }
 
 bool SingleInstance::refuses(const QString &path)
@@ -150,7 +240,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     QByteArray head = socket->peek(4);
     const quint32 size = qFromBigEndian<quint32>(head.constData());
     if (size > MAX_BYTES) {
-        socket->abort();
+        refuse(socket); // said, so the launch knows its items were not taken
         return;
     }
     if (socket->bytesAvailable() < qint64(4 + size))
@@ -162,7 +252,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() > MAX_ITEMS) {
-        socket->abort();
+        refuse(socket);
         return;
     }
     QStringList items;
@@ -188,7 +278,7 @@ SingleInstance::Sent SingleInstance::send(const QString &path, const QStringList
                             || socket.error() == QLocalSocket::ServerNotFoundError;
         return nobody ? Sent::refused : Sent::noAnswer;
     }
-    socket.write(frame(items.mid(0, MAX_ITEMS)));
+    socket.write(frame(items));
     while (socket.bytesToWrite() > 0) {
         if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
             return Sent::noAnswer;
@@ -199,5 +289,6 @@ SingleInstance::Sent SingleInstance::send(const QString &path, const QStringList
             || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return socket.state() == QLocalSocket::ConnectedState ? Sent::noAnswer : Sent::refused;
     }
-    return socket.read(1) == "1" ? Sent::taken : Sent::refused;
+    const QByteArray answer = socket.read(1);
+    return answer == "1" ? Sent::taken : answer == "0" ? Sent::rejected : Sent::refused;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // One running program per user. The first launch listens on a local socket in a
 // folder only its user can enter; a later launch hands its command-line items
@@ -14,7 +17,15 @@ class QLocalSocket;
 // connection and answers once it has the whole message.
 //
 // Message: a 4-byte big-endian length, then that many bytes of UTF-8 JSON, an
-// array of strings. Answer: the single byte '1'.
+// array of at most MAX_ITEMS strings. Answer: the single byte '1' (taken), or
+// '0' (refused: a message over MAX_BYTES or not such an array). A later launch
+// passes many or long items in parts, one message a connection, each within both
+// limits; an item too long for a message of its own is left out (leftOut()),
+// and the launch says so.
+//
+// The listening instance keeps its socket file: when the file is removed (a
+// clean-up of the runtime folder, say), it is made again at once, so that no
+// later launch becomes a second instance beside it.
 //
 // A socket that takes connections belongs to a running instance, even one too
 // busy to answer (stopped, or stuck in a long step): a later launch waits for
@@ -38,6 +49,7 @@ public:
         taken,   // the instance answered
         refused, // nobody listens there (no socket, or a file left by an ended run)
         noAnswer, // a listener took or queued the connection but did not answer
+        rejected, // the instance answered that it does not take the message
     };
 
     static constexpr qint64 MAX_BYTES = 256 * 1024;
@@ -46,6 +58,9 @@ public:
     static constexpr int WAIT_MS = 3000;
     // How long a later launch waits for a running instance's answer.
     static constexpr int PATIENCE_MS = 15000;
+    // How often the instance looks whether its socket file is still there, for
+    // what the file-system watcher misses.
+    static constexpr int RECHECK_MS = 10000;
 
     // folder: where the socket lies; made 0700 when missing, refused when another
     // user owns it or others may enter it.
@@ -59,12 +74,18 @@ public:
     // how long a running instance may take to answer.
     Role claim(const QStringList &items, int patienceMs = PATIENCE_MS);
     Role role() const { return current; }
+    // Of a hand-off's items, those not passed: each too long for a message.
+    int leftOut() const { return dropped; }
     QString socketPath() const;
 
     // Sends items to the instance at a socket, over one connection, waiting up to
     // waitMs in all for its answer. A message sent and not answered may still be
-    // read later, so it is never sent twice.
+    // read later, so it is never sent twice. The items must fit one message.
     static Sent send(const QString &socketPath, const QStringList &items, int waitMs = PATIENCE_MS);
+    // The items in messages that each fit the limits, in order (one empty part
+    // for no items); those too long for a message of their own are counted in
+    // leftOut.
+    static QList<QStringList> parts(const QStringList &items, int *leftOut = nullptr);
 
 Q_SIGNALS:
     // Items of a later launch (possibly none: it asks for the window).
@@ -73,6 +94,8 @@ Q_SIGNALS:
 private:
     bool safeFolder() const;
     bool listen();
+    // Makes the socket again when its file is gone or is no longer this one's.
+    void keepSocket();
     static bool refuses(const QString &socketPath);
     void accept();
     void readFrom(QLocalSocket *socket);
@@ -80,5 +103,9 @@ private:
 
     QString dir;
     QLocalServer *server = nullptr;
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer *recheck = nullptr;
+    quint64 inode = 0; // of the socket file this instance listens on
     Role current = Role::alone;
+    int dropped = 0;
 };

@@ -195,6 +195,11 @@ ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) c
     const QString last = books.value(business).lastDates.value(type);
     if (!last.isEmpty())
         body.insert(QStringLiteral("minIssueDate"), last);
+    const QString earliest = books.value(business).earliest.value(type);
+    if (!earliest.isEmpty()) {
+        body.insert(QStringLiteral("canIssueEarlier"), true);
+        body.insert(QStringLiteral("earlierMinIssueDate"), earliest);
+    }
     return answer(body);
 }
 
@@ -325,6 +330,17 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     return answer(reply);
 }
 
+void DemoDrafts::setLastIssued(const QString &business, const QString &type, const QString &date,
+                               const QString &earliest)
+{
+    Books &b = books[business];
+    b.lastDates.insert(type, date);
+    if (earliest.isEmpty())
+        b.earliest.remove(type);
+    else
+        b.earliest.insert(type, earliest);
+}
+
 void DemoDrafts::setFirstNumber(const QString &business, const QString &type, qint64 next)
 {
     Books &b = books[business];
@@ -342,6 +358,11 @@ ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QStri
     const QString last = b.lastDates.value(type);
     if (!last.isEmpty())
         body.insert(QStringLiteral("minIssueDate"), last);
+    const QString earliest = b.earliest.value(type);
+    if (!earliest.isEmpty()) {
+        body.insert(QStringLiteral("canIssueEarlier"), true);
+        body.insert(QStringLiteral("earlierMinIssueDate"), earliest);
+    }
     return answer(body);
 }
 

@@ -46,6 +46,12 @@ public:
     // choice where a business's numbering starts).
     void setFirstNumber(const QString &business, const QString &type, qint64 next);
 
+    // The last issue date of a type, the earliest a draft of it may take; with
+    // `earliest`, a draft may go back to that date once the user confirms it
+    // ("canIssueEarlier", "earlierMinIssueDate").
+    void setLastIssued(const QString &business, const QString &type, const QString &date,
+                       const QString &earliest = QString());
+
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});
@@ -89,6 +95,7 @@ private:
         QHash<QString, Draft> drafts;
         QHash<QString, qint64> nextNumbers;  // per type
         QHash<QString, QString> lastDates;   // per type: the last issue date
+        QHash<QString, QString> earliest;    // per type: how early a confirmed draft may go
         QHash<QString, QString> lastMethods; // per client
         qint64 made = 0;
         qint64 allocations = 0;

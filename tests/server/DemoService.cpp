@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -173,6 +174,12 @@ QString challengeOf(const QString &verifier)
 DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)) {}
 
 DemoService::~DemoService() = default;
+
+void DemoService::datedQuotes()
+{
+    drafts.setLastIssued(QString::fromLatin1(FIRST_BUSINESS), QStringLiteral("quote"),
+                         demoToday().addDays(-3).toString(Qt::ISODate), demoToday().addDays(-45).toString(Qt::ISODate));
+}
 
 void DemoService::install(TestServer &server)
 {

@@ -70,8 +70,16 @@ public:
     // Whether the bank details are locked to approved devices. The demo program turns
     // it off so that a dropped bank backup imports; tests see it on.
     bool bankLocked = true;
+    // The demo program's quotes: the last issued three days ago, a new one may go
+    // back a month and a half once the user confirms it (the editor's date note
+    // and its confirmation show on the demo's quote draft). Tests leave it out.
+    void datedQuotes();
 
+#ifdef PELVO_SESSION_COOKIE
+    static constexpr const char *SESSION_COOKIE = PELVO_SESSION_COOKIE;
+#else
     static constexpr const char *SESSION_COOKIE = "pelvo_session";
+#endif
     // The demo businesses; a new session opens the first.
     static constexpr const char *FIRST_BUSINESS = "b-demo-1";
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";

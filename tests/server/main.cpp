@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     TestServer server;
     server.setLogging(true);
     service.bankLocked = false; // a backup dropped in the demo imports
+    service.datedQuotes();
     if (parser.isSet(demo))
         service.install(server);
     if (!server.start(quint16(wanted))) {

@@ -1,10 +1,8 @@
 // Sign-in: password, demo account, Google and Apple exchanges, e-mailed code,
 // second factor and the fresh confirmation of the password. All are writes under
 // "/api/auth/", which forget every remembered answer, refused sign-ins included.
-// The transport takes the session cookies from the answers; those that sign in
-// (all but the code sending, the e-mailed second factor and the confirmation) go
-// through Http::signIn, whose answer may name the session cookie anew. Nothing
-// here logs.
+// The transport takes the session cookies from the answers (the session slot
+// takes the cookie of the session's own name alone). Nothing here logs.
 
 #include "Core/data/BixolApi.h"
 
@@ -44,7 +42,7 @@ QString withoutSpaces(const QString &code)
 Task<BixolApi::Login> BixolApi::login(QString key, QString password, bool phone)
 {
     const JObj body = obj({{phone ? "phone" : "email", key}, {"password", password}, {"oneStep", true}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/login"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/login"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, false);
 }
@@ -54,7 +52,7 @@ Task<BixolApi::Login> BixolApi::demoLogin(std::optional<QString> kind)
     std::optional<JObj> body;
     if (kind)
         body = obj({{"kind", *kind}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/demo"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/demo"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, false);
 }
@@ -62,7 +60,7 @@ Task<BixolApi::Login> BixolApi::demoLogin(std::optional<QString> kind)
 Task<BixolApi::Login> BixolApi::googleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/google/exchange"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/google/exchange"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, true);
 }
@@ -70,7 +68,7 @@ Task<BixolApi::Login> BixolApi::googleExchange(QString code, QString verifier)
 Task<BixolApi::Login> BixolApi::appleExchange(QString code, QString verifier)
 {
     const JObj body = obj({{"code", code}, {"verifier", verifier}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/apple/exchange"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/apple/exchange"), body);
     const JObj answer = co_await std::move(call);
     co_return loginOf(answer, true);
 }
@@ -85,7 +83,7 @@ Task<void> BixolApi::codeSend(QString email)
 Task<std::pair<BixolApi::Login, bool>> BixolApi::codeVerify(QString email, QString code)
 {
     const JObj body = obj({{"email", emailKey(email)}, {"code", code}, {"oneStep", true}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/code/verify"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/code/verify"), body);
     const JObj answer = co_await std::move(call);
     co_return std::pair(loginOf(answer, false), answer.boolean("created"));
 }
@@ -93,7 +91,7 @@ Task<std::pair<BixolApi::Login, bool>> BixolApi::codeVerify(QString email, QStri
 Task<void> BixolApi::verifyMfa(QString code, QString method)
 {
     const JObj body = obj({{"code", withoutSpaces(code)}, {"method", method}});
-    auto call = http_.signIn(QStringLiteral("/api/auth/mfa"), body);
+    auto call = http_.post(QStringLiteral("/api/auth/mfa"), body);
     co_await std::move(call);
 }
 

@@ -1,5 +1,6 @@
 #include "Core/data/models/Intake.h"
 
+#include "Core/Saturating.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/InternetTime.h"
@@ -163,7 +164,7 @@ size_t qHash(const WaBox &b, size_t seed) noexcept
 
 QString mailTitle(qint64 saved, qint64 waiting)
 {
-    const qint64 n = saved + waiting;
+    const qint64 n = Saturating::add(saved, waiting); // the server's counts: any size
     if (n == 1)
         return QStringLiteral("חשבונית אחת שהתקבלה");
     return QString::number(n) + u" חשבוניות שהתקבלו";

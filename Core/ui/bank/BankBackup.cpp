@@ -37,6 +37,11 @@ const QStringList &BankBackup::WORDS()
     return words;
 }
 
+QString BankBackup::tooLargeText(const QString &name)
+{
+    return I18n::fill(QStringLiteral("הקובץ {0} גדול מ-100MB"), {name});
+}
+
 QList<QUrl> BankBackup::ordered(QList<QUrl> files)
 {
     QCollator collator{QLocale(I18n::lang())};

@@ -19,6 +19,12 @@ namespace BankBackup {
 // translations the bookmark hands to the script.
 const QStringList &WORDS();
 
+// The largest archive read for the import (100 MiB): one over it is refused by its
+// size before it is read, with the message tooLargeText names.
+inline constexpr qint64 MAX_FILE_BYTES = qint64(100) << 20;
+// "הקובץ {name} גדול מ-100MB" (the toast translates it).
+QString tooLargeText(const QString &name);
+
 // The archives by file name: case ignored, runs of digits by value, letters by the
 // interface language; equal names keep their order.
 QList<QUrl> ordered(QList<QUrl> files);

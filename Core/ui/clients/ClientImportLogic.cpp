@@ -1,5 +1,6 @@
 #include "Core/ui/clients/ClientImportLogic.h"
 
+#include "Core/Saturating.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
 
@@ -38,13 +39,14 @@ qint64 newClients(const std::optional<ClientsFileReview> &review)
 {
     if (!review)
         return 0;
-    const qint64 fresh = clientCount(*review) - review->state.review.clientsExisting;
+    // The server's counts may be anything: a difference that leaves the range stops at its end.
+    const qint64 fresh = Saturating::sub(clientCount(*review), review->state.review.clientsExisting);
     return fresh < 1 ? 0 : fresh;
 }
 
 qint64 rows(const ClientsFileReview &review)
 {
-    return clientCount(review) + review.sheet.noName;
+    return Saturating::add(clientCount(review), review.sheet.noName);
 }
 
 QString rowsText(qint64 rows)

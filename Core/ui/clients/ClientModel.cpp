@@ -100,8 +100,9 @@ Task<void> ClientModel::refresh()
         setError(docs.error);
 }
 
-void ClientModel::editNotes(const QString &text)
+void ClientModel::editNotes(const QString &typed)
 {
+    const QString text = notesCut(typed);
     if (client_) {
         Client edited = *client_;
         edited.notes = text;

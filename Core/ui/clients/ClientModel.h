@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/TaskScope.h"
+#include "Core/Text.h"
 #include "Core/data/models/Client.h"
 #include "Core/data/models/Doc.h"
 
@@ -37,6 +38,10 @@ class ClientModel : public QObject
 
 public:
     static constexpr int NOTES_WAIT_MS = 700;
+    // The notes keep their first 10,000 characters (grapheme clusters): a longer
+    // text, typed or pasted, is cut as it comes.
+    static constexpr qsizetype MAX_NOTES = 10000;
+    static QString notesCut(const QString &text) { return cutGraphemes(text, MAX_NOTES); }
 
     ClientModel(AppModel &app, QString id, QObject *parent = nullptr);
     ~ClientModel() override;
@@ -54,6 +59,7 @@ public:
 
     // Refreshes the client and its documents; returns at once.
     void load();
+    // The text cut to MAX_NOTES.
     void editNotes(const QString &text);
     void flushNotes();
 

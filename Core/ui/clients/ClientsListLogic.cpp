@@ -44,13 +44,13 @@ QList<Client> exportedClients(const QList<Client> &all, const QString &query, bo
 
 QByteArray clientsCsv(const QList<Client> &clients)
 {
-    QStringList lines{QStringLiteral("שם,מספר עוסק,דוא״ל,טלפון,עיר")};
-    lines.reserve(clients.size() + 1);
+    Csv::Table table({QStringLiteral("שם"), QStringLiteral("מספר עוסק"), QStringLiteral("דוא״ל"), QStringLiteral("טלפון"),
+                      QStringLiteral("עיר")});
     for (const Client &c : clients) {
-        lines.append(Csv::line({Csv::quoted(c.name), Csv::quoted(c.taxId), Csv::quoted(c.email),
-                                Csv::quoted(c.phone), Csv::quoted(c.address.city)}));
+        table.add({Csv::text(c.name), Csv::text(c.taxId), Csv::text(c.email), Csv::text(c.phone),
+                   Csv::text(c.address.city)});
     }
-    return Csv::file(lines);
+    return table.bytes();
 }
 
 ClientStats ClientStats::of(const QList<Doc> &docs)

@@ -102,14 +102,15 @@ QList<Doc> DocsListActions::exportRows(const QList<Doc> &docs, const QSet<QStrin
 
 QByteArray DocsListActions::csv(const QList<Doc> &rows, const LocalDate &today)
 {
-    QStringList lines{QStringLiteral("מספר,תאריך,סוג,לקוח,סכום,מטבע,סטטוס")};
-    lines.reserve(rows.size() + 1);
+    Csv::Table table({QStringLiteral("מספר"), QStringLiteral("תאריך"), QStringLiteral("סוג"), QStringLiteral("לקוח"),
+                      QStringLiteral("סכום"), QStringLiteral("מטבע"), QStringLiteral("סטטוס")});
     for (const Doc &d : rows) {
-        lines.append(Csv::line({Csv::quoted(numberOf(d, QString())), Csv::quoted(d.issueDate.value_or(QString())),
-                                Csv::quoted(d.typeName), Csv::quoted(d.clientName), plainDecimal(shownTotal(d)),
-                                d.currency, Csv::quoted(statusOf(d, today).text)}));
+        // The currency is the server's text like any other: quoted, never bare.
+        table.add({Csv::text(numberOf(d, QString())), Csv::text(d.issueDate.value_or(QString())), Csv::text(d.typeName),
+                   Csv::text(d.clientName), Csv::number(plainDecimal(shownTotal(d))), Csv::text(d.currency),
+                   Csv::text(statusOf(d, today).text)});
     }
-    return Csv::file(lines);
+    return table.bytes();
 }
 
 bool DocsListActions::opensInEditor(const Doc &doc, bool draftsList)

@@ -130,21 +130,6 @@ std::optional<Decimal> boundOf(const QString &typed)
 
 } // namespace
 
-QString cutGraphemes(QStringView text, qsizetype n)
-{
-    if (text.size() <= n)
-        return text.toString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text.toString();
-        end = next;
-    }
-    return text.first(end).toString();
-}
-
 ExpenseFormState ExpenseFormState::fresh()
 {
     ExpenseFormState form;

@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/LocalDate.h"
+#include "Core/Text.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
@@ -20,9 +21,6 @@
 // item rows, and the expenses list's filter. Plain values and pure rules on
 // the main thread; none of them fails. Amounts stay the user's text and are
 // read (amountText, then Decimal::strict) only where a rule needs a number.
-
-// The first n user-perceived characters (grapheme clusters) of the text.
-QString cutGraphemes(QStringView text, qsizetype n);
 
 // Everything the expense sheet edits for one expense. A value: the sheet
 // changes a copy and writes it back, and compares values to see a change.

@@ -19,11 +19,16 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(ScriptedReply)
+// Several files of this folder tabulate optional texts; the folder's files are
+// compiled in batches, so the declaration is made here, once.
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 // What the transport tests share: a test server, a session store pointed at it
-// (secrets and preferences in memory) and the one Http under test.
+// (secrets and preferences in memory) and the one Http under test, whose session
+// cookie is named SESSION.
 struct HttpFixture
 {
+    static constexpr const char *SESSION = "sid";
     TestServer server;
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::shared_ptr<MemoryUserDefaults> prefs = std::make_shared<MemoryUserDefaults>();
@@ -37,7 +42,7 @@ struct HttpFixture
             return false;
         prefs->setText(QStringLiteral("server"), server.baseUrl());
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
-        http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"));
+        http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"), QString::fromLatin1(SESSION));
         return true;
     }
 

@@ -155,13 +155,13 @@ void TestBackgroundSecretStore::mainThreadRunsWhileTheKeyringHoldsAWrite()
     f.prefs->setFlag(QStringLiteral("installed"), true);
     f.prefs->setText(QStringLiteral("server"), server.baseUrl());
     SessionStore store(QStringLiteral("https://prod.example"), secrets, f.prefs);
-    Http http(store, QStringLiteral("PelvoTest/1.0 (Linux)"));
+    Http http(store, QStringLiteral("PelvoTest/1.0 (Linux)"), QString::fromLatin1(HttpFixture::SESSION));
     QVERIFY(settles(*secrets));
 
     server.on("POST", "/api/auth/login", ScriptedReply::json(200, "{}").setCookie("sid=abc"));
     server.on("GET", "/api/me", ScriptedReply::json(200, R"({"userId":"u1"})"));
     keyring->hold();
-    Async::waitFor(http.signIn("/api/auth/login", obj({})));
+    Async::waitFor(http.post("/api/auth/login", obj({})));
     QVERIFY(TestServer::waitUntil([&] { return keyring->waiting(); }));
 
     // While the write is held: a timer fires, and the next request carries the

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void offsetAtOrPastEnd_data();
     void offsetAtOrPastEnd();
     void tailReadableByUserAlone();
+    void leftoversOfAKilledRunRemoved();
     void cancelled();
     void sizes();
     void zipNames_data();
@@ -283,6 +284,44 @@ void TestBucketPut::tailReadableByUserAlone()
     upload.cancel();
     QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(upload)));
     QVERIFY(leftovers().isEmpty());
+}
+
+// A killed run leaves its tail copy behind: the next start removes it, and only
+// it: not the copy of a call still under way, nor a file of another name, a
+// folder or a link of that name.
+void TestBucketPut::leftoversOfAKilledRunRemoved()
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const auto touch = [&](const QString &name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write("tail") == 4;
+    };
+    const QString left = QStringLiteral("upload-rest-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0.zip");
+    QVERIFY(touch(left));
+    QVERIFY(touch(QStringLiteral("upload-rest-notes.zip")));
+    QVERIFY(touch(QStringLiteral("report.zip")));
+    QVERIFY(dir.mkdir(QStringLiteral("upload-rest-11111111-2222-3333-4444-555555555555.zip")));
+    const QString target = work.filePath(QStringLiteral("keep.zip"));
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("upload-rest-AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE.zip"))));
+
+    // A call under way holds its copy.
+    const QString path = makeFile("held.zip", 64 * 1024);
+    server.on("PUT", "/bucket/*", ScriptedReply::never());
+    const int before = server.requestCount();
+    Task<void> upload = BucketPut::put(server.baseUrl() + "/bucket/held.zip", path, 10, nullptr);
+    QVERIFY(server.waitForRequests(before + 1, 10000));
+    QCOMPARE(leftovers().size(), 1);
+    QCOMPARE(BucketPut::removeLeftovers(temp.path()), 0);
+    QCOMPARE(leftovers().size(), 1);
+    upload.cancel();
+    QVERIFY_THROWS_EXCEPTION(CancelledError, Async::waitFor(std::move(upload)));
+
+    QCOMPARE(BucketPut::removeLeftovers(folder.path()), 1);
+    QVERIFY(!dir.exists(left));
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 4);
+    QVERIFY(QFile::exists(target));
 }
 
 void TestBucketPut::cancelled()

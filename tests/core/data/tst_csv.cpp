@@ -1,6 +1,8 @@
 #include "Core/data/Csv.h"
+#include "tests/CsvReading.h"
 #include "tests/TestMain.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestCsv : public QObject
@@ -8,7 +10,7 @@ class TestCsv : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void quotedCells_data()
+    void textCells_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("cell");
@@ -22,24 +24,99 @@ private Q_SLOTS:
         QTest::newRow("formula @") << u"@SUM(A1)"_qs << u"\"'@SUM(A1)\""_qs;
         QTest::newRow("tab") << u"\tx"_qs << u"\"'\tx\""_qs;
         QTest::newRow("carriage return") << u"\rx"_qs << u"\"'\rx\""_qs;
+        QTest::newRow("line feed") << u"\n=1+1"_qs << u"\"'\n=1+1\""_qs;
         QTest::newRow("sign later is kept") << u"a=b-c"_qs << u"\"a=b-c\""_qs;
+        QTest::newRow("a quote and a comma (a currency from the server)") << u"IL\",S"_qs << u"\"IL\"\",S\""_qs;
     }
 
-    void quotedCells()
+    void textCells()
     {
         QFETCH(QString, value);
         QFETCH(QString, cell);
-        QCOMPARE(Csv::quoted(value), cell);
+        QCOMPARE(Csv::text(value).written(), cell);
+    }
+
+    void numberCells_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("whole") << u"12"_qs << u"12"_qs;
+        QTest::newRow("negative with fraction") << u"-12.50"_qs << u"-12.50"_qs;
+        QTest::newRow("formula is no number") << u"-1+2"_qs << u"\"'-1+2\""_qs;
+        QTest::newRow("grouped is no plain number") << u"1,200"_qs << u"\"1,200\""_qs;
+        QTest::newRow("empty") << QString() << u"\"\""_qs;
+        QTest::newRow("trailing line feed") << u"5\n"_qs << u"\"5\n\""_qs;
+    }
+
+    void numberCells()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, cell);
+        QCOMPARE(Csv::number(value).written(), cell);
     }
 
     void fileBytes()
     {
-        const QStringList lines{u"שם,עיר"_qs, Csv::line({Csv::quoted(u"א"_qs), u"-12.5"_qs})};
-        const QByteArray bytes = Csv::file(lines);
+        Csv::Table table({u"שם"_qs, u"עיר"_qs, u"=bad,name"_qs});
+        QCOMPARE(table.bytes(), QByteArray("\xEF\xBB\xBF") + (u"שם,עיר,\"'=bad,name\""_qs).toUtf8());
+        table.add({Csv::text(u"א"_qs), Csv::number(u"-12.5"_qs), Csv::text(QString())});
+        const QByteArray bytes = table.bytes();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(bytes.mid(3), (u"שם,עיר\r\n\"א\",-12.5"_qs).toUtf8());
+        QCOMPARE(bytes.mid(3), (u"שם,עיר,\"'=bad,name\"\r\n\"א\",-12.5,\"\""_qs).toUtf8());
         QVERIFY(!bytes.endsWith("\n"));
-        QCOMPARE(Csv::file({}), QByteArray("\xEF\xBB\xBF"));
+        QCOMPARE(table.text(), QString::fromUtf8(bytes.mid(3)));
+    }
+
+    // Random rows of hostile cells: every row keeps its column count, every cell
+    // reads back as written (with the guard mark where one was due), and no cell
+    // but a plain number starts a formula.
+    void randomCellsKeepColumnsAndNeverStartAFormula()
+    {
+        const QString alphabet = u"=+-@\t\r\n\",;' 0123456789.aZאב₪\u200F"_qs;
+        QRandomGenerator random(20240611);
+        for (int round = 0; round < 300; ++round) {
+            const int columns = 1 + int(random.bounded(7));
+            QStringList header;
+            for (int c = 0; c < columns; ++c)
+                header.append(u"col"_qs + QString::number(c));
+            Csv::Table table(header);
+            QList<QStringList> values;
+            QList<QList<bool>> numbers;
+            const int rows = int(random.bounded(6));
+            for (int r = 0; r < rows; ++r) {
+                QList<Csv::Cell> row;
+                QStringList texts;
+                QList<bool> asNumber;
+                for (int c = 0; c < columns; ++c) {
+                    QString value;
+                    const int length = int(random.bounded(8));
+                    for (int k = 0; k < length; ++k)
+                        value.append(alphabet[qsizetype(random.bounded(int(alphabet.size())))]);
+                    const bool number = random.bounded(3) == 0;
+                    row.append(number ? Csv::number(value) : Csv::text(value));
+                    texts.append(value);
+                    asNumber.append(number);
+                }
+                table.add(row);
+                values.append(texts);
+                numbers.append(asNumber);
+            }
+            const QList<QStringList> read = CsvReading::rows(table.text());
+            QCOMPARE(read.size(), rows + 1);
+            for (int r = 0; r < rows; ++r) {
+                QCOMPARE(read[r + 1].size(), columns);
+                for (int c = 0; c < columns; ++c) {
+                    const QString &value = values[r][c];
+                    const QString &cell = read[r + 1][c];
+                    if (numbers[r][c] && CsvReading::plainNumber(value)) {
+                        QCOMPARE(cell, value);
+                        continue;
+                    }
+                    QVERIFY2(!Csv::startsFormula(cell), qPrintable(cell));
+                    QCOMPARE(cell, Csv::startsFormula(value) ? u'\'' + value : value);
+                }
+            }
+        }
     }
 };
 

@@ -7,8 +7,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 class TestDeviceTrust : public QObject
 {
     Q_OBJECT

@@ -172,6 +172,9 @@ void TestHttp::successBodies_data()
     QTest::newRow("null") << ScriptedReply::json(200, "null") << QByteArray("{}");
     QTest::newRow("byte order mark") << ScriptedReply::bytes(200, "\xEF\xBB\xBF{\"a\":1}", "application/json")
                                      << QByteArray(R"({"a":1})");
+    QTest::newRow("compressed") << ScriptedReply::bytes(200, qCompress(R"({"a":1})").mid(4), "application/json")
+                                       .header("Content-Encoding", "deflate")
+                                << QByteArray(R"({"a":1})");
     // Broken UTF-8 inside a string is replaced, not refused.
     QTest::newRow("broken utf-8") << ScriptedReply::bytes(200, "{\"a\":\"x\xFFy\"}", "application/json")
                                   << QStringLiteral(R"({"a":"x�y"})").toUtf8();
@@ -194,6 +197,13 @@ void TestHttp::successPageThatIsNotJsonIsBadServer_data()
     QTest::newRow("portal page") << ScriptedReply::bytes(200, "<html><body>Sign in to Wi-Fi</body></html>", "text/html");
     QTest::newRow("cut json") << ScriptedReply::bytes(200, R"({"a":)", "application/json");
     QTest::newRow("plain text 202") << ScriptedReply::bytes(202, "accepted", "text/plain");
+    // A compressed answer that does not decompress is no answer, never an empty one.
+    QTest::newRow("gzip that is not") << ScriptedReply::bytes(200, "\x1f\x8b\x08 not gzip at all", "application/json")
+                                             .header("Content-Encoding", "gzip");
+    QTest::newRow("deflate that is not") << ScriptedReply::bytes(200, "not deflate at all", "application/json")
+                                                .header("Content-Encoding", "deflate");
+    QTest::newRow("deflate cut short") << ScriptedReply::bytes(200, qCompress(R"({"a":1})").mid(4).chopped(4), "application/json")
+                                           .header("Content-Encoding", "deflate");
 }
 
 void TestHttp::successPageThatIsNotJsonIsBadServer()

@@ -55,9 +55,10 @@ private Q_SLOTS:
     void cookiesStayWithTheirServer();
     void cookiesNeverInTheClear();
     void cookiesWithoutOriginAreAdopted();
-    void sessionSlotKeepsItsName_data();
-    void sessionSlotKeepsItsName();
-    void signInCallsMayNameTheSession();
+    void sessionSlotTakesItsName_data();
+    void sessionSlotTakesItsName();
+    void signInCallsFillTheSession();
+    void buildNamesTheSessionCookie();
 };
 
 void TestHttpCookies::split_data()
@@ -232,8 +233,8 @@ void TestHttpCookies::oneValueWithTwoCookies()
                     .header("set-cookie", "sid=one; Expires=Wed, 21 Oct 2026 07:28:00 GMT, x_trust=t1")
                     .header("SET-COOKIE", "SID_TRUST=upper, sid=two"));
     Async::waitFor(f.http->get("/api/me"));
-    // "SID_TRUST" does not end with "_trust" exactly, so it is a session cookie,
-    // overwritten by the later "sid=two".
+    // "SID_TRUST" does not end with "_trust" exactly, nor is it the session's
+    // name: it goes nowhere; the later "sid=two" wins over "sid=one".
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=two"));
     QCOMPARE(f.store->trustCookie(), std::optional<QString>("x_trust=t1"));
 }
@@ -409,13 +410,13 @@ void TestHttpCookies::cookiesWithoutOriginAreAdopted()
     QCOMPARE(f.store->cookieOrigin(), std::optional<QString>(Cookies::originOf(QUrl(f.server.baseUrl()))));
 }
 
-// Which cookie the session slot takes from an answer: a held session cookie is
-// replaced or deleted only by a cookie of its own name, unless the call signs in;
-// an empty slot takes the first cookie set.
-void TestHttpCookies::sessionSlotKeepsItsName_data()
+// Which cookie the session slot takes from an answer: the one of the session's
+// own name, and no other, whether the slot is empty or held, whichever comes
+// first in the answer, sign-in or not.
+void TestHttpCookies::sessionSlotTakesItsName_data()
 {
     QTest::addColumn<std::optional<QString>>("held");
-    QTest::addColumn<bool>("signIn");
+    QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QList<QByteArray>>("lines");
     QTest::addColumn<std::optional<QString>>("after");
     QTest::addColumn<bool>("forgets"); // the cached answers are dropped
@@ -423,31 +424,34 @@ void TestHttpCookies::sessionSlotKeepsItsName_data()
     using Lines = QList<QByteArray>;
     const std::optional<QString> sid = QString("sid=1");
     const std::optional<QString> none;
-    QTest::newRow("load balancer beside the session") << sid << false << Lines{"lb=node7; Path=/"} << sid << false;
-    QTest::newRow("analytics deletion") << sid << false << Lines{"_ga=; Max-Age=0"} << sid << false;
-    QTest::newRow("other name with max-age zero") << sid << false << Lines{"lb=x; Max-Age=0"} << sid << false;
-    QTest::newRow("own name replaces") << sid << false << Lines{"sid=2"} << std::optional<QString>("sid=2") << true;
-    QTest::newRow("own name deletes") << sid << false << Lines{"sid=; Max-Age=0"} << none << true;
-    QTest::newRow("own name among others") << sid << false << Lines{"lb=n1", "sid=2", "_ga=g"}
+    const QByteArray note = "/api/notes";
+    const QByteArray login = "/api/auth/login";
+    QTest::newRow("load balancer beside the session") << sid << note << Lines{"lb=node7; Path=/"} << sid << false;
+    QTest::newRow("analytics deletion") << sid << note << Lines{"_ga=; Max-Age=0"} << sid << false;
+    QTest::newRow("other name with max-age zero") << sid << note << Lines{"lb=x; Max-Age=0"} << sid << false;
+    QTest::newRow("own name replaces") << sid << note << Lines{"sid=2"} << std::optional<QString>("sid=2") << true;
+    QTest::newRow("own name deletes") << sid << note << Lines{"sid=; Max-Age=0"} << none << true;
+    QTest::newRow("own name among others") << sid << note << Lines{"lb=n1", "sid=2", "_ga=g"}
                                            << std::optional<QString>("sid=2") << true;
-    QTest::newRow("empty slot takes any name") << none << false << Lines{"lb=node7"}
-                                               << std::optional<QString>("lb=node7") << true;
-    QTest::newRow("empty slot takes the first set") << none << false << Lines{"_ga=; Max-Age=0", "a=1", "b=2"}
-                                                    << std::optional<QString>("a=1") << true;
-    QTest::newRow("sign-in names anew") << std::optional<QString>("lb=node7") << true << Lines{"sid=new"}
-                                        << std::optional<QString>("sid=new") << true;
-    QTest::newRow("sign-in keeps its own name first") << sid << true << Lines{"lb=n1", "sid=2"}
-                                                      << std::optional<QString>("sid=2") << true;
-    QTest::newRow("sign-in deletion of another name") << sid << true << Lines{"_ga=; Max-Age=0"} << sid << false;
-    QTest::newRow("control character over the wire") << sid << false << Lines{"sid=a\x01b"} << sid << false;
-    QTest::newRow("bad pair in a sign-in") << none << true << Lines{"sid=a b", "ok=1"}
-                                           << std::optional<QString>("ok=1") << true;
+    QTest::newRow("empty slot takes no other name") << none << note << Lines{"lb=node7"} << none << false;
+    QTest::newRow("sign-in: load balancer first") << none << login << Lines{"lb=node7; Path=/", "sid=new"}
+                                                  << std::optional<QString>("sid=new") << true;
+    QTest::newRow("sign-in: load balancer after") << none << login << Lines{"sid=new", "AWSALB=x; Path=/"}
+                                                  << std::optional<QString>("sid=new") << true;
+    QTest::newRow("sign-in: other name only") << none << login << Lines{"lb=node7"} << none << false;
+    QTest::newRow("sign-in replaces a wrong name kept before") << std::optional<QString>("lb=node7") << login
+                                                               << Lines{"lb=node8", "sid=new"}
+                                                               << std::optional<QString>("sid=new") << true;
+    QTest::newRow("sign-in deletion of another name") << sid << login << Lines{"_ga=; Max-Age=0"} << sid << false;
+    QTest::newRow("name differs in case") << sid << login << Lines{"SID=2"} << sid << false;
+    QTest::newRow("control character over the wire") << sid << note << Lines{"sid=a\x01b"} << sid << false;
+    QTest::newRow("bad pair in a sign-in") << none << login << Lines{"sid=a b", "ok=1"} << none << false;
 }
 
-void TestHttpCookies::sessionSlotKeepsItsName()
+void TestHttpCookies::sessionSlotTakesItsName()
 {
     QFETCH(std::optional<QString>, held);
-    QFETCH(bool, signIn);
+    QFETCH(QByteArray, path);
     QFETCH(QList<QByteArray>, lines);
     QFETCH(std::optional<QString>, after);
     QFETCH(bool, forgets);
@@ -459,24 +463,21 @@ void TestHttpCookies::sessionSlotKeepsItsName()
     ScriptedReply answer = ScriptedReply::json(200, "{}");
     for (const QByteArray &line : lines)
         answer.setCookie(line);
-    f.server.on("POST", "/api/auth/login", answer);
-    f.server.on("POST", "/api/notes", answer);
+    f.server.on("POST", path, answer);
     Async::waitFor(f.http->get("/api/items"));
     QCOMPARE(f.http->cache().paths(), QStringList{"/api/items"});
 
-    if (signIn)
-        Async::waitFor(f.http->signIn("/api/auth/login", obj({})));
-    else
-        Async::waitFor(f.http->post("/api/notes"));
+    Async::waitFor(f.http->post(QString::fromLatin1(path), obj({})));
     QCOMPARE(f.store->cookie(), after);
     QCOMPARE(f.secrets->get("session"), after);
     // A write under "/api/notes" leaves "/api/items" cached unless the session changed.
-    if (!signIn)
+    if (path == "/api/notes")
         QCOMPARE(f.http->cache().paths().isEmpty(), forgets);
 }
 
-// The sign-in calls of the server client are the ones that may rename the session.
-void TestHttpCookies::signInCallsMayNameTheSession()
+// The sign-in calls of the server client fill the session slot from their
+// answers: by the session's name, after a load balancer's cookie too.
+void TestHttpCookies::signInCallsFillTheSession()
 {
     struct Row
     {
@@ -495,11 +496,10 @@ void TestHttpCookies::signInCallsMayNameTheSession()
         HttpFixture f;
         QVERIFY(f.start());
         BixolApi api(*f.http);
-        f.store->setCookie(QString("pre=anonymous"));
-        f.server.on("POST", row.path, ScriptedReply::json(200, "{}").setCookie("sess=signed"));
+        f.server.on("POST", row.path, ScriptedReply::json(200, "{}").setCookie("lb=node1").setCookie("sid=signed"));
         auto calling = row.call(api);
         Async::waitFor(std::move(calling));
-        QVERIFY2(f.store->cookie() == std::optional<QString>("sess=signed"), row.path);
+        QVERIFY2(f.store->cookie() == std::optional<QString>("sid=signed"), row.path);
     }
     // A call that does not sign in leaves the held session as it is.
     HttpFixture f;
@@ -509,6 +509,20 @@ void TestHttpCookies::signInCallsMayNameTheSession()
     f.server.on("POST", "/api/auth/code", ScriptedReply::json(200, "{}").setCookie("lb=node2"));
     Async::waitFor(api.codeSend("a@b.c"));
     QCOMPARE(f.store->cookie(), std::optional<QString>("sid=1"));
+}
+
+// The program's own transport takes the cookie its build names, as the demo sets it.
+void TestHttpCookies::buildNamesTheSessionCookie()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    Http http(*f.store, QStringLiteral("PelvoTest/1.0 (Linux)"));
+    const QByteArray name = Cookies::sessionName().toLatin1();
+    QVERIFY(!name.isEmpty());
+    f.server.on("POST", "/api/auth/login",
+                ScriptedReply::json(200, "{}").setCookie("lb=node7").setCookie(name + "=s1; HttpOnly"));
+    Async::waitFor(http.post("/api/auth/login", obj({})));
+    QCOMPARE(f.store->cookie(), std::optional<QString>(QString::fromLatin1(name + "=s1")));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestHttpCookies)

@@ -12,7 +12,6 @@
 
 using OptText = std::optional<QString>;
 using Pairs = QList<std::pair<QString, QString>>;
-Q_DECLARE_METATYPE(OptText)
 Q_DECLARE_METATYPE(Pairs)
 
 class TestHttpFiles : public QObject

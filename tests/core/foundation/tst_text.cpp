@@ -153,27 +153,27 @@ void tst_Text::toIntOrNull()
 }
 
 namespace {
-struct Row
+struct KeyedRow
 {
     QString key;
     int n;
-    friend bool operator==(const Row &, const Row &) = default;
+    friend bool operator==(const KeyedRow &, const KeyedRow &) = default;
 };
 } // namespace
 
 void tst_Text::groupByOrdered()
 {
-    const QList<Row> rows = {{"b", 1}, {"a", 2}, {"b", 3}, {"c", 4}};
-    const auto groups = ::groupByOrdered(rows, &Row::key);
+    const QList<KeyedRow> rows = {{"b", 1}, {"a", 2}, {"b", 3}, {"c", 4}};
+    const auto groups = ::groupByOrdered(rows, &KeyedRow::key);
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].key, QStringLiteral("b"));
-    QCOMPARE(groups[0].values, (QList<Row>{{"b", 1}, {"b", 3}}));
+    QCOMPARE(groups[0].values, (QList<KeyedRow>{{"b", 1}, {"b", 3}}));
     QCOMPARE(groups[1].key, QStringLiteral("a"));
-    QCOMPARE(groups[1].values, (QList<Row>{{"a", 2}}));
+    QCOMPARE(groups[1].values, (QList<KeyedRow>{{"a", 2}}));
     QCOMPARE(groups[2].key, QStringLiteral("c"));
-    QCOMPARE(groups[2].values, (QList<Row>{{"c", 4}}));
+    QCOMPARE(groups[2].values, (QList<KeyedRow>{{"c", 4}}));
 
-    QVERIFY(::groupByOrdered(QList<Row>(), &Row::key).isEmpty());
+    QVERIFY(::groupByOrdered(QList<KeyedRow>(), &KeyedRow::key).isEmpty());
 }
 
 void tst_Text::groupByOrderedOtherContainers()

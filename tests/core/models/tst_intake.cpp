@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(std::optional<ReceiptSrc>)
 
 class TestIntake : public QObject
@@ -167,6 +169,11 @@ void TestIntake::titles()
     QCOMPARE(mailTitle(0, 1), one);
     QCOMPARE(mailTitle(2, 3), QString::fromUtf8("5 חשבוניות שהתקבלו"));
     QCOMPARE(mailTitle(0, 0), QString::fromUtf8("0 חשבוניות שהתקבלו"));
+    // Counts at the end of the range stop there instead of wrapping round.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    QCOMPARE(mailTitle(most, 5), QString::number(most) + QString::fromUtf8(" חשבוניות שהתקבלו"));
+    QCOMPARE(mailTitle(std::numeric_limits<qint64>::min(), -1),
+             QString::number(std::numeric_limits<qint64>::min()) + QString::fromUtf8(" חשבוניות שהתקבלו"));
 
     QCOMPARE(mailSummary(0, 0), QString());
     QCOMPARE(mailSummary(0, 2), QString::fromUtf8("2 מחכות להשלמה"));

@@ -114,6 +114,9 @@ struct Fixture
     std::shared_ptr<MemoryUserDefaults> prefs = std::make_shared<MemoryUserDefaults>();
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::unique_ptr<SessionStore> store;
+    // The session cookie's name: "sid" in the scripted answers, the demo's own
+    // with startDemo().
+    QString sessionCookie = QStringLiteral("sid");
     std::unique_ptr<Http> http;
     std::unique_ptr<BixolApi> api;
     std::unique_ptr<Measure> measure;
@@ -138,7 +141,7 @@ struct Fixture
             return false;
         prefs->setText(QStringLiteral("server"), server.baseUrl());
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
-        http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"));
+        http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"), sessionCookie);
         api = std::make_unique<BixolApi>(*http);
         measure = std::make_unique<Measure>(sink, *store);
         bankLock = std::make_unique<BankLockStore>(secrets, *prefs);
@@ -148,6 +151,7 @@ struct Fixture
     bool startDemo()
     {
         demo.install(server);
+        sessionCookie = QString::fromLatin1(DemoService::SESSION_COOKIE);
         return start();
     }
 

@@ -411,6 +411,9 @@ void TestAppModelSignIn::googleLink_data()
     QTest::newRow("linked after a code") << "link=L" << true << std::optional<QString>() << true;
     QTest::newRow("code prompt given up") << "link=L" << false << std::optional<QString>() << false;
     QTest::newRow("no link value") << "link=" << true << std::optional<QString>() << false;
+    // Only the return carrying the pending linking's state is taken.
+    QTest::newRow("without state") << "link=L&nostate" << true << std::optional<QString>() << false;
+    QTest::newRow("another state") << "link=L&state=forged" << true << std::optional<QString>() << false;
 }
 
 void TestAppModelSignIn::googleLink()
@@ -425,11 +428,17 @@ void TestAppModelSignIn::googleLink()
                    {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד"))});
     f.server.on("POST", "/api/account/google/exchange", json(R"({"google":{"email":"d@gmail.com"}})"));
     f.server.on("GET", "/api/me", json(meJson("b1", R"("google":{"email":"d@gmail.com"})")));
-    f.platform->answer = callback(query);
+    const bool stateless = query.endsWith(QLatin1String("&nostate"));
+    const bool taken = query.startsWith(QLatin1String("link=L")) && !stateless && !query.contains(QLatin1String("state="));
+    if (stateless) {
+        f.platform->answer = [](const QUrl &) { return std::optional<QUrl>(QUrl(QStringLiteral("mirul://auth?link=L"))); };
+    } else {
+        f.platform->answer = callback(query);
+    }
     AppModel &m = f.make();
     m.setPhase(Phase::ready);
     auto linking = m.googleLink();
-    if (query != QLatin1String("link=")) {
+    if (taken) {
         QVERIFY(until([&] { return m.mfaAsk() != nullptr; }));
         QCOMPARE(m.mfaAsk()->reason, QStringLiteral("נדרש קוד"));
         m.mfaAsk()->result.complete(codeAnswer);
@@ -438,7 +447,7 @@ void TestAppModelSignIn::googleLink()
     QCOMPARE(got, result);
     QCOMPARE(m.mfaAsk(), nullptr);
     QCOMPARE(m.toast() ? m.toast()->text : QString(), linked ? LINKED : QString());
-    QCOMPARE(f.count("POST", "/api/account/google/exchange"), query == QLatin1String("link=") ? 0 : (codeAnswer ? 2 : 1));
+    QCOMPARE(f.count("POST", "/api/account/google/exchange"), !taken ? 0 : (codeAnswer ? 2 : 1));
     if (linked)
         QVERIFY(m.me() && m.me()->google);
 }
@@ -498,7 +507,8 @@ void TestAppModelSignIn::appleReturnAfterRestart_data()
     QTest::addColumn<bool>("googleAfter"); // a Google page opened after the Apple one
     QTest::addColumn<bool>("exchanged");
     QTest::newRow("in time") << "mirul://auth?apple=A2&state=%1" << 9 << false << true;
-    QTest::newRow("without state") << "mirul://auth?apple=A2" << 0 << false << true;
+    QTest::newRow("without state") << "mirul://auth?apple=A2" << 0 << false << false;
+    QTest::newRow("empty state") << "mirul://auth?apple=A2&state=" << 0 << false << false;
     QTest::newRow("too late") << "mirul://auth?apple=A2&state=%1" << 11 << false << false;
     QTest::newRow("another state") << "mirul://auth?apple=A2&state=forged" << 0 << false << false;
     QTest::newRow("another host") << "mirul://widget?apple=A2&state=%1" << 0 << false << false;

@@ -162,6 +162,83 @@ private Q_SLOTS:
             ::close(stopped);
     }
 
+    // More items than a message holds, and items that are long together, go over
+    // in parts, in order; an item too long for any message is left out and
+    // counted, never taking the rest down with it.
+    void largeHandOffGoesInParts()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        QStringList received;
+        connect(&first, &SingleInstance::received, this, [&received](const QStringList &items) { received += items; });
+
+        QStringList items;
+        for (int i = 0; i < SingleInstance::MAX_ITEMS + 30; ++i)
+            items.append(QStringLiteral("/tmp/קבלה-") + QString::number(i) + QStringLiteral(".pdf"));
+        for (int i = 0; i < 4; ++i)
+            items.append(QStringLiteral("/tmp/") + QString(100 * 1024, QChar(u'a' + i)) + QStringLiteral(".pdf"));
+        const QString tooLong = QStringLiteral("mirul://widget/doc?id=") + QString(int(SingleInstance::MAX_BYTES), u'x');
+        items.insert(10, tooLong);
+
+        auto later = std::async(std::launch::async, [folder, items] {
+            SingleInstance second(folder);
+            const SingleInstance::Role role = second.claim(items);
+            return std::pair{role, second.leftOut()};
+        });
+        while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        const auto [role, leftOut] = later.get();
+        QCOMPARE(role, SingleInstance::Role::handed);
+        QCOMPARE(leftOut, 1);
+        QStringList expected = items;
+        expected.removeAll(tooLong);
+        QVERIFY(TestServer::waitUntil([&] { return received.size() >= expected.size(); }, 5000));
+        QCOMPARE(received, expected);
+
+        // Every part fits both limits.
+        int dropped = -1;
+        const QList<QStringList> parts = SingleInstance::parts(items, &dropped);
+        QCOMPARE(dropped, 1);
+        QVERIFY(parts.size() >= 3);
+        for (const QStringList &part : parts)
+            QVERIFY(part.size() <= SingleInstance::MAX_ITEMS);
+        QCOMPARE(SingleInstance::parts({}), QList<QStringList>{QStringList()});
+    }
+
+    // The running instance's socket file removed (its runtime folder cleaned, say):
+    // the instance makes it again, and a later launch still hands its items over
+    // instead of becoming a second instance.
+    void removedSocketIsMadeAgain_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("the socket file") << false;
+        QTest::newRow("the folder") << true;
+    }
+
+    void removedSocketIsMadeAgain()
+    {
+        QFETCH(bool, wholeFolder);
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        QSignalSpy spy(&first, &SingleInstance::received);
+        if (wholeFolder)
+            QVERIFY(QDir(folder).removeRecursively());
+        else
+            QVERIFY(QFile::remove(first.socketPath()));
+        QVERIFY(!QFileInfo::exists(first.socketPath()));
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup),
+                 QFile::Permissions());
+
+        QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
+        QVERIFY(spy.size() == 1 || spy.wait(2000));
+        QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("mirul://widget/due")});
+    }
+
     void folderOthersMayEnterIsRefused()
     {
         QTemporaryDir base;
@@ -202,10 +279,10 @@ private Q_SLOTS:
             qToBigEndian<quint32>(size, head.data());
             return head + body;
         };
-        // Too long a message, not JSON, not an array: no answer, nothing received.
-        QCOMPARE(sendRaw(framed("[]", quint32(SingleInstance::MAX_BYTES + 1))), QByteArray());
-        QCOMPARE(sendRaw(framed("not json", 8)), QByteArray());
-        QCOMPARE(sendRaw(framed("{\"a\":1}", 7)), QByteArray());
+        // Too long a message, not JSON, not an array: refused in words, nothing received.
+        QCOMPARE(sendRaw(framed("[]", quint32(SingleInstance::MAX_BYTES + 1))), QByteArray("0"));
+        QCOMPARE(sendRaw(framed("not json", 8)), QByteArray("0"));
+        QCOMPARE(sendRaw(framed("{\"a\":1}", 7)), QByteArray("0"));
         QCoreApplication::processEvents();
         QCOMPARE(spy.size(), 0);
         // A good one still goes through afterwards.

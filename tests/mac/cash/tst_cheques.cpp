@@ -27,6 +27,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "Core/ui/bank/BankBackup.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace AppTest;
 
@@ -528,14 +531,31 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 2);
         QCOMPARE(toasts, QStringList{"הקובץ אינו גיבוי."});
         QVERIFY(!CashLayers::running());
-        // A file that cannot be read: the connection text.
+        // A file that cannot be read (missing, or a FIFO named like an archive,
+        // whose open would wait for good): said so, at once, nothing sent.
+        const QString fifo = dir.filePath(QStringLiteral("fifo.zip"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &name : {QStringLiteral("missing.zip"), QStringLiteral("fifo.zip")}) {
+            result.reset();
+            f.server.queue("GET", KEYS, {ScriptedReply::json(200, off)});
+            BankBackupWindow::upload({QUrl::fromLocalFile(dir.filePath(name))}, *app, {}, [&](bool ok) { result = ok; });
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+            QVERIFY(!*result);
+            QCOMPARE(app->toast()->text, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        }
+        // One over the limit: refused by its size, unread, naming the limit.
+        const QString huge = dir.filePath(QStringLiteral("huge.zip"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(BankBackup::MAX_FILE_BYTES + 1)); // sparse: no blocks written
+        }
         result.reset();
         f.server.queue("GET", KEYS, {ScriptedReply::json(200, off)});
-        BankBackupWindow::upload({QUrl::fromLocalFile(dir.filePath("missing.zip"))}, *app, {},
-                                 [&](bool ok) { result = ok; });
+        BankBackupWindow::upload({QUrl::fromLocalFile(huge)}, *app, {}, [&](bool ok) { result = ok; });
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
         QVERIFY(!*result);
-        QCOMPARE(app->toast()->text, QStringLiteral("החיבור לשרת נקטע. בודקים את האינטרנט ומנסים שוב."));
+        QCOMPARE(app->toast()->text, QStringLiteral("הקובץ huge.zip גדול מ-100MB"));
         QCOMPARE(requestsTo(f, "POST", IMPORT), sent + 2);
 
         // One import at a time across the page and the window: while the page's

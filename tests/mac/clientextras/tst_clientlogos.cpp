@@ -6,8 +6,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 using namespace ModelTest;
 
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void clearDuringLoad();
     void fileNames();
     void signOutLeavesNoFile();
+    void privateFilesAndBoundedMemory();
 };
 
 void TestClientLogos::clearInstalledAtStart()
@@ -229,6 +233,58 @@ void TestClientLogos::signOutLeavesNoFile()
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
     QVERIFY(!QDir(MacClientLogos::folder()).exists());
     QVERIFY(!MacClientLogos::cached(clients.first().id, clients.first().logo));
+}
+
+// The folder and the files are the user's alone, a folder left open by an
+// earlier version is closed; the images in memory stay within their byte bound;
+// a picture over the pixel budget is no logo.
+void TestClientLogos::privateFilesAndBoundedMemory()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const QString parent = QFileInfo(MacClientLogos::folder()).path();
+    QVERIFY(QDir().mkpath(parent));
+    QVERIFY(QFile::setPermissions(parent, QFileDevice::Permissions(0x7755))); // as an earlier version left it
+    f.server.on("GET", "/api/clients/*", [](const RecordedRequest &) {
+        QImage image(MacClientLogos::LOGO_SIDE, MacClientLogos::LOGO_SIDE, QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return logo(bytes);
+    });
+    QVERIFY(loaded(f, "c0", 1));
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    QCOMPARE(mode(MacClientLogos::folder()), 0700);
+    QCOMPARE(mode(parent), 0700);
+    QCOMPARE(mode(pathOf("c0", 1)), 0600);
+
+    // More logos than the bound holds: the least recently used went.
+    const int perImage = MacClientLogos::LOGO_SIDE * MacClientLogos::LOGO_SIDE * 4 / 1024;
+    const int many = MacClientLogos::MEMORY_KIB / perImage + 8;
+    for (int i = 1; i <= many; ++i)
+        QVERIFY(loaded(f, QStringLiteral("c%1").arg(i), 1));
+    QVERIFY(!MacClientLogos::cached("c0", 1));
+    QVERIFY(MacClientLogos::cached(QStringLiteral("c%1").arg(many), 1));
+    int kept = 0;
+    for (int i = 0; i <= many; ++i)
+        kept += MacClientLogos::cached(QStringLiteral("c%1").arg(i), 1) ? 1 : 0;
+    QVERIFY(kept * perImage <= MacClientLogos::MEMORY_KIB);
+
+    // A picture that claims more pixels than the budget: no logo, nothing kept.
+    QImage huge(6000, 6000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(huge.save(&buffer, "PNG"));
+    f.server.on("GET", "/api/clients/big/logo", logo(bytes));
+    QVERIFY(!loaded(f, "big", 1));
+    QVERIFY(!QFile::exists(pathOf("big", 1)));
 }
 
 PELVO_TEST_MAIN(TestClientLogos)

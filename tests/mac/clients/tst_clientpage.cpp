@@ -186,6 +186,16 @@ private Q_SLOTS:
         QCOMPARE(shown<QPlainTextEdit>(page, QStringLiteral("notes")), edit);
         QVERIFY(edit->toPlainText().endsWith(u" abc"));
         QVERIFY(page.model().notesPending().value_or(QString()).endsWith(u" abc"));
+
+        // A paste past 10,000 characters keeps the first 10,000, in the editor too.
+        edit->selectAll();
+        edit->insertPlainText(QString(ClientModel::MAX_NOTES + 500, u'ה'));
+        page.flush();
+        QCOMPARE(edit->toPlainText(), QString(ClientModel::MAX_NOTES, u'ה'));
+        QCOMPARE(page.model().notesPending(), std::optional<QString>(QString(ClientModel::MAX_NOTES, u'ה')));
+        edit->insertPlainText(QStringLiteral("ו"));
+        page.flush();
+        QCOMPARE(edit->toPlainText().size(), ClientModel::MAX_NOTES);
     }
 
     // Drafts are listed only while the switch is on, which is remembered.

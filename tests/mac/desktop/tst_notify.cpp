@@ -313,12 +313,14 @@ void TestNotify::folderWatchNotices()
     hooks.now = [now] { return now; };
     FolderWatch watch(app, store, hooks);
     watch.setOn(true);
+    QVERIFY(until([&] { return !watch.isListing(); })); // the baseline, in the pool
     for (int i = 0; i < 6; ++i) {
         QFile file(dir.filePath(QStringLiteral("חשבונית-%1.pdf").arg(i)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4");
     }
     watch.scan();
+    QVERIFY(until([&] { return !watch.isListing(); }));
     QCOMPARE(watch.waiting().size(), 6);
     QVERIFY(until([this] { return fake->posts().size() == FolderWatch::MAX_NOTICES; }));
     settle(50);

@@ -218,12 +218,24 @@ private Q_SLOTS:
         QVERIFY(press(t.find(QStringLiteral("logoBox")))); // cancelled
         QVERIFY(!t.s->model().busyLogo());
         QVERIFY(press(t.find(QStringLiteral("logoBox"))));
-        QVERIFY(t.s->model().busyLogo());
+        // The picture is read and made a PNG in the pool, then uploaded.
         QVERIFY(until([&] { return t.count("PUT", "/api/design/logo") == 1 && !t.s->model().busyLogo(); }));
         const QByteArray png = t.f.server.requestsTo("PUT", "/api/design/logo").last().body;
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(QImage::fromData(png).size(), QSize(50, 50));
         QVERIFY(until([&] { return t.app->logo() && t.find(QStringLiteral("logoTrash")); }));
+        // The box draws the logo once it is decoded in the pool (never in its paint);
+        // the picture went through JPEG, so its colour is near the one drawn.
+        QVERIFY(until([&] {
+            QWidget *box = t.find(QStringLiteral("logoBox"));
+            const QImage shot = box ? box->grab().toImage() : QImage();
+            if (shot.isNull())
+                return false;
+            const QColor seen = shot.pixelColor(shot.width() / 3, shot.height() / 2);
+            const QColor drawn(Qt::darkCyan);
+            return qAbs(seen.red() - drawn.red()) < 12 && qAbs(seen.green() - drawn.green()) < 12
+                   && qAbs(seen.blue() - drawn.blue()) < 12;
+        }));
 
         // Cancel deletes nothing; the red button deletes.
         t.s->askRemoveLogo();

@@ -21,6 +21,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/MTab.h"
 #include "mac/app/AppTestSupport.h"
+#include "tests/CsvReading.h"
 #include "tests/TestMain.h"
 
 #include <QDir>
@@ -164,11 +165,18 @@ private Q_SLOTS:
         const QByteArray all = DocsListActions::csv(docs, today);
         const QByteArray expected = QByteArray("\xEF\xBB\xBF")
             + QStringLiteral("מספר,תאריך,סוג,לקוח,סכום,מטבע,סטטוס\r\n"
-                             "\"A-1\",\"2025-03-01\",\"חשבונית מס\",\"דן \"\"הגדול\"\"\",100,ILS,\"סגור\"\r\n"
-                             "\"4\",\"\",\"חשבונית זיכוי\",\"\x27=HYPERLINK(1)\",-40.5,USD,\"פתוח\"\r\n"
-                             "\"\",\"\",\"קבלה\",\"\x27-5\",80,ILS,\"טיוטה\"")
+                             "\"A-1\",\"2025-03-01\",\"חשבונית מס\",\"דן \"\"הגדול\"\"\",100,\"ILS\",\"סגור\"\r\n"
+                             "\"4\",\"\",\"חשבונית זיכוי\",\"\x27=HYPERLINK(1)\",-40.5,\"USD\",\"פתוח\"\r\n"
+                             "\"\",\"\",\"קבלה\",\"\x27-5\",80,\"ILS\",\"טיוטה\"")
                   .toUtf8();
         QCOMPARE(QString::fromUtf8(all).split(QStringLiteral("\r\n")), QString::fromUtf8(expected).split(QStringLiteral("\r\n")));
+        // The server's currency is a text cell like any other: a quote and a comma in it keep the columns.
+        const Doc odd = docOf("{\"id\":\"9\",\"type\":\"tax_invoice\",\"status\":\"issued\",\"total\":\"1\","
+                              "\"currency\":\"I\\\",S\"}");
+        const QList<QStringList> read = CsvReading::rows(QString::fromUtf8(DocsListActions::csv({odd}, today).mid(3)));
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[1].size(), 7);
+        QCOMPARE(read[1][5], QStringLiteral("I\",S"));
         // Picks narrow the export to themselves, in the given order.
         const QList<Doc> rows = DocsListActions::exportRows(docs, {QStringLiteral("3"), QStringLiteral("1")});
         QCOMPARE(rows.size(), 2);

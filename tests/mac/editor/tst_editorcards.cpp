@@ -4,6 +4,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "mac/editor/EditorWindow.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/AppModel.h"
@@ -13,6 +14,8 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Components/MDateField.h"
 #include "Mac/Editor/MChoiceChip.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
@@ -85,6 +88,8 @@ private Q_SLOTS:
         ViewkitTest::useLang(QStringLiteral("he"));
     }
 
+    void detailsCardTerms();
+    void detailsCardDateNoteAndEarlierDate();
     void creditCardShownByType();
     void creditReasonChips();
     void creditRefNumberCut();
@@ -94,6 +99,108 @@ private Q_SLOTS:
     void totalsBlock();
     void shots();
 };
+
+// The payment terms of the details card: offered for the types with lines that
+// have terms, the current value first when it is none of the fixed six.
+void TestEditorCards::detailsCardTerms()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("inv"), {}, cardLine());
+    fx.seed(QStringLiteral("tr"), {{"type", "tax_receipt"}}, cardLine());
+    fx.seed(QStringLiteral("odd"), {{"type", "no_such_type"}}, cardLine());
+    {
+        CardWindow w(fx.app(), QStringLiteral("inv"));
+        QVERIFY(w.loaded());
+        MFloatMenu *terms = w.page->termsPicker();
+        QVERIFY(terms->isVisibleTo(w.page));
+        QCOMPARE(terms->label(), QStringLiteral("תנאי תשלום"));
+        w.page->model()->setTerms(15);
+        QCOMPARE(terms->currentText(), QStringLiteral("שוטף + 15"));
+        QStringList keys;
+        for (const MFloatMenu::Option &o : terms->options())
+            keys.append(o.first);
+        QCOMPARE(keys, (QStringList{"15", "0", "30", "45", "60", "90", "120"}));
+        for (QAction *a : terms->optionsMenu()->actions()) {
+            if (a->text() == QStringLiteral("שוטף + 45"))
+                a->trigger();
+        }
+        QCOMPARE(w.page->model()->terms(), 45);
+        QCOMPARE(terms->currentText(), QStringLiteral("שוטף + 45"));
+        QCOMPARE(terms->options().size(), 6); // 45 is one of the fixed six
+    }
+    for (const QString &id : {QStringLiteral("tr"), QStringLiteral("odd")}) {
+        // A tax receipt has lines but no terms; an unknown type shows none either.
+        CardWindow w(fx.app(), id);
+        QVERIFY(w.loaded());
+        QVERIFY2(!w.page->termsPicker()->isVisibleTo(w.page), qPrintable(id));
+    }
+}
+
+// The note of the earliest issue date names the type; the earlier-date
+// confirmation lowers the date field's minimum, and turning it off clears an
+// issue date before the usual minimum.
+void TestEditorCards::detailsCardDateNoteAndEarlierDate()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    Catalog catalog = editorCatalog();
+    catalog.types[0].name = QStringLiteral("חשבונית מס");
+    fx.app().setCatalog(catalog);
+    const LocalDate today = israelToday();
+    const LocalDate last = today.plusDays(-3);
+    const LocalDate earliest = today.plusDays(-40);
+    fx.drafts.setLastIssued(QStringLiteral("b1"), QStringLiteral("tax_invoice"), last.toString(), earliest.toString());
+    fx.drafts.setLastIssued(QStringLiteral("b1"), QStringLiteral("quote"), last.toString());
+    fx.seed(QStringLiteral("inv"), {}, cardLine());
+    fx.seed(QStringLiteral("q"), {{"type", "quote"}}, cardLine());
+    fx.seed(QStringLiteral("odd"), {{"type", "no_such_type"}}, cardLine());
+    {
+        CardWindow w(fx.app(), QStringLiteral("inv"));
+        QVERIFY(w.loaded());
+        EditorModel &m = *w.page->model();
+        QVERIFY(w.page->minDateNote()->isVisibleTo(w.page));
+        QCOMPARE(w.page->minDateNote()->text(),
+                 QStringLiteral("המסמך האחרון מסוג חשבונית מס הופק ב-") + dayMonthYear(last));
+        QCOMPARE(w.page->dateField()->min(), std::optional<LocalDate>(last));
+        MSwitch *earlier = w.page->earlierSwitch();
+        QVERIFY(earlier->isVisibleTo(w.page));
+        QVERIFY(!earlier->isOn());
+        QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
+
+        QTest::mouseClick(earlier, Qt::LeftButton);
+        QVERIFY(m.earlierDate());
+        QVERIFY(w.page->earlierChecked()->isVisibleTo(w.page));
+        QCOMPARE(w.page->dateField()->min(), std::optional<LocalDate>(earliest));
+
+        // Off with a date on the usual minimum: kept.
+        m.setIssueDate(last);
+        QTest::mouseClick(earlier, Qt::LeftButton);
+        QVERIFY(!m.earlierDate());
+        QCOMPARE(m.issueDate(), std::optional<LocalDate>(last));
+        // Off with a date before it: cleared.
+        QTest::mouseClick(earlier, Qt::LeftButton);
+        m.setIssueDate(last.plusDays(-1));
+        QTest::mouseClick(earlier, Qt::LeftButton);
+        QCOMPARE(m.issueDate(), std::nullopt);
+        QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
+    }
+    {
+        // No earlier issue for quotes here: no switch, even when the model holds it on.
+        CardWindow w(fx.app(), QStringLiteral("q"));
+        QVERIFY(w.loaded());
+        QVERIFY(w.page->minDateNote()->isVisibleTo(w.page));
+        w.page->model()->setEarlierDate(true);
+        QVERIFY(!w.page->earlierSwitch()->isVisibleTo(w.page));
+        QVERIFY(!w.page->earlierChecked()->isVisibleTo(w.page));
+    }
+    {
+        // Nothing issued of the type: no note.
+        CardWindow w(fx.app(), QStringLiteral("odd"));
+        QVERIFY(w.loaded());
+        QVERIFY(!w.page->minDateNote()->isVisibleTo(w.page));
+    }
+}
 
 void TestEditorCards::creditCardShownByType()
 {
@@ -348,6 +455,12 @@ void TestEditorCards::shots()
                                    {"currency", "USD"}, {"currencyRate", ""},
                                    {"creditRef", QJsonObject{{"number", "1042"}, {"date", "2026-11-02"}}}},
             cardLine());
+    Catalog catalog = editorCatalog();
+    catalog.types[0].name = QStringLiteral("חשבונית מס");
+    fx.app().setCatalog(catalog);
+    fx.drafts.setLastIssued(QStringLiteral("b1"), QStringLiteral("tax_invoice"), israelToday().plusDays(-3).toString(),
+                            israelToday().plusDays(-40).toString());
+    fx.seed(QStringLiteral("inv"), {{"title", "ייעוץ עסקי לחודש נובמבר"}}, cardLine());
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("editor"));
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (const bool dark : {false, true}) {
@@ -370,6 +483,17 @@ void TestEditorCards::shots()
                 QVERIFY(ViewkitTest::sampledColours(img) > 4);
                 QVERIFY(img.save(ViewkitTest::shotFile(dir, QString::fromLatin1(name), lang, dark)));
             }
+            // The details card with its terms, its date note and the earlier-date confirmation on.
+            CardWindow inv(fx.app(), QStringLiteral("inv"));
+            QVERIFY(inv.loaded());
+            inv.page->model()->setTerms(30);
+            inv.page->model()->setEarlierDate(true);
+            settle(200); // the switch's easing
+            const QImage details = inv.page->detailsSection()->grab().toImage();
+            QVERIFY(ViewkitTest::sampledColours(details) > 4);
+            QVERIFY(details.save(ViewkitTest::shotFile(dir, QStringLiteral("card-details"), lang, dark)));
+            const QStringList faults = ViewkitTest::layoutFaults(inv.page->detailsSection());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));

@@ -201,9 +201,11 @@ void TestExpPagesJob::pageCapAndThumbnails()
     rig.job->add(many);
     QCOMPARE(rig.job->pages().size(), 30);
     QCOMPARE(rig.job->pages().last()->name, QStringLiteral("p30.jpg"));
-    QVERIFY(!rig.job->pages()[0]->thumb.isNull());
-    QVERIFY(rig.job->pages()[0]->thumb.width() <= 140);
-    QVERIFY(rig.job->pages()[1]->thumb.isNull()); // no picture, still read
+    // The thumbnails come from the pool.
+    QVERIFY(rig.job->pages()[0]->thumb().isNull());
+    QVERIFY(until([&] { return !rig.job->pages()[0]->thumb().isNull(); }));
+    QVERIFY(rig.job->pages()[0]->thumb().width() <= 140);
+    QVERIFY(rig.job->pages()[1]->thumb().isNull()); // no picture, still read
     QVERIFY(until([&] {
         return std::all_of(rig.job->pages().cbegin(), rig.job->pages().cend(),
                            [](const auto &p) { return p->done(); });

@@ -81,6 +81,24 @@ struct Rig
 
     void make() { watch = std::make_unique<FolderWatch>(*app, store, hooks()); }
 
+    // The listings run in the pool: each step waits for its own to be applied.
+    bool settled() { return until([&] { return !watch->isListing(); }); }
+    void scan()
+    {
+        watch->scan();
+        QVERIFY(settled());
+    }
+    void on()
+    {
+        watch->setOn(true);
+        QVERIFY(settled());
+    }
+    void choose(const QString &path)
+    {
+        watch->chosen(path);
+        QVERIFY(settled());
+    }
+
     // A file with content and a modification time relative to NOW.
     QString write(const QString &name, const QByteArray &bytes = "%PDF-1.4 x", double age = 60)
     {
@@ -164,37 +182,110 @@ private Q_SLOTS:
         QCOMPARE(got.later, later);
     }
 
+    // At most `most` keys stay, the newest; the floor rises to cover the rest.
+    void boundKeepsTheNewest_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<qint64>("floorBefore");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<qint64>("floorAfter");
+        QTest::newRow("within") << QStringList{"a|1|10", "b|1|20"} << qint64(-1) << QStringList{"a|1|10", "b|1|20"}
+                                << qint64(-1);
+        QTest::newRow("oldest go") << QStringList{"a|1|10", "b|1|20", "c|1|30", "d|1|40"} << qint64(-1)
+                                   << QStringList{"b|1|20", "c|1|30", "d|1|40"} << qint64(10);
+        QTest::newRow("a tie at the cut goes whole")
+            << QStringList{"a|1|10", "b|1|30", "c|1|30", "d|1|40", "e|1|50"} << qint64(-1)
+            << QStringList{"d|1|40", "e|1|50"} << qint64(30);
+        QTest::newRow("floor never falls") << QStringList{"a|1|10", "b|1|20", "c|1|30", "d|1|40"} << qint64(15)
+                                           << QStringList{"b|1|20", "c|1|30", "d|1|40"} << qint64(15);
+        QTest::newRow("names with bars") << QStringList{"x|y.pdf|1|5", "z.pdf|1|50", "q.pdf|1|60", "r.pdf|1|70"}
+                                         << qint64(-1) << QStringList{"z.pdf|1|50", "q.pdf|1|60", "r.pdf|1|70"} << qint64(5);
+    }
+
+    void boundKeepsTheNewest()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(qint64, floorBefore);
+        QFETCH(QStringList, kept);
+        QFETCH(qint64, floorAfter);
+        QSet<QString> seen(keys.begin(), keys.end());
+        qint64 floor = floorBefore;
+        FolderScan::bound(seen, floor, 3);
+        QCOMPARE(seen, QSet<QString>(kept.begin(), kept.end()));
+        QCOMPARE(floor, floorAfter);
+        // What was let go still counts as seen.
+        for (const QString &key : keys) {
+            const QStringList parts = key.split(u'|');
+            const FolderEntry e{parts.mid(0, parts.size() - 2).join(u'|'), parts[parts.size() - 2].toLongLong(),
+                                parts.last().toDouble()};
+            QCOMPARE(e.key(), key);
+            QVERIFY(FolderScan::fresh({e}, seen, NOW, 0, floor).ready.isEmpty());
+        }
+    }
+
+    // A folder of many files: listed in the pool (a scan returns before its
+    // listing is applied), with the remembered keys bounded in memory and in the
+    // defaults; a file arriving later is still offered.
+    void manyFilesListedApartAndBounded()
+    {
+        Rig r;
+        QVERIFY(r.start());
+        const int many = int(FolderWatch::MAX_SEEN) + 40;
+        for (int i = 0; i < many; ++i)
+            r.write(QStringLiteral("old-%1.pdf").arg(i, 5, 10, QLatin1Char('0')), "%PDF-1.4 x", 86400 + i);
+        r.on();
+        QVERIFY(r.watch->seen().size() <= FolderWatch::MAX_SEEN);
+        QVERIFY(r.store->textList(FolderWatch::KEY_SEEN).value_or(QStringList()).size() <= FolderWatch::MAX_SEEN);
+        QVERIFY(r.watch->seenFloor() > 0);
+
+        r.write(QStringLiteral("new.pdf"));
+        r.watch->scan();
+        QVERIFY(r.watch->isListing());
+        QVERIFY(r.watch->waiting().isEmpty()); // not yet: the listing is in the pool
+        QVERIFY(r.settled());
+        QCOMPARE(r.waitingNames(), QStringList{"new.pdf"});
+        QVERIFY(r.watch->seen().size() <= FolderWatch::MAX_SEEN);
+
+        // Across a launch, the floor still holds the files let go.
+        r.make();
+        QCOMPARE(r.watch->seenFloor(), r.store->value(FolderWatch::KEY_FLOOR)->toDouble());
+        r.watch->run();
+        QVERIFY(r.settled());
+        QCOMPARE(r.waitingNames(), QStringList{"new.pdf"});
+    }
+
     void switchOnTakesABaselineAndOffersNewFiles()
     {
         FakeClock clock;
         Rig r;
         QVERIFY(r.start());
         r.write("old.pdf");
-        r.watch->setOn(true);
+        r.on();
         QVERIFY(r.watch->watching());
         QVERIFY(r.watch->waiting().isEmpty());
         QCOMPARE(r.store->flag(FolderWatch::KEY_ON), true);
 
         // A file still being written waits for the quiet period; the re-scan offers it.
         r.write("new.pdf", "%PDF-1.7 new", 1);
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->waiting().isEmpty());
         r.now += 2;
         clock.advance(std::chrono::milliseconds(FolderWatch::AGAIN_MS));
+        QVERIFY(until([&] { return !r.watch->waiting().isEmpty(); }));
         QCOMPARE(r.waitingNames(), QStringList{"new.pdf"});
         QCOMPARE(r.notified.size(), 1);
         QCOMPARE(r.watch->waiting()[0].path, r.dir.filePath("new.pdf"));
 
         // Not offered twice; renamed, it is a new version and is offered again.
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), 1);
         QVERIFY(QFile::rename(r.dir.filePath("new.pdf"), r.dir.filePath("renamed.pdf")));
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.waitingNames(), (QStringList{"new.pdf", "renamed.pdf"}));
 
         // Touching the old file makes it a new version too.
         r.write("old.pdf", "%PDF-1.4 x", 30);
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), 3);
     }
 
@@ -202,7 +293,7 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         const QString outside = QDir(r.dir.path()).filePath("../outside-" + QString::number(QCoreApplication::applicationPid()) + ".pdf");
         {
             QFile f(outside);
@@ -215,7 +306,7 @@ private Q_SLOTS:
         r.write("empty.pdf", "");
         r.write("notes.docx", "PK");
         r.write("real.PDF");
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.waitingNames(), QStringList{"real.PDF"});
         QFile::remove(outside);
     }
@@ -224,20 +315,20 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         const QString path = r.write("a.pdf");
-        r.watch->scan();
+        r.scan();
         r.watch->drop(r.watch->waiting()[0]);
         QVERIFY(r.watch->waiting().isEmpty());
         QCOMPARE(r.removed.last(), QStringList{r.notified[0]});
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->waiting().isEmpty()); // ignored stays seen
         const QByteArray bytes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         QVERIFY(QFile::remove(path));
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->seen().isEmpty()); // forgotten once it left
         r.write("a.pdf", bytes);
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.waitingNames(), QStringList{"a.pdf"});
     }
 
@@ -245,21 +336,21 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         for (int i = 0; i < 6; ++i)
             r.write(QStringLiteral("f%1.pdf").arg(i));
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), 6);
         QCOMPARE(r.notified.size(), FolderWatch::MAX_NOTICES);
         QCOMPARE(r.notified.first(), r.watch->waiting()[0].key);
 
         for (int i = 6; i < 60; ++i)
             r.write(QStringLiteral("g%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), FolderWatch::MAX_WAITING);
         // The files beyond the cap were marked seen: room made later does not bring them.
         r.watch->drop(r.watch->waiting()[0]);
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), FolderWatch::MAX_WAITING - 1);
         QCOMPARE(r.watch->seen().size(), 60);
     }
@@ -268,9 +359,9 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         r.write("a.pdf");
-        r.watch->scan();
+        r.scan();
         const auto before = r.watch->waiting();
         r.make();
         QCOMPARE(r.watch->waiting(), before);
@@ -291,7 +382,7 @@ private Q_SLOTS:
         {
             Rig r;
             QVERIFY(r.start(false));
-            r.watch->setOn(true);
+            r.on();
             QVERIFY(!r.watch->watching());
             r.write("a.pdf");
             // The tick never runs either: nothing is offered.
@@ -299,10 +390,10 @@ private Q_SLOTS:
         }
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         r.app->setPhase(Phase::signedOut);
         r.write("a.pdf");
-        r.watch->scan();
+        r.scan();
         r.watch->run();
         QVERIFY(!r.watch->watching());
         QVERIFY(r.watch->waiting().isEmpty());
@@ -312,21 +403,21 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         r.write("a.pdf");
         r.write("b.pdf");
-        r.watch->scan();
+        r.scan();
         QCOMPARE(r.watch->waiting().size(), 2);
 
         // Choosing a folder, even the same one, empties the list and its notices.
-        r.watch->chosen(r.dir.path());
+        r.choose(r.dir.path());
         QVERIFY(r.watch->waiting().isEmpty());
         QCOMPARE(r.removed.last().size(), 2);
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->waiting().isEmpty()); // the baseline holds them
 
         r.write("c.pdf");
-        r.watch->scan();
+        r.scan();
         r.watch->signedOut();
         QVERIFY(!r.watch->watching());
         QVERIFY(!r.watch->isOn());
@@ -342,17 +433,17 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->setOn(true);
+        r.on();
         r.write("a.pdf");
-        r.watch->scan();
+        r.scan();
         const QString moved = r.dir.path() + QStringLiteral("-gone");
         QVERIFY(QDir().rename(r.dir.path(), moved));
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->problem());
         QCOMPARE(r.watch->waiting().size(), 1); // nothing else changes
         QVERIFY(!r.watch->seen().isEmpty());
         QVERIFY(QDir().rename(moved, r.dir.path()));
-        r.watch->scan();
+        r.scan();
         QVERIFY(!r.watch->problem());
     }
 
@@ -377,9 +468,9 @@ private Q_SLOTS:
             if (outcome == 2)
                 throw std::runtime_error("socket");
         };
-        r.watch->setOn(true);
+        r.on();
         r.write("a.pdf");
-        r.watch->scan();
+        r.scan();
         const auto w = r.watch->waiting()[0];
         r.watch->add(w);
         // The row goes at once, before the upload ends.
@@ -390,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(r.sent, QStringList{w.path});
         // The file stays where it was, and is not offered again.
         QVERIFY(QFile::exists(w.path));
-        r.watch->scan();
+        r.scan();
         QVERIFY(r.watch->waiting().isEmpty());
     }
 
@@ -405,10 +496,11 @@ private Q_SLOTS:
         r.write("before.pdf");
         QTest::mouseClick(page.toggle(), Qt::LeftButton);
         QVERIFY(r.watch->isOn());
+        QVERIFY(r.settled());
         QVERIFY(page.waitingCard()->isHidden()); // files already there are not listed
         r.write("invoice-2024-11.pdf");
         r.write("receipt.jpg", "\xFF\xD8\xFF");
-        r.watch->scan();
+        r.scan();
         QVERIFY(!page.waitingCard()->isHidden());
         QCOMPARE(page.addButtons().size(), 2);
         QTest::mouseClick(page.addButtons()[0], Qt::LeftButton);
@@ -425,7 +517,7 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.start());
-        r.watch->chosen(QDir::homePath() + QStringLiteral("/Downloads/חשבוניות"));
+        r.choose(QDir::homePath() + QStringLiteral("/Downloads/חשבוניות"));
         QCOMPARE(r.watch->shownPath(), QStringLiteral("~/Downloads/חשבוניות"));
         QCOMPARE(r.watch->folderName(), QStringLiteral("חשבוניות"));
         QVERIFY(r.watch->problem()); // no such folder here
@@ -451,11 +543,11 @@ private Q_SLOTS:
                 page->setGeometry(host.rect());
                 host.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&host));
-                r.watch->setOn(true);
+                r.on();
                 r.write(QStringLiteral("חשבונית מס 2024-1187 אופיס פלוס.pdf"));
                 r.write(QStringLiteral("receipt-super-pharm-november-2024-branch-tel-aviv-long-name.jpg"), "\xFF\xD8\xFF");
                 r.write(QStringLiteral("IMG_4521.HEIC"));
-                r.watch->scan();
+                r.scan();
                 QTest::qWait(250); // the switch's easing
                 const QDir shots = ViewkitTest::shotsDir(QStringLiteral("folderwatch"));
                 const QImage image = host.grab().toImage();

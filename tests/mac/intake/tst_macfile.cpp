@@ -8,7 +8,10 @@
 #include "Mac/Intake/MacIntake.h"
 #include "tests/TestMain.h"
 
+#include "Core/Task.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace IntakeFixtures;
 
@@ -80,6 +84,8 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void vanishedFile();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void shrink_data();
     void shrink();
     void shrinkPaintsTransparencyWhite();
@@ -147,16 +153,19 @@ void TestMacFile::limits_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("sparse");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message"); // of a file too large: it names the limit it passed
 
-    QTest::newRow("pdf at the limit") << QByteArray("%PDF-1.7\n") << qint64(20'971'520) << false << QString();
-    QTest::newRow("pdf a byte over") << QByteArray("%PDF-1.7\n") << qint64(20'971'521) << false << QStringLiteral("too_large");
+    QTest::newRow("pdf at the limit") << QByteArray("%PDF-1.7\n") << qint64(20'971'520) << false << QString() << QString();
+    QTest::newRow("pdf a byte over") << QByteArray("%PDF-1.7\n") << qint64(20'971'521) << false << QStringLiteral("too_large")
+                                      << QStringLiteral("הקובץ גדול מ-20MB");
     QTest::newRow("png over, never re-encoded") << QByteArray("\x89PNG\r\n\x1a\n") << qint64(20'971'521) << false
-                                                << QStringLiteral("too_large");
+                                                << QStringLiteral("too_large") << QStringLiteral("הקובץ גדול מ-20MB");
     QTest::newRow("on disk at 60 MiB: read, then unsupported")
-        << QByteArray("plain text") << qint64(62'914'560) << true << QStringLiteral("unsupported");
+        << QByteArray("plain text") << qint64(62'914'560) << true << QStringLiteral("unsupported") << QString();
     QTest::newRow("on disk a byte over 60 MiB, never read")
-        << QByteArray("plain text") << qint64(62'914'561) << true << QStringLiteral("too_large");
-    QTest::newRow("empty") << QByteArray() << qint64(0) << false << QStringLiteral("unsupported");
+        << QByteArray("plain text") << qint64(62'914'561) << true << QStringLiteral("too_large")
+        << QStringLiteral("הקובץ גדול מ-60MB");
+    QTest::newRow("empty") << QByteArray() << qint64(0) << false << QStringLiteral("unsupported") << QString();
 }
 
 void TestMacFile::limits()
@@ -165,6 +174,7 @@ void TestMacFile::limits()
     QFETCH(qint64, size);
     QFETCH(bool, sparse);
     QFETCH(QString, code);
+    QFETCH(QString, message);
     const QString path = dir.filePath(QStringLiteral("limit"));
     {
         QFile f(path);
@@ -176,20 +186,20 @@ void TestMacFile::limits()
             f.write(QByteArray(size - lead.size(), 'x'));
     }
     QString got;
-    QString message;
+    QString said;
     try {
         const MacFile::Prepared ready = MacIntake::load(path);
         QCOMPARE(ready.data.size(), size);
     } catch (const ApiException &e) {
         got = e.code;
-        message = e.message;
+        said = e.message;
         QCOMPARE(e.status, code == u"too_large" ? 413 : 422);
     }
     QCOMPARE(got, code);
     if (code == u"too_large")
-        QCOMPARE(message, QStringLiteral("הקובץ גדול מ-20MB"));
+        QCOMPARE(said, message);
     if (code == u"unsupported")
-        QCOMPARE(message, UNSUPPORTED);
+        QCOMPARE(said, UNSUPPORTED);
     QFile::remove(path);
 }
 
@@ -199,6 +209,58 @@ void TestMacFile::vanishedFile()
         MacIntake::load(dir.filePath(QStringLiteral("gone.pdf")));
         QFAIL("a missing file was read");
     } catch (const ApiException &e) {
+        QCOMPARE(e.code, QStringLiteral("unreadable"));
+        QCOMPARE(e.message, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+    }
+}
+
+// Only a regular file is read, and opening never waits: a FIFO named like a
+// receipt (whose plain open would wait for a writer for good), a folder or a
+// device is refused at once; a link is followed for a drop and refused for the
+// watched folder. In the pool, so the test itself cannot hang the main thread.
+void TestMacFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("links"); // MacIntake::Links
+    QTest::addColumn<bool>("read");
+    const int follow = int(MacIntake::Links::follow);
+    const int refuse = int(MacIntake::Links::refuse);
+    QTest::newRow("fifo named .pdf") << "fifo" << follow << false;
+    QTest::newRow("folder named .pdf") << "folder" << follow << false;
+    QTest::newRow("a device") << "device" << follow << false;
+    QTest::newRow("link to a pdf, dropped") << "link" << follow << true;
+    QTest::newRow("link to a pdf, from the folder") << "link" << refuse << false;
+    QTest::newRow("plain pdf, from the folder") << "file" << refuse << true;
+}
+
+void TestMacFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, links);
+    QFETCH(bool, read);
+    QTemporaryDir here;
+    const QString target = here.filePath(QStringLiteral("real.pdf"));
+    QVERIFY(write(target, pdf()));
+    QString path = here.filePath(QStringLiteral("receipt.pdf"));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == u"device")
+        path = QStringLiteral("/dev/zero");
+    else if (kind == u"link")
+        QVERIFY(QFile::link(target, path));
+    else
+        path = target;
+
+    Task<MacFile::Prepared> reading = MacIntake::read(path, MacIntake::Links(links));
+    QVERIFY(QTest::qWaitFor([&] { return reading.isDone(); }, 5000));
+    try {
+        const MacFile::Prepared ready = Async::waitFor(std::move(reading));
+        QVERIFY(read);
+        QCOMPARE(ready.data, pdf());
+    } catch (const ApiException &e) {
+        QVERIFY2(!read, qPrintable(e.code));
         QCOMPARE(e.code, QStringLiteral("unreadable"));
         QCOMPARE(e.message, QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
     }

@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace AppTest;
 using namespace ListsTest;
 
@@ -332,15 +334,16 @@ private Q_SLOTS:
                  QStringLiteral("second.pdf"));
     }
 
-    // Files the server cannot read are refused at once; more than thirty are cut.
+    // Files the server cannot read are refused; more than thirty are cut. Files
+    // are read in the pool: a FIFO named like a receipt is refused, never waited on.
     void intakeGuards()
     {
         Page p;
         QVERIFY(p.start());
         MExpenses &page = *p.page;
         page.read(QByteArrayLiteral("plain text"), QStringLiteral("a.txt"), false);
-        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
-        QVERIFY(!page.reading());
+        QTRY_COMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
+        QTRY_VERIFY(!page.reading());
         QTemporaryDir dir;
         QList<QUrl> urls;
         for (int i = 0; i < 31; ++i) {
@@ -351,8 +354,20 @@ private Q_SLOTS:
             urls.append(QUrl::fromLocalFile(path));
         }
         page.take(urls);
-        // Each unreadable file says so; the cap said it first.
-        QVERIFY(!page.reading() && !page.manySheet());
+        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר עד 30 קבצים בבת אחת"));
+        QVERIFY(page.reading()); // the files are being read
+        // Each unreadable file says so.
+        QTRY_VERIFY(!page.reading());
+        QCOMPARE(toastText(*p.app), QStringLiteral("אפשר לקרוא קובץ PDF או צילום (JPEG או PNG)"));
+        QVERIFY(!page.manySheet());
+
+        const QString fifo = dir.filePath(QStringLiteral("receipt.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        p.app->setToast(std::nullopt);
+        page.take({QUrl::fromLocalFile(fifo)});
+        QTRY_VERIFY(!page.reading());
+        QCOMPARE(toastText(*p.app), QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+        QVERIFY(!page.expenseSheet());
     }
 
 
@@ -371,7 +386,7 @@ private Q_SLOTS:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG");
         page.startPages({{jpeg, QStringLiteral("p1.jpg")}, {jpeg, QStringLiteral("p2.jpg")}});
-        QVERIFY(page.pagesJob() && page.pagesSheet());
+        QTRY_VERIFY(page.pagesJob() && page.pagesSheet());
         QCOMPARE(page.pagesJob()->pages().size(), 2);
         QTemporaryDir dir;
         QStringList paths;
@@ -385,7 +400,7 @@ private Q_SLOTS:
         MacFiles::hooks().openFiles = [paths](const QStringList &, bool) { return paths; };
         page.morePages(page.pagesJob());
         MacFiles::hooks().openFiles = nullptr;
-        QCOMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
+        QTRY_COMPARE(page.pagesJob()->pages().size(), ExpPagesJob::MAX_PAGES);
         QCOMPARE(toastText(*p.app), I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QStringLiteral("30")));
 
         // The job hands over nothing: the new sheet opens with the note and the advice.

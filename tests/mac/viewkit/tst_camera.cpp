@@ -10,8 +10,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ViewkitTest;
 
@@ -103,10 +107,19 @@ private Q_SLOTS:
         QList<QByteArray> got;
         CameraAnchorView *view = CameraAnchor::place(&menu, &button, {}, [&got](const QByteArray &b) { got.append(b); });
         view->chooseFile();
-        QCOMPARE(got, QList<QByteArray>{"%PDF-1.7 test"});
+        QTRY_COMPARE(got, QList<QByteArray>{"%PDF-1.7 test"}); // read in the pool
         chosen.clear(); // cancelled
         view->chooseFile();
-        QCOMPARE(got.size(), 1);
+        // A FIFO chosen by mistake is no file: nothing comes, and the window never waits.
+        QTemporaryDir dir;
+        chosen = dir.filePath(QStringLiteral("photo.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        view->chooseFile();
+        file.open();
+        chosen = file.fileName(); // a last good file shows the FIFO's read has ended
+        view->chooseFile();
+        QTRY_COMPARE(got.size(), 2);
+        QCOMPARE(got.last(), QByteArray("%PDF-1.7 test"));
     }
 
     void pastedPictureArrives()

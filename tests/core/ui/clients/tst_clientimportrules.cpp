@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QChar LRI(0x2066);
@@ -109,6 +111,18 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(ClientImport::newClients(std::nullopt), 0);
+    }
+
+    // Counts the server sends at the ends of the range stop there instead of
+    // wrapping round (signed overflow).
+    void extremeCounts()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        QCOMPARE(ClientImport::rows(reviewOf(most, 0, most)), most);
+        QCOMPARE(ClientImport::rows(reviewOf(least, 0, -1)), least);
+        QCOMPARE(ClientImport::newClients(reviewOf(most, least, 0)), most);
+        QCOMPARE(ClientImport::newClients(reviewOf(least, most, 0)), 0);
     }
 
     void texts()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void notesWaitForTheLastKeystroke();
     void leavingSendsAtOnceAndOnce();
     void notesTrimmedOnTheWire();
+    void notesCutToTheirFirstCharacters();
     void newerTextKeepsSaving();
     void savesRunInOrder();
     void failedSaveToasts();
@@ -234,6 +235,42 @@ void TstClientModel::notesTrimmedOnTheWire()
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
     QCOMPARE(page.notesSent().first(), QStringLiteral("לתאם מראש"));
     QCOMPARE(model.client()->notes, QStringLiteral("  לתאם מראש\n"));
+}
+
+// Notes keep their first 10,000 characters: whole characters, so an emoji or a
+// letter with its marks at the cut is never split.
+void TstClientModel::notesCutToTheirFirstCharacters()
+{
+    const QString flag = QStringLiteral("\U0001F1EE\U0001F1F1"); // one character, four code units
+    struct Row
+    {
+        QString typed;
+        QString kept;
+    };
+    const QString tenThousand(ClientModel::MAX_NOTES, u'א');
+    const QList<Row> rows = {
+        {tenThousand, tenThousand},
+        {tenThousand + u'ב', tenThousand},
+        {QString(ClientModel::MAX_NOTES - 1, u'א') + flag + flag, QString(ClientModel::MAX_NOTES - 1, u'א') + flag},
+        {QString(ClientModel::MAX_NOTES * 3, u'x'), QString(ClientModel::MAX_NOTES, u'x')},
+    };
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
+    page.f.server.queue("GET", "/api/documents", {json(DOCS)});
+    page.f.server.on("PUT", "/api/clients/*", json("{}"));
+    ClientModel model(*page.app, QStringLiteral("c1"));
+    model.load();
+    QVERIFY(until([&] { return model.client().has_value(); }));
+    for (const Row &row : rows) {
+        QCOMPARE(ClientModel::notesCut(row.typed), row.kept);
+        model.editNotes(row.typed);
+        QCOMPARE(model.client()->notes, row.kept);
+        QCOMPARE(model.notesPending(), std::optional<QString>(row.kept));
+    }
+    model.flushNotes();
+    QVERIFY(until([&] { return page.notesSent().size() == 1; }));
+    QCOMPARE(page.notesSent().first(), rows.last().kept);
 }
 
 void TstClientModel::newerTextKeepsSaving()

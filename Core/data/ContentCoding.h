@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+
+// The body of an HTTP answer as the server meant it: the transport asks for
+// "gzip, deflate" itself and undoes the answer's "Content-Encoding" here, so
+// that a body that does not decompress is seen for what it is (a broken answer)
+// instead of passing as an empty one. Codings listed in the header are undone
+// last first; "identity" is none; any other coding is a failure. "deflate" is
+// taken in its zlib wrapping or raw, as servers send both; a gzip body may hold
+// several members one after another. The decoded body is cut off at maxBytes
+// (a small answer may inflate to gigabytes). Any thread.
+namespace ContentCoding {
+
+// What the transport sends as "Accept-Encoding".
+inline constexpr const char *ACCEPTED = "gzip, deflate";
+
+enum class Outcome {
+    ok,
+    failed,   // an unknown coding, or a body that does not decode whole
+    tooLarge, // the decoded body is over maxBytes
+};
+
+struct Decoded
+{
+    QByteArray bytes;
+    Outcome outcome = Outcome::ok;
+};
+
+Decoded decode(const QByteArray &body, const QByteArray &contentEncoding, qint64 maxBytes);
+
+} // namespace ContentCoding

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+// How a spreadsheet reads CSV text (RFC 4180: a quoted cell may hold commas,
+// line breaks and quotes doubled; rows end at CR LF outside quotes), for the
+// tests and the fuzz target of the program's CSV writer.
+namespace CsvReading {
+
+inline QList<QStringList> rows(const QString &text)
+{
+    QList<QStringList> out{QStringList()};
+    QString cell;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell.append(u'"');
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell.append(c);
+            }
+        } else if (c == u'"' && cell.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            out.last().append(cell);
+            cell.clear();
+            wasQuoted = false;
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out.last().append(cell);
+            cell.clear();
+            wasQuoted = false;
+            out.append(QStringList());
+            ++i;
+        } else {
+            cell.append(c);
+        }
+    }
+    out.last().append(cell);
+    return out;
+}
+
+// A cell a spreadsheet takes as a number: an optional minus, digits, an
+// optional point and digits.
+inline bool plainNumber(const QString &cell)
+{
+    static const QRegularExpression PLAIN(QStringLiteral("\\A-?[0-9]+(\\.[0-9]+)?\\z"));
+    return PLAIN.match(cell).hasMatch();
+}
+
+} // namespace CsvReading

@@ -1,0 +1,65 @@
+// The CSV writer over any cells: rows split at 0x1E, cells at 0x1F, a cell's
+// first byte choosing a text or a number cell. Every row must read back with its
+// column count, every cell as written (the guard mark before a formula start),
+// and no cell but a plain number may start a formula.
+
+#include "Core/data/Csv.h"
+#include "tests/CsvReading.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <QString>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::quietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList lines = text.split(QChar(0x1E));
+    const qsizetype columns = lines.first().split(QChar(0x1F)).size();
+    Csv::Table table(lines.first().split(QChar(0x1F)));
+    QList<QStringList> values;
+    QList<QList<bool>> numbers;
+    for (qsizetype r = 1; r < lines.size(); ++r) {
+        QStringList cells = lines[r].split(QChar(0x1F));
+        cells.resize(columns);
+        QList<Csv::Cell> row;
+        QList<bool> asNumber;
+        for (QString &cell : cells) {
+            const bool number = !cell.isEmpty() && cell.front() == u'#';
+            if (number)
+                cell.remove(0, 1);
+            row.append(number ? Csv::number(cell) : Csv::text(cell));
+            asNumber.append(number);
+        }
+        table.add(row);
+        values.append(cells);
+        numbers.append(asNumber);
+    }
+    const QList<QStringList> read = CsvReading::rows(table.text());
+    if (read.size() != lines.size() || read.first().size() != columns)
+        std::abort();
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        if (read[r + 1].size() != columns)
+            std::abort();
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QString &value = values[r][c];
+            const QString &cell = read[r + 1][c];
+            if (numbers[r][c] && CsvReading::plainNumber(value)) {
+                if (cell != value)
+                    std::abort();
+                continue;
+            }
+            if (Csv::startsFormula(cell) || cell != (Csv::startsFormula(value) ? u'\'' + value : value))
+                std::abort();
+        }
+    }
+    if (!table.bytes().startsWith("\xEF\xBB\xBF"))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Pictures from the server (logos, cheque pictures, thumbnails of received mail)
+// decoded as the program decodes them, over any bytes: within the pixel budget
+// and the size asked for, or no picture at all; never failing.
+
+#include "Mac/ExpenseExtras/ExpThumb.h"
+#include "Mac/MacImage.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+std::unique_ptr<QCoreApplication> app;
+constexpr qint64 BUDGET = qint64(1) << 22; // a fuzz run's share of the real budget
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::quietQt();
+    app = std::make_unique<QCoreApplication>(*argc, *argv); // the image format plugins
+    QImageReader::setAllocationLimit(32);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = FuzzSupport::bytesOf(data, size);
+    const QImage logo = MacImage::decode(bytes, QSize(64, 48), BUDGET);
+    if (!logo.isNull() && (logo.width() > 64 || logo.height() > 48))
+        std::abort();
+    const QImage whole = MacImage::decode(bytes, QSize(), BUDGET);
+    if (!whole.isNull() && qint64(whole.width()) * whole.height() > BUDGET)
+        std::abort();
+    const QImage thumb = expThumb(bytes, 40);
+    if (!thumb.isNull() && (thumb.width() > 40 || thumb.height() > 40))
+        std::abort();
+    return 0;
+}

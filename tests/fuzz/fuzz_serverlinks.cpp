@@ -1,0 +1,56 @@
+// Links the program builds from the server's text (and a client's phone): the
+// support and staff pages it opens, the click-to-chat address of a document, and
+// the bank's bookmark script. Over any text: an opened page is always https with
+// a host, a chat address is always wa.me with the phone's digits alone and the
+// message whole in its one query value, and the bookmark carries the script as
+// written.
+
+#include "Core/ui/bank/BankBackup.h"
+#include "Mac/DocPage/DocPageRules.h"
+#include "Mac/Support/WebOpen.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <QUrlQuery>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::quietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList parts = text.split(QChar(0x1F));
+    const QString first = parts.value(0);
+    const QString second = parts.value(1);
+
+    if (const std::optional<QUrl> page = WebOpen::httpsUrl(text)) {
+        if (page->scheme().compare(u"https", Qt::CaseInsensitive) != 0 || page->host().isEmpty())
+            std::abort();
+    }
+
+    const QString digits = DocPageRules::chatPhone(first);
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            std::abort();
+    if (const std::optional<QUrl> chat = DocPageRules::chatUrl(first, second, parts.value(2))) {
+        if (chat->scheme() != u"https" || chat->host() != u"wa.me" || chat->path() != u'/' + digits)
+            std::abort();
+        const QUrlQuery query(*chat);
+        if (query.queryItems().size() != 1)
+            std::abort();
+    }
+
+    if (const std::optional<QUrl> bookmark = BankBackup::bookmarkUrl(text)) {
+        if (bookmark->scheme() != u"javascript")
+            std::abort();
+    }
+    const QString encoded = BankBackup::encodeComponent(text);
+    for (const QChar c : encoded)
+        if (c.unicode() > 0x7E || c.unicode() <= 0x20)
+            std::abort();
+    return 0;
+}
