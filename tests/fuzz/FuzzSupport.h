@@ -3,6 +3,7 @@
 #include "Core/Json.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -16,6 +17,15 @@ namespace FuzzSupport {
 inline void quietQt()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+// The application object the image format plugins need, made once and never
+// destroyed: at exit Qt's own globals (the plugin loaders) may go before a static
+// that holds it, and its destructor would then touch what is gone.
+inline void startApplication(int *argc, char ***argv)
+{
+    static QCoreApplication *const app = new QCoreApplication(*argc, *argv);
+    Q_UNUSED(app);
 }
 
 inline QByteArray bytesOf(const uint8_t *data, size_t size)

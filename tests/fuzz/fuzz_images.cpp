@@ -6,21 +6,18 @@
 #include "Mac/MacImage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
-std::unique_ptr<QCoreApplication> app;
 constexpr qint64 BUDGET = qint64(1) << 22; // a fuzz run's share of the real budget
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::quietQt();
-    app = std::make_unique<QCoreApplication>(*argc, *argv); // the image format plugins
+    FuzzSupport::startApplication(argc, argv);
     QImageReader::setAllocationLimit(32);
     return 0;
 }

@@ -1,18 +1,14 @@
 // Receipt and photo preparation over any bytes, as a dropped or picked file may
 // hold them: told by content, re-encoded or scaled within the decoder's limits,
 // never failing. What comes back is a PDF, JPEG or PNG by its leading bytes.
-
 #include "Mac/Intake/MacFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
-std::unique_ptr<QCoreApplication> app;
 
 bool serverKind(const QByteArray &bytes)
 {
@@ -23,12 +19,11 @@ bool serverKind(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::quietQt();
-    app = std::make_unique<QCoreApplication>(*argc, *argv); // the image format plugins
+    FuzzSupport::startApplication(argc, argv);
     // Within a fuzz run's time and memory: pictures of at most 8 megapixels.
     QImageReader::setAllocationLimit(32);
     return 0;
 }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = FuzzSupport::bytesOf(data, size);
