@@ -130,7 +130,9 @@ private Q_SLOTS:
         AppModel &app = f.make();
         MRouter router;
         MSearch page(app, router, MScreen::search(QStringLiteral("מסמכי")));
-        QCOMPARE(page.shownTitles(), (QStringList{QStringLiteral("מסמכי הכנסות"), QStringLiteral("מסמכי הוצאות")}));
+        // Titles are matched as stored, so the word also finds "הגדרות מסמכים".
+        QCOMPARE(page.shownTitles(), (QStringList{QStringLiteral("מסמכי הכנסות"), QStringLiteral("מסמכי הוצאות"),
+                                                  QStringLiteral("הגדרות מסמכים")}));
         page.show();
         QVERIFY(until([&] { return !page.model().loading() && page.model().items(); }));
         hitsOf(page).value(1)->click();
@@ -155,7 +157,8 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return page.findChild<QWidget *>(QString::fromLatin1(name)) != nullptr;
         };
-        QVERIFY(until([&] { return shown("searchError"); }));
+        // The whole load has failed (a retry meanwhile would share its reads).
+        QVERIFY(until([&] { return shown("searchError") && !page.model().loading(); }));
         QVERIFY(!shown("searchNone"));
         scriptLists(f.server);
         page.findChild<MError *>(QStringLiteral("searchError"))->retryButton()->click();
@@ -182,9 +185,9 @@ private Q_SLOTS:
         QTest::keyClick(host.field(), Qt::Key_Down);
         QVERIFY(!host.bar->navAt());
 
-        QTest::keyClicks(host.field(), QStringLiteral("כ"));
+        host.field()->insert(QStringLiteral("כ")); // typed: keyClicks sends Latin-1 only
         QVERIFY(!host.bar->dropList());
-        QTest::keyClicks(host.field(), QStringLiteral("הן"));
+        host.field()->insert(QStringLiteral("הן"));
         MNavFound *nav = host.bar->navList();
         QVERIFY(nav);
         QVERIFY(until([&] { return nav->count() == 4; })); // two clients, the issued invoice, the older receipt
@@ -212,7 +215,7 @@ private Q_SLOTS:
         // Return with no row lit opens the search page and remembers the text.
         router.askSearch();
         QVERIFY(until([&] { return host.field()->hasFocus(); }));
-        QTest::keyClicks(host.field(), QStringLiteral("לוי"));
+        host.field()->insert(QStringLiteral("לוי"));
         QTest::keyClick(host.field(), Qt::Key_Return);
         QCOMPARE(router.current().top(), MScreen::search(QStringLiteral("לוי")));
         QCOMPARE(RecentSearch::load(*f.store, business(app)).qs.value(0), QStringLiteral("לוי"));
