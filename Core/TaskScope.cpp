@@ -66,13 +66,11 @@ TaskScope::~TaskScope()
     if (!released_ && running() > 0) {
         // The tests make it fatal: the task may resume into freed memory, which only
         // a sanitizer would otherwise catch, and only when the timing is unlucky.
+        const char *said = "A task scope went with %d tasks running: its owner should be retired "
+                           "(ModelPtr) or release its scope and guard itself";
         if (qEnvironmentVariableIsSet("PELVO_STRICT_TASKS"))
-            qFatal("A task scope went with %d tasks running: its owner should be retired "
-                   "(ModelPtr) or release its scope and guard itself",
-                   running());
-        qWarning("A task scope went with %d tasks running: its owner should be retired "
-                 "(ModelPtr) or release its scope and guard itself",
-                 running());
+            qFatal(said, running());
+        qWarning(said, running());
     }
     release();
     watch_->scope = nullptr;

@@ -20,7 +20,6 @@
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
 #include "Mac/MacUpdates.h"
-#include "Mac/Platform/MacQtTranslations.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/TabOrder.h"
@@ -40,7 +39,6 @@ AppModel &startUp()
     Theme::shared().followDesktop();
     QApplication::setFont(Kit::font(Type::deskBody));
     QApplication::setLayoutDirection(Theme::direction());
-    MacQtTranslations::use(I18n::lang());
     MacClientLogos::install(); // signing out empties the logo cache, also before any load
     return AppModel::shared();
 }
@@ -117,7 +115,6 @@ void PelvoMacApp::build()
     menus->install(mainWindow->menuBar(), mainWindow);
     mainWindow->setLayoutDirection(Theme::direction());
     connect(&app, &AppModel::langChanged, this, [this] {
-        MacQtTranslations::use(I18n::lang());
         QApplication::setLayoutDirection(Theme::direction());
         mainWindow->setLayoutDirection(Theme::direction());
     });

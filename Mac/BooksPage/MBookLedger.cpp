@@ -134,8 +134,8 @@ QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
     addCell(hl, date, s.dateW, false);
     addCell(hl, number, s.numberW, false);
     addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
-    for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"), QStringLiteral("יתרה")})
-        addCell(hl, bkHead(title, s.figureW), s.figureW, true);
+    for (const char *title : {"חובה", "זכות", "יתרה"})
+        addCell(hl, bkHead(QString::fromUtf8(title), s.figureW), s.figureW, true);
     card->addWidget(head);
     card->addWidget(new MRowLine);
 

@@ -33,12 +33,7 @@
 namespace {
 
 const char *const TRIAL_KEYS[] = {"opening", "debit", "credit", "closing"};
-// The trial balance's figure columns, in TRIAL_KEYS' order.
-QStringList trialHeads()
-{
-    return {QStringLiteral("יתרת פתיחה"), I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"),
-            QStringLiteral("יתרת סגירה")};
-}
+const char *const TRIAL_HEADS[] = {"יתרת פתיחה", "חובה", "זכות", "יתרת סגירה"};
 
 Task<void> readList(QPointer<MBookList> page, BixolApi &api, QString kind, QString filter, qint64 chosen,
                     int generation)
@@ -504,8 +499,8 @@ void MBookList::trial(QWidget *into, const JObj &o)
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
     hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
-    for (const QString &title : trialHeads())
-        hl->addWidget(bkHead(title, s.wideFigureW));
+    for (const char *title : TRIAL_HEADS)
+        hl->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<JObj> list = d.objs("rows");

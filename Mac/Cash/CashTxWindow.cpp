@@ -326,15 +326,6 @@ void CashTxWindow::link(const JObj &body, const QString &toast)
     });
 }
 
-void CashTxWindow::linkDocument(const QString &documentId)
-{
-    const QPointer<CashTxWindow> self(this);
-    m.linkDocument(inputs.t, documentId, [self](const BankTx &) {
-        if (self)
-            self->setView(QStringLiteral("main"));
-    });
-}
-
 void CashTxWindow::openDocument(const QString &id)
 {
     MRouter &r = router;
@@ -706,9 +697,10 @@ void CashTxWindow::linkView(bool docs)
             if (d.date)
                 parts.append(heDate(*d.date));
             const QString id = d.id;
-            rows.append({Icons::Receipt(), d.label(), joinParts(parts), true, true, [self, id] {
+            const QString toast = I18n::t(QStringLiteral("{0} שויך לתנועה"), {d.label()});
+            rows.append({Icons::Receipt(), d.label(), joinParts(parts), true, true, [self, id, toast] {
                              if (self)
-                                 self->linkDocument(id);
+                                 self->link(obj({{"documentId", id}}), toast);
                          }});
         }
         if (rows.isEmpty()) {

@@ -452,8 +452,6 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
     connect(&app, &AppModel::businessChanged, this, rentalsKey);
-    // A document written anywhere (saved, issued, sent, paid) shows on the page.
-    connect(&app, &AppModel::revisionChanged, m.get(), &ClientModel::load);
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {

@@ -35,9 +35,8 @@ const Style &style();
 
 // The box of a control of the given width: below the label's rise, full width.
 QRectF box(qreal width);
-// Strokes the outline (2 wide in the focus colour while focused, in the error
-// colour while bad).
-void paintOutline(QPainter &p, const QRectF &box, bool focused, bool bad = false);
+// Strokes the outline (2 wide in the focus colour while focused).
+void paintOutline(QPainter &p, const QRectF &box, bool focused);
 // Draws the translated label on the top border, over bg, at the leading corner.
 void paintLabel(QPainter &p, const QRectF &box, const QString &label, const Color &bg, bool rtl);
 

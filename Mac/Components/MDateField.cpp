@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTimeZone>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,14 +73,6 @@ void MDateField::setSet(std::function<void(LocalDate)> set)
     onSet = std::move(set);
 }
 
-void MDateField::setBad(bool bad)
-{
-    if (badLook == bad)
-        return;
-    badLook = bad;
-    update();
-}
-
 QString MDateField::faceText() const
 {
     if (!value)
@@ -120,13 +111,6 @@ QCalendarWidget *MDateField::openCalendar()
     picker->setMaximumDate(QDate(9999, 12, 31));
     // Showing a day selects nothing for the caller.
     picker->setSelectedDate(qdateOf(value ? *value : todayInIsrael()));
-    // Israel's weekend, Friday and Saturday, stands apart; Sunday is a working day.
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
-        const bool weekend = day == Qt::Friday || day == Qt::Saturday;
-        QTextCharFormat format = picker->weekdayTextFormat(Qt::DayOfWeek(day));
-        format.setForeground(QColor(weekend ? W::c().danger : W::c().ink));
-        picker->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
-    }
     stack->addWidget(picker);
     connect(picker, &QCalendarWidget::clicked, this, &MDateField::picked);
     connect(picker, &QCalendarWidget::activated, this, &MDateField::picked);
@@ -149,7 +133,6 @@ void MDateField::picked(const QDate &day)
     const LocalDate d(day.year(), day.month(), day.day());
     if (popover)
         popover->close();
-    setBad(false);
     if (onSet)
         onSet(d);
 }
@@ -170,7 +153,7 @@ void MDateField::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF b = FloatFrame::box(width());
-    FloatFrame::paintOutline(p, b, false, badLook);
+    FloatFrame::paintOutline(p, b, false);
     const QRectF inner = b.adjusted(st.padH, 0, -st.padH, 0);
     const QRectF chevron = Kit::mirrored(
         QRectF(inner.width() + st.padH - st.chevron, b.center().y() - st.chevron / 2, st.chevron, st.chevron),

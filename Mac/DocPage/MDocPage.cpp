@@ -98,8 +98,7 @@ void MDocPage::build()
     col->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    // The arrow points back: to the right in Hebrew and Arabic, to the left otherwise.
-    back = new MLink(I18n::t(QStringLiteral("→ חזרה למסמכים")), st.backLinkSize, column);
+    back = new MLink(QStringLiteral("→ ") + I18n::t(QStringLiteral("חזרה למסמכים")), st.backLinkSize, column);
     back->setAction([this] { goBack(); });
     header->addWidget(back, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -527,10 +526,6 @@ void MDocPage::syncSheets()
     // Send sheet.
     if (sendFlag && detail && !sendLayer) {
         sendLayer = new MSendSheet(app, *detail, [this] { setSendOpen(false); }, this);
-        sendLayer->setOnSent([docModel = QPointer<DocModel>(m.get())](const Delivery &d) {
-            if (docModel)
-                docModel->sent(d);
-        });
     } else if ((!sendFlag || !detail) && sendLayer) {
         Kit::dispose(sendLayer);
         sendLayer = nullptr;

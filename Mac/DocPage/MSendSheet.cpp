@@ -19,7 +19,6 @@
 #include "Shared/Icons.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,16 +83,6 @@ MSendSheet::~MSendSheet()
     tasks.release(); // a link being asked for ends on its own, guarded
 }
 
-Delivery MSendSheet::sentDelivery(const QString &channel, const QString &recipient, const QString &status)
-{
-    Delivery d;
-    d.channel = channel;
-    d.recipient = recipient;
-    d.status = status;
-    d.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    return d;
-}
-
 bool MSendSheet::late() const
 {
     return DocPageRules::isLate(detail.doc, israelToday());
@@ -128,7 +117,6 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
     QPointer<MSendSheet> self(this);
     AppModel *model = &app;
     BixolApi *api = &model->apiClient();
-    const std::function<void(const Delivery &)> told = onSent;
     try {
         auto sending =
             model->grave([api, id, address, remind, note]() { return api->sendDocument(id, address, remind, note); });
@@ -141,8 +129,6 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
             co_return;
         }
         model->toast(QStringLiteral("המסמך נשלח"));
-        if (told)
-            told(sentDelivery(QStringLiteral("email"), address, QStringLiteral("sent")));
         model->setRevision(model->revision() + 1);
         if (self) {
             setBusy(false);
@@ -186,8 +172,6 @@ Task<void> MSendSheet::linkTask(QString id, bool whatsapp, QString phone)
         if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
             WebOpen::browse(*url);
         app.shared(id, QStringLiteral("share"), share.url);
-        if (onSent)
-            onSent(sentDelivery(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
     } else {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();

@@ -387,8 +387,6 @@ void MEditor::showDetail()
         filling = false;
     }
     date->setDate(editor->issueDate());
-    if (!editor->dateBlocker())
-        date->setBad(false); // the date no longer stops the issue: its mark goes
     date->setMin(editor->pickMin());
     date->setEnabled(editor->canPickDate());
 

@@ -307,8 +307,8 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
         QPainter p(line);
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(line->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillPath(Kit::rounded(box, 12), MGD().plane.now());
-        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : MGD().fieldEdge;
+        p.fillPath(Kit::rounded(box, 12), W::c().card.now());
+        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : W::c().stroke;
         Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook || idBadLook ? 1.5 : 1, edge.now(), true);
     }
     return QWidget::eventFilter(watched, event);

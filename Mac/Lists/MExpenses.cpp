@@ -505,16 +505,10 @@ void MExpenses::setInbox(const QString &which)
         if (self)
             self->setInbox(QString());
     };
-    QWidget *sheet = nullptr;
     if (which == u"mail")
-        sheet = new MMailboxSheet(app, close, this);
+        inboxView = new MMailboxSheet(app, close, this);
     else if (which == u"wa")
-        sheet = new MWhatsAppSheet(app, close, this);
-    inboxView = sheet;
-    if (sheet) {
-        sheet->show(); // made over a page already shown: shown by hand
-        sheet->raise();
-    }
+        inboxView = new MWhatsAppSheet(app, close, this);
 }
 
 QList<Expense> MExpenses::shown() const
@@ -806,17 +800,6 @@ void MExpenses::redrawPanel()
         box->addWidget(new MDeskKV(QStringLiteral("מע״מ תשומות בר־ניכוי"), money(t.vatClaimed, u"ILS")));
         box->addWidget(new MDeskKV(QStringLiteral("מסמכים בתקופה"), QString::number(t.count)));
         panel->addWidget(box);
-        if (!year) {
-            // The way into the year view: the year's expenses in one problem state.
-            const int shownYear = shownMonth.year();
-            for (const auto &[state, title] : {std::pair{QStringLiteral("nodoc"), QStringLiteral("הוצאות בלי מסמך ב-{0}")},
-                                               std::pair{QStringLiteral("alloc"), QStringLiteral("חסר מספר הקצאה ב-{0}")}}) {
-                auto *open = new MDeskPanelBtn(I18n::t(title, {QString::number(shownYear)}), false, false, std::nullopt,
-                                               [this, shownYear, state] { setYearView(ExpYearView{shownYear, state}); });
-                open->setObjectName(u"year:" + state);
-                panel->addWidget(open);
-            }
-        }
         panel->addWidget(new MDeskHint(QStringLiteral(
             "אפשר לגרור לכאן קובץ PDF או צילום של חשבונית. לחיצה כפולה פותחת הוצאה לעריכה.")));
         return;

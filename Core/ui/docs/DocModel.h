@@ -63,16 +63,11 @@ public:
     void originalUnreadable(const Doc &doc);
     void loadReal(const Doc &doc, bool again);
     void retryPdf(const Doc &doc);
-    // The received PDF drew no page: it goes, and the page says so with a retry.
-    void realUnreadable();
     // One action at a time: a call while one runs does nothing. grave runs the
     // block inside the step-up retry (business details, code, password).
     void act(std::optional<QString> label, bool grave, Block block);
     void allocate(const QString &id);
     void cancelJob();
-    // What a sending the server took changes on the page at once: the delivery
-    // joins the document's deliveries and becomes its latest state.
-    void sent(const Delivery &delivery);
 
 Q_SIGNALS:
     void detailChanged();

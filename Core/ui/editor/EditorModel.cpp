@@ -1163,53 +1163,43 @@ void EditorModel::setEarlierDate(bool on)
 
 // ---- Readiness and recipients ----
 
-std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
+std::optional<QString> EditorModel::issueBlocker() const
 {
-    const auto block = [](QString text, const char *field = "") {
-        return std::optional<IssueBlock>(IssueBlock{std::move(text), QString::fromLatin1(field)});
-    };
     if (!detail_)
-        return block(QStringLiteral("המסמך עדיין נטען"));
+        return QStringLiteral("המסמך עדיין נטען");
     const auto t = type();
     if (!t)
-        return block(QStringLiteral("סוג המסמך אינו מוכר"));
+        return QStringLiteral("סוג המסמך אינו מוכר");
     if (api().devEmpty())
-        return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
+        return QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות.");
     if (editLine_ >= 0)
-        return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
+        return QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה");
     if (editPay_ >= 0)
-        return block(QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"), "pay");
+        return QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו");
     const Doc &doc = detail_->doc;
     if (t->hasLines && lines_.isEmpty())
-        return block(QStringLiteral("אין שורות במסמך"), "lines");
+        return QStringLiteral("אין שורות במסמך");
     if (t->hasPayments) {
         if (payments_.isEmpty())
-            return block(QStringLiteral("אין תשלומים במסמך"), "payments");
+            return QStringLiteral("אין תשלומים במסמך");
         if (t->hasLines && doc.paidTotal != doc.total)
-            return block(QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך"), "payments");
+            return QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך");
     }
     if (const auto items = rcItemsTotal(); items && doc.paidTotal != *items)
-        return block(QStringLiteral("סכום התשלומים אינו שווה לסכום הפריטים"), "payments");
+        return QStringLiteral("סכום התשלומים אינו שווה לסכום הפריטים");
     if (!doc.clientId)
-        return block(QStringLiteral("לפני ההפקה בוחרים לקוח"), "client");
+        return QStringLiteral("לפני ההפקה בוחרים לקוח");
     if (const auto date = dateBlocker())
-        return block(*date, "date");
+        return date;
     if (sendEmail_) {
         const QStringList typed = mailSplit(emailTyped_);
         const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
         if (!emailRecipients().contains(u'@') || typedBad)
-            return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
+            return QStringLiteral("כתובת המייל אינה תקינה");
     }
     // A foreign currency is issued at the rate the user gave, never at the fallback.
     if (!currency_.isEmpty() && currency_ != u"ILS" && !rateReads(rate_))
-        return block(I18n::t(QStringLiteral("יש להזין שער המרה")), "rate");
-    return std::nullopt;
-}
-
-std::optional<QString> EditorModel::issueBlocker() const
-{
-    if (const std::optional<IssueBlock> b = issueBlock())
-        return b->text;
+        return I18n::t(QStringLiteral("יש להזין שער המרה"));
     return std::nullopt;
 }
 

@@ -304,15 +304,6 @@ public:
     std::optional<QString> dateBlocker() const;
 
     // ---- Readiness and recipients ----
-    // What stops the document from being issued: the message, and the part of the
-    // form to mend ("date", "client", "lines", "line", "payments", "pay", "email",
-    // "rate"; empty for none in particular).
-    struct IssueBlock
-    {
-        QString text;
-        QString field;
-    };
-    std::optional<IssueBlock> issueBlock() const;
     std::optional<QString> issueBlocker() const;
     QString emailRecipients() const;
     bool addEmails(const QString &text, bool send);

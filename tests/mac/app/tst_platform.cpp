@@ -1,11 +1,8 @@
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Platform/MacQtTranslations.h"
 #include "mac/app/AppTestSupport.h"
 #include "tests/TestMain.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,8 +10,7 @@
 
 using namespace AppTest;
 
-// The save and open panels' writing and failure, and Qt's own texts in the
-// interface language.
+// The save and open panels' writing and failure.
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -81,20 +77,6 @@ private Q_SLOTS:
         QFile in(target);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("old"));
-    }
-
-    // Qt's own dialogs speak the interface language; the save panel opens in the
-    // user's documents folder.
-    void qtTextsAndSaveFolder()
-    {
-        QVERIFY(MacQtTranslations::use(QStringLiteral("he")));
-        const QString hebrew = QCoreApplication::translate("QPlatformTheme", "Cancel");
-        QVERIFY2(hebrew.contains(QChar(0x05D1)), qPrintable(hebrew)); // "ביטול"
-        QVERIFY(MacQtTranslations::use(QStringLiteral("ru")));
-        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
-        QVERIFY(!MacQtTranslations::use(QStringLiteral("en")));
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
-        QCOMPARE(MacFiles::saveFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 
     void pickGivesFileUrls()

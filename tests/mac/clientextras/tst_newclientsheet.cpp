@@ -284,18 +284,6 @@ private Q_SLOTS:
         late.sheet->save();
         delete late.sheet.data();
         QVERIFY(until([&] { return late.saved.size() == 1; }));
-
-        // The server out of reach: the save says so, and the form keeps what was typed.
-        SheetRig away(*app, QStringLiteral("לקוח בלי רשת"), false, true);
-        const qint64 toastBefore = app->toast() ? app->toast()->id : 0;
-        f.server.stop();
-        away.sheet->save();
-        QVERIFY(until([&] { return !away.sheet->busy(); }, 20000));
-        QVERIFY(app->toast() && app->toast()->id != toastBefore);
-        QVERIFY2(app->toast() && app->toast()->text.startsWith(u"הלקוח לא נשמר:"),
-                 qPrintable(app->toast() ? app->toast()->text : QStringLiteral("no toast")));
-        QCOMPARE(away.sheet->fields().name, QStringLiteral("לקוח בלי רשת"));
-        QVERIFY(away.saved.isEmpty());
     }
 
     void occasionalClient()

@@ -19,7 +19,6 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskRoller.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
-#include "Mac/Window/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
@@ -32,14 +31,11 @@
 #include "Mac/Shell/MTab.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/lists/ListsTest.h"
-#include "mac/viewkit/LangCheck.h"
-#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
-#include <QAbstractButton>
 #include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
@@ -113,15 +109,6 @@ QStringList panelLines(MExpenses &page)
 {
     return kvs(page);
 }
-
-// The demo's suppliers, which stay as written in any language.
-const QStringList EXPENSE_DATA = [] {
-    QStringList data = ViewkitTest::DEMO_DATA;
-    data << QStringLiteral("חברת החשמל") << QStringLiteral("בזק") << QStringLiteral("פז דלק") << QStringLiteral("אופיס דיפו")
-         << QStringLiteral("גוגל ישראל") << QStringLiteral("מסעדת הנמל") << QStringLiteral("רו״ח שמעון")
-         << QStringLiteral("ארקיע");
-    return data;
-}();
 
 QByteArray pdfBytes()
 {
@@ -449,75 +436,6 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));
         QVERIFY(!page.sending());
         QCOMPARE(f.count("POST", "/api/expenses/share"), 2);
-    }
-
-    // The intake buttons open their sheets over the page, and the panel leads into
-    // the year view of the shown month's year.
-    void inboxAndYearFromThePage()
-    {
-        Page p;
-        QVERIFY(p.start());
-        MExpenses &page = *p.page;
-        QTRY_VERIFY(page.table());
-        const auto button = [&](const QString &title) -> MDeskSmallBtn * {
-            for (MDeskSmallBtn *b : page.findChildren<MDeskSmallBtn *>())
-                if (b->title() == title && b->isVisible())
-                    return b;
-            return nullptr;
-        };
-        QTRY_VERIFY(button(QStringLiteral("מייל")));
-        for (const auto &[title, kind] : {std::pair{QStringLiteral("מייל"), QStringLiteral("mail")},
-                                          std::pair{QStringLiteral("וואטסאפ"), QStringLiteral("wa")}}) {
-            button(title)->click();
-            QCOMPARE(page.inbox(), kind);
-            auto *sheet = qobject_cast<QWidget *>(page.inboxSheet());
-            QVERIFY(sheet);
-            QVERIFY2(sheet->isVisible(), qPrintable(kind));
-            page.setInbox(QString());
-            QVERIFY(!page.inboxSheet());
-        }
-        const int year = israelToday().year();
-        auto *nodoc = page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc"));
-        QVERIFY(nodoc && nodoc->isVisible());
-        nodoc->click();
-        QVERIFY(page.yearView());
-        QCOMPARE(page.yearView()->year, year);
-        QCOMPARE(page.yearView()->state, QStringLiteral("nodoc"));
-        QTRY_VERIFY(!page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc")));
-    }
-
-    // The demo business's expenses as a window 1280 and 1600 wide shows them, in
-    // every look: no cell cut or over another, the panel whole, no Hebrew left on an
-    // English screen.
-    void demoAtWindowWidths()
-    {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        QStringList faults;
-        for (const int window : {1280, 1600}) {
-            for (const LookShots::Look &look : LookShots::LOOKS) {
-                app->chooseLang(look.lang); // the account's choice, which the model keeps
-                LookShots::apply(look);
-                MRouter router;
-                MExpenses page(*app, router);
-                page.resize(window - MSideNav::WIDTH - 1, 760);
-                page.show();
-                QTRY_VERIFY(page.table() && page.model().expenses() && !page.model().expenses()->isEmpty());
-                for (int i = 0; i < 5; ++i)
-                    QApplication::processEvents();
-                const QString file = ViewkitTest::shotsDir(QStringLiteral("expenses"))
-                                         .filePath(u"demo-" + look.tag() + u'-' + QString::number(window) + u".png");
-                QVERIFY(LookShots::grab(&page).save(file));
-                for (const QString &report :
-                     {ViewkitTest::layoutReport(&page, file),
-                      ViewkitTest::hebrewReport(&page, look.lang, file, EXPENSE_DATA)})
-                    if (!report.isEmpty())
-                        faults.append(report);
-            }
-        }
-        LookShots::apply(LookShots::LOOKS.first());
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n\n")));
     }
 
     void shots()
