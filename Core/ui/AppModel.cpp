@@ -15,6 +15,7 @@
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -78,6 +79,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     eventsStore = std::make_unique<EventsStore>(*this);
     noticesStore = std::make_unique<NoticesStore>(*this);
     supportStore = std::make_unique<SupportStore>(*this);
+    rowActsStore = std::make_unique<RowActsStore>(*this);
     changeWatchStore = std::make_unique<ChangeWatch>(*this);
 
     lang_ = I18n::lang();
@@ -147,7 +149,7 @@ QList<FeatureStore *> AppModel::featureStores() const
 {
     return {alertsStore.get(),   vatStore.get(),     integrationsStore.get(), rentalsStore.get(),
             casesStore.get(),    eventsStore.get(),  noticesStore.get(),      supportStore.get(),
-            changeWatchStore.get()};
+            changeWatchStore.get(), rowActsStore.get()};
 }
 
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
@@ -209,6 +211,11 @@ NoticesStore &AppModel::notices() const
 SupportStore &AppModel::support() const
 {
     return *supportStore;
+}
+
+RowActsStore &AppModel::rowActs() const
+{
+    return *rowActsStore;
 }
 
 ChangeWatch &AppModel::changeWatch() const

@@ -47,6 +47,7 @@ class GravePrompts;
 class QUrlQuery;
 class SessionStore;
 class AlertsStore;
+class RowActsStore;
 class CasesStore;
 class ChangeWatch;
 class EventsStore;
@@ -256,6 +257,7 @@ public:
     EventsStore &events() const;
     NoticesStore &notices() const;
     SupportStore &support() const;
+    RowActsStore &rowActs() const;
     ChangeWatch &changeWatch() const;
 
     // ---- toast ----
@@ -608,6 +610,7 @@ private:
     std::unique_ptr<EventsStore> eventsStore;
     std::unique_ptr<NoticesStore> noticesStore;
     std::unique_ptr<SupportStore> supportStore;
+    std::unique_ptr<RowActsStore> rowActsStore;
     std::unique_ptr<ChangeWatch> changeWatchStore;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
