@@ -92,6 +92,29 @@ QWidget *fieldOf(QWidget *focus)
     return nullptr;
 }
 
+constexpr const char *SCOPE = "pelvoTabScope";
+
+bool isScope(const QWidget *w)
+{
+    return w->property(SCOPE).toBool();
+}
+
+// The last scope shown in the tree under w, depth first: the one stacked on top.
+QWidget *topScope(QWidget *w)
+{
+    QWidget *found = nullptr;
+    for (QObject *child : w->children()) {
+        auto *v = qobject_cast<QWidget *>(child);
+        if (!v || v->isWindow() || v->isHidden())
+            continue;
+        if (QWidget *inner = topScope(v))
+            found = inner;
+        else if (isScope(v))
+            found = v;
+    }
+    return found;
+}
+
 // A window of the program's own views, not a panel or an alert of the platform.
 bool ours(QWidget *w)
 {
@@ -138,6 +161,22 @@ void release(const QUuid &id)
 {
     if (own() && own()->id == id)
         own().reset();
+}
+
+void setScope(QWidget *layer)
+{
+    layer->setProperty(SCOPE, true);
+}
+
+QWidget *scopeFor(QWidget *focus)
+{
+    if (!focus)
+        return nullptr;
+    for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+        if (isScope(w) && w->isVisible())
+            return w;
+    }
+    return topScope(focus->window());
 }
 
 QList<QWidget *> fields(QWidget *root)
@@ -210,10 +249,46 @@ bool move(QWidget *from, bool back)
     return true;
 }
 
+// Tab inside a scope: round its own fields; from outside them, to its first (or
+// last) field. The press is taken whatever the scope holds.
+static bool moveInScope(QWidget *scope, QWidget *field, bool back)
+{
+    const QList<QWidget *> order = readingOrder(fields(scope));
+    const qsizetype n = order.size();
+    if (n == 0)
+        return true;
+    const qsizetype i = field ? order.indexOf(field) : -1;
+    if (i >= 0 && n < 2)
+        return true;
+    QWidget *target = i < 0 ? order[back ? n - 1 : 0] : order[back ? (i + n - 1) % n : (i + 1) % n];
+    target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->selectAll();
+    for (QWidget *w = target->parentWidget(); w && w != scope; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target);
+    }
+    return true;
+}
+
 bool handleTab(QWidget *focus, bool shift, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    if (!ours(focus))
+        return false;
+    if (QWidget *scope = scopeFor(focus)) {
+        QWidget *field = fieldOf(focus);
+        if (field && !scope->isAncestorOf(field))
+            field = nullptr; // behind the layer: Tab goes into it
+        if (field && !shift && own()) {
+            const auto next = own()->next;
+            if (next)
+                next();
+            return true;
+        }
+        return moveInScope(scope, field, shift);
+    }
     QWidget *field = fieldOf(focus);
     if (!field || !ours(field))
         return false;

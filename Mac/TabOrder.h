@@ -14,7 +14,10 @@ class QWidget;
 // out afresh on every press from the window's live widgets. A field may claim Tab
 // for itself while it has the focus (Shift-Tab still moves back). Dialogs of the
 // platform (file panels, message boxes) and presses with Ctrl, Alt or Meta are
-// left alone; so is Tab with fewer than two fields. Main thread only.
+// left alone; so is Tab with fewer than two fields outside a scope. A modal layer
+// (a sheet, a dialog drawn in the window) is a scope: while one is shown, Tab and
+// Shift-Tab go round its own fields only, from wherever the focus is, and never
+// reach what lies behind it. Main thread only.
 namespace MTabOrder {
 
 // Installs the key watch (and the kit's focus ring) once per process.
@@ -23,6 +26,11 @@ void install();
 void take(const QUuid &id, std::function<void()> next);
 // Gives Tab back, only when the claim is still this id's.
 void release(const QUuid &id);
+// Makes a modal layer a scope of its own for Tab (for its life).
+void setScope(QWidget *layer);
+// The scope Tab keeps to for a focused widget: the innermost scope around it, else
+// the topmost scope shown in its window; none when no scope is shown.
+QWidget *scopeFor(QWidget *focus);
 // Moves the focus from the field to the next (or previous) one; false when it
 // cannot (no window, fewer than two fields, the field not among them).
 bool move(QWidget *from, bool back);

@@ -168,7 +168,7 @@ KeychainSecretStore::Outcome KeychainSecretStore::lookup(const QString &key, std
         return o;
     }
     if (!secret)
-        return Outcome::NotFound;
+        return lockedItem(key) ? Outcome::Refused : Outcome::NotFound;
     gsize length = 0;
     const gchar *bytes = secret_value_get(secret, &length);
     const QByteArray raw(bytes, qsizetype(length));
@@ -179,6 +179,27 @@ KeychainSecretStore::Outcome KeychainSecretStore::lookup(const QString &key, std
     else
         value = QString::fromUtf8(raw);
     return Outcome::Ok;
+}
+
+bool KeychainSecretStore::lockedItem(const QString &key)
+{
+    // A lookup unlocks what it finds, showing the keyring's prompt; when the user
+    // dismisses it, the lookup answers nothing at all, as for an item that is not
+    // there. An item that is there still, found without unlocking (no prompt),
+    // tells the two apart. It is part of the read: not counted as a call of its own.
+    GError *error = nullptr;
+    const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
+    LimitedCall call(callLimit);
+    secret_password_search(schema(), SECRET_SEARCH_ALL, call.cancel(), &LimitedCall::done, &call, "service",
+                           svc.constData(), "account", acc.constData(), nullptr);
+    GList *items = secret_password_search_finish(call.wait(), &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    const bool found = items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    return found;
 }
 
 KeychainSecretStore::Outcome KeychainSecretStore::store(const QString &key, const QString &value)
@@ -258,9 +279,9 @@ SecretStore::Read KeychainSecretStore::read(const QString &key)
         unreachable = true;
         return Read{std::nullopt, true};
     case Outcome::Refused:
+    case Outcome::Locked: // its unlock prompt was turned down
         refused = true;
         return Read{std::nullopt, true};
-    case Outcome::Locked:
     case Outcome::Failed:
         return Read{std::nullopt, false}; // asked again next time
     }

@@ -47,6 +47,8 @@ private:
     Outcome lookup(const QString &key, std::optional<QString> &value);
     Outcome store(const QString &key, const QString &value);
     Outcome clear(const QString &key);
+    // Whether the keyring holds an item of the key, locked or not (no prompt).
+    bool lockedItem(const QString &key);
 
     const QString service_;
     mutable QMutex lock;

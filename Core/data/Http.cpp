@@ -270,6 +270,12 @@ void Http::setPasswordSet(std::function<void()> handler)
     passwordSet = std::move(handler);
 }
 
+void Http::setOnChange(std::function<void(const ApiChange &)> handler)
+{
+    QMutexLocker locker(&lock);
+    onChange = std::move(handler);
+}
+
 void Http::setTransferTimeout(std::chrono::milliseconds value)
 {
     timeout = value;
@@ -335,7 +341,7 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 // ---- The request path ----
 
 Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call,
-                                 std::shared_ptr<HttpPending> read)
+                                 std::shared_ptr<HttpPending> read, int *answered)
 {
     const bool session = call.session;
     Async::checkCancelled();
@@ -462,6 +468,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), reply->rawHeaderPairs());
     if (session)
         takeCookies(response, *url);
+    if (answered)
+        *answered = response.status;
     // The headers were whole: their cookies stay taken. A success whose body does
     // not decompress is no answer (never an empty one); a failure keeps its
     // status, without the body's words.
@@ -700,11 +708,13 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
         throw NotRecalled();
     std::exception_ptr failure;
     JObj answer;
+    int answered = 0;
+    const void *writer = ApiChange::writerNow();
     const std::weak_ptr<const bool> life = life_;
     {
         BusyMark busy(path);
         try {
-            auto sending = request(std::move(method), path, std::move(body), call);
+            auto sending = request(std::move(method), path, std::move(body), call, nullptr, &answered);
             HttpResponse response = co_await std::move(sending);
             auto judging = json(std::move(response));
             answer = co_await std::move(judging);
@@ -714,7 +724,29 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
     }
     if (life.expired())
         throw CancelledError(); // the transport went away while the write was out
-    cache_.forgetUnder(path); // whether it succeeded or not
+    const ApiChange changed = ApiChange::of(path);
+    cache_.forget(changed); // whether it succeeded or not
+    // A write the server took is announced, also when its caller has gone
+    // meanwhile: the change happened all the same.
+    bool cancelledAfterAnswer = false;
+    if (failure && isSuccess(answered)) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CancelledError &) {
+            cancelledAfterAnswer = true;
+        } catch (...) {
+            // Any other failure after a 2xx answer: the write is not taken as made.
+        }
+    }
+    if ((!failure || cancelledAfterAnswer) && !changed.isNothing() && !changed.isQuiet()) {
+        std::function<void(const ApiChange &)> announce;
+        {
+            QMutexLocker locker(&lock);
+            announce = onChange;
+        }
+        if (announce)
+            announce(changed.writtenBy(writer));
+    }
     if (failure)
         std::rethrow_exception(failure);
     co_return answer;

@@ -35,8 +35,9 @@ QT_END_NAMESPACE
 // headers and the two cookies, turns every answer into a JSON object or a file,
 // and every failure, of the network or of the server, into ApiException. Around
 // that it keeps the in-flight table (identical reads share one request), the
-// recent-response cache (peeks and prefix look-ups), the busy count of writes
-// and the forgetting of the cached answers a write makes stale.
+// recent-response cache (peeks and prefix look-ups), the busy count of writes,
+// the forgetting of the cached answers a write makes stale and the announcement
+// of what a write changed.
 //
 // Made once at start-up, on the main thread, and kept for the life of the
 // process; its calls are tasks on the main thread. A call's task must end before
@@ -105,6 +106,12 @@ public:
     void setUnauthenticated(std::function<void()> handler);
     void setNoBusiness(std::function<void()> handler);
     void setPasswordSet(std::function<void()> handler);
+    // The change handler, called on the main thread after every write that
+    // succeeded, before its caller resumes, with what the write changed
+    // (Core/data/ApiChange.h; never a change of nothing nor a quiet one). A
+    // write that failed announces nothing, though the cached answers it covers
+    // are dropped; so does a write whose caller went away before its answer came.
+    void setOnChange(std::function<void(const ApiChange &)> handler);
 
     // Reads: GET with the session. Identical reads in flight share one request;
     // every answer is kept for peeks. In a peek (Peek::active) the answer comes
@@ -175,8 +182,10 @@ private:
 
     // The request path: answers every HTTP answer, whatever its status. A read
     // passes its shared outcome, and is aborted once cancelled with nobody waiting.
+    // answered: set to the answer's status as soon as one came, before a
+    // cancellation is reported (a cancelled write may still have been made).
     Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call,
-                               std::shared_ptr<HttpPending> read = nullptr);
+                               std::shared_ptr<HttpPending> read = nullptr, int *answered = nullptr);
     // The JSON object of a 2xx answer; any other status fails as the server says,
     // after the session-loss handling.
     Task<JObj> json(HttpResponse response);
@@ -199,10 +208,11 @@ private:
     std::chrono::milliseconds jsonDeadline = DEADLINE;
     std::chrono::milliseconds fileDeadline = FILE_DEADLINE;
 
-    mutable QMutex lock; // the three handlers
+    mutable QMutex lock; // the four handlers
     std::function<void()> unauthenticated;
     std::function<void()> noBusiness;
     std::function<void()> passwordSet;
+    std::function<void(const ApiChange &)> onChange;
 
     HttpCache cache_;
     // Expires with the transport: a request still out when the transport goes

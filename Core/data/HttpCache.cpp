@@ -2,75 +2,6 @@
 
 #include <QMutexLocker>
 
-#include <array>
-
-namespace {
-
-// Writes under these roots change who is signed in or which business is open.
-constexpr std::array<QStringView, 4> IDENTITY{u"auth", u"session", u"businesses", u"invitations"};
-// Writes under these roots also create or change documents.
-constexpr std::array<QStringView, 7> DRAFT_WRITERS{u"rentals", u"events", u"cases", u"clinics",
-                                                   u"time",    u"recurring", u"fill-links"};
-
-template<std::size_t N>
-bool isIn(const std::array<QStringView, N> &set, QStringView root)
-{
-    for (const QStringView r : set) {
-        if (r == root)
-            return true;
-    }
-    return false;
-}
-
-bool isUnderRoot(QStringView cached, QStringView root)
-{
-    const QStringView base = u"/api/";
-    if (!cached.startsWith(base) || !cached.sliced(base.size()).startsWith(root))
-        return false;
-    const QStringView rest = cached.sliced(base.size() + root.size());
-    return rest.isEmpty() || rest.startsWith(u'/') || rest.startsWith(u'?');
-}
-
-} // namespace
-
-bool staleAfter(QStringView write, QStringView cached)
-{
-    const qsizetype query = write.indexOf(u'?');
-    const QStringView bare = query < 0 ? write : write.first(query);
-
-    if (bare == u"/api/documents/practice" || bare == u"/api/documents/practice/pdf"
-        || bare.endsWith(u"/preview-pdf"))
-        return false;
-    if (write.startsWith(u"/api/business/deactivate"))
-        return true;
-
-    QList<QStringView> pieces;
-    for (const QStringView piece : bare.split(u'/')) {
-        if (!piece.isEmpty())
-            pieces.append(piece);
-    }
-    if (pieces.size() < 2)
-        return true;
-    const QStringView root = pieces[1];
-    if (isIn(IDENTITY, root))
-        return true;
-
-    QList<QStringView> roots{root};
-    if (root == u"documents") {
-        roots.append(u"clients");
-    } else if (bare == u"/api/reports/vat/lock") {
-        roots.append(u"documents");
-        roots.append(u"report-settings");
-    } else if (isIn(DRAFT_WRITERS, root)) {
-        roots.append(u"documents");
-    }
-    for (const QStringView r : roots) {
-        if (isUnderRoot(cached, r))
-            return true;
-    }
-    return false;
-}
-
 std::pair<bool, std::shared_ptr<HttpPending>> HttpCache::joinInflight(const QString &path)
 {
     QMutexLocker locker(&inflightLock);
@@ -199,5 +130,12 @@ void HttpCache::forgetDocuments()
 
 void HttpCache::forgetUnder(QStringView write)
 {
-    dropWhere([write](const QString &path) { return staleAfter(write, path); });
+    forget(ApiChange::of(write));
+}
+
+void HttpCache::forget(const ApiChange &change)
+{
+    if (change.isNothing())
+        return;
+    dropWhere([&change](const QString &path) { return change.covers(path); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Json.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/HttpPending.h"
 
 #include <QHash>
@@ -12,15 +13,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-// Whether a cached answer for the path `cached` may no longer be right after a
-// write to the path `write` (both with their queries). Writes that only make
-// previews change nothing; writes to who is signed in or which business is open
-// change everything; other writes make stale the answers under their own root
-// ("/api/clients/7" → everything under "/api/clients"), plus the roots they
-// change as a side effect (documents change clients' balances; drafting writers
-// and the VAT lock change documents).
-bool staleAfter(QStringView write, QStringView cached);
 
 // The two tables every read passes: identical reads in flight share one request
 // (the in-flight table), and every successful read is kept, at most CAPACITY of
@@ -66,8 +58,10 @@ public:
     void forgetAll();
     // Drops every cached answer whose path begins with "/api/documents".
     void forgetDocuments();
-    // Drops every cached answer that a write to the path makes stale.
+    // Drops every cached answer that a write to the path makes stale, or that
+    // the change covers (Core/data/ApiChange.h).
     void forgetUnder(QStringView write);
+    void forget(const ApiChange &change);
 
 private:
     template<class Drop>

@@ -602,9 +602,23 @@ std::optional<QString> bundled(const QString &name)
 
 // ---- Translation -----------------------------------------------------------
 
+// Between a text's context and the text (inContext()).
+constexpr char16_t CONTEXT_MARK = 0x0004;
+
 QString t(const QString &text)
 {
     State &s = state();
+    if (const qsizetype mark = text.indexOf(QChar(CONTEXT_MARK)); mark >= 0) {
+        const QString plain = text.mid(mark + 1);
+        {
+            QMutexLocker locker(&s.lock);
+            if (s.lang == u"he")
+                return plain;
+            if (const auto e = s.exact.constFind(text); e != s.exact.cend())
+                return *e;
+        }
+        return t(plain);
+    }
     QMutexLocker locker(&s.lock);
     if (s.lang == u"he" || !hasHeb(text))
         return text;
@@ -635,6 +649,11 @@ QString t(const QString &text)
     if (r.byWords && s.wordByWord.size() < CACHE_LIMIT)
         s.wordByWord.insert(r.text, text);
     return r.text;
+}
+
+QString inContext(QStringView context, const QString &text)
+{
+    return context + QChar(CONTEXT_MARK) + text;
 }
 
 QString fill(const QString &text, const QStringList &args)

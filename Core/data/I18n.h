@@ -84,6 +84,13 @@ QString autoLang(); // the language the device asked for at start-up
 // "{0}" stay in the result for the caller to fill.
 QString t(const QString &text);
 
+// A Hebrew text of several meanings carries the one it means: a context, U+0004
+// and the text (as gettext keys a context). t() shows it as the table's entry for
+// the whole when there is one, else as the text's own translation, and in Hebrew
+// as the text: "חובה" is "required" in a form and "debit" in the books.
+//     new MDeskKV(I18n::inContext(u"debit", QStringLiteral("חובה")), amount);
+QString inContext(QStringView context, const QString &text);
+
 // Translates a template, then fills it: each "{n}" becomes args[n]; a number with
 // no argument stays as written. Filled-in values are not searched again.
 QString t(const QString &text, const QStringList &args);

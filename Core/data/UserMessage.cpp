@@ -18,7 +18,7 @@ QString userMessage(const ApiException &e, const QString &fallback)
     return fallback;
 }
 
-std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback)
+std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback, Declined declined)
 {
     if (!failure)
         return std::nullopt;
@@ -28,7 +28,9 @@ std::optional<QString> userMessage(std::exception_ptr failure, const QString &fa
         return userMessage(e, fallback);
     } catch (const CancelledError &) {
         return std::nullopt;
-    } catch (const StepDeclined &) {
+    } catch (const StepDeclined &e) {
+        if (declined == Declined::said)
+            return e.reason();
         return std::nullopt;
     } catch (const std::exception &e) {
         qCWarning(lcFailure) << "failure:" << e.what();

@@ -9,8 +9,11 @@
 // application model go through it, so no exception's inner text ever reaches one.
 //
 //   ApiException            its message, as the server (or the transport) worded it
-//   CancelledError,         nothing: the user went away or said no
-//   StepDeclined
+//   CancelledError          nothing: the user went away
+//   StepDeclined            nothing: the user said no; with Declined::said, why the
+//                           write did not happen (the step-up prompt declined), for
+//                           the line beside a write whose sheet stays open (the
+//                           expense sheet's error line)
 //   anything else           `fallback` (GENERIC_FAILURE unless the screen has its
 //                           own words); the detail goes to the log
 //
@@ -25,6 +28,10 @@ class ApiException;
 
 inline const QString GENERIC_FAILURE = QStringLiteral("הפעולה נכשלה. נסו שוב.");
 
-std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE);
+// Whether a declined step-up prompt is told (see above).
+enum class Declined { silent, said };
+
+std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback = GENERIC_FAILURE,
+                                   Declined declined = Declined::silent);
 // The same for a failure already caught as an ApiException: always a text.
 QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);

@@ -15,12 +15,15 @@
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/rowacts/RowActsStore.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/events/EventsStore.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -71,16 +74,20 @@ AppModel::AppModel(Services services_, QObject *parent)
     : QObject(parent), services(services_), store(services_.store), api(services_.api),
       measure(services_.measure), platform(services_.platform)
 {
-    alertsStore = std::make_unique<AlertsStore>(*this);
-    vatStore = std::make_unique<VatStore>(*this);
-    integrationsStore = std::make_unique<IntegrationsStore>(*this);
-    rentalsStore = std::make_unique<RentalsStore>(*this);
-    casesStore = std::make_unique<CasesStore>(*this);
-    eventsStore = std::make_unique<EventsStore>(*this);
-    noticesStore = std::make_unique<NoticesStore>(*this);
-    supportStore = std::make_unique<SupportStore>(*this);
-    rowActsStore = std::make_unique<RowActsStore>(*this);
-    changeWatchStore = std::make_unique<ChangeWatch>(*this);
+    // The feature stores: each is made, emptied, closed and joined as one of this list.
+    alertsStore = make<AlertsStore>();
+    vatStore = make<VatStore>();
+    integrationsStore = make<IntegrationsStore>();
+    rentalsStore = make<RentalsStore>();
+    casesStore = make<CasesStore>();
+    eventsStore = make<EventsStore>();
+    noticesStore = make<NoticesStore>();
+    supportStore = make<SupportStore>();
+    changeWatchStore = make<ChangeWatch>();
+    make<PayrollStore>();
+    make<BooksStore>();
+    make<ExpensesStore>();
+    make<RowActsStore>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();
@@ -115,6 +122,11 @@ AppModel::AppModel(Services services_, QObject *parent)
         if (self && !self->closing)
             self->passwordSetRequired();
     });
+    http.setOnChange([self](const ApiChange &change) {
+        // Another user or business: the lifecycle announces it once in place.
+        if (self && !self->closing && !change.isEverything())
+            self->announce(change);
+    });
 
     spawn([this] { return resolve(); });
 }
@@ -125,6 +137,7 @@ AppModel::~AppModel()
     http.setUnauthenticated({});
     http.setNoBusiness({});
     http.setPasswordSet({});
+    http.setOnChange({});
     api.setOnDocuments({});
     api.setOnForget({});
 
@@ -147,9 +160,10 @@ AppModel::~AppModel()
 
 QList<FeatureStore *> AppModel::featureStores() const
 {
-    return {alertsStore.get(),   vatStore.get(),     integrationsStore.get(), rentalsStore.get(),
-            casesStore.get(),    eventsStore.get(),  noticesStore.get(),      supportStore.get(),
-            changeWatchStore.get(), rowActsStore.get()};
+    QList<FeatureStore *> list;
+    for (const std::unique_ptr<FeatureStore> &store : stores)
+        list.append(store.get());
+    return list;
 }
 
 bool AppModel::shutdown(std::chrono::milliseconds timeout)
@@ -213,14 +227,61 @@ SupportStore &AppModel::support() const
     return *supportStore;
 }
 
-RowActsStore &AppModel::rowActs() const
-{
-    return *rowActsStore;
-}
-
 ChangeWatch &AppModel::changeWatch() const
 {
     return *changeWatchStore;
+}
+
+void AppModel::forgetStores()
+{
+    for (const std::unique_ptr<FeatureStore> &store : stores)
+        store->forget();
+}
+
+// ---- Changes ----
+
+void AppModel::announce(const ApiChange &change)
+{
+    if (change.isNothing())
+        return;
+    if (changeHolds > 0) {
+        heldChange |= change;
+        return;
+    }
+    Q_EMIT changed(change);
+}
+
+AppModel::ChangeHold::ChangeHold(AppModel &model) : app(&model)
+{
+    ++model.changeHolds;
+}
+
+AppModel::ChangeHold::~ChangeHold()
+{
+    if (!app || --app->changeHolds > 0)
+        return;
+    const ApiChange held = std::exchange(app->heldChange, ApiChange());
+    if (!app->closing)
+        app->announce(held);
+}
+
+QMetaObject::Connection AppModel::onChange(const QObject *context, QStringList roots, std::function<void()> reload)
+{
+    return connect(this, &AppModel::changed, context,
+                   [context, roots = std::move(roots), reload = std::move(reload)](const ApiChange &change) {
+                       // A write the context made as its own is in place already.
+                       if (change.writer() != context && change.touchesAny(roots))
+                           reload();
+                   });
+}
+
+QMetaObject::Connection AppModel::onChange(const QObject *context, std::initializer_list<QStringView> roots,
+                                           std::function<void()> reload)
+{
+    QStringList list;
+    for (const QStringView root : roots)
+        list.append(root.toString());
+    return onChange(context, std::move(list), std::move(reload));
 }
 
 qint64 AppModel::nowMs() const

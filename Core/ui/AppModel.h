@@ -5,6 +5,7 @@
 #include "Core/Deferred.h"
 #include "Core/Task.h"
 #include "Core/TaskScope.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -33,7 +35,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 class AppPlatform;
 class BankLockStore;
@@ -47,7 +51,6 @@ class GravePrompts;
 class QUrlQuery;
 class SessionStore;
 class AlertsStore;
-class RowActsStore;
 class CasesStore;
 class ChangeWatch;
 class EventsStore;
@@ -58,13 +61,31 @@ class SupportStore;
 class VatStore;
 
 // The one observable store of the application: the session phase, the signed-in
-// user, the open business with its design, catalog and revision, step-up prompts
-// and the toast. Every screen reads it; every operation of the sign-in flow and of
-// the business lifecycle is one of its methods. The state of each feature of the
+// user, the open business with its design and catalog, step-up prompts, the
+// toast, and what changed on the server. Every screen reads it; every operation
+// of the sign-in flow and of the business lifecycle is one of its methods. The state of each feature of the
 // open business (alerts, VAT reminder, connections and online stores, rentals,
-// cases, events, notices, support view, change polling) is kept in a store of its
-// own (Core/ui/<feature>/), which the model makes, owns and hands out (alerts(),
-// rentals(), ...); state a feature gains goes into its store.
+// cases, events, notices, support view, change polling, payroll, books) is kept
+// in a store of its own (Core/ui/<feature>/, a FeatureStore): one line of the
+// model's store list makes it, and the model owns it, hands it out (feature<S>(),
+// or a named accessor such as rentals()) and empties it through its forget() on
+// every change of business and sign-out; state a feature gains goes into its
+// store.
+//
+// Changes, by resource. Every write that succeeds tells what it changed, as the
+// transport works it out from the write's path (Core/data/ApiChange.h): the
+// model passes it on as changed(). A screen's model listens to the roots of the
+// paths it reads and reloads once per change that touches them; other changes
+// leave it alone:
+//
+//   app.onChange(this, {ApiRoot::EXPENSES}, [this] { reload(); });
+//
+// A write announces itself: nothing to do after a BixolApi write. A change that
+// no write of this program made (the server's change mark moved, a business
+// switch, the rest of an upload read on the server, the user's "refresh") is
+// announced with announce(): ApiChange::everything() or ApiChange::on({roots}).
+// Writes to who is signed in or which business is open are not passed on: the
+// business lifecycle announces everything once the new business is in place.
 //
 // Main thread only. Each observed field has a getter, a setter and a signal
 // <field>Changed(); a setter signals only when the value really changes (records
@@ -198,8 +219,6 @@ public:
     void setLogo(std::shared_ptr<const DesignImage> value);
     const std::shared_ptr<const DesignImage> &signature() const { return signature_; }
     void setSignature(std::shared_ptr<const DesignImage> value);
-    qint64 revision() const { return revision_; }
-    void setRevision(qint64 value);
     qint64 sampleOffSeq() const { return sampleOffSeq_; }
     void setSampleOffSeq(qint64 value);
     const std::optional<QString> &creditManualNext() const { return creditManualNext_; }
@@ -257,8 +276,36 @@ public:
     EventsStore &events() const;
     NoticesStore &notices() const;
     SupportStore &support() const;
-    RowActsStore &rowActs() const;
     ChangeWatch &changeWatch() const;
+    // The store of type S, made with the model (every FeatureStore of the list).
+    template<class S>
+    S &feature() const;
+
+    // ---- Changes on the server ----
+    // Tells every listener that the change happened (see above); nothing for a
+    // change of nothing. Main thread.
+    void announce(const ApiChange &change);
+    // Calls reload for every change that touches one of the roots (everything
+    // does), for as long as context lives: one call per change, however many of
+    // the roots it touches; none for a write the context made as its own
+    // (ApiChange::writtenBy), whose answer it applied in place.
+    QMetaObject::Connection onChange(const QObject *context, QStringList roots, std::function<void()> reload);
+    QMetaObject::Connection onChange(const QObject *context, std::initializer_list<QStringView> roots,
+                                     std::function<void()> reload);
+    // Holds the announcements back while it lives, then makes them one: a run
+    // of writes (a batch of saves) has its listeners read once, at its end.
+    // Harmless when the model goes first.
+    class ChangeHold
+    {
+    public:
+        explicit ChangeHold(AppModel &app);
+        ChangeHold(const ChangeHold &) = delete;
+        ChangeHold &operator=(const ChangeHold &) = delete;
+        ~ChangeHold();
+
+    private:
+        QPointer<AppModel> app;
+    };
 
     // ---- toast ----
     const std::optional<ToastMsg> &toast() const { return toast_; }
@@ -380,8 +427,9 @@ public:
     void setSampleOff(bool off);
 
     // ---- Alerts ----
-    // Forgets everything the feature stores loaded for the business (the API
-    // client calls it when it forgets the business's answers).
+    // Forgets everything the feature stores hold of the business or the user
+    // (forget() of each, in the order of the list), on every change of business
+    // and sign-out: the API client calls it when it forgets the business's answers.
     void forgetIta();
     void shared(QString id, QString how, QString url, std::function<void()> done = {});
 
@@ -448,7 +496,6 @@ Q_SIGNALS:
     void designChanged();
     void logoChanged();
     void signatureChanged();
-    void revisionChanged();
     void sampleOffSeqChanged();
     void creditManualNextChanged();
     void receiptHintChanged();
@@ -474,6 +521,8 @@ Q_SIGNALS:
     void guideClientsChanged();
     // toast
     void toastChanged();
+    // What a write or the server changed (see announce()).
+    void changed(const ApiChange &change);
 
 private:
     // Stores value and signals when it changed (always for a type without equality).
@@ -523,6 +572,8 @@ private:
     Task<void> sampleTask(bool off, qint64 seq, QString businessId, bool before);
     // Guide.
     Task<void> carryGuide(QString text);
+    // Empties every feature store.
+    void forgetStores();
     // Prompts: the guarded retry's window, through the three prompt fields.
     void show(GraveStep step, std::shared_ptr<StepAsk> ask) override;
     void hide(GraveStep step, const std::shared_ptr<StepAsk> &ask) override;
@@ -558,7 +609,6 @@ private:
     Design design_ = defaultDesign();
     std::shared_ptr<const DesignImage> logo_;
     std::shared_ptr<const DesignImage> signature_;
-    qint64 revision_ = 0;
     qint64 sampleOffSeq_ = 0;
     std::optional<QString> creditManualNext_;
     std::optional<ReceiptHint> receiptHint_;
@@ -600,18 +650,24 @@ private:
     std::unique_ptr<BankTx> cashFind_;
 
     std::unique_ptr<GravePrompts> prompts;
+    // Announcements held back (ChangeHold) and the holds that live.
+    ApiChange heldChange;
+    int changeHolds = 0;
 
-    // The feature stores, made in the constructor.
-    std::unique_ptr<AlertsStore> alertsStore;
-    std::unique_ptr<VatStore> vatStore;
-    std::unique_ptr<IntegrationsStore> integrationsStore;
-    std::unique_ptr<RentalsStore> rentalsStore;
-    std::unique_ptr<CasesStore> casesStore;
-    std::unique_ptr<EventsStore> eventsStore;
-    std::unique_ptr<NoticesStore> noticesStore;
-    std::unique_ptr<SupportStore> supportStore;
-    std::unique_ptr<RowActsStore> rowActsStore;
-    std::unique_ptr<ChangeWatch> changeWatchStore;
+    // The feature stores, made in the constructor in the order of the list (a
+    // new store is one line there), and the ones with an accessor of their own.
+    std::vector<std::unique_ptr<FeatureStore>> stores;
+    template<class S>
+    S *make();
+    AlertsStore *alertsStore = nullptr;
+    VatStore *vatStore = nullptr;
+    IntegrationsStore *integrationsStore = nullptr;
+    RentalsStore *rentalsStore = nullptr;
+    CasesStore *casesStore = nullptr;
+    EventsStore *eventsStore = nullptr;
+    NoticesStore *noticesStore = nullptr;
+    SupportStore *supportStore = nullptr;
+    ChangeWatch *changeWatchStore = nullptr;
 
     // Every task of the store: loaders in named slots (a newer load replaces the
     // older), the rest loose. closing: the store is being destroyed.
@@ -621,6 +677,24 @@ private:
 };
 
 // ---- Templates ----
+
+template<class S>
+S *AppModel::make()
+{
+    stores.push_back(std::make_unique<S>(*this));
+    return static_cast<S *>(stores.back().get());
+}
+
+template<class S>
+S &AppModel::feature() const
+{
+    static_assert(std::is_base_of_v<FeatureStore, S>);
+    for (const std::unique_ptr<FeatureStore> &s : stores) {
+        if (S *found = dynamic_cast<S *>(s.get()))
+            return *found;
+    }
+    qFatal("AppModel::feature: a store missing from the list");
+}
 
 template<class F>
 void AppModel::detached(F op)

@@ -4,22 +4,12 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/ui/alerts/AlertsStore.h"
-#include "Core/ui/cases/CasesStore.h"
-#include "Core/ui/events/EventsStore.h"
-#include "Core/ui/integrations/IntegrationsStore.h"
-#include "Core/ui/rentals/RentalsStore.h"
-#include "Core/ui/vat/VatStore.h"
 
 void AppModel::forgetIta()
 {
-    alerts().forget();
-    vat().forget();
-    rentals().forget();
-    cases().forget();
-    events().forget();
+    forgetStores();
     if (onForgetBusiness_)
         onForgetBusiness_();
-    integrations().forget();
     alerts().recountAlerts();
 }
 
@@ -32,7 +22,6 @@ void AppModel::shared(QString id, QString how, QString url, std::function<void()
         } catch (...) {
             co_return;
         }
-        setRevision(revision_ + 1);
         if (done)
             done();
     });

@@ -271,7 +271,7 @@ Task<void> AppModel::reloadBusiness()
     auto catalog = refreshCatalog();
     co_await std::move(catalog);
     co_await settle(loadDesign());
-    setRevision(revision_ + 1);
+    announce(ApiChange::everything());
 }
 
 // ---- Design, images, suggestions, catalogue ----

@@ -103,11 +103,6 @@ void AppModel::setSignature(std::shared_ptr<const DesignImage> value)
     Q_EMIT signatureChanged();
 }
 
-void AppModel::setRevision(qint64 value)
-{
-    assign(revision_, std::move(value), &AppModel::revisionChanged);
-}
-
 void AppModel::setSampleOffSeq(qint64 value)
 {
     assign(sampleOffSeq_, std::move(value), &AppModel::sampleOffSeqChanged);

@@ -1,4 +1,4 @@
-// The guide's hooks: its revision, whether the business still lacks its legal
+// The guide's hooks: its closing, whether the business still lacks its legal
 // details, the guided setup of those details, and the hand-over of a guide begun
 // before the account existed.
 #include "Core/data/UserMessage.h"
@@ -20,7 +20,9 @@ using AppModelSupport::keepCancellation;
 void AppModel::closeGuide()
 {
     setGuideRev(guideRev_ + 1);
-    setRevision(revision_ + 1);
+    // The guide may have set up the business itself, which is announced to
+    // nobody while it happens: every screen reads again.
+    announce(ApiChange::everything());
 }
 
 QString AppModel::guideKey() const

@@ -210,7 +210,7 @@ void AppModel::reenter(std::optional<QString> note)
     spawn([this, note]() -> Task<void> {
         auto resolving = resolve();
         co_await std::move(resolving);
-        setRevision(revision_ + 1);
+        announce(ApiChange::everything()); // another business: every screen reads again
         if (note && phase_ == Phase::ready)
             toast(*note);
     });

@@ -13,10 +13,23 @@
 class AppModel;
 
 // The base of a feature's store: the state of one feature of the open business
-// (its observed fields, loaders and bookkeeping), kept apart from AppModel, which
-// makes the store, owns it and hands it out through an accessor (app.rentals()).
-// The store reaches the session, the open business, the services and the toast
+// (its observed fields, loaders and bookkeeping), or what the screens of a
+// feature hand to each other, kept apart from AppModel. A store is one line of
+// AppModel's store list, which makes it, owns it and hands it out
+// (app.feature<PayrollStore>(), or a named accessor such as app.rentals()); the
+// store reaches the session, the open business, the services and the toast
 // through `app`.
+//
+//   class PayrollStore : public FeatureStore
+//   {
+//   public:
+//       explicit PayrollStore(AppModel &app) : FeatureStore(app) {}
+//       void forget() override; // what it holds of the business, gone
+//   };
+//
+// forget() runs on every change of business and on sign-out: the store cancels
+// the loads of the business that was open and empties what it holds of it (and
+// of the user), so that nothing of one business shows in another.
 //
 // Every task of the store runs in its own scope. AppModel::shutdown() closes the
 // scopes of all its stores before it waits for any of them, so that a task
@@ -31,6 +44,9 @@ public:
 
     void closeTasks() { tasks.close(); }
     bool joinTasks(std::chrono::milliseconds timeout) { return tasks.join(timeout); }
+
+    // Forgets what the store holds of the open business and the user.
+    virtual void forget() = 0;
 
 protected:
     explicit FeatureStore(AppModel &app) : app(app) {}

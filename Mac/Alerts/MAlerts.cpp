@@ -16,7 +16,6 @@
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Shared/Icons.h"
 
@@ -280,8 +279,8 @@ void MAlerts::act(const AlertRow &row, bool renew)
         break;
     case AlertRow::Go::rental:
         if (renew)
-            MRentalStore::shared().renewNext = row.id;
-        mOpenRentalCard(router, rentals(), row.id, renew ? QString() : row.section, false);
+            app.rentals().handOver().renewNext = row.id;
+        mOpenRentalCard(app, router, rentals(), row.id, renew ? QString() : row.section, false);
         break;
     case AlertRow::Go::none:
         return;

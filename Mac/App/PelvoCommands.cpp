@@ -16,26 +16,16 @@
 #include <QWidget>
 
 namespace {
-struct ScreenRow
+// The view menu's screens, in the order of their digits; each item bears its
+// screen's title.
+const QList<MScreen> &menuScreens()
 {
-    QString title;
-    MScreen screen;
-};
-
-const QList<ScreenRow> &screenRows()
-{
-    static const QList<ScreenRow> rows{
-        {QStringLiteral("ראשי"), MScreen(MScreen::Kind::lobby)},
-        {QStringLiteral("מסמכי הכנסות"), MScreen(MScreen::Kind::docs)},
-        {QStringLiteral("טיוטות"), MScreen(MScreen::Kind::drafts)},
-        {QStringLiteral("לקוחות"), MScreen(MScreen::Kind::clients)},
-        {QStringLiteral("מסמכי הוצאות"), MScreen(MScreen::Kind::expenses)},
-        {QStringLiteral("ספקים"), MScreen(MScreen::Kind::suppliers)},
-        {QStringLiteral("הפקת דוחות"), MScreen::reports()},
-        {QStringLiteral("תנועות כספים"), MScreen(MScreen::Kind::cash)},
-        {QStringLiteral("הגדרות העסק"), MScreen(MScreen::Kind::settings)},
+    static const QList<MScreen> screens{
+        MScreen::Kind::lobby,     MScreen::Kind::docs, MScreen::Kind::drafts,
+        MScreen::Kind::clients,   MScreen::Kind::expenses, MScreen::Kind::suppliers,
+        MScreen::reports(),       MScreen::Kind::cash, MScreen::Kind::settings,
     };
-    return rows;
+    return screens;
 }
 
 const Qt::Key DIGITS[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
@@ -44,8 +34,8 @@ const Qt::Key DIGITS[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
 
 const QStringList PelvoCommands::SCREEN_TITLES = [] {
     QStringList titles;
-    for (const ScreenRow &row : screenRows())
-        titles.append(row.title);
+    for (const MScreen &screen : menuScreens())
+        titles.append(screen.title());
     return titles;
 }();
 
@@ -95,7 +85,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     window = w;
 
     QMenu *file = addMenu(bar, QStringLiteral("קובץ"));
-    add(file, QStringLiteral("מסמך חדש"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+    add(file, MScreen(MScreen::Kind::wclient).title(), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
         if (ready())
             router.go(MScreen(MScreen::Kind::wclient));
     });
@@ -121,7 +111,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     if (MacUpdates::shared().controller()) {
         add(file, QStringLiteral("בדיקת עדכונים…"), QKeySequence(), [] { MacUpdates::shared().checkForUpdates(); });
     }
-    add(file, QStringLiteral("הגדרות העסק"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] {
+    add(file, MScreen(MScreen::Kind::settings).title(), QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] {
         if (ready())
             router.go(MScreen(MScreen::Kind::settings));
     });
@@ -135,10 +125,10 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
     QMenu *view = addMenu(bar, QStringLiteral("תצוגה"));
     add(view, QStringLiteral("חיפוש כללי"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { router.askSearch(); });
     view->addSeparator();
-    const auto &rows = screenRows();
-    for (int i = 0; i < rows.size(); ++i) {
-        const MScreen screen = rows[i].screen;
-        screens.append(add(view, rows[i].title, QKeySequence(Qt::CTRL | DIGITS[i]), [this, screen] {
+    const QList<MScreen> &shown = menuScreens();
+    for (int i = 0; i < shown.size(); ++i) {
+        const MScreen screen = shown[i];
+        screens.append(add(view, screen.title(), QKeySequence(Qt::CTRL | DIGITS[i]), [this, screen] {
             if (ready())
                 router.go(screen);
         }));
@@ -151,7 +141,7 @@ void PelvoCommands::install(QMenuBar *bar, QWidget *w)
         [this] { router.nextTab(-1); });
     view->addSeparator();
     add(view, QStringLiteral("רענון"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        [this] { app.setRevision(app.revision() + 1); });
+        [this] { app.announce(ApiChange::everything()); });
 
     QMenu *help = addMenu(bar, QStringLiteral("עזרה"));
     add(help, QStringLiteral("מרכז העזרה"), QKeySequence(), [this] { open(QStringLiteral("/help")); });

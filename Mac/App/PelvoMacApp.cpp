@@ -10,7 +10,6 @@
 #include "Mac/App/PelvoCommands.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/FolderWatch/FolderWatch.h"
-#include "Core/ui/expenses/ExpFinishRead.h"
 #include "Mac/Intake/MacIntake.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/ExpenseExtras/ExpCatalogSheet.h"
@@ -20,6 +19,7 @@
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
 #include "Mac/MacUpdates.h"
+#include "Mac/Platform/MacQtTranslations.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/TabOrder.h"
@@ -39,6 +39,7 @@ AppModel &startUp()
     Theme::shared().followDesktop();
     QApplication::setFont(Kit::font(Type::deskBody));
     QApplication::setLayoutDirection(Theme::direction());
+    MacQtTranslations::use(I18n::lang());
     MacClientLogos::install(); // signing out empties the logo cache, also before any load
     return AppModel::shared();
 }
@@ -115,6 +116,7 @@ void PelvoMacApp::build()
     menus->install(mainWindow->menuBar(), mainWindow);
     mainWindow->setLayoutDirection(Theme::direction());
     connect(&app, &AppModel::langChanged, this, [this] {
+        MacQtTranslations::use(I18n::lang());
         QApplication::setLayoutDirection(Theme::direction());
         mainWindow->setLayoutDirection(Theme::direction());
     });
@@ -128,7 +130,7 @@ void PelvoMacApp::build()
         MacBackground::shared().intakeDrop = [this](const QList<QUrl> &files) {
             MacIntake::drop(app, files, [](const QString &text) { MacBackground::shared().tell(text); });
         };
-        // The expense editor prepares its files and finishes its readings here.
+        // The expense editor prepares its files here.
         MExpenseSheet::Hooks &sheet = MExpenseSheet::hooks();
         if (!sheet.load)
             sheet.load = [](const QUrl &url) {
@@ -137,8 +139,6 @@ void PelvoMacApp::build()
             };
         if (!sheet.shrink)
             sheet.shrink = [](const QByteArray &bytes) { return MacFile::shrink(bytes); };
-        if (!sheet.finishRead)
-            sheet.finishRead = [](AppModel &model, const QString &upload) { expFinishRead(model, upload); };
     }
 }
 

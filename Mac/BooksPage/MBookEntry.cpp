@@ -103,12 +103,12 @@ BkDcHeader::BkDcHeader(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, s.headPadBelow);
     row->setSpacing(s.cellGap);
     row->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1, Qt::AlignVCenter);
-    for (const char *title : {"חובה", "זכות"})
-        row->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW), 0, Qt::AlignVCenter);
+    for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות")})
+        row->addWidget(bkHead(title, s.wideFigureW), 0, Qt::AlignVCenter);
 }
 
 MBookEntry::MBookEntry(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן"), parent), id(screen.id())
+    : BkPage(app, router, screen.title(), parent), id(screen.id())
 {
     redraw();
     load();

@@ -4,6 +4,7 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/Components/MAmount.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, QString id, qint64 year)
+Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, BooksStore &books, QString id, qint64 year)
 {
     std::optional<QString> failure;
     try {
@@ -32,8 +33,8 @@ Task<void> readLedger(QPointer<MBookLedger> page, BixolApi &api, QString id, qin
         const JObj overview = co_await std::move(reading);
         if (!page)
             co_return;
-        if (MBooksState::shared().year() == 0 && bkInt(overview, "year") != 0) {
-            MBooksState::shared().setYear(bkInt(overview, "year")); // keys the load for that year
+        if (books.year() == 0 && bkInt(overview, "year") != 0) {
+            books.setYear(bkInt(overview, "year")); // keys the load for that year
             co_return;
         }
         auto ledgerReading = api.bookLedger(id, bkInt(overview, "year"));
@@ -74,9 +75,9 @@ MAmount *figure(const QString &text, qreal weight)
 } // namespace
 
 MBookLedger::MBookLedger(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("כרטסת"), parent), id(screen.id())
+    : BkPage(app, router, screen.title(), parent), id(screen.id())
 {
-    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
     redraw();
     load();
 }
@@ -85,9 +86,10 @@ void MBookLedger::load()
 {
     const QPointer<MBookLedger> self(this);
     BixolApi &api = app.apiClient();
-    const qint64 year = MBooksState::shared().year();
+    BooksStore &books = app.feature<BooksStore>();
+    const qint64 year = books.year();
     const QString account = id;
-    tasks.start("load", [self, &api, account, year] { return readLedger(self, api, account, year); });
+    tasks.start("load", [self, &api, &books, account, year] { return readLedger(self, api, books, account, year); });
 }
 
 void MBookLedger::loaded(const JObj &overview, const JObj &reply)
@@ -108,8 +110,8 @@ void MBookLedger::pickYear(qint64 year)
 {
     ledger.reset();
     redraw();
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
+    if (year != app.feature<BooksStore>().year())
+        app.feature<BooksStore>().setYear(year);
     else
         load();
 }
@@ -134,8 +136,8 @@ QWidget *MBookLedger::card(const JObj &d, std::function<void(QString)> open)
     addCell(hl, date, s.dateW, false);
     addCell(hl, number, s.numberW, false);
     addCell(hl, bkHead(QStringLiteral("פרטים"), 0), 0, false);
-    for (const char *title : {"חובה", "זכות", "יתרה"})
-        addCell(hl, bkHead(QString::fromUtf8(title), s.figureW), s.figureW, true);
+    for (const QString &title : {I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"), QStringLiteral("יתרה")})
+        addCell(hl, bkHead(title, s.figureW), s.figureW, true);
     card->addWidget(head);
     card->addWidget(new MRowLine);
 

@@ -7,6 +7,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/BooksPage/MBankSheet.h"
@@ -33,9 +34,14 @@
 namespace {
 
 const char *const TRIAL_KEYS[] = {"opening", "debit", "credit", "closing"};
-const char *const TRIAL_HEADS[] = {"יתרת פתיחה", "חובה", "זכות", "יתרת סגירה"};
+// The trial balance's figure columns, in TRIAL_KEYS' order.
+QStringList trialHeads()
+{
+    return {QStringLiteral("יתרת פתיחה"), I18n::inContext(u"debit", QStringLiteral("חובה")), QStringLiteral("זכות"),
+            QStringLiteral("יתרת סגירה")};
+}
 
-Task<void> readList(QPointer<MBookList> page, BixolApi &api, QString kind, QString filter, qint64 chosen,
+Task<void> readList(QPointer<MBookList> page, BixolApi &api, BooksStore &books, QString kind, QString filter, qint64 chosen,
                     int generation)
 {
     std::optional<QString> failure;
@@ -44,8 +50,8 @@ Task<void> readList(QPointer<MBookList> page, BixolApi &api, QString kind, QStri
         const JObj overview = co_await std::move(reading);
         if (!page)
             co_return;
-        if (MBooksState::shared().year() == 0 && bkInt(overview, "year") != 0) {
-            MBooksState::shared().setYear(bkInt(overview, "year")); // keys the load for that year
+        if (books.year() == 0 && bkInt(overview, "year") != 0) {
+            books.setYear(bkInt(overview, "year")); // keys the load for that year
             co_return;
         }
         const qint64 y = bkInt(overview, "year");
@@ -148,7 +154,7 @@ QString yearText(qint64 y)
 MBookList::MBookList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
     : BkPage(app, router, *bkListTitle(bkListKind(screen.id())), parent), kindKey(bkListKind(screen.id()))
 {
-    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
     redraw();
     load();
 }
@@ -165,9 +171,10 @@ void MBookList::load()
     ++generation;
     const QPointer<MBookList> self(this);
     BixolApi &api = app.apiClient();
-    const qint64 year = MBooksState::shared().year();
-    tasks.start("load", [self, &api, kind = kindKey, filter = filterKey, year, gen = generation] {
-        return readList(self, api, kind, filter, year, gen);
+    BooksStore &books = app.feature<BooksStore>();
+    const qint64 year = books.year();
+    tasks.start("load", [self, &api, &books, kind = kindKey, filter = filterKey, year, gen = generation] {
+        return readList(self, api, books, kind, filter, year, gen);
     });
 }
 
@@ -239,8 +246,8 @@ void MBookList::pickYear(qint64 year)
 {
     ov.reset();
     redraw();
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
+    if (year != app.feature<BooksStore>().year())
+        app.feature<BooksStore>().setYear(year);
     else
         load();
 }
@@ -499,8 +506,8 @@ void MBookList::trial(QWidget *into, const JObj &o)
     hl->setContentsMargins(0, 0, 0, s.headPadBelow);
     hl->setSpacing(s.cellGap);
     hl->addWidget(bkHead(QStringLiteral("כרטיס"), 0), 1);
-    for (const char *title : TRIAL_HEADS)
-        hl->addWidget(bkHead(QString::fromUtf8(title), s.wideFigureW));
+    for (const QString &title : trialHeads())
+        hl->addWidget(bkHead(title, s.wideFigureW));
     c->addWidget(head);
     c->addWidget(new MRowLine);
     const QList<JObj> list = d.objs("rows");

@@ -125,7 +125,7 @@ protected:
 } // namespace
 
 MBookNew::MBookNew(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("פקודת יומן חדשה"), parent)
+    : BkPage(app, router, MScreen(MScreen::Kind::bookNew).title(), parent)
 {
     const LocalDate today = israelToday();
     dateText = QStringLiteral("%1/%2/%3")

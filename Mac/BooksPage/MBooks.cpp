@@ -5,6 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/BooksPage/MBooksOff.h"
 #include "Mac/Components/MBtn.h"
@@ -57,10 +58,10 @@ MCard *rowsCard(const QList<QWidget *> &rows)
 } // namespace
 
 MBooks::MBooks(AppModel &app, MRouter &router, QWidget *parent)
-    : BkPage(app, router, QStringLiteral("הנהלת חשבונות"), parent)
+    : BkPage(app, router, MScreen(MScreen::Kind::books).title(), parent)
 {
     frame()->setBack(false); // the books' home: nothing to go back to
-    connect(&MBooksState::shared(), &MBooksState::yearChanged, this, [this] { load(); });
+    connect(&app.feature<BooksStore>(), &BooksStore::yearChanged, this, [this] { load(); });
     redraw();
     load();
 }
@@ -69,7 +70,7 @@ void MBooks::load()
 {
     const QPointer<MBooks> self(this);
     BixolApi &api = app.apiClient();
-    const qint64 year = MBooksState::shared().year();
+    const qint64 year = app.feature<BooksStore>().year();
     tasks.start("load", [self, &api, year] { return readHome(self, api, year); });
 }
 
@@ -78,8 +79,8 @@ void MBooks::loaded(const JObj &answer)
     reply = answer;
     err.reset();
     redraw();
-    if (MBooksState::shared().year() == 0)
-        MBooksState::shared().setYear(bkInt(answer, "year")); // keys a load for that year
+    if (app.feature<BooksStore>().year() == 0)
+        app.feature<BooksStore>().setYear(bkInt(answer, "year")); // keys a load for that year
 }
 
 void MBooks::failed(const QString &text)
@@ -112,7 +113,7 @@ void MBooks::redraw()
 void MBooks::started()
 {
     reply.reset();
-    MBooksState::shared().setYear(0);
+    app.feature<BooksStore>().setYear(0);
     ++reload;
     redraw();
     load();
@@ -122,8 +123,8 @@ void MBooks::pickYear(qint64 year)
 {
     reply.reset();
     redraw();
-    if (year != MBooksState::shared().year())
-        MBooksState::shared().setYear(year);
+    if (year != app.feature<BooksStore>().year())
+        app.feature<BooksStore>().setYear(year);
     else
         load(); // the server answered for another year: load the stored one again
 }

@@ -7,6 +7,7 @@
 #include "Mac/Palette.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
+#include "Mac/TabOrder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -81,6 +82,7 @@ private:
 CashDialog::CashDialog(qreal width, std::function<void()> onClose, QWidget *host)
     : QWidget(host), cardWidth(width), close(std::move(onClose)), box(new QWidget(this)), column(new QVBoxLayout(box))
 {
+    MTabOrder::setScope(this); // Tab stays inside while the dialog is open
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetMinAndMaxSize);

@@ -24,8 +24,10 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,6 +133,15 @@ protected:
         Kit::paintIcon(p, Icons::Check(), QRectF(rect()), docStyle().reason.now(), false);
     }
 };
+
+// Shows the widgets a layout holds now, as its parent would once the event loop
+// runs, so that the layout measures them at once.
+void showItems(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget *w = layout->itemAt(i)->widget())
+            w->show();
+}
 
 } // namespace
 
@@ -308,14 +319,23 @@ QString CashDocWindow::emptyText() const
     return emptyShown;
 }
 
+// The row of that name now shown; rows a redraw replaced wait hidden for their deletion.
+static QAbstractButton *shownNamed(const QWidget *in, const QString &name)
+{
+    for (QAbstractButton *b : in->findChildren<QAbstractButton *>(name))
+        if (!b->isHidden())
+            return b;
+    return nullptr;
+}
+
 QAbstractButton *CashDocWindow::clientRow(const QString &id) const
 {
-    return list->findChild<QAbstractButton *>(u"client:" + id);
+    return shownNamed(list, u"client:" + id);
 }
 
 QAbstractButton *CashDocWindow::typeButton(const QString &key) const
 {
-    return typesRow->findChild<QAbstractButton *>(u"type:" + key);
+    return shownNamed(typesRow, u"type:" + key);
 }
 
 void CashDocWindow::pickClient(const QString &id)
@@ -398,8 +418,14 @@ void CashDocWindow::redraw()
         });
         listCol->addWidget(btn);
     }
+    // Rows made while the window is shown would show only later, and a hidden row
+    // counts for nothing in the list's height: the list would shrink to nothing.
+    showItems(listCol);
     listCol->activate();
     listScroll->setFixedHeight(std::min(st.listMax, listCol->sizeHint().height()));
+    // The form measures the list's frame afresh (fit()), not its height of before.
+    if (QWidget *wash = listScroll->parentWidget())
+        wash->updateGeometry();
 
     // The types.
     Kit::clearLayout(typesRow->layout());
@@ -426,6 +452,7 @@ void CashDocWindow::redraw()
         static_cast<QHBoxLayout *>(typesRow->layout())->addWidget(btn, 1);
     }
 
+    showItems(typesRow->layout());
     hintText->setText(hint());
     remember->setVisible(!t.name.trimmed().isEmpty() && pick.has_value());
     rememberSub->setText(I18n::t(QStringLiteral("כסף מ״{0}״ יוצע מעכשיו ללקוח הזה"), {t.name}));
@@ -433,6 +460,9 @@ void CashDocWindow::redraw()
     next->setDisabled(!pick.has_value());
     next->setBusy(creating);
     fit();
+    // Rows shown or hidden just now settle their sizes when the event loop runs;
+    // the form is fitted again to what they came to.
+    QTimer::singleShot(0, this, [this] { fit(); });
 }
 
 void CashDocWindow::fit()
@@ -442,7 +472,9 @@ void CashDocWindow::fit()
     QWidget *form = formScroll->widget();
     if (form->layout())
         form->layout()->activate();
-    const int want = form->sizeHint().height();
+    // Never shorter than the form's least height, which the scroll area gives it
+    // whatever its hint says: the last rows would be cut off.
+    const int want = std::max(form->sizeHint().height(), form->minimumSizeHint().height());
     const int h = std::max(0, std::min(int(room - docStyle().formReserve), want));
     formScroll->setFixedHeight(h);
 }

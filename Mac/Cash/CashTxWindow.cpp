@@ -326,6 +326,15 @@ void CashTxWindow::link(const JObj &body, const QString &toast)
     });
 }
 
+void CashTxWindow::linkDocument(const QString &documentId)
+{
+    const QPointer<CashTxWindow> self(this);
+    m.linkDocument(inputs.t, documentId, [self](const BankTx &) {
+        if (self)
+            self->setView(QStringLiteral("main"));
+    });
+}
+
 void CashTxWindow::openDocument(const QString &id)
 {
     MRouter &r = router;
@@ -697,10 +706,9 @@ void CashTxWindow::linkView(bool docs)
             if (d.date)
                 parts.append(heDate(*d.date));
             const QString id = d.id;
-            const QString toast = I18n::t(QStringLiteral("{0} שויך לתנועה"), {d.label()});
-            rows.append({Icons::Receipt(), d.label(), joinParts(parts), true, true, [self, id, toast] {
+            rows.append({Icons::Receipt(), d.label(), joinParts(parts), true, true, [self, id] {
                              if (self)
-                                 self->link(obj({{"documentId", id}}), toast);
+                                 self->linkDocument(id);
                          }});
         }
         if (rows.isEmpty()) {

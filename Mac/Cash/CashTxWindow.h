@@ -85,6 +85,8 @@ private:
     QWidget *partSug(const QList<SuggestDoc> &docs);
     void markHandled();
     void link(const JObj &body, const QString &toast);
+    // Links a document; the toast names it as the server's answer does.
+    void linkDocument(const QString &documentId);
     void openDocument(const QString &id);
 
     AppModel &app;

@@ -101,7 +101,7 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
     layout->setSpacing(0);
     setAcceptDrops(true);
     dropRing = new CashDropRing(this);
-    DeskTitle::apply(this, router, QStringLiteral("תנועות כספים"));
+    DeskTitle::apply(this, router, MScreen(MScreen::Kind::cash).title());
 
     connect(m.get(), &CashModel::accountsChanged, this, [this] {
         if (shown && can("bank.view"))
@@ -120,7 +120,10 @@ MCash::MCash(AppModel &app, MRouter &router, QWidget *parent)
             publish();
         });
     }
-    connect(&app, &AppModel::revisionChanged, this, [this] {
+    // Expenses and documents link transactions, whichever screen made them; the
+    // page's own changes to the bank (a transaction marked, a backup taken in)
+    // are applied in place or read again by the page itself.
+    app.onChange(this, {ApiRoot::EXPENSES, ApiRoot::DOCUMENTS}, [this] {
         if (shown)
             runLoad();
     });
@@ -506,13 +509,12 @@ void MCash::showLayers()
                 self->expenseLayer->deleteLater();
         };
         p.onSaved = [self] {
+            // The saved expense was announced: the page reads its transactions again.
             if (!self)
                 return;
             self->expenseTx.reset();
             if (self->expenseLayer)
                 self->expenseLayer->deleteLater();
-            self->m->loadAccounts();
-            self->m->fetch(true);
         };
         expenseLayer = new MExpenseSheet(app, std::move(p), this);
     }

@@ -128,7 +128,7 @@ QWidget *MCash::accountCard(const CashAccount &a)
     col->addSpacing(5);
     QString when;
     if (a.balanceDate)
-        when = u' ' + I18n::t(QStringLiteral("· נכון ל-")) + dayOrDash(a.balanceDate->left(10));
+        when = u' ' + I18n::t(QStringLiteral("· נכון ל-{0}"), {dayOrDash(a.balanceDate->left(10))});
     col->addWidget(Kit::text(I18n::t(QStringLiteral("יתרה נוכחית{0}"), {when}), st.caption, W::c().muted, {.verbatim = true}));
     if (a.balance) {
         auto *amount = new AgorotAmount(money(*a.balance, a.currency), st.balanceSize, st.amountWeight);
@@ -229,7 +229,7 @@ void MCash::redrawPanel()
         auto *box = new MDeskKVBox;
         box->addWidget(new MDeskKV(QStringLiteral("תנועות"), cashCount(m->total())));
         box->addWidget(new MDeskKV(QStringLiteral("זכות"), money(m->credit(), u"ILS")));
-        box->addWidget(new MDeskKV(QStringLiteral("חובה"), money(m->debit(), u"ILS")));
+        box->addWidget(new MDeskKV(I18n::inContext(u"debit", QStringLiteral("חובה")), money(m->debit(), u"ILS")));
         panel->addWidget(box);
     }
     if (can("bank.edit")) {

@@ -96,7 +96,10 @@ protected:
             const QRectF cell = Kit::mirrored(QRectF(x + st.pad, 0, std::max<qreal>(0, w - 2 * st.pad), height() - 1),
                                               full, rtl);
             const bool leading = !c.end;
-            const Qt::Alignment a = Qt::AlignVCenter | ((leading != rtl) ? Qt::AlignLeft : Qt::AlignRight);
+            // Absolute: the cells are mirrored here already, and a painter on the
+            // screen mirrors a plain left or right once more.
+            const Qt::Alignment a =
+                Qt::AlignVCenter | Qt::AlignAbsolute | ((leading != rtl) ? Qt::AlignLeft : Qt::AlignRight);
             p.drawText(cell, a, Kit::elide(I18n::t(c.title), f, cell.width()));
             x += w;
         }
@@ -165,7 +168,7 @@ QList<MCashTable::Col> MCashTable::columnsFor(bool wide, bool allBiz)
     }
     out.append({QStringLiteral("desc"), QStringLiteral("תיאור"), 0, false});
     out.append({QStringLiteral("credit"), QStringLiteral("זכות"), st.amountW, true});
-    out.append({QStringLiteral("debit"), QStringLiteral("חובה"), st.amountW, true});
+    out.append({QStringLiteral("debit"), I18n::inContext(u"debit", QStringLiteral("חובה")), st.amountW, true});
     if (!allBiz)
         out.append({QStringLiteral("class"), QStringLiteral("סיווג"), st.classW, false});
     out.append({QStringLiteral("doc"), QStringLiteral("מסמך"), st.docW, false});
@@ -194,8 +197,12 @@ MCashTable::DocState MCashTable::docState(const BankTx &tx, bool canAddExpense)
 QString MCashTable::docText(const BankTx &tx) const
 {
     switch (docState(tx, bool(actions.addExpense))) {
-    case DocState::docLink:
-        return tx.document->label();
+    case DocState::docLink: {
+        // The server names the type in Hebrew; the screen's language names it here.
+        BankTxDoc shown = *tx.document;
+        shown.typeName = I18n::t(shown.typeName);
+        return shown.label();
+    }
     case DocState::expenseLink:
         return I18n::t(QStringLiteral("הוצאה: {0}"), {tx.expense->supplierName});
     case DocState::handled:
@@ -801,7 +808,12 @@ void MCashTable::paintLine(QPainter &p, int li, const QRect &r)
     const Line &line = lines.at(li);
     const bool right = rtl();
     const qreal full = r.width();
-    const Qt::Alignment lead = Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: the cells are mirrored here already, and a painter on the screen
+    // mirrors a plain left or right once more.
+    const Qt::Alignment lead = Qt::AlignVCenter | Qt::AlignAbsolute | (right ? Qt::AlignRight : Qt::AlignLeft);
+    // The screen's direction, not the data's: a Hebrew name and its description
+    // follow each other in the reading order of an English screen too.
+    p.setLayoutDirection(right ? Qt::RightToLeft : Qt::LeftToRight);
     if (line.pos < 0) {
         p.fillRect(r, st.bg.now());
         p.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), st.rule.now());

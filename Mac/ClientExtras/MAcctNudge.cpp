@@ -427,7 +427,6 @@ Task<void> MAcctNudge::saveTask(EditorModel::BankOffer offer, QString clientId)
     if (self)
         saving = false;
     m->saveBankOffer();
-    a.setRevision(a.revision() + 1);
     if (self) {
         saved = Saved{offer.clientName, sent};
         refresh();

@@ -285,7 +285,6 @@ Task<void> MClientLogoRow::write(QPointer<MClientLogoRow> self, AppModel *app, Q
             auto removing = app->apiClient().deleteClientLogo(id);
             co_await std::move(removing);
         }
-        app->setRevision(app->revision() + 1);
         if (changed)
             changed();
         app->toast(png ? QStringLiteral("הלוגו נשמר") : QStringLiteral("הלוגו הוסר"));

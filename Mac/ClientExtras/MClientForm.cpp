@@ -72,7 +72,6 @@ Task<void> saveClient(QPointer<MClientForm> form, AppModel *app, QString id, Cli
         co_await std::move(sending);
         if (setEdits)
             setEdits(std::nullopt);
-        app->setRevision(app->revision() + 1);
         if (onSaved)
             onSaved(updated);
         app->toast(QStringLiteral("פרטי הלקוח נשמרו"));

@@ -177,7 +177,7 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     // The first drawing takes the business's list from the recent answers, if any.
     if (std::optional<DocPage> first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
         all = first->items;
-    connect(&app, &AppModel::revisionChanged, this, &MClientOverview::reload);
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
     connect(&app, &AppModel::catalogChanged, this, &MClientOverview::rebuild);
     connect(&app, &AppModel::businessChanged, this, &MClientOverview::rebuild);
     rebuild();
@@ -204,7 +204,7 @@ void MClientOverview::setDocs(QList<Doc> list)
 
 void MClientOverview::reload()
 {
-    // A new reader for every revision: dropping the old one cancels its reads.
+    // A new reader for every change: dropping the old one cancels its reads.
     dropReader();
     auto *fresh = new ClientsFigures(app);
     reader.reset(fresh);

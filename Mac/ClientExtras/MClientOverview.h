@@ -28,7 +28,8 @@ class QVBoxLayout;
 // its share of the income from all clients with its rank. All worked out here
 // from document lists: the client's own, handed in by the page, and the
 // business's whole list, which the tab reads itself (first page at once from the
-// recent answers, older pages in the background, again at every revision). Until
+// recent answers, older pages in the background, again at every change of the
+// documents or clients announced). Until
 // that list is known the share counts the client's own documents alone; a failed
 // read keeps the list it had, silently.
 //

@@ -760,7 +760,6 @@ Task<void> MNewClientSheet::runSave(QPointer<MNewClientSheet> self, std::shared_
             app.rentals().loadRentals(true);
         }
         record.id = made.id;
-        app.setRevision(app.revision() + 1);
         if (!occ) {
             if (hooks->onSaved)
                 hooks->onSaved(record);
@@ -884,7 +883,6 @@ Task<void> MNewClientSheet::runWake(QPointer<MNewClientSheet> self, std::shared_
         }
         co_return;
     }
-    app.setRevision(app.revision() + 1);
     if (self) {
         self->twin.reset();
         self->wakeBusy = false;
@@ -1097,7 +1095,8 @@ Task<void> MNewClientSheet::runCommit(std::shared_ptr<Hooks> hooks, QString id)
             ++n;
         }
         if (state.batch.status == u"done") {
-            app.setRevision(app.revision() + 1);
+            // The server has made the clients by now: the clients' lists read again.
+            app.announce(ApiChange::on({ApiRoot::CLIENTS}));
             // Only this sheet is closed: a sheet opened since must keep what is typed in it.
             if (hooks->sheet && hooks->onClose)
                 hooks->onClose();

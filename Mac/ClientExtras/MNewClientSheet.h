@@ -38,8 +38,8 @@ class QVBoxLayout;
 // The main button checks the fields (name, tax id, e-mail, in that order), looks
 // for an inactive client with the same tax id (and then offers to reactivate it
 // instead) and creates the client at most once through ClientSaveOnce. The save
-// and the reactivation outlive the sheet: their toast, revision and callbacks
-// still follow when the sheet was closed meanwhile. The opener learns the outcome
+// and the reactivation outlive the sheet: their toast and callbacks still
+// follow when the sheet was closed meanwhile. The opener learns the outcome
 // only through its callbacks; onClose asks it to remove the sheet.
 //
 //   auto *sheet = new MNewClientSheet(app, router, query, false, true, close, saved, {}, layer);

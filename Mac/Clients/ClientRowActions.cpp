@@ -35,7 +35,7 @@ RowActs client(const Client &client, MRouter &router, AppModel &app)
                          }});
         } else {
             acts.append({o.id, o.label, Icons::Eye(), false, [to, model, id] {
-                             model->rowActs().lastDoc(id, [to](const QString &docId) {
+                             model->feature<RowActsStore>().lastDoc(id, [to](const QString &docId) {
                                  if (to)
                                      to->go(MScreen::doc(docId));
                              });

@@ -44,7 +44,6 @@
 #include "Mac/Palette.h"
 #include "Mac/RowActs/RowActsHover.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/RowActs/RowActions.h"
 #include "Mac/Shell/MScreen.h"
@@ -452,6 +451,8 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(&app, &AppModel::meChanged, this, rentalsKey);
     connect(&app, &AppModel::catalogChanged, this, &MClientPage::schedule);
     connect(&app, &AppModel::businessChanged, this, rentalsKey);
+    // A document written anywhere (saved, issued, sent, paid) shows on the page.
+    app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [model = m.get()] { model->load(); });
     rentsWereEmpty = rents().isEmpty();
     redraw();
     QTimer::singleShot(0, this, [this] {
@@ -510,8 +511,8 @@ QList<Rental> MClientPage::rents() const
     QList<Rental> all;
     if (const auto &page = app.rentals().rentals())
         all = page->rentals;
-    else if (MRentalStore::shared().known)
-        all = *MRentalStore::shared().known;
+    else if (app.rentals().handOver().known)
+        all = *app.rentals().handOver().known;
     QList<Rental> mine;
     for (const Rental &r : all) {
         if (r.clientId == id)
@@ -527,8 +528,8 @@ QList<RentalDraft> MClientPage::rentDrafts() const
     QList<RentalDraft> all;
     if (const auto &page = app.rentals().rentals())
         all = page->drafts;
-    else if (MRentalStore::shared().knownDrafts)
-        all = *MRentalStore::shared().knownDrafts;
+    else if (app.rentals().handOver().knownDrafts)
+        all = *app.rentals().handOver().knownDrafts;
     QList<RentalDraft> mine;
     for (const RentalDraft &d : all) {
         if (d.clientId == id)
@@ -647,8 +648,8 @@ void MClientPage::docsChanged()
 void MClientPage::rentalsChanged()
 {
     if (const auto &page = app.rentals().rentals()) {
-        MRentalStore::shared().known = page->rentals;
-        MRentalStore::shared().knownDrafts = page->drafts;
+        app.rentals().handOver().known = page->rentals;
+        app.rentals().handOver().knownDrafts = page->drafts;
     }
     const bool empty = rents().isEmpty();
     if (empty && !rentsWereEmpty) {
@@ -772,7 +773,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
     rowOf(row)->addStretch(0);
     const Client client = c;
     if (app.rentalsOn() && app.hasPermission(QStringLiteral("documents.draft"))) {
-        const bool busy = tenantRunning || (!app.rentals().rentals() && !MRentalStore::shared().known);
+        const bool busy = tenantRunning || (!app.rentals().rentals() && !app.rentals().handOver().known);
         auto *tenant = new MClientTenant(tenantShown(), !leases.isEmpty(), busy,
                                          [this, client](bool on) { setTenant(client, on); });
         tenant->setObjectName(QStringLiteral("tenant"));
@@ -1196,8 +1197,7 @@ void MClientPage::placeSheets()
                 self->linkSheet = nullptr; // a new sheet may open before this one is deleted
                 self->schedule();
             },
-            [self, model = &app] {
-                model->setRevision(model->revision() + 1);
+            [self] {
                 if (!self)
                     return;
                 self->clearPicks();
@@ -1259,7 +1259,6 @@ Task<void> receiptTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> doc
     try {
         auto creating = api.createDocument(JObj(fields));
         const QString draft = co_await std::move(creating);
-        app->setRevision(app->revision() + 1);
         if (page) {
             page->clearPicks();
             page->router().go(MScreen::of(MScreen::Kind::editor, draft));
@@ -1281,7 +1280,6 @@ Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs
     try {
         auto asking = app->apiClient().creditDraft(ids);
         const QString draft = co_await std::move(asking);
-        app->setRevision(app->revision() + 1);
         if (page) {
             page->clearPicks();
             page->router().go(MScreen::of(MScreen::Kind::editor, draft));
@@ -1388,7 +1386,6 @@ Task<void> activeTask(QPointer<MClientPage> page, AppModel *app, QString clientI
             auto call = app->apiClient().archiveClient(clientId);
             co_await std::move(call);
         }
-        app->setRevision(app->revision() + 1);
         app->toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
         if (page)
             page->activeDone(true, std::nullopt);
@@ -1403,7 +1400,7 @@ Task<void> activeTask(QPointer<MClientPage> page, AppModel *app, QString clientI
 
 Task<void> tenantTask(QPointer<MClientPage> page, AppModel *app, QString clientId, bool on, QList<RentalDraft> waiting)
 {
-    MRentalStore &store = MRentalStore::shared();
+    RentalsStore::HandOver &store = app->rentals().handOver();
     try {
         if (on) {
             auto call = app->apiClient().makeTenant(clientId);

@@ -110,7 +110,7 @@ const QCollator &listHebrewNames()
 } // namespace
 
 MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("לקוחות"), parent), app(app), cm(new ClientsModel(app, this)),
+    : MDeskPage(router, MScreen(MScreen::Kind::clients).title(), parent), app(app), cm(new ClientsModel(app, this)),
       fig(new ClientsFigures(app)), searchBox(addSearch(QStringLiteral("שם, מספר עוסק, טלפון או אימייל"))),
       toggle(new MDeskToggle(QStringLiteral("גם לקוחות לא פעילים"), false, frame()))
 {
@@ -125,7 +125,7 @@ MClientsList::MClientsList(AppModel &app, MRouter &router, QWidget *parent)
     connect(cm, &ClientsModel::clientsChanged, this, &MClientsList::redraw);
     connect(cm, &ClientsModel::errorChanged, this, &MClientsList::redraw);
     connect(fig.get(), &ClientsFigures::figuresChanged, this, &MClientsList::redraw);
-    connect(&app, &AppModel::revisionChanged, cm, &ClientsModel::load);
+    app.onChange(this, {ApiRoot::CLIENTS}, [this] { cm->load(); });
     redraw();
     // The list and the figures are read once the screen is up; the list is read
     // again on every change of the business's data, the documents are not.

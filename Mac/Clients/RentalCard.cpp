@@ -1,15 +1,16 @@
 #include "Mac/Clients/RentalCard.h"
 
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Clients/MClientPage.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 
 #include <algorithm>
 
-void mOpenRentalCard(MRouter &router, const std::optional<QList<Rental>> &rentals, const QString &rentalId,
-                     const QString &section, bool replace)
+void mOpenRentalCard(AppModel &app, MRouter &router, const std::optional<QList<Rental>> &rentals,
+                     const QString &rentalId, const QString &section, bool replace)
 {
-    MRentalStore &store = MRentalStore::shared();
+    RentalsStore::HandOver &store = app.rentals().handOver();
     store.opened = rentalId;
     const QList<Rental> list = rentals ? *rentals : store.known.value_or(QList<Rental>());
     const auto found = std::find_if(list.begin(), list.end(), [&rentalId](const Rental &r) { return r.id == rentalId; });

@@ -20,13 +20,14 @@ QRectF box(qreal width)
     return QRectF(0, style().labelRise, width, style().height);
 }
 
-void paintOutline(QPainter &p, const QRectF &box, bool focused)
+void paintOutline(QPainter &p, const QRectF &box, bool focused, bool bad)
 {
     const Style &st = style();
     Kit::HighQuality hq(p);
     // The widest line is kept inside the widget.
     const qreal inset = st.focusLine / 2;
-    QPen pen(focused ? W::c().blue.now() : W::c().stroke.now(), focused ? st.focusLine : st.line);
+    const QColor ink = bad ? W::c().danger.now() : focused ? W::c().blue.now() : W::c().stroke.now();
+    QPen pen(ink, focused || bad ? st.focusLine : st.line);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(Kit::rounded(box.adjusted(inset, inset, -inset, -inset), st.radius));

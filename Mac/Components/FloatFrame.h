@@ -35,8 +35,9 @@ const Style &style();
 
 // The box of a control of the given width: below the label's rise, full width.
 QRectF box(qreal width);
-// Strokes the outline (2 wide in the focus colour while focused).
-void paintOutline(QPainter &p, const QRectF &box, bool focused);
+// Strokes the outline (2 wide in the focus colour while focused, in the error
+// colour while bad).
+void paintOutline(QPainter &p, const QRectF &box, bool focused, bool bad = false);
 // Draws the translated label on the top border, over bg, at the leading corner.
 void paintLabel(QPainter &p, const QRectF &box, const QString &label, const Color &bg, bool rtl);
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTimeZone>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,14 @@ void MDateField::setSet(std::function<void(LocalDate)> set)
     onSet = std::move(set);
 }
 
+void MDateField::setBad(bool bad)
+{
+    if (badLook == bad)
+        return;
+    badLook = bad;
+    update();
+}
+
 QString MDateField::faceText() const
 {
     if (!value)
@@ -111,6 +120,13 @@ QCalendarWidget *MDateField::openCalendar()
     picker->setMaximumDate(QDate(9999, 12, 31));
     // Showing a day selects nothing for the caller.
     picker->setSelectedDate(qdateOf(value ? *value : todayInIsrael()));
+    // Israel's weekend, Friday and Saturday, stands apart; Sunday is a working day.
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        const bool weekend = day == Qt::Friday || day == Qt::Saturday;
+        QTextCharFormat format = picker->weekdayTextFormat(Qt::DayOfWeek(day));
+        format.setForeground(QColor(weekend ? W::c().danger : W::c().ink));
+        picker->setWeekdayTextFormat(Qt::DayOfWeek(day), format);
+    }
     stack->addWidget(picker);
     connect(picker, &QCalendarWidget::clicked, this, &MDateField::picked);
     connect(picker, &QCalendarWidget::activated, this, &MDateField::picked);
@@ -133,6 +149,7 @@ void MDateField::picked(const QDate &day)
     const LocalDate d(day.year(), day.month(), day.day());
     if (popover)
         popover->close();
+    setBad(false);
     if (onSet)
         onSet(d);
 }
@@ -153,7 +170,7 @@ void MDateField::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF b = FloatFrame::box(width());
-    FloatFrame::paintOutline(p, b, false);
+    FloatFrame::paintOutline(p, b, false, badLook);
     const QRectF inner = b.adjusted(st.padH, 0, -st.padH, 0);
     const QRectF chevron = Kit::mirrored(
         QRectF(inner.width() + st.padH - st.chevron, b.center().y() - st.chevron / 2, st.chevron, st.chevron),

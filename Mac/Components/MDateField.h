@@ -41,6 +41,9 @@ public:
     void setMin(std::optional<LocalDate> min);
     void setBg(const Color &bg);
     void setSet(std::function<void(LocalDate)> set);
+    // Marked in the error colour until a day is picked (or it is cleared).
+    bool bad() const { return badLook; }
+    void setBad(bool bad);
 
     // The face's text: "dd/mm/yyyy" as a hint, or the date.
     QString faceText() const;
@@ -65,4 +68,5 @@ private:
     std::function<void(LocalDate)> onSet;
     QPointer<QFrame> popover;
     QPointer<QCalendarWidget> cal;
+    bool badLook = false;
 };

@@ -5,6 +5,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
+#include "Mac/TabOrder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -90,6 +91,7 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
       bodyWidget(new QWidget), bodyBox(new QVBoxLayout(bodyWidget))
 {
     setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setScope(this); // Tab stays inside while the sheet is open
     card->setFixedWidth(qRound(width));
     cardBox->setContentsMargins(0, 0, 0, 0);
     cardBox->setSpacing(0);

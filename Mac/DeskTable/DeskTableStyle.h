@@ -27,5 +27,7 @@ struct DeskTableStyle
     int footerPad = 14;
     qreal shrinkRatio = 0.75;
     qreal shrinkFloor = 60;
+    // What a flexible column keeps of a narrow table before fixed ones stop giving way.
+    qreal flexFloor = 140;
 };
 inline const DeskTableStyle DESKTABLE;

@@ -39,7 +39,10 @@ MDeskKV::MDeskKV(const QString &key, const QString &value, QWidget *parent) : QW
 
 qreal MDeskKV::keyWidth(int width) const
 {
-    return qMin(Kit::textWidth(I18n::t(k), kvFont()), width * KV.keyShare);
+    // The key takes what the value leaves; the value wraps only past its share.
+    const QFont f = kvFont();
+    const qreal left = width - Kit::tabularWidth(v, f) - between();
+    return qMin(Kit::textWidth(I18n::t(k), f), qMax(width * KV.keyShare, left));
 }
 
 QStringList MDeskKV::wrapValue(qreal room) const

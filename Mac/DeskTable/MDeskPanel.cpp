@@ -43,7 +43,10 @@ MDeskPanel::MDeskPanel(QWidget *parent)
     setFixedWidth(qRound(widthFor(0)));
     box->setContentsMargins(PANEL.pad, PANEL.pad, PANEL.pad, PANEL.pad);
     box->setSpacing(PANEL.gap);
-    box->setAlignment(Qt::AlignTop);
+    // The contents stand at the top over a stretch, not by the layout's alignment:
+    // an aligned layout is given its height for the body's width at once, and a box
+    // of wrapping lines came out shorter than its lines.
+    box->addStretch(1);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,15 +73,17 @@ void MDeskPanel::setPageWidth(qreal p)
 void MDeskPanel::addWidget(QWidget *content)
 {
     const bool grows = content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    const int end = box->count() - 1; // before the stretch
     if (grows)
-        box->addWidget(content);
+        box->insertWidget(end, content);
     else
-        box->addWidget(content, 0, Qt::AlignLeading);
+        box->insertWidget(end, content, 0, Qt::AlignLeading);
 }
 
 void MDeskPanel::clear()
 {
     Kit::clearLayout(box);
+    box->addStretch(1);
 }
 
 void MDeskPanel::resizeEvent(QResizeEvent *event)

@@ -230,9 +230,10 @@ qreal MDeskTable::minWidth(const QString &colId) const
 }
 
 // The widths the row gets: fixed columns at their width and flexible ones sharing
-// what is left; when the table is too narrow, fixed columns give up width in
-// proportion to what they may give (down to their minimum) and flexible ones get
-// none. A row narrower than the table is centred, as the lines are.
+// what is left; when the table is too narrow for that and a floor for each
+// flexible column, fixed columns give up width in proportion to what they may give
+// (down to their minimum) and flexible ones share what is left then. A row
+// narrower than the table is centred, as the lines are.
 void MDeskTable::layoutColumns()
 {
     const qreal avail = viewport()->width();
@@ -249,7 +250,8 @@ void MDeskTable::layoutColumns()
     }
     qreal flexEach = 0;
     std::vector<qreal> w(size_t(cols.size()), 0);
-    if (avail >= fixedSum) {
+    const qreal flexFloor = flexCount * DESKTABLE.flexFloor;
+    if (avail >= fixedSum + flexFloor) {
         flexEach = flexCount > 0 ? (avail - fixedSum) / flexCount : 0;
         for (int i = 0; i < cols.size(); ++i)
             w[size_t(i)] = want[size_t(i)] ? *want[size_t(i)] : flexEach;
@@ -259,14 +261,20 @@ void MDeskTable::layoutColumns()
             if (want[size_t(i)])
                 room += *want[size_t(i)] - minWidth(cols.at(i).id);
         }
-        const qreal deficit = fixedSum - avail;
+        const qreal deficit = fixedSum + flexFloor - avail;
         const qreal share = room > 0 ? qMin<qreal>(1, deficit / room) : 0;
+        qreal fixedNow = 0;
         for (int i = 0; i < cols.size(); ++i) {
             if (!want[size_t(i)])
                 continue;
             const qreal give = (*want[size_t(i)] - minWidth(cols.at(i).id)) * share;
             w[size_t(i)] = *want[size_t(i)] - give;
+            fixedNow += w[size_t(i)];
         }
+        flexEach = flexCount > 0 ? qMax<qreal>(0, avail - fixedNow) / flexCount : 0;
+        for (int i = 0; i < cols.size(); ++i)
+            if (!want[size_t(i)])
+                w[size_t(i)] = flexEach;
     }
     const qreal total = std::accumulate(w.begin(), w.end(), qreal(0));
     qreal x = total < avail ? (avail - total) / 2 : 0;

@@ -326,7 +326,6 @@ void MMinusReceiptSheet::run(const MinusPreview &preview)
                 told = *message;
         }
         model->toast(told);
-        model->setRevision(model->revision() + 1);
         if (host && close)
             close();
         if (host && done)

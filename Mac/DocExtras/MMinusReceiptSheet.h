@@ -24,7 +24,7 @@ class MText;
 // and onClose. Then: the receipt and its amount, what happens to each invoice the
 // receipt paid, the reason, and, when the client has addresses, whether to send
 // the minus receipt. The red button issues it through the step-up prompts; on
-// success a toast, the app's revision goes up by one, then onClose and onDone
+// success a toast, then onClose and onDone
 // with the minus receipt. That call is not the sheet's (see MVoidReceiptSheet);
 // the preview is, and ends with it. It shows itself over `layer`.
 class MMinusReceiptSheet : public MSheet

@@ -127,7 +127,6 @@ void MVoidReceiptSheet::run()
             co_return;
         }
         model->toast(VOID_DONE);
-        model->setRevision(model->revision() + 1);
         if (host && close)
             close();
         if (host && done)

@@ -15,9 +15,9 @@ class MText;
 
 // The sheet that cancels an issued donation receipt (with `donation` off, a plain
 // receipt) once the user has written why. The red button sends one call through
-// the step-up prompts; on success the toast "הקבלה בוטלה", the app's revision goes
-// up by one, then onClose and onDone with the id of the document the server
-// returned (none for a plain receipt). A refusal shows its message and leaves the
+// the step-up prompts; on success the toast "הקבלה בוטלה", then onClose and
+// onDone with the id of the document the server returned (none for a plain
+// receipt). A refusal shows its message and leaves the
 // sheet as it was. The call is not the sheet's: closing the sheet meanwhile does
 // not stop it, and its outcome still reaches the owner while the layer the sheet
 // was shown over still exists. It shows itself over `layer`; the owner deletes it

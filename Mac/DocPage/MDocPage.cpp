@@ -98,7 +98,8 @@ void MDocPage::build()
     col->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    back = new MLink(QStringLiteral("→ ") + I18n::t(QStringLiteral("חזרה למסמכים")), st.backLinkSize, column);
+    // The arrow points back: to the right in Hebrew and Arabic, to the left otherwise.
+    back = new MLink(I18n::t(QStringLiteral("→ חזרה למסמכים")), st.backLinkSize, column);
     back->setAction([this] { goBack(); });
     header->addWidget(back, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -373,7 +374,6 @@ Task<void> MDocPage::decideTask(QString id, QString decision)
         auto sending = model->apiClient().quoteDecision(id, decision);
         co_await std::move(sending);
         model->toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה") : QStringLiteral("נרשם שההצעה נדחתה"));
-        model->setRevision(model->revision() + 1);
     } catch (const ApiException &e) {
         model->toast(userMessage(e));
     } catch (...) {
@@ -526,6 +526,10 @@ void MDocPage::syncSheets()
     // Send sheet.
     if (sendFlag && detail && !sendLayer) {
         sendLayer = new MSendSheet(app, *detail, [this] { setSendOpen(false); }, this);
+        sendLayer->setOnSent([docModel = QPointer<DocModel>(m.get())](const Delivery &d) {
+            if (docModel)
+                docModel->sent(d);
+        });
     } else if ((!sendFlag || !detail) && sendLayer) {
         Kit::dispose(sendLayer);
         sendLayer = nullptr;

@@ -76,10 +76,17 @@ MDocPdfPane::MDocPdfPane(MDocPage &page, QWidget *parent)
         if (model && model->detail() && !model->originalFailed())
             model->originalUnreadable(model->detail()->doc);
     });
+    // A received PDF that draws no page is no PDF to show: say so, with a retry.
+    realView->setOnUnreadable([held] {
+        if (DocModel *model = held.data())
+            model->realUnreadable();
+    });
     for (auto signal : {&DocModel::originalChanged, &DocModel::originalFailedChanged, &DocModel::realChanged,
                         &DocModel::realErrorChanged, &DocModel::detailChanged})
         connect(model, signal, this, [this] { refresh(); });
     connect(&page, &MDocPage::stateChanged, this, [this] { refresh(); });
+    for (MPdfPages *view : {voidView, originalView, realView})
+        connect(view, &MPdfPages::pagesChanged, this, [this] { refresh(); });
     setPaneWidth(page.paneWidth());
     refresh();
 }
@@ -109,10 +116,6 @@ void MDocPdfPane::refresh()
     s.hasRealError = m.realError().has_value();
     const DocPageRules::PaneShow show = DocPageRules::paneShow(doc, s);
     using Show = DocPageRules::PaneShow;
-    voidView->setVisible(show == Show::voidPages);
-    originalView->setVisible(show == Show::originalPages);
-    realView->setVisible(show == Show::realPages);
-    loading->setVisible(show == Show::placeholder);
     switch (show) {
     case Show::voidPages:
         voidView->setData(*page.voidPdf());
@@ -138,6 +141,15 @@ void MDocPdfPane::refresh()
         shown = QStringLiteral("placeholder");
         break;
     }
+    // A file still being drawn keeps the placeholder up: no empty area meanwhile.
+    MPdfPages *const pages = show == Show::voidPages       ? voidView
+                             : show == Show::originalPages ? originalView
+                             : show == Show::realPages     ? realView
+                                                           : nullptr;
+    const bool drawn = pages && !pages->pages().isEmpty();
+    for (MPdfPages *view : {voidView, originalView, realView})
+        view->setVisible(view == pages && drawn);
+    loading->setVisible(show == Show::placeholder || (pages && !drawn));
     if (error && show != Show::voidError && show != Show::realError) {
         Kit::dispose(error);
         error = nullptr;

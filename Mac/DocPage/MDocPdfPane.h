@@ -9,7 +9,7 @@ class MPdfPages;
 class MText;
 
 // The page's PDF column: the void copy of a voided receipt, the original file of
-// an imported document, or the PDF the client received; before one arrives a
+// an imported document, or the PDF the client received; until its pages are drawn a
 // placeholder of an A4 sheet's proportions, after a failure an error box with a
 // retry. Under every state the caption "ה-PDF שהלקוח קיבל". The pane fetches
 // nothing itself: it reads the page and its model, offers the retries, and falls

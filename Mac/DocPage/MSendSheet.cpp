@@ -19,6 +19,7 @@
 #include "Shared/Icons.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -83,6 +84,16 @@ MSendSheet::~MSendSheet()
     tasks.release(); // a link being asked for ends on its own, guarded
 }
 
+Delivery MSendSheet::sentDelivery(const QString &channel, const QString &recipient, const QString &status)
+{
+    Delivery d;
+    d.channel = channel;
+    d.recipient = recipient;
+    d.status = status;
+    d.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    return d;
+}
+
 bool MSendSheet::late() const
 {
     return DocPageRules::isLate(detail.doc, israelToday());
@@ -117,6 +128,7 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
     QPointer<MSendSheet> self(this);
     AppModel *model = &app;
     BixolApi *api = &model->apiClient();
+    const std::function<void(const Delivery &)> told = onSent;
     try {
         auto sending =
             model->grave([api, id, address, remind, note]() { return api->sendDocument(id, address, remind, note); });
@@ -129,7 +141,8 @@ Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::
             co_return;
         }
         model->toast(QStringLiteral("המסמך נשלח"));
-        model->setRevision(model->revision() + 1);
+        if (told)
+            told(sentDelivery(QStringLiteral("email"), address, QStringLiteral("sent")));
         if (self) {
             setBusy(false);
             if (closeSheet)
@@ -172,6 +185,8 @@ Task<void> MSendSheet::linkTask(QString id, bool whatsapp, QString phone)
         if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
             WebOpen::browse(*url);
         app.shared(id, QStringLiteral("share"), share.url);
+        if (onSent)
+            onSent(sentDelivery(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
     } else {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();

@@ -30,6 +30,9 @@ public:
 
     void email();
     void link(bool whatsapp);
+    // Told of every sending the server took (the document page shows it at once),
+    // even after the sheet has gone.
+    void setOnSent(std::function<void(const Delivery &)> handler) { onSent = std::move(handler); }
     // The document is open, payable and past its due (else issue) date.
     bool late() const;
 
@@ -46,10 +49,13 @@ private:
     Task<void> emailTask(QString id, QString address, bool remind, std::optional<QString> note);
     Task<void> linkTask(QString id, bool whatsapp, QString phone);
     void setBusy(bool busy);
+    // A sending made now.
+    static Delivery sentDelivery(const QString &channel, const QString &recipient, const QString &status);
 
     AppModel &app;
     const DocDetail detail;
     std::function<void()> closeSheet;
+    std::function<void(const Delivery &)> onSent;
     bool sending = false;
     MField *to = nullptr;
     MSwitch *reminder = nullptr;

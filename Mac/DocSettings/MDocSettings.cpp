@@ -34,6 +34,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Security/MRedBtn.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Support/WebOpen.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
@@ -344,7 +345,7 @@ const MDocSettings::TabDef MDocSettings::TABS[6] = {
 
 MDocSettings::MDocSettings(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new DocSettingsModel(app, this)),
-      page(new MPage(router, QStringLiteral("הגדרות מסמכים"), this))
+      page(new MPage(router, MScreen(MScreen::Kind::docsettings).title(), this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -90,9 +90,7 @@ std::optional<Decimal> bound(const QString &typed)
 } // namespace
 
 MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
-    : MDeskPage(router,
-                screen.kind() == MScreen::Kind::drafts ? QStringLiteral("טיוטות") : QStringLiteral("מסמכי הכנסות"),
-                parent),
+    : MDeskPage(router, screen.title(), parent),
       app(app), draftsOnly(screen.kind() == MScreen::Kind::drafts), m(new DocsModel(app))
 {
     buildBar();
@@ -110,7 +108,10 @@ MDocsList::MDocsList(AppModel &app, MRouter &router, const MScreen &screen, QWid
     connect(m.get(), &DocsModel::loadingOlderChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::catalogChanged, this, &MDocsList::redraw);
     connect(&app, &AppModel::meChanged, this, &MDocsList::redraw);
-    connect(&app, &AppModel::revisionChanged, m.get(), &DocsModel::load);
+    app.onChange(this, {ApiRoot::DOCUMENTS}, [this] {
+        ++changesSeen; // the panel's buttons are made again
+        m->load();
+    });
     DeskEnv::watch(this, DeskEnv::Key::deskActive, [this] {
         if (table())
             table()->setActive(DeskEnv::deskActive(this) && !linkIds);
@@ -528,8 +529,9 @@ void MDocsList::redraw()
     // The loading view and the error box publish nothing for the tab.
     const QString before = statusText();
     if (shown)
-        publish(I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
-                        {QString::number(all.size())}),
+        publish(all.size() == 1 ? I18n::t(draftsOnly ? QStringLiteral("טיוטה אחת") : QStringLiteral("מסמך אחד"))
+                                : I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
+                                          {QString::number(all.size())}),
                 statusLine(int(now.size()), chosen, rowsSum), barActs(chosen), ids.join(u','));
     else
         publish(std::nullopt, std::nullopt, std::nullopt, QString());
@@ -563,7 +565,6 @@ void MDocsList::showLinkSheet()
             if (!self)
                 return;
             self->setSel({});
-            self->app.setRevision(self->app.revision() + 1);
         },
         this);
     sheet->show();

@@ -35,7 +35,7 @@ class MText;
 // link sheet), saving the PDFs into a folder, CSV export, opening, a quick look
 // and the row menu. One receipt run and one bulk download run at a time: a
 // second press while one runs does nothing. Runs started here finish when the
-// screen has gone (their toasts and the revision raise still happen).
+// screen has gone (their toasts still show; their writes announce themselves).
 class MDocsList : public MDeskPage
 {
     Q_OBJECT
@@ -154,6 +154,7 @@ private:
     bool receiptNow = false;
     std::optional<QStringList> linkIds;
     bool unlinkNow = false;
+    qint64 changesSeen = 0; // changes of the documents announced while shown
     bool redrawing = false;
     // The model's documents for this screen, worked out again when the model
     // changes; the table's rows point into it.

@@ -117,7 +117,6 @@ void MDocsList::runReceipt(QList<Doc> ordered)
             self->receiptNow = false;
             self->setSel({});
         }
-        model->setRevision(model->revision() + 1);
         if (to)
             to->go(MScreen::of(MScreen::Kind::editor, id));
     });
@@ -268,7 +267,6 @@ void MDocsList::unlink(const Doc &doc, const QString &other)
             co_return;
         }
         model->toast(text.isEmpty() ? QStringLiteral("הקישור בוטל") : text);
-        model->setRevision(model->revision() + 1);
         if (self) {
             self->unlinkNow = false;
             self->redraw();

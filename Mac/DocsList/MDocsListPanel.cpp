@@ -113,7 +113,7 @@ void MDocsList::refreshPanel(const QList<Doc> &chosen, const QList<DocRow> &rows
     // The panel is rebuilt only when what it shows changes; a button's press that
     // changes it is still running, so the old content goes later.
     QStringList key{QString::number(rowsNow.size()), rowsSum.toString(), QString::number(savingNow),
-                    QString::number(unlinkNow), QString::number(app.revision()), QString::number(bool(app.me())),
+                    QString::number(unlinkNow), QString::number(changesSeen), QString::number(bool(app.me())),
                     QString::number(bool(app.catalog())), I18n::lang()};
     for (const Doc &d : chosen)
         key.append(d.id + u':' + d.status + u':' + QString::number(d.links.size()));

@@ -12,9 +12,13 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MLink.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/EditorPageStyle.h"
+#include "Mac/Components/MDateField.h"
+#include "Mac/Editor/MFloatField.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -22,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,10 +172,11 @@ void MEditor::openSummary()
 {
     issueErr.reset();
     offerLaterOn = false;
-    if (auto blocker = editor->issueBlocker()) {
-        issueErr = std::move(blocker);
+    if (auto block = editor->issueBlock()) {
+        issueErr = block->text;
         showBar();
         refreshSheet();
+        showBlocking(block->field);
         return;
     }
     showBar();
@@ -181,10 +187,11 @@ void MEditor::issue(bool later)
 {
     issueErr.reset();
     offerLaterOn = false;
-    if (auto blocker = editor->issueBlocker()) {
-        issueErr = std::move(blocker);
+    if (auto block = editor->issueBlock()) {
+        issueErr = block->text;
         showBar();
         setSheet(std::nullopt);
+        showBlocking(block->field);
         return;
     }
     if (later)
@@ -192,6 +199,37 @@ void MEditor::issue(bool later)
     showBar();
     refreshSheet();
     tasks.start([this, later] { return issueTask(later); });
+}
+
+void MEditor::showBlocking(const QString &field)
+{
+    // The part of the form that stops the issue: marked where it can be, brought
+    // into view and given the focus.
+    QWidget *target = nullptr;
+    if (field == u"date") {
+        date->setBad(true);
+        target = date;
+    } else if (field == u"client") {
+        target = changeClient;
+    } else if (field == u"lines") {
+        target = addLine;
+    } else if (field == u"line") {
+        target = desc;
+    } else if (field == u"payments") {
+        target = addPay;
+    } else if (field == u"pay") {
+        target = payField;
+    } else if (field == u"email") {
+        target = emailField;
+    } else if (field == u"rate") {
+        target = rate;
+    }
+    if (!target || !target->isVisibleTo(this))
+        return;
+    for (QWidget *w = target->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto *scroller = qobject_cast<QScrollArea *>(w))
+            scroller->ensureWidgetVisible(target);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 Task<void> MEditor::issueTask(bool)
@@ -290,7 +328,6 @@ Task<void> MEditor::saveTask()
     if (!saved)
         co_return;
     a.toast(QStringLiteral("הטיוטה נשמרה"));
-    a.setRevision(a.revision() + 1);
     if (self)
         router.go(MScreen(MScreen::Kind::drafts));
 }
@@ -315,7 +352,6 @@ Task<void> MEditor::deleteTask()
         co_return;
     }
     a.toast(QStringLiteral("הטיוטה נמחקה"));
-    a.setRevision(a.revision() + 1);
     if (!self)
         co_return;
     setSheet(std::nullopt);

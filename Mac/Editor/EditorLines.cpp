@@ -28,6 +28,7 @@
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -292,8 +293,11 @@ void MEditor::buildLinesCard()
         commit->setContext(Qt::WindowShortcut);
         connect(commit, &QShortcut::activated, this, [this] { sendLine(true); });
     }
+    // Return in a field of the open line commits it, as "עדכון" does.
+    for (MFloatField *field : {desc, qty, price, disc})
+        connect(field->edit(), &QLineEdit::returnPressed, this, [this] { sendLine(true); });
     // Tab runs from the description to the quantity, the price and "עדכון",
-    // passing the discount by; Return in a field does nothing.
+    // passing the discount by.
     desc->setOnTab([this] { qty->setFocused(true); });
     qty->setOnTab([this] { price->setFocused(true); });
     price->setOnTab([this] { lineDoneBtn->setFocus(Qt::TabFocusReason); });

@@ -67,7 +67,7 @@ void MEditor::build()
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("מסמך חדש"), this);
+    page = new MPage(router, MScreen(MScreen::Kind::editor).title(), this);
     page->setShowNew(true);
     page->setBack(false);
     page->setTop(new MSteps(router, 3)); // the new-document steps, this page the last
@@ -387,6 +387,8 @@ void MEditor::showDetail()
         filling = false;
     }
     date->setDate(editor->issueDate());
+    if (!editor->dateBlocker())
+        date->setBad(false); // the date no longer stops the issue: its mark goes
     date->setMin(editor->pickMin());
     date->setEnabled(editor->canPickDate());
 

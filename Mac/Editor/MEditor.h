@@ -155,6 +155,9 @@ public:
 
     // The issue button: the blocker in the bar, or the issue summary.
     void openSummary();
+    // Marks the part of the form that stops the issue (EditorModel::IssueBlock's
+    // field) and gives it the focus.
+    void showBlocking(const QString &field);
     // Issues the draft and acts on the outcome: the document page on success, the
     // "novat" sheet, or the message in the bar (and in an open summary).
     void issue(bool later);

@@ -239,7 +239,6 @@ void ExpCategorySheet::save()
             co_return;
         }
         model->toast(id ? QStringLiteral("הסיווג נשמר") : QStringLiteral("הסיווג נוסף"));
-        model->setRevision(model->revision() + 1);
         if (done)
             done();
         if (self)
@@ -272,7 +271,6 @@ void ExpCategorySheet::remove()
             co_return;
         }
         model->toast(QStringLiteral("הסיווג נמחק"));
-        model->setRevision(model->revision() + 1);
         if (done)
             done();
         if (self)

@@ -19,8 +19,8 @@ class MText;
 // The sheet of one expense category: its name, form-6111 section, income-tax share
 // and deductible VAT share, with delete; given no category it creates one. It loads
 // the sections itself (the cached answer first, never blocking, then the fresh
-// one) and writes the category itself; after a save or delete it shows a toast,
-// bumps the model's revision and calls onDone. One busy flag guards both writes,
+// one) and writes the category itself (the write announces itself); after a save
+// or delete it shows a toast and calls onDone. One busy flag guards both writes,
 // so a double click sends one request; a write under way outlives the sheet.
 //
 //   auto *sheet = new ExpCategorySheet(app, category, onClose, onDone, layer);

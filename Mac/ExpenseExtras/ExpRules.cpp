@@ -206,20 +206,6 @@ QList<ExpenseItem> expCatalogItems(const ExpenseFormState &form, int pct, const 
     return items;
 }
 
-QString expCatalogMsg(const CatalogResult &result)
-{
-    QStringList parts;
-    if (result.added == 1)
-        parts << I18n::t(QStringLiteral("פריט אחד נוסף לקטלוג"));
-    else if (result.added != 0)
-        parts << I18n::t(QStringLiteral("{0} פריטים נוספו לקטלוג"), {QString::number(result.added)});
-    if (result.existing == 1)
-        parts << I18n::t(QStringLiteral("פריט אחד כבר היה בקטלוג"));
-    else if (result.existing != 0)
-        parts << I18n::t(QStringLiteral("{0} כבר היו בקטלוג"), {QString::number(result.existing)});
-    return parts.join(QStringLiteral(", "));
-}
-
 std::optional<Decimal> expCatalogRate(const std::optional<Business> &business)
 {
     if (!business || business->entityType == QLatin1StringView("osek_patur") || !business->pricesIncludeVat)

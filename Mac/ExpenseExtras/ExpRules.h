@@ -72,8 +72,6 @@ Decimal expCatalogSale(const Decimal &cost, int pct, QStringView round, const st
 // The form's cleaned items, each with its sale price when that comes out above 0.
 QList<ExpenseItem> expCatalogItems(const ExpenseFormState &form, int pct, const QString &round,
                                    const std::optional<Decimal> &rate);
-// "N items were added, M were already there"; empty when both are 0.
-QString expCatalogMsg(const CatalogResult &result);
 // The VAT rate sale prices include: the business's rate when it states prices
 // with VAT and is not exempt; otherwise none.
 std::optional<Decimal> expCatalogRate(const std::optional<Business> &business);

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -252,6 +253,11 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     line->setMinimumHeight(44);
     line->setFrame(false);
     line->setTextMargins(12, 0, 12, 0);
+    // The field's plane and edge are painted beneath the text (the event filter); the
+    // line's own panel would cover them with the base colour.
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    line->setPalette(pal);
     line->installEventFilter(this);
     line->setAccessibleName(I18n::t(label));
     fieldAlign(line, ltr, false);
@@ -307,8 +313,8 @@ bool GdField::eventFilter(QObject *watched, QEvent *event)
         QPainter p(line);
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(line->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.fillPath(Kit::rounded(box, 12), W::c().card.now());
-        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : W::c().stroke;
+        p.fillPath(Kit::rounded(box, 12), MGD().plane.now());
+        const Color edge = badLook || idBadLook ? W::c().danger : line->hasFocus() ? W::c().blue : MGD().fieldEdge;
         Kit::strokeRounded(p, box, 12, line->hasFocus() || badLook || idBadLook ? 1.5 : 1, edge.now(), true);
     }
     return QWidget::eventFilter(watched, event);

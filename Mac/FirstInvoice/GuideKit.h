@@ -41,6 +41,9 @@ struct GuideColors
     Color paperGl = Color::fixed(0xFFEEF0F3);
     Color paper = Color::fixed(0xFFFFFFFF);
     Color plane = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    // A field's edge: the kit's field stroke in the light look, one that stands out
+    // from the card in the dark look (where the field is filled with plane).
+    Color fieldEdge = Color::dyn(0x1A000000, 0x47FFFFFF);
     Color warnInk = Color::dyn(0xFF9A5B00, 0xFFFFC266);
     Color warnSoft = Color::dyn(0xFFFFF3DC, 0xFF3A2E17);
 };

@@ -25,6 +25,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Support/SupportChat.h"
 #include "Mac/Support/WebOpen.h"
+#include "Mac/TabOrder.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -129,6 +130,7 @@ MGuideWindow::MGuideWindow(AppModel &app, GuideModel *guide, OnClose onClose, MG
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setScope(this); // Tab stays inside while the guide is open
     box->setObjectName(QStringLiteral("guideCard"));
     box->setAutoFillBackground(false);
     box->installEventFilter(this);

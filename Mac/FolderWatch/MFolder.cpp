@@ -12,6 +12,7 @@
 #include "Mac/FolderWatch/FolderWatch.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QFileInfo>
@@ -88,7 +89,7 @@ MFolder::MFolder(AppModel &, MRouter &router, FolderWatch &watch) : w(watch)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MPage(router, QStringLiteral("תיקיית חשבוניות"), this);
+    auto *page = new MPage(router, MScreen(MScreen::Kind::folder).title(), this);
     page->setBack(true);
     outer->addWidget(page);
 

@@ -53,7 +53,8 @@ QString sentName(const QString &path, bool converted)
 
 void reloadLists(AppModel &app)
 {
-    app.setRevision(app.revision() + 1);
+    // The server has read the papers by now: the expenses' lists read again.
+    app.announce(ApiChange::on({ApiRoot::EXPENSES}));
     app.integrations().loadMailAlert();
 }
 

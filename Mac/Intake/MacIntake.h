@@ -17,9 +17,10 @@ class AppModel;
 // Sends files from this computer into the open business's received documents:
 // one share upload per file, after MacFile has checked (and where needed
 // converted) it. For every accepted file a follow-up waits until the server has
-// read it (long polls of 25 s, at most 8), then raises AppModel::revision and
-// refreshes the received-mail alert. The calls run on the main thread; files are
-// read, converted and size-checked in the thread pool (read()), never on it. The
+// read it (long polls of 25 s, at most 8), then announces a change of the
+// expenses and refreshes the received-mail alert. The calls run on the main
+// thread; files are read, converted and size-checked in the thread pool (read()),
+// never on it. The
 // user's files are only read, never moved, renamed or deleted.
 //
 // The gate: the phase is ready and the signed-in user may edit expenses

@@ -6,7 +6,6 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MText.h"
-#include "Mac/LawyersPage/MCaseStore.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -162,8 +161,8 @@ void MCaseOfferCard::add()
             self, model, [model] { return model->cases().setLawyersOn(true); },
             [model, nav, offer] {
                 model->toast(QStringLiteral("תיקים נוסף לתפריט"));
-                MCaseStore::shared().setEdit(std::nullopt);
-                MCaseStore::shared().setPrefill(offer);
+                model->cases().setFormCase(std::nullopt);
+                model->cases().setFormPrefill(offer);
                 if (nav)
                     nav->go(MScreen::caseForm(QString()));
             });

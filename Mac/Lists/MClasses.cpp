@@ -21,6 +21,7 @@
 #include "Mac/ExpenseExtras/ExpCategorySheet.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -96,7 +97,7 @@ Task<void> addClass(QPointer<MClasses> page, AppModel &app, QString name)
 } // namespace
 
 MClasses::MClasses(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("סיווגי הוצאות"), parent), app(app)
+    : MDeskPage(router, MScreen(MScreen::Kind::classes).title(), parent), app(app)
 {
     addNote(QStringLiteral("הסיווגים של ההוצאות, וכמה מהן מוכר למס ולמע״מ"));
     connect(&app, &AppModel::meChanged, this, [this] {

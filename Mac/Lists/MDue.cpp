@@ -62,7 +62,7 @@ QString chipText(qint64 late)
 } // namespace
 
 MDue::MDue(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("חיובים פתוחים"), parent), app(app), m(new DocsModel(app))
+    : MDeskPage(router, MScreen(MScreen::Kind::due).title(), parent), app(app), m(new DocsModel(app))
 {
     addNote(QStringLiteral("מסמכים שעוד לא שולמו במלואם"));
     connect(m.get(), &DocsModel::docsChanged, this, &MDue::readOn);

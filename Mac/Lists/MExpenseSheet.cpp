@@ -1,17 +1,11 @@
 #include "Mac/Lists/MExpenseSheet.h"
 
-#include "Core/Clock.h"
 #include "Core/Text.h"
-#include "Core/ThreadPool.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/expenses/ExpFinishRead.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MDateField.h"
@@ -42,7 +36,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,7 +60,6 @@ struct ExpenseSheetStyle
     Color fieldBg = Color::dyn(0xFFFFFFFF, 0xFF212121);
     Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
     Color muted = Color::dyn(0x99000000, 0xB3FFFFFF);
-    std::chrono::milliseconds moreWait{800};
 };
 
 const ExpenseSheetStyle &EXP_SHEET()
@@ -76,18 +68,8 @@ const ExpenseSheetStyle &EXP_SHEET()
     return STYLE;
 }
 
-// The hint of the notes about a file that gave nothing.
-const QString READ_HINT = QStringLiteral("נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם.");
+// The note about a file that gave nothing, which offers to try another.
 const QString NOT_READ = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
-
-ReceiptNote hintNote(const QString &title)
-{
-    ReceiptNote n;
-    n.tone = Tone::warn;
-    n.title = title;
-    n.text = READ_HINT;
-    return n;
-}
 
 // The phone photo, filling its box and clipped to soft corners.
 class PhotoThumb : public QWidget
@@ -160,13 +142,11 @@ MExpenseSheet::Hooks MExpenseSheet::defaultHooks()
                      const MacFile::Prepared p = MacIntake::load(url.toLocalFile());
                      return std::make_pair(p.data, p.converted);
                  },
-                 [](const QByteArray &bytes) { return MacFile::shrink(bytes); },
-                 [](AppModel &app, const QString &upload) { expFinishRead(app, upload); }};
+                 [](const QByteArray &bytes) { return MacFile::shrink(bytes); }};
 }
 
 MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)
-    : QObject(layer), app(app), p(std::move(params)), f(ExpenseFormState::fresh()),
-      key(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+    : QObject(layer), app(app), p(std::move(params)), m(new ExpenseSheetModel(app, ExpenseSheetModel::Start(p), this))
 {
     frame = new MSheet(title(), EXP_SHEET().width,
                        [this] {
@@ -175,17 +155,33 @@ MExpenseSheet::MExpenseSheet(AppModel &app, Params params, QWidget *layer)
                        },
                        layer);
     build();
+    connect(m, &ExpenseSheetModel::changed, this, [this] {
+        // A section writes the whole form and redraws itself; the rest of the
+        // sheet follows on the next turn, so a press never loses its button.
+        if (sectionWriting) {
+            if (!syncQueued) {
+                syncQueued = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    syncQueued = false;
+                    sync();
+                }, Qt::QueuedConnection);
+            }
+            return;
+        }
+        sync();
+    });
+    connect(m, &ExpenseSheetModel::done, this, [this] {
+        if (p.onSaved)
+            p.onSaved();
+    });
     connect(&app, &AppModel::meChanged, this, [this] { sync(); });
     sync();
     frame->show();
     frame->raise();
-    appearJob = Async::startApart([self = QPointer<MExpenseSheet>(this)] { return appear(self); });
 }
 
 MExpenseSheet::~MExpenseSheet()
 {
-    moreJob.cancel();
-    appearJob.cancel();
     if (catalog)
         delete catalog.data();
     if (frame)
@@ -194,9 +190,52 @@ MExpenseSheet::~MExpenseSheet()
 
 bool MExpenseSheet::editable() const
 {
-    if (!p.expense)
-        return true;
-    return app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit"));
+    return m->editable();
+}
+
+const ExpenseFormState &MExpenseSheet::form() const
+{
+    return m->form();
+}
+
+bool MExpenseSheet::busy() const
+{
+    return m->busy();
+}
+
+const std::optional<QString> &MExpenseSheet::error() const
+{
+    return m->error();
+}
+
+const std::optional<ReceiptNote> &MExpenseSheet::note() const
+{
+    return m->note();
+}
+
+const std::optional<ReceiptSrc> &MExpenseSheet::src() const
+{
+    return m->src();
+}
+
+const QList<ExpenseCategory> &MExpenseSheet::cats() const
+{
+    return m->cats();
+}
+
+const QString &MExpenseSheet::saveKey() const
+{
+    return m->saveKey();
+}
+
+bool MExpenseSheet::appeared() const
+{
+    return m->appeared();
+}
+
+bool MExpenseSheet::reading() const
+{
+    return m->reading();
 }
 
 QString MExpenseSheet::title() const
@@ -373,18 +412,13 @@ void MExpenseSheet::build()
     sectionBox->setContentsMargins(0, 0, 0, 0);
     sectionBox->setSpacing(0);
     const QPointer<MExpenseSheet> self(this);
-    const ExpFormBinding binding{[self] { return self ? self->f : ExpenseFormState(); },
+    const ExpFormBinding binding{[self] { return self ? self->m->form() : ExpenseFormState(); },
                                  [self](const ExpenseFormState &v) {
                                      if (!self)
                                          return;
-                                     self->f = v;
-                                     QMetaObject::invokeMethod(
-                                         self.data(),
-                                         [self] {
-                                             if (self)
-                                                 self->sync();
-                                         },
-                                         Qt::QueuedConnection);
+                                     self->sectionWriting = true;
+                                     self->m->setForm(v);
+                                     self->sectionWriting = false;
                                  }};
     items = new ExpItemsSection(app, binding);
     items->onCatalog = [this] { write([](ExpenseFormState &s) { s.catOpen = true; }); };
@@ -424,24 +458,20 @@ void MExpenseSheet::build()
 
 void MExpenseSheet::setForm(const ExpenseFormState &value)
 {
-    f = value;
-    sync();
+    m->setForm(value);
 }
 
 void MExpenseSheet::write(const std::function<void(ExpenseFormState &)> &change)
 {
-    ExpenseFormState next = f;
-    change(next);
-    if (next == f)
-        return;
-    f = next;
-    sync();
+    m->write(change);
 }
 
 void MExpenseSheet::sync()
 {
     if (!frame)
         return;
+    const ExpenseFormState &f = m->form();
+    const std::optional<QString> &err = m->error();
     syncing = true;
     date->setDate(parseIso(f.date));
     const std::pair<MField *, QString> texts[] = {{reference, f.reference}, {supplier, f.supplier},
@@ -452,7 +482,7 @@ void MExpenseSheet::sync()
         if (m->text() != text)
             m->setText(text);
     QList<MSelect::Option> options{{QString(), QStringLiteral("בחירה")}};
-    for (const ExpenseCategory &c : categories)
+    for (const ExpenseCategory &c : m->cats())
         options.append({c.id, c.name});
     if (category->options() != options)
         category->setOptions(options);
@@ -480,6 +510,9 @@ void MExpenseSheet::sync()
 
 void MExpenseSheet::syncBoxes()
 {
+    const ExpenseFormState &f = m->form();
+    const std::optional<ReceiptNote> &noteNow = m->note();
+    const std::optional<ReceiptSrc> &source = m->src();
     const bool noteShown = noteNow && !(isBlank(noteNow->title) && isBlank(noteNow->text));
     // The boxes are made again only when what they show changes, so a click on
     // one of their buttons never removes the button under it.
@@ -515,12 +548,13 @@ void MExpenseSheet::syncBoxes()
         const QList<ExpNoteBtn *> btns = dupNote->findChildren<ExpNoteBtn *>();
         for (ExpNoteBtn *b : btns)
             if (b->title() == u"שמירה בכל זאת")
-                b->setBusy(isBusy);
+                b->setBusy(m->busy());
     }
 }
 
 void MExpenseSheet::syncFooter()
 {
+    const ExpenseFormState &f = m->form();
     const bool none = !p.expense && f.dupOf && !p.item;
     if (none) {
         if (frame->hasActions())
@@ -530,13 +564,14 @@ void MExpenseSheet::syncFooter()
         frame->setActions(footer);
     }
     saveBtn->setVisible(p.expense || !f.dupOf);
-    saveBtn->setBusy(isBusy);
+    saveBtn->setBusy(m->busy());
     if (deleteBtn)
         deleteBtn->setVisible(app.me() && app.me()->permissions.contains(QStringLiteral("expenses.edit")));
 }
 
 void MExpenseSheet::syncCatalog()
 {
+    const ExpenseFormState &f = m->form();
     if (f.catOpen && !catalog) {
         const QPointer<MExpenseSheet> self(this);
         catalog = new ExpCatalogSheet(
@@ -554,26 +589,6 @@ void MExpenseSheet::syncCatalog()
         catalog->deleteLater();
         catalog = nullptr;
     }
-}
-
-void MExpenseSheet::setBusy(bool on)
-{
-    if (isBusy == on)
-        return;
-    isBusy = on;
-    sync();
-}
-
-void MExpenseSheet::setError(std::optional<QString> text)
-{
-    err = std::move(text);
-    sync();
-}
-
-void MExpenseSheet::setNote(std::optional<ReceiptNote> n)
-{
-    noteNow = std::move(n);
-    sync();
 }
 
 // ---- Duplicates and notes ----
@@ -594,7 +609,7 @@ ExpNote *MExpenseSheet::makeDupBox(const DupRef &d)
     h->setSpacing(8);
     auto *anyway = new ExpNoteBtn(QStringLiteral("שמירה בכל זאת"), [this] { save(); });
     anyway->setBlue(true);
-    anyway->setBusy(isBusy);
+    anyway->setBusy(m->busy());
     h->addWidget(anyway, 0, Qt::AlignVCenter);
     h->addWidget(new ExpNoteBtn(QStringLiteral("בטל העלאה"),
                                 [this] {
@@ -632,352 +647,57 @@ ExpNote *MExpenseSheet::makeNoteBox(const ReceiptNote &n)
         h->addWidget(new ExpNoteBtn(QStringLiteral("בטל העלאה"), cancel), 0, Qt::AlignVCenter);
         h->addStretch(1);
         box->setButtons(row);
-    } else if (n.addPage && source && !source->upload.isEmpty() && !source->cut && editable()) {
+    } else if (n.addPage && m->src() && !m->src()->upload.isEmpty() && !m->src()->cut && editable()) {
         box->setLink(I18n::t(QStringLiteral("הוספת העמוד החסר")), [this] { addPage(); });
-        box->setLinkBusy(f.adding);
+        box->setLinkBusy(m->form().adding);
     }
     return box;
 }
 
 void MExpenseSheet::applyAnyway(const ReceiptRead &read)
 {
-    ExpenseFormState copy = f;
-    const ReceiptNote n = copy.applyRead(read, categories, p.item.has_value(), true);
-    f = copy;
-    setNote(n);
+    m->applyAnyway(read);
 }
 
 void MExpenseSheet::openDup(const DupRef &d)
 {
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    const auto open = p.onOpenDup;
-    Async::spawn([self, &model, d, open] { return lookingUp(self, model, d, open); });
-}
-
-Task<void> MExpenseSheet::lookingUp(QPointer<MExpenseSheet> self, AppModel &app, DupRef d,
-                                    std::function<void(const Expense &)> onOpenDup)
-{
-    QList<Expense> list;
-    try {
-        const std::optional<LocalDate> day = LocalDate::parseOrNull(d.date);
-        auto call = app.apiClient().expenses(day, day, std::nullopt);
-        auto answer = co_await std::move(call);
-        list = answer.first;
-    } catch (...) {
-        // The lookup failed: the toast below says so.
-    }
-    Q_UNUSED(self);
-    for (const Expense &e : list)
-        if (e.id == d.id) {
-            if (onOpenDup)
-                onOpenDup(e);
-            co_return;
-        }
-    app.toast(QStringLiteral("אירעה תקלה"));
+    m->openDup(d, p.onOpenDup);
 }
 
 // ---- The catalog ----
 
 void MExpenseSheet::toCatalog(int pct, const QString &round, std::optional<Decimal> rate)
 {
-    write([](ExpenseFormState &s) { s.catOpen = false; });
-    if (f.catBusy || f.items.isEmpty())
-        return;
-    write([](ExpenseFormState &s) {
-        s.catBusy = true;
-        s.catMsg.clear();
-    });
-    const QList<ExpenseItem> lines = expCatalogItems(f, pct, round, rate);
-    const JObj body = expCatalogBody(p.expense ? p.expense->id : QString(), f, lines);
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    Async::spawn([self, &model, body] { return cataloguing(self, model, body); });
-}
-
-Task<void> MExpenseSheet::cataloguing(QPointer<MExpenseSheet> self, AppModel &app, JObj body)
-{
-    try {
-        auto call = app.apiClient().itemsFromInvoice(body);
-        const JObj answer = co_await std::move(call);
-        const QString msg = expCatalogMsg(expCatalogResult(answer));
-        if (self)
-            self->write([msg](ExpenseFormState &s) { s.catMsg = msg; });
-        auto refresh = app.refreshCatalog();
-        co_await std::move(refresh);
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        // Cancelled: nothing to tell.
-    }
-    if (self)
-        self->write([](ExpenseFormState &s) { s.catBusy = false; });
+    m->toCatalog(expCatalogItems(m->form(), pct, round, rate));
 }
 
 // ---- Saving, deleting, removing ----
 
 void MExpenseSheet::save()
 {
-    if (isBusy)
-        return;
-    if (f.invBad()) {
-        f.invOpen = true;
-        setError(QStringLiteral("לכל פריט צריך תיאור וסכום"));
-        return;
-    }
-    err.reset();
-    setBusy(true);
-    ExpSaveFrom from;
-    from.isNew = !p.expense;
-    from.src = source;
-    from.mailItem = p.item ? p.item->id : QString();
-    from.bankTx = p.tx ? p.tx->id : QString();
-    from.saveKey = key;
-    const ExpenseInput body = expSaveInput(f, from);
-    const std::optional<QString> id = p.expense ? std::optional<QString>(p.expense->id) : std::nullopt;
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    const std::function<void()> done = p.onSaved;
-    Async::spawn([self, &model, id, body, done] { return saving(self, model, id, body, done); });
-}
-
-namespace {
-
-// The error line's words for a failed write; none for a cancellation.
-std::optional<QString> writeFailure(std::exception_ptr failure, const std::optional<QString> &other)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return userMessage(e);
-    } catch (const StepDeclined &e) {
-        return e.reason();
-    } catch (const CancelledError &) {
-        return std::nullopt;
-    } catch (...) {
-        return other;
-    }
-}
-
-} // namespace
-
-Task<void> MExpenseSheet::saving(QPointer<MExpenseSheet> self, AppModel &app, std::optional<QString> id,
-                                 ExpenseInput body, std::function<void()> onSaved)
-{
-    std::exception_ptr failure;
-    try {
-        BixolApi *api = &app.apiClient();
-        Expense saved;
-        if (id) {
-            auto call = app.grave([api, id, body] { return api->updateExpense(*id, body); });
-            saved = co_await std::move(call);
-        } else {
-            auto call = app.grave([api, body] { return api->createExpense(body); });
-            saved = co_await std::move(call);
-        }
-        if (body.original && body.original->pending && hooks().finishRead)
-            hooks().finishRead(app, body.original->upload);
-        app.toast(expSavedToast(saved));
-        app.setRevision(app.revision() + 1);
-        if (onSaved)
-            onSaved();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        self->err = writeFailure(failure, QStringLiteral("השמירה נכשלה. נסו שוב."));
-        if (!self->err)
-            self->err = QStringLiteral("השמירה נכשלה. נסו שוב.");
-    }
-    self->isBusy = false;
-    self->sync();
+    m->save();
 }
 
 void MExpenseSheet::deleteExpense()
 {
-    if (!p.expense)
-        return;
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    const QString id = p.expense->id;
-    const std::function<void()> done = p.onSaved;
-    Async::spawn([self, &model, id, done] { return deleting(self, model, id, done); });
-}
-
-Task<void> MExpenseSheet::deleting(QPointer<MExpenseSheet> self, AppModel &app, QString id,
-                                   std::function<void()> onSaved)
-{
-    std::optional<QString> failure;
-    try {
-        BixolApi *api = &app.apiClient();
-        auto call = app.grave([api, id] { return api->deleteExpense(id); });
-        co_await std::move(call);
-        app.toast(QStringLiteral("ההוצאה נמחקה"));
-        app.setRevision(app.revision() + 1);
-        if (onSaved)
-            onSaved();
-        co_return;
-    } catch (...) {
-        failure = writeFailure(std::current_exception(), std::nullopt);
-    }
-    if (self && failure)
-        self->setError(failure);
+    m->deleteExpense();
 }
 
 void MExpenseSheet::removeItem()
 {
-    if (!p.item)
-        return;
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    const QString id = p.item->id;
-    const std::function<void()> done = p.onSaved;
-    Async::spawn([self, &model, id, done] { return removing(self, model, id, done); });
+    m->removeItem();
 }
 
-Task<void> MExpenseSheet::removing(QPointer<MExpenseSheet> self, AppModel &app, QString id,
-                                   std::function<void()> onSaved)
-{
-    std::optional<QString> failure;
-    try {
-        auto call = app.apiClient().deleteMailItem(id);
-        co_await std::move(call);
-        app.toast(QStringLiteral("הוסרה מהרשימה"));
-        app.setRevision(app.revision() + 1);
-        if (onSaved)
-            onSaved();
-        co_return;
-    } catch (...) {
-        failure = writeFailure(std::current_exception(), std::nullopt);
-    }
-    if (self && failure)
-        self->setError(failure);
-}
-
-// ---- Filling on appear, reading on ----
-
-Task<void> MExpenseSheet::appear(QPointer<MExpenseSheet> self)
-{
-    if (!self)
-        co_return;
-    const Params &p = self->p;
-    // 1. The file the expense rests on.
-    if (p.item && p.item->src())
-        self->source = p.item->src();
-    else
-        self->source = p.attach;
-    // 2–3. A saved expense, or what a bank transaction tells.
-    if (p.expense)
-        self->f.fill(*p.expense);
-    else if (p.tx)
-        expFromBank(self->f, *p.tx);
-    self->sync();
-
-    // 4. The categories; without them the menu offers only "choose".
-    AppModel &app = self->app;
-    QList<ExpenseCategory> cats;
-    try {
-        auto call = app.apiClient().expenseCategories();
-        cats = co_await std::move(call);
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        cats.clear();
-    }
-    if (!self)
-        co_return;
-    self->categories = cats;
-    const Params &q = self->p;
-    ExpenseFormState &f = self->f;
-    std::optional<ReceiptNote> note = self->noteNow;
-    // 5. The upload's reading, or the reading handed over.
-    if (q.file) {
-        const ReceiptFile &file = *q.file;
-        if (!file.docs.isEmpty())
-            note = f.applyRead(file.docs.first().read, cats, false, false);
-        else
-            note = hintNote(QStringLiteral("לא מצאנו פרטים בקובץ"));
-        if (file.pages > 0)
-            f.pages = file.pages;
-        f.pending = file.pending;
-        f.more = file.more;
-        if (!file.upload.isEmpty())
-            f.upload = file.upload;
-        if (file.more && !file.upload.isEmpty())
-            self->readMoreLoop(file.upload);
-    } else if (q.read) {
-        const ReceiptNote n = f.applyRead(*q.read, cats, false, false);
-        note = n;
-    }
-    // 6. A received document.
-    if (q.item) {
-        if (q.item->doc) {
-            note = f.applyRead(q.item->doc->read, cats, true, false);
-            const std::optional<ReceiptSrc> s = q.item->src();
-            f.pages = s ? s->pages : 0;
-        } else {
-            note = hintNote(NOT_READ);
-        }
-    }
-    // 7. The caller's own note wins.
-    if (q.startNote)
-        note = q.startNote;
-    self->noteNow = note;
-    self->ready = true;
-    self->sync();
-}
+// ---- Reading on ----
 
 void MExpenseSheet::readMoreLoop(const QString &upload)
 {
-    moreJob.cancel();
-    const QPointer<MExpenseSheet> self(this);
-    moreJob = Async::startApart([self, upload] { return moreLoop(self, upload); });
-}
-
-Task<void> MExpenseSheet::moreLoop(QPointer<MExpenseSheet> self, QString upload)
-{
-    for (;;) {
-        try {
-            auto wait = Async::sleep(EXP_SHEET().moreWait);
-            co_await std::move(wait);
-        } catch (...) {
-            // A wait cut short ends the wait; the check below ends the loop.
-        }
-        if (!self || Async::isCancelled())
-            co_return;
-        ReceiptFile answer;
-        try {
-            auto call = self->app.apiClient().readMore(upload);
-            answer = co_await std::move(call);
-        } catch (...) {
-            if (self && !Async::isCancelled())
-                self->write([](ExpenseFormState &s) { s.more = false; });
-            else if (self)
-                self->f.more = false;
-            co_return;
-        }
-        if (!self || Async::isCancelled())
-            co_return;
-        ExpenseFormState &f = self->f;
-        if (!answer.docs.isEmpty())
-            f.applyAgain(answer.docs.first().read);
-        if (answer.pages > 0)
-            f.pages = answer.pages;
-        f.pending = answer.pending;
-        f.more = answer.more;
-        if (!answer.upload.isEmpty())
-            f.upload = answer.upload;
-        self->sync();
-        if (!answer.more)
-            co_return;
-    }
+    m->readMoreLoop(upload);
 }
 
 void MExpenseSheet::addPage()
 {
-    if (!source || source->upload.isEmpty() || source->cut || !noteNow || !noteNow->addPage || f.adding)
+    if (!m->canAddPage())
         return;
     const Hooks &h = hooks();
     std::optional<QUrl> url;
@@ -994,91 +714,20 @@ void MExpenseSheet::addPage()
     }
     if (!url || url->isEmpty() || !h.load)
         return;
-    const qint64 before = std::max(f.pages, source->pages);
-    write([](ExpenseFormState &s) { s.adding = true; });
-    AppModel &model = app;
-    const QPointer<MExpenseSheet> self(this);
-    const QString upload = source->upload;
-    const QString where = noteNow->addPage->where_;
+    // Read, converted and made smaller in the pool, never on the window's
+    // thread; the model sends it.
     const QUrl picked = *url;
-    Async::spawn([self, &model, h, picked, upload, where, before]() -> Task<void> {
-        // Read, converted and made smaller in the pool: never on the window's thread.
-        auto preparing = Async::runInPool([h, picked] {
-            auto [bytes, converted] = h.load(picked);
-            if (h.shrink)
-                if (const std::optional<QByteArray> smaller = h.shrink(bytes))
-                    bytes = *smaller;
-            return std::pair{bytes, expPageName(QFileInfo(picked.toLocalFile()).fileName(), converted)};
-        });
-        std::optional<std::pair<QByteArray, QString>> page;
-        try {
-            page = co_await std::move(preparing);
-        } catch (const ApiException &e) {
-            model.toast(userMessage(e));
-        } catch (...) {
-            // Cancelled or without words: nothing to tell.
-        }
-        if (!page) {
-            if (self)
-                self->write([](ExpenseFormState &s) { s.adding = false; });
-            co_return;
-        }
-        auto adding = addingPage(self, model, upload, page->first, page->second, where, before);
-        co_await std::move(adding);
+    m->addPage([h, picked] {
+        auto [bytes, converted] = h.load(picked);
+        if (h.shrink)
+            if (const std::optional<QByteArray> smaller = h.shrink(bytes))
+                bytes = *smaller;
+        return std::pair{bytes, expPageName(QFileInfo(picked.toLocalFile()).fileName(), converted)};
     });
-}
-
-Task<void> MExpenseSheet::addingPage(QPointer<MExpenseSheet> self, AppModel &app, QString upload, QByteArray bytes,
-                                     QString name, QString where, qint64 before)
-{
-    std::optional<QString> toast;
-    bool noAnswer = false;
-    try {
-        auto call = app.apiClient().addExpensePage(upload, QString::fromLatin1(bytes.toBase64()), name, where);
-        const JObj answer = co_await std::move(call);
-        const ExpAddedPage page = ExpAddedPage::of(answer);
-        if (self)
-            self->pageAdded(page.pages, page.where, page.shift, page.items, page.doc, page.missing);
-    } catch (const ApiException &e) {
-        toast = isBlank(e.message) ? NOT_READ : e.message;
-        noAnswer = e.status == 0;
-    } catch (...) {
-        // Cancelled or without words: nothing to tell.
-    }
-    if (noAnswer) {
-        // No answer came: the page may have arrived all the same.
-        std::optional<ReceiptFile> again;
-        try {
-            auto call = app.apiClient().readMore(upload);
-            again = co_await std::move(call);
-        } catch (...) {
-            again.reset();
-        }
-        if (again && again->pages > before && !again->docs.isEmpty()) {
-            toast.reset();
-            const ReceiptRead doc = again->docs.first().read;
-            if (self)
-                self->pageAdded(again->pages, where, 0, {}, doc, doc.missingPage);
-        }
-    }
-    if (toast)
-        app.toast(*toast);
-    if (self)
-        self->write([](ExpenseFormState &s) { s.adding = false; });
 }
 
 void MExpenseSheet::pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &added,
                               const ReceiptRead &doc, const std::optional<MissingPage> &missing)
 {
-    if (source)
-        source = expSrcWithPage(*source, pages);
-    ExpAddedPage page;
-    page.pages = pages;
-    page.where = where;
-    page.shift = shift;
-    page.items = added;
-    page.doc = doc;
-    page.missing = missing;
-    noteNow = expPageAdded(f, page);
-    sync();
+    m->pageAdded(pages, where, shift, added, doc, missing);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Core/Decimal.h"
-#include "Core/Task.h"
-#include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Intake.h"
 #include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 
 #include <QByteArray>
@@ -42,7 +41,8 @@ class MText;
 // photo, a received mail item or a bank transaction) or edits a saved one; it
 // fills itself from the reading when it opens, keeps reading further pages of the
 // file, adds a missing page, warns when the invoice is already recorded, and sends
-// the read items to the catalog.
+// the read items to the catalog. Its state and server work are its model's
+// (ExpenseSheetModel); the sheet draws the model and hands it the user's input.
 //
 //   MExpenseSheet::Params p;
 //   p.expense = saved;                                   // none: a new expense
@@ -51,25 +51,23 @@ class MText;
 //   sheet = new MExpenseSheet(app, std::move(p), layer);
 //
 // It never closes itself: onClose is its close control (and "cancel the upload"),
-// onSaved follows every successful save, delete and removal, after its toast and
-// the revision step. A caller showing another expense makes a new sheet. Writes
-// fail into the sheet's own error line, never a toast. Main thread only.
+// onSaved follows every successful save, delete and removal, after its toast (the
+// write tells the lists that show expenses, which read again; the expenses
+// store's saved() puts a saved expense in place at once). A caller showing another
+// expense makes a new sheet. Writes fail into the sheet's own error line, never a
+// toast. Main thread only.
 class MExpenseSheet : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Params
+    // What the model starts from (the expense, the reading, the received item,
+    // the upload, the bank transaction: ExpenseSheetModel::Start), and what
+    // only the sheet shows or calls.
+    struct Params : ExpenseSheetModel::Start
     {
-        std::optional<Expense> expense;    // the saved expense; none for a new one
-        std::optional<ReceiptRead> read;   // a reading already made of the file
-        std::optional<MailItem> item;      // a received document to complete
-        std::optional<ReceiptSrc> attach;  // the uploaded file, when there is no item
         std::optional<QByteArray> photo;   // a phone photo, shown at the top
-        std::optional<ReceiptFile> file;   // the answer about an upload just read
-        std::optional<ReceiptNote> startNote; // wins over every note of the reading
         std::optional<QString> count;      // a position label beside the title, shown as given
-        std::optional<BankTx> tx;          // the bank transaction a new expense comes from
         std::function<void()> onClose;
         std::function<void(const Expense &)> onOpenDup; // none: the duplicate box has no link
         std::function<void()> onRetry;     // none: a failed reading offers no retry
@@ -98,35 +96,35 @@ public:
     void toCatalog(int pct, const QString &round, std::optional<Decimal> rate);
 
     // Where the missing page comes from (the open panel), how a picked file is
-    // loaded for upload (bytes and whether they were converted; throws
-    // ApiException), how a page photo is made smaller (none: keep the bytes) and
-    // how the rest of an upload is read after a save: the intake layer's, unless a
-    // test replaces them (defaultHooks() gives them back).
+    // loaded for upload (bytes and whether they were converted; throws what the
+    // user is to be told) and how a page photo is made smaller (none: keep the
+    // bytes): the intake layer's, unless a test replaces them (defaultHooks()
+    // gives them back).
     struct Hooks
     {
         std::function<std::optional<QUrl>()> pickPage;
         std::function<std::pair<QByteArray, bool>(const QUrl &)> load;
         std::function<std::optional<QByteArray>(const QByteArray &)> shrink;
-        std::function<void(AppModel &, const QString &)> finishRead;
     };
     static Hooks &hooks();
     static Hooks defaultHooks();
 
-    // ---- State, for the callers' and the tests' eyes ----
+    // ---- State, for the callers' and the tests' eyes (the model's) ----
     const Params &params() const { return p; }
-    const ExpenseFormState &form() const { return f; }
+    ExpenseSheetModel &model() const { return *m; }
+    const ExpenseFormState &form() const;
     void setForm(const ExpenseFormState &value);
-    bool busy() const { return isBusy; }
-    const std::optional<QString> &error() const { return err; }
-    const std::optional<ReceiptNote> &note() const { return noteNow; }
-    const std::optional<ReceiptSrc> &src() const { return source; }
-    const QList<ExpenseCategory> &cats() const { return categories; }
-    const QString &saveKey() const { return key; }
+    bool busy() const;
+    const std::optional<QString> &error() const;
+    const std::optional<ReceiptNote> &note() const;
+    const std::optional<ReceiptSrc> &src() const;
+    const QList<ExpenseCategory> &cats() const;
+    const QString &saveKey() const;
     bool editable() const;
     QString title() const;
     // The appearing work is over (categories asked, reading applied).
-    bool appeared() const { return ready; }
-    bool reading() const { return moreJob.isValid() && !moreJob.isDone(); }
+    bool appeared() const;
+    bool reading() const;
 
     MSheet *sheet() const { return frame; }
     MText *countLabel() const { return countText; }
@@ -158,37 +156,15 @@ private:
     void syncFooter();
     void syncCatalog();
     void write(const std::function<void(ExpenseFormState &)> &change);
-    void setBusy(bool on);
-    void setError(std::optional<QString> text);
-    void setNote(std::optional<ReceiptNote> n);
     ExpNote *makeDupBox(const DupRef &d);
     ExpNote *makeNoteBox(const ReceiptNote &n);
 
-    static Task<void> appear(QPointer<MExpenseSheet> self);
-    static Task<void> moreLoop(QPointer<MExpenseSheet> self, QString upload);
-    static Task<void> saving(QPointer<MExpenseSheet> self, AppModel &app, std::optional<QString> id,
-                             ExpenseInput body, std::function<void()> onSaved);
-    static Task<void> deleting(QPointer<MExpenseSheet> self, AppModel &app, QString id,
-                               std::function<void()> onSaved);
-    static Task<void> removing(QPointer<MExpenseSheet> self, AppModel &app, QString id,
-                               std::function<void()> onSaved);
-    static Task<void> addingPage(QPointer<MExpenseSheet> self, AppModel &app, QString upload, QByteArray bytes,
-                                 QString name, QString where, qint64 before);
-    static Task<void> lookingUp(QPointer<MExpenseSheet> self, AppModel &app, DupRef d,
-                                std::function<void(const Expense &)> onOpenDup);
-    static Task<void> cataloguing(QPointer<MExpenseSheet> self, AppModel &app, JObj body);
-
     AppModel &app;
     Params p;
-    ExpenseFormState f;
-    QList<ExpenseCategory> categories;
-    bool isBusy = false;
-    std::optional<QString> err;
-    QString key;
-    std::optional<ReceiptNote> noteNow;
-    std::optional<ReceiptSrc> source;
-    bool ready = false;
+    ExpenseSheetModel *m;
     bool syncing = false;
+    bool sectionWriting = false; // a section is writing the form: the sheet syncs on the next turn
+    bool syncQueued = false;
 
     QPointer<MSheet> frame;
     QVBoxLayout *column = nullptr;
@@ -224,7 +200,4 @@ private:
     MBtn *deleteBtn = nullptr;
     MBtn *removeBtn = nullptr;
     QPointer<ExpCatalogSheet> catalog;
-
-    Task<void> appearJob; // cancelled with the sheet
-    Task<void> moreJob;   // the running read-more loop; a new loop or the sheet's end cancels it
 };

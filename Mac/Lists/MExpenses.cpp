@@ -68,7 +68,7 @@ namespace {
 
 struct ExpensesStyle
 {
-    qreal dateWidth = 104, dateMin = 98, supWidth = 190, catWidth = 140, netWidth = 104, vatWidth = 88,
+    qreal dateWidth = 104, dateMin = 98, supWidth = 190, catWidth = 170, netWidth = 104, vatWidth = 88,
           totalWidth = 108;
     qreal compact = 860;
     qreal pillText = 11, pillPadX = 7, pillPadY = 1, pillGap = 6;
@@ -321,7 +321,7 @@ MExpenses::Hooks &MExpenses::hooks()
 MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new ExpensesModel(app)),
       shownMonth(israelToday().year(), israelToday().monthValue()), camera(new CameraMenu(this)),
-      seenRevision(app.revision()), desk(new MDeskList(this))
+      desk(new MDeskList(this))
 {
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
@@ -333,15 +333,12 @@ MExpenses::MExpenses(AppModel &app, MRouter &router, QWidget *parent)
     col->setSpacing(0);
     desk->setTable(column);
     dropFrame = new DropFrame(this);
-    DeskTitle::apply(this, router, QStringLiteral("מסמכי הוצאות"));
+    DeskTitle::apply(this, router, MScreen(MScreen::Kind::expenses).title());
 
     connect(m.get(), &ExpensesModel::expensesChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::totalsChanged, this, &MExpenses::redraw);
     connect(m.get(), &ExpensesModel::errorChanged, this, &MExpenses::redraw);
-    connect(&app, &AppModel::revisionChanged, this, [this] {
-        if (this->app.revision() == seenRevision)
-            return;
-        seenRevision = this->app.revision();
+    this->app.onChange(this, {ApiRoot::EXPENSES}, [this] {
         reload();
         loadMailbox();
     });
@@ -505,10 +502,16 @@ void MExpenses::setInbox(const QString &which)
         if (self)
             self->setInbox(QString());
     };
+    QWidget *sheet = nullptr;
     if (which == u"mail")
-        inboxView = new MMailboxSheet(app, close, this);
+        sheet = new MMailboxSheet(app, close, this);
     else if (which == u"wa")
-        inboxView = new MWhatsAppSheet(app, close, this);
+        sheet = new MWhatsAppSheet(app, close, this);
+    inboxView = sheet;
+    if (sheet) {
+        sheet->show(); // made over a page already shown: shown by hand
+        sheet->raise();
+    }
 }
 
 QList<Expense> MExpenses::shown() const
@@ -800,6 +803,17 @@ void MExpenses::redrawPanel()
         box->addWidget(new MDeskKV(QStringLiteral("מע״מ תשומות בר־ניכוי"), money(t.vatClaimed, u"ILS")));
         box->addWidget(new MDeskKV(QStringLiteral("מסמכים בתקופה"), QString::number(t.count)));
         panel->addWidget(box);
+        if (!year) {
+            // The way into the year view: the year's expenses in one problem state.
+            const int shownYear = shownMonth.year();
+            for (const auto &[state, title] : {std::pair{QStringLiteral("nodoc"), QStringLiteral("הוצאות בלי מסמך ב-{0}")},
+                                               std::pair{QStringLiteral("alloc"), QStringLiteral("חסר מספר הקצאה ב-{0}")}}) {
+                auto *open = new MDeskPanelBtn(I18n::t(title, {QString::number(shownYear)}), false, false, std::nullopt,
+                                               [this, shownYear, state] { setYearView(ExpYearView{shownYear, state}); });
+                open->setObjectName(u"year:" + state);
+                panel->addWidget(open);
+            }
+        }
         panel->addWidget(new MDeskHint(QStringLiteral(
             "אפשר לגרור לכאן קובץ PDF או צילום של חשבונית. לחיצה כפולה פותחת הוצאה לעריכה.")));
         return;
@@ -940,10 +954,10 @@ void MExpenses::syncSheet()
         self->pickFile();
     };
     p.onSaved = [self] {
-        if (!self)
-            return;
-        self->closeSheet();
-        self->reload();
+        // The write was announced, and a saved expense is already in place: the
+        // month reads once, through the announcement.
+        if (self)
+            self->closeSheet();
     };
     sheet = new MExpenseSheet(app, std::move(p), this);
 }
@@ -1219,10 +1233,8 @@ Task<void> MExpenses::reading(QPointer<MExpenses> self, AppModel &app, QByteArra
         } catch (...) {
             // Cancelled or without words.
         }
-        if (sent) {
+        if (sent)
             app.toast(QStringLiteral("נמצאו כמה חשבוניות בקובץ. הן יופיעו בחשבוניות שהתקבלו"));
-            app.setRevision(app.revision() + 1);
-        }
         file.reset();
     }
     if (!self || self->closing)

@@ -182,7 +182,6 @@ private:
     QPointer<ExpPagesJob> job;
     bool isSending = false;
     QString loadedKey;
-    qint64 seenRevision = 0;
     bool closing = false; // the page is being destroyed
 
     MDeskList *desk;

@@ -26,6 +26,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icons.h"
 
@@ -55,7 +56,7 @@ const ItemsStyle &itemsStyle()
 } // namespace
 
 MItems::MItems(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("קטלוג מוצרים או שירותים"), parent), app(app), m(new ItemsModel(app))
+    : MDeskPage(router, MScreen(MScreen::Kind::items).title(), parent), app(app), m(new ItemsModel(app))
 {
     addSearch(QStringLiteral("שם, מק״ט או תיאור"));
     addStretch();

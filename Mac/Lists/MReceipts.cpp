@@ -50,7 +50,7 @@ const ReceiptsStyle &receiptsStyle()
 } // namespace
 
 MReceipts::MReceipts(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("תקבולים"), parent), app(app), m(new PaymentsModel(app))
+    : MDeskPage(router, MScreen(MScreen::Kind::receipts).title(), parent), app(app), m(new PaymentsModel(app))
 {
     addNote(QStringLiteral("כל שורות התשלום שנרשמו על המסמכים"));
     connect(m.get(), &PaymentsModel::rowsChanged, this, &MReceipts::redraw);

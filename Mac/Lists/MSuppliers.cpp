@@ -15,6 +15,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QPointer>
@@ -52,7 +53,7 @@ Task<void> readSuppliers(QPointer<MSuppliers> page, AppModel &app,
 } // namespace
 
 MSuppliers::MSuppliers(AppModel &app, MRouter &router, QWidget *parent)
-    : MDeskPage(router, QStringLiteral("ספקים"), parent), app(app)
+    : MDeskPage(router, MScreen(MScreen::Kind::suppliers).title(), parent), app(app)
 {
     addNote(QStringLiteral("הספקים מההוצאות שנרשמו"));
     redraw();

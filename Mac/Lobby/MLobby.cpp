@@ -249,7 +249,7 @@ struct MLobby::Shown
 
 MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), m(new HomeModel(app)),
-      frame(new MPage(router, QStringLiteral("ראשי"), this))
+      frame(new MPage(router, MScreen(MScreen::Kind::lobby).title(), this))
 {
     frame->setShowNew(true);
     frame->setBack(false);
@@ -271,7 +271,7 @@ MLobby::MLobby(AppModel &app, MRouter &router, QWidget *parent)
     connect(&app, &AppModel::meChanged, this, again);
     connect(&app, &AppModel::guideRevChanged, this, again);
     connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, again);
-    connect(&app, &AppModel::revisionChanged, m.get(), &HomeModel::load);
+    app.onChange(this, HomeModel::READS, [this] { m->load(); });
     connect(&app.rentals(), &RentalsStore::rentalOfferChanged, this, again);
     connect(&app.cases(), &CasesStore::caseOfferChanged, this, again);
     connect(&app, &AppModel::businessChanged, this, [this] { loadOffers(); });

@@ -38,7 +38,7 @@ class MRouter;
 // to collect and the main clients.
 //
 // It owns its HomeModel for as long as it is its tab's current screen: it loads it
-// when made and on every change of the application's revision, and works the
+// when made and on every change announced of what it reads, and works the
 // figures out again on every rebuild. While a new business has only drafts it runs
 // in sample mode: the figures and the documents card show built-in example
 // documents, and a line says so, with a link that deletes the example

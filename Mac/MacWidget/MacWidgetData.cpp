@@ -14,6 +14,8 @@
 MacWidgetData::MacWidgetData(AppModel &app, BixolApi &api)
     : clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app), api(api)
 {
+    // The summary is open charges, income and who has not paid: documents and clients.
+    app.onChange(&changesContext, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { ++changes; });
 }
 
 MacWidgetData::~MacWidgetData()
@@ -80,14 +82,14 @@ void MacWidgetData::tick(bool force)
         return;
     if (running)
         return;
-    if (!force && clock() - lastMs <= THROTTLE_MS && app.revision() == lastRev)
+    if (!force && clock() - lastMs <= THROTTLE_MS && changes == lastRev)
         return;
     running = true;
-    const qint64 revision = app.revision();
-    tasks.start("fetch", [this, revision] { return fetch(revision); });
+    const qint64 seen = changes;
+    tasks.start("fetch", [this, seen] { return fetch(seen); });
 }
 
-Task<void> MacWidgetData::fetch(qint64 revision)
+Task<void> MacWidgetData::fetch(qint64 seen)
 {
     JObj answer;
     try {
@@ -102,7 +104,7 @@ Task<void> MacWidgetData::fetch(qint64 revision)
     const JObj envelope = obj({{u"data", Json(answer)}, {u"lang", I18n::lang()}});
     if (write(envelope)) {
         lastMs = clock();
-        lastRev = revision;
+        lastRev = seen;
         if (written)
             written();
     }

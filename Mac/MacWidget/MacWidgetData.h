@@ -3,6 +3,7 @@
 #include "Core/Json.h"
 #include "Core/TaskScope.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -25,9 +26,9 @@ class BixolApi;
 class MacWidgetData
 {
 public:
-    // A rewrite is skipped for this long unless forced or the revision moved.
+    // A rewrite is skipped for this long unless forced or the documents changed.
     static constexpr qint64 THROTTLE_MS = 1800 * 1000;
-    // lastRevision() when the signed-out file is the current one.
+    // lastChanges() when the signed-out file is the current one.
     static constexpr qint64 SIGNED_OUT = -2;
 
     MacWidgetData(AppModel &app, BixolApi &api);
@@ -40,9 +41,10 @@ public:
 
     // Refreshes the file when needed: the signed-out file once after signing out;
     // in `ready` the server's summary, at most one fetch at a time, and (unless
-    // forced) only when the last write is over 30 minutes old or the model's
-    // revision moved. Other phases leave the file as it is. Never fails; a failed
-    // fetch or write leaves the old file and the next tick tries again.
+    // forced) only when the last write is over 30 minutes old or a change of the
+    // documents or clients was announced since (AppModel::onChange). Other phases
+    // leave the file as it is. Never fails; a failed fetch or write leaves the
+    // old file and the next tick tries again.
     void tick(bool force);
 
     // The file's place and name (dev: a development build).
@@ -55,7 +57,10 @@ public:
     static bool write(const JObj &envelope);
 
     bool busy() const { return running; }
-    qint64 lastRevision() const { return lastRev; }
+    // The changes seen when the file now current was fetched (SIGNED_OUT, or
+    // -1 before the first write), and the changes seen so far.
+    qint64 lastChanges() const { return lastRev; }
+    qint64 changesSeen() const { return changes; }
     qint64 lastWrite() const { return lastMs; }
 
     // Milliseconds since 1970; tests replace it.
@@ -64,12 +69,14 @@ public:
     std::function<void()> written;
 
 private:
-    Task<void> fetch(qint64 revision);
+    Task<void> fetch(qint64 seen);
 
     AppModel &app;
     BixolApi &api;
     bool running = false;
     qint64 lastMs = std::numeric_limits<qint64>::min() / 4;
     qint64 lastRev = -1;
+    qint64 changes = 0;       // changes of what the widget shows, announced so far
+    QObject changesContext;   // keeps the listening to them for the feed's life
     TaskScope tasks; // released when the feed goes
 };

@@ -21,8 +21,7 @@ QString askSaveAt(const QString &name)
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     panel.setOption(QFileDialog::ShowDirsOnly, false);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    panel.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+    panel.setDirectory(MacFiles::saveFolder());
     panel.selectFile(name);
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return QString();
@@ -60,6 +59,12 @@ QString askFolder(const QString &confirm)
     return panel.selectedFiles().constFirst();
 }
 } // namespace
+
+QString MacFiles::saveFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
 
 MacFiles::Hooks &MacFiles::hooks()
 {

@@ -17,7 +17,7 @@ class QWidget;
 // failed; the callers report only success.
 namespace MacFiles {
 
-// Asks where to save (the suggested name filled in, new folders allowed), then
+// Asks where to save (in saveFolder(), the suggested name filled in, new folders allowed), then
 // writes the bytes atomically: the target is replaced only by a complete file.
 // The place written to, or nothing when the user cancelled or the write failed
 // (then the toast "השמירה נכשלה" shows, and an existing target is unchanged).
@@ -33,6 +33,10 @@ QList<QUrl> pick(const QStringList &types, bool many);
 // confirm button titled `confirm` (translated). Empty when cancelled. Modal,
 // main thread.
 QString chooseFolder(const QString &confirm);
+
+// Where the save panel starts: the user's documents folder (the home folder when
+// the desktop names none).
+QString saveFolder();
 
 // Writes bytes to path atomically; false on any failure.
 bool writeAtomically(const QByteArray &bytes, const QString &path);

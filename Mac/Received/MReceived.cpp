@@ -25,6 +25,7 @@
 #include "Mac/Lists/MExpenseSheet.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
+#include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
 #include <QDateTime>
@@ -170,7 +171,7 @@ MReceived::MReceived(AppModel &a, MRouter &router, QWidget *parent)
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("חשבוניות שהתקבלו"), this);
+    page = new MPage(router, MScreen(MScreen::Kind::received).title(), this);
     page->setShowNew(true);
     page->setBack(true);
     box->addWidget(page);
@@ -352,8 +353,8 @@ void MReceived::follow()
                 p.count = I18n::t(QStringLiteral("{0} מתוך {1}"),
                                   {QString::number(place->first), QString::number(place->second)});
             ReceivedModel *model = state.get();
-            p.onClose = [model] { model->editorDone(); };
-            p.onSaved = [model] { model->editorDone(); };
+            p.onClose = [model] { model->editorDone(false); };
+            p.onSaved = [model] { model->editorDone(true); };
             sheet = new MExpenseSheet(app, std::move(p), this);
         }
     }
@@ -484,7 +485,10 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
 {
     const MReceivedStyle &st = M_RECEIVED();
     const ReceivedModel &m = *state;
-    const std::optional<DocState> s = states.contains(item.id) ? std::optional(states.value(item.id)) : std::nullopt;
+    // A paper without a state of its own shows as unread.
+    const auto found = states.constFind(item.id);
+    const bool known = found != states.cend();
+    const DocState s = known ? *found : DocState::unread;
     const bool can = m.can(item);
     const bool picking = !m.pick().on().isEmpty();
     const int number = m.pick().number(item.id);
@@ -517,7 +521,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (isBlank(name))
         name = item.file ? item.file->name : QString();
     QString sub;
-    if (s == DocState::unread) {
+    if (known && s == DocState::unread) {
         sub = I18n::t(QStringLiteral("מלאו בעצמכם"));
     } else {
         QStringList parts;
@@ -543,7 +547,7 @@ QWidget *MReceived::row(const MailItem &item, const QHash<QString, DocState> &st
     if (saved)
         chips->addWidget(new ExpMailTag(QStringLiteral("נשמרה")));
     else
-        chips->addWidget(new ExpMailChip(s.value_or(DocState::unread),
+        chips->addWidget(new ExpMailChip(s,
                                          item.doc && item.doc->read.missingPage.has_value()));
     if (!sub.isEmpty()) {
         auto *subText = new MText(sub);

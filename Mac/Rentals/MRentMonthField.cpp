@@ -12,7 +12,6 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -299,7 +298,7 @@ std::optional<Rental> MRentMonthField::knownLease() const
     const auto &page = app.rentals().rentals();
     if (page)
         return leaseIn(page->rentals, client);
-    const auto &known = MRentalStore::shared().known;
+    const auto &known = app.rentals().handOver().known;
     return known ? leaseIn(*known, client) : std::nullopt;
 }
 

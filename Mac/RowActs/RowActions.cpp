@@ -87,7 +87,7 @@ void followMenu(const Doc &doc, MRouter &router, AppModel &app)
         QAction *item = menu.addAction(I18n::t(label));
         item->setData(type);
         QObject::connect(item, &QAction::triggered, [model, doc, type, label, open] {
-            model->rowActs().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
+            model->feature<RowActsStore>().draft(QStringLiteral("follow"), doc, RowActsLogic::followText(label, doc),
                                    [model, type](const DocDetail &d) { return followDraft(d, type, model->business()); },
                                    open);
         });
@@ -117,7 +117,7 @@ void cancel(const Doc &doc, MRouter &router, AppModel &app)
         router.go(MScreen::doc(doc.id));
         return;
     case K::credit:
-        app.rowActs().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
+        app.feature<RowActsStore>().draft(QStringLiteral("cancel"), doc, RowActsLogic::creditText(doc),
                             [model](const DocDetail &d) { return creditDraft(d, model->business()); }, openDraft(router));
         return;
     }
@@ -142,7 +142,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         return go(MScreen::client(doc.clientId.value_or(QString())));
     if (id == u"preview") {
         return [model, doc] {
-            model->rowActs().preview(doc, [](const QByteArray &pdf) {
+            model->feature<RowActsStore>().preview(doc, [](const QByteArray &pdf) {
                 RowSheet::shared().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
             });
         };
@@ -150,7 +150,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
     if (id == u"fillshare") {
         // No share picker here: the message goes to the clipboard.
         return [model, doc] {
-            model->rowActs().fillLink(doc.id, [model](const QString &text) {
+            model->feature<RowActsStore>().fillLink(doc.id, [model](const QString &text) {
                 QGuiApplication::clipboard()->setText(text);
                 model->toast(QStringLiteral("ההודעה עם הקישור הועתקה"));
             });
@@ -158,13 +158,13 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
     }
     if (id == u"download") {
         return [model, doc] {
-            model->rowActs().download(doc, [](const DocPdf &pdf) { MacFiles::save(pdf.bytes, pdf.name); });
+            model->feature<RowActsStore>().download(doc, [](const DocPdf &pdf) { MacFiles::save(pdf.bytes, pdf.name); });
         };
     }
     if (id == u"remove") {
         return [model, doc] {
             if (askDelete(I18n::t(QStringLiteral("למחוק את הטיוטה?"))))
-                model->rowActs().removeDraft(doc.id);
+                model->feature<RowActsStore>().removeDraft(doc.id);
         };
     }
     if (id == u"follow") {
@@ -177,7 +177,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         return [to, model, doc] {
             if (!to)
                 return;
-            model->rowActs().receiptInvoice(
+            model->feature<RowActsStore>().receiptInvoice(
                 doc, [](const DocDetail &receipt) { RowSheet::shared().setKind(receipt); }, openDraft(*to));
         };
     }
@@ -185,7 +185,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         return [to, model, doc] {
             if (!to)
                 return;
-            model->rowActs().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
+            model->feature<RowActsStore>().draft(QStringLiteral("copy"), doc, RowActsLogic::copyText(doc),
                                    [model](const DocDetail &d) { return duplicateDraft(d, model->business()); },
                                    openDraft(*to));
         };
@@ -221,7 +221,7 @@ RowActs doc(const Doc &doc, MRouter &router, AppModel &app)
 void invoiceReceipt(const DocDetail &receipt, const QList<Payment> &chosen, MRouter &router, AppModel &app,
                     std::function<void(bool)> ended)
 {
-    app.rowActs().invoiceReceipt(receipt, chosen, openDraft(router), std::move(ended));
+    app.feature<RowActsStore>().invoiceReceipt(receipt, chosen, openDraft(router), std::move(ended));
 }
 
 } // namespace RowActions

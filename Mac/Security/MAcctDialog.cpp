@@ -8,6 +8,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Security/SecKit.h"
 #include "Shared/Icons.h"
+#include "Mac/TabOrder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -81,6 +82,7 @@ MAcctDialog::MAcctDialog(QWidget *icon, const QString &title, std::optional<QStr
     : QWidget(layer), onClose(std::move(onClose)), plain(plainIcon), layer(layer)
 {
     setFocusPolicy(Qt::StrongFocus);
+    MTabOrder::setScope(this); // Tab stays inside while the dialog is open
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 20);
     auto *mid = new QHBoxLayout;

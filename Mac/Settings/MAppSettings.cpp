@@ -35,6 +35,7 @@
 #include "Mac/Security/MTrustedBox.h"
 #include "Mac/Security/SecKit.h"
 #include "Mac/Security/WebUa.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Theme.h"
 
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    frame = new MPage(router, QStringLiteral("הגדרות החשבון והאפליקציה"), this);
+    frame = new MPage(router, MScreen(MScreen::Kind::appsettings).title(), this);
     frame->setShowNew(true);
     frame->setBack(false);
     outer->addWidget(frame);

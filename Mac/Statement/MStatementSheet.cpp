@@ -205,7 +205,7 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
 
 MStatementSheet::~MStatementSheet()
 {
-    tasks.close();
+    tasks.release(); // the read ends on its own and touches nothing once the sheet went
 }
 
 Task<void> MStatementSheet::load()
@@ -387,7 +387,6 @@ Task<void> MStatementSheet::runSend(QPointer<MStatementSheet> self, std::shared_
         } else {
             app.toast(QStringLiteral("מצב החשבון נשלח"));
         }
-        app.setRevision(app.revision() + 1);
         if (hooks->onClose)
             hooks->onClose();
     } catch (const ApiException &e) {

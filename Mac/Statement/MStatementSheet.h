@@ -37,8 +37,8 @@ QString defaultMessage();
 // The sheet that sends a client an account statement of open documents: it
 // loads the statement, shows the open documents with what is left on each and
 // the total, and sends it by e-mail (through the server) or opens WhatsApp with
-// the text the server composed. A send outlives the sheet: its toast, revision
-// and onClose still follow when the sheet was closed meanwhile.
+// the text the server composed. A send outlives the sheet: its toast and onClose
+// still follow when the sheet was closed meanwhile.
 class MStatementSheet : public MSheet
 {
     Q_OBJECT

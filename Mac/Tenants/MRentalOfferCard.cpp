@@ -3,7 +3,6 @@
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 
@@ -43,8 +42,8 @@ void MRentalOfferCard::add()
             self, model, [model] { return model->rentals().setRentalsOn(true); },
             [model, nav, offer] {
                 model->toast(QStringLiteral("שוכרים נוסף לתפריט"));
-                MRentalStore::shared().edit.reset();
-                MRentalStore::shared().prefill = offer;
+                model->rentals().handOver().edit.reset();
+                model->rentals().handOver().prefill = offer;
                 if (nav)
                     nav->go(MScreen::rentalForm(QString()));
             });

@@ -231,14 +231,12 @@ QMenu *MBusinessSwitcher::makeMenu(QWidget *parent)
         }
         menu->addSeparator();
     }
-    auto go = [this, menu](const QString &title, MScreen screen) {
-        menu->addAction(I18n::t(title), this, [this, screen] { router.go(screen); });
-    };
-    go(QStringLiteral("הגדרות העסק"), MScreen::Kind::settings);
-    go(QStringLiteral("שמות העסק"), MScreen::Kind::names);
-    go(QStringLiteral("הגדרות החשבון והאפליקציה"), MScreen::Kind::appsettings);
-    go(QStringLiteral("משתמשים והרשאות"), MScreen::Kind::users);
-    go(QStringLiteral("מעבר מתוכנה אחרת"), MScreen::Kind::importer);
+    // Each screen under its own title.
+    for (const MScreen::Kind kind : {MScreen::Kind::settings, MScreen::Kind::names, MScreen::Kind::appsettings,
+                                     MScreen::Kind::users, MScreen::Kind::importer}) {
+        const MScreen screen(kind);
+        menu->addAction(I18n::t(screen.title()), this, [this, screen] { router.go(screen); });
+    }
     if (MacAdmin::shared().on(app))
         menu->addAction(I18n::t(QStringLiteral("ניהול המערכת")), this, [this] { MacAdmin::open(app); });
     if (app.me() && app.me()->supportWhatsApp)

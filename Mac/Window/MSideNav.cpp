@@ -41,9 +41,17 @@ const Color GREY = W::c().navGrey;
 const Color ROSE = W::c().navRose;
 const Color INDIGO = W::c().navIndigo;
 
-SideItem item(const QString &t, MScreen screen, const IconDef &icon, const Color &tint)
+// A screen's row, under the screen's own title.
+SideItem item(MScreen screen, const IconDef &icon, const Color &tint)
 {
-    return SideItem{t, std::move(screen), &icon, tint};
+    QString t = screen.title();
+    return SideItem{std::move(t), std::move(screen), &icon, tint};
+}
+
+// A report's row: the reports screen opened on one report, under the report's name.
+SideItem report(const QString &name, const char *key, const IconDef &icon, const Color &tint)
+{
+    return SideItem{name, MScreen::reports(QString::fromLatin1(key)), &icon, tint};
 }
 
 QList<SideSection> table()
@@ -51,39 +59,39 @@ QList<SideSection> table()
     using K = MScreen::Kind;
     return {
         {QStringLiteral("הכנסות"),
-         {item(QStringLiteral("מסמכי הכנסות"), K::docs, Icons::Docs(), BLUE),
-          item(QStringLiteral("טיוטות"), K::drafts, Icons::Edit(), VIOLET),
-          item(QStringLiteral("לקוחות"), K::clients, Icons::People(), BLUE),
-          item(QStringLiteral("שוכרים"), K::rentals, Icons::Key(), ROSE),
-          item(QStringLiteral("תיקים"), K::cases, Icons::Scale(), INDIGO),
-          item(QStringLiteral("תקבולים"), K::receipts, Icons::Receipt(), GREEN),
-          item(QStringLiteral("חיובים פתוחים"), K::due, Icons::Clock(), AMBER)}},
+         {item(K::docs, Icons::Docs(), BLUE),
+          item(K::drafts, Icons::Edit(), VIOLET),
+          item(K::clients, Icons::People(), BLUE),
+          item(K::rentals, Icons::Key(), ROSE),
+          item(K::cases, Icons::Scale(), INDIGO),
+          item(K::receipts, Icons::Receipt(), GREEN),
+          item(K::due, Icons::Clock(), AMBER)}},
         {QStringLiteral("הוצאות"),
-         {item(QStringLiteral("מסמכי הוצאות"), K::expenses, Icons::Wallet(), RED),
-          item(QStringLiteral("סיווגי הוצאות"), K::classes, Icons::ItemLines(), AMBER),
-          item(QStringLiteral("ספקים"), K::suppliers, Icons::Truck(), GREY),
-          item(QStringLiteral("שכר"), K::payroll, Icons::Payroll(), GREEN)}},
+         {item(K::expenses, Icons::Wallet(), RED),
+          item(K::classes, Icons::ItemLines(), AMBER),
+          item(K::suppliers, Icons::Truck(), GREY),
+          item(K::payroll, Icons::Payroll(), GREEN)}},
         {QStringLiteral("דוחות"),
-         {item(QStringLiteral("סיכום שנתי"), K::yearend, Icons::Calendar(), VIOLET),
-          item(QStringLiteral("הנהלת חשבונות"), K::books, Icons::Ledger(), BLUE),
-          item(QStringLiteral("דוח הכנסות"), MScreen::reports(QStringLiteral("income")), Icons::Chart(), GREEN),
-          item(QStringLiteral("דוח הוצאות"), MScreen::reports(QStringLiteral("expenses")), Icons::Chart(), RED),
-          item(QStringLiteral("דוח רווח והפסד"), MScreen::reports(QStringLiteral("pnl")), Icons::Chart(), VIOLET),
-          item(QStringLiteral("דוח מע״מ"), MScreen::reports(QStringLiteral("vat")), Icons::Percent(), AMBER),
-          item(QStringLiteral("דוח מקדמות"), MScreen::reports(QStringLiteral("advance")), Icons::Calculator(), BLUE),
-          item(QStringLiteral("מבנה קבצים אחיד"), MScreen::reports(QStringLiteral("export")), Icons::Download(), GREY),
-          item(QStringLiteral("ספר תקבולים ותשלומים"), MScreen::reports(QStringLiteral("book")), Icons::Ledger(), GREEN),
-          item(QStringLiteral("רציפות מספור מסמכים"), MScreen::reports(QStringLiteral("continuity")), Icons::Hash(),
+         {item(K::yearend, Icons::Calendar(), VIOLET),
+          item(K::books, Icons::Ledger(), BLUE),
+          report(QStringLiteral("דוח הכנסות"), "income", Icons::Chart(), GREEN),
+          report(QStringLiteral("דוח הוצאות"), "expenses", Icons::Chart(), RED),
+          report(QStringLiteral("דוח רווח והפסד"), "pnl", Icons::Chart(), VIOLET),
+          report(QStringLiteral("דוח מע״מ"), "vat", Icons::Percent(), AMBER),
+          report(QStringLiteral("דוח מקדמות"), "advance", Icons::Calculator(), BLUE),
+          report(QStringLiteral("מבנה קבצים אחיד"), "export", Icons::Download(), GREY),
+          report(QStringLiteral("ספר תקבולים ותשלומים"), "book", Icons::Ledger(), GREEN),
+          report(QStringLiteral("רציפות מספור מסמכים"), "continuity", Icons::Hash(),
                GREY)}},
         {QStringLiteral("רשות המיסים"),
-         {item(QStringLiteral("חיבור לרשות המיסים"), K::itaconnect, Icons::Building(), BLUE),
-          item(QStringLiteral("בדיקת מספר הקצאה"), K::allocheck, Icons::Check(), GREEN)}},
+         {item(K::itaconnect, Icons::Building(), BLUE),
+          item(K::allocheck, Icons::Check(), GREEN)}},
         {QStringLiteral("שונות"),
-         {item(QStringLiteral("קטלוג מוצרים או שירותים"), K::items, Icons::Box(), AMBER),
-          item(QStringLiteral("תנועות כספים"), K::cash, Icons::Bank(), GREEN),
-          item(QStringLiteral("תוספים לעסק"), MScreen::market(QStringLiteral("all")), Icons::AddOns(), VIOLET),
-          item(QStringLiteral("הגדרות מסמכים"), K::docsettings, Icons::Sliders(), GREY),
-          item(MScreen(K::acctsettings).title(), K::acctsettings, Icons::Sliders(), GREY)}},
+         {item(K::items, Icons::Box(), AMBER),
+          item(K::cash, Icons::Bank(), GREEN),
+          item(MScreen::market(QStringLiteral("all")), Icons::AddOns(), VIOLET),
+          item(K::docsettings, Icons::Sliders(), GREY),
+          item(K::acctsettings, Icons::Sliders(), GREY)}},
     };
 }
 
@@ -119,7 +127,7 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     auto *bottomBox = new QVBoxLayout(bottom);
     bottomBox->setContentsMargins(10, 8, 10, 8);
     bottomBox->setSpacing(1);
-    const SideItem settings = item(QStringLiteral("הגדרות העסק"), MScreen::Kind::settings, Icons::Gear(), GREY);
+    const SideItem settings = item(MScreen::Kind::settings, Icons::Gear(), GREY);
     auto *settingsRow = new MSideRow(settings, [this] { return isSelected(MScreen::Kind::settings); },
                                      [this] { router.go(MScreen::Kind::settings); }, bottom);
     settingsRow->setNewTab(&router);
@@ -260,9 +268,9 @@ void MSideNav::rebuild()
         row->setNewTab(&router);
         box->addWidget(row);
     };
-    addRow(item(QStringLiteral("ראשי"), MScreen::Kind::lobby, Icons::Home(), GREEN));
+    addRow(item(MScreen::Kind::lobby, Icons::Home(), GREEN));
     // The accountant's own files row joins here once that list exists in the program.
-    alerts = new MSideRow(item(QStringLiteral("התראות"), MScreen::Kind::alerts, Icons::Bell(), AMBER),
+    alerts = new MSideRow(item(MScreen::Kind::alerts, Icons::Bell(), AMBER),
                           [this] { return router.alertsOpen(); },
                           [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
     alerts->setBadge([this] { return app.alerts().alerts(); });

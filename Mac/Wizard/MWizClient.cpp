@@ -190,7 +190,7 @@ QWidget *headCell(const QString &text, int width, int lead)
 
 MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)),
-      page(new MPage(router, QStringLiteral("מסמך חדש"), this)), field(new QLineEdit), column(nullptr)
+      page(new MPage(router, MScreen(MScreen::Kind::wclient).title(), this)), field(new QLineEdit), column(nullptr)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -44,7 +44,7 @@ MWizType::MWizType(AppModel &app, MRouter &router, const MScreen &screen, QWidge
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MPage(router, QStringLiteral("מסמך חדש"), this);
+    auto *page = new MPage(router, MScreen(MScreen::Kind::wtype).title(), this);
     outer->addWidget(page);
     page->setTop(new MSteps(router, 2));
     page->setShowNew(true);

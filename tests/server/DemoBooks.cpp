@@ -1,6 +1,7 @@
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoToday.h"
 
+#include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -68,33 +69,6 @@ QString kindName(const QString &kind)
         {QStringLiteral("bank_book"), QStringLiteral("רישום תנועת בנק")},
     };
     return NAMES.value(kind, kind);
-}
-
-// A small, valid one-page PDF with the title in it.
-QByteArray tinyPdf(const QString &title)
-{
-    const QByteArray text = title.toLatin1();
-    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
 }
 
 ScriptedReply ok(const QJsonObject &body)
@@ -334,16 +308,21 @@ void DemoBooks::seed()
             {"name", QString::fromUtf8(n[0])},
             {"details", QString::fromUtf8(n[1])},
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
-            {"bank", QStringLiteral("הפועלים 12-600-331245")},
+            {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
             {"amount", money(QString::fromLatin1(n[2]).toLongLong())},
         });
         ++i;
     }
+
+    agreeWithBank();
 }
 
 DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy)
 {
+    // The books hold nothing dated after today: such an entry is made for its maker
+    // to finish, and kept nowhere.
+    const bool future = date > demoToday().toString(Qt::ISODate);
     Entry e;
     e.number = journal.isEmpty() ? 1 : journal.last().number + 1;
     e.id = QStringLiteral("je-%1").arg(e.number);
@@ -352,6 +331,10 @@ DemoBooks::Entry &DemoBooks::append(QString date, QString kind, QString details,
     e.details = std::move(details);
     e.lines = std::move(lines);
     e.createdBy = std::move(createdBy);
+    if (future) {
+        notMade = e;
+        return notMade;
+    }
     journal.append(e);
     return journal.last();
 }
@@ -525,7 +508,7 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"entries", count},
         {"manual", manual},
         {"opening", 1},
-        {"openingTotal", money(11'700'000)},
+        {"openingTotal", money(openingTotal())},
         {"openingFix", false},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
@@ -776,7 +759,7 @@ ScriptedReply DemoBooks::bankEntries(const QString &) const
 
 ScriptedReply DemoBooks::pdf(const QString &title) const
 {
-    return ScriptedReply::bytes(200, tinyPdf(title), "application/pdf")
+    return ScriptedReply::bytes(200, DemoPages::samplePdf(title), "application/pdf")
         .header("Content-Disposition", "attachment; filename=\"" + title.toLatin1().replace(' ', '-') + ".pdf\"");
 }
 
@@ -956,7 +939,7 @@ ScriptedReply DemoBooks::unbank(const QString &tx)
                                      {"name", original.details},
                                      {"details", QString()},
                                      {"date", original.date},
-                                     {"bank", QStringLiteral("הפועלים 12-600-331245")},
+                                     {"bank", QStringLiteral("הפועלים 12-600-123456")},
                                      {"handled", false},
                                      {"amount", money(-total)}});
         return ok(QJsonObject{{"ok", true}});

@@ -96,6 +96,10 @@ private:
 
     void seed();
     Entry &append(QString date, QString kind, QString details, QList<Line> lines, QString createdBy = QString());
+    // Sets the bank's opening balance so that the books' bank agrees with the bank's.
+    void agreeWithBank();
+    // The debits of the first year's opening balances.
+    qint64 openingTotal() const;
     qint64 yearOf(qint64 asked) const;
     const Account *account(const QString &id) const;
     // Debit less credit of an account over the entries in [from, to] (dates as text).
@@ -112,6 +116,7 @@ private:
     QList<Account> chart;
     QList<Entry> journal;
     QList<QJsonObject> bankOpen; // bank lines not in the books
+    Entry notMade;                // what append() hands back for a date after today
     QSet<qint64> closedYears;
     QSet<QString> startedElsewhere; // other businesses that started their books in this run
 };

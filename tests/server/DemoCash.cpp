@@ -90,7 +90,7 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
         return (seed >> 16) % n;
     };
     const QDate now = cashToday();
-    qint64 balance1 = 8432150; // agorot
+    qint64 balance1 = BUSINESS_BALANCE; // agorot
     qint64 balance2 = 1250075;
     bool sealedCheque = true;
     for (int i = 0; i < COUNT; ++i) {
@@ -182,7 +182,7 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         const QString imported = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODate);
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
-                                {"balance", "84321.50"}, {"balanceDate", cashToday().toString(Qt::ISODate)},
+                                {"balance", cashMoney(BUSINESS_BALANCE)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
                                 {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},
@@ -260,6 +260,11 @@ ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
     const QJsonObject t = tx(QString::fromUtf8(parts.at(4)));
     if (t.isEmpty())
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
+    return ScriptedReply::json(200, suggestionsFor(t));
+}
+
+QJsonObject DemoCash::suggestionsFor(const QJsonObject &t) const
+{
     const QString amount = t.value("amount").toString();
     const QString date = t.value("date").toString();
     const QString client = t.value("name").toString().isEmpty() ? QStringLiteral("לקוח הדגמה") : t.value("name").toString();
@@ -268,14 +273,19 @@ ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
     const int n = index.value(t.value("id").toString());
     if (t.value("type").toString() == u"credit") {
         const QString payer = t.value("name").toString().trimmed();
+        // A payer whose name is no client's is left for the user to pick.
+        const std::optional<QJsonObject> named = clientNamed ? clientNamed(payer) : std::nullopt;
         if (payers.contains(payer))
             out.insert("client", QJsonObject{{"id", payers.value(payer)}, {"name", payer}, {"why", "remembered"}});
-        else
-            out.insert("client", QJsonObject{{"id", "c-demo-1"}, {"name", client}, {"why", "name"}});
+        else if (named)
+            out.insert("client", QJsonObject{{"id", named->value("id")}, {"name", named->value("name")}, {"why", "name"}});
+        const QString invoiceClient = named ? named->value("id").toString() : QStringLiteral("c-demo-1");
+        const QString invoiceName = named ? named->value("name").toString() : client;
         const QJsonObject invoice{{"id", QStringLiteral("inv-bank-%1").arg(n)}, {"type", "tax_invoice"},
                                   {"typeName", "חשבונית מס"}, {"numberText", QString::number(1100 + n)},
                                   {"date", QDate::fromString(date, Qt::ISODate).addDays(-12).toString(Qt::ISODate)},
-                                  {"total", amount}, {"open", amount}, {"clientId", "c-demo-1"}, {"clientName", client}};
+                                  {"total", amount}, {"open", amount}, {"clientId", invoiceClient},
+                                  {"clientName", invoiceName}};
         if (n % 3 == 0) {
             out.insert("invoices", QJsonArray{invoice});
         } else if (n % 3 == 1) {
@@ -287,15 +297,61 @@ ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
             b.remove("date");
             out.insert("partInvoices", n % 2 ? QJsonArray{a} : QJsonArray{a, b});
         }
-        out.insert("documents", QJsonArray{QJsonObject{{"id", QStringLiteral("rc-link-%1").arg(n)}, {"type", "receipt"},
-                                                       {"typeName", "קבלה"}, {"numberText", QString::number(3100 + n)},
-                                                       {"date", date}, {"total", amount}, {"open", "0"},
-                                                       {"clientName", client}}});
+        QJsonArray documents{QJsonObject{{"id", QStringLiteral("rc-link-%1").arg(n)}, {"type", "receipt"},
+                                         {"typeName", "קבלה"}, {"numberText", QString::number(3100 + n)},
+                                         {"date", date}, {"total", amount}, {"open", "0"}, {"clientName", client}}};
+        for (const QJsonObject &r : ownReceipts()) {
+            documents.append(QJsonObject{{"id", r.value("id")}, {"type", r.value("type")}, {"typeName", r.value("typeName")},
+                                         {"numberText", QString::number(r.value("number").toInteger())},
+                                         {"date", r.value("issueDate")}, {"total", r.value("paidTotal")}, {"open", "0"},
+                                         {"clientName", r.value("clientName")}});
+        }
+        out.insert("documents", documents);
     } else if (n % 2 == 0) {
         out.insert("expenses", QJsonArray{QJsonObject{{"id", QStringLiteral("ex-link-%1").arg(n)}, {"date", date},
                                                       {"supplierName", t.value("name").toString()}, {"total", amount}}});
     }
-    return ScriptedReply::json(200, out);
+    return out;
+}
+
+QList<QJsonObject> DemoCash::ownReceipts() const
+{
+    QList<QJsonObject> out;
+    if (!receipts)
+        return out;
+    QSet<QString> linked;
+    for (const QJsonObject &t : txs)
+        linked.insert(t.value("document").toObject().value("id").toString());
+    for (const QJsonObject &r : receipts()) {
+        if (out.size() == OWN_RECEIPTS_OFFERED)
+            break;
+        if (!linked.contains(r.value("id").toString()))
+            out.append(r);
+    }
+    return out;
+}
+
+QJsonObject DemoCash::linkedDocument(const QJsonObject &t, const QString &id) const
+{
+    if (documentOf) {
+        if (const std::optional<QJsonObject> own = documentOf(id)) {
+            QString number = own->value("numberText").toString();
+            if (number.isEmpty() && own->value("number").isDouble())
+                number = QString::number(own->value("number").toInteger());
+            return cashDocOf(id, own->value("type").toString(), own->value("typeName").toString(), number,
+                             own->value("clientName").toString());
+        }
+    }
+    const QJsonObject offered = suggestionsFor(t);
+    for (const char *list : {"documents", "invoices", "partInvoices"}) {
+        for (const QJsonValue &v : offered.value(QLatin1String(list)).toArray()) {
+            const QJsonObject d = v.toObject();
+            if (d.value("id").toString() == id)
+                return cashDocOf(id, d.value("type").toString(), d.value("typeName").toString(),
+                                 d.value("numberText").toString(), d.value("clientName").toString());
+        }
+    }
+    return QJsonObject();
 }
 
 ScriptedReply DemoCash::change(const RecordedRequest &request)
@@ -314,8 +370,10 @@ ScriptedReply DemoCash::change(const RecordedRequest &request)
             if (it.value().isNull()) {
                 t.remove("document");
             } else {
-                const QString doc = it.value().toString();
-                t.insert("document", cashDocOf(doc, "receipt", "קבלה", doc.section(u'-', -1), t.value("name").toString()));
+                const QJsonObject doc = linkedDocument(t, it.value().toString());
+                if (doc.isEmpty())
+                    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."));
+                t.insert("document", doc);
             }
         } else if (key == u"expenseId") {
             if (it.value().isNull())

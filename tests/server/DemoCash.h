@@ -37,8 +37,20 @@ public:
     void install(TestServer &server, BusinessOf businessOf, QString business);
 
     static constexpr int COUNT = 300;
+    // Today's balance of the business account (Bank Hapoalim 12-600-123456), in agorot.
+    static constexpr qint64 BUSINESS_BALANCE = 8432150;
     // Payer names remembered for clients (name -> client id); the suggestions say so.
     QHash<QString, QString> payers;
+    // The business's own document of an id (one issued in the demo), for a link to
+    // name it as its list does; nothing when there is none.
+    std::function<std::optional<QJsonObject>(const QString &id)> documentOf;
+    // The business's issued receipts, newest first: the newest that no transaction
+    // is linked to are offered for linking as well.
+    std::function<QList<QJsonObject>()> receipts;
+    // The business's client a payer's name names (the client's name within it);
+    // nothing when none does.
+    std::function<std::optional<QJsonObject>(const QString &payer)> clientNamed;
+    static constexpr int OWN_RECEIPTS_OFFERED = 3;
 
 private:
     bool mine(const RecordedRequest &request) const;
@@ -46,6 +58,13 @@ private:
     ScriptedReply accounts(const RecordedRequest &request) const;
     ScriptedReply page(const RecordedRequest &request) const;
     ScriptedReply suggest(const RecordedRequest &request) const;
+    // What the suggestions offer for a transaction (the answer of …/suggest).
+    QJsonObject suggestionsFor(const QJsonObject &t) const;
+    // The document a link names: the business's own, else one the transaction's
+    // suggestions offered; empty when neither knows the id.
+    QJsonObject linkedDocument(const QJsonObject &t, const QString &id) const;
+    // The newest issued receipts no transaction is linked to (at most OWN_RECEIPTS_OFFERED).
+    QList<QJsonObject> ownReceipts() const;
     ScriptedReply change(const RecordedRequest &request);
     ScriptedReply csv(const RecordedRequest &request) const;
     QJsonObject tx(const QString &id) const;

@@ -1,10 +1,13 @@
 #include "tests/server/DemoClientCard.h"
 
 #include "tests/server/DemoClients.h"
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoToday.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -170,20 +173,35 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
     const auto client = clients->byId(parts[0]);
     if (!client)
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
-    const QJsonArray items{
-        QJsonObject{{"id", "st-1"}, {"typeName", "חשבונית מס"}, {"number", "10231"}, {"date", "2026-10-04"},
-                    {"dueDate", "2026-11-03"}, {"currency", "ILS"}, {"open", "4680.00"}, {"daysLate", 44}},
-        QJsonObject{{"id", "st-2"}, {"typeName", "חשבונית מס"}, {"number", "10258"}, {"date", "2026-11-16"},
-                    {"dueDate", "2026-12-16"}, {"currency", "ILS"}, {"open", "1170.00"}, {"daysLate", 1}},
-        QJsonObject{{"id", "st-3"}, {"typeName", "חשבונית עסקה"}, {"number", "20014"}, {"date", "2026-12-01"},
-                    {"dueDate", "2026-12-31"}, {"currency", "USD"}, {"open", "850.00"}, {"daysLate", 0}},
-    };
+    // The client's open invoices, oldest first, as its documents have them.
+    const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+    const QDate today = demoToday();
+    QList<QJsonObject> open;
+    for (const QJsonObject &d : demo->documents().documentsOf(business))
+        if (d.value("clientId").toString() == parts[0] && DemoDocs::openOf(d) > 0)
+            open.prepend(d);
+    QJsonArray items;
+    qint64 total = 0;
+    for (const QJsonObject &d : open) {
+        const qint64 owed = DemoDocs::openOf(d);
+        total += DemoDocs::inShekels(d, owed);
+        const QDate due = QDate::fromString(d.value("dueDate").toString(d.value("issueDate").toString()), Qt::ISODate);
+        const QString number = d.value("numberText").toString(QString::number(d.value("number").toInteger()));
+        items.append(QJsonObject{{"id", d.value("id")},
+                                 {"typeName", d.value("typeName")},
+                                 {"number", number},
+                                 {"date", d.value("issueDate")},
+                                 {"dueDate", d.value("dueDate")},
+                                 {"currency", d.value("currency").toString(QStringLiteral("ILS"))},
+                                 {"open", QString::number(owed / 100.0, 'f', 2)},
+                                 {"daysLate", due.isValid() ? std::max<qint64>(0, due.daysTo(today)) : 0}});
+    }
     return ScriptedReply::json(200, QJsonObject{{"clientName", client->value("name")},
                                                 {"email", client->value("email")},
                                                 {"phone", client->value("phone")},
                                                 {"items", items},
-                                                {"total", "8902.50"},
-                                                {"payable", true}});
+                                                {"total", QString::number(total / 100.0, 'f', 2)},
+                                                {"payable", !items.isEmpty()}});
 }
 
 std::optional<ScriptedReply> DemoClientCard::sendStatement(const RecordedRequest &request) const

@@ -53,6 +53,14 @@ const char *const LATE_LOGO =
 
 constexpr int LOGO_FOUND_ON_READ = 3;
 
+// Agorot as the server writes amounts: "1234.50".
+QString cashText(qint64 agorot)
+{
+    const qint64 a = agorot < 0 ? -agorot : agorot;
+    return (agorot < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.'
+           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 ScriptedReply signedOut()
 {
     return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
@@ -68,6 +76,7 @@ QStringList segmentsOf(const RecordedRequest &request, const char *prefix)
 void DemoClients::install(TestServer &server, const DemoService &service, const DemoDocs &docs)
 {
     demo = &service;
+    this->docs = &docs;
     QSet<QString> seen;
     int n = 0;
     for (const QJsonObject &d : docs.documents()) {
@@ -91,12 +100,8 @@ void DemoClients::install(TestServer &server, const DemoService &service, const 
                 c.insert("logoState", f.state);
             }
         }
-        if (id == u"c-demo-1") {
+        if (id == u"c-demo-1")
             c.insert("email", "client@example.com");
-            // Money received by a receipt not issued against an invoice.
-            c.insert("openTotal", "4000.00");
-            c.insert("generalTotal", "2500.00");
-        }
         list.append(c);
     }
     for (const Extra &e : EXTRAS) {
@@ -184,6 +189,12 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
             const QString id = c.value("id").toString();
             if (const QString s = status.value(id); !s.isEmpty())
                 c.insert("status", s);
+            // What the client owes and what its receipts took on no invoice, as its
+            // documents have it.
+            const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
+            c.insert("openTotal", cashText(docs->clientOpen(business, id)));
+            if (const qint64 general = docs->clientUninvoiced(business, id); general > 0)
+                c.insert("generalTotal", cashText(general));
             if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
                 const bool found = id == u"c-demo-9";
                 c.insert("logoState", found ? "auto" : "notfound");

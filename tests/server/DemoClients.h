@@ -53,6 +53,7 @@ private:
     bool firstBusiness(const RecordedRequest &request) const;
 
     const DemoService *demo = nullptr;
+    const DemoDocs *docs = nullptr;
     QList<QJsonObject> list;
     QHash<QString, QString> status; // client id: "archived" or ""
     QList<QJsonObject> drafts;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace DemoDocsParts {
@@ -249,6 +250,7 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
         at(i) = suggested;
     }
     docs = made;
+    sortByDate();
 
     // Expenses: six to ten a month over two years, oldest first.
     static const std::array<std::pair<const char16_t *, const char *>, 8> SUPPLIERS{{
@@ -275,6 +277,7 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
                 {"supplierName", QString::fromUtf16(supplier)},
                 {"reference", QString::number(10000 + serial)},
                 {"categoryId", QString::fromLatin1(category)},
+                {"categoryName", className(QString::fromLatin1(category))},
                 {"total", amount(sign * (net + vat))},
                 {"vat", amount(sign * vat)},
                 {"vatDeductible", amount(sign * vat)},
@@ -298,6 +301,122 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     server.on("GET", "/api/expenses", [this](const RecordedRequest &r) { return expenseList(r); });
 }
 
+namespace {
+
+// Where a document stands in a list newest first: its issue date, or today for a
+// draft that has none yet.
+QString listedDate(const QJsonObject &document)
+{
+    const QString date = document.value("issueDate").toString();
+    return date.isEmpty() ? isoDate(demoToday()) : date;
+}
+
+void placeByDate(QList<QJsonObject> &list, const QJsonObject &document)
+{
+    const QString date = listedDate(document);
+    qsizetype at = 0;
+    while (at < list.size() && listedDate(list.at(at)) >= date)
+        ++at;
+    list.insert(at, document);
+}
+
+} // namespace
+
+QString DemoDocs::className(const QString &categoryId)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("office"), QStringLiteral("ציוד משרדי")},
+        {QStringLiteral("phone"), QStringLiteral("טלפון ואינטרנט")},
+        {QStringLiteral("car"), QStringLiteral("רכב ודלק")},
+        {QStringLiteral("software"), QStringLiteral("תוכנה ומנויים")},
+        {QStringLiteral("meals"), QStringLiteral("כיבוד")},
+        {QStringLiteral("services"), QStringLiteral("שירותים מקצועיים")},
+        {QStringLiteral("travel"), QStringLiteral("נסיעות")},
+    };
+    return names.value(categoryId, categoryId);
+}
+
+qint64 DemoDocs::openOf(const QJsonObject &document)
+{
+    const QString type = document.value("type").toString();
+    if (document.value("status").toString() != u"issued" || (type != u"tax_invoice" && type != u"proforma"))
+        return 0;
+    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
+    return std::max<qint64>(0, agorot(document.value("total")) - agorot(document.value("paidTotal")));
+}
+
+qint64 DemoDocs::inShekels(const QJsonObject &document, qint64 agorot)
+{
+    if (document.value("currency").toString(QStringLiteral("ILS")) == u"ILS")
+        return agorot;
+    const double rate = document.value("currencyRate").toString(QStringLiteral("1")).toDouble();
+    return qRound64(double(agorot) * (rate > 0 ? rate : 1));
+}
+
+qint64 DemoDocs::clientOpen(const QString &business, const QString &clientId) const
+{
+    qint64 open = 0;
+    for (const QJsonObject &d : documentsOf(business))
+        if (d.value("clientId").toString() == clientId)
+            open += inShekels(d, openOf(d));
+    return open;
+}
+
+qint64 DemoDocs::clientUninvoiced(const QString &business, const QString &clientId) const
+{
+    qint64 free = 0;
+    for (const QJsonObject &d : documentsOf(business)) {
+        if (d.value("clientId").toString() == clientId && d.value("status").toString() == u"issued"
+            && d.value("type").toString() == u"receipt")
+            free += inShekels(d, qRound64(d.value("uninvoiced").toString().toDouble() * 100));
+    }
+    return free;
+}
+
+const QList<QJsonObject> &DemoDocs::documentsOf(const QString &business) const
+{
+    static const QList<QJsonObject> none;
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS))
+        return docs;
+    const auto found = others.constFind(business);
+    return found == others.cend() ? none : *found;
+}
+
+void DemoDocs::add(const QJsonObject &document)
+{
+    placeByDate(docs, document);
+}
+
+void DemoDocs::put(const QString &business, const QJsonObject &document)
+{
+    QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
+    const QString id = document.value("id").toString();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).value("id").toString() != id)
+            continue;
+        if (listedDate(list.at(i)) == listedDate(document)) {
+            list[i] = document; // the same day: it keeps its place
+            return;
+        }
+        list.removeAt(i);
+        break;
+    }
+    placeByDate(list, document);
+}
+
+bool DemoDocs::drop(const QString &business, const QString &id)
+{
+    QList<QJsonObject> &list = business == QLatin1String(DemoService::FIRST_BUSINESS) ? docs : others[business];
+    return list.removeIf([&id](const QJsonObject &d) { return d.value("id").toString() == id; }) > 0;
+}
+
+void DemoDocs::sortByDate()
+{
+    std::stable_sort(docs.begin(), docs.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return listedDate(a) > listedDate(b);
+    });
+}
+
 bool DemoDocs::firstBusiness(const RecordedRequest &request) const
 {
     return demo->businessOf(request) == QString::fromLatin1(DemoService::FIRST_BUSINESS);
@@ -305,9 +424,10 @@ bool DemoDocs::firstBusiness(const RecordedRequest &request) const
 
 ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
 {
-    if (!demo->businessOf(request))
+    const std::optional<QString> business = demo->businessOf(request);
+    if (!business)
         return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
-    QList<QJsonObject> all = firstBusiness(request) ? docs : QList<QJsonObject>();
+    QList<QJsonObject> all = documentsOf(*business);
     // A client's page asks for that client's documents only.
     if (const QString client = request.queryItem(QStringLiteral("clientId")); !client.isEmpty())
         all.removeIf([&](const QJsonObject &d) { return d.value("clientId").toString() != client; });

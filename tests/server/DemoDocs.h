@@ -2,6 +2,7 @@
 
 #include "tests/server/ScriptedReply.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -25,10 +26,13 @@ struct RecordedRequest;
 //                                          or a line holds the text (at most 50)
 //   GET /api/expenses?from=D&to=D          the expenses dated within, with totals
 //
-// Only the first demo business has any; the other gets empty lists. Handlers
-// run on the server's thread; the documents change only through find(), add()
-// and change(), which the demo's other parts call from their handlers on that
-// thread (or before the server starts).
+// Only the first demo business has any to begin with; the others start empty.
+// Every document the demo makes (a draft saved, a document issued, one made by a
+// sheet) is put here, into the one list its business's lists, pages and searches
+// read, newest first by issue date. Handlers run on the server's thread; the
+// documents change only through put(), drop(), add() and change(), which the
+// demo's other parts call from their handlers on that thread (or before the
+// server starts).
 class DemoDocs
 {
 public:
@@ -38,13 +42,33 @@ public:
 
     void install(TestServer &server, const DemoService &demo);
 
-    // The documents newest first, and the expenses oldest first (for tests).
+    // The name of an expense class of the demo's expenses ("office": "ציוד משרדי").
+    static QString className(const QString &categoryId);
+    // What an issued invoice (or proforma) still waits for, in its own currency's
+    // agorot; 0 for any other document.
+    static qint64 openOf(const QJsonObject &document);
+    // An amount of a document in shekel agorot, at its rate.
+    static qint64 inShekels(const QJsonObject &document, qint64 agorot);
+    // A business's client's open amount and the money its receipts took on no
+    // invoice, in shekel agorot, over the business's documents.
+    qint64 clientOpen(const QString &business, const QString &clientId) const;
+    qint64 clientUninvoiced(const QString &business, const QString &clientId) const;
+
+    // The first business's documents newest first, and its expenses oldest first.
     const QList<QJsonObject> &documents() const { return docs; }
     const QList<QJsonObject> &expenses() const { return costs; }
-    // The document of that id, to change in place; null when there is none.
-    QJsonObject *find(const QString &id);
-    // A new document, listed before the documents of earlier days.
+    // A business's documents, newest first.
+    const QList<QJsonObject> &documentsOf(const QString &business) const;
+    // A new document of the first business, listed before the documents of earlier days.
     void add(const QJsonObject &document);
+    // Adds a business's document, or replaces the one of its id, placed by its
+    // issue date (a draft without one: today) among the documents of other days.
+    void put(const QString &business, const QJsonObject &document);
+    // Takes a business's document out of its list; false when there was none.
+    bool drop(const QString &business, const QString &id);
+    // Puts the first business's documents in order of issue date, newest first
+    // (documents of one day keep their order).
+    void sortByDate();
     // Edits the documents in place (the demo's links and unlinking).
     void change(const std::function<void(QList<QJsonObject> &)> &edit) { edit(docs); }
     // Edits the expenses in place, oldest first (the expense writes).
@@ -57,5 +81,6 @@ private:
 
     const DemoService *demo = nullptr;
     QList<QJsonObject> docs;
+    QHash<QString, QList<QJsonObject>> others; // the other businesses' documents
     QList<QJsonObject> costs;
 };

@@ -1,6 +1,7 @@
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoToday.h"
 
+#include "tests/server/DemoSending.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -182,6 +183,40 @@ void DemoDrafts::compute(Draft &draft)
     doc.insert(QStringLiteral("vatRate"), QString::fromLatin1(VAT_RATE));
 }
 
+QJsonObject DemoDrafts::listedOf(const Draft &draft)
+{
+    QJsonObject listed = draft.document;
+    QJsonArray items;
+    for (const QJsonValue &line : draft.lines)
+        items.append(line.toObject().value(QStringLiteral("description")).toString());
+    listed.insert(QStringLiteral("items"), items);
+    QJsonArray methods;
+    for (const QJsonValue &payment : draft.payments)
+        methods.append(payment.toObject().value(QStringLiteral("methodKey")).toString());
+    if (!methods.isEmpty())
+        listed.insert(QStringLiteral("paymentMethods"), methods);
+    const QString type = draft.document.value(QStringLiteral("type")).toString();
+    if (type == u"tax_invoice" || type == u"proforma")
+        listed.insert(QStringLiteral("linkRole"), QStringLiteral("invoice"));
+    else if (type == u"receipt" || type == u"tax_receipt")
+        listed.insert(QStringLiteral("linkRole"), QStringLiteral("receipt"));
+    // The document's page reads them (DemoSending).
+    listed.insert(QStringLiteral("lines"), draft.lines);
+    listed.insert(QStringLiteral("payments"), draft.payments);
+    return listed;
+}
+
+void DemoDrafts::publish(const QString &business, const QString &id) const
+{
+    if (!published)
+        return;
+    const auto found = books.value(business).drafts.constFind(id);
+    if (found == books.value(business).drafts.constEnd())
+        published(business, id, std::nullopt);
+    else
+        published(business, id, listedOf(*found));
+}
+
 ScriptedReply DemoDrafts::detailOf(const QString &business, const QString &id) const
 {
     const auto found = books.value(business).drafts.constFind(id);
@@ -221,9 +256,16 @@ ScriptedReply DemoDrafts::create(const RecordedRequest &request, const QString &
     const QString clientId = body.value(QStringLiteral("clientId")).toString();
     if (!clientId.isEmpty())
         document.insert(QStringLiteral("clientId"), clientId);
-    if (body.contains(QStringLiteral("dueDate")))
-        document.insert(QStringLiteral("dueDate"), body.value(QStringLiteral("dueDate")));
-    seed(business, document);
+    // What the draft is made from (a transaction's payment, an invoice's lines) stays in it.
+    for (const char *key : {"currencyRate", "title", "notes", "dueDate", "basedOnId", "bankTxId", "creditReason",
+                            "creditRef"}) {
+        const QString k = QString::fromLatin1(key);
+        if (body.value(k).isString() || body.value(k).isObject())
+            document.insert(k, body.value(k));
+    }
+    seed(business, document, body.value(QStringLiteral("lines")).toArray(),
+         body.value(QStringLiteral("payments")).toArray());
+    publish(business, id);
     return ScriptedReply::json(201, QJsonObject{{"id", id}});
 }
 
@@ -263,6 +305,7 @@ ScriptedReply DemoDrafts::replace(const RecordedRequest &request, const QString 
     d.lines = body.value(QStringLiteral("lines")).toArray();
     d.payments = body.value(QStringLiteral("payments")).toArray();
     compute(d);
+    publish(business, parts.value(0));
     return answer(QJsonObject{{"ok", true}});
 }
 
@@ -271,6 +314,7 @@ ScriptedReply DemoDrafts::remove(const RecordedRequest &request, const QString &
     const QStringList parts = segmentsAfter(request, "/api/documents/");
     if (!books[business].drafts.remove(parts.value(0)))
         return notFound();
+    publish(business, parts.value(0));
     return answer(QJsonObject{{"ok", true}});
 }
 
@@ -284,12 +328,14 @@ ScriptedReply DemoDrafts::action(const RecordedRequest &request, const QString &
     if (what == u"issue")
         return issue(business, id, request.json());
     if (what == u"preview-pdf") {
-        const QByteArray pdf = "%PDF-1.4\n% demo preview of " + id.toUtf8() + " " + request.query() + "\n%%EOF\n";
-        return ScriptedReply::bytes(200, pdf, "application/pdf")
+        // A Hebrew page of the draft's type, as the document would be issued.
+        return ScriptedReply::bytes(200, DemoSending::pdfOf(books.value(business).drafts.value(id).document),
+                                    "application/pdf")
             .header("Content-Disposition", "attachment; filename=\"preview.pdf\"");
     }
     if (what == u"cancel") {
         books[business].drafts[id].document.insert(QStringLiteral("status"), QStringLiteral("cancelled"));
+        publish(business, id);
         return answer(QJsonObject{{"ok", true}});
     }
     return answer(QJsonObject{{"ok", true}}); // the PDF warm-up and the rest
@@ -327,6 +373,7 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
                      QJsonObject{{"status", "sent"}, {"message", QStringLiteral("נשלח אל %1").arg(to)}});
     }
     d.hasState = false;
+    publish(business, id);
     return answer(reply);
 }
 

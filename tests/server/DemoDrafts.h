@@ -39,6 +39,13 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf = {});
 
+    // Where a change of a draft goes, for the lists to show: after a create, a save,
+    // an issue or a cancel, the document as a list shows it (with its lines and
+    // payments); after a delete, nothing. Seeded drafts are not published.
+    using Publish = std::function<void(const QString &business, const QString &id,
+                                       const std::optional<QJsonObject> &listed)>;
+    void setPublish(Publish publish) { published = std::move(publish); }
+
     // The draft quote the demo's document list shows ("d-demo-2").
     void seedDemo(const QString &business);
 
@@ -101,7 +108,10 @@ private:
         qint64 allocations = 0;
     };
     static void compute(Draft &draft);
+    static QJsonObject listedOf(const Draft &draft);
+    void publish(const QString &business, const QString &id) const;
 
     QHash<QString, Books> books;
     BusinessOf businessOf;
+    Publish published;
 };

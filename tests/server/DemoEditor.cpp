@@ -3,7 +3,7 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
-#include "tests/server/DemoPages.h"
+#include "tests/server/DemoSending.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
@@ -12,12 +12,6 @@
 #include <QJsonArray>
 
 namespace {
-
-ScriptedReply previewOf(const QString &title)
-{
-    return ScriptedReply::bytes(200, DemoPages::samplePdf(title), "application/pdf")
-        .header("Content-Disposition", "attachment; filename=\"preview.pdf\"");
-}
 
 QJsonObject editorLine(const QString &description, int quantity, const char *price)
 {
@@ -71,13 +65,16 @@ void DemoEditor::install(TestServer &server, DemoDrafts &drafts, const DemoDocs 
     dollars.insert(QStringLiteral("currencyRate"), QStringLiteral("3.71"));
     drafts.seed(business, dollars, {editorLine(QStringLiteral("עיצוב אתר תדמית"), 1, "1200")});
 
-    // Asked before the drafts' own answer, which stays for everything else.
+    // Asked before the drafts' own answer, which stays for everything else (a
+    // draft's preview among them).
     server.also("POST", "/api/documents/*", [](const RecordedRequest &request) -> std::optional<ScriptedReply> {
-        const QByteArray path = request.path();
-        if (path == "/api/documents/practice/pdf")
-            return previewOf(QStringLiteral("Practice document"));
-        if (path.endsWith("/preview-pdf"))
-            return previewOf(QStringLiteral("Draft preview"));
-        return std::nullopt;
+        if (request.path() != "/api/documents/practice/pdf")
+            return std::nullopt;
+        // A Hebrew page of the practice document's type.
+        const QJsonObject body = request.json();
+        return ScriptedReply::bytes(
+                   200, DemoSending::pdfOf(QJsonObject{{"type", body.value("type").toString(QStringLiteral("tax_invoice"))}}),
+                   "application/pdf")
+            .header("Content-Disposition", "attachment; filename=\"preview.pdf\"");
     });
 }

@@ -9,8 +9,8 @@ class TestServer;
 // What the editor asks of the demo beyond the drafts' own answers: the drafts the
 // documents list shows, readable in the editor; drafts of several types with
 // Hebrew clients, items and payment methods (a tax invoice, a receipt for an open
-// invoice, a credit note, a dollar invoice); and a real PDF for the preview of a
-// draft and of a practice document, so the preview shows a page.
+// invoice, a credit note, a dollar invoice); and a Hebrew page of its type for the
+// preview of a practice document (a draft's preview is DemoDrafts').
 class DemoEditor
 {
 public:

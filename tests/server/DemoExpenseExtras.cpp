@@ -56,6 +56,8 @@ QJsonObject extrasInvoiceDoc(int pages)
                                     {"supplierPhone", "03-5551234"},
                                     {"supplierEmail", "orders@officeplus.example"},
                                     {"discount", "50.00"}}},
+                       {"filled", QJsonArray{"supplierName", "supplierTaxId", "reference", "date", "total", "vat",
+                                             "description"}},
                        {"pageFrom", 1},
                        {"pageTo", pages}};
 }

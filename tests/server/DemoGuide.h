@@ -34,6 +34,11 @@ public:
     // The new demo business waits for its owner to accept the terms, until its
     // details are set up with them accepted.
     bool termsPending(const QString &business) const;
+    // A client the guide made for a business; empty when it made none of that id.
+    QJsonObject clientOf(const QString &business, const QString &id) const
+    {
+        return clients.value(business).value(id);
+    }
     // The business was connected to the tax authority in this run ("/api/ita/connect":
     // the demo has no consent site, so asking for it counts as connecting).
     bool itaConnected(const RecordedRequest &request) const;

@@ -1,6 +1,7 @@
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoToday.h"
 
+#include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -221,11 +223,37 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
 {
     if (!businessOf(request))
         return homeSignedOut();
-    QJsonArray list;
+    // The suppliers of the business's expenses: how many, how much before VAT, and
+    // the class most of their expenses fall under.
+    struct Sum
+    {
+        qint64 count = 0;
+        qint64 net = 0;
+        QString taxId;
+        QHash<QString, int> classes;
+    };
+    QMap<QString, Sum> sums;
     if (inFirst(request)) {
-        list.append(QJsonObject{{"name", "חברת החשמל"}, {"count", 6}, {"net", "3120"}});
-        list.append(QJsonObject{{"name", "משרד ורד"}, {"count", 6}, {"net", "4870"}});
-        list.append(QJsonObject{{"name", "בזק"}, {"count", 6}, {"net", "1260"}});
+        for (const QJsonObject &e : demo.documents().expenses()) {
+            Sum &sum = sums[e.value("supplierName").toString()];
+            ++sum.count;
+            sum.net += qRound64(e.value("net").toString().toDouble() * 100);
+            if (sum.taxId.isEmpty())
+                sum.taxId = e.value("supplierTaxId").toString();
+            ++sum.classes[e.value("categoryId").toString()];
+        }
+    }
+    QJsonArray list;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        QString top;
+        for (auto c = it->classes.cbegin(); c != it->classes.cend(); ++c)
+            if (top.isEmpty() || c.value() > it->classes.value(top))
+                top = c.key();
+        list.append(QJsonObject{{"name", it.key()}, {"taxId", it->taxId}, {"count", it->count},
+                                {"net", money(it->net / 100.0)}, {"categoryId", top},
+                                {"mainCategory", DemoDocs::className(top)}});
     }
     return homeOk(QJsonObject{{"suppliers", list}});
 }

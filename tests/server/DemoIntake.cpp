@@ -3,6 +3,7 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ QJsonObject reading(const char *supplier, const char *taxId, const QString &date
                   {"currency", "ILS"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         d.insert(it.key(), it.value());
+    // What the reader filled, as the service lists it.
+    QJsonArray filled;
+    for (const char *key : {"supplierName", "supplierTaxId", "date", "reference", "total", "vat", "description",
+                            "categoryId", "allocationNumber"})
+        if (!d.value(QLatin1String(key)).toString().isEmpty())
+            filled.append(QLatin1String(key));
+    d.insert("filled", filled);
     return d;
 }
 

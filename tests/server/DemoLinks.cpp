@@ -163,9 +163,9 @@ void DemoLinks::seed()
     const QString invoice = QStringLiteral("חשבונית מס");
     const QString receipt = QStringLiteral("קבלה");
     const QString gilboa = QStringLiteral("גלבוע הנדסה");
-    add(doc(OPEN_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 16, 236000));
-    add(doc(SECOND_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 9, 118000));
-    add(doc(FREE_RECEIPT, QStringLiteral("receipt"), receipt, LINK_CLIENT, gilboa, 4, 236000));
+    docs->add(doc(OPEN_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 16, 236000));
+    docs->add(doc(SECOND_INVOICE, QStringLiteral("tax_invoice"), invoice, LINK_CLIENT, gilboa, 9, 118000));
+    docs->add(doc(FREE_RECEIPT, QStringLiteral("receipt"), receipt, LINK_CLIENT, gilboa, 4, 236000));
 
     // An invoice and the receipt that paid it, linked by hand; the receipt was mailed.
     const QString levi = QStringLiteral("משרד עו״ד לוי ושות׳");
@@ -176,8 +176,8 @@ void DemoLinks::seed()
     pays.insert("delivery", QJsonObject{{"state", "sent"}, {"channel", "email"}, {"recipient", "office@levi-law.example"}});
     paid.insert("links", QJsonArray{linksLinkTo(pays, QStringLiteral("paidBy"), 177000)});
     pays.insert("links", QJsonArray{linksLinkTo(paid, QStringLiteral("pays"), 177000)});
-    add(paid);
-    add(pays);
+    docs->add(paid);
+    docs->add(pays);
 
     // Three delivery notes of the bakery: two this month, one the month before.
     const QDate today = demoToday();
@@ -216,7 +216,7 @@ void DemoLinks::seed()
         d.remove("dueDate");
         d.remove("linkRole");
         d.insert("lines", lines);
-        add(d);
+        docs->add(d);
     }
 }
 
@@ -232,18 +232,6 @@ QJsonObject *DemoLinks::find(const QString &id)
         }
     });
     return found;
-}
-
-void DemoLinks::add(const QJsonObject &document)
-{
-    // Newest first: before the first document of an earlier day.
-    const QString date = document.value(QStringLiteral("issueDate")).toString();
-    docs->change([&](QList<QJsonObject> &list) {
-        qsizetype at = 0;
-        while (at < list.size() && list.at(at).value(QStringLiteral("issueDate")).toString() >= date)
-            ++at;
-        list.insert(at, document);
-    });
 }
 
 qint64 DemoLinks::nextNumber(const QString &type) const
@@ -552,7 +540,7 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     receipt->insert("voidReason", reason);
     receipt->insert("cancelledBy", linksRefOf(minus, amount));
     receipt->remove("links");
-    add(minus);
+    docs->add(minus);
     made.insert(minusId);
     QJsonObject answer{{"document", minus}};
     if (body.value(QStringLiteral("send")).toBool())
@@ -584,7 +572,7 @@ ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &bo
     receipt->insert("status", "cancelled");
     receipt->insert("voidReason", reason);
     receipt->insert("cancelDocId", cancelId);
-    add(cancel);
+    docs->add(cancel);
     made.insert(cancelId);
     return linksOk(QJsonObject{{"document", cancel}});
 }

@@ -74,10 +74,9 @@ private:
     ScriptedReply voidReceipt(const QString &id, const QJsonObject &body);
     std::optional<ScriptedReply> refusedUser(const RecordedRequest &request) const;
     void seed();
-    // The demo's document of that id, changed in place (null when none); a new one,
-    // listed before the documents of earlier days. A pointer holds until the next add().
+    // The demo's document of that id, changed in place (null when none). A pointer
+    // holds until the next document is added.
     QJsonObject *find(const QString &id);
-    void add(const QJsonObject &document);
     qint64 nextNumber(const QString &type) const;
 
     const DemoService *demo = nullptr;

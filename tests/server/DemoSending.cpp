@@ -89,7 +89,11 @@ std::optional<QJsonObject> DemoSending::documentOf(const RecordedRequest &reques
 
 QJsonObject DemoSending::detailOf(const QJsonObject &document) const
 {
-    // The lines: the list's item names, the amount shared between them.
+    // A document issued here has its own lines and payments; the others the list's
+    // item names, the amount shared between them.
+    QJsonObject listed = document;
+    const QJsonArray ownLines = listed.take("lines").toArray();
+    const QJsonArray ownPayments = listed.take("payments").toArray();
     const QJsonArray items = document.value("items").toArray();
     const int count = std::max<int>(1, int(items.size()));
     const double net = document.value("subtotal").toString().toDouble();
@@ -129,9 +133,9 @@ QJsonObject DemoSending::detailOf(const QJsonObject &document) const
                                {"name", document.value("clientName")},
                                {"email", QStringLiteral("client%1@example.com").arg(n)},
                                {"phone", QStringLiteral("05%1-555-01%2").arg(n % 10).arg(n, 2, 10, QLatin1Char('0'))}};
-    return QJsonObject{{"document", document},
-                       {"lines", lines},
-                       {"payments", QJsonArray()},
+    return QJsonObject{{"document", listed},
+                       {"lines", ownLines.isEmpty() ? lines : ownLines},
+                       {"payments", ownPayments},
                        {"deliveries", sent},
                        {"opens", 0},
                        {"clientSnapshot", snapshot}};

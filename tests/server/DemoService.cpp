@@ -194,6 +194,7 @@ void DemoService::install(TestServer &server)
     editor.install(server, drafts, docs, QString::fromLatin1(FIRST_BUSINESS));
     home->install(server);
     cash.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, QString::fromLatin1(FIRST_BUSINESS));
+    wireDocuments();
     cheques.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, QString::fromLatin1(FIRST_BUSINESS), cash.payers);
     // The list's arranged cases first, so the sheets' own documents keep their clients.
     docsList.install(server, *this, docs);

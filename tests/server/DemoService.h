@@ -98,6 +98,9 @@ public:
     static constexpr const char *GOOGLE_EMAIL = "google.demo@pelvo.example";
     static constexpr const char *APPLE_EMAIL = "apple.demo@pelvo.example";
 
+    // A business's client of that id as its lists name it; empty when unknown.
+    QString clientName(const QString &business, const QString &clientId) const;
+
     // The business of the request's signed-in session; nothing without one.
     std::optional<QString> businessOf(const RecordedRequest &request) const;
     // The session's business as GET "/api/business" answers it; empty without one.
@@ -176,6 +179,11 @@ private:
     ScriptedReply googleRemove(const RecordedRequest &request);
     ScriptedReply bankKeys(const RecordedRequest &request);
     ScriptedReply bankDeviceRemove(const RecordedRequest &request);
+
+    // Ties the drafts and the bank to the business's one list of documents.
+    void wireDocuments();
+    // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
+    void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
 
     // The user of the request's session cookie, or nothing.
     const User *userOf(const RecordedRequest &request) const;

@@ -258,13 +258,18 @@ bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(2);
+    // The answer is the one that ended the wait: asking again would count a
+    // stateful condition (the calm rounds of waitForIdle) one round further and
+    // could see work that began after the wait was already met.
+    bool met = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
+        met = condition();
+        if (met || deadline.hasExpired())
             loop.quit();
     });
     poll.start();
     loop.exec();
-    return condition();
+    return met;
 }
 
 ScriptedReply TestServer::dispatch(RecordedRequest &request)

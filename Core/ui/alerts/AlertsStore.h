@@ -54,7 +54,7 @@ public:
     void openAlerts(QList<OpenedAlert> items, bool all);
 
     // Forgets what was loaded for the business (AppModel::forgetIta()).
-    void forget();
+    void forget() override;
 
 Q_SIGNALS:
     void alertsChanged();

@@ -5,6 +5,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -125,11 +126,23 @@ void CashModel::update(const BankTx &tx, JObj body, std::optional<QString> toast
                        std::function<void(const BankTx &)> onDone)
 {
     const QString id = tx.id;
-    tasks.start([this, id, body, toast, onDone]() { return updateTask(id, body, toast, onDone); });
+    const ToastOf toastOf = [toast](const BankTx &) { return toast; };
+    tasks.start([this, id, body, toastOf, onDone]() { return updateTask(id, body, toastOf, onDone); });
 }
 
-Task<void> CashModel::updateTask(QString id, JObj body, std::optional<QString> toast,
-                                 std::function<void(const BankTx &)> onDone)
+void CashModel::linkDocument(const BankTx &tx, const QString &documentId, std::function<void(const BankTx &)> onDone)
+{
+    const QString id = tx.id;
+    const JObj body = obj({{"documentId", documentId}});
+    const ToastOf toastOf = [](const BankTx &linked) -> std::optional<QString> {
+        if (!linked.document)
+            return std::nullopt;
+        return I18n::t(QStringLiteral("{0} שויך לתנועה"), {linked.document->label()});
+    };
+    tasks.start([this, id, body, toastOf, onDone]() { return updateTask(id, body, toastOf, onDone); });
+}
+
+Task<void> CashModel::updateTask(QString id, JObj body, ToastOf toastOf, std::function<void(const BankTx &)> onDone)
 {
     std::optional<BankTx> changed;
     try {
@@ -142,7 +155,7 @@ Task<void> CashModel::updateTask(QString id, JObj body, std::optional<QString> t
     replace(*changed);
     if (onDone)
         onDone(*changed);
-    if (toast)
+    if (const std::optional<QString> toast = toastOf(*changed))
         app.toast(*toast);
     loadAccounts();
 }

@@ -72,6 +72,9 @@ public:
     // accounts are read again. A refusal shows the server's words.
     void update(const BankTx &tx, JObj body, std::optional<QString> toast = std::nullopt,
                 std::function<void(const BankTx &)> onDone = {});
+    // Links a document to the transaction, as update() does; the toast names the
+    // document as the server's answer names it.
+    void linkDocument(const BankTx &tx, const QString &documentId, std::function<void(const BankTx &)> onDone = {});
 
 Q_SIGNALS:
     void accountsChanged();
@@ -93,8 +96,8 @@ private:
     void replace(const BankTx &tx);
     Task<void> pageTask(qint64 mine, bool reset, CashFilter sent, qint64 offset);
     Task<void> accountsTask();
-    Task<void> updateTask(QString id, JObj body, std::optional<QString> toast,
-                          std::function<void(const BankTx &)> onDone);
+    using ToastOf = std::function<std::optional<QString>(const BankTx &)>;
+    Task<void> updateTask(QString id, JObj body, ToastOf toastOf, std::function<void(const BankTx &)> onDone);
 
     AppModel &app;
     std::optional<QList<CashAccount>> accounts_;

@@ -52,7 +52,7 @@ const CashOptions &CASH_TYPE()
 {
     static const CashOptions table{
         {QStringLiteral("credit"), QStringLiteral("זכות")},
-        {QStringLiteral("debit"), QStringLiteral("חובה")},
+        {QStringLiteral("debit"), I18n::inContext(u"debit", QStringLiteral("חובה"))},
     };
     return table;
 }
@@ -282,7 +282,7 @@ QString cashSumLine(qint64 total, const Decimal &credit, const Decimal &debit)
 {
     return QStringList{I18n::t(QStringLiteral("{0} תנועות"), {cashCount(total)}),
                        I18n::t(QStringLiteral("זכות")) + u' ' + money(credit, u"ILS"),
-                       I18n::t(QStringLiteral("חובה")) + u' ' + money(debit, u"ILS")}
+                       I18n::t(I18n::inContext(u"debit", QStringLiteral("חובה"))) + u' ' + money(debit, u"ILS")}
         .join(QStringLiteral(" · "));
 }
 

@@ -48,20 +48,6 @@ QString bkListKind(const QString &kind)
     return bkListTitle(kind) ? kind : QStringLiteral("entries");
 }
 
-MBooksState &MBooksState::shared()
-{
-    static MBooksState *state = new MBooksState; // lives as long as the process
-    return *state;
-}
-
-void MBooksState::setYear(qint64 year)
-{
-    if (year == chosen)
-        return;
-    chosen = year;
-    Q_EMIT yearChanged(year);
-}
-
 qint64 bkInt(const JObj &o, QAnyStringView key)
 {
     const std::optional<Decimal> d = o.dec(key);

@@ -4,7 +4,6 @@
 #include "Core/Json.h"
 
 #include <QList>
-#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -31,28 +30,6 @@ extern const QList<BkPair> BK_KINDS;
 std::optional<QString> bkListTitle(const QString &kind);
 // The kind a list page shows: an unknown kind is the journal.
 QString bkListKind(const QString &kind);
-
-// The chosen books year, shared by the home page, the lists and the ledger for the
-// life of the process (never stored). 0: none chosen, the server answers for its
-// default year. Main thread only.
-class MBooksState : public QObject
-{
-    Q_OBJECT
-
-public:
-    static MBooksState &shared();
-
-    qint64 year() const { return chosen; }
-    // Stores the year when it differs, telling the pages.
-    void setYear(qint64 year);
-
-Q_SIGNALS:
-    void yearChanged(qint64 year);
-
-private:
-    MBooksState() = default;
-    qint64 chosen = 0;
-};
 
 // An integer under a key: the decimal truncated toward zero; 0 when missing.
 qint64 bkInt(const JObj &o, QAnyStringView key);

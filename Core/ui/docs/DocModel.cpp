@@ -180,6 +180,14 @@ void DocModel::retryPdf(const Doc &doc)
     loadReal(doc, true);
 }
 
+void DocModel::realUnreadable()
+{
+    if (!real_)
+        return;
+    setReal(std::nullopt);
+    setRealError(QStringLiteral("לא הצלחנו להציג את ה-PDF של המסמך."));
+}
+
 void DocModel::act(std::optional<QString> label, bool grave, Block block)
 {
     if (busy_)
@@ -215,7 +223,6 @@ Task<void> DocModel::runAction(std::optional<QString> label, bool grave, Block b
             failure = GENERIC_FAILURE;
     }
     if (done) {
-        app.setRevision(app.revision() + 1);
         load();
     } else if (failure) {
         app.toast(*failure);
@@ -244,6 +251,25 @@ void DocModel::allocate(const QString &id)
 void DocModel::cancelJob()
 {
     tasks.cancel("job");
+}
+
+void DocModel::sent(const Delivery &delivery)
+{
+    if (!detail_)
+        return;
+    DocDetail changed = *detail_;
+    changed.deliveries.append(delivery);
+    DeliveryState state = changed.doc.delivery.value_or(DeliveryState());
+    state.state = delivery.status;
+    state.channel = delivery.channel;
+    state.recipient = delivery.recipient;
+    state.at = delivery.at;
+    state.sentAt = delivery.at;
+    state.reason.clear();
+    state.failedAt.clear();
+    ++state.sendings;
+    changed.doc.delivery = state;
+    setDetail(std::move(changed));
 }
 
 void DocModel::setDetail(std::optional<DocDetail> value)

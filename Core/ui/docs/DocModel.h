@@ -22,8 +22,9 @@ class AppModel;
 // client's caches (a peek of the document's read and the cached list entry), with
 // no request. The page calls load() when it appears, runs every action through
 // act() (allocate() is one), and cancelJob() when it goes away: a cancelled action
-// ends silently. An action ends with its toast, one more data revision and a
-// reload; a failure with the server's message (or the generic text) and a reload.
+// ends silently. An action ends with its toast and a reload (its write tells the
+// other screens what it changed); a failure with the server's message (or the
+// generic text) and a reload.
 //
 // The received PDF is loaded once per document state (status and the time the
 // business's original rendering was made), quietly (outside the busy indicator);
@@ -63,11 +64,16 @@ public:
     void originalUnreadable(const Doc &doc);
     void loadReal(const Doc &doc, bool again);
     void retryPdf(const Doc &doc);
+    // The received PDF drew no page: it goes, and the page says so with a retry.
+    void realUnreadable();
     // One action at a time: a call while one runs does nothing. grave runs the
     // block inside the step-up retry (business details, code, password).
     void act(std::optional<QString> label, bool grave, Block block);
     void allocate(const QString &id);
     void cancelJob();
+    // What a sending the server took changes on the page at once: the delivery
+    // joins the document's deliveries and becomes its latest state.
+    void sent(const Delivery &delivery);
 
 Q_SIGNALS:
     void detailChanged();

@@ -177,9 +177,10 @@ void EditorModel::toastFailure(const std::exception_ptr &failure)
     }
 }
 
-void EditorModel::bumpRevision()
+void EditorModel::announceIssued()
 {
-    app_.setRevision(app_.revision() + 1);
+    // What the issue's own write would have announced, had its answer come.
+    app_.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
 }
 
 // ---- Loading ----
@@ -510,7 +511,6 @@ Task<void> EditorModel::saveUnderLock(JObj body, qint64 builtAt)
     if (builtAt == editCount_)
         setDirty(false);
     setSaveError(std::nullopt);
-    bumpRevision();
     setSaving(false);
 }
 
@@ -665,7 +665,6 @@ Task<void> EditorModel::deleteDraft()
     auto deleting = api().deleteDocument(docId_);
     co_await std::move(deleting);
     dropState();
-    bumpRevision();
 }
 
 bool EditorModel::abandonedEmpty() const
@@ -703,7 +702,6 @@ void EditorModel::onCleared()
             } catch (...) {
                 co_return; // the editor is gone: nobody to tell
             }
-            app->setRevision(app->revision() + 1);
         });
         return;
     }
@@ -1163,43 +1161,53 @@ void EditorModel::setEarlierDate(bool on)
 
 // ---- Readiness and recipients ----
 
-std::optional<QString> EditorModel::issueBlocker() const
+std::optional<EditorModel::IssueBlock> EditorModel::issueBlock() const
 {
+    const auto block = [](QString text, const char *field = "") {
+        return std::optional<IssueBlock>(IssueBlock{std::move(text), QString::fromLatin1(field)});
+    };
     if (!detail_)
-        return QStringLiteral("המסמך עדיין נטען");
+        return block(QStringLiteral("המסמך עדיין נטען"));
     const auto t = type();
     if (!t)
-        return QStringLiteral("סוג המסמך אינו מוכר");
+        return block(QStringLiteral("סוג המסמך אינו מוכר"));
     if (api().devEmpty())
-        return QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות.");
+        return block(QStringLiteral("מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות."));
     if (editLine_ >= 0)
-        return QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה");
+        return block(QStringLiteral("יש שורה פתוחה לעריכה. לחצו ״עדכן״ או סגרו אותה"), "line");
     if (editPay_ >= 0)
-        return QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו");
+        return block(QStringLiteral("יש תשלום פתוח לעריכה. לחצו ״עדכן״ או סגרו אותו"), "pay");
     const Doc &doc = detail_->doc;
     if (t->hasLines && lines_.isEmpty())
-        return QStringLiteral("אין שורות במסמך");
+        return block(QStringLiteral("אין שורות במסמך"), "lines");
     if (t->hasPayments) {
         if (payments_.isEmpty())
-            return QStringLiteral("אין תשלומים במסמך");
+            return block(QStringLiteral("אין תשלומים במסמך"), "payments");
         if (t->hasLines && doc.paidTotal != doc.total)
-            return QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך");
+            return block(QStringLiteral("סכום התשלומים אינו שווה לסכום המסמך"), "payments");
     }
     if (const auto items = rcItemsTotal(); items && doc.paidTotal != *items)
-        return QStringLiteral("סכום התשלומים אינו שווה לסכום הפריטים");
+        return block(QStringLiteral("סכום התשלומים אינו שווה לסכום הפריטים"), "payments");
     if (!doc.clientId)
-        return QStringLiteral("לפני ההפקה בוחרים לקוח");
+        return block(QStringLiteral("לפני ההפקה בוחרים לקוח"), "client");
     if (const auto date = dateBlocker())
-        return date;
+        return block(*date, "date");
     if (sendEmail_) {
         const QStringList typed = mailSplit(emailTyped_);
         const bool typedBad = std::any_of(typed.cbegin(), typed.cend(), [](const QString &p) { return !isEmailAddress(p); });
         if (!emailRecipients().contains(u'@') || typedBad)
-            return QStringLiteral("כתובת המייל אינה תקינה");
+            return block(QStringLiteral("כתובת המייל אינה תקינה"), "email");
     }
     // A foreign currency is issued at the rate the user gave, never at the fallback.
     if (!currency_.isEmpty() && currency_ != u"ILS" && !rateReads(rate_))
-        return I18n::t(QStringLiteral("יש להזין שער המרה"));
+        return block(I18n::t(QStringLiteral("יש להזין שער המרה")), "rate");
+    return std::nullopt;
+}
+
+std::optional<QString> EditorModel::issueBlocker() const
+{
+    if (const std::optional<IssueBlock> b = issueBlock())
+        return b->text;
     return std::nullopt;
 }
 
@@ -1317,7 +1325,6 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
         }
     }
     dropState();
-    bumpRevision();
     if (app_.me() && app_.me()->permissions.contains(QStringLiteral("documents.send"))) {
         BixolApi *a = &api();
         const QString id = issued.doc.id;
@@ -1363,7 +1370,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         }
         if (reread && reread->doc.status != u"draft") {
             dropState();
-            bumpRevision();
+            announceIssued();
             setIssuing(false);
             const Doc &doc = reread->doc;
             const auto kind = doc.status == u"issuing" ? IssueOutcome::Kind::IssuedAllocationOpen
@@ -1381,7 +1388,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         QStringLiteral("allocation_incomplete"),
     };
     if (ALLOCATION.contains(error->code)) {
-        bumpRevision();
+        announceIssued();
         co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, error->message, false};
     }
     if (error->code == u"ita_consent_missing")
@@ -1691,7 +1698,6 @@ Task<void> EditorModel::bankSaveTask()
     BankOffer done = offer;
     done.done = true;
     setBankOffer(done);
-    bumpRevision();
     try {
         auto waiting = Async::sleep(milliseconds(BANK_DONE_MS));
         co_await std::move(waiting);

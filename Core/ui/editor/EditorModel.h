@@ -304,6 +304,15 @@ public:
     std::optional<QString> dateBlocker() const;
 
     // ---- Readiness and recipients ----
+    // What stops the document from being issued: the message, and the part of the
+    // form to mend ("date", "client", "lines", "line", "payments", "pay", "email",
+    // "rate"; empty for none in particular).
+    struct IssueBlock
+    {
+        QString text;
+        QString field;
+    };
+    std::optional<IssueBlock> issueBlock() const;
     std::optional<QString> issueBlocker() const;
     QString emailRecipients() const;
     bool addEmails(const QString &text, bool send);
@@ -418,7 +427,9 @@ private:
     BixolApi &api() const;
     UserDefaults &prefs() const;
     void toastFailure(const std::exception_ptr &failure);
-    void bumpRevision();
+    // Announces the documents changed after an issue whose answer said it
+    // failed, though the document was issued.
+    void announceIssued();
 
     Task<void> loadPass();
     Task<void> refreshCached(DocDetail cached);

@@ -188,10 +188,8 @@ Task<void> WizTypeModel::createTask(DocType type, std::function<void(QString)> o
     try {
         auto creating = appModel.apiClient().createDocument(body);
         const QString id = co_await std::move(creating);
-        if (!life.expired() && !Async::isCancelled()) {
-            appModel.setRevision(appModel.revision() + 1);
+        if (!life.expired() && !Async::isCancelled())
             onCreated(id);
-        }
     } catch (const ApiException &e) {
         if (!life.expired())
             setError(userMessage(e));

@@ -99,7 +99,9 @@ TypeSplit splitTypes(const QList<DocType> &offered, const std::optional<QString>
 
 QString otherSubtitle(int count)
 {
-    return QString::number(count) + QStringLiteral(" סוגי מסמכים נוספים ›");
+    if (count == 1)
+        return I18n::t(QStringLiteral("סוג מסמך נוסף ›"));
+    return I18n::t(QStringLiteral("{0} סוגי מסמכים נוספים ›"), {QString::number(count)});
 }
 
 Grid gridFor(qreal width)

@@ -24,7 +24,7 @@ public:
     void setEventOffer(std::optional<EventOffer> value);
 
     // Forgets what was loaded for the business (AppModel::forgetIta()).
-    void forget();
+    void forget() override;
 
 Q_SIGNALS:
     void eventsChanged();

@@ -27,7 +27,8 @@ Task<void> finishRead(AppModel *app, QString upload)
         auto pause = Async::sleep(std::chrono::milliseconds(EXP_FINISH_PAUSE_MS));
         co_await std::move(pause);
     }
-    app->setRevision(app->revision() + 1);
+    // The pages read on the server are the saved expense's: its lists read again.
+    app->announce(ApiChange::on({ApiRoot::EXPENSES}));
 }
 
 } // namespace

@@ -192,6 +192,20 @@ CatalogResult expCatalogResult(const JObj &answer)
     return r;
 }
 
+QString expCatalogMsg(const CatalogResult &result)
+{
+    QStringList parts;
+    if (result.added == 1)
+        parts << I18n::t(QStringLiteral("פריט אחד נוסף לקטלוג"));
+    else if (result.added != 0)
+        parts << I18n::t(QStringLiteral("{0} פריטים נוספו לקטלוג"), {QString::number(result.added)});
+    if (result.existing == 1)
+        parts << I18n::t(QStringLiteral("פריט אחד כבר היה בקטלוג"));
+    else if (result.existing != 0)
+        parts << I18n::t(QStringLiteral("{0} כבר היו בקטלוג"), {QString::number(result.existing)});
+    return parts.join(QStringLiteral(", "));
+}
+
 qreal expCountWidth(qreal titleWidth)
 {
     const qreal w = 484 - std::ceil(titleWidth) - 20 - 6 - 12;

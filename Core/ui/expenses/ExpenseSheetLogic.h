@@ -94,6 +94,8 @@ JObj expCatalogBody(const QString &expenseId, const ExpenseFormState &form, cons
 
 // The catalog answer's counts; a missing or non-number count is 0.
 CatalogResult expCatalogResult(const JObj &answer);
+// "N items were added, M were already there", translated; empty when both are 0.
+QString expCatalogMsg(const CatalogResult &result);
 
 // The width the position label beside the sheet's title may take.
 qreal expCountWidth(qreal titleWidth);

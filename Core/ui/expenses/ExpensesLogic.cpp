@@ -314,7 +314,9 @@ ReceiptNote ExpenseFormState::applyRead(const ReceiptRead &r, const QList<Expens
     const QString noVatLine = r.noVat ? u' ' + I18n::t(QStringLiteral("ללא מע״מ, כי לא כתוב בה מע״מ.")) : QString();
     if (r.currency == QLatin1StringView("ILS")) {
         QStringList filled;
-        for (const QString &key : r.filled) {
+        // A reading that names none of what it filled is told by what the form took
+        // from it: the fields are filled, so the note does not say nothing was found.
+        for (const QString &key : r.filled.isEmpty() ? filledNow : r.filled) {
             if (!RECEIPT_NAMES().contains(key) || filled.contains(key))
                 continue;
             if (key == QLatin1StringView("categoryId") && categoryId != r.categoryId)

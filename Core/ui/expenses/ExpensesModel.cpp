@@ -5,7 +5,9 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/expenses/ExpensesStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,7 +16,44 @@ using ExpensesAnswer = std::pair<QList<Expense>, ExpenseTotals>;
 
 } // namespace
 
-ExpensesModel::ExpensesModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+ExpensesModel::ExpensesModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
+{
+    ExpensesStore &store = app.feature<ExpensesStore>();
+    connect(&store, &ExpensesStore::saved, this, &ExpensesModel::saved);
+    connect(&store, &ExpensesStore::deleted, this, &ExpensesModel::deleted);
+}
+
+void ExpensesModel::saved(const Expense &expense)
+{
+    if (!expenses_)
+        return;
+    QList<Expense> list = *expenses_;
+    const std::optional<LocalDate> day = LocalDate::parseOrNull(expense.date);
+    const bool inMonth = month && day && YearMonth(day->year(), day->monthValue()) == *month;
+    const auto at = std::find_if(list.begin(), list.end(), [&](const Expense &e) { return e.id == expense.id; });
+    if (at != list.end()) {
+        // Moved to another month: not shown here any more. In a year view the
+        // list's own rules decide, on its reading.
+        if (month && !inMonth)
+            list.erase(at);
+        else
+            *at = expense;
+    } else if (inMonth) {
+        list.prepend(expense);
+    } else {
+        return;
+    }
+    setExpenses(std::move(list));
+}
+
+void ExpensesModel::deleted(const QString &id)
+{
+    if (!expenses_)
+        return;
+    QList<Expense> list = *expenses_;
+    if (list.removeIf([&id](const Expense &e) { return e.id == id; }) > 0)
+        setExpenses(std::move(list));
+}
 
 ExpensesModel::~ExpensesModel() = default;
 
@@ -46,6 +85,7 @@ void ExpensesModel::load(const QString &key, std::optional<LocalDate> from, std:
 {
     setError(std::nullopt);
     key_ = key;
+    month = ym;
     const quint64 mine = ++loads;
     std::optional<ExpensesAnswer> cached =
         app.apiClient().peek([from, to](BixolApi &api) { return api.expenses(from, to, std::nullopt); });

@@ -22,6 +22,11 @@ class AppModel;
 //   model.load(QStringLiteral("2026-03"));                  // one month, warms 2026-02 and 2026-04
 //   model.load(QStringLiteral("y2025"), from, to, std::nullopt); // a year: warms nothing
 //
+// An expense saved or deleted through the expenses store (ExpensesStore) is put
+// in place at once: replaced, added when its date lies in the month shown, or
+// taken out; the totals stay the server's until the list reads again, which the
+// write's own announcement makes it do (the page listens, AppModel::onChange).
+//
 // Every observed field signals only when its value changes. Only the latest
 // load's answer or refusal is applied: an earlier load that ends later is
 // dropped. Retiring the model (ModelPtr) cancels its tasks.
@@ -55,6 +60,8 @@ Q_SIGNALS:
     void errorChanged();
 
 private:
+    void saved(const Expense &expense);
+    void deleted(const QString &id);
     void setExpenses(std::optional<QList<Expense>> value);
     void setTotals(ExpenseTotals value);
     void setError(std::optional<QString> value);
@@ -66,6 +73,7 @@ private:
     ExpenseTotals totals_;
     std::optional<QString> error_;
     QString key_;
+    std::optional<YearMonth> month; // the month of the latest load, when it is one
     quint64 loads = 0; // the number of the latest load
     TaskScope tasks;   // last: closed first
 };

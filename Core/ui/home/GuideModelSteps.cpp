@@ -329,7 +329,6 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
     const bool needed = app.guideBizNeeded();
     if (!st().full || needed) {
         learn([&](GuideState &now) { now.step = needed ? 2 : 3; });
-        app.setRevision(app.revision() + 1);
         if (needed) {
             auto loading = loadFirst();
             co_await std::move(loading);
@@ -605,7 +604,6 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
             return issueDocument(app.apiClient(), draftId, std::move(request));
         });
         const BixolApi::Issued issued = co_await std::move(issuing);
-        app.setRevision(app.revision() + 1);
         if (app.hasPermission(QStringLiteral("documents.send"))) {
             app.detached([api = &app.apiClient(), draftId] { return api->warmIssuedPdf(draftId); });
         }
@@ -620,7 +618,8 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
         if (e.code == u"cancelled") {
             setBusy(false);
         } else if (e.code.startsWith(u"allocation_")) {
-            app.setRevision(app.revision() + 1);
+            // Issued all the same, its allocation number still open.
+            app.announce(ApiChange::on({ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}));
             app.sessionStore().prefs().remove(QStringLiteral("guide:") + app.guideKey());
             app.closeGuide();
             setBusy(false);

@@ -31,6 +31,11 @@ Task<void> dropChild(Task<T> child)
 
 } // namespace
 
+const QStringList HomeModel::READS = {
+    ApiRoot::DOCUMENTS.toString(), ApiRoot::CLIENTS.toString(),  ApiRoot::EXPENSES.toString(),
+    ApiRoot::ALLOCATIONS.toString(), ApiRoot::REPORTS.toString(),
+};
+
 HomeModel::HomeModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     BixolApi &api = app.apiClient();

@@ -48,7 +48,7 @@ public:
     // Records those as seen.
     void markSeen();
     // Forgets what was loaded for the business (AppModel::forgetIta()).
-    void forget();
+    void forget() override;
 
 Q_SIGNALS:
     void growChanged();

@@ -14,7 +14,7 @@ QString seriesPreview(const Series &s, qint64 next, int year)
 
 QString numberingSub(const Series &s, int year)
 {
-    const QString next = I18n::t(QStringLiteral("הבא: ")) + seriesPreview(s, s.nextNumber, year);
+    const QString next = I18n::t(QStringLiteral("הבא: {0}"), {seriesPreview(s, s.nextNumber, year)});
     const QString issued = s.issuedCount >= 1 ? I18n::t(QStringLiteral("{0} הופקו"), {QString::number(s.issuedCount)})
                                               : I18n::t(QStringLiteral("טרם הופק"));
     return next + QStringLiteral(" · ") + issued;

@@ -100,6 +100,12 @@ Task<void> NoticesStore::refreshCustomerScreens()
     }
 }
 
+void NoticesStore::forget()
+{
+    setPelvoNotices({});
+    setPelvoNoticesAt(DISTANT_PAST);
+}
+
 void NoticesStore::closePelvoNotice(const QString &id)
 {
     QList<PelvoNotice> kept = pelvoNotices_;

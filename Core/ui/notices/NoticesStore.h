@@ -33,6 +33,9 @@ public:
     Task<void> refreshCustomerScreens();
     void closePelvoNotice(const QString &id);
     void openNoticeLink(const QString &link);
+    // Forgets the notices shown, so that the next round reads them for the user
+    // and business that come next; the minimum version stays (the program's own).
+    void forget() override;
 
 Q_SIGNALS:
     void pelvoNoticesChanged();

@@ -33,17 +33,15 @@ ReceivedModel::~ReceivedModel()
 
 void ReceivedModel::start()
 {
-    if (!following) {
-        following = true;
-        connect(&app, &AppModel::revisionChanged, this, &ReceivedModel::load);
-    }
+    if (!following)
+        following = app.onChange(this, {ApiRoot::EXPENSES}, [this] { load(); });
     load();
 }
 
 void ReceivedModel::stop()
 {
-    following = false;
-    disconnect(&app, &AppModel::revisionChanged, this, nullptr);
+    disconnect(following);
+    following = {};
     tasks.cancel("load");
 }
 
@@ -83,8 +81,14 @@ void ReceivedModel::setGroups(QList<MailGroup> groups)
 
 void ReceivedModel::bumpReload()
 {
+    reloadAfter(false);
+}
+
+void ReceivedModel::reloadAfter(bool written)
+{
     ++reload_;
-    load();
+    if (!written)
+        load();
     Q_EMIT changed();
 }
 
@@ -265,10 +269,12 @@ void ReceivedModel::confirm()
         join(items);
 }
 
-void ReceivedModel::editorDone()
+void ReceivedModel::editorDone(bool saved)
 {
+    // A save was announced and reads the list; a closed sheet may have changed
+    // the paper's reading (a page added), which nobody announces.
     open_.reset();
-    bumpReload();
+    reloadAfter(saved);
     app.integrations().loadMailAlert();
 }
 
@@ -320,17 +326,20 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
 {
     int saved = 0;
     QString failure;
-    for (const ExpenseInput &in : inputs) {
-        try {
-            auto creating = self->app.apiClient().createExpense(in);
-            co_await std::move(creating);
-            ++saved;
-        } catch (const ApiException &e) {
-            failure = e.message;
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // An answer without its expense counts as not saved, without words.
+    {
+        const AppModel::ChangeHold hold(self->app);
+        for (const ExpenseInput &in : inputs) {
+            try {
+                auto creating = self->app.apiClient().createExpense(in);
+                co_await std::move(creating);
+                ++saved;
+            } catch (const ApiException &e) {
+                failure = e.message;
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // An answer without its expense counts as not saved, without words.
+            }
         }
     }
     self->setSaving(false);
@@ -341,9 +350,8 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
         else if (stay >= 2)
             text += count(QStringLiteral(". {0} נשארו לבדיקה"), stay);
         self->app.toast(text);
-        self->app.setRevision(self->app.revision() + 1);
     }
-    self->bumpReload();
+    self->reloadAfter(saved > 0);
     self->app.integrations().loadMailAlert();
     self->setListErr(failure);
 }
@@ -378,24 +386,27 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
 {
     int removed = 0;
     QString failure;
-    for (const MailItem &item : items) {
-        try {
-            auto removing = self->app.apiClient().deleteMailItem(item.id);
-            co_await std::move(removing);
-            ++removed;
-        } catch (const ApiException &e) {
-            failure = e.message;
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // Left in the list, which reloads below and shows it again.
+    {
+        const AppModel::ChangeHold hold(self->app);
+        for (const MailItem &item : items) {
+            try {
+                auto removing = self->app.apiClient().deleteMailItem(item.id);
+                co_await std::move(removing);
+                ++removed;
+            } catch (const ApiException &e) {
+                failure = e.message;
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // Left in the list, which reloads below and shows it again.
+            }
         }
     }
     self->setActing(false);
     if (removed >= 1)
         self->app.toast(removed == 1 ? QStringLiteral("נמחקה מהרשימה") : count(QStringLiteral("נמחקו {0} מהרשימה"), removed));
     self->pick_.setOn({});
-    self->bumpReload();
+    self->reloadAfter(removed > 0);
     self->app.integrations().loadMailAlert();
     if (!failure.isEmpty())
         self->app.toast(failure);
@@ -433,7 +444,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
     self->pick_.setOn({});
     self->setActing(false);
     self->app.toast(QStringLiteral("אוחדו למסמך אחד"));
-    self->bumpReload();
+    self->reloadAfter(true);
     for (int poll = 0; poll < SHARE_POLLS; ++poll) {
         bool done = false;
         try {
@@ -447,6 +458,8 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
         if (done)
             break;
     }
-    self->bumpReload();
+    // The server has read the joined papers by now: the expenses' lists read again.
+    self->app.announce(ApiChange::on({ApiRoot::EXPENSES}));
+    self->reloadAfter(true);
     self->app.integrations().loadMailAlert();
 }

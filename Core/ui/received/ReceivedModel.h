@@ -21,8 +21,10 @@ class AppModel;
 // loaded, the pick, the open paper, the pending question and the busy flags, with
 // the lists derived from them and the page's four writes.
 //
-// Loading: one load at a time, keyed by AppModel::revision and the reload counter;
-// a newer key cancels the older load. A failed load keeps the list shown.
+// Loading: one load at a time, on start, on bumpReload() and on every change of
+// the expenses announced (AppModel::onChange); a newer load cancels the older.
+// A failed load keeps the list shown. A run of writes holds the announcements
+// back (AppModel::ChangeHold): the list reads once, at the run's end.
 // Writes (save, approve, remove, join) run one request at a time in list order,
 // go on after a failed item and are never cancelled: each run holds the model
 // (made with std::make_shared) until it ends, even when the page has gone.
@@ -38,8 +40,8 @@ public:
     explicit ReceivedModel(AppModel &app);
     ~ReceivedModel() override;
 
-    // Starts loading and follows AppModel::revision; stop() ends both (the page
-    // goes away), while the runs go on.
+    // Starts loading and follows the changes of the expenses; stop() ends both
+    // (the page goes away), while the runs go on.
     void start();
     void stop();
 
@@ -57,6 +59,7 @@ public:
     const QHash<QString, QString> &keys() const { return keys_; }
 
     void setGroups(QList<MailGroup> groups); // for tests and the bench
+    // Counts a reload and reads the list again.
     void bumpReload();
     void setOpen(std::optional<MailItem> item);
     void setAsking(QString asking);
@@ -84,8 +87,9 @@ public:
     void menuOk();
     void menuJoin();
     void confirm();
-    // The editor closed or saved: closes it and reloads.
-    void editorDone();
+    // The editor closed (saved: after a save, whose announcement reads the list
+    // again; else the list is read again here).
+    void editorDone(bool saved);
 
     // ---- writes ----
     void save(QList<MailItem> items, int stay);
@@ -105,13 +109,16 @@ private:
     void setActing(bool on);
     void setListErr(QString text);
     void prune();
+    // Counts a reload after a run; the list reads again unless a write of the
+    // run was announced (which reads it).
+    void reloadAfter(bool written);
     static Task<void> saveRun(std::shared_ptr<ReceivedModel> self, QList<ExpenseInput> inputs, int stay);
     static Task<void> removeRun(std::shared_ptr<ReceivedModel> self, QList<MailItem> items);
     static Task<void> joinRun(std::shared_ptr<ReceivedModel> self, QStringList ids);
 
     AppModel &app;
     TaskScope tasks;
-    bool following = false;
+    QMetaObject::Connection following; // to the changes, while started
     std::optional<QList<MailGroup>> groups_;
     std::optional<QString> error_;
     qint64 reload_ = 0;

@@ -102,4 +102,5 @@ void RentalsStore::forget()
     tasks.cancel("rentalOffer");
     setRentalOffer(std::nullopt);
     rentalOfferBiz.reset();
+    handOver_ = HandOver();
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/FeatureStore.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
-// The rentals area of the open business: its page of rentals, and the offer to
-// switch the area on while it is off.
+// The rentals area of the open business: its page of rentals, the offer to
+// switch the area on while it is off, and what its screens hand to each other.
 class RentalsStore : public FeatureStore
 {
     Q_OBJECT
@@ -28,8 +30,28 @@ public:
     void closeRentalOffer();
     // Switches the area on or off on the server, then reloads what it shows.
     Task<void> setRentalsOn(bool on);
-    // Forgets what was loaded for the business (AppModel::forgetIta()).
-    void forget();
+    // What the screens hand to each other, not observed (readers look at it when
+    // they redraw): the lease the rental form opens (none: a new lease), the
+    // starting values of the next new lease, and the last known leases and drafts,
+    // for the screens that show them while the rentals page is read again (the
+    // client page's rental tabs and tenant switch).
+    struct HandOver
+    {
+        std::optional<Rental> edit;
+        std::optional<RentalOffer> prefill;
+        std::optional<QList<Rental>> known;
+        std::optional<QList<RentalDraft>> knownDrafts;
+        // The lease a screen last opened for (the alerts, a rental card).
+        QString opened;
+        // A lease whose renewal sheet its pane opens once it has loaded that lease
+        // (and then clears this), when the user may make drafts.
+        std::optional<QString> renewNext;
+    };
+    HandOver &handOver() { return handOver_; }
+
+    // Forgets what was loaded for the business and what was handed over
+    // (AppModel::forgetIta()).
+    void forget() override;
 
 Q_SIGNALS:
     void rentalsChanged();
@@ -40,4 +62,5 @@ private:
     std::optional<QString> rentalOfferBiz;
     std::optional<RentalsPage> rentals_;
     std::optional<RentalOffer> rentalOffer_;
+    HandOver handOver_;
 };

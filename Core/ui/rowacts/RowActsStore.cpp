@@ -24,9 +24,12 @@ void RowActsStore::failed(std::exception_ptr failure)
     }
 }
 
-void RowActsStore::documentsChanged()
+void RowActsStore::forget()
 {
-    app.setRevision(app.revision() + 1);
+    // What was started for the business that was open ends here: no draft of it
+    // opens in the next one.
+    tasks.cancelAll();
+    running.clear();
 }
 
 bool RowActsStore::drafting(const QString &action, const QString &docId) const
@@ -86,7 +89,6 @@ void RowActsStore::removeDraft(const QString &docId)
             failed(std::current_exception());
             co_return;
         }
-        documentsChanged();
         app.toast(QStringLiteral("הטיוטה נמחקה"));
     });
 }
@@ -130,7 +132,6 @@ bool RowActsStore::draft(const QString &action, const Doc &source, const QString
             co_return;
         }
         running.remove(key);
-        documentsChanged();
         open(made);
         app.toast(doneText);
     });
@@ -181,7 +182,6 @@ void RowActsStore::invoiceReceipt(const DocDetail &receipt, const QList<Payment>
                 ended(false);
             co_return;
         }
-        documentsChanged();
         open(made);
         app.toast(RowActsLogic::receiptInvoiceText(receipt.doc));
         if (ended)

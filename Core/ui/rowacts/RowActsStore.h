@@ -21,7 +21,7 @@ struct DocPdf;
 // invoice from a receipt). Each call starts a task; what the caller gets back comes
 // through its callback, on the main thread, only on success. A server refusal is
 // shown as a toast in the user's words; other failures end the action silently.
-// A draft or deletion announces the documents changed.
+// The writes announce the documents they changed themselves (AppModel::changed).
 //
 // One draft per click: while an action that makes a draft runs for a row, the same
 // action on that row does nothing (draft() and receiptInvoice() answer false).
@@ -32,17 +32,20 @@ class RowActsStore : public FeatureStore
 public:
     explicit RowActsStore(AppModel &app);
 
+    // A change of business or a sign-out ends the actions started before it.
+    void forget() override;
+
     void preview(const Doc &doc, std::function<void(QByteArray pdf)> done);
     void fillLink(const QString &docId, std::function<void(QString text)> done);
     void download(const Doc &doc, std::function<void(const DocPdf &pdf)> done);
-    // Deletes the draft; on success announces it and shows "הטיוטה נמחקה".
+    // Deletes the draft; on success shows "הטיוטה נמחקה".
     void removeDraft(const QString &docId);
     // The client's latest issued document; none found (or the read failed) shows
     // "אין עדיין מסמכים ללקוח הזה" and calls nothing.
     void lastDoc(const QString &clientId, std::function<void(QString docId)> open);
 
     // Reads the row's document, builds the new draft's body from it, creates it,
-    // announces it, calls `open` with its id and shows `doneText`. `action` names
+    // calls `open` with its id and shows `doneText`. `action` names
     // the action for the one-draft-per-click rule.
     bool draft(const QString &action, const Doc &source, const QString &doneText,
                std::function<JObj(const DocDetail &)> body, std::function<void(QString newId)> open);
@@ -59,7 +62,6 @@ public:
 
 private:
     void failed(std::exception_ptr failure);
-    void documentsChanged();
 
     QSet<QString> running; // "<action>:<document id>"
 };

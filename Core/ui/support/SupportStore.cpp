@@ -58,6 +58,12 @@ void SupportStore::answerSupportView(QString id, bool yes)
     });
 }
 
+void SupportStore::forget()
+{
+    setSupportAsk(std::nullopt);
+    setSupportActive(std::nullopt);
+}
+
 void SupportStore::stopSupportView()
 {
     if (!supportActive_)

@@ -26,6 +26,9 @@ public:
 
     void answerSupportView(QString id, bool yes);
     void stopSupportView();
+    // Forgets the request and the viewing of the account that was open; the
+    // requests already shown stay shown (their ids are the server's own).
+    void forget() override;
 
 Q_SIGNALS:
     void supportAskChanged();

@@ -29,7 +29,7 @@ public:
     // Records the reminder of the open business as seen.
     void markSeen();
     // Forgets what was loaded for the business (AppModel::forgetIta()).
-    void forget();
+    void forget() override;
 
 Q_SIGNALS:
     void vatDueChanged();

@@ -47,6 +47,12 @@ void ChangeWatch::setFreshBusy(bool value)
     assign(freshBusy_, std::move(value), &ChangeWatch::freshBusyChanged);
 }
 
+void ChangeWatch::forget()
+{
+    setFreshMark(std::nullopt);
+    setFreshBiz(std::nullopt);
+}
+
 void ChangeWatch::setWindowActive(bool active)
 {
     windowActive = active;
@@ -124,6 +130,7 @@ Task<void> ChangeWatch::freshTask(QString businessId)
     } catch (...) {
         // The watch reads the business again on its next round.
     }
-    app.setRevision(app.revision() + 1);
+    // The mark does not say what changed: every screen reads again.
+    app.announce(ApiChange::everything());
     setFreshBusy(false);
 }

@@ -8,7 +8,8 @@
 
 // What keeps the open business fresh while the window is in front and the phase
 // is `ready`: the change mark every 30 s (a new mark reloads the business and
-// raises the revision), and the notices' loop of NoticesStore every 60 s.
+// announces a change of everything), and the notices' loop of NoticesStore
+// every 60 s.
 class ChangeWatch : public FeatureStore
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     void updateWatchers();
     Task<void> watchChanges();
     void freshCheck(bool now);
+    // Forgets the change mark of the business that was open: the next business's
+    // first mark is only its reference.
+    void forget() override;
 
 Q_SIGNALS:
     void freshMarkChanged();

@@ -101,6 +101,9 @@ void TestHttpCache::staleAfterWrites_data()
         QTest::addRow("drafts %s", root) << QString("/api/%1/1").arg(root) << "/api/documents" << true;
     }
 
+    QTest::newRow("category renames expenses") << "/api/expense-categories/c1" << "/api/expenses?from=x" << true;
+    QTest::newRow("category leaves documents") << "/api/expense-categories/c1" << "/api/documents" << false;
+
     QTest::newRow("too short") << "/api" << "/api/items" << true;
     QTest::newRow("empty") << "" << "/api/items" << true;
     QTest::newRow("root only pieces") << "//api//items//" << "/api/items" << true;

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void wordByWordIsNoted_data();
     void wordByWordIsNoted();
     void arrowsFollowDirection();
+    void contextPicksOneMeaning();
     void candidatesPreferFewerHebrewLetters();
     void templatesAreFilledAfterTranslation();
     void cacheResetsPastItsBound();
@@ -489,6 +490,19 @@ void tst_I18n::lookupsDuringSwitches()
     for (auto &t : readers)
         t.join();
     QCOMPARE(wrong.load(), 0);
+}
+
+void tst_I18n::contextPicksOneMeaning()
+{
+    const QString debit = I18n::inContext(u"debit", u"חובה"_s);
+    QCOMPARE(debit, u"debit"_s + QChar(0x0004) + u"חובה"_s);
+    install(u"en"_s, {{u"חובה"_s, u"Required"_s}, {debit, u"Debit"_s}, {u"זכות"_s, u"Credit"_s}});
+    QCOMPARE(I18n::t(debit), u"Debit"_s);
+    QCOMPARE(I18n::t(u"חובה"_s), u"Required"_s); // the plain text keeps its own meaning
+    // A context without an entry of its own: the text's own translation.
+    QCOMPARE(I18n::t(I18n::inContext(u"credit", u"זכות"_s)), u"Credit"_s);
+    I18n::use(u"he"_s, {});
+    QCOMPARE(I18n::t(debit), u"חובה"_s);
 }
 
 void tst_I18n::shippedTables()

@@ -289,7 +289,7 @@ void TestGuideModel::closing()
     Fixture f;
     QVERIFY(readyModel(f, GUIDE_RIGHTS));
     AppModel &app = *f.model;
-    const qint64 revision = app.revision();
+    const ChangeLog changes(app);
     {
         ModelPtr<GuideModel> guideHeld(new GuideModel(app, 1));
         GuideModel &guide = *guideHeld;
@@ -301,7 +301,7 @@ void TestGuideModel::closing()
         guide.close();
         QCOMPARE(stored(f).name, QString("לקוח"));
         QVERIFY(f.sink->events.contains("guide_close:"));
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.everything(), 1); // the screens read again
     }
     {
         f.sink->events.clear();
@@ -312,7 +312,7 @@ void TestGuideModel::closing()
         guide.close();
         QVERIFY(!f.prefs->contains("guide:b1"));
         QVERIFY(!f.sink->events.contains("guide_close:"));
-        QCOMPARE(app.revision(), revision + 2);
+        QCOMPARE(changes.everything(), 2);
     }
 }
 

@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -225,6 +226,33 @@ inline QString toastText(const AppModel &m)
 {
     return m.toast() ? m.toast()->text : QStringLiteral("<none>");
 }
+
+// The changes a model announces from its making on (AppModel::changed).
+class ChangeLog
+{
+public:
+    explicit ChangeLog(AppModel &app)
+    {
+        QObject::connect(&app, &AppModel::changed, &context, [this](const ApiChange &c) { seen.append(c); });
+    }
+
+    // The announcements that touched the root (everything touches every root).
+    int count(QStringView root) const
+    {
+        return int(std::count_if(seen.cbegin(), seen.cend(), [root](const ApiChange &c) { return c.touches(root); }));
+    }
+    // The announcements of everything.
+    int everything() const
+    {
+        return int(std::count_if(seen.cbegin(), seen.cend(), [](const ApiChange &c) { return c.isEverything(); }));
+    }
+    int total() const { return int(seen.size()); }
+
+    QList<ApiChange> seen;
+
+private:
+    QObject context;
+};
 
 // A JSON answer of the test server.
 inline ScriptedReply json(const QByteArray &text)

@@ -338,15 +338,15 @@ void TestAppModelAlerts::sharedLink()
     o.f.server.queue("POST", "/api/documents/d1/shared", {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("x"))});
     o.f.server.on("POST", "/api/documents/d1/shared", json("{}"));
     int done = 0;
-    const qint64 revision = m.revision();
+    const ChangeLog changes(m);
     m.shared(QStringLiteral("d1"), QStringLiteral("copy"), QStringLiteral("https://x/d1"), [&done] { ++done; });
     QVERIFY(until([&] { return o.f.count("POST", "/api/documents/d1/shared") == 1; }));
     settle(50);
     QCOMPARE(done, 0);
-    QCOMPARE(m.revision(), revision);
+    QCOMPARE(changes.total(), 0);
     m.shared(QStringLiteral("d1"), QStringLiteral("share"), QStringLiteral("https://x/d1"), [&done] { ++done; });
     QVERIFY(until([&] { return done == 1; }));
-    QCOMPARE(m.revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the write says what it changed
     QCOMPARE(bodiesTo(o.f, "POST", "/api/documents/d1/shared").last(),
              QByteArray("{\"how\":\"share\",\"url\":\"https://x/d1\"}"));
 }

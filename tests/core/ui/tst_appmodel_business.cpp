@@ -241,11 +241,11 @@ void TestAppModelBusiness::reloadKeepsWhatItCannotRead()
     const Business before = *m.business();
     f.server.on("GET", "/api/business", json(R"({"other":1})"));
     f.server.on("GET", "/api/me", refusal(500, "down"));
-    const qint64 revision = m.revision();
+    const ChangeLog changes(m);
     QCOMPARE(outcomeOf(m.reloadBusiness()), QString());
     QCOMPARE(*m.business(), before);
     QVERIFY(m.me());
-    QCOMPARE(m.revision(), revision + 1);
+    QCOMPARE(changes.everything(), 1);
 }
 
 void TestAppModelBusiness::designImages_data()

@@ -1,9 +1,16 @@
 // The main road against the demo business over real sockets: each way of
 // signing in reaches the ready phase with the user and the business loaded; a
 // session ended elsewhere returns to the sign-in screen with its note; switching
-// business opens the other one; signing out forgets the session.
+// business opens the other one; signing out forgets the session; nothing the
+// stores held of one business is left after a switch or a sign-out.
 
+#include "Core/ui/books/BooksStore.h"
+#include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/home/HomeModel.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/payroll/PayrollStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
@@ -78,6 +85,8 @@ private Q_SLOTS:
     void expiredSessionSignsOut();
     void switchingOpensTheOtherBusiness();
     void signOutForgetsTheSession();
+    void nothingOfOneBusinessInAnother_data();
+    void nothingOfOneBusinessInAnother();
     void restartWithSessionOpensBusiness();
     void handedWorkEndsWhileTheStoresAreWhole();
     void browserSignInReturnsAfterRestart_data();
@@ -167,12 +176,13 @@ void TestAppModelDemo::switchingOpensTheOtherBusiness()
     AppModel &m = f.make();
     QCOMPARE(outcomeOf(m.demoLogin()), QString());
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
-    const qint64 revision = m.revision();
+    const ChangeLog changes(m);
 
     m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
     QVERIFY(m.switchingBusiness());
     QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
-    QVERIFY(until([&] { return !m.switchingBusiness() && m.revision() == revision + 1; }));
+    QVERIFY(until([&] { return !m.switchingBusiness() && changes.everything() == 1; }));
+    QCOMPARE(changes.total(), 1); // the switch itself is announced by the business lifecycle alone
     QCOMPARE(m.me()->businessId, QString::fromLatin1(DemoService::SECOND_BUSINESS));
     QCOMPARE(m.business()->legalName, QStringLiteral("הדגמה בע״מ"));
     // The second business has no trade name: the note names its legal name.
@@ -199,6 +209,60 @@ void TestAppModelDemo::signOutForgetsTheSession()
     QVERIFY(!m.business());
     QCOMPARE(m.signInNote(), std::nullopt);
     QVERIFY(!f.prefs->contains(QStringLiteral("nav:docs")));
+}
+
+// What one business's stores hold (handed between screens or loaded) is gone
+// once another business is open, and after signing out.
+void TestAppModelDemo::nothingOfOneBusinessInAnother_data()
+{
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("switched to another business") << false;
+    QTest::newRow("signed out") << true;
+}
+
+void TestAppModelDemo::nothingOfOneBusinessInAnother()
+{
+    QFETCH(bool, signOut);
+    Fixture f;
+    QVERIFY(f.startDemo());
+    AppModel &m = f.make();
+    QCOMPARE(outcomeOf(m.demoLogin()), QString());
+    QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+    QVERIFY(f.server.waitForIdle());
+
+    RentalOffer rentalOffer;
+    rentalOffer.clientId = QStringLiteral("c1");
+    m.rentals().handOver().prefill = rentalOffer;
+    m.rentals().handOver().known = QList<Rental>{Rental()};
+    CaseOffer caseOffer;
+    caseOffer.clientId = QStringLiteral("c1");
+    m.cases().setFormPrefill(caseOffer);
+    m.feature<BooksStore>().setYear(2024);
+    PayrollStore &payroll = m.feature<PayrollStore>();
+    payroll.startEdit(PayrollUpload::of(parsed(R"({"read":{"month":"2025-01"}})"), QStringLiteral("summary")));
+    payroll.setList(QList<PayrollMonth>{});
+    PelvoNotice notice;
+    notice.id = QStringLiteral("n1");
+    m.notices().setPelvoNotices({notice});
+    SupportView ask;
+    ask.id = QStringLiteral("s1");
+    m.support().setSupportAsk(ask);
+
+    if (signOut) {
+        m.logout();
+        QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
+    } else {
+        m.switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] { return readyWith(m, QString::fromLatin1(DemoService::SECOND_BUSINESS)); }));
+    }
+    QVERIFY(until([&] { return !payroll.edit(); }));
+    QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
+    QVERIFY(!m.cases().formPrefill());
+    QCOMPARE(m.feature<BooksStore>().year(), 0);
+    QVERIFY(!payroll.list());
+    QVERIFY(!m.support().supportAsk());
+    for (const PelvoNotice &n : m.notices().pelvoNotices())
+        QVERIFY(n.id != u"n1");
 }
 
 void TestAppModelDemo::restartWithSessionOpensBusiness()

@@ -295,14 +295,14 @@ void TestAppModelSession::reenterNote()
         f.server.on("GET", "/api/me", json(NO_BUSINESS_ME));
         f.server.on("GET", "/api/invitations/mine", json(R"({"invitations":[{"id":"i1"}]})"));
     }
-    const qint64 revision = m.revision();
+    const ChangeLog changes(m);
     m.setBusinessMenuOpen(true);
     m.reenter(QStringLiteral("העסק נפתח"));
     QCOMPARE(m.phase(), Phase::entering);
     QVERIFY(!m.business());
     QVERIFY(!m.businessMenuOpen());
     QCOMPARE(m.design(), AppModel::defaultDesign());
-    QVERIFY(until([&] { return m.revision() == revision + 1; }));
+    QVERIFY(until([&] { return changes.everything() == 1; }));
     if (opens) {
         QCOMPARE(m.phase(), Phase::ready);
         QVERIFY(m.toast());

@@ -81,17 +81,17 @@ void TestAppModelWatch::changeMark()
     AppModel &m = *w.m;
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m1"})"));
     w.f.server.on("GET", "/api/documents", json(R"({"documents":[]})"));
-    const qint64 revision = m.revision();
+    const ChangeLog changes(m);
 
     m.changeWatch().freshCheck(true);
     QVERIFY(until([&] { return !m.changeWatch().freshBusy() && m.changeWatch().freshMark(); }));
     QCOMPARE(m.changeWatch().freshMark(), std::optional<QString>(QStringLiteral("m1")));
     QCOMPARE(m.changeWatch().freshBiz(), std::optional<QString>(QStringLiteral("b1")));
-    QCOMPARE(m.revision(), revision); // the first mark is only the reference
+    QCOMPARE(changes.total(), 0); // the first mark is only the reference
 
     m.changeWatch().freshCheck(true);
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 2 && !m.changeWatch().freshBusy(); }));
-    QCOMPARE(m.revision(), revision);
+    QCOMPARE(changes.total(), 0);
     QCOMPARE(w.f.count("GET", "/api/business"), 0);
 
     Async::waitFor(w.f.api->documents());
@@ -99,7 +99,7 @@ void TestAppModelWatch::changeMark()
     w.f.server.on("GET", "/api/changes", json(R"({"mark":"m2"})"));
     w.f.server.on("GET", "/api/business", json(businessJson("b1", R"("tradeName":"חדש")")));
     m.changeWatch().freshCheck(true);
-    QVERIFY(until([&] { return m.revision() == revision + 1 && !m.changeWatch().freshBusy(); }));
+    QVERIFY(until([&] { return changes.everything() == 1 && !m.changeWatch().freshBusy(); }));
     QCOMPARE(m.business()->tradeName, QStringLiteral("חדש"));
     QVERIFY(!w.f.http->cache().paths().contains(QStringLiteral("/api/documents")));
 }

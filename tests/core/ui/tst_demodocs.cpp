@@ -8,12 +8,19 @@
 #include "Core/FakeClock.h"
 #include "Core/LocalDate.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/api/DocIssue.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/DocDetail.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/data/models/Bank.h"
+#include "Core/data/models/Expense.h"
+#include "Core/data/models/Reminders.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoSending.h"
 
 #include <QDateTime>
 
@@ -50,6 +57,8 @@ private Q_SLOTS:
     void everyPageAndCase();
     void searchFindsOlderDocuments();
     void monthOfExpenses();
+    void draftsAndIssuedDocumentsAreListed();
+    void businessAddsUp();
 };
 
 void TestDemoDocs::everyPageAndCase()
@@ -97,6 +106,136 @@ void TestDemoDocs::everyPageAndCase()
     for (const ShipAlert &a : shipAlerts(all, QDateTime::currentMSecsSinceEpoch()))
         kinds.append(a.kind);
     QCOMPARE(kinds, (QStringList{"decided", "bounced"}));
+}
+
+// What the editor writes is what the lists read: a new draft is listed (with its
+// client's name and lines), issued it is listed with its number and amount in its
+// day's place, deleted it is gone; and so in another business, which starts empty.
+void TestDemoDocs::draftsAndIssuedDocumentsAreListed()
+{
+    Demo s;
+    QVERIFY(s.start());
+    BixolApi &api = *s.f.api;
+    const auto listed = [&](std::optional<QString> client = std::nullopt) {
+        return Async::waitFor(api.documents(client)).items;
+    };
+    const auto find = [](const QList<Doc> &docs, const QString &id) -> std::optional<Doc> {
+        for (const Doc &d : docs)
+            if (d.id == id)
+                return d;
+        return std::nullopt;
+    };
+    const QString id = Async::waitFor(api.createDocument(
+        obj({{"type", "tax_invoice"}, {"clientId", "c-demo-4"}, {"currency", "ILS"}, {"lang", "he"},
+             {"lines", JArr(QList<Json>{obj({{"description", QStringLiteral("עיצוב חלון ראווה")}, {"quantity", "2"},
+                                             {"unitPrice", "500"}, {"vatKind", "standard"}})})}})));
+    QVERIFY(!id.isEmpty());
+    std::optional<Doc> draft = find(listed(), id);
+    QVERIFY(draft);
+    // Its preview is a Hebrew page of its type, not a placeholder in English.
+    const DocPdf preview = Async::waitFor(api.previewPdf(id, std::nullopt));
+    QCOMPARE(preview.bytes, DemoSending::pdfOf(QJsonObject{{"type", "tax_invoice"}}));
+    QCOMPARE(draft->status, QStringLiteral("draft"));
+    QCOMPARE(draft->clientName, QStringLiteral("דנה כהן - עיצוב פנים"));
+    QCOMPARE(draft->total.normalized().toString(), QStringLiteral("1180"));
+    QVERIFY(find(listed(QStringLiteral("c-demo-4")), id));
+
+    Async::waitFor(issueDocument(api, id, obj({{"issueDate", israelToday().toString()}})));
+    const QList<Doc> after = listed();
+    const std::optional<Doc> issued = find(after, id);
+    QVERIFY(issued);
+    QCOMPARE(issued->status, QStringLiteral("issued"));
+    QVERIFY(issued->number.has_value());
+    QCOMPARE(issued->issueDate, std::optional<QString>(israelToday().toString()));
+    const auto at = std::find_if(after.cbegin(), after.cend(), [&](const Doc &d) { return d.id == id; });
+    QVERIFY(at - after.cbegin() < 20); // among today's, at the top
+    const DocDetail page = Async::waitFor(api.document(id));
+    QCOMPARE(page.lines.size(), 1);
+    QCOMPARE(page.lines.first().description, QStringLiteral("עיצוב חלון ראווה"));
+
+    const QString gone = Async::waitFor(api.createDocument(obj({{"type", "quote"}, {"clientId", "c-demo-4"}})));
+    QVERIFY(find(listed(), gone));
+    Async::waitFor(api.deleteDocument(gone));
+    QVERIFY(!find(listed(), gone));
+
+    // Another business: nothing until it makes something.
+    s.app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+    QVERIFY(until([&] { return s.app->business() && s.app->business()->id == u"b-demo-2"; }));
+    QVERIFY(listed().isEmpty());
+    const QString second = Async::waitFor(api.createDocument(obj({{"type", "receipt"}})));
+    QCOMPARE(listed().size(), 1);
+    QCOMPARE(listed().first().id, second);
+}
+
+// The demo business as a bookkeeper reads it: documents of one month in date
+// order, a client's figures as its documents and statement have them, the
+// suppliers of the expenses, and the books' bank as the bank has it.
+void TestDemoDocs::businessAddsUp()
+{
+    Demo s;
+    QVERIFY(s.start());
+    BixolApi &api = *s.f.api;
+    ModelPtr<DocsModel> mHeld(new DocsModel(*s.app));
+    DocsModel &m = *mHeld;
+    m.load();
+    QVERIFY(until([&] { return m.more(); }));
+    while (m.more()) {
+        const qsizetype before = m.older().size();
+        m.loadOlder();
+        QVERIFY(until([&] { return !m.loadingOlder() && m.older().size() > before; }));
+    }
+    const QList<Doc> all = *m.shown();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        QVERIFY2(all.at(i - 1).issueDate.value_or(QString()) >= all.at(i).issueDate.value_or(QString()),
+                 qPrintable(all.at(i).id));
+
+    // Each client: its open amount is its documents' and its statement's.
+    const QList<Client> clients = Async::waitFor(api.clientsAll());
+    int withOpen = 0;
+    for (const Client &c : clients) {
+        Decimal open;
+        for (const Doc &d : all) {
+            if (d.clientId != c.id || d.status != u"issued" || !PAYABLE_TYPES().contains(d.type))
+                continue;
+            const Decimal owed = d.total - d.paidTotal;
+            if (owed > Decimal())
+                open += d.currency == u"ILS" ? owed : owed * d.currencyRate;
+        }
+        QCOMPARE(c.openTotal.value_or(Decimal()).rounded(2, Decimal::Rounding::Plain),
+                 open.rounded(2, Decimal::Rounding::Plain));
+        const ClientStatement statement = Async::waitFor(api.clientStatement(c.id));
+        QCOMPARE(statement.total.rounded(2, Decimal::Rounding::Plain), open.rounded(2, Decimal::Rounding::Plain));
+        withOpen += open > Decimal() ? 1 : 0;
+    }
+    QVERIFY(withOpen >= 2);
+
+    // The suppliers are those of the expenses, with their counts.
+    QHash<QString, qint64> counts;
+    for (const QJsonObject &e : s.f.demo.documents().expenses())
+        ++counts[e.value("supplierName").toString()];
+    const QList<Supplier> suppliers = Async::waitFor(api.suppliers());
+    QCOMPARE(suppliers.size(), counts.size());
+    for (const Supplier &sup : suppliers)
+        QCOMPARE(sup.count, counts.value(sup.name));
+
+    // The books' bank ledger and the lines not booked yet come to the bank's balance.
+    const QList<CashAccount> accounts = Async::waitFor(api.bankAccounts());
+    const auto business = std::find_if(accounts.cbegin(), accounts.cend(),
+                                       [](const CashAccount &a) { return a.kind == u"business"; });
+    QVERIFY(business != accounts.cend() && business->balance);
+    const JObj ledger = Async::waitFor(api.bookLedger(QStringLiteral("a-bank"), israelToday().year()));
+    Decimal books = *Decimal::strict(ledger.text("closing"));
+    for (qint64 offset = 0;;) {
+        const JObj page = Async::waitFor(api.bookBank(offset));
+        for (const JObj &line : page.objs("lines"))
+            if (!line.boolean("handled"))
+                books += *Decimal::strict(line.text("amount"));
+        if (!page.boolean("more"))
+            break;
+        offset = page.dec("next").value_or(Decimal()).toLong();
+        QVERIFY(offset > 0);
+    }
+    QCOMPARE(books, *business->balance);
 }
 
 void TestDemoDocs::searchFindsOlderDocuments()

@@ -182,13 +182,13 @@ void TestEditorModel::debounceSendsOnce()
     QCOMPARE(fx.count("GET", "/api/documents/d1"), 2); // the load and the re-read
 
     // An edit followed by a committed line: one save, at once; a negative delay is 0.
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     m->setNotes(QStringLiteral("הערה"));
     m->scheduleSave(700);
     m->scheduleSave(-5);
     clock.advance(milliseconds(0));
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1") == 2 && !m->dirty(); }));
-    QCOMPARE(fx.app().revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 }
 
 void TestEditorModel::saveLockOrderAndCancel()
@@ -430,9 +430,9 @@ void TestEditorModel::releaseDeletesEmptyDraft()
         m->setPayBuf(buf);
         QVERIFY(m->abandonedEmpty());
     }
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     QVERIFY(net([&] { return fx.count("DELETE", "/api/documents/empty") == 1; }));
-    QVERIFY(net([&] { return fx.app().revision() == revision + 1; }));
+    QVERIFY(net([&] { return changes.count(ApiRoot::DOCUMENTS) == 1; }));
     {
         auto m = fx.open(QStringLiteral("titled"));
         m->setTitle(QStringLiteral("כותרת"));
@@ -673,7 +673,7 @@ void TestEditorModel::issueSucceeds()
     m->setTitle(QStringLiteral("לא נשמר עדיין"));
     m->scheduleSave(700);
     QCOMPARE(m->issueBlocker(), std::nullopt);
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     auto issuing = m->issue();
     const auto second = Async::waitFor(m->issue());
     QCOMPARE(second.text, QStringLiteral("ההפקה כבר בדרך"));
@@ -682,7 +682,7 @@ void TestEditorModel::issueSucceeds()
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1001 הופקה · מספר הקצאה 000000001 · נשלח אל c@x.co"));
     QVERIFY(!m->issuing());
-    QVERIFY(fx.app().revision() > revision);
+    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
     // The pending edit went first, then the issue request.
     const auto puts = fx.sent("PUT", "/api/documents/d1");
     QCOMPARE(bodyOf(puts.last()).value("title").toString(), QStringLiteral("לא נשמר עדיין"));
@@ -735,13 +735,13 @@ void TestEditorModel::issueOutcomes()
     m->saveScratch(false);
     fx.f.server.queue("POST", "/api/documents/d1/issue",
                       {ScriptedReply::error(422, QString::fromLatin1(code), QStringLiteral("נדחה"))});
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), kind);
     QCOMPARE(outcome.text, text);
     QCOMPARE(outcome.offerLater, offerLater);
     QVERIFY(!m->issuing());
-    QCOMPARE(fx.app().revision() > revision, revised);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS) > 0, revised);
     // The scratch copy stays after every one of these.
     QVERIFY(fx.f.prefs->contains(EditorModel::scratchKey(QStringLiteral("d1"))));
     QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/issue")[0]).contains("noAllocation"), noAllocation);

@@ -85,13 +85,13 @@ void TestEditorWizard::createsOneDraft()
     model.load();
     QVERIFY(until([&] { return model.client().has_value(); }));
     QStringList created;
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
     model.create(typeOf("tax_invoice", true, false), [&](QString id) { created.append(id); });
     QVERIFY(model.busy());
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(created, QStringList({"dr-1"}));
-    QCOMPARE(fx.app().revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     const auto posts = fx.sent("POST", "/api/documents");
     QCOMPARE(posts.size(), 1);
     const QByteArray expected = "{\"type\":\"tax_invoice\",\"clientId\":\"c1\",\"currency\":\"USD\",\"lang\":\"en\","
@@ -133,11 +133,11 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
     m->setIssueDate(israelToday());
     QCOMPARE(m->issueBlocker(), std::nullopt);
-    const qint64 revision = app.revision();
+    const ChangeLog changes(app);
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1001 הופקה · נשלח אל client@example.com"));
-    QVERIFY(app.revision() > revision);
+    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
     const DocDetail issued = Async::waitFor(app.apiClient().document(id));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QCOMPARE(issued.doc.number, std::optional<qint64>(1001));

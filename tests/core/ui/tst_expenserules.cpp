@@ -416,6 +416,15 @@ void TestExpenseRules::readingNotes_data()
     r.categoryId = QStringLiteral("travel");
     QTest::newRow("only an unknown category") << r << false << Tone::warn << "לא מצאנו פרטים בקובץ"
                                               << "נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם.";
+    // A reading that lists nothing it filled, though it filled the form: the note
+    // tells what the form took, not that nothing was found.
+    r = reading();
+    r.filled.clear();
+    QTest::newRow("filled but not listed") << r << false << Tone::good << ""
+                                           << "מולאו 6 פרטים מהחשבונית. בדקו אותם מול הנייר.";
+    r = ReceiptRead();
+    QTest::newRow("nothing at all") << r << false << Tone::warn << "לא מצאנו פרטים בקובץ"
+                                    << "נסו צילום ישר וקרוב יותר, באור טוב, או מלאו בעצמכם.";
     r = reading();
     r.currency = QStringLiteral("USD");
     r.foreign = ForeignTotal{QStringLiteral("USD"), QStringLiteral("1234.5"), QStringLiteral("3.71"),

@@ -209,7 +209,7 @@ void TestExpMail::finishRead()
     QVERIFY(f.start());
     f.server.on("POST", "/api/expense-uploads/*", answer);
     AppModel &app = f.make();
-    const qint64 before = app.revision();
+    const ChangeLog changes(app);
     expFinishRead(app, upload);
     for (int n = 1; n <= calls; ++n) {
         QVERIFY(until([&] { return f.count("POST", "/api/expense-uploads/*") >= n; }));
@@ -225,13 +225,13 @@ void TestExpMail::finishRead()
         clock.advance(std::chrono::milliseconds(EXP_FINISH_PAUSE_MS));
     }
     if (calls > 0) {
-        QVERIFY(until([&] { return app.revision() == before + 1; }));
+        QVERIFY(until([&] { return changes.count(ApiRoot::EXPENSES) == 1; }));
         QCOMPARE(f.server.requestsTo("POST", "/api/expense-uploads/*").first().target,
                  "/api/expense-uploads/" + BixolApi::enc(upload).toLatin1() + "/read");
     }
     QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.count("POST", "/api/expense-uploads/*"), calls);
-    QCOMPARE(app.revision(), before + (calls > 0 ? 1 : 0));
+    QCOMPARE(changes.count(ApiRoot::EXPENSES), calls > 0 ? 1 : 0);
 }
 
 PELVO_TEST_MAIN(TestExpMail)

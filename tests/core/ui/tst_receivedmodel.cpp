@@ -120,9 +120,13 @@ void TestReceivedModel::loadsAndKeepsOnFailure()
     QVERIFY(until([&] { return fresh->error().has_value(); }));
     QCOMPARE(*fresh->error(), QStringLiteral("השרת לא זמין"));
     QVERIFY(!fresh->groups());
-    // The revision reloads it.
+    // A change of the expenses reloads it; another change does not.
     f->server.on("GET", "/api/expenses/mail", json(mails()));
-    app->setRevision(app->revision() + 1);
+    const int reads = f->count("GET", "/api/expenses/mail");
+    app->announce(ApiChange::on({ApiRoot::CLIENTS}));
+    QVERIFY(f->server.waitForIdle());
+    QCOMPARE(f->count("GET", "/api/expenses/mail"), reads);
+    app->announce(ApiChange::on({ApiRoot::EXPENSES}));
     QVERIFY(until([&] { return fresh->groups().has_value(); }));
 }
 
@@ -133,7 +137,7 @@ void TestReceivedModel::pickRules()
     m->click(w[0]);
     QCOMPARE(m->open()->id, QStringLiteral("a"));
     QCOMPARE(m->openPlace(), (std::optional<std::pair<int, int>>({1, 4})));
-    m->editorDone();
+    m->editorDone(false);
     QVERIFY(!m->open());
     m->click(w[3]); // still read: a toast, not opened
     QCOMPARE(toastText(*app), QStringLiteral("עדיין קוראים את המסמך הזה"));
@@ -195,7 +199,7 @@ void TestReceivedModel::saveKeysAndCounts()
     // same key sent again on a second save.
     f->server.queue("POST", "/api/expenses", {json(R"({"expense":{"id":"e"}})"),
                                               ScriptedReply::error(422, "bad", "חסר תאריך תקין")});
-    const qint64 rev = app->revision();
+    const ChangeLog changes(*app);
     const QList<MailItem> ready = m->ready();
     m->save(ready, 0);
     QVERIFY(m->saving());
@@ -204,7 +208,7 @@ void TestReceivedModel::saveKeysAndCounts()
     QVERIFY(until([&] { return !m->saving() && !m->listErr().isEmpty(); }));
     QCOMPARE(m->listErr(), QStringLiteral("חסר תאריך תקין"));
     QCOMPARE(toastText(*app), QStringLiteral("נשמרה הוצאה אחת"));
-    QCOMPARE(app->revision(), rev + 1);
+    QCOMPARE(changes.total(), 1); // the two writes announced as one
     QVERIFY(f->server.waitForIdle());
     const QList<RecordedRequest> first = f->server.requestsTo("POST", "/api/expenses");
     QCOMPARE(first.size(), 2);
@@ -217,7 +221,7 @@ void TestReceivedModel::saveKeysAndCounts()
     QVERIFY(until([&] { return !m->saving() && m->listErr() == u"עדיין לא"; }));
     QVERIFY(f->server.waitForIdle());
     QCOMPARE(f->server.requestsTo("POST", "/api/expenses").last().json().value("saveKey").toString(), keyB);
-    QCOMPARE(app->revision(), rev + 1); // nothing saved: no revision step
+    QCOMPARE(changes.total(), 1); // nothing saved: nothing announced
 
     // Papers without a reading: keys made, nothing sent, the list reloads.
     MailItem bare;

@@ -231,7 +231,8 @@ private Q_SLOTS:
         QVERIFY(WizardSteps::spreadActive(s, 2199));
         QVERIFY(!WizardSteps::spreadActive(s, 2200));
         QVERIFY(!WizardSteps::spreadActive(std::nullopt, 0));
-        QCOMPARE(WizardSteps::otherSubtitle(1), QStringLiteral("1 סוגי מסמכים נוספים ›"));
+        QCOMPARE(WizardSteps::otherSubtitle(1), QStringLiteral("סוג מסמך נוסף ›"));
+        QCOMPARE(WizardSteps::otherSubtitle(3), QStringLiteral("3 סוגי מסמכים נוספים ›"));
     }
 };
 

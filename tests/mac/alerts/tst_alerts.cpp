@@ -14,7 +14,6 @@
 #include "Mac/Alerts/MNoticeRow.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MHandButton.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -217,10 +216,9 @@ private Q_SLOTS:
         QVERIFY(renew);
         QCOMPARE(renew->kind(), MBtnKind::blue);
         renew->click();
-        QCOMPARE(MRentalStore::shared().renewNext, std::optional<QString>(QStringLiteral("r-3")));
+        QCOMPARE(app.rentals().handOver().renewNext, std::optional<QString>(QStringLiteral("r-3")));
         QCOMPARE(router.current().top(), MScreen::client(QStringLiteral("c9")));
         QCOMPARE(host.closes, 1);
-        MRentalStore::shared().renewNext.reset();
 
         QTest::keyClick(host.panel, Qt::Key_Escape);
         QCOMPARE(host.closes, 2);

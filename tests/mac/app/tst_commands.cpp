@@ -155,10 +155,10 @@ private Q_SLOTS:
         QCOMPARE(s.top(), MScreen(MScreen::Kind::lobby));
 
         // Refresh and search act in any phase, on the model and the router only.
-        const qint64 revision = s.m->revision();
+        const ChangeLog changes(*s.m);
         const int requests = s.f.server.requestCount();
         s.run(QStringLiteral("רענון"));
-        QCOMPARE(s.m->revision(), revision + 1);
+        QCOMPARE(changes.everything(), 1);
         const int focus = s.router.focusSearch();
         s.run(QStringLiteral("חיפוש כללי"));
         QCOMPARE(s.router.focusSearch(), focus + 1);
@@ -182,9 +182,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         QTest::keyClick(&s.window, Qt::Key_4, Qt::ControlModifier);
         QCOMPARE(s.top(), MScreen(MScreen::Kind::clients));
-        const qint64 revision = s.m->revision();
+        const ChangeLog changes(*s.m);
         QTest::keyClick(&s.window, Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(s.m->revision(), revision + 1);
+        QCOMPARE(changes.everything(), 1);
     }
 
     void helpPages()

@@ -1,8 +1,11 @@
 #include "Mac/Platform/MacFiles.h"
+#include "Mac/Platform/MacQtTranslations.h"
 #include "mac/app/AppTestSupport.h"
 #include "tests/TestMain.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,7 +13,8 @@
 
 using namespace AppTest;
 
-// The save and open panels' writing and failure.
+// The save and open panels' writing and failure, and Qt's own texts in the
+// interface language.
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -77,6 +81,20 @@ private Q_SLOTS:
         QFile in(target);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), QByteArray("old"));
+    }
+
+    // Qt's own dialogs speak the interface language; the save panel opens in the
+    // user's documents folder.
+    void qtTextsAndSaveFolder()
+    {
+        QVERIFY(MacQtTranslations::use(QStringLiteral("he")));
+        const QString hebrew = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        QVERIFY2(hebrew.contains(QChar(0x05D1)), qPrintable(hebrew)); // "ביטול"
+        QVERIFY(MacQtTranslations::use(QStringLiteral("ru")));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"));
+        QVERIFY(!MacQtTranslations::use(QStringLiteral("en")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(MacFiles::saveFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 
     void pickGivesFileUrls()

@@ -8,6 +8,7 @@
 #include "Core/Task.h"
 #include "Core/ui/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksStore.h"
 #include "Mac/BooksPage/BkRows.h"
 #include "Mac/BooksPage/BooksKit.h"
 #include "Mac/BooksPage/MBankSheet.h"
@@ -130,8 +131,6 @@ private Q_SLOTS:
         setUp();
         useLang(QStringLiteral("he"));
     }
-    void init() { MBooksState::shared().setYear(0); }
-
     // The home adopts the server's year, loads once more for it, and a picked year
     // holds on the lists and the ledger opened by route.
     void homeListsAndLedgerFollowTheYear()
@@ -145,7 +144,7 @@ private Q_SLOTS:
         view.show();
         auto *home = qobject_cast<MBooks *>(view.findChild<MBooks *>());
         QVERIFY(home);
-        QVERIFY(until([&] { return MBooksState::shared().year() == THIS_YEAR && home->data(); }));
+        QVERIFY(until([&] { return app->feature<BooksStore>().year() == THIS_YEAR && home->data(); }));
         QVERIFY(until([&] { return !f.server.requestsTo("GET", QByteArray(QByteArray("/api/books?year=") + QByteArray::number(THIS_YEAR))).isEmpty(); }));
         QCOMPARE(f.server.requestsTo("GET", "/api/books").first().target, QByteArray("/api/books"));
         QCOMPARE(home->title(), QStringLiteral("הנהלת חשבונות · %1").arg(THIS_YEAR));
@@ -158,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(years);
         QCOMPARE(years->years(), (QList<qint64>{LAST_YEAR, THIS_YEAR}));
         static_cast<BkChip *>(years->chip(LAST_YEAR))->click();
-        QCOMPARE(MBooksState::shared().year(), LAST_YEAR);
+        QCOMPARE(app->feature<BooksStore>().year(), LAST_YEAR);
         QVERIFY(until([&] { return home->data() && bkInt(*home->data(), "year") == LAST_YEAR; }));
 
         // The journal list by route, in the chosen year; a filter reloads from the first page.
@@ -214,7 +213,7 @@ private Q_SLOTS:
         // Back to this year from the ledger's chips: the shared year moves for all.
         static_cast<BkChip *>(ledger->findChild<BkYears *>()->chip(THIS_YEAR))->click();
         QVERIFY(until([&] { return ledger->data() && bkInt(*ledger->overview(), "year") == THIS_YEAR; }));
-        QCOMPARE(MBooksState::shared().year(), THIS_YEAR);
+        QCOMPARE(app->feature<BooksStore>().year(), THIS_YEAR);
     }
 
     // The reports show the server's figures: balanced, the loss or profit, sections.
@@ -298,7 +297,7 @@ private Q_SLOTS:
         MBooks home(app, router);
         home.resize(1100, 900);
         home.show();
-        QVERIFY(until([&] { return home.data().has_value() && MBooksState::shared().year() == 2026; }));
+        QVERIFY(until([&] { return home.data().has_value() && app.feature<BooksStore>().year() == 2026; }));
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/books?year=2026").size() == 1; }));
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(home.title(), title);

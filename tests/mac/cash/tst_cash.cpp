@@ -10,6 +10,8 @@
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/bank/CashModel.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/DocDetail.h"
 #include "Mac/Cash/CashDialog.h"
 #include "Mac/Cash/CashDocWindow.h"
 #include "Mac/Cash/CashTxWindow.h"
@@ -20,6 +22,7 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskSearch.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/Window/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/Platform/MacFiles.h"
@@ -27,12 +30,16 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -45,6 +52,22 @@ using namespace AppTest;
 namespace {
 
 const QByteArray PAGES = "/api/bank/transactions";
+
+// The bank's own words on the demo's transactions and accounts, which stay as the
+// bank wrote them in any language.
+const QStringList CASH_DATA = [] {
+    QStringList data = ViewkitTest::DEMO_DATA;
+    data << QStringLiteral("העברה מלקוח הדגמה") << QStringLiteral("העברה בנקאית") << QStringLiteral("זיכוי מהעברה")
+         << QStringLiteral("העברה מבנק אחר") << QStringLiteral("תשלום חשבונית") << QStringLiteral("הפקדת שיק")
+         << QStringLiteral("חברת החשמל") << QStringLiteral("הוראת קבע") << QStringLiteral("בזק")
+         << QStringLiteral("עיריית תל אביב - ארנונה") << QStringLiteral("חיוב ארנונה") << QStringLiteral("שופרסל דיל")
+         << QStringLiteral("כרטיס אשראי") << QStringLiteral("משכורות") << QStringLiteral("העברה למשכורות")
+         << QStringLiteral("מס הכנסה") << QStringLiteral("מקדמות מס") << QStringLiteral("עמלת בנק")
+         << QStringLiteral("עמלת ניהול חשבון") << QStringLiteral("פז חברת נפט") << QStringLiteral("המחאה 5531")
+         << QStringLiteral("שיק שנפרע") << QStringLiteral("בנק הפועלים") << QStringLiteral("בנק לאומי")
+         << QStringLiteral("עסקי") << QStringLiteral("לטובת פרויקט השיפוץ") << QStringLiteral("ת.ז.");
+    return data;
+}();
 
 struct Page
 {
@@ -315,6 +338,9 @@ private Q_SLOTS:
         optRow(w, doc.label())->click();
         QVERIFY(until([&] { return p->model().rows().at(row).document.has_value(); }));
         QVERIFY(until([&] { return w->view() == u"main"; }));
+        // The row, the window and the toast name the receipt as the server's answer does.
+        QCOMPARE(p->model().rows().at(row).document->label(), doc.label());
+        QCOMPARE(w->tx().document->label(), doc.label());
         QCOMPARE(app->toast()->text, QStringLiteral("%1 שויך לתנועה").arg(doc.label()));
         button(w, "unlinkWord")->click();
         QCOMPARE(w->view(), QStringLiteral("unlink"));
@@ -339,8 +365,10 @@ private Q_SLOTS:
         QVERIFY(app);
         Page p(*app);
         QVERIFY(p.loaded());
+        // Money from a payer whose name is a client's.
         const int credit = firstRow(*p.page, [](const BankTx &t) {
-            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId;
+            return t.credit && !t.document && !t.expense && !t.handled && !t.draftId
+                   && t.name.contains(QStringLiteral("לקוח הדגמה"));
         });
         QVERIFY(credit >= 0);
         const QString id = p->model().rows().at(credit).id;
@@ -378,6 +406,103 @@ private Q_SLOTS:
         optRow(p->txWindow(), QStringLiteral("הוספת הוצאה"))->click();
         QVERIFY(until([&] { return !p->txWindow() && p->expenseSheet(); }));
         QCOMPARE(p->expTx()->id, p->model().rows().at(debit).id);
+    }
+
+    // A document from money in, in a window 1280 wide: the client list shows several
+    // clients and searches as one types; the payer's client is chosen and shown; a
+    // payer who is no client leaves the choice to the user; the draft carries the
+    // transaction's amount.
+    void documentFromTransaction()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        Page p(*app);
+        p->resize(1280 - MSideNav::WIDTH - 1, 760);
+        QVERIFY(p.loaded());
+        const auto open = [&](const std::function<bool(const BankTx &)> &which) -> CashDocWindow * {
+            const int row = firstRow(*p.page, [&](const BankTx &t) {
+                return t.credit && !t.document && !t.expense && !t.handled && !t.draftId && which(t);
+            });
+            if (row < 0)
+                return nullptr;
+            p->setOpen(p->model().rows().at(row).id);
+            if (!until([&] { return p->txWindow() && p->txWindow()->sug().has_value(); }))
+                return nullptr;
+            optRow(p->txWindow(), QStringLiteral("קבלה חדשה"))->click();
+            if (!until([&] { return p->docWindow() != nullptr; }))
+                return nullptr;
+            auto *doc = qobject_cast<CashDocWindow *>(p->docWindow());
+            return doc && until([&] { return doc->shown().size() > 3; }) ? doc : nullptr;
+        };
+        const auto seen = [](QWidget *w) {
+            return w && w->isVisible() && w->visibleRegion().boundingRect().height() >= w->height() - 1;
+        };
+
+        // A deposit that names no payer: the server suggests no one, and nothing is
+        // chosen for the user.
+        const int deposit = firstRow(*p.page, [](const BankTx &t) { return t.credit && t.name.trimmed().isEmpty(); });
+        QVERIFY(deposit >= 0);
+        {
+            QPointer<CashDocWindow> blank = new CashDocWindow(*app, p.router, p->model().rows().at(deposit),
+                                                              QStringLiteral("receipt"), std::nullopt, std::nullopt,
+                                                              [] {}, p.page.get());
+            blank->show();
+            QVERIFY(until([&] { return blank->shown().size() > 3; }));
+            QVERIFY(f.server.waitForIdle());
+            QCoreApplication::processEvents();
+            QVERIFY2(!blank->chosen(), qPrintable(blank->chosen().value_or(QString())));
+            QVERIFY(blank->continueButton()->disabled());
+            delete blank.data();
+        }
+
+        // The payer's client: chosen, first in the list, and seen with others under it.
+        CashDocWindow *doc = open([](const BankTx &t) { return t.name.contains(QStringLiteral("לקוח הדגמה")); });
+        QVERIFY(doc);
+        const BankTx tx = p->making()->tx;
+        QVERIFY(until([&] { return doc->chosen() == std::optional<QString>(QStringLiteral("c-demo-1")); }));
+        QCOMPARE(doc->shown().first().id, QStringLiteral("c-demo-1"));
+        QCoreApplication::processEvents();
+        int rowsSeen = 0;
+        for (const Client &c : doc->shown())
+            rowsSeen += seen(doc->clientRow(c.id)) ? 1 : 0;
+        QVERIFY2(rowsSeen >= 3, qPrintable(QString::number(rowsSeen)));
+        QVERIFY(seen(doc->clientRow(QStringLiteral("c-demo-1"))));
+        QVERIFY(doc->clientRow(QStringLiteral("c-demo-1"))->isChecked());
+        QVERIFY(LookShots::grab(p.page.get()).save(ViewkitTest::shotsDir(QStringLiteral("cash")).filePath(QStringLiteral("doc-window.png"))));
+
+        // Typing finds a client by a part of its name, and the row can be picked.
+        const Client other = doc->shown().at(2);
+        auto *typed = doc->search()->findChild<QLineEdit *>();
+        QVERIFY(typed);
+        typed->setFocus();
+        for (const QChar ch : other.name.left(4)) { // Hebrew keys, as a keyboard sends them
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(typed, &press);
+        }
+        QCOMPARE(typed->text(), other.name.left(4));
+        const QList<Client> found = doc->shown();
+        QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Client &c) { return c.id == other.id; }));
+        QVERIFY(found.size() < 4);
+        QVERIFY(until([&] { return seen(doc->clientRow(other.id)) && seen(doc->rememberRow()); }));
+        // Right under the search field, with no gap where the longer list was.
+        const int below = doc->search()->mapTo(doc, QPoint(0, doc->search()->height())).y();
+        QVERIFY2(doc->clientRow(other.id)->mapTo(doc, QPoint()).y() - below < 40,
+                 qPrintable(QString::number(doc->clientRow(other.id)->mapTo(doc, QPoint()).y() - below)));
+        QVERIFY(LookShots::grab(p.page.get()).save(ViewkitTest::shotsDir(QStringLiteral("cash")).filePath(QStringLiteral("doc-search.png"))));
+        doc->clientRow(other.id)->click();
+        QCOMPARE(doc->chosen(), std::optional<QString>(other.id));
+
+        // The draft opens with the transaction's amount paid.
+        doc->make();
+        QVERIFY(until([&] { return p.router.current().top().kind() == MScreen::Kind::editor; }));
+        const QJsonObject sent = f.server.requestsTo("POST", "/api/documents").last().json();
+        QCOMPARE(sent.value("clientId").toString(), other.id);
+        const QString draftId = p.router.current().top().id();
+        QVERIFY(!draftId.isEmpty());
+        const DocDetail draft = Async::waitFor(app->apiClient().document(draftId));
+        QCOMPARE(draft.payments.size(), 1);
+        QCOMPARE(draft.doc.paidTotal, tx.amount);
     }
 
     void unlinkFromTableAsks()
@@ -463,28 +588,54 @@ private Q_SLOTS:
         CashLayers::hooks() = {};
     }
 
+    // The page as a window 1280 and 1600 wide shows it, in every look: no cell of
+    // the table over another, nothing cut, nothing left in Hebrew on an English
+    // screen.
     void shots()
     {
         Fixture f;
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("cash"));
-        for (const LookShots::Look &look : LookShots::LOOKS) {
-            LookShots::apply(look);
-            Page p(*app);
-            QVERIFY(p.loaded());
-            QVERIFY(until([&] { return !p->names().isEmpty(); }));
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-accounts-" + look.tag() + u".png")));
-            const int row = firstRow(*p.page, [](const BankTx &t) { return t.credit && !t.document && !t.handled; });
-            p->setSel(p->model().rows().at(row).id);
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-" + look.tag() + u".png")));
-            p->setOpen(p->model().rows().at(row).id);
-            CashTxWindow *w = p->txWindow();
-            QVERIFY(until([&] { return w->sug().has_value(); }));
-            w->setDetails(true);
-            QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-window-" + look.tag() + u".png")));
+        QStringList faults;
+        // The table's cells shorten what does not fit their column, by design.
+        ViewkitTest::LayoutAllow allow;
+        allow.mayCut = [](const QString &, const QWidget *w) {
+            return w && qobject_cast<const MCashTable *>(w->parentWidget());
+        };
+        const auto check = [&](QWidget *root, const QString &file) {
+            QVERIFY(LookShots::grab(root).save(file));
+            const QString layout = ViewkitTest::layoutReport(root, file, allow);
+            if (!layout.isEmpty())
+                faults.append(layout);
+            const QString words = ViewkitTest::hebrewReport(root, I18n::lang(), file, CASH_DATA);
+            if (!words.isEmpty())
+                faults.append(words);
+        };
+        for (const int window : {1280, 1600}) {
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                app->chooseLang(look.lang); // the account's choice, which the model keeps
+                LookShots::apply(look);
+                const QString tag = look.tag() + u'-' + QString::number(window);
+                Page p(*app);
+                p->resize(window - MSideNav::WIDTH - 1, 760);
+                QVERIFY(p.loaded());
+                QVERIFY(until([&] { return !p->names().isEmpty(); }));
+                check(p.page.get(), dir.filePath(u"cash-accounts-" + tag + u".png"));
+                const int row = firstRow(*p.page, [](const BankTx &t) { return t.credit && !t.document && !t.handled; });
+                p->setSel(p->model().rows().at(row).id);
+                check(p.page.get(), dir.filePath(u"cash-" + tag + u".png"));
+                p->setOpen(p->model().rows().at(row).id);
+                CashTxWindow *w = p->txWindow();
+                QVERIFY(until([&] { return w->sug().has_value(); }));
+                w->setDetails(true);
+                QVERIFY(LookShots::grab(p.page.get()).save(dir.filePath(u"cash-window-" + tag + u".png")));
+            }
         }
         LookShots::apply(LookShots::LOOKS.first());
+        for (const QString &fault : std::as_const(faults))
+            qWarning().noquote() << fault;
+        QVERIFY(faults.isEmpty());
     }
 };
 

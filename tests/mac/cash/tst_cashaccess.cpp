@@ -117,7 +117,7 @@ private Q_SLOTS:
         for (int c = 0; c < cols.size(); ++c) {
             QAccessibleInterface *head = d.iface()->child(c);
             QCOMPARE(head->role(), QAccessible::ColumnHeader);
-            QCOMPARE(head->text(QAccessible::Name), cols.at(c).title);
+            QCOMPARE(head->text(QAccessible::Name), I18n::t(cols.at(c).title)); // as drawn: a context key reads as its text
             for (int r = 0; r < 3; ++r)
                 QCOMPARE(grid->cellAt(r, c)->text(QAccessible::Name), d.table->cellText(r, cols.at(c).id));
         }

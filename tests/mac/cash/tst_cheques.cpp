@@ -253,11 +253,17 @@ private Q_SLOTS:
         w->show();
         // The suggestion is asked for and adopted: picked, first, with its reason.
         QTRY_VERIFY_WITH_TIMEOUT(w->chosen().has_value(), 10000);
-        QCOMPARE(*w->chosen(), QStringLiteral("c-demo-1"));
+        // The payer's name is a client's: that client is the one offered.
+        const QList<Client> offered = w->shown();
+        const auto match = std::find_if(offered.cbegin(), offered.cend(),
+                                        [&](const Client &c) { return c.name == t.name.trimmed(); });
+        QVERIFY(match != offered.cend());
+        const QString named = match->id;
+        QCOMPARE(*w->chosen(), named);
         QVERIFY(w->shown().size() > 3);
-        QCOMPARE(w->shown().first().id, QStringLiteral("c-demo-1"));
-        QVERIFY(w->clientRow("c-demo-1")->isChecked());
-        QCOMPARE(w->clientRow("c-demo-1")->findChild<MText *>(QStringLiteral("why"))->text(),
+        QCOMPARE(w->shown().first().id, named);
+        QVERIFY(w->clientRow(named)->isChecked());
+        QCOMPARE(w->clientRow(named)->findChild<MText *>(QStringLiteral("why"))->text(),
                  QStringLiteral("השם תואם למשלם"));
         QVERIFY(w->typeButton("tax_receipt")->isChecked());
         QVERIFY(w->typeButton("receipt"));
@@ -298,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(app->toast()->text, QStringLiteral("אי אפשר להפיק עכשיו."));
         QCOMPARE(closed, 0);
         QCOMPARE(requestsTo(f, "PUT", "/api/bank/payers"), rememberedBefore + 1);
-        QCOMPARE(CashMemory::client().value(t.id), QStringLiteral("c-demo-1")); // kept before the call
+        QCOMPARE(CashMemory::client().value(t.id), named); // kept before the call
 
         // The retry remembers the payer again and makes one draft, then opens it.
         const int created = requestsTo(f, "POST", "/api/documents");
@@ -307,11 +313,11 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(f, "POST", "/api/documents"), created + 1);
         const QJsonObject body = f.server.requestsTo("POST", "/api/documents").last().json();
         QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
-        QCOMPARE(body.value("clientId").toString(), QStringLiteral("c-demo-1"));
+        QCOMPARE(body.value("clientId").toString(), named);
         QCOMPARE(body.value("bankTxId").toString(), t.id);
         const QJsonObject payer = f.server.requestsTo("PUT", "/api/bank/payers").last().json();
         QCOMPARE(payer.value("name").toString(), t.name);
-        QCOMPARE(payer.value("clientId").toString(), QStringLiteral("c-demo-1"));
+        QCOMPARE(payer.value("clientId").toString(), named);
         QCOMPARE(router.current().top().kind(), MScreen::Kind::editor);
 
         // Reopened for the same transaction: the remembered payer is suggested as
@@ -323,7 +329,7 @@ private Q_SLOTS:
         w2->show();
         QTRY_VERIFY_WITH_TIMEOUT(w2->suggested().has_value(), 10000);
         QCOMPARE(w2->suggested()->why, QStringLiteral("remembered"));
-        QCOMPARE(*w2->chosen(), QStringLiteral("c-demo-1"));
+        QCOMPARE(*w2->chosen(), named);
         const int remembered = requestsTo(f, "PUT", "/api/bank/payers");
         w2->go();
         QTRY_VERIFY_WITH_TIMEOUT(!w2 || !w2->busy(), 10000);
@@ -348,7 +354,7 @@ private Q_SLOTS:
             x.name = c.payer;
             Host h;
             auto *w3 = new CashDocWindow(*app, router, x, QStringLiteral("receipt"),
-                                         SuggestClient{"c-demo-1", "", "name"}, QStringLiteral("c-demo-1"), [] {},
+                                         SuggestClient{"c-demo-1", "", "name"}, named, [] {},
                                          &h.widget);
             w3->show();
             QCOMPARE(w3->rememberRow()->isVisibleTo(w3), !x.name.trimmed().isEmpty());

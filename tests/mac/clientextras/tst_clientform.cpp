@@ -137,12 +137,12 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !form.busy(); }));
         QCOMPARE(app->toast()->text, QStringLiteral("הפרטים לא נשמרו: הלקוח השתנה."));
         QVERIFY(rig.edits);
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         form.save();
         QVERIFY(until([&] { return rig.saved.size() == 1; }));
         QVERIFY(until([&] { return !form.busy(); }));
         QVERIFY(!rig.edits);
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         QCOMPARE(app->toast()->text, QStringLiteral("פרטי הלקוח נשמרו"));
         const QJsonObject sent = f.server.requestsTo("PUT", "/api/clients/c-demo-2").last().json();
         QCOMPARE(sent.value("name").toString(), QStringLiteral("חנות הפרחים של גלית"));

@@ -1,8 +1,8 @@
 // The client overview tab and its income chart: the chart's scale, labels, bar
 // corners and tip placement as tables; the hover driven by mouse moves; the tab
 // over the demo business on the loopback server (the share over every page of the
-// business's documents, the empty, no-charges and no-income texts, a reload at a
-// new revision); and pictures in Hebrew and English, light and dark, under
+// business's documents, the empty, no-charges and no-income texts, a reload on a
+// change of the documents); and pictures in Hebrew and English, light and dark, under
 // <build>/shots/clientextras/.
 
 #include "Core/Json.h"
@@ -231,9 +231,9 @@ private Q_SLOTS:
         QCOMPARE(view.chart()->receiptsNumbers().size(), 12);
         QVERIFY(view.findChild<QWidget *>(QStringLiteral("chartLegend")));
 
-        // A new revision reads the list again; the shown list stays meanwhile.
+        // A change of the documents reads the list again; the shown list stays meanwhile.
         const qsizetype before = f.server.requestsTo("GET", "/api/documents").size();
-        app->setRevision(app->revision() + 1);
+        app->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(view.allDocs());
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > before; }));
     }
@@ -315,10 +315,10 @@ private Q_SLOTS:
         }
         const qsizetype known = probe.allDocs()->size();
 
-        // A failed read at a new revision keeps the list the tab had.
+        // A failed read after a change keeps the list the tab had.
         f.server.on("GET", "/api/documents", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("boom")));
         const qsizetype asked = f.server.requestsTo("GET", "/api/documents").size();
-        app->setRevision(app->revision() + 1);
+        app->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
         QVERIFY(until([&] { return probe.listComplete() && f.server.requestsTo("GET", "/api/documents").size() > asked; }));
         QCOMPARE(probe.allDocs()->size(), known);
 
@@ -351,7 +351,7 @@ private Q_SLOTS:
         }
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("clientextras"));
         QVERIFY(dir.exists());
-        for (const QString lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (const bool dark : {false, true}) {
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);

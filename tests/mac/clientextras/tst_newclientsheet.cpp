@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.busy());
         sheet.emailField()->setText(QStringLiteral(" office@oren.co.il "));
         sheet.phoneField()->setText(QStringLiteral("03-5551234"));
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         QTest::mouseClick(sheet.mainButton(), Qt::LeftButton);
         QVERIFY(sheet.busy());
         sheet.save(); // a second press while saving does nothing
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("paymentTermsDays").toInteger(), 60);
         const Client made = rig.saved.first();
         QVERIFY(made.id.startsWith(u"c-new-"));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         // The twin check read the full list first.
         QVERIFY(!f.server.requestsTo("GET", "/api/clients?status=all").isEmpty());
     }
@@ -242,10 +242,10 @@ private Q_SLOTS:
         QCOMPARE(sheet.wakeError(), QStringLiteral("אין הרשאה."));
         QVERIFY(sheet.asleep());
 
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         QTest::mouseClick(sheet.wakeButton(), Qt::LeftButton);
         QVERIFY(until([&] { return rig.closed == 1; }));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         QCOMPARE(app->toast()->text, QStringLiteral("הלקוח פעיל שוב"));
         QCOMPARE(app->toast()->action, std::optional<QString>(QStringLiteral("הצגה")));
         QVERIFY(rig.saved.isEmpty());
@@ -284,6 +284,18 @@ private Q_SLOTS:
         late.sheet->save();
         delete late.sheet.data();
         QVERIFY(until([&] { return late.saved.size() == 1; }));
+
+        // The server out of reach: the save says so, and the form keeps what was typed.
+        SheetRig away(*app, QStringLiteral("לקוח בלי רשת"), false, true);
+        const qint64 toastBefore = app->toast() ? app->toast()->id : 0;
+        f.server.stop();
+        away.sheet->save();
+        QVERIFY(until([&] { return !away.sheet->busy(); }, 20000));
+        QVERIFY(app->toast() && app->toast()->id != toastBefore);
+        QVERIFY2(app->toast() && app->toast()->text.startsWith(u"הלקוח לא נשמר:"),
+                 qPrintable(app->toast() ? app->toast()->text : QStringLiteral("no toast")));
+        QCOMPARE(away.sheet->fields().name, QStringLiteral("לקוח בלי רשת"));
+        QVERIFY(away.saved.isEmpty());
     }
 
     void occasionalClient()

@@ -170,7 +170,7 @@ private Q_SLOTS:
 
         // The commit: busy at once, a second press starts nothing; the server's busy
         // step is tried again after 2 s, then the clients are there.
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         review->goButton()->click();
         QVERIFY(sheet.importBusy());
         QCOMPARE(sheet.importSheet()->goButton()->title(), QStringLiteral("מייבאים…"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         clock.advance(1ms);
         QVERIFY(until([&] { return rig.closed == 1; }));
         QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), 2);
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1); // once the server made them
         QCOMPARE(toastOf(*app), QStringLiteral("נוספו 2 לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
         QVERIFY(batchCalls(f.server, QStringLiteral("cancel")).isEmpty());
         QTRY_VERIFY(!rig.sheet);

@@ -171,7 +171,7 @@ private Q_SLOTS:
         row->show();
         QVERIFY(row->pickButton());
         QVERIFY(!row->removeButton());
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         {
             LogoPickHook hook(picture);
             QTest::mouseClick(row->pickButton(), Qt::LeftButton);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(puts.first().header("Content-Type"), QByteArray("image/png"));
         QCOMPARE(QImage::fromData(puts.first().body, "PNG").size(), QSize(300, 200));
         QCOMPARE(changed, 1);
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         QCOMPARE(logoToast(*app), QStringLiteral("הלוגו נשמר"));
         QVERIFY(!row->pickButton()->disabled());
 

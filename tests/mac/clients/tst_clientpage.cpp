@@ -16,7 +16,6 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/DocExtras/LiftBtn.h"
 #include "Mac/DocExtras/MLinkSheet.h"
-#include "Mac/Rentals/MRentalStore.h"
 #include "Mac/RowActs/RowActsBar.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -236,14 +235,14 @@ private Q_SLOTS:
         MSwitch *sw = switchIn(page, "active");
         QVERIFY(sw);
         QVERIFY(sw->isOn());
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         sw->click();
         QVERIFY(page.activeBusy());
         QCOMPARE(page.activeOn(), std::optional<bool>(false));
         page.setActive(*page.shownClient(), true); // ignored while busy
         QVERIFY(until([&] { return !page.activeBusy(); }));
         QCOMPARE(pageToast(*app), QStringLiteral("הלקוח סומן כלא פעיל"));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::CLIENTS), 1);
         QVERIFY(!page.activeShown());
         QVERIFY(until([&] { return page.model().client()->status == u"archived" && !page.activeOn(); }));
         QCOMPARE(f.count("POST", "/api/clients/c-demo-5/archive"), 1);
@@ -282,7 +281,6 @@ private Q_SLOTS:
         biz->rentalsOn = true;
         app->setBusiness(biz);
         QVERIFY(app->rentalsOn());
-        MRentalStore::shared() = MRentalStore();
         MRouter router;
         MClientPage page(*app, router, clientScreen("c-demo-6"));
         QVERIFY(until([&] { return loaded(page) && app->rentals().rentals().has_value(); }));
@@ -373,10 +371,10 @@ private Q_SLOTS:
         QVERIFY(!page.saving());
 
         // The receipt: paid by transfer (the last method is unknown), for the open amounts.
-        const qint64 revision = app.revision();
+        const ChangeLog changes(app);
         barButton(page, QStringLiteral("קבלה"))->click();
         QVERIFY(until([&] { return router.current().top() == MScreen::of(MScreen::Kind::editor, QStringLiteral("r9")); }));
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QVERIFY(page.picked().isEmpty());
         const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/documents");
         QCOMPARE(sent.size(), 1);
@@ -497,7 +495,7 @@ private Q_SLOTS:
 
     // Linking picked documents: the link sheet for exactly the picks; closing it
     // clears `linking`; a completed link ends the picking, reads the documents
-    // again and raises the revision.
+    // again and is announced.
     void linkPicked()
     {
         Fixture f;
@@ -535,7 +533,6 @@ private Q_SLOTS:
         QCOMPARE(page.picked().size(), 2);
 
         // Confirming: the picks end, the documents are read again.
-        const qint64 revision = app.revision();
         const qsizetype reads = f.server.requestsTo("GET", "/api/documents").size();
         barButton(page, QStringLiteral("קישור וסגירה"))->click();
         page.flush();
@@ -547,10 +544,11 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QVERIFY(until([&] { return sheet->plan().has_value() && sheet->confirmButton(); }));
         f.server.on("POST", "/api/documents/link", json(R"({"toast":"המסמכים קושרו"})"));
+        const ChangeLog changes(app);
         sheet->confirmButton()->click();
         QVERIFY(until([&] { return !page.linking(); }));
         QVERIFY(page.picked().isEmpty());
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/documents").size() > reads; }));
         QCOMPARE(pageToast(app), QStringLiteral("המסמכים קושרו"));
     }

@@ -228,7 +228,7 @@ void TestBackground::followsModel()
     agent->start();
     QCOMPARE(agent->shownCount(), 0);
     QCOMPARE(stops, 1);
-    QCOMPARE(feed->lastRevision(), MacWidgetData::SIGNED_OUT); // the first apply fed the widget
+    QCOMPARE(feed->lastChanges(), MacWidgetData::SIGNED_OUT); // the first apply fed the widget
 
     f->model->alerts().setAlerts(12);
     settle(30);
@@ -237,7 +237,7 @@ void TestBackground::followsModel()
     DesktopTest::ready(*f->model);
     QVERIFY(until([this] { return agent->shownCount() == 12; }));
     QCOMPARE(runs, 1); // the burst of changes applied once
-    QVERIFY(until([this] { return !feed->busy() && feed->lastRevision() == f->model->revision(); }));
+    QVERIFY(until([this] { return !feed->busy() && feed->lastChanges() == feed->changesSeen(); }));
 
     f->model->alerts().setAlerts(0);
     QVERIFY(until([this] { return agent->shownCount() == 0; }));

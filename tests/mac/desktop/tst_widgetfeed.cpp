@@ -123,7 +123,7 @@ void TestWidgetFeed::signedInKeepsServerNumbers()
     QCOMPARE(o.value(QStringLiteral("lang")).toString(), I18n::lang());
     QVERIFY(o.value(QStringLiteral("data")).isObject());
     QVERIFY(!o.contains(QStringLiteral("signedOut")));
-    QCOMPARE(feed->lastRevision(), f->model->revision());
+    QCOMPARE(feed->lastChanges(), feed->changesSeen());
     QCOMPARE(feed->lastWrite(), now);
 }
 
@@ -133,7 +133,7 @@ void TestWidgetFeed::signedOutWrittenOnce()
     feed->written = [&written] { ++written; };
     feed->tick(false);
     QCOMPARE(written, 1);
-    QCOMPARE(feed->lastRevision(), MacWidgetData::SIGNED_OUT);
+    QCOMPARE(feed->lastChanges(), MacWidgetData::SIGNED_OUT);
     const QJsonObject o = fileJson();
     QCOMPARE(o.value(QStringLiteral("signedOut")), QJsonValue(true));
     QCOMPARE(o.value(QStringLiteral("lang")).toString(), I18n::lang());
@@ -182,12 +182,12 @@ void TestWidgetFeed::throttle()
     feed->tick(false);
     QVERIFY(!feed->busy());
 
-    // The refresh command moves the revision: fetched at once.
-    f->model->setRevision(f->model->revision() + 1);
+    // The refresh command announces a change of everything: fetched at once.
+    f->model->announce(ApiChange::everything());
     feed->tick(false);
     QVERIFY(feed->busy());
     QVERIFY(until([this] { return !feed->busy(); }));
-    QCOMPARE(feed->lastRevision(), f->model->revision());
+    QCOMPARE(feed->lastChanges(), feed->changesSeen());
 
     now = feed->lastWrite() + MacWidgetData::THROTTLE_MS + 1;
     feed->tick(false);
@@ -224,23 +224,23 @@ void TestWidgetFeed::failedFetchLeavesFileAndRetries()
     QVERIFY(until([this] { return !feed->busy(); }));
     const QByteArray before = fileBytes();
     const qint64 lastWrite = feed->lastWrite();
-    const qint64 lastRev = feed->lastRevision();
+    const qint64 lastSeen = feed->lastChanges();
 
     f->server.clearScripts();
     f->server.on("GET", "/api/widget", ScriptedReply::json(500, R"({"error":"boom","message":"תקלה"})"));
-    f->model->setRevision(f->model->revision() + 5);
+    f->model->announce(ApiChange::on({ApiRoot::DOCUMENTS}));
     feed->tick(false);
     QVERIFY(until([this] { return !feed->busy(); }));
     QCOMPARE(fileBytes(), before);
     QCOMPARE(feed->lastWrite(), lastWrite);
-    QCOMPARE(feed->lastRevision(), lastRev);
+    QCOMPARE(feed->lastChanges(), lastSeen);
 
     f->server.clearScripts();
     f->server.on("GET", "/api/widget", json(R"({"open":7})"));
-    feed->tick(false); // the revision still differs: tried again
+    feed->tick(false); // the change is still not written: tried again
     QVERIFY(until([this] { return !feed->busy(); }));
     QVERIFY(fileBytes().contains(R"("open":7)"));
-    QCOMPARE(feed->lastRevision(), f->model->revision());
+    QCOMPARE(feed->lastChanges(), feed->changesSeen());
 }
 
 void TestWidgetFeed::failedWriteIsTriedAgain()
@@ -255,13 +255,13 @@ void TestWidgetFeed::failedWriteIsTriedAgain()
     feed->written = [&written] { ++written; };
     feed->tick(false);
     QCOMPARE(written, 0);
-    QVERIFY(feed->lastRevision() != MacWidgetData::SIGNED_OUT);
+    QVERIFY(feed->lastChanges() != MacWidgetData::SIGNED_OUT);
 
     DesktopTest::ready(*f->model);
     feed->tick(true);
     QVERIFY(until([this] { return !feed->busy(); }));
     QCOMPARE(written, 0);
-    QCOMPARE(feed->lastRevision(), -1);
+    QCOMPARE(feed->lastChanges(), -1);
 
     QVERIFY(QFile::remove(MacWidgetData::folder()));
     feed->tick(false); // still never written: not throttled

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->titleText()->shown(), QStringLiteral("ביטול הקבלה"));
         QCOMPARE(sheet->docLine()->shown(), QStringLiteral("קבלה על תרומה | 12 · \u200E₪500.00"));
         QVERIFY(shownOf(sheet).contains(u"אי אפשר לבטל את הביטול."));
-        const qint64 revision = app.revision();
+        const ChangeLog changes(app);
 
         type(sheet->reasonBox(), QStringLiteral("  \n נרשם סכום שגוי \t\n"));
         sheet->runButton()->click();
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(o.log, QStringList({QStringLiteral("close"), QStringLiteral("done")}));
         QCOMPARE(newId, QStringLiteral("dc9"));
         QCOMPARE(toastText(app), QStringLiteral("הקבלה בוטלה"));
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QCOMPARE(f.count("POST", "/api/documents/d1/donation-cancel"), 1);
         QCOMPARE(f.server.lastRequest().json().value("reason").toString(), QStringLiteral("נרשם סכום שגוי"));
         QVERIFY(until([&] { return !o.sheet; })); // the owner dropped it
@@ -262,13 +262,13 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.count("POST", "/api/documents/d1/donation-cancel") == 1; }));
         sheet->closeButton()->click();
         QVERIFY(until([&] { return !o.sheet; }));
-        const qint64 revision = app.revision();
+        const ChangeLog changes(app);
         QVERIFY(f.server.respond(held(f, "POST", "/api/documents/d1/donation-cancel"), json(R"({"document":{"id":"dc2"}})")));
         QVERIFY(until([&] { return o.log.contains(QStringLiteral("done")); }));
         QCOMPARE(o.log, QStringList({QStringLiteral("close"), QStringLiteral("close"), QStringLiteral("done")}));
         QCOMPARE(newId, QStringLiteral("dc2"));
         QCOMPARE(toastText(app), QStringLiteral("הקבלה בוטלה"));
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     }
 
     void voidTransportFailure()
@@ -519,12 +519,12 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.count("POST", "/api/documents/r1/minus-receipt") == 1; }));
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(until([&] { return !o.sheet; }));
-        const qint64 revision = app.revision();
+        const ChangeLog changes(app);
         QVERIFY(f.server.respond(held(f, "POST", "/api/documents/r1/minus-receipt"), json(R"({"document":{"id":"m5"}})")));
         QVERIFY(until([&] { return o.log.contains(QStringLiteral("done")); }));
         QCOMPARE(o.log, QStringList({QStringLiteral("close"), QStringLiteral("close"), QStringLiteral("done")}));
         QCOMPARE(minus->id, QStringLiteral("m5"));
-        QCOMPARE(app.revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QCOMPARE(toastText(app), QStringLiteral("הקבלה בוטלה בקבלה במינוס"));
     }
 

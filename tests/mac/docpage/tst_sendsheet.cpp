@@ -165,10 +165,10 @@ void TstSendSheet::emailSendsTrimmedAndCloses()
     QTest::keyClick(s.sheet()->toField()->edit(), Qt::Key_Return);
     QVERIFY(s.sheet()->busy());
     QTest::keyClick(s.sheet()->toField()->edit(), Qt::Key_Return); // one at a time
-    const qint64 revision = s.fx.app->revision();
+    const ChangeLog changes(*s.fx.app);
     QTRY_VERIFY_WITH_TIMEOUT(s.closed(), 15000);
     QCOMPARE(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"));
-    QCOMPARE(s.fx.app->revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     const QList<RecordedRequest> sent = s.fx.sent("POST", "/api/documents/d1/send");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().body,
@@ -222,12 +222,12 @@ void TstSendSheet::closedWhileSendingStillTells()
     SheetWindow s;
     QVERIFY(s.open());
     s.fx.f.server.on("POST", "/api/documents/d1/send", json(R"({"email":{"status":"sent"}})").after(400));
-    const qint64 revision = s.fx.app->revision();
+    const ChangeLog changes(*s.fx.app);
     QTest::mouseClick(s.sheet()->emailButton(), Qt::LeftButton);
     QTest::mouseClick(s.sheet()->closeButton(), Qt::LeftButton);
     QVERIFY(s.closed());
     QTRY_COMPARE_WITH_TIMEOUT(toastText(*s.fx.app), QStringLiteral("המסמך נשלח"), 15000);
-    QCOMPARE(s.fx.app->revision(), revision + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 }
 
 void TstSendSheet::serverRefusalKeepsTheSheet()

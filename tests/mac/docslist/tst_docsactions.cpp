@@ -240,13 +240,13 @@ private Q_SLOTS:
 
         // Done: a second press while the first runs sends nothing more.
         const int before = f.server.requestsTo("POST", "/api/documents").size();
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         const RowAct receipt = *actOf(list.barActs(list.picked()), QStringLiteral("receipt"));
         receipt.run();
         receipt.run();
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::editor; }));
         QVERIFY(list.sel().isEmpty());
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QCOMPARE(f.server.requestsTo("POST", "/api/documents").size(), before + 1);
         const QJsonObject body = f.server.requestsTo("POST", "/api/documents").last().json();
         QCOMPARE(body.value("type").toString(), QStringLiteral("receipt"));
@@ -426,13 +426,13 @@ private Q_SLOTS:
         auto *undo = list.panelContent()->findChild<MPaintButton *>(QStringLiteral("unlink"));
         QVERIFY(undo);
         QVERIFY(list.panelContent()->findChild<MPaintButton *>(QStringLiteral("viewLink")));
-        const qint64 revision = app->revision();
+        const ChangeLog changes(*app);
         undo->click();
         QVERIFY(list.unlinking());
         list.unlink(*linked, linked->links.first().id); // pressed again while it runs
         QVERIFY(until([&] { return !list.unlinking(); }));
         QCOMPARE(toastText(*app), QStringLiteral("הקישור בוטל"));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QCOMPARE(f.server.requestsTo("DELETE", "/api/documents/*").size(), 1);
         QVERIFY(until([&] {
             for (const Doc &d : list.list())
@@ -442,11 +442,11 @@ private Q_SLOTS:
         }));
         QVERIFY(until([&] { return !list.panelContent()->findChild<MPaintButton *>(QStringLiteral("unlink")); }));
 
-        // The link is gone: the server refuses with its message; the revision stays.
+        // The link is gone: the server refuses with its message; nothing more is announced.
         list.unlink(*linked, linked->links.first().id);
         QVERIFY(until([&] { return !list.unlinking(); }));
         QCOMPARE(toastText(*app), QStringLiteral("אין קישור ידני בין המסמכים."));
-        QCOMPARE(app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 
         // A transport failure: a message, and unlinking may be tried again.
         app->setToast(std::nullopt);

@@ -115,14 +115,13 @@ void TestEditorLines::typedByKeysAndCommittedOnDone()
     QVERIFY(QTest::qWaitFor([&] { return w.page->linePrice()->focused(); }, 2000));
     w.typeInto(w.page->linePrice(), QStringLiteral("120"));
     QVERIFY(w.page->lineTotalText().contains(QStringLiteral("360.00")));
-    // Return in a field commits nothing.
-    QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return);
-    QCOMPARE(w.model().editLine(), 0);
     // Tab from the price passes the discount by and lands on "עדכון".
     QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Tab);
     QVERIFY(QTest::qWaitFor([&] { return w.page->lineDoneButton()->hasFocus(); }, 2000));
     QVERIFY(!w.page->lineDisc()->focused());
-    QTest::keyClick(w.page->lineDoneButton(), Qt::Key_Return);
+    // Return in a field of the line commits it, as "עדכון" does.
+    w.page->linePrice()->setFocused(true);
+    QTest::keyClick(w.page->linePrice()->edit(), Qt::Key_Return);
     QVERIFY(QTest::qWaitFor([&] { return w.model().editLine() < 0; }, 3000));
     QVERIFY(QTest::qWaitFor([&] { return lastSentLines(fx, "/api/documents/d1").size() == 1; }, 5000));
     const QJsonObject sent = lastSentLines(fx, "/api/documents/d1").first().toObject();

@@ -151,7 +151,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     fx.f.server.on("PUT", BANK_PATH, ScriptedReply::json(200, QByteArrayLiteral("{}")));
     NudgeWindow w(fx.app(), QStringLiteral("r1"));
     QVERIFY(w.ready());
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     w.model().setBankOffer(offerOf(acct("1-2", "8 00", "12-345-6")));
     QTest::mouseClick(w.nudge().saveButton(), Qt::LeftButton);
     QVERIFY(w.nudge().busy());
@@ -165,7 +165,7 @@ void TestEditorNudge::saveSendsDigitsThenConfirms()
     QCOMPARE(w.nudge().titleText(), QStringLiteral("כרטיס הלקוח עודכן"));
     QCOMPARE(w.nudge().bodyText(), QStringLiteral("דנה לוי · ") + clientAcctText(acct("12", "800", "123456")));
     QVERIFY(!w.nudge().closeButton()->isVisibleTo(&w.nudge()));
-    QVERIFY(fx.app().revision() > revision);
+    QVERIFY(changes.count(ApiRoot::CLIENTS) > 0);
     // The model takes the offer as saved; then the confirmation goes after its while.
     QVERIFY(until([&] { return w.model().client() && w.model().client()->bank.has(); }, 5000));
     QVERIFY(until([&] { return w.nudge().shown() == MAcctNudge::Shown::none; }, 10000));

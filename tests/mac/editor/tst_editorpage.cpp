@@ -178,11 +178,15 @@ void TestEditorPage::issueOutcomes()
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QVERIFY(until([&] { return w.page->barText().contains(QStringLiteral("תאריך")); }, 5000));
     QCOMPARE(fx.count("POST", "/api/documents/d1/issue"), 0);
+    // The date field is the one to mend: marked, and it has the focus.
+    QVERIFY(w.page->dateField()->bad());
+    QCOMPARE(w.page->window()->focusWidget(), w.page->dateField());
     // Today picked in the calendar, then issued.
     QCalendarWidget *cal = w.page->dateField()->openCalendar();
     const LocalDate today = israelToday();
     Q_EMIT cal->clicked(QDate(int(today.year()), int(today.monthValue()), int(today.dayOfMonth())));
     QCOMPARE(w.page->model()->issueDate(), std::optional<LocalDate>(israelToday()));
+    QVERIFY(!w.page->dateField()->bad());
     QCOMPARE(w.page->dateField()->date(), std::optional<LocalDate>(israelToday()));
     QTest::mouseClick(w.page->issueButton(), Qt::LeftButton);
     QCOMPARE(w.page->sheetKey(), std::optional<QString>(QStringLiteral("issue")));

@@ -261,12 +261,12 @@ void TestEditorSheets::deleteSheet()
     // Cancel closes; deleting again ends on the drafts list.
     QTest::mouseClick(w.inSheet(QStringLiteral("cancelDelete")), Qt::LeftButton);
     QVERIFY(!w.page->sheetKey());
-    const qint64 revision = fx.app().revision();
+    const ChangeLog changes(fx.app());
     QTest::mouseClick(w.page->deleteLink(), Qt::LeftButton);
     QTest::mouseClick(w.inSheet(QStringLiteral("confirmDelete")), Qt::LeftButton);
     QVERIFY(until([&] { return w.router.current().top() == MScreen(MScreen::Kind::drafts); }, 5000));
     QCOMPARE(fx.app().toast()->text, QStringLiteral("הטיוטה נמחקה"));
-    QVERIFY(fx.app().revision() > revision);
+    QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
     QCOMPARE(fx.count("DELETE", "/api/documents/d1"), 2);
 }
 

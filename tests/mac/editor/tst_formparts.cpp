@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 using namespace ViewkitTest;
@@ -273,6 +274,13 @@ void TstFormParts::calendar()
     QCOMPARE(field->calendar()->locale().name(), QStringLiteral("he_IL"));
     QVERIFY(field->calendar()->selectedDate().isValid());
     QCOMPARE(field->calendar()->minimumDate() < QDate(1900, 1, 1), true);
+    // Israel's weekend, Friday and Saturday, stands apart from the working days.
+    const auto ink = [&](Qt::DayOfWeek day) { return field->calendar()->weekdayTextFormat(day).foreground().color(); };
+    QCOMPARE(ink(Qt::Friday), ink(Qt::Saturday));
+    for (const Qt::DayOfWeek day : {Qt::Sunday, Qt::Monday, Qt::Thursday}) {
+        QVERIFY(ink(day) != ink(Qt::Saturday));
+        QCOMPARE(ink(day), ink(Qt::Sunday));
+    }
     field->calendar()->parentWidget()->close();
     QVERIFY(set.isEmpty());
     QVERIFY(!field->date());

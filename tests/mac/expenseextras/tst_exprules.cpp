@@ -4,6 +4,7 @@
 // groups, and the texts the read-items section draws from the form.
 
 #include "Core/data/models/Business.h"
+#include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 #include "Mac/ExpenseExtras/ExpRules.h"
 #include "tests/TestMain.h"

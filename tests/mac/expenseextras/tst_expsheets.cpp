@@ -376,10 +376,10 @@ void TestExpSheets::categorySaveOnceAndDelete()
     QCOMPARE(s.f.count("PUT", "/api/expense-categories/c%201"), 1);
     const RecordedRequest put = s.f.server.requestsTo("PUT", "/api/expense-categories/c%201").first();
     QCOMPARE(put.body, QByteArray(R"({"name":"רכב","taxCode":null,"taxShare":"66.67","vatShare":"100"})"));
-    const qint64 before = s.app->revision();
+    const ChangeLog changes(*s.app);
     QVERIFY(s.f.server.respond(indexOf(s.f.server, "/api/expense-categories/c%201"), ScriptedReply::json(200, QByteArray("{}"))));
     QTRY_COMPARE(done, 1);
-    QCOMPARE(s.app->revision(), before + 1);
+    QCOMPARE(changes.count(ApiRoot::EXPENSES), 1); // the expenses carry its name
     QCOMPARE(toastText(*s.app), QStringLiteral("הסיווג נשמר"));
     QVERIFY(!sheet->busy());
 

@@ -13,6 +13,7 @@
 #include "Mac/FirstInvoice/GdStores.h"
 #include "Mac/FirstInvoice/GuideKit.h"
 #include "Mac/FirstInvoice/MGuideWindow.h"
+#include "Mac/Palette.h"
 #include "Mac/ItaConnect/MItaWebView.h"
 #include "Mac/ItaConnect/MacWebWindow.h"
 #include "Mac/Lobby/MLobby.h"
@@ -24,7 +25,11 @@
 #include "tests/server/DemoService.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -161,6 +166,38 @@ private Q_SLOTS:
         // The consent pages open in the web window program built beside the tests.
         MacWebWindow::setProgram(qEnvironmentVariable("PELVO_WEB_PROGRAM"));
         setUp();
+    }
+
+    // A field's frame shows on the guide's card in both looks: the dark look needs
+    // an edge that stands out more than the light one's.
+    void fieldFramesInBothLooks()
+    {
+        for (const bool dark : {false, true}) {
+            ViewkitTest::useDark(dark);
+            QWidget card;
+            QPalette palette = card.palette();
+            palette.setColor(QPalette::Window, W::c().card.now());
+            card.setPalette(palette);
+            card.setAutoFillBackground(true);
+            card.resize(320, 90);
+            auto *field = new GdField(QStringLiteral("שם העסק"), QString(), false, &card);
+            field->setGeometry(20, 10, 280, 70);
+            card.show();
+            QCoreApplication::processEvents();
+            const QImage shot = card.grab().toImage();
+            QLineEdit *line = field->edit();
+            const QPoint side = line->mapTo(&card, QPoint(0, line->height() / 2));
+            const QColor ground = W::c().card.now();
+            int edge = 0;
+            for (int dx = 0; dx < 3; ++dx) {
+                const QColor c = shot.pixelColor(side + QPoint(dx, 0));
+                edge = std::max({edge, std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue())});
+            }
+            QVERIFY2(edge >= (dark ? 48 : 20), qPrintable(QStringLiteral("%1 look: the edge differs by %2")
+                                                                .arg(dark ? u"dark" : u"light").arg(edge)));
+        }
+        ViewkitTest::useDark(false);
     }
 
     // The number's label and hint follow the kind of business.

@@ -228,11 +228,13 @@ private Q_SLOTS:
 
     void shots()
     {
-        Fixture f;
-        AppModel *app = readyDemo(f);
-        QVERIFY(app);
-        QVERIFY(toSecond(*app));
+        // A demo of its own for each look: the document the guide issues stays in
+        // the business's lists, and a business with a document has no guide card.
         for (const LookShots::Look &look : LookShots::LOOKS) {
+            Fixture f;
+            AppModel *app = readyDemo(f);
+            QVERIFY(app);
+            QVERIFY(toSecond(*app));
             LookShots::apply(look);
             app->setLang(look.lang);
             app->sessionStore().prefs().remove(QStringLiteral("guide:") + app->guideKey());
@@ -282,7 +284,6 @@ private Q_SLOTS:
             GuideState later = app->guideLoad();
             later.later = true;
             app->sessionStore().prefs().setText(QStringLiteral("guide:") + app->guideKey(), later.toJson());
-            home.model().load(); // the issued draft left the list's first page as it was
             app->setGuideRev(app->guideRev() + 1);
             if (until([&] { return qobject_cast<MGuideRow *>(home.guideEntry()) != nullptr; }, 3000))
                 saveWindowShot(&home, QStringLiteral("row-") + look.tag());

@@ -66,11 +66,12 @@ private Q_SLOTS:
 private:
     QString file(const QString &name, const QByteArray &bytes);
     QList<QJsonObject> shares() const;
-    bool settled(qint64 revision);
+    bool settled(int announced);
 
     QTemporaryDir dir;
     std::unique_ptr<Fixture> f;
     AppModel *app = nullptr;
+    std::unique_ptr<ChangeLog> changes;
     QStringList told;
     MacIntake::Tell tell;
 };
@@ -92,6 +93,7 @@ void TestMacIntake::init()
     f->server.on("DELETE", "/api/expenses/mail/*", json("{}"));
     app = &DesktopTest::settledStore(*f);
     DesktopTest::ready(*app);
+    changes = std::make_unique<ChangeLog>(*app);
     told.clear();
     tell = [this](const QString &text) { told.append(text); };
 }
@@ -100,6 +102,7 @@ void TestMacIntake::cleanup()
 {
     QVERIFY(f->server.waitForIdle());
     settle(20);
+    changes.reset();
     f.reset();
     app = nullptr;
 }
@@ -121,10 +124,12 @@ QList<QJsonObject> TestMacIntake::shares() const
     return out;
 }
 
-// The follow-ups have raised the revision to at least this.
-bool TestMacIntake::settled(qint64 revision)
+// The expenses have been announced changed this many times since the test began:
+// once by each upload and each removal, and once by each follow-up at its end.
+bool TestMacIntake::settled(int announced)
 {
-    return until([this, revision] { return app->revision() >= revision; }) && f->server.waitForIdle();
+    return until([this, announced] { return changes->count(ApiRoot::EXPENSES) >= announced; })
+           && f->server.waitForIdle();
 }
 
 void TestMacIntake::dropSendsRegularFiles()
@@ -132,7 +137,6 @@ void TestMacIntake::dropSendsRegularFiles()
     const QString pdfPath = file(QStringLiteral("חשבונית.pdf"), pdf());
     const QString tiffPath = file(QStringLiteral("scan.tiff"), encoded(picture(30, 20), "tiff"));
     QDir(dir.path()).mkpath(QStringLiteral("folder"));
-    const qint64 before = app->revision();
     MacIntake::drop(*app,
                     {QUrl::fromLocalFile(dir.filePath(QStringLiteral("folder"))), QUrl::fromLocalFile(pdfPath),
                      QUrl::fromLocalFile(tiffPath)},
@@ -147,7 +151,7 @@ void TestMacIntake::dropSendsRegularFiles()
     QCOMPARE(sent[1].value("name").toString(), QStringLiteral("scan.jpg"));
     QVERIFY(QByteArray::fromBase64(sent[1].value("file").toString().toLatin1()).startsWith("\xFF\xD8\xFF"));
     // One follow-up each: the share awaited, then the lists and the alert reload.
-    QVERIFY(settled(before + 2));
+    QVERIFY(settled(2 + 2));
     QCOMPARE(f->count("GET", "/api/expense-shares/*"), 2);
     QVERIFY(f->count("GET", "/api/expenses/mailbox") >= 1);
     // Nothing of the user's is moved or removed.
@@ -286,10 +290,9 @@ void TestMacIntake::settleRemoves()
     QFETCH(QByteArray, mails);
     QFETCH(QStringList, removed);
     f->server.on("GET", "/api/expenses/mail", json(R"({"mails":[)" + mails + "]}"));
-    const qint64 before = app->revision();
     Async::waitFor(MacIntake::addFromFolder(*app, QUrl::fromLocalFile(file(QStringLiteral("menu.pdf"), pdf())), tell),
                    std::chrono::seconds(20));
-    QVERIFY(settled(before + 1));
+    QVERIFY(settled(1 + int(removed.size()) + 1));
     QStringList gone;
     for (const RecordedRequest &r : f->server.requestsTo("DELETE", "/api/expenses/mail/*"))
         gone.append(QString::fromUtf8(r.path()).section(u'/', -1));
@@ -300,9 +303,8 @@ void TestMacIntake::settleRemoves()
 void TestMacIntake::shareNeverDone()
 {
     f->server.on("GET", "/api/expense-shares/*", json(R"({"done":false})"));
-    const qint64 before = app->revision();
     MacIntake::drop(*app, {QUrl::fromLocalFile(file(QStringLiteral("slow.pdf"), pdf()))}, tell);
-    QVERIFY(settled(before + 1));
+    QVERIFY(settled(1 + 1));
     QCOMPARE(f->count("GET", "/api/expense-shares/*"), MacIntake::SHARE_POLLS);
     const RecordedRequest last = f->server.requestsTo("GET", "/api/expense-shares/*").last();
     QCOMPARE(last.queryItem(QStringLiteral("wait")), QStringLiteral("25"));
@@ -313,13 +315,12 @@ void TestMacIntake::sendMany()
     // Two failing pairs: the later message is kept; nothing sent, no reload.
     f->server.queue("POST", "/api/expenses/share",
                     {ScriptedReply::error(422, "a", "ראשונה"), ScriptedReply::error(422, "b", "שנייה")});
-    const qint64 before = app->revision();
     MacIntake::SendResult r = Async::waitFor(
         MacIntake::sendMany(*app, {{pdf(), QStringLiteral("1.pdf")}, {pdf(70), QStringLiteral("2.pdf")}}),
         std::chrono::seconds(20));
     QCOMPARE(r.sent, 0);
     QCOMPARE(r.error, std::optional<QString>(QStringLiteral("שנייה")));
-    QCOMPARE(app->revision(), before);
+    QCOMPARE(changes->total(), 0);
 
     // One of two goes: counted, ids stable, the names as given, the lists reload.
     f->server.queue("POST", "/api/expenses/share", {ScriptedReply::bytes(502, "<html>Bad gateway</html>", "text/html")});
@@ -327,7 +328,7 @@ void TestMacIntake::sendMany()
                        std::chrono::seconds(20));
     QCOMPARE(r.sent, 1);
     QVERIFY(r.error && !r.error->isEmpty() && *r.error != QStringLiteral("שנייה"));
-    QVERIFY(app->revision() > before);
+    QVERIFY(changes->count(ApiRoot::EXPENSES) > 0);
     const QJsonObject last = shares().last();
     QCOMPARE(last.value("name").toString(), QStringLiteral("y"));
     QCOMPARE(last.value("id").toString(), MacFile::stableId(QStringLiteral("b1"), pdf(90)));

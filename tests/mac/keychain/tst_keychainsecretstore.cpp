@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#include <libsecret/secret.h>
+
+static bool lockKeyring();
+
 class TestKeychainSecretStore : public QObject
 {
     Q_OBJECT
@@ -89,6 +93,27 @@ private Q_SLOTS:
         QCOMPARE(keyring->keyringCalls(), 2);
     }
 
+    // Last, as it leaves the keyring locked: a locked keyring whose unlock prompt
+    // is turned down (no prompter can show it here) is not asked again in this run,
+    // so a later sign-in raises no second prompt; the values live in memory.
+    void dismissedPromptIsNotRaisedAgain()
+    {
+        const QString service = QStringLiteral("test.dismissed");
+        {
+            KeychainSecretStore writer(service);
+            writer.set(QStringLiteral("session"), QStringLiteral("sid=old"));
+        }
+        QVERIFY(lockKeyring());
+        KeychainSecretStore store(service);
+        store.setCallLimit(std::chrono::seconds(20));
+        QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
+        const int calls = store.keyringCalls();
+        store.set(QStringLiteral("session"), QStringLiteral("sid=new"));
+        store.set(QStringLiteral("trust_cookie"), QStringLiteral("t_trust=1"));
+        QCOMPARE(store.keyringCalls(), calls);
+        QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=new")));
+    }
+
     void noSecretServiceKeepsSecretsInMemory()
     {
         // A child process with no reachable session bus.
@@ -102,6 +127,29 @@ private Q_SLOTS:
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("memory-only"));
     }
 };
+
+// Locks the keyring's default collection, as the desktop does at a screen lock.
+static bool lockKeyring()
+{
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!service) {
+        g_clear_error(&error);
+        return false;
+    }
+    SecretCollection *collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    bool locked = false;
+    if (collection) {
+        GList *objects = g_list_append(nullptr, collection);
+        locked = secret_service_lock_sync(service, objects, nullptr, nullptr, &error) > 0;
+        g_list_free(objects);
+        g_object_unref(collection);
+    }
+    g_clear_error(&error);
+    g_object_unref(service);
+    return locked;
+}
 
 static int unreachableChild()
 {

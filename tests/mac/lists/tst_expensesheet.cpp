@@ -156,7 +156,7 @@ private Q_SLOTS:
     }
 
     // A new expense typed by hand: one create for two presses, the body as typed,
-    // the allocation toast, the revision and onSaved.
+    // the allocation toast, the change announced and onSaved.
     void newExpenseSaved()
     {
         Host h;
@@ -173,7 +173,7 @@ private Q_SLOTS:
         ViewkitTest::typeText(s->field(QStringLiteral("allocation"))->edit(), QStringLiteral("12 34-5"));
         s->creditSwitch()->click();
         QCOMPARE(s->form().docKind, QStringLiteral("credit"));
-        const qint64 revision = h.app->revision();
+        const ChangeLog changes(*h.app);
         s->saveButton()->click();
         s->saveButton()->click();
         QVERIFY(s->busy());
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("docKind").toString(), QStringLiteral("credit"));
         QVERIFY(none(body.value("original")) && none(body.value("mailItem")));
         QCOMPARE(toastText(*h.app), QStringLiteral("נשמר. חסר מספר הקצאה, ולכן המע״מ לא ינוכה"));
-        QCOMPARE(h.app->revision(), revision + 1);
+        QCOMPARE(changes.count(ApiRoot::EXPENSES), 1);
         QCOMPARE(h.log, QStringList{QStringLiteral("saved")});
     }
 

@@ -3,13 +3,15 @@
 // month step empties; a year view reduced to one state and left again; the empty
 // and failed first loads; a payroll expense routed to its month; the header in a
 // narrow desk; a real PDF dropped on the demo, the sheet filled from its reading,
-// saved and found; two readings racing; and the page drawn in Hebrew and English,
-// light and dark.
+// saved and found; a saved expense in place at once and its month read once; two
+// readings racing; and the page drawn in Hebrew and English, light and dark.
 
 #include "Core/FakeClock.h"
+#include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
@@ -19,6 +21,7 @@
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskRoller.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/Window/MSideNav.h"
 #include "Mac/DeskTable/MDeskKV.h"
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
@@ -31,11 +34,14 @@
 #include "Mac/Shell/MTab.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/lists/ListsTest.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
@@ -109,6 +115,17 @@ QStringList panelLines(MExpenses &page)
 {
     return kvs(page);
 }
+
+// The demo's suppliers, which stay as written in any language.
+const QStringList EXPENSE_DATA = [] {
+    QStringList data = ViewkitTest::DEMO_DATA;
+    data << QStringLiteral("חברת החשמל") << QStringLiteral("בזק") << QStringLiteral("פז דלק") << QStringLiteral("אופיס דיפו")
+         << QStringLiteral("גוגל ישראל") << QStringLiteral("מסעדת הנמל") << QStringLiteral("רו״ח שמעון")
+         << QStringLiteral("ארקיע") << QStringLiteral("פרטנר") << QStringLiteral("נכסי הרצל בע״מ")
+         << QStringLiteral("משרד רו״ח כהן") << QStringLiteral("מחשבים KSP") << QStringLiteral("מחשבים")
+         << QStringLiteral("מאפיית אנג׳ל");
+    return data;
+}();
 
 QByteArray pdfBytes()
 {
@@ -310,6 +327,56 @@ private Q_SLOTS:
         }());
     }
 
+    // One save of an expense reads its month once (the write's announcement; the
+    // sheet's own callback reads nothing), puts the saved record in place at once,
+    // and leaves the screens that show other things alone.
+    void savedExpenseReadsItsMonthOnce()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        MClientsList clients(*p.app, p.router);
+        clients.show();
+        QTRY_VERIFY(page.table() && page.mailTile());
+        const LocalDate today = israelToday();
+        const QString from = LocalDate(today.year(), today.monthValue(), 1).toString();
+        const auto monthReads = [&] {
+            int n = 0;
+            for (const RecordedRequest &r : p.f.server.requestsTo("GET", "/api/expenses"))
+                n += r.queryItem(QStringLiteral("from")) == from ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY(p.f.count("GET", "/api/clients") > 0);
+        QVERIFY(p.f.server.waitForIdle());
+        const int reads = monthReads();
+        const int mailboxReads = p.f.count("GET", "/api/expenses/mailbox");
+        const int clientReads = p.f.count("GET", "/api/clients");
+
+        const Expense row = page.model().expenses()->at(1);
+        QCOMPARE(row.id, QStringLiteral("b"));
+        page.openExpense(row);
+        QTRY_VERIFY(page.expenseSheet() && page.expenseSheet()->appeared());
+        p.f.server.on("PUT", "/api/expenses/b",
+                      json(R"({"expense":{"id":"b","date":")" + today.toString().toLatin1()
+                           + R"(","supplierName":"סונול תחנה 7","total":"100.00"}})"));
+        // The month's answer comes late: the saved record is in place before it.
+        p.f.server.on("GET", "/api/expenses", json(listJson()).after(300));
+        page.expenseSheet()->save();
+        QTRY_VERIFY(!page.expenseSheet());
+        const auto shownSupplier = [&] {
+            for (const Expense &e : *page.model().expenses())
+                if (e.id == u"b")
+                    return e.supplierName;
+            return QString();
+        };
+        QCOMPARE(shownSupplier(), QStringLiteral("סונול תחנה 7"));
+        QTRY_COMPARE(shownSupplier(), QStringLiteral("סונול")); // then the server's list
+        QVERIFY(p.f.server.waitForIdle());
+        QCOMPARE(monthReads(), reads + 1);
+        QCOMPARE(p.f.count("GET", "/api/expenses/mailbox"), mailboxReads + 1);
+        QCOMPARE(p.f.count("GET", "/api/clients"), clientReads);
+    }
+
     // Two readings side by side: the first fills the sheet; the second, arriving
     // while it is open, goes to the received documents and leaves the sheet alone.
     void readingsRace()
@@ -436,6 +503,91 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(*app), QStringLiteral("הקובץ פגום"));
         QVERIFY(!page.sending());
         QCOMPARE(f.count("POST", "/api/expenses/share"), 2);
+    }
+
+    // The intake buttons open their sheets over the page, and the panel leads into
+    // the year view of the shown month's year.
+    void inboxAndYearFromThePage()
+    {
+        Page p;
+        QVERIFY(p.start());
+        MExpenses &page = *p.page;
+        QTRY_VERIFY(page.table());
+        const auto button = [&](const QString &title) -> MDeskSmallBtn * {
+            for (MDeskSmallBtn *b : page.findChildren<MDeskSmallBtn *>())
+                if (b->title() == title && b->isVisible())
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(button(QStringLiteral("מייל")));
+        for (const auto &[title, kind] : {std::pair{QStringLiteral("מייל"), QStringLiteral("mail")},
+                                          std::pair{QStringLiteral("וואטסאפ"), QStringLiteral("wa")}}) {
+            button(title)->click();
+            QCOMPARE(page.inbox(), kind);
+            auto *sheet = qobject_cast<QWidget *>(page.inboxSheet());
+            QVERIFY(sheet);
+            QVERIFY2(sheet->isVisible(), qPrintable(kind));
+            page.setInbox(QString());
+            QVERIFY(!page.inboxSheet());
+        }
+        const int year = israelToday().year();
+        auto *nodoc = page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc"));
+        QVERIFY(nodoc && nodoc->isVisible());
+        nodoc->click();
+        QVERIFY(page.yearView());
+        QCOMPARE(page.yearView()->year, year);
+        QCOMPARE(page.yearView()->state, QStringLiteral("nodoc"));
+        QTRY_VERIFY(!page.findChild<QAbstractButton *>(QStringLiteral("year:nodoc")));
+    }
+
+    // The demo business's expenses as a window 1280 and 1600 wide shows them, in
+    // every look: no cell cut or over another, the panel whole, no Hebrew left on an
+    // English screen.
+    void demoAtWindowWidths()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const int window : {1280, 1600}) {
+            for (const LookShots::Look &look : LookShots::LOOKS) {
+                app->chooseLang(look.lang); // the account's choice, which the model keeps
+                // The account hears of it before the page reads anything, so no answer
+                // from before the choice can bring the last language back.
+                Async::drain();
+                QVERIFY(f.server.waitForIdle());
+                LookShots::apply(look);
+                MRouter router;
+                MExpenses page(*app, router);
+                page.resize(window - MSideNav::WIDTH - 1, 760);
+                page.show();
+                QTRY_VERIFY(page.table() && page.model().expenses() && !page.model().expenses()->isEmpty());
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                const QString file = ViewkitTest::shotsDir(QStringLiteral("expenses"))
+                                         .filePath(u"demo-" + look.tag() + u'-' + QString::number(window) + u".png");
+                QVERIFY(LookShots::grab(&page).save(file));
+                // A long category name may shorten in its column; the description
+                // and the panel may not.
+                QStringList categories;
+                for (const Expense &e : *page.model().expenses())
+                    categories.append(I18n::t(e.categoryName));
+                ViewkitTest::LayoutAllow allow;
+                allow.mayCut = [&categories](const QString &text, const QWidget *) {
+                    const QString start = text.left(text.indexOf(QChar(0x2026)));
+                    return !start.isEmpty() && std::any_of(categories.cbegin(), categories.cend(), [&](const QString &c) {
+                        return c.startsWith(start) && c != start;
+                    });
+                };
+                for (const QString &report :
+                     {ViewkitTest::layoutReport(&page, file, allow),
+                      ViewkitTest::hebrewReport(&page, look.lang, file, EXPENSE_DATA)})
+                    if (!report.isEmpty())
+                        faults.append(report);
+            }
+        }
+        LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n\n")));
     }
 
     void shots()

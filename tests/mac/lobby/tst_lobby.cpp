@@ -21,7 +21,6 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCaseOfferCard.h"
-#include "Mac/LawyersPage/MCaseStore.h"
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/MLobby.h"
@@ -400,11 +399,10 @@ private Q_SLOTS:
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
         QVERIFY(app->lawyersOn());
         QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
-        QVERIFY(MCaseStore::shared().prefill().has_value());
-        QCOMPARE(MCaseStore::shared().prefill()->clientId, QStringLiteral("c-demo-8"));
-        QVERIFY(!MCaseStore::shared().edit());
+        QVERIFY(app->cases().formPrefill().has_value());
+        QCOMPARE(app->cases().formPrefill()->clientId, QStringLiteral("c-demo-8"));
+        QVERIFY(!app->cases().formCase());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
-        MCaseStore::shared().setPrefill(std::nullopt);
     }
 
     // A document row offers its actions on the hover bar; the first opens it.

@@ -6,6 +6,7 @@
 // picker), a client's last document; and pictures of the two sheets under
 // <build>/shots/rowacts/.
 
+#include "Core/data/ApiChange.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/rowacts/RowSheet.h"
 #include "Mac/Clients/ClientRowActions.h"
@@ -94,6 +95,21 @@ RowAct actOf(const RowActs &acts, const char *id)
     return {};
 }
 
+// Counts the announced changes that touch the documents (what lists reload on).
+struct DocChanges
+{
+    int count = 0;
+    QObject context;
+
+    explicit DocChanges(AppModel &app)
+    {
+        QObject::connect(&app, &AppModel::changed, &context, [this](const ApiChange &c) {
+            if (c.touches(ApiRoot::DOCUMENTS))
+                ++count;
+        });
+    }
+};
+
 struct Prompted
 {
     QStringList asked;
@@ -141,14 +157,14 @@ private Q_SLOTS:
         Prompted prompted;
         prompted.choose = QStringLiteral("receipt");
         const RowAct follow = actOf(RowActions::doc(docOf(INVOICE), router, app), "follow");
-        const qint64 before = app.revision();
+        const DocChanges changes(app);
         follow.run();
         follow.run(); // a second click while the first draft is made does nothing
         QCOMPARE(prompted.menuTitles.mid(0, 4), (QStringList{QStringLiteral("הפקה מהמסמך (off)"), QStringLiteral("receipt"),
                                                              QStringLiteral("delivery_note"), QStringLiteral("proforma")}));
         QVERIFY(until([&] { return router.current().top() == MScreen::editor(QStringLiteral("new1")); }));
         QCOMPARE(f.count("POST", "/api/documents"), 1);
-        QCOMPARE(app.revision(), before + 1);
+        QCOMPARE(changes.count, 1);
         QCOMPARE(app.toast()->text, QStringLiteral("receipt מתוך חשבונית מס | 57"));
         // Once made, the action runs again.
         actOf(RowActions::doc(docOf(INVOICE), router, app), "copy").run();
@@ -167,10 +183,10 @@ private Q_SLOTS:
         signIn(app);
         MRouter router;
         const MScreen start = router.current().top();
-        const qint64 before = app.revision();
+        const DocChanges changes(app);
         actOf(RowActions::doc(docOf(INVOICE), router, app), "cancel").run(); // the credit route
         QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("התקופה נעולה לעריכה"); }));
-        QCOMPARE(app.revision(), before);
+        QCOMPARE(changes.count, 0);
         QCOMPARE(router.current().top(), start);
     }
 
@@ -210,10 +226,10 @@ private Q_SLOTS:
         remove.run();
         QCOMPARE(prompted.asked, QStringList{QStringLiteral("למחוק את הטיוטה?")});
         QVERIFY(!app.toast()); // refused: nothing was started
-        const qint64 before = app.revision();
+        const DocChanges changes(app);
         prompted.answer = true;
         remove.run();
-        QVERIFY(until([&] { return app.revision() == before + 1; }));
+        QVERIFY(until([&] { return changes.count == 1; }));
         QCOMPARE(app.toast()->text, QStringLiteral("הטיוטה נמחקה"));
         QCOMPARE(f.count("DELETE", "/api/documents/d1"), 1);
     }

@@ -1,15 +1,19 @@
 #pragma once
 
 // What a person looks for in a picture of a screen, checked over its widget tree:
-// text cut short with "…", a child widget lying over a sibling, and text that
-// stands against the reading direction (a line hugging the far edge of a widget
-// with room to spare, in either direction). Every test that renders a screen runs it.
+// text cut short with "…", a child widget lying over a sibling, texts one widget
+// painted over each other (a painted table's cells that overlap or run into a
+// neighbour), and text that stands against the reading direction (a line hugging
+// the far edge of a widget with room to spare, in either direction). Every test
+// that renders a screen runs it.
 //
 //     const QStringList faults = ViewkitTest::layoutFaults(window);
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -33,6 +37,8 @@ struct DrawnText
     QString text;
     QRectF box;
     bool rtl = false; // laid out right to left
+    QRectF seen;      // the part of the box the clip let through
+    const QWidget *painter = nullptr; // the widget whose paint event drew it
 };
 
 namespace LayoutCheckInternal {
@@ -41,6 +47,7 @@ class RecordingEngine : public QPaintEngine
 {
 public:
     QList<DrawnText> texts;
+    const QWidget *painting = nullptr; // whose paint event runs now
 
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice *) override { return true; }
@@ -64,14 +71,33 @@ public:
         const QTransform matrix = state ? state->transform() : painter()->combinedTransform();
         const QRectF box = matrix.mapRect(local);
         // What the clip hides was not drawn for a person to see.
+        QRectF seen = box;
         if (painter()->hasClipping()) {
             const QRectF clip = matrix.mapRect(painter()->clipBoundingRect());
             if (!clip.intersects(box))
                 return;
+            seen = box & clip;
         }
-        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft)});
+        texts.append({text, box, item.renderFlags().testFlag(QTextItem::RightToLeft), seen, painting});
     }
     Type type() const override { return QPaintEngine::User; }
+};
+
+// Tells the engine whose paint event draws: render() paints the widgets one after
+// another, each through its own paint event.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(RecordingEngine &engine) : engine(engine) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            engine.painting = static_cast<QWidget *>(watched);
+        return false;
+    }
+
+private:
+    RecordingEngine &engine;
 };
 
 class RecordingDevice : public QPaintDevice
@@ -148,8 +174,42 @@ inline bool overlay(const QWidget *w)
     return parent && w->geometry().contains(parent->rect());
 }
 
+// A child its parent's layout placed partly outside the parent: the parent cuts
+// it off (a box shorter than its rows). What a scroll area holds is left alone.
+inline void laidOut(QLayout *layout, QList<QWidget *> &out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *kid = item->widget())
+            out.append(kid);
+        else if (QLayout *inner = item->layout())
+            laidOut(inner, out);
+    }
+}
+
+inline void cutOff(QWidget *w, QStringList &faults)
+{
+    QLayout *layout = w->layout();
+    if (!layout || qobject_cast<QAbstractScrollArea *>(w))
+        return;
+    const QRect inside = w->rect();
+    QList<QWidget *> kids;
+    laidOut(layout, kids);
+    for (QWidget *kid : std::as_const(kids)) {
+        if (!shownOnScreen(kid) || kid->size().isEmpty())
+            continue;
+        const QRect g = kid->geometry();
+        if (g.bottom() > inside.bottom() + 1 || g.right() > inside.right() + 1 || g.left() < inside.left() - 1
+            || g.top() < inside.top() - 1)
+            faults.append(QStringLiteral("cut off: %1 %2 reaches past %3")
+                              .arg(QString::fromLatin1(kid->metaObject()->className()), kid->objectName(),
+                                   QString::fromLatin1(w->metaObject()->className())));
+    }
+}
+
 inline void overlaps(QWidget *w, QStringList &faults)
 {
+    cutOff(w, faults);
     // A scroll area's frame, viewport and bars are placed by Qt itself.
     const bool scrollArea = qobject_cast<QAbstractScrollArea *>(w) != nullptr;
     QList<QWidget *> kids;
@@ -203,6 +263,8 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
     root->ensurePolished();
     QCoreApplication::sendPostedEvents();
     LayoutCheckInternal::RecordingDevice device(root->size());
+    LayoutCheckInternal::PaintWatch watch(device.engine);
+    QCoreApplication::instance()->installEventFilter(&watch);
     {
         QPainter p(&device);
         // The widgets paint through this painter and keep its direction: the root's,
@@ -210,7 +272,36 @@ inline QList<DrawnText> drawnTexts(QWidget *root)
         p.setLayoutDirection(root->layoutDirection());
         root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
+    QCoreApplication::instance()->removeEventFilter(&watch);
     return device.engine.texts;
+}
+
+// Texts one widget painted over each other: the cells of a painted table that
+// overlap or run into a neighbour. Two runs of one line touch at most; the same
+// text drawn twice in one place is one text. Texts of two widgets, one lying over
+// the other (a dialog over its page), are not one widget's fault: what lies beneath
+// is hidden, and widgets over each other are the sibling check's.
+inline void paintedOverlaps(QWidget *root, const QList<DrawnText> &drawn, QStringList &faults)
+{
+    QList<QWidget *> owners;
+    owners.reserve(drawn.size());
+    for (const DrawnText &t : drawn)
+        owners.append(LayoutCheckInternal::widgetAt(root, t.seen.center().toPoint()));
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+            const DrawnText &a = drawn.at(i);
+            const DrawnText &b = drawn.at(j);
+            if (owners.at(i) != owners.at(j) || a.painter != b.painter)
+                continue;
+            const QRectF both = a.seen & b.seen;
+            if (both.width() <= 2 || both.height() <= 3)
+                continue;
+            if (a.text == b.text && (a.seen.center() - b.seen.center()).manhattanLength() < 3)
+                continue;
+            faults.append(QStringLiteral("texts over each other: \"%1\" and \"%2\" in %3")
+                              .arg(a.text, b.text, QString::fromLatin1(owners.at(i)->metaObject()->className())));
+        }
+    }
 }
 
 // Exceptions a screen's own design makes: texts that may be cut (a long name in a
@@ -268,6 +359,7 @@ inline QStringList layoutFaults(QWidget *root, const LayoutAllow &allow = {})
             faults.append(QStringLiteral("against the reading direction: \"%1\" in %2").arg(t.text, where));
     }
     LayoutCheckInternal::overlaps(root, faults);
+    paintedOverlaps(root, drawn, faults);
     return faults;
 }
 

@@ -7,11 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The checks every screen render runs, over small fixtures that hold the fault
 // they look for: a line standing against the reading direction in either
-// direction, and a phrase put together word by word.
+// direction, the cells of a painted table over each other, and a phrase put
+// together word by word.
 class TestLayoutCheck : public QObject
 {
     Q_OBJECT
@@ -85,6 +88,112 @@ private Q_SLOTS:
         }));
         const QStringList faults = ViewkitTest::layoutFaults(&root);
         QVERIFY2(!standsAgainst(faults), qPrintable(faults.join(u'\n')));
+    }
+
+    // A table painted by one widget: cells that overlap, or a text that runs into
+    // its neighbour, are found; cells side by side, a text clipped to its cell and
+    // one drawn twice in place are not.
+    void paintedCells_data()
+    {
+        QTest::addColumn<QList<QRect>>("cells");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<bool>("layered"); // the second text is drawn by a layer over the first
+        QTest::addColumn<bool>("fault");
+        const QRect first(10, 10, 120, 20);
+        QTest::newRow("side by side") << QList<QRect>{first, {140, 10, 120, 20}}
+                                      << QStringList{"Invoice", "1,200.00"} << false << false << false;
+        QTest::newRow("one row over another") << QList<QRect>{first, {10, 14, 120, 20}}
+                                              << QStringList{"Invoice", "Receipt"} << false << false << true;
+        QTest::newRow("a long text runs into the next cell")
+            << QList<QRect>{{10, 10, 60, 20}, {80, 10, 120, 20}}
+            << QStringList{"A description far longer than its cell", "1,200.00"} << false << false << true;
+        QTest::newRow("the same long text clipped to its cell")
+            << QList<QRect>{{10, 10, 60, 20}, {80, 10, 120, 20}}
+            << QStringList{"A description far longer than its cell", "1,200.00"} << true << false << false;
+        QTest::newRow("drawn twice in place") << QList<QRect>{first, first} << QStringList{"Invoice", "Invoice"}
+                                              << false << false << false;
+        QTest::newRow("a dialog's text over the page beneath it")
+            << QList<QRect>{first, {10, 14, 120, 20}} << QStringList{"Invoice", "Receipt"} << false << true << false;
+    }
+
+    void paintedCells()
+    {
+        QFETCH(QList<QRect>, cells);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, clip);
+        QFETCH(bool, layered);
+        QFETCH(bool, fault);
+        class Painted : public QWidget
+        {
+        public:
+            QList<QRect> cells;
+            QStringList texts;
+            bool clip = false;
+
+        protected:
+            void paintEvent(QPaintEvent *) override
+            {
+                QPainter p(this);
+                for (qsizetype i = 0; i < cells.size(); ++i) {
+                    p.save();
+                    if (clip)
+                        p.setClipRect(cells.at(i));
+                    p.drawText(QRect(cells.at(i).topLeft(), QSize(width(), cells.at(i).height())),
+                               Qt::AlignLeft | Qt::AlignVCenter, texts.at(i));
+                    p.restore();
+                }
+            }
+        };
+        QWidget root;
+        root.setLayoutDirection(Qt::LeftToRight);
+        root.resize(400, 60);
+        auto *table = new Painted;
+        table->setParent(&root);
+        table->setGeometry(root.rect());
+        table->cells = cells;
+        table->texts = texts;
+        table->clip = clip;
+        if (layered) {
+            table->cells = {cells.first()};
+            table->texts = {texts.first()};
+            auto *layer = new Painted;
+            layer->setParent(&root);
+            layer->setGeometry(root.rect());
+            layer->cells = {cells.last()};
+            layer->texts = {texts.last()};
+        }
+        const QStringList faults = ViewkitTest::layoutFaults(&root);
+        const bool found = std::any_of(faults.cbegin(), faults.cend(),
+                                       [](const QString &f) { return f.startsWith(QLatin1String("texts over each other")); });
+        QVERIFY2(found == fault, qPrintable(faults.join(u'\n')));
+    }
+
+    // A child its parent's layout cannot fit is cut off by the parent; the same
+    // rows in a box tall enough are not.
+    void cutOffByTheParent()
+    {
+        QWidget root;
+        root.resize(300, 200);
+        auto *box = new QWidget(&root);
+        box->setGeometry(10, 10, 200, 50);
+        auto *col = new QVBoxLayout(box);
+        col->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            auto *row = new QLabel(QStringLiteral("Row"));
+            row->setFixedHeight(24);
+            col->addWidget(row);
+        }
+        col->activate();
+        const auto cut = [&] {
+            const QStringList faults = ViewkitTest::layoutFaults(&root);
+            return std::any_of(faults.cbegin(), faults.cend(),
+                               [](const QString &f) { return f.startsWith(QLatin1String("cut off")); });
+        };
+        QVERIFY(cut());
+        box->setGeometry(10, 10, 200, 90);
+        col->activate();
+        QVERIFY(!cut());
     }
 
     void wordByWord_data()

@@ -283,18 +283,6 @@ private Q_SLOTS:
         QCOMPARE(BK_FILTERS.first().first, QString());
         QCOMPARE(BK_KINDS.size(), 5);
     }
-
-    void sharedYear()
-    {
-        MBooksState &state = MBooksState::shared();
-        state.setYear(0);
-        QSignalSpy changed(&state, &MBooksState::yearChanged);
-        state.setYear(2025);
-        state.setYear(2025);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(MBooksState::shared().year(), 2025);
-        state.setYear(0);
-    }
 };
 
 Q_DECLARE_METATYPE(QList<BkLine>)

@@ -265,7 +265,6 @@ void TstDocModel::actions()
                         {json(docJson(R"("title":"1")")), json(docJson(R"("title":"2")"))});
     ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &model = *modelHeld;
-    const qint64 before = page.app->revision();
     const auto title = [&] { return model.detail() ? model.detail()->doc.title : QString(); };
 
     Deferred<std::optional<QString>> gate;
@@ -284,15 +283,13 @@ void TstDocModel::actions()
     gate.complete(QStringLiteral("המסמכים נשלחו"));
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), QStringLiteral("המסמכים נשלחו"));
-    QCOMPARE(page.app->revision(), before + 1);
     QVERIFY(until([&] { return title() == QStringLiteral("1"); }));
 
-    // Nothing to say and no label: no toast, yet one more revision and a reload.
+    // Nothing to say and no label: no toast, yet a reload.
     page.app->toast(QStringLiteral("קודם"));
     model.act(std::nullopt, false, []() -> Task<std::optional<QString>> { co_return std::nullopt; });
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), QStringLiteral("קודם"));
-    QCOMPARE(page.app->revision(), before + 2);
     QVERIFY(until([&] { return title() == QStringLiteral("2"); }));
 
     // The label stands in for a missing text.
@@ -321,7 +318,7 @@ void TstDocModel::failedActions()
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
     ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &model = *modelHeld;
-    const qint64 before = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.act(QStringLiteral("בוצע"), false, [api, message]() -> Task<std::optional<QString>> {
         if (api)
             throw ApiException(403, QStringLiteral("forbidden"), message);
@@ -330,7 +327,7 @@ void TstDocModel::failedActions()
     });
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(toastText(*page.app), toast);
-    QCOMPARE(page.app->revision(), before);
+    QCOMPARE(changes.total(), 0);
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
 }
 
@@ -390,12 +387,12 @@ void TstDocModel::allocate()
     page.f.server.on("GET", "/api/documents/d1", json(docJson({})));
     ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &model = *modelHeld;
-    const qint64 before = page.app->revision();
+    const ChangeLog changes(*page.app);
     model.allocate(QStringLiteral("d1"));
     QVERIFY(until([&] { return !model.busy(); }));
     QCOMPARE(model.allocResend(), resend);
     QCOMPARE(toastText(*page.app), resend ? QStringLiteral("<none>") : QStringLiteral("התקבל מספר הקצאה"));
-    QCOMPARE(page.app->revision(), before + 1);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the other screens read again
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
 }
 

@@ -1,16 +1,18 @@
-#include "Core/data/api/PayrollStore.h"
+#include "Core/ui/payroll/PayrollStore.h"
 
 #include "Core/Assign.h"
 #include "Core/data/models/PayrollFields.h"
 
 #include <QUuid>
 
-PayrollStore::PayrollStore(QObject *parent) : QObject(parent) {}
+PayrollStore::PayrollStore(AppModel &app) : FeatureStore(app) {}
 
-PayrollStore &PayrollStore::shared()
+void PayrollStore::forget()
 {
-    static PayrollStore *store = new PayrollStore; // lives for the whole run
-    return *store;
+    if (edit_)
+        setEdit(std::nullopt);
+    setMonth(std::nullopt);
+    setList(std::nullopt);
 }
 
 void PayrollStore::setEdit(std::optional<PayrollEdit> value)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/data/api/PayrollRecords.h"
+#include "Core/ui/FeatureStore.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -13,13 +13,13 @@
 // loaded. Main thread only. edit signals on every write (an editing state has no
 // equality); month and list signal only when the value really changes.
 //
-//     PayrollStore::shared().startEdit(PayrollUpload::of(answer, "summary"));
-class PayrollStore : public QObject
+//     app.feature<PayrollStore>().startEdit(PayrollUpload::of(answer, "summary"));
+class PayrollStore : public FeatureStore
 {
     Q_OBJECT
 
 public:
-    static PayrollStore &shared();
+    explicit PayrollStore(AppModel &app);
 
     const std::optional<PayrollEdit> &edit() const { return edit_; }
     void setEdit(std::optional<PayrollEdit> value);
@@ -35,8 +35,8 @@ public:
     // with all eleven amount keys, and closes any open month.
     void startEdit(const PayrollUpload &u);
 
-    // Not the shared one: tests make their own.
-    explicit PayrollStore(QObject *parent = nullptr);
+    // Forgets the month being entered, the open month and the list; the pick stays.
+    void forget() override;
 
 Q_SIGNALS:
     void editChanged();

@@ -1,7 +1,0 @@
-#include "Mac/Rentals/MRentalStore.h"
-
-MRentalStore &MRentalStore::shared()
-{
-    static MRentalStore store;
-    return store;
-}

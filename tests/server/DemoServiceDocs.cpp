@@ -1,0 +1,76 @@
+#include "tests/server/DemoService.h"
+
+#include "tests/server/DemoGuide.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+
+// Every document the demo makes goes into the one list its business's lists read;
+// the bank's links and suggestions read that list too.
+void DemoService::wireDocuments()
+{
+    drafts.setPublish([this](const QString &business, const QString &id, const std::optional<QJsonObject> &listed) {
+        publishDraft(business, id, listed);
+    });
+    cash.documentOf = [this](const QString &id) -> std::optional<QJsonObject> {
+        for (const QJsonObject &d : docs.documents())
+            if (d.value("id").toString() == id)
+                return d;
+        return std::nullopt;
+    };
+    cash.clientNamed = [this](const QString &payer) -> std::optional<QJsonObject> {
+        for (const QJsonObject &c : clients.all()) {
+            const QString name = c.value("name").toString();
+            if (!name.isEmpty() && !payer.isEmpty() && payer.contains(name))
+                return c;
+        }
+        return std::nullopt;
+    };
+    cash.receipts = [this] {
+        QList<QJsonObject> out;
+        for (const QJsonObject &d : docs.documents()) {
+            const QString type = d.value("type").toString();
+            if (d.value("status").toString() == u"issued" && (type == u"receipt" || type == u"tax_receipt"))
+                out.append(d);
+        }
+        return out;
+    };
+}
+
+QString DemoService::clientName(const QString &business, const QString &clientId) const
+{
+    if (business == QLatin1String(FIRST_BUSINESS)) {
+        if (const auto client = clients.byId(clientId))
+            return client->value("name").toString();
+    }
+    return guide->clientOf(business, clientId).value("name").toString();
+}
+
+void DemoService::publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed)
+{
+    if (!listed) {
+        docs.drop(business, id);
+        return;
+    }
+    QJsonObject document = *listed;
+    if (document.value("clientName").toString().isEmpty())
+        document.insert("clientName", clientName(business, document.value("clientId").toString()));
+    docs.put(business, document);
+    // A receipt issued for an invoice pays it: the invoice's open amount goes down by
+    // what the receipt received.
+    const QString paid = document.value("basedOnId").toString();
+    if (document.value("status").toString() != u"issued" || document.value("type").toString() != u"receipt"
+        || paid.isEmpty() || business != QLatin1String(FIRST_BUSINESS))
+        return;
+    docs.change([&](QList<QJsonObject> &list) {
+        for (QJsonObject &invoice : list) {
+            if (invoice.value("id").toString() != paid)
+                continue;
+            const auto cents = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
+            const qint64 total = cents(invoice.value("total"));
+            const qint64 now = std::min(total, cents(invoice.value("paidTotal")) + cents(document.value("paidTotal")));
+            invoice.insert("paidTotal", QString::number(now / 100.0, 'f', 2));
+        }
+    });
+}
