@@ -49,6 +49,13 @@ protected:
     }
 };
 
+// A row's text in the interface's reading order: a Hebrew name at the start of an
+// English line must not turn the whole line right to left.
+QString readingOrder(const QString &text)
+{
+    return (Kit::rtlLang() ? QChar(0x200F) : QChar(0x200E)) + text;
+}
+
 } // namespace
 
 MAlertRow::MAlertRow(const AlertRow &row, int titleLines, bool withPadding, QWidget *parent)
@@ -64,11 +71,11 @@ MAlertRow::MAlertRow(const AlertRow &row, int titleLines, bool withPadding, QWid
     line->addWidget(disc(iconOf(row.icon), toneColor(row.tone), this), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(ROW.lineGap);
-    title = Kit::text(row.title, ROW.title.at(row.unread ? Type::SEMIBOLD : Type::REGULAR), W::c().ink,
+    title = Kit::text(readingOrder(row.title), ROW.title.at(row.unread ? Type::SEMIBOLD : Type::REGULAR), W::c().ink,
                       {.verbatim = true, .lines = titleLines, .parent = this});
     texts->addWidget(title);
     if (!row.sub.isEmpty()) {
-        sub = Kit::text(row.sub, ROW.sub, W::c().sub, {.verbatim = true, .lines = 0, .parent = this});
+        sub = Kit::text(readingOrder(row.sub), ROW.sub, W::c().sub, {.verbatim = true, .lines = 0, .parent = this});
         texts->addWidget(sub);
     }
     line->addLayout(texts, 1);
@@ -80,12 +87,12 @@ MAlertRow::MAlertRow(const AlertRow &row, int titleLines, bool withPadding, QWid
 
 QString MAlertRow::titleShown() const
 {
-    return title->shown();
+    return title->shown().mid(1);
 }
 
 QString MAlertRow::subShown() const
 {
-    return sub ? sub->shown() : QString();
+    return sub ? sub->shown().mid(1) : QString();
 }
 
 qreal MAlertRow::titleWeight() const

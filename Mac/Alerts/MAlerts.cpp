@@ -148,12 +148,12 @@ MAlerts::MAlerts(AppModel &model, MRouter &r, std::function<void()> close, QWidg
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     column = new QWidget(scroll);
-    column->setAutoFillBackground(false);
     list = new QVBoxLayout(column);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     list->addStretch(1);
     scroll->setWidget(column);
+    column->setAutoFillBackground(false); // setWidget turns it on
     inside->addWidget(scroll, 1);
 
     empty = new QWidget(cardBox);

@@ -31,6 +31,7 @@ struct RowSheetsStyle
 {
     qreal previewWidth = 560;
     qreal pickerWidth = 440;
+    int sheetActionsPad = 18; // the sheet's margin around its actions row
     int previewTop = 12;
     int actionsGap = 9;
     int headTop = 12;
@@ -143,6 +144,7 @@ void MRowSheets::follow()
     shown = nullptr;
     goBtn = nullptr;
     total = nullptr;
+    payList = nullptr;
     payRows.clear();
     const auto &kind = RowSheet::shared().kind();
     if (!kind) {
@@ -179,6 +181,8 @@ void MRowSheets::showPays(const DocDetail &d)
 
     shown = new MSheet(QStringLiteral("חשבונית מס על"), ST.pickerWidth, [] { RowSheet::shared().clear(); }, this);
     auto *actions = new QWidget(shown);
+    // The two buttons share the sheet's whole width.
+    actions->setMinimumWidth(int(ST.pickerWidth) - 2 * ST.sheetActionsPad);
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ST.actionsGap);
@@ -205,11 +209,11 @@ void MRowSheets::showPays(const DocDetail &d)
     headRow->addWidget(all, 0, Qt::AlignVCenter);
     shown->addContent(head);
 
-    auto *list = new QWidget(shown);
-    list->setLayout(new QVBoxLayout);
-    list->layout()->setContentsMargins(0, 0, 0, 0);
-    list->layout()->setSpacing(0);
-    shown->addContent(list);
+    payList = new QWidget(shown);
+    auto *rows = new QVBoxLayout(payList);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    shown->addContent(payList);
 
     auto *sum = new QWidget(shown);
     auto *sumRow = new QHBoxLayout(sum);
@@ -223,9 +227,9 @@ void MRowSheets::showPays(const DocDetail &d)
 
 void MRowSheets::refreshPicks()
 {
-    if (!shown || !total)
+    if (!shown || !total || !payList)
         return;
-    QWidget *list = shown->contentLayout()->itemAt(1)->widget();
+    QWidget *list = payList;
     Kit::clearLayout(list->layout());
     payRows.clear();
     for (const Payment &p : receipt.payments) {

@@ -53,5 +53,6 @@ private:
     bool working = false;
     MBtn *goBtn = nullptr;
     MAmount *total = nullptr;
+    QWidget *payList = nullptr;
     QList<QWidget *> payRows;
 };

@@ -146,7 +146,7 @@ MSearch::MSearch(AppModel &model, MRouter &r, const MScreen &screen, QWidget *pa
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    page = new MPage(router, QStringLiteral("חיפוש"), this);
+    page = new MPage(router, MScreen(MScreen::Kind::search).title(), this);
     page->setShowNew(true);
     const SearchStyle &st = SEARCH();
     page->setSub(Kit::text(QStringLiteral("„") + q + QStringLiteral("“"), st.query, st.muted, {.verbatim = true}));

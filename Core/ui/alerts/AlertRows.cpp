@@ -224,7 +224,9 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         r.source = Row::Source::mail;
         r.icon = Row::Icon::share;
         r.tone = Row::Tone::accent;
-        r.title = mailTitle(0, mail->waiting);
+        // mailTitle's words, in the language in force
+        r.title = mail->waiting == 1 ? I18n::t(QStringLiteral("חשבונית אחת שהתקבלה"))
+                                     : I18n::t(QStringLiteral("{0} חשבוניות שהתקבלו"), {QString::number(mail->waiting)});
         r.sub = mail->waiting == 1 ? I18n::t(QStringLiteral("אחת מחכה להשלמה"))
                                    : I18n::t(QStringLiteral("{0} מחכות להשלמה"), {QString::number(mail->waiting)});
         r.unread = mail->waitingUnseen();

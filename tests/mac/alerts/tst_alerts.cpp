@@ -130,9 +130,10 @@ private Q_SLOTS:
         MRouter router;
         Host host(app, router);
         // Opening reloads the record, the connection, the mailbox and the documents.
-        QVERIFY(until([&] { return host.rows().size() == 5; })); // notice, ita, mail, quote, suggestion
+        // notice, ita, mail, quote, suggestion; unread once the opened record is read
+        QVERIFY(until([&] { return host.rows().size() == 5 && app.alerts().alertsOpened(); }));
+        settleRows();
         QCOMPARE(f.count("GET", "/api/alerts/opened"), 1);
-        QCOMPARE(app.alerts().alerts(), 0);
 
         auto *notice = host.row<MNoticeRow>(0);
         QVERIFY(notice);

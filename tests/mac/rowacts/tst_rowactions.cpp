@@ -33,7 +33,8 @@
 #include <QPdfWriter>
 #include <QTest>
 
-using namespace AppTest;
+using ModelTest::Fixture;
+using ModelTest::until;
 
 namespace {
 
@@ -92,7 +93,7 @@ RowAct actOf(const RowActs &acts, const char *id)
         if (a.id == QLatin1String(id))
             return a;
     }
-    return {};
+    qFatal("the row offers no %s", id);
 }
 
 // Counts the announced changes that touch the documents (what lists reload on).
@@ -141,7 +142,7 @@ class TstRowActions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    void initTestCase() { AppTest::setUp(); }
     void cleanup() { RowSheet::shared().clear(); }
 
     void followMenuMakesOneDraftPerClick()
@@ -229,8 +230,8 @@ private Q_SLOTS:
         const DocChanges changes(app);
         prompted.answer = true;
         remove.run();
-        QVERIFY(until([&] { return changes.count == 1; }));
-        QCOMPARE(app.toast()->text, QStringLiteral("הטיוטה נמחקה"));
+        QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("הטיוטה נמחקה"); }));
+        QCOMPARE(changes.count, 1);
         QCOMPARE(f.count("DELETE", "/api/documents/d1"), 1);
     }
 
