@@ -6,25 +6,27 @@
 // dark. It is resolved when it is painted, never when it is made, so a switch of
 // appearance repaints with the other value without rebuilding anything.
 //
-//     #include "Mac/Palette.h"    // W::c(), the shared palette
-//     #include "Mac/RubikFont.h"  // RubikFont::ctFont(size, weight)
+//     #include "Mac/Components/Kit.h"  // Kit::font(face) of the type scale
+//     #include "Mac/Palette.h"         // W::c(), the shared palette
 //
 //     void MThing::paintEvent(QPaintEvent *)
 //     {
 //         QPainter p(this);
 //         p.fillRect(rect(), W::c().card);             // resolves for the appearance in force
 //         p.setPen(W::c().ink);
-//         p.setFont(RubikFont::ctFont(13, 600));      // pixel size 13, weight 600
+//         p.setFont(Kit::font(Type::deskBody.at(Type::SEMIBOLD)));
 //         p.drawText(rect(), I18n::t(QStringLiteral("שמירה")));
 //         p.setBrush(W::c().soft.now());              // QBrush and QPen(colour, width) take now()
 //         p.setPen(QPen(W::c().stroke.now(), 1));
-//         const QColor own = Color::dyn(0xFFE8F0FE, 0xFF1E2A3A); // a pair of the view's own
 //         const Color text = selected ? W::c().ink : W::c().sub; // pick the pair, resolve when used
 //     }
 //
-// A view that caches something made from a colour (a pixmap, a QPalette) redoes it
-// on Theme::changed(); plain painting needs nothing, since every window repaints.
-// Words are 0xAARRGGBB: alpha in the top byte, then red, green and blue.
+// A colour a view needs that the palette lacks becomes a named entry of the
+// palette, made in Mac/Palette.cpp with Color::dyn(light, dark) or Color::fixed(word);
+// scripts/lint finds a colour written anywhere else. A view that caches something
+// made from a colour (a pixmap, a QPalette) redoes it on Theme::changed(); plain
+// painting needs nothing, since every window repaints. Words are 0xAARRGGBB: alpha
+// in the top byte, then red, green and blue.
 class Color
 {
 public:
@@ -55,8 +57,8 @@ public:
     }
 
 private:
-    QColor lightValue = QColor(0, 0, 0, 0);
-    QColor darkValue = QColor(0, 0, 0, 0);
+    QColor lightValue = QColor(Qt::transparent);
+    QColor darkValue = QColor(Qt::transparent);
 };
 
 // The colour of a colour word: each byte over 255, in sRGB (0 is clear black).

@@ -1,5 +1,6 @@
 #include "Mac/MacLogo.h"
 
+#include "Mac/Palette.h"
 #include "Mac/Theme.h"
 #include "Shared/Logo.h"
 
@@ -80,8 +81,8 @@ void MLogo::draw(QPainter &p, qreal height, const QColor &ink, bool devDot)
     p.translate(0, -Logo::MIRUL_TOP);
 
     QLinearGradient fill(QPointF(0, 18), QPointF(0, 100));
-    fill.setColorAt(0.25, argb(0xFF2A78D6));
-    fill.setColorAt(0.75, argb(0xFF12A37F));
+    fill.setColorAt(0.25, W::c().logoBlue.now());
+    fill.setColorAt(0.75, W::c().logoGreen.now());
     p.fillPath(Logo::MIRUL_MARK(), fill);
 
     QPen stroke(ink, 13, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -91,7 +92,7 @@ void MLogo::draw(QPainter &p, qreal height, const QColor &ink, bool devDot)
 
     if (devDot) {
         p.setPen(Qt::NoPen);
-        p.setBrush(argb(0xFFFFC21A));
+        p.setBrush(W::c().logoDev.now());
         p.drawEllipse(QRectF(307, 18, 18, 18));
     }
     p.restore();

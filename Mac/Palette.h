@@ -95,7 +95,9 @@ struct Palette
     const Color supportGreen; // the web support button
     const Color tileBlue; // the notice card's icon tile, the blue security tint
 
-    // Tints of the security cards: a mark and the wash of its tile.
+    // Tints of the security cards: a mark and the wash of its tile. The grey and
+    // green washes also fill hovered or picked choices, key caps, empty thumbnails
+    // and bar tracks.
     const Color tintGreyWash;
     const Color tintGreenWash;
     const Color tintBlueWash;
@@ -156,6 +158,141 @@ struct Palette
     const Color updateLineBg;
     const Color updateLineInk;
     const Color updateLineBtn;
+
+    // Shared by several areas.
+    const Color lift; // raised cards and option buttons on a grey ground
+    const Color shade; // black: shadows and scrims whose strength a control's style gives, masks
+    const Color shadowLiftNear; // lifted cards that keep their shadow in the dark: the near shadow
+    const Color shadowLift; // their far shadow; the guide's papers and boxes
+    const Color shadowCard; // a chart's tip, a PDF page
+    const Color shadowPop; // menus that pop up, the guide's choice boxes
+    const Color shadowDialog; // dialogs of the bank and new-client sheets
+    const Color shadowChart; // the home chart's value bubble
+    const Color shadowChip; // chips standing on a list
+    const Color shadowPill; // the pill of the row actions
+    const Color redFill; // red buttons, red in both appearances
+    const Color darkCard; // bands and cards drawn in the dark appearance
+    const Color noteGood; // notes and banners that confirm
+    const Color noteWarn; // notes that warn
+    const Color notePlain; // notes that inform, the invoice box of a transaction
+    const Color noticeInk; // an orange notice: its text
+    const Color noticeFill; // its fill
+    const Color blueTileBottom; // blue title tiles (clients, the watched folder): bottom
+    const Color blueTileTop; // their top
+    const Color greenTileBottom; // the documents card's title tile: bottom
+    const Color greenTileTop; // its top
+    const Color violetTileBottom; // the overview's title tile: bottom
+    const Color violetTileTop; // its top
+
+    // The bank screens.
+    const Color cashPhoneTile; // the phone tile of the backup import
+    const Color cashStoreFill; // its store buttons
+    const Color cashStoreHover; // a hovered store button
+    const Color cashPopFill; // the bar's pop-up menus
+    const Color cashImportFill; // the import button
+    const Color chequeBigFill; // the enlarged cheque's backdrop
+    const Color chequeBigSoft; // its secondary text (white at 72 %)
+    const Color bankPoalim; // the bank's mark
+
+    // The home screen.
+    const Color lobbySampleInk; // the sample chip's text
+    const Color lobbySampleFill; // its fill
+
+    // Expenses and their mail.
+    const Color expPillInk; // a row's pill: text
+    const Color expPillFill; // its fill
+    const Color expTileFill; // the mailbox tile
+    const Color expTileLow; // its icon's gradient: bottom
+    const Color expTileHigh; // top
+    const Color expChipFill; // the filter chips
+    const Color expNoteFill; // the note field of the expense form
+    const Color expIdeaHover; // a hovered item idea
+    const Color expBarTrack; // the track of the items bar
+    const Color mailChipOk; // a mail's state chip: ready
+    const Color mailChipWarn; // a page is missing
+    const Color mailChipGood; // saved
+    const Color mailThumbBack; // a mail's thumbnail: the back sheet
+    const Color mailThumbMid; // the middle sheet
+    const Color mailThumbImage; // under a picture
+    const Color thumbCap; // the number cap of a page thumbnail
+    const Color thumbCapInk; // its number
+
+    // Clients.
+    const Color clientPicked; // a picked row of a client's lists
+    const Color clientSheet; // the client sheets' ground
+    const Color clientBlue; // the blue tint: mark
+    const Color clientBlueWash; // its wash
+    const Color clientGreenWash; // the green tint's wash (its mark: check)
+    const Color clientViolet; // the violet tint: mark
+    const Color clientVioletWash; // its wash
+    const Color clientRose; // the rose tint: mark
+    const Color clientRoseWash; // its wash
+    const Color clientChip; // chips of the client sheets
+    const Color clientPop; // their pop-ups
+    const Color clientRing; // rings of their fields (light only)
+    const Color clientImportBadge; // the spreadsheet badge of the import
+
+    // The received documents.
+    const Color receivedPicked; // a picked row
+
+    // The first-document guide.
+    const Color guideGreenSoft; // green boxes
+    const Color guideGreenInk; // their text
+    const Color guideBlueSoft; // blue boxes and chosen chips
+    const Color guideBlueInk; // their text
+    const Color guideChip; // chips that are off
+    const Color guideBtn; // the button face
+    const Color guideWash; // the window's ground
+    const Color guideSwitchOff; // a switch that is off
+    const Color guideWarnInk; // warnings: text
+    const Color guideWarnSoft; // their box
+    const Color guideFieldEdge; // a guide field's edge, clear of the card in the dark look
+    const Color paperInk; // the sample paper: text
+    const Color paperSub; // secondary text
+    const Color paperRule; // rules
+    const Color paperGrey; // grey bands
+    const Color storeBadge; // the app-store badges (their text: white)
+    const Color storeBadgeEdge; // their edge
+    const Color playRed; // the play mark's four parts
+    const Color playYellow;
+    const Color playBlue;
+    const Color playGreen;
+
+    // Documents.
+    const Color docChipWash; // the document sheets' chips
+    const Color approvedWash; // a document's note: approved
+    const Color declinedWash; // declined
+    const Color waitingWash; // waiting
+    const Color minusCardFill; // the minus receipt's cards (dark only)
+    const Color docAvatarTop; // the client's avatar on a document's page: top
+    const Color docAvatarBottom; // bottom
+    const Color lineIconHover; // a hovered icon button of an editor line
+    const Color secDetails; // tiles of the editor's section heads: details
+    const Color secCovered; // the invoices a receipt pays
+    const Color secCredit; // the credit reason
+    const Color secMail; // sending by mail
+    const Color secMore; // more options
+    const Color secLines; // lines
+    const Color secPay; // payments
+    const Color docTaxReceipt; // tiles of the document kinds: tax invoice and receipt
+    const Color docTaxInvoice; // tax invoice
+    const Color docReceipt; // receipt
+    const Color docQuote; // quote
+    const Color docOrder; // order
+    const Color docDelivery; // delivery note
+    const Color docOther; // another kind
+    const Color docUnknown; // a kind without a tile of its own
+
+    // The application's mark and the support QR code.
+    const Color logoBlue; // the mark's gradient: top
+    const Color logoGreen; // bottom
+    const Color logoDev; // the development dot
+    const Color qrInk; // QR modules: black on white in both appearances, as scanners want
+    const Color qrPaper;
+
+    // Client avatars: the two ends of each gradient, in the order a name picks them.
+    const std::array<Color, 6> avatarFrom;
+    const std::array<Color, 6> avatarTo;
 };
 
 namespace W {

@@ -3,6 +3,7 @@
 #include "WidgetData.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/TypeScale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -45,7 +46,7 @@ void WidgetView::useTypeface()
             QFontDatabase::addApplicationFont(font);
     }
     QFont rubik(QStringLiteral("Rubik"));
-    rubik.setPixelSize(13);
+    rubik.setPixelSize(qRound(Type::deskBody.px));
     QApplication::setFont(rubik);
 }
 

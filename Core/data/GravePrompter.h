@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/data/GraveStep.h"
-#include "Core/ui/StepAsk.h"
+#include "Core/data/StepAsk.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/GraveStep.h"
-#include "Core/ui/StepAsk.h"
+#include "Core/data/StepAsk.h"
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/GravePrompter.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/StepAsk.h"
 #include "Core/data/api/MemberRecords.h"
 #include "Core/data/models/Business.h"
 #include "Core/data/models/Catalog.h"
@@ -19,7 +20,6 @@
 #include "Core/data/models/Suggestions.h"
 #include "Core/ui/FeatureStore.h"
 #include "Core/ui/Phase.h"
-#include "Core/ui/StepAsk.h"
 #include "Core/ui/ToastMsg.h"
 
 #include <QHash>

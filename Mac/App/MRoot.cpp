@@ -11,6 +11,7 @@
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MToast.h"
+#include "Mac/Components/TypeScale.h"
 #include "Mac/MacLogo.h"
 #include "Mac/Palette.h"
 #include "Mac/RowActs/MRowSheets.h"
@@ -30,7 +31,7 @@ constexpr int START_GAP = 18;
 constexpr qreal OFFLINE_LOGO = 44;
 constexpr int OFFLINE_GAP = 16;
 constexpr int OFFLINE_WIDTH = 380;
-constexpr qreal BASE_FONT = 13.09;
+constexpr qreal BASE_FONT = Type::body.px;
 
 std::optional<QString> businessIdOf(const AppModel &app)
 {

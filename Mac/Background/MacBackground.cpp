@@ -475,7 +475,7 @@ QImage MacBackground::glyph(qint64 count, bool dev, int side)
         const QPointF centre(side - st.devCentre.x() * unit, st.devCentre.y() * unit);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
+        p.setBrush(W::c().shade.now());
         p.drawEllipse(centre, st.devRim * unit, st.devRim * unit);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setBrush(st.devFill.now());

@@ -78,7 +78,7 @@ void bkPaintFigure(QPainter &p, const QRectF &cell, const QString &text, qreal s
 {
     if (text.isEmpty())
         return;
-    const QFont f = Kit::font(size * 0.85, weight); // as MAmount scales its size
+    const QFont f = Kit::pageFont(size, weight); // a nominal size, as MAmount takes it
     const qreal w = Kit::tabularWidth(text, f);
     const bool atLeft = trailing == rtl;
     Kit::drawTabular(p, atLeft ? cell.left() : cell.right() - w, cell, text, f);

@@ -53,13 +53,13 @@ struct BooksStyle
     int actionGap = 10;
     int groupGap = 20;
     qreal chevron = 18;
-    Type::Face rowTitle{12.665, Type::SEMIBOLD};
-    Type::Face rowSub{11.05, Type::REGULAR};
-    Type::Face note{11.73, Type::REGULAR};
-    Type::Face text{13.09, Type::REGULAR};
-    Type::Face chip{11.9, Type::REGULAR};
+    Type::Face rowTitle = Type::control;
+    Type::Face rowSub = Type::compact;
+    Type::Face note = Type::caption;
+    Type::Face text = Type::body;
+    Type::Face chip = Type::small.at(Type::REGULAR);
     Type::Face filter{11.475, Type::REGULAR};
-    Type::Face cell{12.665, Type::REGULAR};
+    Type::Face cell = Type::control.at(Type::REGULAR);
     qreal figure = 14.9;
 };
 const BooksStyle &booksStyle();
@@ -118,7 +118,7 @@ struct BkRowSpec
     bool bold = false;
     bool translated = false;
     bool chevron = false;
-    std::function<void()> onClick;
+    std::function<void()> onClick = {};
 };
 
 class BkRow : public QWidget

@@ -373,7 +373,7 @@ QWidget *MBookList::entriesCard(const QList<JObj> &list, std::function<void(QStr
             const BooksStyle &st = booksStyle();
             const JObj &e = list[i];
             const QString amount = money(bkDec(e, "total"));
-            const qreal amountW = Kit::tabularWidth(amount, Kit::font(st.figure * 0.85, Type::SEMIBOLD));
+            const qreal amountW = Kit::tabularWidth(amount, Kit::pageFont(st.figure, Type::SEMIBOLD));
             const qreal textW = std::max<qreal>(0, b.row.width() - amountW - st.amountGap - st.rowGap);
             const QFontMetricsF head(Kit::font(st.rowTitle));
             const QFontMetricsF under(Kit::font(st.rowSub));
@@ -720,7 +720,7 @@ void MBookList::bank(QWidget *into, const JObj &)
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(s.subGap);
         tl->addWidget(bkText(title, s.rowTitle, W::c().ink, verbatim));
-        tl->addWidget(bkText(sub, Type::Face{11.73, Type::REGULAR}, W::c().muted, true));
+        tl->addWidget(bkText(sub, Type::caption, W::c().muted, true));
         const Decimal amount = bkDec(l, "amount");
         QList<QWidget *> cells{texts,
                                new MAmount((amount.signum() > 0 ? QStringLiteral("+") : QString()) + money(amount),

@@ -168,7 +168,7 @@ QWidget *MBooks::leftColumn(const JObj &d)
     auto *head = bkHBox({bkText(QString::number(bkInt(d, "year")), s.rowTitle.at(Type::BOLD), W::c().ink, true),
                          nullptr,
                          bkText(I18n::t(QStringLiteral("פועלת מ-{0}"), {bkDate(started)}),
-                                Type::Face{11.73, Type::SEMIBOLD}, W::c().ok, true)},
+                                Type::caption.at(Type::SEMIBOLD), W::c().ok, true)},
                         s.rowGap);
     head->setMinimumHeight(s.lineMinH);
     const Decimal profit = bkDec(d, "profit");

@@ -53,29 +53,29 @@ struct BackupStyle
     int pad = 22;
     int top = 18;
     int spacing = 20;
-    Type::Face body{12.155, 400};
-    Type::Face small{11.05, 400};
+    Type::Face body = Type::callout;
+    Type::Face small = Type::compact;
     Type::Face caption{11.475, 500};
-    Type::Face appTitle{12.75, 600};
+    Type::Face appTitle = Type::label.at(Type::SEMIBOLD);
     Type::Face appSub{11.475, 400};
     Type::Face store{11.475, 600};
     qreal storeGap = 8;   // between a store's mark and its name
     qreal storeSide = 14; // the capsule's padding at each side
     int storeHeight = 36;
-    Type::Face zone{11.9, 400};
-    Type::Face mark{12.155, 600};
+    Type::Face zone = Type::small.at(Type::REGULAR);
+    Type::Face mark = Type::callout.at(Type::SEMIBOLD);
     qreal kbdSize = 10.625;
-    Color accent = Color::fixed(0xFF12A37F);
-    Color deep = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    Color card = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
-    Color phoneTile = Color::dyn(0xFFE2F3EE, 0xFF273D37);
-    Color storeFill = Color::dyn(0xFFFFFFFF, 0xFF383838);
-    Color storeHover = Color::dyn(0xFFF7F7F7, 0xFF3E3E3E);
-    Color zoneOver = Color::dyn(0xFFDEF2ED, 0xFF1F332E);
-    Color keyCap = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
-    Color markFill = Color::fixed(0xFF12A37F);
-    Kit::Shadow near{Color::fixed(0x1A000000), 1, QPointF(0, 1)};
-    Kit::Shadow far{Color::fixed(0x14000000), 3, QPointF(0, 2)};
+    Color accent = W::c().check;
+    Color deep = W::c().ok;
+    Color card = W::c().lift;
+    Color phoneTile = W::c().cashPhoneTile;
+    Color storeFill = W::c().cashStoreFill;
+    Color storeHover = W::c().cashStoreHover;
+    Color zoneOver = W::c().tintGreenWash;
+    Color keyCap = W::c().tintGreyWash;
+    Color markFill = W::c().check;
+    Kit::Shadow near{W::c().shadowLiftNear, 1, QPointF(0, 1)};
+    Kit::Shadow far{W::c().shadowLift, 3, QPointF(0, 2)};
     int noticeMs = 3200;
 };
 

@@ -25,14 +25,14 @@ struct CashDialogStyle
     qreal heightMargin = 40;
     qreal heightMin = 240;
     qreal radius = 14;
-    Color scrim = Color::fixed(0x59000000); // black at 35 %
-    Color card = Color::dyn(0xFFFFFFFF, 0xFF212121);
-    Kit::Shadow shadow{Color::fixed(0x4D000000), 30, QPointF(0, 20)};
-    Color ink = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color rest = Color::dyn(0x8F000000, 0xA3FFFFFF);
+    Color scrim = W::c().dialogScrim; // black at 35 %
+    Color card = W::c().card;
+    Kit::Shadow shadow{W::c().shadowDialog, 30, QPointF(0, 20)};
+    Color ink = W::c().ink;
+    Color rest = W::c().muted;
     qreal closeBox = 30;
     qreal closeIcon = 20;
-    Type::Face title{14.96, 650};
+    Type::Face title = Type::title;
     int topInset = 22;
     int leadInset = 22;
     int bottomInset = 4;
@@ -41,12 +41,12 @@ struct CashDialogStyle
     int leadSpacing = 8;
     int titleTop = 2;
     int closeLift = 4;
-    Color lift = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
-    Kit::Shadow liftNear{Color::fixed(0x1A000000), 1, QPointF(0, 1)};
-    Kit::Shadow liftFar{Color::fixed(0x14000000), 3, QPointF(0, 2)};
+    Color lift = W::c().lift;
+    Kit::Shadow liftNear{W::c().shadowLiftNear, 1, QPointF(0, 1)};
+    Kit::Shadow liftFar{W::c().shadowLift, 3, QPointF(0, 2)};
     qreal poalimSquare = 14.0 / 24.0;
     qreal poalimRadius = 2.4 / 24.0;
-    Color poalim = Color::fixed(0xFFEE2121);
+    Color poalim = W::c().bankPoalim;
 };
 
 const CashDialogStyle &dialogStyle()

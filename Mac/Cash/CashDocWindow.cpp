@@ -36,27 +36,27 @@ struct DocWindowStyle
 {
     qreal width = 520;
     int pad = 22;
-    Type::Face title{14.96, 650};
-    Type::Face summary{11.9, 400};
-    Type::Face amount{14.025, 700};
-    Type::Face label{11.73, 600};
-    Type::Face empty{12.155, 400};
-    Type::Face name{12.665, 600};
-    Type::Face detail{10.795, 400};
+    Type::Face title = Type::title;
+    Type::Face summary = Type::small.at(Type::REGULAR);
+    Type::Face amount = Type::headline.at(Type::BOLD);
+    Type::Face label = Type::caption.at(Type::SEMIBOLD);
+    Type::Face empty = Type::callout;
+    Type::Face name = Type::control;
+    Type::Face detail = Type::fine;
     Type::Face why{10.285, 400};
-    Type::Face typeFace{12.155, 600};
-    Type::Face hint{10.795, 400};
-    Type::Face remember{11.9, 600};
+    Type::Face typeFace = Type::callout.at(Type::SEMIBOLD);
+    Type::Face hint = Type::fine;
+    Type::Face remember = Type::small;
     int listMax = 232;
     qreal formReserve = 190;
-    Color muted = Color::dyn(0x8F000000, 0xA3FFFFFF);
-    Color picked = Color::dyn(0xFFDEF2ED, 0xFF1F332E);
-    Color hover = Color::dyn(0x0A000000, 0x0AFFFFFF);
-    Color reason = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    Color typeOnInk = Color::dyn(0xFF0B775C, 0xFF12A37F);
-    Color typeOnFill = Color::dyn(0xFFDEF2ED, 0xFF1F332E);
-    Color typeInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color typeFill = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    Color muted = W::c().muted;
+    Color picked = W::c().tintGreenWash;
+    Color hover = W::c().hover;
+    Color reason = W::c().ok;
+    Color typeOnInk = W::c().green;
+    Color typeOnFill = W::c().tintGreenWash;
+    Color typeInk = W::c().ink;
+    Color typeFill = W::c().lift;
 };
 
 const DocWindowStyle &docStyle()

@@ -34,21 +34,21 @@ struct CashWidgetsStyle
     qreal padH = 4;
     qreal radius = 10;
     qreal lineGap = 1;
-    Type::Face title{12.155, 500};
-    Type::Face sub{10.795, 400};
-    Type::Face seg{11.9, 400};
+    Type::Face title = Type::callout.at(Type::MEDIUM);
+    Type::Face sub = Type::fine;
+    Type::Face seg = Type::small.at(Type::REGULAR);
     qreal segPad = 8;
     qreal segRadius = 7;
     qreal segTrack = 3;
     qreal segTrackRadius = 9;
-    Color segOn = Color::fixed(0xFF12A37F);
-    Type::Face heading{12.155, 400};
-    Type::Face body{12.155, 400};
-    Type::Face button{11.9, 600};
-    Color importFill = Color::dyn(0xFFE3ECF8, 0xFF1F2B3B);
-    Color markTile = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
-    Color check = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    Color boxFill = Color::dyn(0xFFFFFFFF, 0xFF1B1B1B);
+    Color segOn = W::c().check;
+    Type::Face heading = Type::callout;
+    Type::Face body = Type::callout;
+    Type::Face button = Type::small;
+    Color importFill = W::c().cashImportFill;
+    Color markTile = W::c().tintGreyWash;
+    Color check = W::c().ok;
+    Color boxFill = W::c().tableBg;
 };
 
 const CashWidgetsStyle &widgetsStyle()
@@ -269,8 +269,8 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     tl->addWidget(new PoalimMark(24));
     head->addWidget(tile);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(Kit::text(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::Face{13.09, 600}, W::c().ink));
-    titles->addWidget(Kit::text(QStringLiteral("שומרים באתר של בנק הפועלים גיבוי של החשבון, ומייבאים אותו כאן"), Type::Face{11.22, 400}, W::c().muted, {.lines = 0}));
+    titles->addWidget(Kit::text(QStringLiteral("ייבוא גיבוי מבנק הפועלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
+    titles->addWidget(Kit::text(QStringLiteral("שומרים באתר של בנק הפועלים גיבוי של החשבון, ומייבאים אותו כאן"), Type::footnote, W::c().muted, {.lines = 0}));
     head->addLayout(titles, 1);
     ic->addLayout(head);
     ic->addWidget(Kit::text(QStringLiteral("אפשר לרענן בכל פעם: תנועה שכבר נקלטה לא תיכנס פעמיים."), st.body, W::c().sub, {.lines = 0}));
@@ -286,7 +286,7 @@ CashEmptyBoxes::CashEmptyBoxes(bool editable, std::function<void()> onBackup, QW
     auto *gc = new QVBoxLayout(gets);
     gc->setContentsMargins(16, 12, 16, 12);
     gc->setSpacing(8);
-    gc->addWidget(Kit::text(QStringLiteral("מה מקבלים"), Type::Face{13.09, 600}, W::c().ink));
+    gc->addWidget(Kit::text(QStringLiteral("מה מקבלים"), Type::body.at(Type::SEMIBOLD), W::c().ink));
     for (const char *line : {"היתרה של כל חשבון, וכל התנועות בטבלה אחת", "כל תנועה מסווגת כעסקית או כפרטית",
                              "כסף שנכנס ועוד אין לו מסמך: חשבונית או קבלה בלחיצה",
                              "תנועה שכבר נקלטה לא נכנסת פעמיים"}) {
@@ -299,13 +299,13 @@ namespace {
 
 struct WashStyle
 {
-    Color dark = Color::dyn(0x00000000, 0xFF2A2A2A);
+    Color dark = W::c().darkBox;
     qreal fieldHeight = 42;
     int fieldPad = 10;
     qreal fieldRadius = 7;
-    Type::Face field{13.09, 400};
-    Color ring = Color::dyn(0x1A000000, 0x1AFFFFFF);
-    Color focusRing = Color::fixed(0xFF246DC8);
+    Type::Face field = Type::body;
+    Color ring = W::c().stroke;
+    Color focusRing = W::c().blue;
 };
 
 const WashStyle &washStyle()

@@ -31,7 +31,7 @@ struct ChequeStyle
     qreal cardRadius = 12;
     int minWidth = 168;
     Type::Face none{10.2, 400};
-    Type::Face number{11.05, 600};
+    Type::Face number = Type::compact.at(Type::SEMIBOLD);
     Type::Face account{10.2, 400};
     // The enlarged sheet.
     qreal bigWidth = 720;
@@ -39,13 +39,13 @@ struct ChequeStyle
     int bigGap = 12;
     qreal bigPicRadius = 10;
     qreal closeIcon = 24;
-    Color bigFill = Color::fixed(0xFF1B1B1B);
-    Color bigInk = Color::fixed(0xFFFFFFFF);
-    Color bigSoft = Color::fixed(0xB8FFFFFF); // white at 72 %
-    Color picBack = Color::fixed(0xFFFFFFFF);
-    Type::Face bigTitle{11.9, 400};
-    Type::Face bigAmount{16.15, 700};
-    Type::Face bigLine{11.05, 400};
+    Color bigFill = W::c().chequeBigFill;
+    Color bigInk = W::c().white;
+    Color bigSoft = W::c().chequeBigSoft; // white at 72 %
+    Color picBack = W::c().white;
+    Type::Face bigTitle = Type::small.at(Type::REGULAR);
+    Type::Face bigAmount = Type::largeTitle.at(Type::BOLD);
+    Type::Face bigLine = Type::compact;
 };
 
 const ChequeStyle &chequeStyle()

@@ -43,7 +43,7 @@ struct CashPageStyle
     qreal ringInset = 8;
     qreal ringWidth = 2;
     qreal ringDash = 8;
-    Color ring = Color::fixed(0xFF246DC8);
+    Color ring = W::c().blue;
 };
 
 const CashPageStyle &pageStyle()

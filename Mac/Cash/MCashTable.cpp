@@ -42,22 +42,22 @@ struct CashTableStyle
     qreal bankGap = 6;
     qreal linkGap = 2;
     qreal markPad = 5;
-    Type::Face headFace{11, 600};
-    Type::Face dayFace{11, 700};
-    Type::Face cellFace{13, 400};
-    Type::Face linkFace{13, 600};
-    Type::Face markFace{15, 400};
-    Color bg = Color::dyn(0xFFFFFFFF, 0xFF161618);
-    Color odd = Color::dyn(0xFFF5F5F7, 0xFF1D1D20);
-    Color selFocus = Color::dyn(0xFF1F6FD1, 0xFF2A72D8);
-    Color selDim = Color::dyn(0xFF6B93CC, 0xFF3D5E8F);
-    Color rule = Color::dyn(0xFFDCDCE1, 0xFF38383E);
-    Color faint = Color::dyn(0x8F000000, 0xA3FFFFFF);
-    Color second = Color::dyn(0x99000000, 0xB3FFFFFF);
-    Color credit = Color::dyn(0xFF146C2E, 0xFF6DD58C);
-    Color link = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
-    Color markHover = Color::dyn(0xFFB3261E, 0xFFEC928E);
-    Color bankTint = Color::fixed(0xFF12A37F);
+    Type::Face headFace = Type::deskSmall.at(Type::SEMIBOLD);
+    Type::Face dayFace = Type::deskSmall.at(Type::BOLD);
+    Type::Face cellFace = Type::deskBody;
+    Type::Face linkFace = Type::deskBody.at(Type::SEMIBOLD);
+    Type::Face markFace = Type::deskHead.at(Type::REGULAR);
+    Color bg = W::c().deskBg;
+    Color odd = W::c().deskBgAlt;
+    Color selFocus = W::c().deskBlue;
+    Color selDim = W::c().deskBlueDim;
+    Color rule = W::c().deskLine;
+    Color faint = W::c().muted;
+    Color second = W::c().sub;
+    Color credit = W::c().ok;
+    Color link = W::c().accent;
+    Color markHover = W::c().danger;
+    Color bankTint = W::c().check;
 };
 
 const CashTableStyle &tableStyle()

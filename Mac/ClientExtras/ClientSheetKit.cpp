@@ -46,61 +46,61 @@ namespace MClientLook {
 
 const Color &sheet()
 {
-    static const Color c = Color::dyn(0xFFF2F3F5, 0xFF212121);
+    static const Color c = W::c().clientSheet;
     return c;
 }
 
 const Color &box()
 {
-    static const Color c = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    static const Color c = W::c().lift;
     return c;
 }
 
 const Tint &blue()
 {
-    static const Tint t{Color::dyn(0xFF2A78D6, 0xFF63A4F2), Color::dyn(0xFFE3EDFA, 0xFF2A3440)};
+    static const Tint t{W::c().clientBlue, W::c().clientBlueWash};
     return t;
 }
 
 const Tint &green()
 {
-    static const Tint t{Color::fixed(0xFF12A37F), Color::dyn(0xFFDEF2ED, 0xFF273B36)};
+    static const Tint t{W::c().check, W::c().clientGreenWash};
     return t;
 }
 
 const Tint &violet()
 {
-    static const Tint t{Color::dyn(0xFF7A55D0, 0xFFB49AF0), Color::dyn(0xFFEEE8FA, 0xFF393345)};
+    static const Tint t{W::c().clientViolet, W::c().clientVioletWash};
     return t;
 }
 
 const Tint &rose()
 {
-    static const Tint t{Color::dyn(0xFFD6336C, 0xFFF28BB0), Color::dyn(0xFFFDE4EC, 0xFF3D2530)};
+    static const Tint t{W::c().clientRose, W::c().clientRoseWash};
     return t;
 }
 
 const Color &chip()
 {
-    static const Color c = Color::dyn(0xFFD5E0EF, 0xFF212C38);
+    static const Color c = W::c().clientChip;
     return c;
 }
 
 const Color &pop()
 {
-    static const Color c = Color::dyn(0xFFFFFFFF, 0xFF333436);
+    static const Color c = W::c().clientPop;
     return c;
 }
 
 const Color &ring()
 {
-    static const Color c = Color::dyn(0xFFE1E4E9, 0x00000000);
+    static const Color c = W::c().clientRing;
     return c;
 }
 
 const Color &track()
 {
-    static const Color c = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    static const Color c = W::c().tintGreyWash;
     return c;
 }
 

@@ -50,19 +50,19 @@ struct NudgeStyle
     int textTrailing = 18;
     int titleClear = 26;
     int titleGap = 4;
-    Type::Face title{13.09, 650};
-    Type::Face text{11.9, Type::REGULAR};
+    Type::Face title = Type::body.at(Type::HEAVY);
+    Type::Face text = Type::small.at(Type::REGULAR);
     int gridTop = 10;
     int gridColGap = 12;
     int gridRowGap = 3;
-    Type::Face cell{11.9, Type::REGULAR};
+    Type::Face cell = Type::small.at(Type::REGULAR);
     qreal newSize = 14; // drawn at 11.9
     int buttonTop = 12;
     int closeTop = 12;
     int closeTrailing = 14;
     int closePadH = 4;
     int closePadV = 2;
-    Type::Face close{11.9, Type::REGULAR};
+    Type::Face close = Type::small.at(Type::REGULAR);
     std::chrono::milliseconds confirmFor{3200};
 };
 constexpr NudgeStyle NUDGE;
@@ -93,11 +93,11 @@ protected:
         p.fillRect(rect(), (done ? W::c().ok : W::c().warn).now());
         if (done) {
             const QRectF box((width() - NUDGE.check) / 2, (height() - NUDGE.check) / 2, NUDGE.check, NUDGE.check);
-            Kit::paintIcon(p, Icons::Check(), box, Qt::white, false);
+            Kit::paintIcon(p, Icons::Check(), box, W::c().white, false);
             return;
         }
         p.setFont(Kit::font(NUDGE.bang));
-        p.setPen(Qt::white);
+        p.setPen(W::c().white);
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("!"));
     }
 
@@ -122,7 +122,7 @@ protected:
         Kit::HighQuality hq(p);
         const QRectF card = QRectF(rect()).adjusted(NUDGE.padSide, NUDGE.padTop, -NUDGE.padSide, -NUDGE.padBottom);
         Kit::paintShadow(p, card, NUDGE.radius,
-                         Kit::Shadow{Color(QColor(0, 0, 0, NUDGE.shadowAlpha)), NUDGE.shadowBlur,
+                         Kit::Shadow{W::c().shade.faded(NUDGE.shadowAlpha / 255.0), NUDGE.shadowBlur,
                                      QPointF(0, NUDGE.shadowDrop)});
     }
 };

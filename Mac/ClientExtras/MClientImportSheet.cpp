@@ -36,7 +36,7 @@ struct ImportSheetStyle
     qreal cardRadiusDark = 11;
     QSize badge{34, 40};
     qreal badgeRadius = 5;
-    Color badgeFill = Color::fixed(0xFF1F7A46);
+    Color badgeFill = W::c().clientImportBadge;
     int statGap = 14;
     int statPadV = 10;
     int chipGap = 7;

@@ -6,8 +6,8 @@
 #include "Core/data/models/Doc.h"
 #include "Core/ui/clients/ClientOverviewLogic.h"
 #include "Mac/ClientExtras/MClientChart.h"
-#include "Mac/Color.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
 
 #include <QHash>
 #include <QList>
@@ -69,7 +69,7 @@ public:
         Type::Face percentSign{17, Type::SEMIBOLD};
         Type::Face rank = Type::caption;
         Type::Face amount = Type::caption.at(Type::SEMIBOLD);
-        Color track = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+        Color track = W::c().tintGreyWash;
     };
     static const Style &style();
 

@@ -83,8 +83,8 @@ struct NewClientStyle
     qreal dropRadius = 12;
     qreal dropLine = 2;
     QList<qreal> dropDashes{3, 2}; // in line widths: 6 on, 4 off
-    Kit::Shadow popShadow{Color::fixed(0x1F000000), 10, QPointF(0, 6)};
-    Kit::Shadow dialogShadow{Color::fixed(0x4D000000), 30, QPointF(0, 20)};
+    Kit::Shadow popShadow{W::c().shadowPop, 10, QPointF(0, 6)};
+    Kit::Shadow dialogShadow{W::c().shadowDialog, 30, QPointF(0, 20)};
 };
 
 const NewClientStyle &sheetStyle()
@@ -163,13 +163,13 @@ protected:
         const NewClientStyle &st = sheetStyle();
         QPainter p(this);
         Kit::HighQuality hq(p);
-        QColor scrim(Qt::black);
+        QColor scrim = W::c().shade.now();
         scrim.setAlphaF(st.dialogScrim);
         p.fillRect(rect(), scrim);
         const QRectF box = card->geometry();
         Kit::paintShadow(p, box, st.dialogRadius, st.dialogShadow);
         p.setPen(Qt::NoPen);
-        p.setBrush(Color::dyn(0xFFFFFFFF, 0xFF212121).now());
+        p.setBrush(W::c().card.now());
         p.drawPath(Kit::rounded(box, st.dialogRadius));
     }
     void mousePressEvent(QMouseEvent *event) override
@@ -226,9 +226,9 @@ struct MNewClientSheet::Hooks
     bool allowOccasional = false;
     // The import outlives the sheet: its state stays here, and a task writes it
     // only while the run it started with is still the current one.
-    QPointer<MNewClientSheet> sheet;
-    std::optional<ClientImportState> imp;
-    std::optional<QString> impOpen;
+    QPointer<MNewClientSheet> sheet = {};
+    std::optional<ClientImportState> imp = {};
+    std::optional<QString> impOpen = {};
     int impRun = 0;
     bool impBusy = false;
 };

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 
@@ -461,7 +462,7 @@ void paintShadow(QPainter &p, const QRectF &shape, qreal radius, const Shadow &s
         {
             QPainter mp(&mask);
             mp.setRenderHint(QPainter::Antialiasing);
-            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), Qt::black);
+            mp.fillPath(rounded(QRectF(pad, pad, shape.width(), shape.height()), radius), W::c().shade.now());
         }
         img = new QImage(shadowImage(mask, color, br));
         cache.insert(key, img);

@@ -2,6 +2,7 @@
 
 #include "Core/data/ClientSearch.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -41,14 +42,12 @@ int MAvatar::clColor(const QString &name)
 
 const MAvatar::Pair &MAvatar::pair(int number)
 {
-    static const std::array<Pair, 6> PAIRS{{
-        {Color::dyn(0xFFA79BF5, 0xFF9488E0), Color::dyn(0xFF8679EC, 0xFF7064CF)},
-        {Color::dyn(0xFF84D8C4, 0xFF6FC3AF), Color::dyn(0xFF56BEA6, 0xFF44A48E)},
-        {Color::dyn(0xFFA2B4F5, 0xFF8C9FE0), Color::dyn(0xFF758FEB, 0xFF6077CF)},
-        {Color::dyn(0xFF8FCDF5, 0xFF7ABAE2), Color::dyn(0xFF5AAEEA, 0xFF4893CC)},
-        {Color::dyn(0xFF98E4B8, 0xFF80CFA2), Color::dyn(0xFF62CC91, 0xFF4DAE78)},
-        {Color::dyn(0xFFD2ADF3, 0xFFBC98DF), Color::dyn(0xFFB084E6, 0xFF9A6CCB)},
-    }};
+    static const std::array<Pair, 6> PAIRS = [] {
+        std::array<Pair, 6> pairs;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = Pair{W::c().avatarFrom[i], W::c().avatarTo[i]};
+        return pairs;
+    }();
     return PAIRS[size_t(qBound(1, number, 6) - 1)];
 }
 
@@ -67,7 +66,7 @@ void MAvatar::paint(QPainter &p, const QRectF &box, const QString &name)
     const QString letter = firstLetter(name);
     if (!letter.isEmpty()) {
         p.setFont(Kit::font(Type::Face{box.width() * LETTER_RATIO, LETTER_WEIGHT}));
-        p.setPen(Qt::white);
+        p.setPen(W::c().white);
         p.drawText(box, Qt::AlignCenter, letter);
     }
     p.restore();

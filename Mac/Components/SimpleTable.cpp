@@ -23,7 +23,7 @@ struct SimpleTableStyle
     int gap = 12;       // after each cell, inside its column
     int emptyAbove = 40;
     qreal radius = 26;
-    Type::Face empty{12.155, Type::REGULAR};
+    Type::Face empty = Type::callout;
 };
 const SimpleTableStyle SIMPLE;
 
@@ -34,7 +34,7 @@ void placeCells(QHBoxLayout *row, const QList<QWidget *> &cells, const QList<std
 {
     row->setSpacing(0);
     for (int i = 0; i < cells.size(); ++i) {
-        const std::optional<int> w = i < widths.size() ? widths[i] : std::nullopt;
+        const std::optional<int> w = widths.value(i); // none past the list
         auto *holder = new QWidget;
         auto *box = new QHBoxLayout(holder);
         box->setContentsMargins(0, 0, 0, 0);

@@ -19,20 +19,20 @@ struct DocExtrasStyle
     qreal disabledOpacity = 0.45;
 
     // DocActBtn
-    qreal actHeight = 44, actPad = 14, actGap = 8, actIcon = 20, actTitle = 11.9, actTitleWeight = 600;
+    qreal actHeight = 44, actPad = 14, actGap = 8, actIcon = 20, actTitle = Type::small.px, actTitleWeight = 600;
     qreal actShrink = 0.8;
 
     // LiftBtn
-    qreal liftGap = 6, liftTitle = 11.9, liftTitleSmall = 11.05, liftWeight = 600;
+    qreal liftGap = 6, liftTitle = Type::small.px, liftTitleSmall = 11.05, liftWeight = 600;
     qreal liftPad = 16, liftPadSmall = 13, liftHeight = 36, liftHeightSmall = 30;
 
     // DiFootBtn
-    qreal footHeight = 48, footGap = 8, footTitle = 11.9, footWeight = 600;
-    Color footRed = Color::fixed(0xFFD93025);
+    qreal footHeight = 48, footGap = 8, footTitle = Type::small.px, footWeight = 600;
+    Color footRed = W::c().redFill;
 
     // DiChip
     qreal chipText = 10.625, chipPadV = 3, chipPadH = 10;
-    Color chipWash = Color::dyn(0xFFD9E7DE, 0xFF2D3E32);
+    Color chipWash = W::c().docChipWash;
 
     // MTickMark
     qreal tickBox = 20, tickIcon = 14, tickRadius = 5, tickLine = 1.5;
@@ -40,9 +40,9 @@ struct DocExtrasStyle
     // DocNoteBox
     qreal notePadV = 13, notePadH = 15, noteRadius = 14, noteGap = 4, noteButtonsGap = 8;
     qreal noteHead = 13.09, noteHeadWeight = 700, noteBody = 11.475;
-    Color approvedWash = Color::dyn(0xFFE1EAE4, 0xFF0C170F);
-    Color declinedWash = Color::dyn(0xFFF3E5E4, 0xFF180F0E);
-    Color waitingWash = Color::dyn(0xFFE5ECF5, 0xFF040B14);
+    Color approvedWash = W::c().approvedWash;
+    Color declinedWash = W::c().declinedWash;
+    Color waitingWash = W::c().waitingWash;
 
     // DocTotalsCard
     qreal totalsPadV = 6, totalsPadH = 16, totalsRadius = 14, totalsGap = 12;

@@ -42,7 +42,7 @@ struct LinkStyle
     qreal totalTitle = 13.09, totalWeight = Type::HEAVY;
     int bandTop = 18, bandPad = 13, bandDarkSide = 15, bandGap = 10, iconDrop = 2;
     qreal icon = 20, bandRadius = 12;
-    Color bandFill = Color::fixed(0xFF2A2A2A);
+    Color bandFill = W::c().darkCard;
     qreal sentence = 13.09;
     qreal small = 12.155;
     int smallTop = 14;

@@ -15,7 +15,7 @@
 namespace {
 struct PairStyle
 {
-    qreal title = 13.09;
+    qreal title = Type::body.px;
     qreal titleWeight = Type::BOLD;
     qreal detail = 11.475;
     qreal gap = 10, lines = 4;

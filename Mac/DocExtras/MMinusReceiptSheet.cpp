@@ -34,7 +34,7 @@ struct MinusStyle
     int lineTop = 8, explainTop = 16, cardTop = 12, questionTop = 12, questionBottom = 6, sendTop = 6;
     int cardSide = 14, cardTopBottom = 11, cardGap = 10, cardLines = 2;
     qreal cardRadius = 12;
-    Color cardFill = Color::dyn(0x00FFFFFF, 0xFF2F3032);
+    Color cardFill = W::c().minusCardFill;
     int boxHeight = 120;
     int sendPad = 12, sendGap = 10, sendLines = 1, sendSpacer = 8;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mac/Color.h"
+#include "Mac/Palette.h"
 
 // Sizes of the document page, its side panel, its PDF pane and its send sheet.
 // Text sizes are the drawn pixel sizes of Rubik.
@@ -16,15 +16,15 @@ struct DocPageStyle
     qreal cardPad = 16, cardRadius = 12, noteCardPad = 14;
     qreal headGap = 10, typeSize = 22.1, typeWeight = 650, typeShrink = 0.7, ruleWidth = 1, ruleHeight = 22;
     qreal amountSize = 26, amountWeight = 650;
-    qreal avatar = 30, avatarLetter = 11.05, clientName = 13.09;
-    Color avatarTop = Color::fixed(0xFFA79BF5);
-    Color avatarBottom = Color::fixed(0xFF8679EC);
+    qreal avatar = 30, avatarLetter = Type::compact.px, clientName = Type::body.px;
+    Color avatarTop = W::c().docAvatarTop;
+    Color avatarBottom = W::c().docAvatarBottom;
     qreal noteTitle = 12.665, noteText = 11.73, noteGap = 4, noteButtonGap = 6;
-    qreal sendHeight = 48, sendIcon = 20, sendText = 13.09, sendGap = 10;
+    qreal sendHeight = 48, sendIcon = 20, sendText = Type::body.px, sendGap = 10;
     qreal gridGap = 10;
     qreal sectionTitle = 15.895, sectionWeight = 650, sectionGap = 14;
     qreal shipHead = 13.09, shipText = 12.665, shipLink = 13.8, shipGap = 12;
-    Color donationBlue = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    Color donationBlue = W::c().accent;
 
     // Lines card
     qreal linesRadius = 14, linesPadSide = 16, linesHeadTop = 12, linesHeadBottom = 10;

@@ -25,7 +25,7 @@ QWidget *logoStrip(QWidget *parent)
     const DocPageStyle &st = docPageStyle();
     auto *strip = new QWidget(parent);
     strip->setFixedSize(int(st.logoStrip), int(st.logoHeight));
-    auto *logo = new MirulLogo(st.logoHeight, Color::dyn(0xFF0E2240, 0xF2FFFFFF), false, std::nullopt, strip);
+    auto *logo = new MirulLogo(st.logoHeight, W::c().navy, false, std::nullopt, strip);
     const QSize size = logo->sizeHint();
     logo->setGeometry(int(std::round((st.logoStrip - size.width()) / 2)), 0, size.width(), size.height());
     return strip;

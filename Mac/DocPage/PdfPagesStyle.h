@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QPointF>
 
@@ -12,7 +12,7 @@ struct PdfPagesStyle
 {
     qreal gap = 16;
     qreal radius = 8;
-    Color paper = Color::fixed(0xFFFFFFFF);
-    Kit::Shadow shadow{Color::fixed(0x24000000), 10, QPointF(0, 3)};
+    Color paper = W::c().white;
+    Kit::Shadow shadow{W::c().shadowCard, 10, QPointF(0, 3)};
 };
 inline const PdfPagesStyle PDFPAGES;

@@ -73,11 +73,12 @@ struct DocSettingsStyle
     Color logoFill = W::c().wash;
     Color logoLine = W::c().stroke;
     Type::Face small = Type::caption;
-    Type::Face label{12.665, Type::REGULAR};
-    Type::Face count{10.795, Type::REGULAR};
+    Type::Face label = Type::control.at(Type::REGULAR);
+    Type::Face count = Type::fine;
+    Type::Face logoNote{11.39, Type::REGULAR}; // the note of the logo's removal
     qreal areaH = 110;
     int previewH = 500;
-    Color ok{Color::fixed(0xFF12A37F)};
+    Color ok{W::c().check};
 };
 const DocSettingsStyle DS;
 
@@ -154,7 +155,7 @@ protected:
         Kit::HighQuality hq(p);
         const QPointF c = QRectF(rect()).center();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(colour.mid(1).toUInt(nullptr, 16) | 0xFF000000u));
+        p.setBrush(QColor::fromRgb(colour.mid(1).toUInt(nullptr, 16)));
         p.drawEllipse(c, DS.swatch / 2, DS.swatch / 2);
         if (chosen()) {
             p.setBrush(Qt::NoBrush);
@@ -317,7 +318,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(DS.ok));
         p.drawEllipse(mark);
-        Icon{Icons::Check(), 13, QColor(Qt::white)}.paint(p, mark.center() - QPointF(6.5, 6.5));
+        Icon{Icons::Check(), 13, W::c().white.now()}.paint(p, mark.center() - QPointF(6.5, 6.5));
     }
 
 private:
@@ -903,7 +904,7 @@ void MDocSettings::askRemoveLogo()
         return;
     auto *ask = new MSheet(QStringLiteral("למחוק את הלוגו?"), 440, [this] { Kit::dispose(logoAsk); logoAsk = nullptr; }, this);
     ask->setObjectName(QStringLiteral("logoSheet"));
-    auto *note = Kit::text(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), Type::Face{11.39, Type::REGULAR}, W::c().sub, {.lines = 0});
+    auto *note = Kit::text(QStringLiteral("המסמכים הבאים ייצאו בלי לוגו, עד שתעלו לוגו חדש."), DS.logoNote, W::c().sub, {.lines = 0});
     note->setContentsMargins(4, 10, 4, 0);
     ask->addContent(note);
     auto *actions = new QWidget;

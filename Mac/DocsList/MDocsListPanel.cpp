@@ -49,14 +49,14 @@ struct PanelStyle
     int viewSize = 22;    // the view button's square
     qreal viewIcon = 15;
     int amountGap = 6;
-    Type::Face hint{13, Type::REGULAR};
-    Type::Face note{11, Type::REGULAR};
-    Type::Face manyTitle{15, Type::HEAVY};
+    Type::Face hint = Type::deskBody;
+    Type::Face note = Type::deskSmall;
+    Type::Face manyTitle = Type::deskHead;
     qreal bigAmount = 22;
     qreal bigWeight = Type::BOLD;
-    Type::Face linkLabel{12, Type::SEMIBOLD};
-    Type::Face linkAction{11, Type::SEMIBOLD};
-    Type::Face groupHead{11, Type::SEMIBOLD};
+    Type::Face linkLabel = Type::deskControl.at(Type::SEMIBOLD);
+    Type::Face linkAction = Type::deskSmall.at(Type::SEMIBOLD);
+    Type::Face groupHead = Type::deskSmall.at(Type::SEMIBOLD);
     qreal linkAmount = 12;
 };
 const PanelStyle PANEL;

@@ -188,7 +188,7 @@ MSecCard *MEditor::buildCreditCard()
 {
     creditCard = new MSecCard(cards);
     creditCard->setHead(sectionHead(QStringLiteral("סיבת הזיכוי"), std::nullopt, Icons::DiCredit(),
-                                    {0xFFE0457B, 0xFFE0457B}));
+                                    W::c().secCredit));
     creditRef = new QWidget(creditCard);
     auto *refBox = new QVBoxLayout(creditRef);
     refBox->setContentsMargins(0, CARDS.headGap, 0, 0);
@@ -297,7 +297,7 @@ MSecCard *MEditor::buildMoreCard()
     headLine->setContentsMargins(0, 0, 0, 0);
     headLine->setSpacing(CARDS.currencyGap);
     QWidget *head = sectionHead(QStringLiteral("אפשרויות נוספות"), QStringLiteral("הערות, תזכורות ותשלום אונליין"),
-                                Icons::Sliders(), {0xFF8B5CF6, 0xFF8B5CF6}, moreToggle);
+                                Icons::Sliders(), W::c().secMore, moreToggle);
     head->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *chevron = new FoldChevron(moreToggle);
     moreChevron = chevron;
@@ -403,7 +403,7 @@ MSecCard *MEditor::buildMailCard()
 {
     mailCard = new MSecCard(cards);
     mailCard->setHead(sectionHead(QStringLiteral("שליחה במייל"), QStringLiteral("ניתן למלא עד 5 כתובות"), Icons::Mail(),
-                                  {0xFFE0457B, 0xFFE0457B}));
+                                  W::c().secMail));
     QHBoxLayout *sendLine = nullptr;
     QWidget *sendRow = cardsRow(sendLine, CARDS.rowGap, mailCard);
     sendLine->setContentsMargins(0, CARDS.mailTop, 0, 0);

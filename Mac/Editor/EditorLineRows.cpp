@@ -27,7 +27,7 @@ struct LineRowsStyle
     int rowPadH = 12;
     int editorPadV = 8;
     int actsGap = 4;
-    Type::Face head{11.22, Type::REGULAR};
+    Type::Face head = Type::footnote;
     Type::Face desc{13.6, Type::REGULAR};
     qreal qtySize = 15.4; // drawn at 13.09
     qreal amountSize = 15.4;
@@ -38,7 +38,7 @@ constexpr LineRowsStyle ROWS;
 
 Color rowHover()
 {
-    return Color::dyn(0x0F000000, 0x14FFFFFF);
+    return W::c().wash;
 }
 
 MText *headText(const QString &source, QWidget *parent)

@@ -55,8 +55,8 @@ struct LinesCardStyle
     int vatPad = 3;
     int segPadH = 14;
     int segHeight = 32;
-    Type::Face segOn{12.155, 650};
-    Type::Face segOff{12.155, Type::REGULAR};
+    Type::Face segOn = Type::callout.at(Type::HEAVY);
+    Type::Face segOff = Type::callout;
     int suggestTop = 8;
     int suggestMax = 6;
     int suggestWidth = 360;
@@ -64,10 +64,10 @@ struct LinesCardStyle
     int suggestPad = 10;
     int suggestGap = 2;
     qreal suggestHoverRadius = 6;
-    Type::Face suggestName{12.665, Type::MEDIUM};
+    Type::Face suggestName = Type::control.at(Type::MEDIUM);
     Type::Face suggestLine{10.625, Type::REGULAR};
     int errorTop = 10;
-    Type::Face error{11.73, Type::REGULAR};
+    Type::Face error = Type::caption;
     int buttonsTop = 22;
     int buttonGap = 28;
     int addTop = 14;
@@ -78,7 +78,7 @@ constexpr LinesCardStyle LINES;
 
 Color rowHoverColor()
 {
-    return Color::dyn(0x0F000000, 0x14FFFFFF);
+    return W::c().wash;
 }
 
 // One option of the two-way VAT switch: a capsule of the card colour while on.
@@ -333,7 +333,7 @@ void MEditor::showLines()
     if (linesStarred != int(!rc)) {
         linesStarred = int(!rc);
         linesCard->setHead(sectionHead(rc ? QStringLiteral("פריטים או שירותים") : QStringLiteral("פריטים או שירותים *"),
-                                       std::nullopt, Icons::Box(), {0xFFEE8420, 0xFFEE8420}));
+                                       std::nullopt, Icons::Box(), W::c().secLines));
     }
     const auto &business = app.business();
     savedLines->setTotalHead(business && business->entityType == u"osek_patur" ? QStringLiteral("סה״כ")

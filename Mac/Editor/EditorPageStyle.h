@@ -45,7 +45,7 @@ struct EditorPageStyle
     int buttonGap = 10;
     int totalGap = 12;
     int barMaxWidth = 1120;
-    Type::Face totalLabel{12.665, Type::REGULAR};
+    Type::Face totalLabel = Type::control.at(Type::REGULAR);
     qreal totalAmount = 18.7;
     qreal totalWeight = Type::HEAVY;
 

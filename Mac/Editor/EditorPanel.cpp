@@ -1,6 +1,7 @@
 #include "Mac/Editor/EditorPanel.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 
@@ -19,7 +20,7 @@ constexpr EditorPanelStyle PANEL;
 
 Color editorFieldGrey()
 {
-    return Color::dyn(0xFFE5EAF0, 0xFF2F3032);
+    return W::c().soft;
 }
 
 void EditorPanel::paintEvent(QPaintEvent *)
@@ -28,6 +29,6 @@ void EditorPanel::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -PANEL.shadowDrop);
     Kit::paintShadow(p, box, PANEL.radius,
-                     Kit::Shadow{Color(QColor(0, 0, 0, PANEL.shadowAlpha)), PANEL.shadowBlur, QPointF(0, PANEL.shadowDrop)});
+                     Kit::Shadow{W::c().shade.faded(PANEL.shadowAlpha / 255.0), PANEL.shadowBlur, QPointF(0, PANEL.shadowDrop)});
     p.fillPath(Kit::rounded(box, PANEL.radius), editorFieldGrey().now());
 }

@@ -93,7 +93,7 @@ void MEditor::buildPayCard()
 {
     payCard = new MSecCard(cards);
     payCard->setHead(sectionHead(QStringLiteral("תשלומים *"), std::nullopt, Icons::Wallet(),
-                                 {0xFF12A37F, 0xFF12A37F}));
+                                 W::c().secPay));
     auto *rowsBox = new QWidget(payCard);
     payList = new QVBoxLayout(rowsBox);
     payList->setContentsMargins(0, PAY.listTop, 0, 0);

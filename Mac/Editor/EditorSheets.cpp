@@ -161,7 +161,7 @@ protected:
     }
 
 private:
-    static Color noticeFill() { return Color::dyn(0xFFFFF1E0, 0xFF3A2E1E); }
+    static Color noticeFill() { return W::c().noticeFill; }
 };
 
 QString dayText(const std::optional<LocalDate> &d)

@@ -32,7 +32,7 @@ constexpr TotalsStyle TOTALS;
 
 Color rateWarn()
 {
-    return Color::dyn(0xFFBF360C, 0xFFFFB300);
+    return W::c().warn;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct LineIconBtnStyle
     int side = 36;
     qreal icon = 19;
     qreal radius = 9;
-    Color hoverFill = Color::dyn(0xFFDEDEDE, 0xFF4A4A4A); // this button's own fill
+    Color hoverFill = W::c().lineIconHover; // this button's own fill
 };
 const LineIconBtnStyle &lineIconBtnStyle()
 {

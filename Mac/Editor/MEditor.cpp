@@ -96,7 +96,7 @@ void MEditor::build()
     // Details: the title and the client.
     details = new MSecCard(cards);
     details->setHead(sectionHead(QStringLiteral("פרטי מסמך"), std::nullopt, Icons::Calendar(),
-                                 {0xFF2F7FE0, 0xFF2F7FE0}));
+                                 W::c().secDetails));
     clientName = new MText(QString(), details);
     clientName->setFont(EDITOR_PAGE.row);
     clientName->setColor(W::c().ink);
@@ -138,7 +138,7 @@ void MEditor::build()
     // A receipt that pays several invoices names them.
     coveredCard = new MSecCard(cards);
     coveredCard->setHead(sectionHead(QStringLiteral("על החשבוניות"), std::nullopt, Icons::Receipt(),
-                                     {0xFF1F6FD1, 0xFF1F6FD1}));
+                                     W::c().secCovered));
     coveredText = new MText(QString(), coveredCard);
     coveredText->setVerbatim(true);
     coveredText->setFont(Type::callout);

@@ -35,8 +35,8 @@ const SecCardStyle SEC_CARD;
 class SecTile : public QWidget
 {
 public:
-    SecTile(const IconDef &icon, std::pair<quint32, quint32> colors, QWidget *parent)
-        : QWidget(parent), def(icon), tint(argb(colors.first)), fill(argb(colors.second))
+    SecTile(const IconDef &icon, const Color &colour, QWidget *parent)
+        : QWidget(parent), def(icon), tint(colour)
     {
         setFixedSize(SEC_CARD.tile, SEC_CARD.tile);
     }
@@ -46,19 +46,18 @@ protected:
     {
         QPainter p(this);
         Kit::HighQuality hq(p);
-        QColor wash = fill;
+        QColor wash = tint.now();
         wash.setAlphaF(wash.alphaF() * SEC_CARD.tileWash);
         p.setPen(Qt::NoPen);
         p.setBrush(wash);
         p.drawPath(Kit::rounded(QRectF(rect()), SEC_CARD.tileRadius));
         const qreal at = (SEC_CARD.tile - SEC_CARD.icon) / 2;
-        Icon{def, SEC_CARD.icon, tint}.paint(p, QPointF(at, at));
+        Icon{def, SEC_CARD.icon, tint.now()}.paint(p, QPointF(at, at));
     }
 
 private:
     const IconDef &def;
-    QColor tint;
-    QColor fill;
+    Color tint;
 };
 } // namespace
 
@@ -132,13 +131,13 @@ void MSecCard::paintEvent(QPaintEvent *)
 }
 
 QWidget *sectionHead(const QString &title, const std::optional<QString> &sub, const IconDef &icon,
-                     std::pair<quint32, quint32> colors, QWidget *parent)
+                     const Color &tint, QWidget *parent)
 {
     auto *head = new QWidget(parent);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(SEC_CARD.tileGap);
-    row->addWidget(new SecTile(icon, colors, head), 0, Qt::AlignTop);
+    row->addWidget(new SecTile(icon, tint, head), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout();
     lines->setSpacing(SEC_CARD.lineGap);
     auto *name = new MText(title, head);

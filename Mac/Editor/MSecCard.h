@@ -4,11 +4,11 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QVBoxLayout;
 QT_END_NAMESPACE
+class Color;
 
 struct IconDef;
 
@@ -21,7 +21,7 @@ struct IconDef;
 //
 //     auto *card = new MSecCard(page);
 //     card->setHead(sectionHead(QStringLiteral("פרטי מסמך *"), std::nullopt, Icons::Calendar(),
-//                               {0xFF2F7FE0, 0xFF2F7FE0}));
+//                               W::c().secDetails));
 //     card->content()->addWidget(fields);
 class MSecCard : public QWidget
 {
@@ -49,8 +49,8 @@ private:
     QWidget *headRoom = nullptr; // keeps the head's height in the stack
 };
 
-// The head that opens every card: a 28-square tile (the icon 16 in colors.first on
-// colors.second at 14 %) and, 7 beside it, the translated title (14.025, 650) over
+// The head that opens every card: a 28-square tile (the icon 16 in the tint on the
+// tint at 14 %) and, 7 beside it, the translated title (14.025, 650) over
 // the translated subtitle (11.73, label colour), 2 apart.
 QWidget *sectionHead(const QString &title, const std::optional<QString> &sub, const IconDef &icon,
-                     std::pair<quint32, quint32> colors, QWidget *parent = nullptr);
+                     const Color &tint, QWidget *parent = nullptr);

@@ -27,7 +27,7 @@ struct ExpCatalogStyle
 {
     qreal width = 460, first = 11.9, question = 12.75, mark = 10.2, chip = 11.56, example = 11.39, head = 10.2;
     int costWidth = 58, saleWidth = 62, percentMin = 56, markTrail = 68;
-    Color soft = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    Color soft = W::c().tintGreyWash;
 };
 
 const ExpCatalogStyle &EXP_CATALOG()

@@ -36,10 +36,10 @@ struct ExpControlsStyle
     // pick row
     qreal pickName = 13.6, pickDesc = 11.73;
     int pickPadV = 13, pickPadH = 4, pickGap = 2;
-    Color noteFill = Color::dyn(0xFFFFFFFF, 0xFF56461F);
-    Color pickHover = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
-    Color shadowNear = Color::dyn(0x1A000000, 0x00000000);
-    Color shadowFar = Color::dyn(0x14000000, 0x00000000);
+    Color noteFill = W::c().expNoteFill;
+    Color pickHover = W::c().tintGreyWash;
+    Color shadowNear = W::c().shadowNear;
+    Color shadowFar = W::c().shadowFar;
 };
 
 const ExpControlsStyle &EXP_CONTROLS()
@@ -60,7 +60,7 @@ void expLift(QPainter &p, const QRectF &rect, qreal radius, const Color &dark)
     } else {
         Kit::paintShadow(p, rect, radius, Kit::Shadow{st.shadowFar, 3, QPointF(0, 2)});
         Kit::paintShadow(p, rect, radius, Kit::Shadow{st.shadowNear, 1, QPointF(0, 1)});
-        p.fillPath(Kit::rounded(rect, radius), QColor(Qt::white));
+        p.fillPath(Kit::rounded(rect, radius), W::c().white.now());
     }
     p.restore();
 }

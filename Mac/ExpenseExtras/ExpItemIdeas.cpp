@@ -27,8 +27,8 @@ struct ExpIdeasStyle
 {
     qreal heading = 14.025, hint = 11.73, name = 12.665, link = 13.8, plus = 20, radius = 9;
     int pad = 16, gap = 8, columnMin = 220, headGap = 14;
-    Color hover = Color::dyn(0xFFE3F4F0, 0xFF273834);
-    Color liftDark = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    Color hover = W::c().expIdeaHover;
+    Color liftDark = W::c().tintGreyWash;
 };
 
 const ExpIdeasStyle &EXP_IDEAS()

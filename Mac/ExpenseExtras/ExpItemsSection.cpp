@@ -34,8 +34,8 @@ struct ExpItemsStyle
     int qtyWidth = 64, priceWidth = 112, totalWidth = 112, gap = 10;
     qreal cardRadius = 12, bodyRadius = 14, barHeight = 4;
     int editorQty = 74, editorPrice = 82, editorTotal = 82, editorCode = 230;
-    Color darkBody = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
-    Color barTrack = Color::dyn(0xFFEBEBEB, 0xFF3A3A3A);
+    Color darkBody = W::c().tintGreyWash;
+    Color barTrack = W::c().expBarTrack;
 };
 
 const ExpItemsStyle &EXP_ITEMS()

@@ -34,19 +34,19 @@ void paintCapsule(QPainter &p, const QRectF &box, const QColor &fill)
 
 const Color &ExpMailChip::ok()
 {
-    static const Color c = Color::dyn(0xFFE0EBF7, 0xFF1C2633);
+    static const Color c = W::c().mailChipOk;
     return c;
 }
 
 const Color &ExpMailChip::warn()
 {
-    static const Color c = Color::dyn(0xFFF6E3DD, 0xFF3B3017);
+    static const Color c = W::c().mailChipWarn;
     return c;
 }
 
 const Color &ExpMailChip::good()
 {
-    static const Color c = Color::dyn(0xFFDEEAE2, 0xFF26352B);
+    static const Color c = W::c().mailChipGood;
     return c;
 }
 
@@ -70,7 +70,7 @@ QString ExpMailChip::text() const
 
 std::pair<Color, Color> ExpMailChip::colors() const
 {
-    static const Color neutral = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    static const Color neutral = W::c().tintGreyWash;
     const Palette &c = W::c();
     switch (st) {
     case DocState::ready:

@@ -190,11 +190,11 @@ QSize ExpMailThumb::sizeHint() const
 void ExpMailThumb::paintEvent(QPaintEvent *)
 {
     const ExpMailThumbStyle &st = EXP_MAIL_THUMB();
-    static const Color back = Color::dyn(0xFFEAEAEA, 0xFF343434);
-    static const Color mid = Color::dyn(0xFFDADADA, 0xFF434343);
-    static const Color withImage = Color::dyn(0xFFE8E8E8, 0xFF363636);
-    static const Color empty = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
-    static const Color pdfInk = Color::dyn(0x99000000, 0xB3FFFFFF);
+    static const Color back = W::c().mailThumbBack;
+    static const Color mid = W::c().mailThumbMid;
+    static const Color withImage = W::c().mailThumbImage;
+    static const Color empty = W::c().tintGreyWash;
+    static const Color pdfInk = W::c().sub;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;

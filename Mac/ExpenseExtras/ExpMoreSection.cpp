@@ -24,7 +24,7 @@ struct ExpMoreStyle
 {
     qreal title = 11.73, summary = 10.88, sub = 10.54, doc = 11.22, radius = 14, chevron = 18;
     int gap = 12, cardGap = 14, paidWidth = 230;
-    Color darkCard = Color::fixed(0xFF2A2A2A);
+    Color darkCard = W::c().darkCard;
 };
 
 const ExpMoreStyle &EXP_MORE()

@@ -18,9 +18,9 @@ struct ExpNoteStyle
 {
     qreal text = 11.22, radius = 10, check = 16;
     int padV = 10, padH = 12, gap = 2, linkPad = 2, buttonsPad = 6, goodGap = 8;
-    Color good = Color::dyn(0xFFE3EDE6, 0xFF28342B);
-    Color warn = Color::dyn(0xFFF8E9E4, 0xFF372E1B);
-    Color plain = Color::dyn(0xFFE9F0FA, 0xFF212932);
+    Color good = W::c().noteGood;
+    Color warn = W::c().noteWarn;
+    Color plain = W::c().notePlain;
 };
 
 const ExpNoteStyle &EXP_NOTE()

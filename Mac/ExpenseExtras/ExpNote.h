@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/data/models/ReceiptNote.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 
 #include <QWidget>
 

@@ -28,7 +28,7 @@ namespace {
 
 struct ExpPagesStyle
 {
-    qreal width = 460, sub = 10.795, note = 11.73, number = 9.35, mark = 11.9, plus = 20.4;
+    qreal width = 460, sub = 10.795, note = 11.73, number = 9.35, mark = Type::small.px, plus = 20.4;
     QSize tile{54, 70};
     qreal tileRadius = 8;
     int gap = 12, flowGap = 8;
@@ -85,9 +85,9 @@ protected:
         const QString n = QString::number(number);
         const qreal w = Kit::textWidth(n, f) + 14;
         const QRectF cap(width() / 2.0 - w / 2, height() - 4 - 16, w, 16);
-        p.fillPath(Kit::rounded(cap, 8), QColor(Qt::white));
+        p.fillPath(Kit::rounded(cap, 8), W::c().thumbCap.now());
         p.setFont(f);
-        p.setPen(Qt::black);
+        p.setPen(W::c().thumbCapInk);
         p.drawText(cap, Qt::AlignCenter, n);
         if (failed) {
             p.setFont(Kit::font(st.mark, 700));

@@ -29,7 +29,7 @@ namespace {
 // Accent blue, the same in both appearances.
 const Color &accentBlue()
 {
-    static const Color c = Color::fixed(0xFF246DC8);
+    static const Color c = W::c().blue;
     return c;
 }
 
@@ -241,7 +241,7 @@ void ExpPickMenu::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card(0, 0, width(), height() - st.menuBelow);
-    QColor shade(Qt::black);
+    QColor shade = W::c().shade.now();
     shade.setAlphaF(float(st.shadowAlpha));
     Kit::paintShadow(p, card, st.menuRadius,
                      Kit::Shadow{Color::fixed(shade.rgba()), st.shadowBlur, QPointF(0, st.shadowDown)});

@@ -28,17 +28,17 @@ struct ExpPickStyle
 {
     qreal tick = 24;
     qreal tickRing = 2;
-    Type::Face tickNumber{11.05, Type::SEMIBOLD};
+    Type::Face tickNumber = Type::compact.at(Type::SEMIBOLD);
     qreal barGap = 10;
     qreal leaveIcon = 20;
     qreal leaveBox = 28;
-    Type::Face count{16.15, Type::BOLD};
-    Type::Face all{12.325, Type::SEMIBOLD};
+    Type::Face count = Type::largeTitle.at(Type::BOLD);
+    Type::Face all = Type::choice.at(Type::SEMIBOLD);
     int allPadV = 6;
     int allPadH = 2;
     qreal entryWidth = 84;
     qreal entryIcon = 22;
-    Type::Face entryText{11.05, Type::MEDIUM};
+    Type::Face entryText = Type::compact.at(Type::MEDIUM);
     qreal entryLineGap = 3;
     qreal entryTop = 7;
     qreal entryBottom = 6;

@@ -30,7 +30,7 @@ struct ExpSuggestStyle
 {
     qreal width = 620, intro = 11.73, name = 12.155, state = 12.155, box = 15, gridMax = 420;
     int columnMin = 210, columnGap = 14, rowGap = 2, gap = 10;
-    Color hover = Color::dyn(0xFFF5F5F5, 0xFF2A2A2A);
+    Color hover = W::c().tintGreyWash;
 };
 
 const ExpSuggestStyle &EXP_SUGGEST()
@@ -56,7 +56,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (ticked) {
             p.fillPath(Kit::rounded(box, 3), W::c().check.now());
-            Kit::paintIcon(p, Icons::Check(), box.adjusted(2, 2, -2, -2), Qt::white, false);
+            Kit::paintIcon(p, Icons::Check(), box.adjusted(2, 2, -2, -2), W::c().white, false);
         } else {
             Kit::strokeRounded(p, box, 3, 1.3, W::c().muted.now(), true);
         }

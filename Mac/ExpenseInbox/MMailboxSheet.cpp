@@ -48,8 +48,8 @@ struct MailboxStyle
     qreal codeSpacing = 1.1;
     qreal stepNumber = 22;
     qreal disclosureIcon = 20;
-    Color warnFill = Color::dyn(0xFFF8E9E4, 0xFF372E1B);
-    Color codeFill = Color::dyn(0xFFE3EDE6, 0xFF28342B);
+    Color warnFill = W::c().noteWarn;
+    Color codeFill = W::c().noteGood;
     qreal linkLarge = 14.3;
     qreal linkSmall = 13.2;
 };

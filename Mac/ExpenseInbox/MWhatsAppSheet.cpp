@@ -52,7 +52,7 @@ struct WaStyle
     Type::Face initial = Type::footnote.at(Type::SEMIBOLD);
     Type::Face rowLabel = Type::callout;
     Type::Face rowLine = Type::fine;
-    Color bannerFill = Color::dyn(0xFFE3EDE6, 0xFF28342B);
+    Color bannerFill = W::c().noteGood;
     qreal linkLarge = 14.3;
     qreal linkSmall = 13.2;
 };

@@ -20,9 +20,17 @@ constexpr qreal APPLE_H = 23.4;
 constexpr qreal PLAY_W = 28.99;
 constexpr qreal PLAY_H = 31.99;
 
+// The badges' own text sizes.
+struct StoreType
+{
+    Type::Face title{15.3, Type::SEMIBOLD}; // a badge's store name
+    Type::Face soon{10.625, Type::MEDIUM};  // the tag of a store still to come
+};
+constexpr StoreType STORE_TYPE{};
+
 const Color &badgeEdge()
 {
-    static const Color c = Color::fixed(0xFFA6A6A6);
+    static const Color c = W::c().storeBadgeEdge;
     return c;
 }
 
@@ -44,21 +52,21 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         const QRectF box = QRectF(rect());
-        p.fillPath(Kit::rounded(box, 9), QColor(Qt::black));
+        p.fillPath(Kit::rounded(box, 9), W::c().storeBadge.now());
         Kit::strokeRounded(p, box.adjusted(0.5, 0.5, -0.5, -0.5), 9, 1, badgeEdge().now(), true);
         qreal x = 14;
         if (mark == Mark::apple) {
-            p.fillPath(AppleLogo::path(QRectF(x, (height() - 24) / 2.0, 20, 24)), QColor(Qt::white));
+            p.fillPath(AppleLogo::path(QRectF(x, (height() - 24) / 2.0, 20, 24)), W::c().white.now());
             x += 20;
         } else {
             PlayMark::paint(p, QRectF(x, (height() - 24) / 2.0, 22, 24));
             x += 22;
         }
         x += 10;
-        QFont f = Kit::font(15.3, 600);
+        QFont f = Kit::font(STORE_TYPE.title);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
         p.setFont(f);
-        p.setPen(Qt::white);
+        p.setPen(W::c().white);
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, title);
     }
 
@@ -72,7 +80,7 @@ class Soon : public QWidget
 public:
     Soon()
     {
-        const QFont f = Kit::font(10.625, 500);
+        const QFont f = Kit::font(STORE_TYPE.soon);
         setFixedSize(qCeil(Kit::textWidth(I18n::t(QStringLiteral("בקרוב")), f) + 20), 22);
     }
 
@@ -82,7 +90,7 @@ protected:
         QPainter p(this);
         Kit::HighQuality hq(p);
         p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), W::c().soft.now());
-        p.setFont(Kit::font(10.625, 500));
+        p.setFont(Kit::font(STORE_TYPE.soon));
         p.setPen(W::c().sub.now());
         p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(QStringLiteral("בקרוב")));
     }
@@ -149,14 +157,14 @@ const QList<QPair<QPainterPath, QColor>> &PlayMark::parts()
 {
     static const QList<QPair<QPainterPath, QColor>> list{
         {SvgPath::parse(QStringLiteral("M13.54 15.28L0.12 29.34a3.66 3.66 0 0 0 5.33 2.16l15.1 -8.6Z")),
-         QColor(234, 67, 53)},
+         W::c().playRed.now()},
         {SvgPath::parse(QStringLiteral("M27.11 12.89l-6.53 -3.74l-7.35 6.45l7.38 7.28l6.48 -3.7a3.54 3.54 0 0 0 1.5 "
                                        "-4.79a3.62 3.62 0 0 0 -1.5 -1.5z")),
-         QColor(251, 188, 4)},
+         W::c().playYellow.now()},
         {SvgPath::parse(QStringLiteral("M0.12 2.66a3.57 3.57 0 0 0 -0.12 0.92v24.84a3.57 3.57 0 0 0 0.12 0.92L14 15.64Z")),
-         QColor(66, 133, 244)},
+         W::c().playBlue.now()},
         {SvgPath::parse(QStringLiteral("M13.64 16l6.94 -6.85L5.5 0.51A3.73 3.73 0 0 0 3.63 0A3.64 3.64 0 0 0 0.12 2.65Z")),
-         QColor(52, 168, 83)},
+         W::c().playGreen.now()},
     };
     return list;
 }

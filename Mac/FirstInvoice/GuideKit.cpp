@@ -37,7 +37,7 @@ GdChip::GdChip(const QString &text, bool on, bool verbatim, std::function<void()
 
 QSize GdChip::sizeHint() const
 {
-    const QFont f = Kit::font(12.325, on ? 500 : 400);
+    const QFont f = Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR));
     const qreal w = Kit::textWidth(verbatim ? label : I18n::t(label), f) + 26;
     return QSize(qCeil(w), std::max(36, qCeil(QFontMetricsF(f).height() + 12)));
 }
@@ -52,8 +52,8 @@ void GdChip::paintEvent(QPaintEvent *)
     p.fillPath(Kit::rounded(box, 10), on ? W::c().accent.now() : MGD().btn.now());
     if (!on)
         Kit::strokeRounded(p, box, 10, 1, W::c().hairline.now(), true);
-    p.setFont(Kit::font(12.325, on ? 500 : 400));
-    p.setPen(on ? QColor(Qt::white) : W::c().ink.now());
+    p.setFont(Kit::font(Type::choice.at(on ? Type::MEDIUM : Type::REGULAR)));
+    p.setPen(on ? W::c().white.now() : W::c().ink.now());
     p.drawText(QRectF(rect()), Qt::AlignCenter, verbatim ? label : I18n::t(label));
 }
 
@@ -75,7 +75,7 @@ void GdBtn::setDisabledLook(bool disabled)
 
 QSize GdBtn::sizeHint() const
 {
-    const QFont f = Kit::pageFont(15, 600);
+    const QFont f = Kit::font(Type::label.at(Type::SEMIBOLD));
     return QSize(qCeil(Kit::textWidth(I18n::t(title), f) + 56), 46);
 }
 
@@ -89,8 +89,8 @@ void GdBtn::paintEvent(QPaintEvent *)
     if (hovered() && isEnabled())
         face = Kit::brighten(face, 0.03);
     p.fillPath(Kit::rounded(QRectF(rect()), 13), face);
-    p.setPen(Qt::white);
-    p.setFont(Kit::pageFont(15, 600));
+    p.setPen(W::c().white);
+    p.setFont(Kit::font(Type::label.at(Type::SEMIBOLD)));
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(title));
 }
 
@@ -106,14 +106,14 @@ GdLink::GdLink(const QString &text, const Color &color, std::function<void()> ac
 
 QSize GdLink::sizeHint() const
 {
-    const QFont f = Kit::pageFont(14.5, 400);
+    const QFont f = Kit::font(Type::choice.at(Type::REGULAR));
     return QSize(qCeil(Kit::textWidth(I18n::t(label), f) + 8), qCeil(QFontMetricsF(f).height() + 12));
 }
 
 void GdLink::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setFont(Kit::pageFont(14.5, 400));
+    p.setFont(Kit::font(Type::choice.at(Type::REGULAR)));
     p.setPen(color.now());
     p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
 }
@@ -214,9 +214,9 @@ void GdSwitch::paintEvent(QPaintEvent *)
     const qreal x = rtl ? box.width() - 3 - 24 - travel * position : 3 + travel * position;
     const QRectF knobBox(box.left() + x, box.top() + 3, 24, 24);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 51));
+    p.setBrush(W::c().shadowKnob.now());
     p.drawEllipse(knobBox.translated(0, 1));
-    p.setBrush(Qt::white);
+    p.setBrush(W::c().white.now());
     p.drawEllipse(knobBox);
     if (onNow) {
         QPainterPath tick;
@@ -249,7 +249,7 @@ GdField::GdField(const QString &label, const QString &text, bool ltr, QWidget *p
     head->addStretch(1);
     v->addLayout(head);
     line = new QLineEdit(text);
-    line->setFont(Kit::pageFont(15.4, 400));
+    line->setFont(Kit::font(Type::body));
     line->setMinimumHeight(44);
     line->setFrame(false);
     line->setTextMargins(12, 0, 12, 0);
@@ -280,7 +280,7 @@ void GdField::setExtra(QWidget *extra)
 void GdField::setTall(bool tall)
 {
     line->setMinimumHeight(tall ? 52 : 44);
-    line->setFont(Kit::pageFont(tall ? 17 : 15.4, 400));
+    line->setFont(Kit::font(tall ? GUIDE_FACES.tallLine : Type::body));
 }
 
 void GdField::setIdBad(bool bad)
@@ -355,7 +355,7 @@ QWidget *gdEyebrow(const QString &text)
     public:
         explicit Eyebrow(QString text) : label(std::move(text))
         {
-            setFixedSize(qCeil(Kit::textWidth(I18n::t(label), Kit::font(10.625, 600)) + 18), 22);
+            setFixedSize(qCeil(Kit::textWidth(I18n::t(label), Kit::font(GUIDE_FACES.tag)) + 18), 22);
         }
 
     protected:
@@ -364,7 +364,7 @@ QWidget *gdEyebrow(const QString &text)
             QPainter p(this);
             Kit::HighQuality hq(p);
             p.fillPath(Kit::rounded(QRectF(rect()), 7), MGD().greenSoft.now());
-            p.setFont(Kit::font(10.625, 600));
+            p.setFont(Kit::font(GUIDE_FACES.tag));
             p.setPen(MGD().greenInk.now());
             p.drawText(QRectF(rect()), Qt::AlignCenter, I18n::t(label));
         }
@@ -388,8 +388,8 @@ GdOpt::GdOpt(const QString &title, const QString &sub, bool on, std::function<vo
 int GdOpt::heightForWidth(int width) const
 {
     const qreal text = std::max(40, width - 14 - 14 - 20 - 12);
-    const QFontMetricsF top(Kit::font(13.6, 500));
-    const QFontMetricsF low(Kit::font(11.475, 400));
+    const QFontMetricsF top(Kit::font(GUIDE_FACES.option));
+    const QFontMetricsF low(Kit::font(GUIDE_FACES.optionNote));
     const qreal h = top.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(heading)).height() + 1
                     + low.boundingRect(QRectF(0, 0, text, 1000), Qt::TextWordWrap, I18n::t(sub)).height();
     return qCeil(std::max(20.0, h) + 24);
@@ -406,7 +406,7 @@ void GdOpt::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!on)
-        Kit::paintShadow(p, box, 14, Kit::Shadow{Color::fixed(0x14000000), 3, QPointF(0, 1)});
+        Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowLift, 3, QPointF(0, 1)});
     p.fillPath(Kit::rounded(box, 14), on ? MGD().blueSoft.now() : MGD().btn.now());
     if (!on)
         Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
@@ -419,14 +419,14 @@ void GdOpt::paintEvent(QPaintEvent *)
     p.drawEllipse(ringBox.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
     const QRectF textBox = Kit::mirrored(QRectF(14 + 20 + 12, 12, w - 14 - 20 - 12 - 14, height() - 24), w, rtl);
     const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-    const QFont top = Kit::font(13.6, 500);
+    const QFont top = Kit::font(GUIDE_FACES.option);
     const qreal topH = QFontMetricsF(top)
                            .boundingRect(QRectF(0, 0, textBox.width(), 1000), Qt::TextWordWrap, I18n::t(heading))
                            .height();
     p.setFont(top);
     p.setPen(W::c().ink.now());
     p.drawText(textBox, lead | Qt::TextWordWrap, I18n::t(heading));
-    p.setFont(Kit::font(11.475, 400));
+    p.setFont(Kit::font(GUIDE_FACES.optionNote));
     p.setPen(W::c().sub.now());
     p.drawText(textBox.adjusted(0, topH + 1, 0, 0), lead | Qt::TextWordWrap, I18n::t(sub));
 }

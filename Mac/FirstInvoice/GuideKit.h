@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Mac/Color.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
 #include "Shared/Icon.h"
 
 #include <QHBoxLayout>
@@ -24,30 +25,40 @@ QT_END_NAMESPACE
 // labels. Private to the guide; sizes and colours live in MGD().
 struct GuideColors
 {
-    Color green = Color::dyn(0xFF12A37F, 0xFF12A37F);
-    Color greenSoft = Color::dyn(0xFFE3F5EE, 0xFF1F3A31);
-    Color greenInk = Color::dyn(0xFF0B775C, 0xFF4FD8AE);
-    Color blueSoft = Color::dyn(0xFFE8F0FE, 0xFF1E2A3A);
-    Color blueInk = Color::dyn(0xFF1A56B0, 0xFF8AB4F8);
-    Color chip = Color::dyn(0xFFEDEFF2, 0xFF353535);
-    Color btn = Color::dyn(0xFFFFFFFF, 0xFF353535);
-    Color wash = Color::dyn(0xFFF0F0F0, 0xFF0A0A0A);
-    Color switchOff = Color::dyn(0xFFB0B0B0, 0xFF6F6F6F);
-    Color go = Color::fixed(0xFF12A37F);
-    Color backdrop = Color::dyn(0x52000000, 0x8C000000);
-    Color paperInk = Color::fixed(0xFF1D1D1F);
-    Color paperInk2 = Color::fixed(0xFF6B6F76);
-    Color paperRule = Color::fixed(0xFFE3E5E8);
-    Color paperGl = Color::fixed(0xFFEEF0F3);
-    Color paper = Color::fixed(0xFFFFFFFF);
-    Color plane = Color::dyn(0xFFFFFFFF, 0xFF2A2A2A);
+    Color green = W::c().check;
+    Color greenSoft = W::c().guideGreenSoft;
+    Color greenInk = W::c().guideGreenInk;
+    Color blueSoft = W::c().guideBlueSoft;
+    Color blueInk = W::c().guideBlueInk;
+    Color chip = W::c().guideChip;
+    Color btn = W::c().guideBtn;
+    Color wash = W::c().guideWash;
+    Color switchOff = W::c().guideSwitchOff;
+    Color go = W::c().check;
+    Color backdrop = W::c().scrim;
+    Color paperInk = W::c().paperInk;
+    Color paperInk2 = W::c().paperSub;
+    Color paperRule = W::c().paperRule;
+    Color paperGl = W::c().paperGrey;
+    Color paper = W::c().white;
+    Color plane = W::c().lift;
     // A field's edge: the kit's field stroke in the light look, one that stands out
     // from the card in the dark look (where the field is filled with plane).
-    Color fieldEdge = Color::dyn(0x1A000000, 0x47FFFFFF);
-    Color warnInk = Color::dyn(0xFF9A5B00, 0xFFFFC266);
-    Color warnSoft = Color::dyn(0xFFFFF3DC, 0xFF3A2E17);
+    Color fieldEdge = W::c().guideFieldEdge;
+    Color warnInk = W::c().guideWarnInk;
+    Color warnSoft = W::c().guideWarnSoft;
 };
 const GuideColors &MGD();
+
+// The guide's own text sizes (every other size is the type scale's).
+struct GuideFaces
+{
+    Type::Face tag{10.625, Type::SEMIBOLD};       // the eyebrow over a step's title
+    Type::Face option{13.6, Type::MEDIUM};        // a choice box's title
+    Type::Face optionNote{11.475, Type::REGULAR}; // its note
+    Type::Face tallLine{14.45, Type::REGULAR};    // a tall paragraph's lines (nominal 17)
+};
+inline constexpr GuideFaces GUIDE_FACES{};
 
 // A chip of a choice: blue when on, the button face when off.
 class GdChip : public MHandButton

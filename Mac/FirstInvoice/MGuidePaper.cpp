@@ -6,6 +6,7 @@
 #include "Core/ui/home/GuideModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/FirstInvoice/GuideKit.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 
@@ -55,7 +56,7 @@ void MGuidePaper::paintEvent(QPaintEvent *)
     QPainter p(this);
     Kit::HighQuality hq(p);
     const QRectF sheet = QRectF(rect()).adjusted(6, 4, -6, -10);
-    Kit::paintShadow(p, sheet, 6, Kit::Shadow{Color::fixed(0x14000000), 11, QPointF(0, 6)});
+    Kit::paintShadow(p, sheet, 6, Kit::Shadow{W::c().shadowLift, 11, QPointF(0, 6)});
     p.fillPath(Kit::rounded(sheet, 6), c.paper.now());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The painter mirrors a horizontal alignment in a right-to-left widget.

@@ -269,7 +269,7 @@ void MGuideWindow::paintEvent(QPaintEvent *)
     Kit::HighQuality hq(p);
     p.fillRect(rect(), MGD().backdrop.now());
     const QRectF card = QRectF(box->geometry());
-    Kit::paintShadow(p, card, 22, Kit::Shadow{Color::fixed(0x40000000), 30, QPointF(0, 24)});
+    Kit::paintShadow(p, card, 22, Kit::Shadow{W::c().shadowLayer, 30, QPointF(0, 24)});
 }
 
 bool MGuideWindow::answered() const
@@ -933,7 +933,7 @@ QWidget *MGuideWindow::info()
             p.drawEllipse(ring.adjusted(0.5, 0.5, -0.5, -0.5));
             QFont f(QStringLiteral("serif"));
             f.setItalic(true);
-            f.setPixelSize(13);
+            f.setPixelSize(qRound(Type::deskBody.px));
             p.setFont(f);
             p.setPen(W::c().blue.now());
             p.drawText(ring, Qt::AlignCenter, QStringLiteral("i"));
@@ -1078,7 +1078,7 @@ QWidget *MGuideWindow::termsLine()
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
-    label->setFont(Kit::font(12.75, 400));
+    label->setFont(Kit::font(Type::label));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, W::c().ink.now());
     label->setPalette(pal);
@@ -1108,7 +1108,7 @@ QWidget *MGuideWindow::fullLine()
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
-    label->setFont(Kit::font(11.9, 400));
+    label->setFont(Kit::font(Type::small.at(Type::REGULAR)));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, W::c().sub.now());
     label->setPalette(pal);
@@ -1444,7 +1444,7 @@ void MGuideWindow::itaPage(QVBoxLayout *v)
                 p.setPen(Qt::NoPen);
                 p.setBrush(MGD().chip.now());
                 p.drawEllipse(QRectF(rect()));
-                p.setFont(Kit::font(11.9, 600));
+                p.setFont(Kit::font(Type::small));
                 p.setPen(W::c().ink.now());
                 p.drawText(QRectF(rect()), Qt::AlignCenter, QString::number(n));
             }
@@ -1504,7 +1504,7 @@ void MGuideWindow::itaWindowFor(const QString &url)
         void paintEvent(QPaintEvent *) override
         {
             QPainter p(this);
-            p.fillRect(rect(), QColor(0, 0, 0, 128));
+            p.fillRect(rect(), W::c().sheetScrim.now());
         }
         void resizeEvent(QResizeEvent *) override
         {
@@ -1524,7 +1524,7 @@ void MGuideWindow::itaWindowFor(const QString &url)
     auto *panel = new QWidget(layer);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Color::dyn(0xFFFFFFFF, 0xFF212121).now());
+    pal.setColor(QPalette::Window, W::c().card.now());
     panel->setPalette(pal);
     layer->panel = panel;
     auto *v = column(0);
@@ -1621,10 +1621,10 @@ QWidget *MGuideWindow::twoBtn(const QString &title, std::function<void()> action
             QColor face = MGD().plane.now();
             if (hovered())
                 face = Kit::brighten(face, 0.05);
-            Kit::paintShadow(p, box, 14, Kit::Shadow{Color::fixed(0x1F000000), 4, QPointF(0, 1)});
+            Kit::paintShadow(p, box, 14, Kit::Shadow{W::c().shadowPop, 4, QPointF(0, 1)});
             p.fillPath(Kit::rounded(box, 14), face);
             Kit::strokeRounded(p, box, 14, 1, W::c().hairline.now(), true);
-            p.setFont(Kit::font(13.6, 500));
+            p.setFont(Kit::font(GUIDE_FACES.option));
             p.setPen(W::c().ink.now());
             p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, I18n::t(title));
         }

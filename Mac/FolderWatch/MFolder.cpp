@@ -35,8 +35,8 @@ struct FolderStyle
     int fileRowGap = 10;
     qreal tile = 40;
     qreal tileRadius = 11;
-    Color tileBottom = Color::dyn(0xFF2F7FE0, 0xFF2F7FE0);
-    Color tileTop = Color::dyn(0xFF66B3FF, 0xFF66B3FF);
+    Color tileBottom = W::c().blueTileBottom;
+    Color tileTop = W::c().blueTileTop;
     qreal link = 13.8;
     Type::Face lead = Type::body;
     Type::Face name = Type::body.at(Type::SEMIBOLD);

@@ -1,6 +1,7 @@
 #include "Mac/Intake/MacFile.h"
 
 #include "Core/ui/Sha256.h"
+#include "Mac/Palette.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -180,7 +181,7 @@ QImage decodePhoto(const QByteArray &data, int maxSide, QSize *stored = nullptr)
 QByteArray jpeg(const QImage &image, int quality)
 {
     QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
+    flat.fill(W::c().white.light());
     {
         QPainter p(&flat);
         p.drawImage(0, 0, image);

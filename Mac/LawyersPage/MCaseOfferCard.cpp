@@ -35,7 +35,7 @@ struct CaseOfferStyle
     qreal barRadius = 2;
     int labelsMinGap = 4;
     Type::Face label{10.625, Type::REGULAR};
-    Color accent = Color::fixed(0xFF246DC8);
+    Color accent = W::c().blue;
     Color barFill = W::c().soft;
 };
 const CaseOfferStyle &CASE_OFFER()

@@ -38,7 +38,7 @@ struct ClassesStyle
     qreal countWidth = 90;
     int addGap = 8;
     qreal offOpacity = 0.5;
-    Type::Face addTitle{13, 650};
+    Type::Face addTitle = Type::deskBody.at(Type::HEAVY);
 };
 
 const ClassesStyle &classesStyle()

@@ -57,9 +57,9 @@ struct ExpenseSheetStyle
     qreal switchTitle = 12.665;
     qreal switchSub = 11.73;
     qreal errorText = 12.155;
-    Color fieldBg = Color::dyn(0xFFFFFFFF, 0xFF212121);
-    Color error = Color::dyn(0xFFB3261E, 0xFFEC928E);
-    Color muted = Color::dyn(0x99000000, 0xB3FFFFFF);
+    Color fieldBg = W::c().card;
+    Color error = W::c().danger;
+    Color muted = W::c().sub;
 };
 
 const ExpenseSheetStyle &EXP_SHEET()

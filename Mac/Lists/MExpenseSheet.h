@@ -3,10 +3,10 @@
 #include "Core/Decimal.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Intake.h"
-#include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/expenses/ExpenseSheetModel.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 
 #include <QByteArray>
 #include <QList>

@@ -71,22 +71,22 @@ struct ExpensesStyle
     qreal dateWidth = 104, dateMin = 98, supWidth = 190, catWidth = 170, netWidth = 104, vatWidth = 88,
           totalWidth = 108;
     qreal compact = 860;
-    qreal pillText = 11, pillPadX = 7, pillPadY = 1, pillGap = 6;
-    Color pillInk = Color::dyn(0xFF9A3B0B, 0xFFFFC08A);
-    Color pillFill = Color::dyn(0xFFFCE3CC, 0xFF4A3220);
+    qreal pillText = Type::deskSmall.px, pillPadX = 7, pillPadY = 1, pillGap = 6;
+    Color pillInk = W::c().expPillInk;
+    Color pillFill = W::c().expPillFill;
     qreal noticeTitle = 12.5, noticeBody = 12;
-    Color noticeInk = Color::dyn(0xFF8C3A0A, 0xFFFFB74D);
-    Color noticeFill = Color::dyn(0xFFFFF1E0, 0xFF3A2E1E);
+    Color noticeInk = W::c().noticeInk;
+    Color noticeFill = W::c().noticeFill;
     int noticePadX = 12, noticePadY = 8;
-    Color tileFill = Color::dyn(0xFFFFF4E5, 0xFF33280F);
-    Color tileLow = Color::dyn(0xFFEE8420, 0xFFEE8420);
-    Color tileHigh = Color::dyn(0xFFFFC04D, 0xFFFFC04D);
+    Color tileFill = W::c().expTileFill;
+    Color tileLow = W::c().expTileLow;
+    Color tileHigh = W::c().expTileHigh;
     int tileHeight = 32, tilePadX = 12, tileGap = 10;
     qreal tileIcon = 22, tileRadius = 6, tileText = 12;
     qreal panelTitle = 15, panelTotal = 22;
-    qreal chipText = 12, chipHeight = 24, chipPad = 11, chipGap = 6, chipMark = 9;
-    Color chipFill = Color::dyn(0xFFFFFFFF, 0xFF38383E);
-    Color dropBlue = Color::dyn(0xFF246DC8, 0xFF246DC8);
+    qreal chipText = Type::deskControl.px, chipHeight = 24, chipPad = 11, chipGap = 6, chipMark = 9;
+    Color chipFill = W::c().expChipFill;
+    Color dropBlue = W::c().blue;
     qreal dropInset = 20, dropRadius = 16, dropLine = 3;
     int maxFiles = 30;
     qint64 maxBytes = 20971520;
@@ -183,7 +183,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 0.5, -1, -1.5);
-        p.fillPath(Kit::rounded(box.translated(0, 1), box.height() / 2), QColor(0, 0, 0, 26));
+        p.fillPath(Kit::rounded(box.translated(0, 1), box.height() / 2), W::c().shadowChip.now());
         p.fillPath(Kit::rounded(box, box.height() / 2), st.chipFill.now());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         QRectF inner = box.adjusted(st.chipPad, 0, -st.chipPad, 0);
@@ -587,7 +587,7 @@ void MExpenses::redrawBar()
     const auto add = [&](const QString &title, std::optional<IconDef> icon, bool blue, bool busy, bool compacts,
                          std::function<void()> action) {
         auto *b = new MDeskSmallBtn(compacts && compact ? QString() : title, icon, blue, busy, std::move(action));
-        b->setAccessibleName(title);
+        b->setAccessibleName(I18n::t(title)); // read in the language in force, even when the face shows no title
         if (compacts)
             b->setToolTip(I18n::t(title));
         bar->addWidget(b);

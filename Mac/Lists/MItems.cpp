@@ -41,9 +41,9 @@ struct ItemsStyle
     qreal descWidth = 260;
     qreal skuWidth = 120;
     qreal priceWidth = 120;
-    Type::Face hint{13, Type::REGULAR};
+    Type::Face hint = Type::deskBody;
     Type::Face price{22, Type::BOLD};
-    Type::Face desc{12, Type::REGULAR};
+    Type::Face desc = Type::deskControl;
     Type::Face name = Type::deskBody.at(Type::MEDIUM);
 };
 

@@ -37,7 +37,7 @@ struct ReceiptsStyle
     qreal clientWidth = 200;
     qreal methodWidth = 110;
     qreal amountWidth = 116;
-    Type::Face hint{13, Type::REGULAR};
+    Type::Face hint = Type::deskBody;
     Type::Face amount{22, Type::BOLD};
 };
 

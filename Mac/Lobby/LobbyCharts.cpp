@@ -286,7 +286,7 @@ void MBarChart::paintEvent(QPaintEvent *)
         const qreal cx = col * i + col / 2;
         const QRectF bubble(std::clamp(cx - w / 2, 0.0, std::max(0.0, width() - w)), area.top(), w, h);
         Kit::paintShadow(p, bubble, st.bubbleRadius,
-                         Kit::Shadow{Color::fixed(0x2E000000), 6, QPointF(0, 2)});
+                         Kit::Shadow{W::c().shadowChart, 6, QPointF(0, 2)});
         p.fillPath(Kit::rounded(bubble, st.bubbleRadius), W::c().raised.now());
         p.setPen(W::c().ink.now());
         p.setFont(hf);

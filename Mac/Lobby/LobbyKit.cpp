@@ -50,7 +50,7 @@ void TitleTile::paintEvent(QPaintEvent *)
     p.fillPath(Kit::rounded(box, radius), g);
     const qreal inner = side * LOBBY().tileIcon;
     const QRectF iconBox((side - inner) / 2, (side - inner) / 2, inner, inner);
-    Kit::paintIcon(p, icon, iconBox, Qt::white, true);
+    Kit::paintIcon(p, icon, iconBox, W::c().white, true);
 }
 
 // ---- MSampleChip ----

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Mac/Color.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
 
 // Sizes, faces and colours of the home screen, one table for its cards, rows and
 // chart. Colours that the shared palette names are read from it; the few that
@@ -30,21 +30,21 @@ struct LobbyStyle
     Type::Face headTitle{18.53, Type::STRONG};
     qreal toggleIcon = 18;
     qreal togglePad = 5;
-    Color toggleTint = Color::fixed(0xFF12A37F);
+    Color toggleTint = W::c().check;
 
     // Search field.
-    Type::Face searchText{13.09, Type::REGULAR};
+    Type::Face searchText = Type::body;
     qreal searchHeight = 34;
     qreal searchSide = 2;
     qreal underline = 1.5;
-    Color underlineColor = Color::fixed(0xFF12A37F);
+    Color underlineColor = W::c().check;
     int revealMs = 500;
     int focusDelayMs = 60;
 
     // Rows.
-    Color rowFill = Color::dyn(0x0F000000, 0x14FFFFFF);
-    Type::Face rowName{12.665, Type::REGULAR};
-    Type::Face rowDetail{10.71, Type::REGULAR};
+    Color rowFill = W::c().wash;
+    Type::Face rowName = Type::control.at(Type::REGULAR);
+    Type::Face rowDetail = Type::tiny;
     qreal rowNameHeight = 20;
     qreal rowDetailHeight = 17;
     qreal rowMin = 39;
@@ -53,13 +53,13 @@ struct LobbyStyle
     qreal rowSpacing = 12;
     qreal rowsSide = 14;
     qreal rowActsEnd = 10; // the hover action bar's inset from a row's trailing edge
-    Type::Face empty{11.73, Type::REGULAR};
+    Type::Face empty = Type::caption;
     qreal emptyPad = 10;
     qreal linkAbove = 30;
     qreal linkSide = 24;
     qreal linkSize = 13.8;
-    Type::Face balance{12.155, Type::REGULAR};
-    Type::Face balanceLabel{10.71, Type::REGULAR};
+    Type::Face balance = Type::callout;
+    Type::Face balanceLabel = Type::tiny;
     qreal rowAmount = 14.3;
 
     // Sample chip and line.
@@ -67,30 +67,30 @@ struct LobbyStyle
     qreal chipHeight = 20;
     qreal chipSide = 8;
     qreal chipRadius = 10;
-    Color chipInk = Color::fixed(0xFFF5B301);
-    Color chipFill = Color::fixed(0xFF50411A);
-    Type::Face sampleLine{12.75, Type::REGULAR};
-    Type::Face sampleStrong{12.75, Type::SEMIBOLD};
-    Color sampleLink = Color::dyn(0xFF246DC8, 0xFF5A9CF0);
+    Color chipInk = W::c().lobbySampleInk;
+    Color chipFill = W::c().lobbySampleFill;
+    Type::Face sampleLine = Type::label;
+    Type::Face sampleStrong = Type::label.at(Type::SEMIBOLD);
+    Color sampleLink = W::c().accent;
     qreal sampleLeading = 4;
     qreal sampleSide = 4;
 
     // Overview.
     Type::Face overviewTitle{18.7, Type::HEAVY};
     qreal overviewSide = 30;
-    Type::Face tileLabel{11.73, Type::REGULAR};
-    Type::Face tileMeta{11.22, Type::REGULAR};
+    Type::Face tileLabel = Type::caption;
+    Type::Face tileMeta = Type::footnote;
     qreal tileValue = 22;
     qreal tileValueHeight = 33;
     qreal tilePad = 16;
     qreal tileCorner = 12;
     qreal tilesBetween = 14;
-    Type::Face pill{11.73, Type::MEDIUM};
+    Type::Face pill = Type::caption.at(Type::MEDIUM);
     qreal pillHeight = 32;
     qreal pillLeading = 13;
     qreal pillTrailing = 11;
     qreal pillChevron = 12;
-    Color pillChevronTint = Color::dyn(0xFF666666, 0xFFB3B3B3);
+    Color pillChevronTint = W::c().icon;
 
     // Chart.
     qreal chartHeight = 230;
@@ -103,8 +103,8 @@ struct LobbyStyle
     qreal labelsAbove = 8;
     Type::Face axis{10.625, Type::REGULAR};
     Type::Face bubbleHead{10.625, Type::SEMIBOLD};
-    Color barNow = Color::fixed(0xFF12A37F);
-    Color bar = Color::fixed(0xFF246DC8);
+    Color barNow = W::c().check;
+    Color bar = W::c().blue;
     qreal dimmed = 0.6;
     qreal bubblePad = 8;
     qreal bubbleRadius = 8;
@@ -116,12 +116,12 @@ struct LobbyStyle
     qreal legendAbove = 12;
     qreal legendBetween = 22;
     qreal legendSwatch = 9;
-    Type::Face legend{11.22, Type::REGULAR};
-    Type::Face chargeName{13.09, Type::MEDIUM};
+    Type::Face legend = Type::footnote;
+    Type::Face chargeName = Type::body.at(Type::MEDIUM);
     qreal chargeAmount = 14.9;
     qreal bellBadge = 24;
     qreal bellIcon = 14;
-    Type::Face shareName{13.09, Type::REGULAR};
+    Type::Face shareName = Type::body;
     Type::Face sharePct{10.625, Type::REGULAR};
     qreal hoverRadius = 8;
 };

@@ -686,8 +686,8 @@ QWidget *MLobby::upperCards(bool sampleOn, bool clientButton, bool docButton)
     MCardTitle::Spec cspec;
     cspec.title = QStringLiteral("לקוחות");
     cspec.icon = &Icons::TitleClients();
-    cspec.bottom = Color::fixed(0xFF2F7FE0);
-    cspec.top = Color::fixed(0xFF66B3FF);
+    cspec.bottom = W::c().blueTileBottom;
+    cspec.top = W::c().blueTileTop;
     if (clientButton)
         cspec.button = QStringLiteral("לקוח חדש");
     cspec.hint = QStringLiteral("שם, מספר עוסק או טלפון");
@@ -715,8 +715,8 @@ QWidget *MLobby::upperCards(bool sampleOn, bool clientButton, bool docButton)
     MCardTitle::Spec dspec;
     dspec.title = QStringLiteral("מסמכים שהופקו");
     dspec.icon = &Icons::TitleDocs();
-    dspec.bottom = Color::fixed(0xFF0FA886);
-    dspec.top = Color::fixed(0xFF4FD8AE);
+    dspec.bottom = W::c().greenTileBottom;
+    dspec.top = W::c().greenTileTop;
     dspec.chip = sampleOn && !ds.searching();
     if (docButton)
         dspec.button = QStringLiteral("מסמך חדש");
@@ -881,7 +881,7 @@ QWidget *MLobby::makeOverviewHead()
     auto *row = new QWidget;
     auto *h = hbox(row, 10);
     h->setContentsMargins(int(st.overviewSide), 0, int(st.overviewSide), 0);
-    h->addWidget(new TitleTile(Icons::TitleOverview(), Color::fixed(0xFF8B5CF6), Color::fixed(0xFFB794FF),
+    h->addWidget(new TitleTile(Icons::TitleOverview(), W::c().violetTileBottom, W::c().violetTileTop,
                                st.tileSize, st.tileRadius));
     auto *title = Kit::text(QStringLiteral("מבט על"), st.overviewTitle, W::c().ink);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

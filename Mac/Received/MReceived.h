@@ -2,8 +2,8 @@
 
 #include "Core/data/models/Intake.h"
 #include "Core/ui/expenses/ReceiptBatchLogic.h"
-#include "Mac/Color.h"
 #include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
 
 #include <QHash>
 #include <QPointer>
@@ -55,8 +55,8 @@ struct MReceivedStyle
     Type::Face when = Type::body;
     Type::Face name = Type::body.at(Type::MEDIUM);
     Type::Face small = Type::footnote;
-    Color listCard = Color::dyn(0xFFFFFFFF, 0xFF1B1B1B);
-    Color picked = Color::dyn(0xFFDCE8F6, 0xFF1C2837);
+    Color listCard = W::c().tableBg;
+    Color picked = W::c().receivedPicked;
 };
 const MReceivedStyle &M_RECEIVED();
 

@@ -27,8 +27,8 @@ namespace {
 struct RentMonthStyle
 {
     int gap = 10;
-    Type::Face caption{16.15, Type::REGULAR};
-    Type::Face label{16.15, 650};
+    Type::Face caption = Type::largeTitle.at(Type::REGULAR);
+    Type::Face label = Type::largeTitle;
     qreal chevron = 15;
     int chevronGap = 4;
 };

@@ -22,10 +22,10 @@ struct RpKitStyle
     qreal greyGap = 6;
     qreal iconSize = 17;
     qreal iconSizeSmall = 15;
-    Type::Face title{11.9, 600};
-    Type::Face titleSmall{11.05, 600};
-    Color fill = Color::dyn(0xFFFFFFFF, 0xFF2F3032);
-    Color danger = Color::dyn(0xFFB3261E, 0xFFEC928E);
+    Type::Face title = Type::small;
+    Type::Face titleSmall = Type::compact.at(Type::SEMIBOLD);
+    Color fill = W::c().raised;
+    Color danger = W::c().danger;
     qreal hoverLift = 0.04;
     qreal disabledOpacity = 0.45;
 };

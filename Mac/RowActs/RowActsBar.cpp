@@ -11,6 +11,11 @@
 
 using std::chrono::milliseconds;
 
+namespace {
+// The label over a hovered action, measured to size the bar.
+constexpr Type::Face LABEL{12.5, Type::MEDIUM};
+} // namespace
+
 RowActsBar &RowActsBar::shared()
 {
     static RowActsBar *bar = new RowActsBar; // lives as long as the process
@@ -184,5 +189,5 @@ qreal RowActsBar::labelWidth(int index) const
 {
     if (index < 0 || index >= acts_.size())
         return 0;
-    return qCeil(Kit::textWidth(I18n::t(acts_.at(index).label), Kit::font(12.5, 500))) + 20;
+    return qCeil(Kit::textWidth(I18n::t(acts_.at(index).label), Kit::font(LABEL))) + 20;
 }

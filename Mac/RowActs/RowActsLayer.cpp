@@ -18,13 +18,13 @@ namespace {
 
 struct LayerStyle
 {
-    Color danger = Color::dyn(0xFFB3261E, 0xFFEC928E);
-    Color hover = Color::fixed(0xFF12A37F);
-    Color icon = Color::dyn(0x99000000, 0xB3FFFFFF);
-    Color hoverCircle = Color::dyn(0xFFFFFFFF, 0xFF3D3D3D);
-    Color nameInk = Color::dyn(0xE6000000, 0xF2FFFFFF);
-    Color pill = Color::dyn(0xFFFFFFFF, 0xFF2F3032);
-    QColor shadow = QColor(0, 0, 0, 51);
+    Color danger = W::c().danger;
+    Color hover = W::c().check;
+    Color icon = W::c().sub;
+    Color hoverCircle = W::c().actBtn;
+    Color nameInk = W::c().ink;
+    Color pill = W::c().raised;
+    QColor shadow = W::c().shadowPill.now();
     qreal shadowBlur = 4;
     qreal shadowDown = 2;
     qreal pillRadius = 8;

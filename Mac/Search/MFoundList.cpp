@@ -36,7 +36,7 @@ struct FoundStyle
     int headPadTop = 8;
     int headPadBottom = 2;
     int emptyPad = 12;
-    Type::Face title = {12.665, Type::REGULAR};
+    Type::Face title = Type::control.at(Type::REGULAR);
     Type::Face sub = Type::fine;
     Type::Face head = Type::fine.at(Type::SEMIBOLD);
     Type::Face clear = Type::fine.at(Type::MEDIUM);

@@ -18,7 +18,7 @@ struct RedStyle
     qreal radius = 7;
     qreal icon = 17;
     Type::Face title = Type::control;
-    quint32 fill = 0xFFD93025;
+    Color fill = W::c().redFill;
     qreal hoverLift = 0.03;
 };
 const RedStyle RED;
@@ -63,7 +63,7 @@ void MRedBtn::setBusy(bool busy)
 
 QColor MRedBtn::fillColor() const
 {
-    const QColor base = argb(RED.fill);
+    const QColor base = RED.fill.now();
     return hovered() ? Kit::brighten(base, RED.hoverLift) : base;
 }
 

@@ -60,7 +60,7 @@ struct StatementStyle
     Type::Face totalLabel{13.175, 650};
     qreal amount = 14.3;
     qreal total = 15.5;
-    Color fill = Color::dyn(0x0A000000, 0x0AFFFFFF);
+    Color fill = W::c().hover;
 };
 
 const StatementStyle &stmtStyle()

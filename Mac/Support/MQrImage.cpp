@@ -1,6 +1,7 @@
 #include "Mac/Support/MQrImage.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/Palette.h"
 
 #include <QPainter>
 
@@ -12,7 +13,7 @@ struct QrStyle
 {
     qreal radius = 10;
     qreal quiet = 8; // the white margin around the modules
-    QColor paper = Qt::white;
+    Color paper = W::c().qrPaper;
 };
 const QrStyle QR;
 } // namespace
@@ -43,7 +44,7 @@ QImage MQrImage::code(const QString &text)
     for (int y = 0; y < qr->width; ++y) {
         for (int x = 0; x < qr->width; ++x) {
             const bool dark = qr->data[y * qr->width + x] & 1;
-            image.setPixel(x, y, dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            image.setPixel(x, y, (dark ? W::c().qrInk : W::c().qrPaper).light().rgb());
         }
     }
     QRcode_free(qr);

@@ -64,7 +64,7 @@ struct WizClientStyle
     qreal badge = 42;
     int badgeGap = 14;
     Type::Face name = Type::body;
-    Type::Face cell{12.665, Type::REGULAR};
+    Type::Face cell = Type::control.at(Type::REGULAR);
     Color cellInk = W::c().sub;
     qreal chevron = 16;
     Color chevronInk = W::c().icon;

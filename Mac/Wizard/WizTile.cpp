@@ -47,21 +47,21 @@ const TileStyle TILE;
 struct TypeLook
 {
     const IconDef &(*icon)();
-    quint32 argb;
+    Color tint;
 };
 
 TypeLook lookOf(const QString &key)
 {
     static const QHash<QString, TypeLook> looks = {
-        {QStringLiteral("tax_receipt"), {&Icons::TypeTaxReceipt, 0xFF12A37F}},
-        {QStringLiteral("tax_invoice"), {&Icons::TypeTaxInvoice, 0xFF2F7FE0}},
-        {QStringLiteral("receipt"), {&Icons::TypeReceipt, 0xFF1798A8}},
-        {QStringLiteral("quote"), {&Icons::TypeQuote, 0xFFEE8420}},
-        {QStringLiteral("order"), {&Icons::TypeOrder, 0xFF8B5CF6}},
-        {QStringLiteral("delivery_note"), {&Icons::TypeDelivery, 0xFF6B7A8F}},
-        {QStringLiteral("other"), {&Icons::TypeOther, 0xFF8E8E93}},
+        {QStringLiteral("tax_receipt"), {&Icons::TypeTaxReceipt, W::c().docTaxReceipt}},
+        {QStringLiteral("tax_invoice"), {&Icons::TypeTaxInvoice, W::c().docTaxInvoice}},
+        {QStringLiteral("receipt"), {&Icons::TypeReceipt, W::c().docReceipt}},
+        {QStringLiteral("quote"), {&Icons::TypeQuote, W::c().docQuote}},
+        {QStringLiteral("order"), {&Icons::TypeOrder, W::c().docOrder}},
+        {QStringLiteral("delivery_note"), {&Icons::TypeDelivery, W::c().docDelivery}},
+        {QStringLiteral("other"), {&Icons::TypeOther, W::c().docOther}},
     };
-    return looks.value(key, TypeLook{&Icons::DocFile, 0xFF6B7A8F});
+    return looks.value(key, TypeLook{&Icons::DocFile, W::c().docUnknown});
 }
 
 } // namespace
@@ -110,10 +110,10 @@ void WizTile::paintEvent(QPaintEvent *)
     const QRectF badgeLogical(TILE.pad, (box.height() - TILE.badge) / 2, TILE.badge, TILE.badge);
     const QRectF badge = Kit::mirrored(badgeLogical, box.width(), rtl);
     const TypeLook look = lookOf(typeKey);
-    p.setBrush(QColor::fromRgba(look.argb));
+    p.setBrush(look.tint.now());
     p.drawPath(Kit::rounded(badge, TILE.badgeRadius));
     const QRectF iconBox(badge.center() - QPointF(TILE.icon / 2, TILE.icon / 2), QSizeF(TILE.icon, TILE.icon));
-    Icon{look.icon(), TILE.icon, QColor(Qt::white)}.paint(p, iconBox.topLeft());
+    Icon{look.icon(), TILE.icon, W::c().white.now()}.paint(p, iconBox.topLeft());
 
     const qreal textX = TILE.pad + TILE.badge + TILE.gap;
     const qreal textW = std::max<qreal>(0, box.width() - textX - TILE.pad);

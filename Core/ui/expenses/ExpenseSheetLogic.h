@@ -3,9 +3,9 @@
 #include "Core/Json.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 
 #include <QList>
 #include <QString>

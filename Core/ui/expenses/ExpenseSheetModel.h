@@ -4,7 +4,7 @@
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
 #include "Core/data/models/Intake.h"
-#include "Core/data/models/ReceiptNote.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
 #include "Core/ui/expenses/ExpensesLogic.h"
 

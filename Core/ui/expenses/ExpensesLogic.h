@@ -4,8 +4,8 @@
 #include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/models/Expense.h"
-#include "Core/data/models/ReceiptNote.h"
 #include "Core/data/models/ReceiptRead.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 
 #include <QDateTime>
 #include <QList>

@@ -42,11 +42,6 @@ QString shown(const PayrollUpload &u)
         .join(u'|');
 }
 
-PayrollMonth monthOf(const char *json)
-{
-    return PayrollMonth::of(jobj(json));
-}
-
 } // namespace
 
 void TestPayrollRecords::upload_data()

@@ -6,7 +6,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/Task.h"
-#include "Core/ui/StepAsk.h"
+#include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Mac/BooksPage/BkRows.h"

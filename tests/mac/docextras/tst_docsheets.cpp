@@ -5,10 +5,10 @@
 // and English, light and dark, under <build>/shots/docextras/.
 
 #include "Core/LocalDate.h"
+#include "Core/data/StepAsk.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/data/models/Doc.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/StepAsk.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"

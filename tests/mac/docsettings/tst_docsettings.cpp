@@ -8,7 +8,7 @@
 
 #include "Core/FakeClock.h"
 #include "Core/data/SessionStore.h"
-#include "Core/ui/StepAsk.h"
+#include "Core/data/StepAsk.h"
 #include "Core/ui/docsettings/DocSettingsModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"

@@ -1,4 +1,4 @@
-#include "Core/data/models/ReceiptNote.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 
 #include "Core/data/models/RecordSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Core/data/models/ReceiptNote.h"
+#include "Core/ui/expenses/ReceiptNote.h"
 #include "tests/TestMain.h"
 
 #include <QObject>
