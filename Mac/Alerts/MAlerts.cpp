@@ -10,6 +10,7 @@
 #include "Mac/Components/HoverRow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MLink.h"
 #include "Mac/Components/MText.h"
@@ -56,21 +57,6 @@ struct AlertsStyle
     int renewPadH = 22;
 };
 const AlertsStyle ST;
-
-// The card's background.
-class AlertsCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        p.fillPath(Kit::rounded(QRectF(rect()), ST.radius), W::c().card.now());
-    }
-};
 
 // The header's close mark: the icon on a circle that shows while hovered.
 class AlertsClose : public MHandButton
@@ -121,7 +107,7 @@ MAlerts::MAlerts(AppModel &model, MRouter &r, std::function<void()> close, QWidg
     : QWidget(parent), app(model), router(r), onClose(std::move(close)), m(new AlertsModel(model))
 {
     setFocusPolicy(Qt::StrongFocus);
-    cardBox = new AlertsCard(this);
+    cardBox = new MFillBox(W::c().card, ST.radius, this);
     auto *inside = new QVBoxLayout(cardBox);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);

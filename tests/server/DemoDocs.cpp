@@ -237,18 +237,11 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
             usd.insert("paidTotal", usd.value("total"));
         at(i) = usd;
     }
-    // Drafts the system prepared: the monthly retainer of a regular client, and a
-    // receipt for a transfer that arrived; the alerts centre offers them.
-    for (const int i : {12, 13}) {
-        QJsonObject suggested = docOf(dice, 9000 + i, today, i == 12 ? QStringLiteral("tax_invoice") : QStringLiteral("receipt"), numbers);
-        suggested.insert("status", "draft");
-        suggested.remove("number");
-        suggested.remove("numberText");
-        suggested.insert("suggested", true);
-        suggested.insert("suggestedBy", i == 12 ? "recurring" : "bank");
-        suggested.insert("suggestedAt", today.addDays(12 - i).startOfDay(Qt::UTC).addSecs(5 * 3600).toString(Qt::ISODate));
-        at(i) = suggested;
-    }
+    // The draft the system prepared (the monthly retainer of a regular client),
+    // which the alerts centre offers.
+    at(0).insert("suggested", true);
+    at(0).insert("suggestedBy", "recurring");
+    at(0).insert("suggestedAt", today.startOfDay(Qt::UTC).addSecs(5 * 3600).toString(Qt::ISODate));
     docs = made;
     sortByDate();
 
