@@ -361,18 +361,24 @@ private:
         decodeString(off, len, flags);
     }
 
+    // Reads a string holding an escape or broken UTF-8, from just after its opening
+    // quote, into the store's own buffer. Whether the text holds a byte the writer
+    // must escape is noted on the way.
     void decodeString(quint32 &off, quint32 &len, quint8 &flags)
     {
         QByteArray &out = s_.own;
         const qsizetype at = out.size();
+        bool special = false; // a control byte, a quote or a backslash in the text
         QVarLengthArray<char16_t, 16> pending;
         // Code units of \u escapes are decoded together, so that the two halves of
         // a surrogate pair written as two escapes join into one character.
         auto flush = [&] {
-            if (!pending.isEmpty()) {
-                appendUtf8(out, QStringView(pending.constData(), pending.size()));
-                pending.clear();
-            }
+            if (pending.isEmpty())
+                return;
+            for (const char16_t u : pending)
+                special = special || u < 0x20 || u == u'"' || u == u'\\';
+            appendUtf8(out, QStringView(pending.constData(), pending.size()));
+            pending.clear();
         };
         for (;;) {
             if (p_ >= end_)
@@ -386,7 +392,18 @@ private:
             if (c != '\\') {
                 flush();
                 const char *run = p_;
-                while (p_ < end_ && *p_ != '"' && *p_ != '\\')
+                scanPlain();
+                if (p_ > run) { // plain text, well-formed as it lies
+                    out.append(run, p_ - run);
+                    continue;
+                }
+                if (uchar(*p_) < 0x20) {
+                    special = true;
+                    out.append(*p_++);
+                    continue;
+                }
+                // A longer sequence or a broken one: its high bytes, repaired.
+                while (p_ < end_ && uchar(*p_) >= 0x80)
                     ++p_;
                 appendRepairedUtf8(out, run, p_);
                 continue;
@@ -422,15 +439,16 @@ private:
             default:
                 fail(QStringLiteral("bad escape '\\") + shown(e) + QStringLiteral("'"));
             }
+            special = special || decoded != '/';
             out.append(decoded);
             p_ += 2;
         }
-        const QByteArrayView text(out.constData() + at, out.size() - at);
-        if (text.size() > MaxBytes)
+        const qsizetype size = out.size() - at;
+        if (size > MaxBytes)
             fail(QStringLiteral("string too long"));
         off = quint32(at);
-        len = quint32(text.size());
-        flags = InOwn | (needsEscape(text) ? NeedsEscape : 0);
+        len = quint32(size);
+        flags = InOwn | (special ? NeedsEscape : 0);
     }
 
     quint32 number()

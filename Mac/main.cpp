@@ -1,6 +1,7 @@
 #include "Core/StartMark.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/App/PelvoMacApp.h"
 #include "Mac/Platform/SingleInstance.h"
 #include "Mac/Theme.h"
@@ -16,7 +17,7 @@ namespace {
 void tell(const QString &source)
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
-    I18n::decide(lang, I18n::deviceLanguages(), &I18n::bundled);
+    I18n::decide(lang, I18n::deviceLanguages());
     const QString text = I18n::t(source);
     qWarning("%s", qPrintable(text));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     StartMark::install(); // PELVO_FIRST_PAINT: the milliseconds to the first frame
+    QApplication::setStyle(new MacStyle);
     QApplication::setApplicationName(QStringLiteral("Pelvo"));
     QApplication::setOrganizationName(QStringLiteral("Pelvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("pelvo"));

@@ -88,7 +88,7 @@ void WidgetView::rebuild()
     QApplication::setLayoutDirection(layoutDirection());
     // The widget speaks the language the application wrote into the data file.
     if (lang != I18n::lang())
-        I18n::use(I18n::isLang(lang) ? lang : QStringLiteral("he"), I18n::bundled);
+        I18n::use(I18n::isLang(lang) ? lang : QStringLiteral("he"));
     if (body)
         body->deleteLater();
     body = new QWidget(this);

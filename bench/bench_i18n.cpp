@@ -54,6 +54,18 @@ void BM_LoadBundledTable(benchmark::State &state)
 }
 BENCHMARK(BM_LoadBundledTable)->Unit(benchmark::kMillisecond);
 
+// The same switch as the program makes it: the table compiled in, read in place.
+void BM_LoadCompiledTable(benchmark::State &state)
+{
+    for (auto _ : state) {
+        I18n::load(u"{\"שלום\":\"x\"}"_s, u"ru"_s);
+        I18n::use(u"en"_s);
+        benchmark::DoNotOptimize(I18n::lang());
+    }
+    I18n::use(u"he"_s, {});
+}
+BENCHMARK(BM_LoadCompiledTable)->Unit(benchmark::kMillisecond);
+
 void BM_TranslateCached(benchmark::State &state)
 {
     installTable();

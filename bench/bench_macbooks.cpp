@@ -4,8 +4,9 @@
 // On the offscreen platform.
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
-#include "Mac/BooksPage/MBookLedger.h"
-#include "Mac/BooksPage/MBookList.h"
+#include "Core/data/models/Books.h"
+#include "Mac/Books/MBookLedger.h"
+#include "Mac/Books/MBookList.h"
 #include "Mac/RubikFont.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ void firstFrame(QWidget *w, QImage &into)
 
 void BM_LedgerFirstFrame(benchmark::State &state)
 {
-    const JObj ledger = *JsonParser::parse(ledgerJson()).asObj();
+    const BookLedger ledger = BookLedger::of(*JsonParser::parse(ledgerJson()).asObj());
     QImage into(1100, 860, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         std::unique_ptr<QWidget> card(MBookLedger::card(ledger, [](const QString &) {}));
@@ -74,10 +75,10 @@ BENCHMARK(BM_LedgerFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_JournalFirstFrame(benchmark::State &state)
 {
-    const JObj page = *JsonParser::parse(journalJson()).asObj();
+    const BookList page = BookList::of(QStringLiteral("entries"), *JsonParser::parse(journalJson()).asObj());
     QImage into(1100, 860, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        std::unique_ptr<QWidget> card(MBookList::entriesCard(page.objs("entries"), [](const QString &) {}));
+        std::unique_ptr<QWidget> card(MBookList::entriesCard(page.entries, [](const QString &) {}));
         firstFrame(card.get(), into);
     }
 }
@@ -88,7 +89,7 @@ void BM_LedgerDecode(benchmark::State &state)
 {
     const QByteArray json = ledgerJson();
     for (auto _ : state)
-        benchmark::DoNotOptimize(JsonParser::parse(json));
+        benchmark::DoNotOptimize(BookLedger::of(*JsonParser::parse(json).asObj()));
 }
 BENCHMARK(BM_LedgerDecode)->Unit(benchmark::kMillisecond);
 

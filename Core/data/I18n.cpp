@@ -1,5 +1,7 @@
 #include "Core/data/I18n.h"
 
+#include "Core/data/I18nTable.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -498,8 +500,10 @@ QString autoLang()
     return s.autoLang;
 }
 
-void decide(const std::optional<QString> &stored, const QStringList &device,
-            const Dictionary &dictionary)
+namespace {
+
+// The start-up choice of decide(), which also fixes autoLang().
+QString decided(const std::optional<QString> &stored, const QStringList &device)
 {
     QString chosenAuto = QStringLiteral("en");
     for (const QString &tag : device) {
@@ -509,15 +513,14 @@ void decide(const std::optional<QString> &stored, const QStringList &device,
             break;
         }
     }
-    {
-        State &s = state();
-        QMutexLocker locker(&s.lock);
-        s.autoLang = chosenAuto;
-    }
-    use(stored && isLang(*stored) ? *stored : chosenAuto, dictionary);
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.autoLang = chosenAuto;
+    return stored && isLang(*stored) ? *stored : chosenAuto;
 }
 
-void use(const QString &lang, const Dictionary &dictionary)
+// use(), with `read` installing the language's table when it is not installed.
+void useWith(const QString &lang, const std::function<void()> &read)
 {
     State &s = state();
     bool installed = false;
@@ -532,14 +535,79 @@ void use(const QString &lang, const Dictionary &dictionary)
         installed = s.loaded == lang;
     }
     // Read and compiled outside the lock: lookups meanwhile see the old tables.
-    if (!installed && dictionary) {
-        if (const auto json = dictionary(lang))
-            load(*json, lang);
-    }
+    if (!installed)
+        read();
     QMutexLocker locker(&s.lock);
     s.lang = s.loaded == lang && !s.exact.isEmpty() ? lang : QStringLiteral("he");
     s.cache.clear();
     s.wordByWord.clear();
+}
+
+// Compiles a table's entries, given in code-point order of their keys, and
+// installs them for a language.
+void install(const QList<std::pair<QString, QString>> &members, const QString &lang)
+{
+    Compiled fresh;
+    fresh.exact.reserve(2 * members.size());
+    for (qsizetype seq = 0; seq < members.size(); ++seq) {
+        const auto &[name, value] = members.at(seq);
+        if (rx().PH.match(name).hasMatch())
+            addPattern(fresh, name, value, seq);
+        else
+            fresh.exact.insert(name, value);
+    }
+
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.exact = std::move(fresh.exact);
+    s.edge = std::move(fresh.edge);
+    s.byWord = std::move(fresh.byWord);
+    s.loaded = lang;
+    s.cache.clear();
+    s.wordByWord.clear();
+}
+
+// The shipped table's entries, their texts left where they lie in the program.
+void installShipped(const QString &lang)
+{
+    const auto table = I18nTable::shipped(lang);
+    if (!table)
+        return;
+    QList<std::pair<QString, QString>> members;
+    members.reserve(table->count);
+    for (qsizetype i = 0; i < table->count; ++i) {
+        const QStringView key = table->key(i), value = table->value(i);
+        members.append({QString::fromRawData(key.data(), key.size()), QString::fromRawData(value.data(), value.size())});
+    }
+    install(members, lang);
+}
+
+} // namespace
+
+void decide(const std::optional<QString> &stored, const QStringList &device,
+            const Dictionary &dictionary)
+{
+    use(decided(stored, device), dictionary);
+}
+
+void decide(const std::optional<QString> &stored, const QStringList &device)
+{
+    use(decided(stored, device));
+}
+
+void use(const QString &lang, const Dictionary &dictionary)
+{
+    useWith(lang, [&] {
+        if (!dictionary)
+            return;
+        if (const auto json = dictionary(lang))
+            load(*json, lang);
+    });
+}
+
+void use(const QString &lang)
+{
+    useWith(lang, [&] { installShipped(lang); });
 }
 
 void load(const QString &json, const QString &lang)
@@ -559,25 +627,7 @@ void load(const QString &json, const QString &lang)
     }
     std::sort(members.begin(), members.end(),
               [](const auto &a, const auto &b) { return codePointLess(a.first, b.first); });
-
-    Compiled fresh;
-    fresh.exact.reserve(2 * members.size());
-    for (qsizetype seq = 0; seq < members.size(); ++seq) {
-        const auto &[name, value] = members.at(seq);
-        if (rx().PH.match(name).hasMatch())
-            addPattern(fresh, name, value, seq);
-        else
-            fresh.exact.insert(name, value);
-    }
-
-    State &s = state();
-    QMutexLocker locker(&s.lock);
-    s.exact = std::move(fresh.exact);
-    s.edge = std::move(fresh.edge);
-    s.byWord = std::move(fresh.byWord);
-    s.loaded = lang;
-    s.cache.clear();
-    s.wordByWord.clear();
+    install(members, lang);
 }
 
 std::optional<QString> bundled(const QString &name)

@@ -47,13 +47,18 @@ using Dictionary = std::function<std::optional<QString>(const QString &lang)>;
 
 // The start-up choice: the stored choice when it is one of LANGS, otherwise the
 // first device language that is (or "en" when none is). Also fixes autoLang().
+// Without a dictionary, the tables compiled into the program are used.
 void decide(const std::optional<QString> &stored, const QStringList &device,
             const Dictionary &dictionary);
+void decide(const std::optional<QString> &stored, const QStringList &device);
 
 // Makes a language current, reading its table when it is not the one installed.
 // A language whose table is missing, unreadable or has no plain entry leaves the
 // process in Hebrew: read lang() afterwards for the language actually in force.
 void use(const QString &lang, const Dictionary &dictionary);
+// The same with the table compiled into the program (I18nTable): the program's
+// own switch, which reads no JSON. Its entries are those of bundled(lang).
+void use(const QString &lang);
 
 // Compiles a table (one JSON object of strings) and installs it for a language.
 // Text that is not such an object changes nothing.

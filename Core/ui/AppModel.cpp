@@ -17,6 +17,7 @@
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -24,6 +25,7 @@
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
 #include "Core/ui/watch/ChangeWatch.h"
@@ -88,6 +90,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<BooksStore>();
     make<ExpensesStore>();
     make<RowActsStore>();
+    make<ClientsStore>();
+    make<SecurityStore>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

@@ -13,7 +13,7 @@ void AppModel::showLang()
     const QString wanted = store.langChoice().value_or(I18n::autoLang());
     if (wanted == I18n::lang())
         return;
-    I18n::use(wanted, &I18n::bundled);
+    I18n::use(wanted);
     setLang(I18n::lang());
 }
 

@@ -33,7 +33,7 @@ BixolApp &BixolApp::configure(const QString &defaultServer, std::shared_ptr<Secr
     auto *app = new BixolApp; // lives until the process ends
     app->store_ = std::make_unique<SessionStore>(defaultServer, secrets, defaults);
     // The language is in force before anything that sends it exists.
-    I18n::decide(app->store_->langChoice(), I18n::deviceLanguages(), &I18n::bundled);
+    I18n::decide(app->store_->langChoice(), I18n::deviceLanguages());
     app->http_ = std::make_unique<Http>(*app->store_, userAgent);
     app->api_ = std::make_unique<BixolApi>(*app->http_);
     app->measure_ = std::make_unique<Measure>(std::move(measureSink), *app->store_);

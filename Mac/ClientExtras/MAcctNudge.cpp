@@ -1,12 +1,10 @@
 #include "Mac/ClientExtras/MAcctNudge.h"
 
 #include "Core/Clock.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
@@ -393,44 +391,39 @@ void MAcctNudge::save(const EditorModel::BankOffer &offer)
     saving = true;
     failure.reset();
     refresh();
-    const QString clientId = model->client()->id;
-    tasks.start([this, offer, clientId] { return saveTask(offer, clientId); });
-}
-
-Task<void> MAcctNudge::saveTask(EditorModel::BankOffer offer, QString clientId)
-{
-    QPointer<MAcctNudge> self(this);
-    const std::shared_ptr<EditorModel> m = model; // the model outlives a closed editor until this ends
-    AppModel &a = app;
     BankAccount sent;
     sent.bank = asciiDigitsOf(offer.entered.bank);
     sent.branch = asciiDigitsOf(offer.entered.branch);
     sent.account = asciiDigitsOf(offer.entered.account);
-    try {
-        auto call = a.apiClient().saveClientBank(clientId, sent);
-        co_await std::move(call);
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        saving = false;
-        const QString message = userMessage(e, QString());
-        failure = message.trimmed().isEmpty() ? I18n::t(QStringLiteral("אפשר לנסות שוב.")) : message;
-        refresh();
-        co_return;
-    } catch (...) {
-        if (self) {
-            saving = false;
-            refresh();
-        }
-        co_return;
-    }
-    if (self)
-        saving = false;
-    m->saveBankOffer();
-    if (self) {
-        saved = Saved{offer.clientName, sent};
-        refresh();
-    }
+    // The model outlives a closed editor until the save has ended.
+    const std::shared_ptr<EditorModel> m = model;
+    app.feature<ClientsStore>().saveBank(model->client()->id, sent,
+                           [self = QPointer<MAcctNudge>(this), m, sent, name = offer.clientName](
+                               bool ok, std::optional<QString> why) {
+                               if (!ok) {
+                                   if (self) {
+                                       self->saving = false;
+                                       self->failure = std::move(why);
+                                       self->refresh();
+                                   }
+                                   return;
+                               }
+                               if (self)
+                                   self->saving = false;
+                               m->saveBankOffer();
+                               if (!self) {
+                                   MAcctNudge::settle(m);
+                                   return;
+                               }
+                               self->saved = Saved{name, sent};
+                               self->refresh();
+                               self->tasks.start([self, m] { return self->confirm(m); });
+                           });
+}
+
+Task<void> MAcctNudge::confirm(std::shared_ptr<EditorModel> m)
+{
+    QPointer<MAcctNudge> self(this);
     try {
         auto waiting = Async::sleep(NUDGE.confirmFor);
         co_await std::move(waiting);
@@ -441,6 +434,11 @@ Task<void> MAcctNudge::saveTask(EditorModel::BankOffer offer, QString clientId)
         saved.reset();
         refresh();
     }
+    settle(m);
+}
+
+void MAcctNudge::settle(const std::shared_ptr<EditorModel> &m)
+{
     if (m->bankOffer() && !m->bankOffer()->done)
         m->dismissBankOffer(); // the model's own save failed: the offer goes in any case
 }

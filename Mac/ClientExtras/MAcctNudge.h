@@ -68,7 +68,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    Task<void> saveTask(EditorModel::BankOffer offer, QString clientId);
+    // Shows the saved account for a while, then lets the offer go.
+    Task<void> confirm(std::shared_ptr<EditorModel> m);
+    static void settle(const std::shared_ptr<EditorModel> &m);
     void refresh();
     void rebuildGrid(const EditorModel::BankOffer &offer);
     void place();

@@ -2,10 +2,8 @@
 
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
@@ -94,8 +92,8 @@ std::optional<QByteArray> clientLogoPng(const QImage &picture)
 
 // ---- Badge ----
 
-MClientBadge::MClientBadge(const Client &client, qreal size, BixolApi *api, QWidget *parent)
-    : QWidget(parent), client(client), side(size), api(api)
+MClientBadge::MClientBadge(const Client &client, qreal size, ClientsStore *logos, QWidget *parent)
+    : QWidget(parent), client(client), side(size), logos(logos)
 {
     setFixedSize(qCeil(size), qCeil(size));
 }
@@ -147,7 +145,7 @@ void MClientBadge::showEvent(QShowEvent *event)
     if (key == loadKey)
         return;
     loadKey = key;
-    if (client.logo < 1 || client.id.isEmpty() || !api) {
+    if (client.logo < 1 || client.id.isEmpty() || !logos) {
         img.reset();
         return;
     }
@@ -157,7 +155,7 @@ void MClientBadge::showEvent(QShowEvent *event)
 Task<void> MClientBadge::fetch(QString id, qint64 rev)
 {
     const QPointer<MClientBadge> self(this);
-    auto loading = MacClientLogos::load(*api, id, rev);
+    auto loading = MacClientLogos::load(*logos, id, rev);
     const std::optional<QImage> got = co_await std::move(loading);
     if (!self || Async::isCancelled())
         co_return;
@@ -176,7 +174,7 @@ MClientLogoRow::MClientLogoRow(AppModel &app, const Client &client, bool edit, s
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(st.rowGap);
-    face = new MClientBadge(client, st.rowBadge, &app.apiClient());
+    face = new MClientBadge(client, st.rowBadge, &app.feature<ClientsStore>());
     row->addWidget(face, 0, Qt::AlignVCenter);
 
     auto *lines = new QWidget;
@@ -269,31 +267,11 @@ void MClientLogoRow::set(const std::optional<QByteArray> &png)
     if (running)
         return;
     setBusy(true);
-    Async::spawn([self = QPointer<MClientLogoRow>(this), model = &app, id = client.id, png, done = changed] {
-        return write(self, model, id, png, done);
+    // The write outlives the row; what follows it is told only to a row still there.
+    app.feature<ClientsStore>().setLogo(client.id, png, [self = QPointer<MClientLogoRow>(this), done = changed](bool ok) {
+        if (ok && done)
+            done();
+        if (self)
+            self->setBusy(false);
     });
-}
-
-Task<void> MClientLogoRow::write(QPointer<MClientLogoRow> self, AppModel *app, QString id,
-                                 std::optional<QByteArray> png, std::function<void()> changed)
-{
-    try {
-        if (png) {
-            auto putting = app->apiClient().putClientLogo(id, *png);
-            co_await std::move(putting);
-        } else {
-            auto removing = app->apiClient().deleteClientLogo(id);
-            co_await std::move(removing);
-        }
-        if (changed)
-            changed();
-        app->toast(png ? QStringLiteral("הלוגו נשמר") : QStringLiteral("הלוגו הוסר"));
-    } catch (const ApiException &e) {
-        app->toast(I18n::t(png ? QStringLiteral("הלוגו לא נשמר:") : QStringLiteral("הלוגו לא הוסר:")) + u' ' +
-                   userMessage(e));
-    } catch (...) {
-        // A cancelled write shows nothing.
-    }
-    if (self)
-        self->setBusy(false);
 }

@@ -17,7 +17,7 @@ class QPainter;
 QT_END_NAMESPACE
 
 class AppModel;
-class BixolApi;
+class ClientsStore;
 class LiftBtn;
 
 // A picked picture as the PNG a client's logo is uploaded as: at most 1200
@@ -29,14 +29,14 @@ std::optional<QByteArray> clientLogoPng(const QImage &picture);
 
 // A client's badge: its logo in a circle (with a thin ring around a light logo)
 // when it has one and the logo can be had, else its initial avatar. A logo the
-// cache holds shows in the first frame; otherwise, given the server API, the
+// cache holds shows in the first frame; otherwise, given the clients' store, the
 // badge loads it while it is on screen (the load is cancelled with the badge).
 class MClientBadge : public QWidget
 {
     Q_OBJECT
 
 public:
-    MClientBadge(const Client &client, qreal size, BixolApi *api = nullptr, QWidget *parent = nullptr);
+    MClientBadge(const Client &client, qreal size, ClientsStore *logos = nullptr, QWidget *parent = nullptr);
     ~MClientBadge() override;
     // Paints the badge of a client in a box: the given image, else the cached
     // logo, else the avatar.
@@ -54,7 +54,7 @@ private:
 
     Client client;
     qreal side;
-    BixolApi *api = nullptr;
+    ClientsStore *logos = nullptr;
     std::optional<QImage> img;
     QString loadKey;
     TaskScope tasks;
@@ -85,8 +85,6 @@ public:
     QStringList texts() const;
 
 private:
-    static Task<void> write(QPointer<MClientLogoRow> self, AppModel *app, QString id, std::optional<QByteArray> png,
-                            std::function<void()> changed);
     static Task<void> convert(QPointer<MClientLogoRow> self, AppModel *app, QString path);
     void setBusy(bool on);
 

@@ -1,11 +1,8 @@
 #include "Mac/ClientExtras/MClientForm.h"
 
-#include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Mac/ClientExtras/ClientSheetKit.h"
 #include "Mac/ClientExtras/ClientsStandIns.h"
 #include "Mac/ClientExtras/MClientBadge.h"
@@ -61,27 +58,6 @@ QString taxLabelFor(const QString &kind)
 QString ltrIsolated(const QString &value)
 {
     return QChar(0x2066) + value + QChar(0x2069);
-}
-
-Task<void> saveClient(QPointer<MClientForm> form, AppModel *app, QString id, Client updated,
-                      std::function<void(std::optional<ClientFormValues>)> setEdits,
-                      std::function<void(const Client &)> onSaved, std::function<void()> done)
-{
-    try {
-        auto sending = app->apiClient().updateClient(id, updated);
-        co_await std::move(sending);
-        if (setEdits)
-            setEdits(std::nullopt);
-        if (onSaved)
-            onSaved(updated);
-        app->toast(QStringLiteral("פרטי הלקוח נשמרו"));
-    } catch (const ApiException &e) {
-        app->toast(I18n::t(QStringLiteral("הפרטים לא נשמרו:")) + u' ' + userMessage(e));
-    } catch (...) {
-        // A cancelled save shows nothing.
-    }
-    if (form && done)
-        done();
 }
 
 } // namespace
@@ -351,17 +327,20 @@ void MClientForm::save()
     const Client updated = v.applied(client);
     saving = true;
     restate();
-    const QPointer<MClientForm> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, id = client.id, updated, set = setEdits, saved = onSaved] {
-        return saveClient(self, model, id, updated, set, saved, [self] {
-            if (!self)
-                return;
-            self->saving = false;
-            self->left = false;
-            self->fill(self->shown());
-        });
-    });
+    // The save outlives the form: the card's keeper hears of it even when the form
+    // went meanwhile (another tab shown).
+    app.feature<ClientsStore>().saveDetails(client.id, updated,
+                              [self = QPointer<MClientForm>(this), set = setEdits, saved = onSaved, updated](bool ok) {
+                                  if (ok && set)
+                                      set(std::nullopt);
+                                  if (ok && saved)
+                                      saved(updated);
+                                  if (!self)
+                                      return;
+                                  self->saving = false;
+                                  self->left = false;
+                                  self->fill(self->shown());
+                              });
 }
 
 MClientDetails::MClientDetails(const Client &client, QWidget *parent) : QWidget(parent)

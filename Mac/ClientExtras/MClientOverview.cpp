@@ -1,6 +1,5 @@
 #include "Mac/ClientExtras/MClientOverview.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/api/DocRecords.h"
@@ -175,8 +174,8 @@ MClientOverview::MClientOverview(AppModel &app, QString clientId, QList<Doc> doc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // The first drawing takes the business's list from the recent answers, if any.
-    if (std::optional<DocPage> first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
-        all = first->items;
+    if (std::optional<QList<Doc>> first = ClientsFigures::recent(app))
+        all = std::move(*first);
     app.onChange(this, {ApiRoot::DOCUMENTS, ApiRoot::CLIENTS}, [this] { reload(); });
     connect(&app, &AppModel::catalogChanged, this, &MClientOverview::rebuild);
     connect(&app, &AppModel::businessChanged, this, &MClientOverview::rebuild);

@@ -3,13 +3,12 @@
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
 #include "Core/LocalFile.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/GraveRetry.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsStore.h"
+#include "Core/ui/clients/NewClientModel.h"
 #include "Core/ui/clients/ClientFormValues.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Intake/MacFile.h"
@@ -239,8 +238,10 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
     : MSheet(QStringLiteral("לקוח חדש"), sheetStyle().width, onClose, layer), app(app),
       hooks(std::make_shared<Hooks>(Hooks{app, &router, onClose, std::move(onSaved), std::move(onOccasional),
                                           allowOccasional})),
-      allowOcc(allowOccasional), tenantWanted(tenant)
+      lookups(new NewClientModel(app)), allowOcc(allowOccasional), tenantWanted(tenant)
 {
+    connect(lookups.get(), &NewClientModel::hitsFound, this, &MNewClientSheet::hitsFound);
+    connect(lookups.get(), &NewClientModel::numberFound, this, &MNewClientSheet::numberFound);
     const NewClientStyle &st = sheetStyle();
     setObjectName(QStringLiteral("newclientsheet"));
     f = NewClient::blank();
@@ -312,7 +313,6 @@ MNewClientSheet::MNewClientSheet(AppModel &app, MRouter &router, const QString &
 
 MNewClientSheet::~MNewClientSheet()
 {
-    tasks.close();
     // Whatever is still on its way for this sheet is no longer wanted.
     ++hooks->impRun;
     cancelOpen(hooks);
@@ -569,66 +569,31 @@ void MNewClientSheet::restartSearches()
     const QString nk = NewClient::nameKey(f, nameOn);
     if (nk != nameKeyNow) {
         nameKeyNow = nk;
-        tasks.start("name", [this, form = f, focused = nameOn, was = picked] { return suggest(form, focused, was); });
+        lookups->suggest(f, nameOn, picked);
     }
     const QString tk = NewClient::taxKey(f);
     if (tk != taxKeyNow) {
         taxKeyNow = tk;
-        tasks.start("tax", [this, form = f] { return lookNumber(form); });
+        lookups->lookNumber(f);
     }
 }
 
-Task<void> MNewClientSheet::suggest(NewClientFields form, bool focused, QString pickedName)
+void MNewClientSheet::hitsFound(const QList<RegistryHit> &hits)
 {
-    const QPointer<MNewClientSheet> self(this);
-    if (!NewClient::nameSearchable(form, focused, pickedName)) {
-        found.clear();
-        showHits();
-        co_return;
-    }
-    co_await Async::sleep(std::chrono::milliseconds(SEARCH_WAIT_MS));
-    if (!self || Async::isCancelled())
-        co_return;
-    QList<RegistryHit> answer;
-    try {
-        auto asking = app.apiClient().registry(NewClient::trimmed(form.name));
-        answer = co_await std::move(asking);
-    } catch (...) {
-        answer.clear();
-    }
-    if (!self || Async::isCancelled())
-        co_return;
-    found = answer.mid(0, MAX_HITS);
+    found = hits;
     showHits();
 }
 
-Task<void> MNewClientSheet::lookNumber(NewClientFields form)
+void MNewClientSheet::numberFound(const std::optional<RegistryHit> &hit)
 {
-    const QPointer<MNewClientSheet> self(this);
-    const std::optional<QString> digits = NewClient::lookupDigits(form);
-    if (!digits) {
+    if (!hit) {
         warn.reset();
         refresh();
-        co_return;
+        return;
     }
-    QList<RegistryHit> answer;
-    try {
-        auto asking = app.apiClient().registry(*digits);
-        answer = co_await std::move(asking);
-    } catch (...) {
-        answer.clear();
-    }
-    if (!self)
-        co_return;
-    if (answer.isEmpty() || Async::isCancelled()) {
-        warn.reset();
-        refresh();
-        co_return;
-    }
-    const RegistryHit hit = answer.first();
     if (NewClient::trimmed(f.name).isEmpty())
-        fill(hit);
-    warn = hit.active ? std::nullopt : std::optional<QString>(NewClient::registryWarnText(hit));
+        fill(*hit);
+    warn = hit->active ? std::nullopt : std::optional<QString>(NewClient::registryWarnText(*hit));
     changed();
 }
 
@@ -719,67 +684,35 @@ void MNewClientSheet::save()
         return;
     }
     const Client record = NewClient::record(f, occ);
-    std::optional<JObj> rent;
+    std::optional<NewRental> rent;
     if (!occ && tenantOk() && tenantFlag)
-        rent = NewClient::rentalObject(rental);
+        rent = rental;
     setSaving(true);
-    Async::spawn([self = QPointer<MNewClientSheet>(this), h = hooks, saver = once, record, o = occ, rent] {
-        return runSave(self, h, saver, record, o, rent);
-    });
-}
-
-Task<void> MNewClientSheet::runSave(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, ClientSaveOnce once,
-                                    Client record, bool occ, std::optional<JObj> rental)
-{
-    AppModel &app = hooks->app;
-    if (!occ && !record.taxId.isEmpty()) {
-        std::optional<Client> sleeper;
-        try {
-            auto reading = app.apiClient().clients();
-            const QList<Client> all = co_await std::move(reading);
-            sleeper = NewClient::asleepTwin(all, record.taxId);
-        } catch (...) {
-            // An unreadable list must not stop the creation.
-        }
-        if (sleeper) {
-            if (self) {
-                self->wakeErr.clear();
-                self->twin = sleeper;
-                self->saving = false;
-                self->showAsleep();
-                self->refresh();
-            }
-            co_return;
-        }
-    }
-    try {
-        auto creating = once.create(app, record, occ, rental);
-        const ClientSaveOnce::Result made = co_await std::move(creating);
-        if (rental) {
-            app.rentals().setRentals(std::nullopt);
-            app.rentals().loadRentals(true);
-        }
-        record.id = made.id;
-        if (!occ) {
-            if (hooks->onSaved)
-                hooks->onSaved(record);
-        } else if (made.existing) {
-            app.toast(I18n::t(QStringLiteral("{0} כבר ברשימת הלקוחות, והוא נבחר")).replace(QStringLiteral("{0}"), *made.existing));
-            if (hooks->onSaved)
-                hooks->onSaved(record);
-        } else if (hooks->onOccasional) {
-            hooks->onOccasional(record);
-        } else if (hooks->onSaved) {
-            hooks->onSaved(record);
-        }
-    } catch (const ApiException &e) {
-        const QString why = userMessage(e);
-        app.toast(occ ? why : I18n::t(QStringLiteral("הלקוח לא נשמר:")) + u' ' + why);
-    } catch (...) {
-        // Cancellation and the like show nothing; the form keeps what was typed.
-    }
-    if (self)
-        self->setSaving(false);
+    // The save outlives the sheet: the opener's callbacks follow all the same.
+    app.feature<ClientsStore>().create(record, occ, rent,
+                         [self = QPointer<MNewClientSheet>(this), h = hooks, o = occ](ClientsStore::Created made) {
+                             using Kind = ClientsStore::Created::Kind;
+                             if (made.kind == Kind::asleep) {
+                                 if (self) {
+                                     self->wakeErr.clear();
+                                     self->twin = made.client;
+                                     self->saving = false;
+                                     self->showAsleep();
+                                     self->refresh();
+                                 }
+                                 return;
+                             }
+                             if (made.kind == Kind::made) {
+                                 if (!o || made.existing || !h->onOccasional) {
+                                     if (h->onSaved)
+                                         h->onSaved(made.client);
+                                 } else {
+                                     h->onOccasional(made.client);
+                                 }
+                             }
+                             if (self)
+                                 self->setSaving(false);
+                         });
 }
 
 void MNewClientSheet::showAsleep()
@@ -859,49 +792,37 @@ void MNewClientSheet::wake(const Client &sleeper)
         wakeBtn->setBusy(true);
     if (wakeErrText)
         wakeErrText->setVisible(false);
-    Async::spawn([self = QPointer<MNewClientSheet>(this), h = hooks, sleeper] { return runWake(self, h, sleeper); });
-}
-
-Task<void> MNewClientSheet::runWake(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, Client sleeper)
-{
-    AppModel &app = hooks->app;
-    try {
-        auto waking = app.apiClient().activateClient(sleeper.id);
-        co_await std::move(waking);
-    } catch (const ApiException &e) {
+    app.feature<ClientsStore>().wake(sleeper.id, [self = QPointer<MNewClientSheet>(this), h = hooks, sleeper](
+                                       bool ok, std::optional<QString> error) {
+        if (!ok) {
+            if (self) {
+                self->wakeErr = error.value_or(QString());
+                self->wakeBusy = false;
+                self->showAsleep();
+            }
+            return;
+        }
         if (self) {
-            self->wakeErr = userMessage(e);
+            self->twin.reset();
             self->wakeBusy = false;
             self->showAsleep();
         }
-        co_return;
-    } catch (...) {
-        if (self) {
-            self->wakeErr.clear();
-            self->wakeBusy = false;
-            self->showAsleep();
+        AppModel &app = h->app;
+        if (h->allowOccasional) {
+            app.toast(QStringLiteral("הלקוח פעיל שוב"));
+            if (h->onSaved)
+                h->onSaved(sleeper);
+        } else {
+            const QPointer<MRouter> router = h->router;
+            const QString id = sleeper.id;
+            app.toast(QStringLiteral("הלקוח פעיל שוב"), QStringLiteral("הצגה"), false, [router, id] {
+                if (router)
+                    router->go(MScreen::client(id));
+            });
+            if (h->onClose)
+                h->onClose();
         }
-        co_return;
-    }
-    if (self) {
-        self->twin.reset();
-        self->wakeBusy = false;
-        self->showAsleep();
-    }
-    if (hooks->allowOccasional) {
-        app.toast(QStringLiteral("הלקוח פעיל שוב"));
-        if (hooks->onSaved)
-            hooks->onSaved(sleeper);
-    } else {
-        const QPointer<MRouter> router = hooks->router;
-        const QString id = sleeper.id;
-        app.toast(QStringLiteral("הלקוח פעיל שוב"), QStringLiteral("הצגה"), false, [router, id] {
-            if (router)
-                router->go(MScreen::client(id));
-        });
-        if (hooks->onClose)
-            hooks->onClose();
-    }
+    });
 }
 
 void MNewClientSheet::keyPressEvent(QKeyEvent *event)
@@ -924,19 +845,6 @@ void MNewClientSheet::resizeEvent(QResizeEvent *event)
 // ---- Import from a spreadsheet ----
 
 namespace {
-
-// Drops a batch on the server; nobody waits for it.
-void cancelBatch(AppModel *app, QString id)
-{
-    Async::spawn([app, id]() -> Task<void> {
-        try {
-            auto cancelling = app->apiClient().importCancel(id);
-            co_await std::move(cancelling);
-        } catch (...) {
-            // The batch stays on the migration screen; nothing to tell here.
-        }
-    });
-}
 
 } // namespace
 
@@ -989,7 +897,7 @@ void MNewClientSheet::cancelOpen(const std::shared_ptr<Hooks> &hooks)
 {
     if (!hooks->impOpen)
         return;
-    cancelBatch(&hooks->app, *std::exchange(hooks->impOpen, std::nullopt));
+    hooks->app.feature<ClientsStore>().importCancel(*std::exchange(hooks->impOpen, std::nullopt));
 }
 
 void MNewClientSheet::cancelImport()
@@ -999,63 +907,51 @@ void MNewClientSheet::cancelImport()
 
 Task<void> MNewClientSheet::runRead(std::shared_ptr<Hooks> hooks, QString path, QString name, int run)
 {
-    AppModel &app = hooks->app;
-    const auto current = [&] { return hooks->impRun == run; };
-    const auto failed = [&](const QString &text) {
-        hooks->imp = ClientImportState{name, false, std::nullopt, text};
-        if (hooks->sheet)
-            hooks->sheet->showImport();
-    };
-    try {
-        // A regular file only, opened without blocking and within the limit: a
-        // FIFO named like a spreadsheet never holds a pool thread for good.
-        auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
-            LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
-            if (file.failure)
-                return std::nullopt;
-            return std::move(file.bytes);
-        });
-        const std::optional<QByteArray> bytes = co_await std::move(reading);
-        if (!bytes)
-            throw std::runtime_error("unreadable file");
-        BixolApi *api = &app.apiClient();
-        const QByteArray data = *bytes;
-        auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
-        const ClientsFileReview review = co_await std::move(uploading);
-        if (!current()) {
+    // A regular file only, opened without blocking and within the limit: a FIFO
+    // named like a spreadsheet never holds a pool thread for good.
+    auto reading = Async::runInPool([path]() -> std::optional<QByteArray> {
+        LocalFile::Result file = LocalFile::read(path, MacFile::MAX_ON_DISK);
+        if (file.failure)
+            return std::nullopt;
+        return std::move(file.bytes);
+    });
+    const std::optional<QByteArray> bytes = co_await std::move(reading);
+    if (!bytes) {
+        if (hooks->impRun == run)
+            importFailed(hooks, name, QString::fromUtf16(ClientImport::UNREADABLE));
+        co_return;
+    }
+    hooks->app.feature<ClientsStore>().importFile(name, *bytes, [hooks, name, run](ClientsStore::Uploaded up) {
+        using Kind = ClientsStore::Uploaded::Kind;
+        if (hooks->impRun != run) {
             // A newer file or a closed review: the batch of this one goes.
-            if (!review.state.batch.id.isEmpty())
-                cancelBatch(&app, review.state.batch.id);
-            co_return;
+            if (up.review && !up.review->state.batch.id.isEmpty())
+                hooks->app.feature<ClientsStore>().importCancel(up.review->state.batch.id);
+            return;
         }
-        hooks->impOpen = review.state.batch.id;
-        hooks->imp = ClientImportState{name, false, review, std::nullopt};
-        if (hooks->sheet)
-            hooks->sheet->showImport();
-    } catch (const StepDeclined &) {
-        if (!current())
-            co_return;
-        ++hooks->impRun;
-        cancelOpen(hooks);
-        if (hooks->sheet && hooks->onClose)
-            hooks->onClose();
-    } catch (const ApiException &e) {
-        if (!current())
-            co_return;
-        if (e.code == u"cancelled") {
+        if (up.kind == Kind::declined) {
             ++hooks->impRun;
             cancelOpen(hooks);
             if (hooks->sheet && hooks->onClose)
                 hooks->onClose();
-            co_return;
+            return;
         }
-        failed(userMessage(e));
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        if (current())
-            failed(QString::fromUtf16(ClientImport::UNREADABLE));
-    }
+        if (up.kind == Kind::failed) {
+            importFailed(hooks, name, up.error);
+            return;
+        }
+        hooks->impOpen = up.review->state.batch.id;
+        hooks->imp = ClientImportState{name, false, up.review, std::nullopt};
+        if (hooks->sheet)
+            hooks->sheet->showImport();
+    });
+}
+
+void MNewClientSheet::importFailed(const std::shared_ptr<Hooks> &hooks, const QString &name, const QString &text)
+{
+    hooks->imp = ClientImportState{name, false, std::nullopt, text};
+    if (hooks->sheet)
+        hooks->sheet->showImport();
 }
 
 void MNewClientSheet::commit()
@@ -1065,56 +961,21 @@ void MNewClientSheet::commit()
     const QString id = *hooks->impOpen;
     hooks->impBusy = true;
     showImport();
-    Async::spawn([h = hooks, id] { return runCommit(h, id); });
-}
-
-Task<void> MNewClientSheet::runCommit(std::shared_ptr<Hooks> hooks, QString id)
-{
-    AppModel &app = hooks->app;
-    BixolApi *api = &app.apiClient();
-    try {
-        auto committing = app.grave([api, id] { return api->importCommit(id, false, true); });
-        ImportState state = co_await std::move(committing);
-        if (hooks->impOpen == id)
-            hooks->impOpen.reset();
-        int n = 0;
-        while (state.batch.status == u"committing") {
-            try {
-                auto stepping = api->importCommitStep(id);
-                state = co_await std::move(stepping);
-                n = 0;
-                continue;
-            } catch (const ApiException &e) {
-                const std::optional<std::chrono::milliseconds> wait =
-                    ClientImport::stepRetryable(e) ? ClientImport::stepWait(n) : std::nullopt;
-                if (!wait)
-                    throw;
-                // Waited below, outside the handler: a co_await may not sit in one.
-            }
-            co_await Async::sleep(*ClientImport::stepWait(n));
-            ++n;
-        }
-        if (state.batch.status == u"done") {
-            // The server has made the clients by now: the clients' lists read again.
-            app.announce(ApiChange::on({ApiRoot::CLIENTS}));
+    const std::shared_ptr<Hooks> h = hooks;
+    app.feature<ClientsStore>().importCommit(
+        id,
+        [h, id] {
+            if (h->impOpen == id)
+                h->impOpen.reset(); // committing: closing no longer drops the batch
+        },
+        [h](bool added) {
             // Only this sheet is closed: a sheet opened since must keep what is typed in it.
-            if (hooks->sheet && hooks->onClose)
-                hooks->onClose();
-            app.toast(ClientImport::doneToast(state), std::nullopt, true);
-        } else {
-            app.toast(ClientImport::stoppedToast(state));
-        }
-    } catch (const StepDeclined &) {
-        // Declined: the review stays and the commit can be tried again.
-    } catch (const ApiException &e) {
-        if (e.code != u"cancelled")
-            app.toast(userMessage(e));
-    } catch (...) {
-        // Cancellation and the like show nothing.
-    }
-    hooks->impBusy = false;
-    if (hooks->sheet)
-        hooks->sheet->showImport();
+            if (added && h->sheet && h->onClose)
+                h->onClose();
+            h->impBusy = false;
+            if (h->sheet)
+                h->sheet->showImport();
+        });
 }
 
 void MNewClientSheet::showImport()
@@ -1122,7 +983,7 @@ void MNewClientSheet::showImport()
     if (!hooks->imp)
         return;
     if (!impSheet) {
-        tasks.cancelAll(); // the form gives way: its searches end
+        lookups->cancel(); // the form gives way: its searches end
         const std::shared_ptr<Hooks> h = hooks;
         impSheet = new MClientImportSheet([this] { pickFile(); }, [this] { commit(); },
                                           [h] {

@@ -3,9 +3,9 @@
 #include "Core/TaskScope.h"
 #include "Core/data/api/RegistryHit.h"
 #include "Core/data/models/Client.h"
-#include "Core/ui/clients/ClientSaveOnce.h"
 #include "Core/ui/clients/ClientImportLogic.h"
 #include "Core/ui/clients/NewClientLogic.h"
+#include "Core/ui/clients/NewClientModel.h"
 #include "Mac/ClientExtras/MClientImportSheet.h"
 #include "Mac/Components/MSheet.h"
 
@@ -54,11 +54,8 @@ public:
                     std::function<void()> onClose, ClientFn onSaved, ClientFn onOccasional, QWidget *layer);
     ~MNewClientSheet() override;
 
-    // Name-search wait after the last change.
-    static constexpr int SEARCH_WAIT_MS = 350;
     // The suggestions stay this long after the name field loses the focus.
     static constexpr int NAME_BLUR_MS = 150;
-    static constexpr int MAX_HITS = 7;
 
     const NewClientFields &fields() const { return f; }
     bool occasional() const { return occ; }
@@ -127,16 +124,13 @@ protected:
 private:
     struct Hooks;
     static Task<void> runRead(std::shared_ptr<Hooks> hooks, QString path, QString name, int run);
-    static Task<void> runCommit(std::shared_ptr<Hooks> hooks, QString id);
+    static void importFailed(const std::shared_ptr<Hooks> &hooks, const QString &name, const QString &text);
     static void cancelOpen(const std::shared_ptr<Hooks> &hooks);
     void showImport();
     void setDropping(bool on);
     bool mayImport() const;
-    static Task<void> runSave(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, ClientSaveOnce once,
-                              Client record, bool occ, std::optional<JObj> rental);
-    static Task<void> runWake(QPointer<MNewClientSheet> self, std::shared_ptr<Hooks> hooks, Client sleeper);
-    Task<void> suggest(NewClientFields form, bool focused, QString pickedName);
-    Task<void> lookNumber(NewClientFields form);
+    void hitsFound(const QList<RegistryHit> &hits);
+    void numberFound(const std::optional<RegistryHit> &hit);
 
     QWidget *buildOccBox();
     QWidget *buildTenantBox();
@@ -155,10 +149,9 @@ private:
 
     AppModel &app;
     std::shared_ptr<Hooks> hooks;
+    ModelPtr<NewClientModel> lookups;
     bool allowOcc;
     bool tenantWanted;
-    ClientSaveOnce once;
-    TaskScope tasks;
 
     NewClientFields f;
     bool occ = false;

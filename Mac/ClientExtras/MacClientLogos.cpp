@@ -3,7 +3,7 @@
 #include "Core/Deferred.h"
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
-#include "Core/data/BixolApi.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/ClientLogoCache.h"
 #include "Mac/MacImage.h"
 
@@ -83,12 +83,12 @@ bool privateFolder(const QString &dir)
     return true;
 }
 
-Task<std::optional<QImage>> fromServer(BixolApi *api, QString id, qint64 rev, QString dir, QString file,
+Task<std::optional<QImage>> fromServer(ClientsStore *logos, QString id, qint64 rev, QString dir, QString file,
                                        qint64 epoch)
 {
     std::optional<QByteArray> bytes;
     try {
-        auto reading = api->clientLogo(id, rev);
+        auto reading = logos->logo(id, rev);
         bytes = co_await std::move(reading);
     } catch (...) {
         co_return std::nullopt; // any failure: no logo this time, the next load asks again
@@ -106,7 +106,7 @@ Task<std::optional<QImage>> fromServer(BixolApi *api, QString id, qint64 rev, QS
     co_return image;
 }
 
-Task<void> fetchLogo(BixolApi *api, QString id, qint64 rev, QString dir, QString file, qint64 epoch,
+Task<void> fetchLogo(ClientsStore *logos, QString id, qint64 rev, QString dir, QString file, qint64 epoch,
                      Deferred<std::optional<QImage>> result)
 {
     std::optional<QImage> image;
@@ -122,7 +122,7 @@ Task<void> fetchLogo(BixolApi *api, QString id, qint64 rev, QString dir, QString
     }
     if (!image) {
         try {
-            auto fetching = fromServer(api, id, rev, dir, file, epoch);
+            auto fetching = fromServer(logos, id, rev, dir, file, epoch);
             image = co_await std::move(fetching);
         } catch (...) {
             image.reset(); // dropped by a clear: the waiters get nothing
@@ -159,7 +159,7 @@ std::optional<QImage> MacClientLogos::cached(const QString &id, qint64 rev)
     return hit ? std::optional<QImage>(*hit) : std::nullopt;
 }
 
-Task<std::optional<QImage>> MacClientLogos::load(BixolApi &api, QString id, qint64 rev)
+Task<std::optional<QImage>> MacClientLogos::load(ClientsStore &logos, QString id, qint64 rev)
 {
     install();
     LogoState &s = state();
@@ -175,11 +175,11 @@ Task<std::optional<QImage>> MacClientLogos::load(BixolApi &api, QString id, qint
     const QString file = dir.isEmpty() ? QString() : dir + u'/' + fileName(id, rev);
     const qint64 epoch = s.epoch;
     auto fetch = std::make_shared<Fetch>();
-    BixolApi *client = &api;
+    ClientsStore *source = &logos;
     const Deferred<std::optional<QImage>> result = fetch->result;
     // Apart from the caller: cancelling one load leaves the fetch to the others.
     fetch->task = Async::startApart(
-        [client, id, rev, dir, file, epoch, result] { return fetchLogo(client, id, rev, dir, file, epoch, result); });
+        [source, id, rev, dir, file, epoch, result] { return fetchLogo(source, id, rev, dir, file, epoch, result); });
     s.loading.insert(key, fetch);
     std::optional<QImage> image = co_await result.get();
     if (const auto it = s.loading.constFind(key); it != s.loading.constEnd() && *it == fetch)

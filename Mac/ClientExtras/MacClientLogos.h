@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class BixolApi;
+class ClientsStore;
 
 // The process-wide cache of client logos, so that a client badge shows a known
 // logo in its first frame. Entries are keyed by client and logo revision, so a
@@ -31,7 +31,7 @@ class BixolApi;
 // Main thread only.
 //
 //   if (auto image = MacClientLogos::cached(client.id, client.logo)) ...
-//   std::optional<QImage> image = co_await MacClientLogos::load(api, client.id, client.logo);
+//   std::optional<QImage> image = co_await MacClientLogos::load(app.feature<ClientsStore>(), client.id, client.logo);
 namespace MacClientLogos {
 
 inline constexpr int MEMORY_KIB = 16 * 1024;      // 16 MiB of images
@@ -46,7 +46,7 @@ std::optional<QImage> cached(const QString &id, qint64 rev);
 
 // The logo, or nothing when there is none or it cannot be had. Never fails; a
 // cancelled caller stops waiting, the fetch goes on for the others.
-Task<std::optional<QImage>> load(BixolApi &api, QString id, qint64 rev);
+Task<std::optional<QImage>> load(ClientsStore &logos, QString id, qint64 rev);
 
 // Empties memory, drops the fetches under way and removes the folder.
 void clear();

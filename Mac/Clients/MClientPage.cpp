@@ -3,19 +3,16 @@
 #include "Core/Clock.h"
 #include "Core/LocalDate.h"
 #include "Core/UserDefaults.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/api/DocPdf.h"
 #include "Core/data/models/RentalsPage.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/clients/ClientModel.h"
 #include "Core/ui/clients/ClientPageLogic.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/ui/docs/DocsListLogic.h"
@@ -437,6 +434,9 @@ MClientPage::MClientPage(AppModel &app, MRouter &router, const MScreen &screen, 
     connect(m.get(), &ClientModel::clientChanged, this, &MClientPage::clientChanged);
     connect(m.get(), &ClientModel::docsChanged, this, &MClientPage::docsChanged);
     connect(m.get(), &ClientModel::errorChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::savingChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::creditingChanged, this, &MClientPage::schedule);
+    connect(m.get(), &ClientModel::draftMade, this, &MClientPage::draftMade);
     connect(m.get(), &ClientModel::notesNoteChanged, this, [this] {
         if (notesNoteText)
             notesNoteText->setText(m->notesNote().value_or(QString()));
@@ -609,6 +609,21 @@ ClientDocsView MClientPage::docsView() const
     return ClientDocsView::of(m->docs().value_or(QList<Doc>()), drafts, patur(), signs, m->client(), todayText());
 }
 
+std::optional<std::pair<int, int>> MClientPage::saving() const
+{
+    return m->saving();
+}
+
+bool MClientPage::crediting() const
+{
+    return m->crediting();
+}
+
+bool MClientPage::receiptBusy() const
+{
+    return m->receipting();
+}
+
 bool MClientPage::activeShown() const
 {
     if (activePending)
@@ -698,7 +713,7 @@ void MClientPage::redraw()
     Kit::clearLayout(header->layout());
     QHBoxLayout *head = rowOf(header);
     if (c)
-        head->addWidget(new MClientBadge(*c, st.badge, &app.apiClient()));
+        head->addWidget(new MClientBadge(*c, st.badge, &app.feature<ClientsStore>()));
     else
         head->addWidget(new MAvatar(QString(), 0, st.badge));
     head->addWidget(Kit::text(c ? c->name : QString(), st.name, W::c().ink, {.verbatim = true}));
@@ -797,11 +812,19 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         auto *box = pageStack(0, st.tabBody);
         if (app.hasPermission(QStringLiteral("clients.edit"))) {
             // The unsaved values live here, so a switch of tabs keeps them.
+            // A save ends after the form, and may end after the page: these guard it.
+            const QPointer<MClientPage> page(this);
             stackOf(box)->addWidget(new MClientForm(
-                app, c, [this] { return cardEdits; }, [this](std::optional<ClientFormValues> v) { cardEdits = std::move(v); },
-                [this](const Client &saved) {
-                    fresh = saved;
-                    schedule();
+                app, c, [this] { return cardEdits; },
+                [page](std::optional<ClientFormValues> v) {
+                    if (page)
+                        page->cardEdits = std::move(v);
+                },
+                [page](const Client &saved) {
+                    if (!page)
+                        return;
+                    page->fresh = saved;
+                    page->schedule();
                 },
                 [self = QPointer<MClientPage>(this)] {
                     // A new logo revision: the client is read again.
@@ -1100,10 +1123,10 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
 
 std::optional<QString> MClientPage::pickBarText() const
 {
-    if (progress)
+    if (const auto &progress = m->saving())
         return I18n::t(QStringLiteral("מכינים את הקובץ… {0} מתוך {1}"),
                        {QString::number(progress->first), QString::number(progress->second)});
-    if (credit)
+    if (m->crediting())
         return I18n::t(QStringLiteral("פותחים חשבונית זיכוי…"));
     const QList<Doc> docs = pickedDocs();
     if (docs.isEmpty())
@@ -1131,7 +1154,7 @@ void MClientPage::buildPickBar()
     if (!text || tabKey != u"docs" || !shownClient())
         return;
     bar = new MPickBar(*text, this);
-    if (!progress && !credit) {
+    if (!m->saving() && !m->crediting()) {
         const QList<Doc> docs = pickedDocs();
         const PickOffer offer =
             pickOffer(docs, app.me() ? app.me()->permissions : QSet<QString>(), patur());
@@ -1154,10 +1177,7 @@ void MClientPage::buildPickBar()
             button(QStringLiteral("קבלה"), MPickBarButton::Kind::go, [this, invoices] { receiptFor(invoices); });
         }
         if (offer.creditOk) {
-            button(QStringLiteral("זיכוי"), MPickBarButton::Kind::go, [this, docs] {
-                if (!credit)
-                    creditFor(docs);
-            });
+            button(QStringLiteral("זיכוי"), MPickBarButton::Kind::go, [this, docs] { creditFor(docs); });
         }
         if (offer.download) {
             button(QStringLiteral("הורדה"), offer.anyOffer() ? MPickBarButton::Kind::plain : MPickBarButton::Kind::go,
@@ -1231,214 +1251,35 @@ void MClientPage::resizeEvent(QResizeEvent *event)
 
 // ---- Bulk actions ----
 
-namespace {
-
-Task<void> receiptTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs)
-{
-    BixolApi &api = app->apiClient();
-    const Doc first = docs.first();
-    std::optional<QString> last;
-    if (first.clientId && !first.clientId->isEmpty()) {
-        try {
-            auto asking = api.clientLastPayment(*first.clientId);
-            last = co_await std::move(asking);
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // Not shown: the receipt is made by transfer.
-        }
-    }
-    const QString method = DocsListActions::receiptMethod(last, app->catalog());
-    QList<std::pair<QString, Json>> fields = DocsListActions::receiptBody(docs, method, israelToday()).entries();
-    if (!first.clientId || first.clientId->isEmpty()) {
-        // No client on the first invoice: the server is told so, not given "".
-        for (auto &field : fields)
-            if (field.first == u"clientId")
-                field.second = Json::null();
-    }
-    try {
-        auto creating = api.createDocument(JObj(fields));
-        const QString draft = co_await std::move(creating);
-        if (page) {
-            page->clearPicks();
-            page->router().go(MScreen::of(MScreen::Kind::editor, draft));
-        }
-    } catch (const ApiException &e) {
-        app->toast(userMessage(e));
-    } catch (...) {
-        // Cancellation shows nothing; the picks stay.
-    }
-    if (page)
-        page->setReceipting(false);
-}
-
-Task<void> creditTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs)
-{
-    QStringList ids;
-    for (const Doc &d : docs)
-        ids.append(d.id);
-    try {
-        auto asking = app->apiClient().creditDraft(ids);
-        const QString draft = co_await std::move(asking);
-        if (page) {
-            page->clearPicks();
-            page->router().go(MScreen::of(MScreen::Kind::editor, draft));
-        }
-    } catch (const ApiException &e) {
-        app->toast(userMessage(e));
-    } catch (...) {
-        // Cancellation shows nothing.
-    }
-    if (page)
-        page->setCrediting(false);
-}
-
-Task<void> downloadTask(QPointer<MClientPage> page, AppModel *app, QList<Doc> docs, QString folder)
-{
-    int saved = 0;
-    QSet<QString> used;
-    const QDir dir(folder);
-    for (int i = 0; i < docs.size(); ++i) {
-        if (page)
-            page->setSaving(std::pair<int, int>(i, int(docs.size())));
-        DocPdf pdf;
-        try {
-            auto fetching = app->apiClient().documentPdf(docs[i], false);
-            pdf = co_await std::move(fetching);
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            continue; // counted as not saved in the closing toast
-        }
-        // Two documents of one name in a run get two files: "name (2).pdf".
-        if (MacFiles::writeAtomically(pdf.bytes, dir.filePath(DocsListActions::uniqueName(pdf.name, used))))
-            ++saved;
-    }
-    app->toast(DocsListActions::savedToast(saved, int(docs.size())));
-    if (page)
-        page->setSaving(std::nullopt);
-}
-
-} // namespace
-
 void MClientPage::receiptFor(QList<Doc> docs)
 {
-    // One receipt draft at a time: a second press while it is made does nothing.
-    if (receipting || docs.isEmpty())
-        return;
-    setReceipting(true);
-    const QPointer<MClientPage> self(this);
-    AppModel *model = &app;
-    tasks.start([self, model, docs] { return receiptTask(self, model, docs); });
-}
-
-void MClientPage::setReceipting(bool value)
-{
-    receipting = value;
+    m->receiptFor(std::move(docs));
 }
 
 void MClientPage::creditFor(QList<Doc> docs)
 {
-    if (credit || docs.isEmpty())
-        return;
-    setCrediting(true);
-    const QPointer<MClientPage> self(this);
-    AppModel *model = &app;
-    tasks.start([self, model, docs] { return creditTask(self, model, docs); });
+    m->creditFor(std::move(docs));
 }
 
 void MClientPage::download(QList<Doc> docs)
 {
-    docs = DocsListActions::savable(docs);
-    if (docs.isEmpty())
+    if (DocsListActions::savable(docs).isEmpty())
         return;
     const QString folder = MacFiles::chooseFolder(QStringLiteral("שמירה כאן"));
     if (folder.isEmpty())
         return;
-    const QPointer<MClientPage> self(this);
-    AppModel *model = &app;
-    tasks.start([self, model, docs, folder] { return downloadTask(self, model, docs, folder); });
+    m->download(std::move(docs), [dir = QDir(folder)](const QByteArray &bytes, const QString &name) {
+        return MacFiles::writeAtomically(bytes, dir.filePath(name));
+    });
 }
 
-void MClientPage::setSaving(std::optional<std::pair<int, int>> value)
+void MClientPage::draftMade(const QString &draft)
 {
-    progress = value;
-    schedule();
-}
-
-void MClientPage::setCrediting(bool value)
-{
-    credit = value;
-    schedule();
+    clearPicks();
+    nav.go(MScreen::of(MScreen::Kind::editor, draft));
 }
 
 // ---- Switches ----
-
-namespace {
-
-Task<void> activeTask(QPointer<MClientPage> page, AppModel *app, QString clientId, bool on)
-{
-    try {
-        if (on) {
-            auto call = app->apiClient().activateClient(clientId);
-            co_await std::move(call);
-        } else {
-            auto call = app->apiClient().archiveClient(clientId);
-            co_await std::move(call);
-        }
-        app->toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
-        if (page)
-            page->activeDone(true, std::nullopt);
-    } catch (const ApiException &e) {
-        if (page)
-            page->activeDone(false, I18n::t(QStringLiteral("השינוי לא נשמר:")) + u' ' + e.message);
-    } catch (...) {
-        if (page)
-            page->activeDone(false, std::nullopt);
-    }
-}
-
-Task<void> tenantTask(QPointer<MClientPage> page, AppModel *app, QString clientId, bool on, QList<RentalDraft> waiting)
-{
-    RentalsStore::HandOver &store = app->rentals().handOver();
-    try {
-        if (on) {
-            auto call = app->apiClient().makeTenant(clientId);
-            const RentalSaved saved = co_await std::move(call);
-            if (saved.draft) {
-                QList<RentalDraft> list{*saved.draft};
-                for (const RentalDraft &d : store.knownDrafts.value_or(QList<RentalDraft>())) {
-                    if (d.clientId != saved.draft->clientId)
-                        list.append(d);
-                }
-                store.knownDrafts = list;
-            }
-            if (saved.rental)
-                store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
-        } else {
-            for (const RentalDraft &d : waiting) {
-                auto call = app->apiClient().deleteRentalDraft(d.id);
-                co_await std::move(call);
-            }
-            if (store.knownDrafts)
-                store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == clientId; });
-        }
-        app->rentals().setRentals(std::nullopt);
-        app->rentals().loadRentals(true);
-        app->toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
-        if (page)
-            page->tenantDone(true, on);
-    } catch (const ApiException &e) {
-        app->toast(e.message);
-        if (page)
-            page->tenantDone(false, on);
-    } catch (...) {
-        if (page)
-            page->tenantDone(false, on);
-    }
-}
-
-} // namespace
 
 void MClientPage::setActive(const Client &c, bool on)
 {
@@ -1450,11 +1291,11 @@ void MClientPage::setActive(const Client &c, bool on)
     activePending = on;
     activeRunning = true;
     schedule();
-    const QPointer<MClientPage> self(this);
-    AppModel *model = &app;
-    const QString cid = c.id;
     // Not tied to the page: the change runs to its end when the page goes.
-    Async::spawn([self, model, cid, on] { return activeTask(self, model, cid, on); });
+    app.feature<ClientsStore>().setActive(c.id, on, [self = QPointer<MClientPage>(this)](bool ok, std::optional<QString> why) {
+        if (self)
+            self->activeDone(ok, std::move(why));
+    });
 }
 
 void MClientPage::activeDone(bool ok, std::optional<QString> error)
@@ -1478,11 +1319,10 @@ void MClientPage::setTenant(const Client &c, bool on)
     tenantPending = on;
     tenantRunning = true;
     schedule();
-    const QPointer<MClientPage> self(this);
-    AppModel *model = &app;
-    const QString cid = c.id;
-    const QList<RentalDraft> waiting = rentDrafts();
-    Async::spawn([self, model, cid, on, waiting] { return tenantTask(self, model, cid, on, waiting); });
+    app.feature<ClientsStore>().setTenant(c.id, on, rentDrafts(), [self = QPointer<MClientPage>(this), on](bool ok) {
+        if (self)
+            self->tenantDone(ok, on);
+    });
 }
 
 void MClientPage::tenantDone(bool ok, bool on)

@@ -78,9 +78,9 @@ public:
     void clearPicks();
     QList<Doc> pickRows() const;
     QList<Doc> pickedDocs() const;
-    std::optional<std::pair<int, int>> saving() const { return progress; }
-    bool crediting() const { return credit; }
-    bool receiptBusy() const { return receipting; }
+    std::optional<std::pair<int, int>> saving() const;
+    bool crediting() const;
+    bool receiptBusy() const;
     std::optional<QStringList> linking() const { return linkIds; }
     bool stmtOpen() const { return statementOpen; }
 
@@ -106,11 +106,7 @@ public:
     // Draws a pending change now (tests).
     void flush();
 
-    // What the page's tasks report back.
-    MRouter &router() const { return nav; }
-    void setSaving(std::optional<std::pair<int, int>> value);
-    void setCrediting(bool value);
-    void setReceipting(bool value);
+    // What the clients' writes report back.
     void activeDone(bool ok, std::optional<QString> error);
     void tenantDone(bool ok, bool on);
 
@@ -136,6 +132,7 @@ private:
     void docsChanged();
     void rentalsChanged();
     void watchLogo();
+    void draftMade(const QString &draft);
     ClientDocsView docsView() const;
     bool patur() const;
 
@@ -156,9 +153,6 @@ private:
     QSet<QString> picks;
     std::optional<QString> anchor;
     std::optional<QStringList> linkIds;
-    std::optional<std::pair<int, int>> progress;
-    bool credit = false;
-    bool receipting = false;
     bool rentsWereEmpty = true;
     std::optional<bool> logoKey;
     bool pending = false;

@@ -5,6 +5,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/clients/ClientsFigures.h"
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Core/ui/editor/WizardLogic.h"
@@ -364,7 +365,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         auto *row = new QHBoxLayout(head);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(st.panelHeadGap);
-        row->addWidget(new MClientBadge(c, st.panelBadge, &app.apiClient()));
+        row->addWidget(new MClientBadge(c, st.panelBadge, &app.feature<ClientsStore>()));
         auto *names = new QVBoxLayout;
         names->setSpacing(st.panelLinesGap);
         auto *name = Kit::text(c.name, st.panelName, W::c().ink, {.verbatim = true});

@@ -1,12 +1,9 @@
 #include "Mac/Security/MAcctEditDialog.h"
 
-#include "Core/Clock.h"
-#include "Core/Task.h"
 #include "Core/Text.h"
-#include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
@@ -28,7 +25,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <chrono>
 
 namespace {
 const Color LABEL_GREY = W::c().sub;
@@ -392,50 +388,37 @@ void MAcctEditDialog::send()
     refresh();
     const QString chosen = way;
     const Kind k = kind;
-    QPointer<MAcctEditDialog> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, trimmed, chosen, k]() -> Task<void> {
-        QString sentTo;
-        QString used;
-        try {
-            if (k == Kind::email) {
-                auto sending = model->grave([model, trimmed] { return model->apiClient().changeEmail(trimmed); });
-                sentTo = co_await std::move(sending);
-            } else {
-                auto sending = model->grave([model, trimmed, chosen] {
-                    return model->apiClient().smsEnroll(trimmed, chosen);
-                });
-                PhoneSent answer = co_await std::move(sending);
-                sentTo = answer.sentTo;
-                used = answer.via;
+    app.feature<SecurityStore>().sendCode(
+        k == Kind::phone, trimmed, chosen,
+        [self = QPointer<MAcctEditDialog>(this), trimmed, chosen, k](std::optional<PhoneSent> answer,
+                                                                     std::optional<QString> failure) {
+            if (!self)
+                return;
+            if (!answer) {
+                self->failed(failure);
+                return;
             }
-        } catch (...) {
-            if (self)
-                self->failed(std::current_exception());
-            co_return;
-        }
-        if (!self)
-            co_return;
-        self->sent = isBlank(sentTo) ? trimmed : sentTo;
-        if (k == Kind::phone) {
-            self->byCall = used == QLatin1String("call");
-            self->byWhatsapp = used == QLatin1String("whatsapp");
-            self->smsRefused = self->byCall && chosen != QLatin1String("call") && !isLandline(trimmed);
-            if (self->byCall)
-                self->way = QStringLiteral("call");
-        }
-        self->digits.clear();
-        self->asked.clear();
-        self->state = MCodeState::idle;
-        self->note.reset();
-        const bool rebuild = self->stage == QLatin1String("code");
-        self->stage = QStringLiteral("code");
-        self->isBusy = false;
-        if (rebuild)
-            self->build(); // the resend may have changed the way's texts
-        else
-            self->refresh();
-    });
+            self->sent = isBlank(answer->sentTo) ? trimmed : answer->sentTo;
+            if (k == Kind::phone) {
+                const QString used = answer->via;
+                self->byCall = used == QLatin1String("call");
+                self->byWhatsapp = used == QLatin1String("whatsapp");
+                self->smsRefused = self->byCall && chosen != QLatin1String("call") && !isLandline(trimmed);
+                if (self->byCall)
+                    self->way = QStringLiteral("call");
+            }
+            self->digits.clear();
+            self->asked.clear();
+            self->state = MCodeState::idle;
+            self->note.reset();
+            const bool rebuild = self->stage == QLatin1String("code");
+            self->stage = QStringLiteral("code");
+            self->isBusy = false;
+            if (rebuild)
+                self->build(); // the resend may have changed the way's texts
+            else
+                self->refresh();
+        });
 }
 
 void MAcctEditDialog::typed(const QString &next)
@@ -457,81 +440,46 @@ void MAcctEditDialog::typed(const QString &next)
     state = MCodeState::checking;
     note = QStringLiteral("בודקים את הקוד…");
     refresh();
-    const Kind k = kind;
+    using Step = SecurityStore::CodeStep;
     QPointer<MAcctEditDialog> self(this);
     AppModel *model = &app;
     std::function<void()> close = onClose;
     std::function<void()> changed = onChanged;
-    Async::spawn([self, model, next, k, close, changed]() -> Task<void> {
-        std::optional<EmailChanged> answer;
-        try {
-            if (k == Kind::phone) {
-                auto confirming = model->apiClient().smsConfirm(next);
-                co_await std::move(confirming);
-            } else {
-                auto confirming = model->apiClient().confirmEmailChange(next);
-                answer = co_await std::move(confirming);
-            }
-        } catch (const ApiException &e) {
+    app.feature<SecurityStore>().confirmCode(kind == Kind::phone, next, [self, model, next, close, changed](const Step &step) {
+        switch (step.kind) {
+        case Step::refused:
             if (self && self->asked == next) {
                 self->state = MCodeState::bad;
-                self->note = userMessage(e, QStringLiteral("הקוד אינו נכון"));
+                self->note = step.note;
                 self->refresh();
             }
-            co_return;
-        } catch (...) {
-            co_return;
-        }
-        if (!self || self->asked != next)
-            co_return;
-        self->state = MCodeState::good;
-        self->note = k == Kind::phone ? QStringLiteral("הטלפון אושר") : QStringLiteral("הכתובת אושרה");
-        self->refresh();
-        auto refreshMe = [model]() -> Task<void> {
-            try {
-                auto reading = model->apiClient().me();
-                Me fresh = co_await std::move(reading);
-                model->setMe(std::move(fresh));
-            } catch (...) {
-                // The account keeps its last known state until the next refresh.
-            }
-        };
-        auto pause = []() -> Task<void> {
-            try {
-                auto waiting = Async::sleep(std::chrono::milliseconds(700));
-                co_await std::move(waiting);
-            } catch (...) {
-                // A cancelled pause only ends it early.
-            }
-        };
-        if (k == Kind::phone) {
-            auto waiting = pause();
-            co_await std::move(waiting);
-            if (close)
+            return false;
+        case Step::accepted:
+            if (!self || self->asked != next)
+                return false;
+            self->state = MCodeState::good;
+            self->note = step.note;
+            self->refresh();
+            return true;
+        case Step::settled:
+            if (step.unlinked) {
+                // The new address ended the Google link: the re-link dialog takes
+                // this one's place.
+                if (self) {
+                    self->unlink = step.unlinked;
+                    self->hide();
+                    self->relinkDialog = new MGoogleLinkDialog(*model, self->unlink, close, {}, self->layerView.data());
+                }
+            } else if (close) {
                 close();
-            model->toast(QStringLiteral("הטלפון נשמר. בכניסה אפשר לקבל אליו את הקוד"));
-            auto reading = refreshMe();
-            co_await std::move(reading);
+            }
+            return true;
+        case Step::reread:
             if (changed)
                 changed();
-            co_return;
+            return true;
         }
-        auto reading = refreshMe();
-        co_await std::move(reading);
-        auto waiting = pause();
-        co_await std::move(waiting);
-        if (answer && answer->googleUnlinked) {
-            if (self) {
-                self->unlink = answer->googleUnlinked;
-                self->hide();
-                self->relinkDialog =
-                    new MGoogleLinkDialog(*model, self->unlink, close, {}, self->layerView.data());
-            }
-            co_return;
-        }
-        if (close)
-            close();
-        model->toast(QStringLiteral("כתובת הדוא״ל הוחלפה. מעכשיו נכנסים איתה"));
+        return true;
     });
 }
 
@@ -543,42 +491,29 @@ void MAcctEditDialog::remove()
     err.reset();
     refresh();
     QPointer<MAcctEditDialog> self(this);
-    AppModel *model = &app;
-    std::function<void()> close = onClose;
-    std::function<void()> changed = onChanged;
-    Async::spawn([self, model, close, changed]() -> Task<void> {
-        try {
-            auto removing = model->grave([model] {
-                return model->apiClient().removeSmsFactor();
-            });
-            co_await std::move(removing);
-        } catch (...) {
-            if (self)
-                self->failed(std::current_exception());
-            co_return;
-        }
-        if (close)
-            close();
-        model->toast(QStringLiteral("הטלפון הוסר. הקוד ימשיך להגיע בדוא״ל"));
-        try {
-            auto reading = model->apiClient().me();
-            Me fresh = co_await std::move(reading);
-            model->setMe(std::move(fresh));
-        } catch (...) {
-            // The account keeps its last known state until the next refresh.
-        }
-        if (changed)
-            changed();
-        if (self) {
-            self->isBusy = false;
-            self->refresh();
-        }
-    });
+    app.feature<SecurityStore>().removePhone(
+        [self, close = onClose](bool ok, std::optional<QString> failure) {
+            if (!ok) {
+                if (self)
+                    self->failed(failure);
+                return;
+            }
+            if (close)
+                close();
+        },
+        [self, changed = onChanged] {
+            if (changed)
+                changed();
+            if (self) {
+                self->isBusy = false;
+                self->refresh();
+            }
+        });
 }
 
-void MAcctEditDialog::failed(const std::exception_ptr &error)
+void MAcctEditDialog::failed(const std::optional<QString> &message)
 {
-    if (auto message = userMessage(error))
+    if (message)
         err = *message;
     isBusy = false;
     refresh();

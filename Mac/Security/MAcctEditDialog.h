@@ -83,8 +83,8 @@ public:
 private:
     void build();
     void refresh();
-    // A failed call: its message shown (through userMessage), no longer busy.
-    void failed(const std::exception_ptr &error);
+    // A failed call: its message shown (none for a declined prompt), no longer busy.
+    void failed(const std::optional<QString> &message);
     QString titleNow() const;
     QString subNow() const;
 

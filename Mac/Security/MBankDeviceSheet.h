@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Json.h"
+#include "Core/data/models/BankDevice.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class MBankDeviceSheet : public QObject
     Q_OBJECT
 
 public:
-    MBankDeviceSheet(AppModel &app, JObj device, std::function<void()> onClose, std::function<void()> onRemoved,
+    MBankDeviceSheet(AppModel &app, BankDevice device, std::function<void()> onClose, std::function<void()> onRemoved,
                      QWidget *layer);
     ~MBankDeviceSheet() override;
 
@@ -28,7 +28,7 @@ public:
 
 private:
     AppModel &app;
-    JObj device;
+    BankDevice device;
     std::function<void()> onClose;
     std::function<void()> onRemoved;
     bool isBusy = false;

@@ -1,12 +1,9 @@
 #include "Mac/Security/MBankDevicesBox.h"
 
-#include "Core/Text.h"
-#include "Core/data/BankLockStore.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DeviceTrust.h"
-#include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/BixolApp.h"
+#include "Core/ui/security/BankDevicesModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Security/MSecBox.h"
 #include "Mac/Security/MSecLine.h"
@@ -14,28 +11,19 @@
 #include "Mac/Security/SecKit.h"
 #include "Shared/Icons.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
-QString bankDeviceWho(const JObj &device)
-{
-    if (device.boolean(QStringLiteral("mine")))
-        return device.text(QStringLiteral("name"));
-    QString who = device.text(QStringLiteral("userName"));
-    if (isBlank(who))
-        who = QStringLiteral("חבר צוות");
-    return I18n::t(who) + QStringLiteral(" · ") + device.text(QStringLiteral("name"));
-}
-
-MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const JObj &)> onOpen, QWidget *parent)
+MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const BankDevice &)> onOpen,
+                                 QWidget *parent)
     : QWidget(parent), app(app), gap(gap), onOpen(std::move(onOpen))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    if (BixolApp *instance = BixolApp::instance())
-        lock = &instance->bankLock();
+    BixolApp *instance = BixolApp::instance();
+    model.reset(new BankDevicesModel(app, instance ? &instance->bankLock() : nullptr));
+    connect(model.get(), &BankDevicesModel::loaded, this, [this] { render(); });
     connect(&app, &AppModel::meChanged, this, [this] {
         if (started && key() != loadedKey)
             startLoad();
@@ -43,11 +31,16 @@ MBankDevicesBox::MBankDevicesBox(AppModel &app, qreal gap, std::function<void(co
     render();
 }
 
-MBankDevicesBox::~MBankDevicesBox()
+MBankDevicesBox::~MBankDevicesBox() = default;
+
+void MBankDevicesBox::setBankLock(BankLockStore *store)
 {
-    // Its tasks finish after it, guarding it with QPointer: no event loop runs
-    // while a widget goes.
-    tasks.release();
+    model->setLock(store);
+}
+
+const std::optional<QList<BankDevice>> &MBankDevicesBox::list() const
+{
+    return model->devices();
 }
 
 QString MBankDevicesBox::key() const
@@ -57,7 +50,7 @@ QString MBankDevicesBox::key() const
 
 bool MBankDevicesBox::loading() const
 {
-    return tasks.isRunning("load");
+    return model->loading();
 }
 
 void MBankDevicesBox::setReload(int value)
@@ -79,43 +72,7 @@ void MBankDevicesBox::showEvent(QShowEvent *event)
 void MBankDevicesBox::startLoad()
 {
     loadedKey = key();
-    tasks.start("load", [this] { return load(); });
-}
-
-Task<void> MBankDevicesBox::load()
-{
-    QPointer<MBankDevicesBox> self(this);
-    const std::optional<Me> me = app.me();
-    if (!me || !me->permissions.contains(QStringLiteral("bank.view"))) {
-        devices.reset();
-        render();
-        co_return;
-    }
-    std::optional<QString> device;
-    if (lock)
-        device = lock->get(QStringLiteral("dev:") + me->businessId);
-    std::optional<QList<JObj>> found;
-    try {
-        auto reading = app.apiClient().bankKeys(device);
-        const JObj answer = co_await std::move(reading);
-        if (answer.boolean(QStringLiteral("enabled"))
-            && answer.obj(QStringLiteral("key")).has_value()) {
-            QList<JObj> approved;
-            for (const JObj &d : answer.objs(QStringLiteral("devices"))) {
-                if (d.str(QStringLiteral("status")) == std::optional<QString>(QStringLiteral("approved")))
-                    approved.append(d);
-            }
-            found = approved;
-        }
-    } catch (const CancelledError &) {
-        throw;
-    } catch (...) {
-        found.reset();
-    }
-    if (!self)
-        co_return;
-    devices = found;
-    render();
+    model->load();
 }
 
 void MBankDevicesBox::render()
@@ -127,6 +84,7 @@ void MBankDevicesBox::render()
     col->setContentsMargins(0, 0, 0, 0);
     // Without a list the box takes no room at all (it stays shown, empty, so
     // that it notices when it appears).
+    const std::optional<QList<BankDevice>> &devices = model->devices();
     if (!devices)
         return;
     box = new MSecBox(QStringLiteral("המכשירים שפותחים את פרטי הבנק"),
@@ -134,18 +92,16 @@ void MBankDevicesBox::render()
                       Icons::BxLock(), SecKit::TINT_AMBER(), this);
     const bool canEdit = app.me() && app.me()->permissions.contains(QStringLiteral("bank.edit"));
     for (int i = 0; i < devices->size(); ++i) {
-        const JObj d = devices->at(i);
+        const BankDevice d = devices->at(i);
         box->addContent(new MSecLine(i == 0, box));
-        const bool mine = d.boolean(QStringLiteral("mine"));
         std::function<void()> action;
-        if (mine || canEdit) {
+        if (d.mine || canEdit) {
             action = [this, d] {
                 if (onOpen)
                     onOpen(d);
             };
         }
-        const QString sub = SecKit::fillPlain(QStringLiteral("אושר ב-{0}"),
-                                              heDateOf(d.str(QStringLiteral("approvedAt"))));
+        const QString sub = SecKit::fillPlain(QStringLiteral("אושר ב-{0}"), heDateOf(d.approvedAt));
         auto *row = new MSecRow(Icons::BxMobile(), bankDeviceWho(d), std::nullopt, sub, false, action, box);
         // Already translated: the sub-line is shown as made here.
         rowList.append(row);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Json.h"
 #include "Core/TaskScope.h"
+#include "Core/data/models/BankDevice.h"
 
 #include <QList>
 #include <QWidget>
@@ -10,13 +10,10 @@
 #include <optional>
 
 class AppModel;
+class BankDevicesModel;
 class BankLockStore;
 class MSecBox;
 class MSecRow;
-
-// A device entry's display name: its name alone when it is the user's own, else
-// the member's name (or "חבר צוות") translated, " · " and the device name.
-QString bankDeviceWho(const JObj &device);
 
 // The devices allowed to open the business's bank details. Loads its own list
 // (with this device's key for the business when the bank-lock store holds one)
@@ -29,16 +26,16 @@ class MBankDevicesBox : public QWidget
     Q_OBJECT
 
 public:
-    MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const JObj &)> onOpen, QWidget *parent = nullptr);
+    MBankDevicesBox(AppModel &app, qreal gap, std::function<void(const BankDevice &)> onOpen, QWidget *parent = nullptr);
     ~MBankDevicesBox() override;
 
     // The page's reload count; a change loads again.
     void setReload(int reload);
     // Where this device's key is read ("dev:" and the business id); the program's
     // store by default.
-    void setBankLock(BankLockStore *store) { lock = store; }
+    void setBankLock(BankLockStore *store);
 
-    const std::optional<QList<JObj>> &list() const { return devices; }
+    const std::optional<QList<BankDevice>> &list() const;
     QList<MSecRow *> rows() const { return rowList; }
     bool loading() const;
     // Whether the box takes room now (a list is shown).
@@ -50,18 +47,15 @@ protected:
 private:
     QString key() const;
     void startLoad();
-    Task<void> load();
     void render();
 
     AppModel &app;
     qreal gap;
-    std::function<void(const JObj &)> onOpen;
-    BankLockStore *lock = nullptr;
+    std::function<void(const BankDevice &)> onOpen;
     int reload = 0;
     QString loadedKey;
     bool started = false;
-    std::optional<QList<JObj>> devices;
     MSecBox *box = nullptr;
     QList<MSecRow *> rowList;
-    TaskScope tasks; // released when the view goes
+    ModelPtr<BankDevicesModel> model;
 };

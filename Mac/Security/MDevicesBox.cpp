@@ -1,10 +1,7 @@
 #include "Mac/Security/MDevicesBox.h"
 
-#include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Mac/Security/MBoxPara.h"
 #include "Mac/Security/MSecAdd.h"
 #include "Mac/Security/MSecLine.h"
@@ -52,34 +49,15 @@ void MDevicesBox::revoke()
     isBusy = true;
     if (revoker)
         revoker->setDisabled(true);
-    QPointer<MDevicesBox> self(this);
-    AppModel *model = &app;
-    std::function<void()> revoked = onRevoked;
-    Async::spawn([self, model, revoked]() -> Task<void> {
-        auto finish = [self] {
-            if (self) {
-                self->isBusy = false;
-                if (self->revoker)
-                    self->revoker->setDisabled(false);
-            }
-        };
-        qint64 count = 0;
-        try {
-            auto revoking = model->apiClient().revokeOthers();
-            count = co_await std::move(revoking);
-        } catch (const ApiException &e) {
-            finish();
-            model->toast(userMessage(e));
-            co_return;
-        } catch (...) {
-            finish();
-            co_return;
+    // The others are signed out even when the box goes first; what follows is
+    // told only to a box still there (the page's reload goes on regardless).
+    app.feature<SecurityStore>().revokeOthers([self = QPointer<MDevicesBox>(this), revoked = onRevoked](bool ok) {
+        if (self) {
+            self->isBusy = false;
+            if (self->revoker)
+                self->revoker->setDisabled(false);
         }
-        QString text = I18n::t(QStringLiteral("נותקו {0} התחברויות"));
-        text.replace(QStringLiteral("{0}"), QString::number(count));
-        model->toast(text);
-        finish();
-        if (revoked)
+        if (ok && revoked)
             revoked();
     });
 }

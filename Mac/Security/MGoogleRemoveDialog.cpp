@@ -1,10 +1,8 @@
 #include "Mac/Security/MGoogleRemoveDialog.h"
 
-#include "Core/Task.h"
-#include "Core/data/ApiException.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/GoogleG.h"
 #include "Mac/Security/MDialogErr.h"
@@ -66,40 +64,25 @@ void MGoogleRemoveDialog::remove()
     isBusy = true;
     err.reset();
     refresh();
-    QPointer<MGoogleRemoveDialog> self(this);
-    AppModel *model = &app;
-    std::function<void()> close = onClose;
-    Async::spawn([self, model, close]() -> Task<void> {
-        try {
-            auto removing = model->grave([model] {
-                return model->apiClient().removeGoogleLink();
-            });
-            co_await std::move(removing);
-        } catch (...) {
-            if (self)
-                self->failed(std::current_exception());
-            co_return;
-        }
-        try {
-            auto reading = model->apiClient().me();
-            Me fresh = co_await std::move(reading);
-            model->setMe(std::move(fresh));
-        } catch (...) {
-            // The old user stays until the next reload.
-        }
-        if (close)
-            close();
-        model->toast(QStringLiteral("הכניסה עם Google הוסרה."));
-        if (self) {
-            self->isBusy = false;
-            self->refresh();
-        }
-    });
+    app.feature<SecurityStore>().removeGoogleLink(
+        [self = QPointer<MGoogleRemoveDialog>(this), close = onClose](bool ok, std::optional<QString> failure) {
+            if (!ok) {
+                if (self)
+                    self->failed(failure);
+                return;
+            }
+            if (close)
+                close();
+            if (self) {
+                self->isBusy = false;
+                self->refresh();
+            }
+        });
 }
 
-void MGoogleRemoveDialog::failed(const std::exception_ptr &error)
+void MGoogleRemoveDialog::failed(const std::optional<QString> &message)
 {
-    if (auto message = userMessage(error))
+    if (message)
         err = *message;
     isBusy = false;
     refresh();

@@ -27,8 +27,8 @@ public:
 
 private:
     void refresh();
-    // A failed call: its message shown (through userMessage), no longer busy.
-    void failed(const std::exception_ptr &error);
+    // A failed call: its message shown (none for a declined prompt), no longer busy.
+    void failed(const std::optional<QString> &message);
 
     AppModel &app;
     std::function<void()> onClose;

@@ -1,11 +1,11 @@
 #include "Mac/Settings/MAppSettings.h"
 
 #include "Core/UserDefaults.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/security/SecurityModel.h"
+#include "Core/ui/security/SecurityStore.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MCard.h"
@@ -133,6 +133,8 @@ QString MAppSettings::macVersionLine()
 MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), menuBarOn(MacBackground::menuBarOn())
 {
+    security.reset(new SecurityModel(app));
+    connect(security.get(), &SecurityModel::loaded, this, [this] { renderAccount(); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     frame = new MPage(router, MScreen(MScreen::Kind::appsettings).title(), this);
@@ -180,8 +182,27 @@ MAppSettings::MAppSettings(AppModel &app, MRouter &router, QWidget *parent)
 
 MAppSettings::~MAppSettings()
 {
-    tasks.release();
     delete bankSheetView.data();
+}
+
+const std::optional<MfaStatus> &MAppSettings::status() const
+{
+    return security->status();
+}
+
+const std::optional<QList<TrustedDevice>> &MAppSettings::trusted() const
+{
+    return security->trusted();
+}
+
+const std::optional<QList<Device>> &MAppSettings::devices() const
+{
+    return security->devices();
+}
+
+bool MAppSettings::secFailed() const
+{
+    return security->failed();
 }
 
 QWidget *MAppSettings::tabButton(int i) const
@@ -191,7 +212,7 @@ QWidget *MAppSettings::tabButton(int i) const
 
 bool MAppSettings::loading() const
 {
-    return tasks.isRunning("security");
+    return security->loading();
 }
 
 void MAppSettings::setTab(const QString &tab)
@@ -229,7 +250,7 @@ void MAppSettings::buildAccount()
     auto *tailBox = new QVBoxLayout(tail);
     tailBox->setContentsMargins(0, 0, 0, 0);
     tailBox->setSpacing(0);
-    bankBoxView = new MBankDevicesBox(app, 24, [this](const JObj &d) { openBank(d); }, tail);
+    bankBoxView = new MBankDevicesBox(app, 24, [this](const BankDevice &d) { openBank(d); }, tail);
     tailBox->addWidget(bankBoxView);
     tailBox->addWidget(new MDeleteAccountCard(app, tail));
     col->addWidget(tail);
@@ -243,23 +264,23 @@ void MAppSettings::renderAccount()
                                         [this] { openDialog(QStringLiteral("google")); },
                                         [this] { openDialog(QStringLiteral("gremove")); }, rowOne);
     rowOne->layout()->addWidget(email);
-    if (secFailedValue)
+    if (security->failed())
         rowOne->layout()->addWidget(new MSecurityFail([this] { bumpReload(); }, rowOne));
-    else if (statusValue && statusValue->sms.available)
-        rowOne->layout()->addWidget(new MSmsBox(statusValue->sms, [this] { openDialog(QStringLiteral("phone")); }, rowOne));
+    else if (security->status() && security->status()->sms.available)
+        rowOne->layout()->addWidget(new MSmsBox(security->status()->sms, [this] { openDialog(QStringLiteral("phone")); }, rowOne));
     static_cast<QBoxLayout *>(rowOne->layout())->setAlignment(Qt::AlignTop);
 
     Kit::clearLayout(trustedSlot->layout());
-    if (!secFailedValue && trustedValue) {
-        trustedSlot->layout()->addWidget(new MTrustedBox(app, *trustedValue, trustBusyValue,
+    if (!security->failed() && security->trusted()) {
+        trustedSlot->layout()->addWidget(new MTrustedBox(app, *security->trusted(), trustBusyValue,
                                                          [this](const TrustedDevice &d) { openTrusted(d); },
                                                          [this] { forget(QStringLiteral("all"), false); }, trustedSlot));
     }
-    trustedSlot->setVisible(!secFailedValue && trustedValue);
+    trustedSlot->setVisible(!security->failed() && security->trusted());
     Kit::clearLayout(devicesSlot->layout());
-    if (devicesValue)
-        devicesSlot->layout()->addWidget(new MDevicesBox(app, *devicesValue, [this] { bumpReload(); }, devicesSlot));
-    devicesSlot->setVisible(devicesValue.has_value());
+    if (security->devices())
+        devicesSlot->layout()->addWidget(new MDevicesBox(app, *security->devices(), [this] { bumpReload(); }, devicesSlot));
+    devicesSlot->setVisible(security->devices().has_value());
 }
 
 void MAppSettings::showEvent(QShowEvent *event)
@@ -281,55 +302,7 @@ void MAppSettings::bumpReload()
 void MAppSettings::startLoad()
 {
     // A new load replaces (cancels) the running one.
-    tasks.start("security", [this] { return loadSecurity(); });
-}
-
-Task<void> MAppSettings::loadSecurity()
-{
-    QPointer<MAppSettings> self(this);
-    BixolApi &api = app.apiClient();
-    {
-        auto statusCall = api.mfaStatus();
-        auto trustedCall = api.trustedDevices();
-        bool failed = false;
-        std::optional<MfaStatus> st;
-        std::optional<QList<TrustedDevice>> tr;
-        try {
-            MfaStatus s = co_await std::move(statusCall);
-            st = std::move(s);
-            QList<TrustedDevice> t = co_await std::move(trustedCall);
-            tr = std::move(t);
-        } catch (const CancelledError &) {
-            co_return;
-        } catch (...) {
-            failed = true;
-        }
-        if (Async::isCancelled() || !self)
-            co_return;
-        if (failed) {
-            // The other call, if still running, is cancelled with its handle here.
-            trustedCall = {};
-            secFailedValue = true;
-        } else {
-            statusValue = st;
-            trustedValue = tr;
-            secFailedValue = false;
-        }
-    }
-    std::optional<QList<Device>> list;
-    try {
-        auto devicesCall = api.devices();
-        QList<Device> d = co_await std::move(devicesCall);
-        list = std::move(d);
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        list.reset();
-    }
-    if (!self || Async::isCancelled())
-        co_return;
-    devicesValue = list;
-    renderAccount();
+    security->load();
 }
 
 void MAppSettings::openDialog(const QString &kind)
@@ -343,7 +316,7 @@ void MAppSettings::openDialog(const QString &kind)
     if (kind == QLatin1String("email")) {
         dialogWidget = new MAcctEditDialog(app, MAcctEditDialog::Kind::email, SmsStatus::of(std::nullopt), close, {}, this);
     } else if (kind == QLatin1String("phone")) {
-        const SmsStatus sms = statusValue ? statusValue->sms : SmsStatus::of(std::nullopt);
+        const SmsStatus sms = security->status() ? security->status()->sms : SmsStatus::of(std::nullopt);
         dialogWidget = new MAcctEditDialog(app, MAcctEditDialog::Kind::phone, sms, close,
                                            [self = QPointer<MAppSettings>(this)] {
                                                if (self)
@@ -404,26 +377,9 @@ void MAppSettings::forget(const QString &id, bool closing)
     if (trustRemove)
         trustRemove->setBusy(true);
     renderAccount();
-    QPointer<MAppSettings> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, id, closing]() -> Task<void> {
-        try {
-            auto forgetting = model->apiClient().forgetDevice(id);
-            co_await std::move(forgetting);
-            try {
-                auto reading = model->apiClient().me();
-                Me fresh = co_await std::move(reading);
-                model->setMe(std::move(fresh));
-            } catch (...) {
-                // The account keeps its last known state until the next refresh.
-            }
-        } catch (const ApiException &e) {
-            model->toast(userMessage(e));
-        } catch (...) {
-            // A cancel (the page went away) shows nothing.
-        }
+    app.feature<SecurityStore>().forgetDevice(id, [self = QPointer<MAppSettings>(this), closing] {
         if (!self)
-            co_return;
+            return;
         if (closing)
             self->closeTrusted();
         self->trustBusyValue = false;
@@ -434,7 +390,7 @@ void MAppSettings::forget(const QString &id, bool closing)
     });
 }
 
-void MAppSettings::openBank(const JObj &device)
+void MAppSettings::openBank(const BankDevice &device)
 {
     delete bankSheetView.data();
     bankOpenValue = device;

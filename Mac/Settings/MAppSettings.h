@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/Json.h"
 #include "Core/TaskScope.h"
 #include "Core/data/DeviceTrust.h"
 #include "Core/data/api/MfaStatus.h"
@@ -24,6 +23,7 @@ QT_END_NAMESPACE
 
 class AppModel;
 class MBankDeviceSheet;
+class SecurityModel;
 class MBankDevicesBox;
 class MBtn;
 class MCardHead;
@@ -65,15 +65,15 @@ public:
     void setTab(const QString &tab);
     bool menuBar() const { return menuBarOn; }
     void setMenuBar(bool on);
-    const std::optional<MfaStatus> &status() const { return statusValue; }
-    const std::optional<QList<TrustedDevice>> &trusted() const { return trustedValue; }
-    const std::optional<QList<Device>> &devices() const { return devicesValue; }
-    bool secFailed() const { return secFailedValue; }
+    const std::optional<MfaStatus> &status() const;
+    const std::optional<QList<TrustedDevice>> &trusted() const;
+    const std::optional<QList<Device>> &devices() const;
+    bool secFailed() const;
     int reload() const { return reloadValue; }
     std::optional<QString> dialog() const { return dialogValue; }
     std::optional<TrustedDevice> trustOpen() const { return trustOpenValue; }
     bool trustBusy() const { return trustBusyValue; }
-    std::optional<JObj> bankOpen() const { return bankOpenValue; }
+    std::optional<BankDevice> bankOpen() const { return bankOpenValue; }
     int bankReload() const { return bankReloadValue; }
     bool loading() const;
 
@@ -84,7 +84,7 @@ public:
     void openTrusted(const TrustedDevice &device);
     void closeTrusted();
     void forget(const QString &id, bool closing);
-    void openBank(const JObj &device);
+    void openBank(const BankDevice &device);
 
     // ---- The password card ----
     void changePassword();
@@ -141,7 +141,6 @@ private:
     void failed(const std::exception_ptr &error);
     void renderTabs();
     void startLoad();
-    Task<void> loadSecurity();
     bool hasPassword() const;
     void setPassCodeTyped(const QString &code);
     void applyMenuBar(bool on);
@@ -153,15 +152,11 @@ private:
     // Page state.
     bool menuBarOn;
     QString tabValue = QStringLiteral("account");
-    std::optional<MfaStatus> statusValue;
-    std::optional<QList<TrustedDevice>> trustedValue;
-    std::optional<QList<Device>> devicesValue;
-    bool secFailedValue = false;
     int reloadValue = 0;
     std::optional<QString> dialogValue;
     std::optional<TrustedDevice> trustOpenValue;
     bool trustBusyValue = false;
-    std::optional<JObj> bankOpenValue;
+    std::optional<BankDevice> bankOpenValue;
     int bankReloadValue = 0;
     bool started = false;
 
@@ -212,5 +207,5 @@ private:
     MThemeOpts *themes = nullptr;
     MLangList *langs = nullptr;
     MSwitch *menuSwitch = nullptr;
-    TaskScope tasks; // released when the view goes
+    ModelPtr<SecurityModel> security;
 };

@@ -1,12 +1,11 @@
 #include "Mac/Statement/MStatementSheet.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientsStore.h"
+#include "Core/ui/clients/StatementModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
@@ -190,7 +189,8 @@ struct MStatementSheet::Hooks
 MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const QString &clientName,
                                  std::function<void()> onClose, QWidget *layer)
     : MSheet(QStringLiteral("מצב חשבון ללקוח"), stmtStyle().width, onClose, layer), app(app),
-      hooks(std::make_shared<Hooks>(Hooks{app, clientId, std::move(onClose)})), clientId(clientId),
+      hooks(std::make_shared<Hooks>(Hooks{app, clientId, std::move(onClose)})),
+      model(new StatementModel(app, clientId)), clientId(clientId),
       clientName(clientName), msg(StatementRules::defaultMessage())
 {
     setObjectName(QStringLiteral("statementsheet"));
@@ -199,36 +199,26 @@ MStatementSheet::MStatementSheet(AppModel &app, const QString &clientId, const Q
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     addContent(content);
-    rebuild();
-    tasks.start("load", [this] { return load(); });
-}
-
-MStatementSheet::~MStatementSheet()
-{
-    tasks.release(); // the read ends on its own and touches nothing once the sheet went
-}
-
-Task<void> MStatementSheet::load()
-{
-    const QPointer<MStatementSheet> self(this);
-    try {
-        auto reading = app.apiClient().clientStatement(clientId);
-        const ClientStatement answer = co_await std::move(reading);
-        if (!self || Async::isCancelled())
-            co_return;
-        st = answer;
+    connect(model.get(), &StatementModel::statementChanged, this, [this] {
         if (trimmedAll(to).isEmpty())
-            to = answer.email;
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        err = userMessage(e);
-    } catch (...) {
-        if (!self || Async::isCancelled())
-            co_return;
-        err = I18n::t(QStringLiteral("החשבוניות לא נטענו"));
-    }
+            to = model->statement()->email;
+        rebuild();
+    });
+    connect(model.get(), &StatementModel::errorChanged, this, &MStatementSheet::rebuild);
     rebuild();
+    model->load();
+}
+
+MStatementSheet::~MStatementSheet() = default;
+
+const std::optional<ClientStatement> &MStatementSheet::statement() const
+{
+    return model->statement();
+}
+
+const std::optional<QString> &MStatementSheet::error() const
+{
+    return model->error();
 }
 
 void MStatementSheet::rebuild()
@@ -242,6 +232,8 @@ void MStatementSheet::rebuild()
     body->addSpacing(s.headAbove);
     body->addWidget(Kit::text(clientName + u" · " + I18n::t(QStringLiteral("החשבוניות שעוד פתוחות")), s.text, W::c().sub, {.verbatim = true}));
     body->addSpacing(s.headBelow);
+    const std::optional<ClientStatement> &st = model->statement();
+    const std::optional<QString> &err = model->error();
     if (!st) {
         const QString text = err ? *err : I18n::t(QStringLiteral("טוענים את החשבוניות הפתוחות…"));
         body->addWidget(Kit::text(text, s.text, W::c().sub, {.verbatim = true}));
@@ -357,43 +349,31 @@ void MStatementSheet::mail()
         return;
     }
     setBusy(QStringLiteral("mail"));
-    Async::spawn([self = QPointer<MStatementSheet>(this), h = hooks, joined = trimmedBlanks(list.join(u',')),
-                  message = trimmedAll(msg)] {
-        return runSend(self, h, QStringLiteral("email"), joined, message, std::nullopt);
-    });
+    send(QStringLiteral("email"), trimmedBlanks(list.join(u',')), std::nullopt);
 }
 
 void MStatementSheet::whatsapp()
 {
+    const std::optional<ClientStatement> &st = model->statement();
     if (!sending.isEmpty() || !st)
         return;
     setBusy(QStringLiteral("wa"));
-    Async::spawn([self = QPointer<MStatementSheet>(this), h = hooks, message = trimmedAll(msg), phone = st->phone] {
-        return runSend(self, h, QStringLiteral("share"), QString(), message, phone);
-    });
+    send(QStringLiteral("share"), QString(), st->phone);
 }
 
-Task<void> MStatementSheet::runSend(QPointer<MStatementSheet> self, std::shared_ptr<Hooks> hooks, QString channel,
-                                    QString to, QString message, std::optional<QString> phone)
+void MStatementSheet::send(const QString &channel, const QString &to, std::optional<QString> phone)
 {
-    AppModel &app = hooks->app;
-    const bool share = phone.has_value();
-    try {
-        auto sending = app.apiClient().sendStatement(hooks->clientId, channel, to, message);
-        const JObj reply = co_await std::move(sending);
-        if (share) {
-            if (const auto link = StatementRules::chatLink(*phone, reply.text(QStringLiteral("text"))))
-                WebOpen::browse(*link);
-        } else {
-            app.toast(QStringLiteral("מצב החשבון נשלח"));
-        }
-        if (hooks->onClose)
-            hooks->onClose();
-    } catch (const ApiException &e) {
-        app.toast(userMessage(e));
-    } catch (...) {
-        app.toast(share ? QStringLiteral("לא הצלחנו להכין את ההודעה") : QStringLiteral("השליחה נכשלה. אפשר לנסות שוב."));
-    }
-    if (self)
-        self->setBusy(QString());
+    // The send outlives the sheet: its toast, its chat and onClose follow all the same.
+    app.feature<ClientsStore>().sendStatement(
+        clientId, channel, to, trimmedAll(msg),
+        [self = QPointer<MStatementSheet>(this), h = hooks, phone](bool ok, const QString &text) {
+            if (ok && phone) {
+                if (const auto link = StatementRules::chatLink(*phone, text))
+                    WebOpen::browse(*link);
+            }
+            if (ok && h->onClose)
+                h->onClose();
+            if (self)
+                self->setBusy(QString());
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "Core/TaskScope.h"
 #include "Core/data/models/Reminders.h"
+#include "Core/ui/clients/StatementModel.h"
 #include "Mac/Components/MSheet.h"
 
 #include <QString>
@@ -37,7 +38,8 @@ QString defaultMessage();
 // The sheet that sends a client an account statement of open documents: it
 // loads the statement, shows the open documents with what is left on each and
 // the total, and sends it by e-mail (through the server) or opens WhatsApp with
-// the text the server composed. A send outlives the sheet: its toast and onClose
+// the text the server composed. The statement comes from a StatementModel; a send
+// goes through the clients' store and outlives the sheet: its toast and onClose
 // still follow when the sheet was closed meanwhile.
 class MStatementSheet : public MSheet
 {
@@ -50,8 +52,8 @@ public:
                     QWidget *layer);
     ~MStatementSheet() override;
 
-    const std::optional<ClientStatement> &statement() const { return st; }
-    const std::optional<QString> &error() const { return err; }
+    const std::optional<ClientStatement> &statement() const;
+    const std::optional<QString> &error() const;
     const QString &busy() const { return sending; }
     MField *toField() const { return toBox; }
     MTextBox *messageBox() const { return msgBox; }
@@ -63,19 +65,15 @@ public:
 
 private:
     struct Hooks;
-    Task<void> load();
-    static Task<void> runSend(QPointer<MStatementSheet> self, std::shared_ptr<Hooks> hooks, QString channel,
-                              QString to, QString message, std::optional<QString> phone);
+    void send(const QString &channel, const QString &to, std::optional<QString> phone);
     void rebuild();
     void setBusy(const QString &value);
 
     AppModel &app;
     std::shared_ptr<Hooks> hooks;
+    ModelPtr<StatementModel> model;
     QString clientId;
     QString clientName;
-    TaskScope tasks;
-    std::optional<ClientStatement> st;
-    std::optional<QString> err;
     QString to;
     QString msg;
     QString sending;

@@ -109,8 +109,6 @@ MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
     closer->setAction([] { close(); });
     row->addWidget(closer);
     column->addWidget(header);
-    pdf = new PdfKitView(QByteArray(), card);
-    column->addWidget(pdf, 1);
     connect(&DeskPeek::shared(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
     connect(&DeskPeek::shared(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
     follow();
@@ -130,8 +128,14 @@ void MDeskPeekLayer::follow()
 {
     const std::optional<QByteArray> data = DeskPeek::shared().data();
     caption->setText(DeskPeek::shared().title());
-    if (data)
+    if (data) {
+        // Made with the first peek: the PDF module loads only when a PDF shows.
+        if (!pdf) {
+            pdf = new PdfKitView(QByteArray(), card);
+            static_cast<QVBoxLayout *>(card->layout())->addWidget(pdf, 1);
+        }
         pdf->setData(*data);
+    }
     const bool wasOpen = isVisible();
     setVisible(data.has_value());
     if (data && !wasOpen) {

@@ -18,6 +18,7 @@ public:
     explicit MDeskPeekLayer(QWidget *parent = nullptr);
 
     QWidget *panel() const { return card; }
+    // Null until the first PDF is peeked at.
     PdfKitView *pdfView() const { return pdf; }
     MHandButton *closeButton() const { return closer; }
     QString shownTitle() const;

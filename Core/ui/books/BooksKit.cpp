@@ -48,38 +48,12 @@ QString bkListKind(const QString &kind)
     return bkListTitle(kind) ? kind : QStringLiteral("entries");
 }
 
-qint64 bkInt(const JObj &o, QAnyStringView key)
-{
-    const std::optional<Decimal> d = o.dec(key);
-    return d ? d->toLong() : 0;
-}
-
-Decimal bkDec(const JObj &o, QAnyStringView key)
-{
-    return o.dec(key).value_or(Decimal());
-}
-
-QList<qint64> bkInts(const JObj &o, QAnyStringView key)
-{
-    QList<qint64> out;
-    for (const Json &v : o.arr(key)) {
-        if (v.isNum())
-            out.append(Decimal::strict(v.literal()).value_or(Decimal()).toLong());
-    }
-    return out;
-}
-
 QString bkDate(const QString &date)
 {
     const QStringList parts = date.split(u'-', Qt::SkipEmptyParts);
     if (parts.size() != 3)
         return date;
     return parts[2] + u'/' + parts[1] + u'/' + parts[0];
-}
-
-QList<qint64> bkYears(const JObj &reply)
-{
-    return bkInts(reply, "years");
 }
 
 QString bkPlain(const Decimal &value)
@@ -334,13 +308,13 @@ QString bkSectionTitle(const QString &code, const QString &name)
     return code + sep + (rest.isEmpty() ? QString() : I18n::t(rest));
 }
 
-QList<JObj> bkIndexAccounts(const QList<JObj> &accounts)
+QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts)
 {
-    QList<JObj> out;
-    for (const JObj &a : accounts) {
-        if (a.boolean("hidden"))
+    QList<BookAccount> out;
+    for (const BookAccount &a : accounts) {
+        if (a.hidden)
             continue;
-        if (a.boolean("used") || !a.text("system").isEmpty())
+        if (a.used || !a.system.isEmpty())
             out.append(a);
     }
     return out;

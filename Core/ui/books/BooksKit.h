@@ -2,6 +2,7 @@
 
 #include "Core/Decimal.h"
 #include "Core/Json.h"
+#include "Core/data/models/Books.h"
 
 #include <QList>
 #include <QPair>
@@ -31,17 +32,8 @@ std::optional<QString> bkListTitle(const QString &kind);
 // The kind a list page shows: an unknown kind is the journal.
 QString bkListKind(const QString &kind);
 
-// An integer under a key: the decimal truncated toward zero; 0 when missing.
-qint64 bkInt(const JObj &o, QAnyStringView key);
-// A decimal under a key; 0 when missing or unreadable.
-Decimal bkDec(const JObj &o, QAnyStringView key);
-// The numbers of an array, truncated; other elements skipped.
-QList<qint64> bkInts(const JObj &o, QAnyStringView key);
-
 // 2024-03-15 → 15/03/2024; anything not three "-"-separated pieces as it came.
 QString bkDate(const QString &date);
-// The selectable years of a books reply, in the reply's order.
-QList<qint64> bkYears(const JObj &reply);
 // A plain figure for the books columns: grouped, exactly two decimals rounded
 // half to even, no currency (1234.5 → 1,234.50).
 QString bkPlain(const Decimal &value);
@@ -102,4 +94,4 @@ QString bkLateText(qint64 late, const QString &lateFirst, const QString &started
 // first " · "-separated part.
 QString bkSectionTitle(const QString &code, const QString &name);
 // The accounts the index lists: not hidden, and used or a system account.
-QList<JObj> bkIndexAccounts(const QList<JObj> &accounts);
+QList<BookAccount> bkIndexAccounts(const QList<BookAccount> &accounts);

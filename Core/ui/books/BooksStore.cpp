@@ -1,5 +1,12 @@
 #include "Core/ui/books/BooksStore.h"
 
+#include "Core/LocalDate.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
 BooksStore::BooksStore(AppModel &app) : FeatureStore(app) {}
 
 void BooksStore::setYear(qint64 year)
@@ -13,4 +20,184 @@ void BooksStore::setYear(qint64 year)
 void BooksStore::forget()
 {
     setYear(0);
+}
+
+namespace {
+
+// The failure's text to show, none for a cancellation or a declined prompt.
+std::optional<QString> failureText(std::exception_ptr failure)
+{
+    return userMessage(std::move(failure));
+}
+
+} // namespace
+
+void BooksStore::start(std::function<void(bool, std::optional<QString>)> done)
+{
+    tasks.start([this, done]() -> Task<void> {
+        try {
+            auto starting = app.apiClient().bookStart(israelToday().year(), {});
+            co_await std::move(starting);
+        } catch (...) {
+            done(false, failureText(std::current_exception()));
+            co_return;
+        }
+        done(true, std::nullopt);
+    });
+}
+
+void BooksStore::closeYear(qint64 year, std::function<void(std::optional<BookClosed>)> done)
+{
+    tasks.start([this, year, done]() -> Task<void> {
+        JObj answer;
+        try {
+            BixolApi &api = app.apiClient();
+            auto closing = app.grave([&api, year] { return api.bookClose(year); });
+            answer = co_await std::move(closing);
+        } catch (const ApiException &e) {
+            if (e.code != u"cancelled") // a refused prompt says nothing
+                app.toast(userMessage(e));
+            done(std::nullopt);
+            co_return;
+        } catch (...) {
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(std::nullopt);
+            co_return;
+        }
+        app.toast(I18n::t(QStringLiteral("שנת {0} נסגרה"), {QString::number(year)}));
+        done(BookClosed::of(answer));
+    });
+}
+
+void BooksStore::reverse(QString id, std::function<void(bool)> done)
+{
+    tasks.start([this, id, done]() -> Task<void> {
+        qint64 number = 0;
+        try {
+            auto reversing = app.apiClient().bookReverse(id);
+            const JObj answer = co_await std::move(reversing);
+            number = BookEntryRow::of(answer).number;
+        } catch (...) {
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(false);
+            co_return;
+        }
+        app.toast(I18n::t(QStringLiteral("הפקודה בוטלה בפקודה {0}"), {QString::number(number)}));
+        done(true);
+    });
+}
+
+void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)> done)
+{
+    tasks.start([this, ids, removing, done]() -> Task<void> {
+        qsizetype handled = 0;
+        bool failed = false;
+        for (const QString &tx : ids) {
+            try {
+                auto call = app.apiClient().bookUnbank(tx);
+                co_await std::move(call);
+                ++handled;
+            } catch (...) {
+                failed = true;
+                if (const auto text = failureText(std::current_exception()))
+                    app.toast(*text);
+            }
+            if (failed)
+                break;
+        }
+        if (!failed)
+            app.toast(removing ? QStringLiteral("התנועה הוסרה מהספרים") : QStringLiteral("הקישור בוטל"));
+        // Any line handled means the entry changed.
+        done(!failed || handled > 0);
+    });
+}
+
+void BooksStore::post(QString date, QString details, QString ref, QList<BkLine> lines,
+                      std::function<void(std::optional<QString>)> done)
+{
+    tasks.start([this, body = bkEntryBody(date, details, ref, lines), done]() -> Task<void> {
+        JObj answer;
+        try {
+            auto posting = app.apiClient().bookPost(body);
+            answer = co_await std::move(posting);
+        } catch (...) {
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(std::nullopt);
+            co_return;
+        }
+        const BookEntryRow posted = BookEntryRow::of(answer);
+        app.toast(I18n::t(QStringLiteral("פקודה {0} נרשמה"), {QString::number(posted.number)}));
+        done(posted.id);
+    });
+}
+
+void BooksStore::bookBankLine(QString lineId, QString accountId, QString entryId, std::function<void(bool)> done)
+{
+    tasks.start([this, lineId, accountId, entryId, done]() -> Task<void> {
+        try {
+            auto booking = app.apiClient().bookBankBook(lineId, accountId, entryId);
+            co_await std::move(booking);
+        } catch (...) {
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(false);
+            co_return;
+        }
+        app.toast(QStringLiteral("התנועה נרשמה בספרים"));
+        done(true);
+    });
+}
+
+void BooksStore::addAccount(QString code, QString name, QString kind, QString section,
+                            std::function<void(std::optional<QString>)> done)
+{
+    const JObj body = obj({{"code", bkTrimSpaces(code)},
+                           {"name", bkTrimSpaces(name)},
+                           {"kind", kind},
+                           {"section", bkSectionNumber(section)}});
+    tasks.start([this, body, done]() -> Task<void> {
+        QString id;
+        try {
+            auto saving = app.apiClient().bookAddAccount(body);
+            const JObj answer = co_await std::move(saving);
+            id = BookAccount::of(answer).id;
+        } catch (...) {
+            if (const auto text = failureText(std::current_exception()))
+                app.toast(*text);
+            done(std::nullopt);
+            co_return;
+        }
+        app.toast(QStringLiteral("הכרטיס נוסף"));
+        done(id);
+    });
+}
+
+void BooksStore::pdf(Pdf which, qint64 year, QString account,
+                     std::function<void(std::optional<HttpFile>, std::optional<QString>)> done)
+{
+    tasks.start([this, which, year, account, done]() -> Task<void> {
+        std::optional<HttpFile> file;
+        try {
+            BixolApi &api = app.apiClient();
+            if (which == Pdf::trial) {
+                auto fetching = api.bookTrialPdf(year);
+                file = co_await std::move(fetching);
+            } else if (which == Pdf::journal) {
+                auto fetching = api.bookJournalPdf(year);
+                file = co_await std::move(fetching);
+            } else {
+                auto fetching = api.bookLedgerPdf(year, account);
+                file = co_await std::move(fetching);
+            }
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            done(std::nullopt, failureText(std::current_exception()));
+            co_return;
+        }
+        done(std::move(file), std::nullopt);
+    });
 }

@@ -1,15 +1,33 @@
 #pragma once
 
+#include "Core/data/HttpFile.h"
+#include "Core/data/models/Books.h"
 #include "Core/ui/FeatureStore.h"
+#include "Core/ui/books/BooksKit.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
+
 // What the books pages share: the chosen books year, read by the home page, the
-// lists and the ledger (never stored). 0: none chosen, the server answers for its
-// default year. Main thread only.
+// lists and the ledger (never stored; 0: none chosen, the server answers for its
+// default year); the books' writes, which end after the page that asked for them
+// went (a journal entry posted or reversed, bank lines booked or taken out, an
+// account added, a year closed, the books started); and the printable PDFs of the
+// books. Main thread only.
+//
+// Each write runs in the store's tasks to its end, says its outcome by a toast where the
+// page has no place for it, and then calls `done` on the main thread; `done` may
+// find its page gone and guards what it touches. A failure becomes text through
+// userMessage(); a cancelled write or a declined prompt says nothing.
 //
 //   BooksStore &books = app.feature<BooksStore>();
 //   connect(&books, &BooksStore::yearChanged, this, [this] { load(); });
+//   books.reverse(id, [self = QPointer(this)](bool ok) { if (self) self->corrected(ok); });
 class BooksStore : public FeatureStore
 {
     Q_OBJECT
@@ -22,7 +40,43 @@ public:
     void setYear(qint64 year);
 
     // Forgets the year chosen: another business's books begin at its own default.
+    // The writes under way end as they are.
     void forget() override;
+
+    // Starts the books this year. failure: what to tell (none: nothing).
+    void start(std::function<void(bool ok, std::optional<QString> failure)> done);
+
+    // Closes the year (a prompt may be asked first); done gets the next year's
+    // opening balances, none on failure.
+    void closeYear(qint64 year, std::function<void(std::optional<BookClosed> closed)> done);
+
+    // Reverses an entry by a new entry of the same date.
+    void reverse(QString id, std::function<void(bool ok)> done);
+
+    // Takes bank lines out of the books, or cuts their link to an entry
+    // (removing: the entry books one bank line alone), one after another; the
+    // first failure ends the run. changed: any line was handled.
+    void unbook(QStringList ids, bool removing, std::function<void(bool changed)> done);
+
+    // Posts a manual entry from lines that passed bkEntryRefusal(); done gets the
+    // posted entry's id, none on failure.
+    void post(QString date, QString details, QString ref, QList<BkLine> lines,
+              std::function<void(std::optional<QString> id)> done);
+
+    // Books a bank line to an account, or into an entry already posted.
+    void bookBankLine(QString lineId, QString accountId, QString entryId, std::function<void(bool ok)> done);
+
+    // Adds an account (code and name trimmed, the section as typed); done gets its
+    // id, none on failure.
+    void addAccount(QString code, QString name, QString kind, QString section,
+                    std::function<void(std::optional<QString> id)> done);
+
+    // The books' printable PDFs: the trial balance, the journal, the ledger of one
+    // account (or of all). done gets the file (none: the server has none) or the
+    // failure's text; nothing at all for a cancelled fetch.
+    enum class Pdf { trial, journal, ledger };
+    void pdf(Pdf which, qint64 year, QString account,
+             std::function<void(std::optional<HttpFile> file, std::optional<QString> failure)> done);
 
 Q_SIGNALS:
     void yearChanged(qint64 year);

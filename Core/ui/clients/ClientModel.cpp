@@ -5,10 +5,15 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
+#include "Core/LocalDate.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocPdf.h"
 #include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocsListActions.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <chrono>
 
@@ -178,4 +183,124 @@ void ClientModel::setNotesNote(std::optional<QString> value)
 void ClientModel::setNotesPending(std::optional<QString> value)
 {
     assignChanged(*this, notesPending_, std::move(value), &ClientModel::notesPendingChanged);
+}
+
+void ClientModel::setReceipting(bool value)
+{
+    assignChanged(*this, receipting_, value, &ClientModel::receiptingChanged);
+}
+
+void ClientModel::setCrediting(bool value)
+{
+    assignChanged(*this, crediting_, value, &ClientModel::creditingChanged);
+}
+
+void ClientModel::setSaving(std::optional<std::pair<int, int>> value)
+{
+    assignChanged(*this, saving_, value, &ClientModel::savingChanged);
+}
+
+// ---- Bulk actions ----
+
+void ClientModel::receiptFor(QList<Doc> docs)
+{
+    // One receipt draft at a time: a second press while it is made does nothing.
+    if (receipting_ || docs.isEmpty())
+        return;
+    setReceipting(true);
+    tasks.start([this, docs] { return receiptTask(docs); });
+}
+
+Task<void> ClientModel::receiptTask(QList<Doc> docs)
+{
+    BixolApi &api = app.apiClient();
+    const Doc first = docs.first();
+    std::optional<QString> last;
+    if (first.clientId && !first.clientId->isEmpty()) {
+        try {
+            auto asking = api.clientLastPayment(*first.clientId);
+            last = co_await std::move(asking);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Not shown: the receipt is made by transfer.
+        }
+    }
+    const QString method = DocsListActions::receiptMethod(last, app.catalog());
+    QList<std::pair<QString, Json>> fields = DocsListActions::receiptBody(docs, method, israelToday()).entries();
+    if (!first.clientId || first.clientId->isEmpty()) {
+        // No client on the first invoice: the server is told so, not given "".
+        for (auto &field : fields)
+            if (field.first == u"clientId")
+                field.second = Json::null();
+    }
+    auto creating = api.createDocument(JObj(fields));
+    auto made = madeDraft(std::move(creating));
+    co_await std::move(made);
+    setReceipting(false);
+}
+
+Task<void> ClientModel::madeDraft(Task<QString> making)
+{
+    try {
+        const QString draft = co_await std::move(making);
+        if (!Async::isCancelled()) // the write ends even so; the page went
+            Q_EMIT draftMade(draft);
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // The picks stay.
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+}
+
+void ClientModel::creditFor(QList<Doc> docs)
+{
+    if (crediting_ || docs.isEmpty())
+        return;
+    setCrediting(true);
+    tasks.start([this, docs] { return creditTask(docs); });
+}
+
+Task<void> ClientModel::creditTask(QList<Doc> docs)
+{
+    QStringList ids;
+    for (const Doc &d : docs)
+        ids.append(d.id);
+    auto asking = app.apiClient().creditDraft(ids);
+    auto made = madeDraft(std::move(asking));
+    co_await std::move(made);
+    setCrediting(false);
+}
+
+void ClientModel::download(QList<Doc> docs, SaveFile save)
+{
+    docs = DocsListActions::savable(docs);
+    if (docs.isEmpty())
+        return;
+    tasks.start([this, docs, save] { return downloadTask(docs, save); });
+}
+
+Task<void> ClientModel::downloadTask(QList<Doc> docs, SaveFile save)
+{
+    int saved = 0;
+    QSet<QString> used;
+    for (int i = 0; i < docs.size(); ++i) {
+        setSaving(std::pair<int, int>(i, int(docs.size())));
+        DocPdf pdf;
+        try {
+            auto fetching = app.apiClient().documentPdf(docs[i], false);
+            pdf = co_await std::move(fetching);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            continue; // counted as not saved in the closing toast
+        }
+        // Two documents of one name in a run get two files: "name (2).pdf".
+        if (save && save(pdf.bytes, DocsListActions::uniqueName(pdf.name, used)))
+            ++saved;
+    }
+    app.toast(DocsListActions::savedToast(saved, int(docs.size())));
+    setSaving(std::nullopt);
 }

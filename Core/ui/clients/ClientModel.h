@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppModel;
 
@@ -30,6 +32,12 @@ class AppModel;
 // on flushNotes(). Saves run on their own, past the page's life, and one after
 // another: a text sent while a save is in flight waits for it and only the newest
 // waiting text is sent, so an older text never lands after a newer one.
+//
+// The page's bulk actions run here too, tied to the page: one receipt over picked
+// invoices and one credit invoice (each a draft that opens in the editor:
+// draftMade), and the PDFs of picked documents fetched one after another for the
+// page to save (saving: the one at hand and how many). Their failures show as
+// toasts through userMessage().
 //
 // Main thread only; setters signal only real changes.
 class ClientModel : public QObject
@@ -57,11 +65,26 @@ public:
     // Text typed and not yet sent.
     const std::optional<QString> &notesPending() const { return notesPending_; }
 
+    bool receipting() const { return receipting_; }
+    bool crediting() const { return crediting_; }
+    // The document being fetched and how many are, while a download runs.
+    const std::optional<std::pair<int, int>> &saving() const { return saving_; }
+
     // Refreshes the client and its documents; returns at once.
     void load();
     // The text cut to MAX_NOTES.
     void editNotes(const QString &text);
     void flushNotes();
+
+    // A receipt draft paying the invoices (their client's last payment method, else
+    // a transfer); one at a time.
+    void receiptFor(QList<Doc> docs);
+    // A credit invoice draft of the documents; one at a time.
+    void creditFor(QList<Doc> docs);
+    // Fetches each document's PDF and hands it to `save` under a name not used
+    // before in the run (false: not saved); the toast counts what was saved.
+    using SaveFile = std::function<bool(const QByteArray &bytes, const QString &name)>;
+    void download(QList<Doc> docs, SaveFile save);
 
 Q_SIGNALS:
     void clientChanged();
@@ -69,6 +92,11 @@ Q_SIGNALS:
     void errorChanged();
     void notesNoteChanged();
     void notesPendingChanged();
+    void receiptingChanged();
+    void creditingChanged();
+    void savingChanged();
+    // A draft the page opens in the editor.
+    void draftMade(const QString &id);
 
 private:
     struct NotesLine; // the saves in flight and the text waiting behind them
@@ -79,6 +107,15 @@ private:
     void setError(std::optional<QString> value);
     void setNotesNote(std::optional<QString> value);
     void setNotesPending(std::optional<QString> value);
+    void setReceipting(bool value);
+    void setCrediting(bool value);
+    void setSaving(std::optional<std::pair<int, int>> value);
+    Task<void> receiptTask(QList<Doc> docs);
+    Task<void> creditTask(QList<Doc> docs);
+    // Awaits a draft being made: the page is told (draftMade) unless it went; a
+    // failure shows as a toast and the picks stay.
+    Task<void> madeDraft(Task<QString> making);
+    Task<void> downloadTask(QList<Doc> docs, SaveFile save);
 
     AppModel &app;
     const QString id_;
@@ -87,6 +124,9 @@ private:
     std::optional<QString> error_;
     std::optional<QString> notesNote_;
     std::optional<QString> notesPending_;
+    bool receipting_ = false;
+    bool crediting_ = false;
+    std::optional<std::pair<int, int>> saving_;
     std::shared_ptr<NotesLine> notes;
     TaskScope tasks; // the loads and the notes timer ("notes")
 };

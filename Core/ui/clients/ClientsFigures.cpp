@@ -64,3 +64,10 @@ Task<void> ClientsFigures::readAll()
     complete_ = true;
     Q_EMIT figuresChanged();
 }
+
+std::optional<QList<Doc>> ClientsFigures::recent(AppModel &app)
+{
+    if (std::optional<DocPage> first = app.apiClient().peek([](BixolApi &a) { return a.documents(); }))
+        return first->items;
+    return std::nullopt;
+}

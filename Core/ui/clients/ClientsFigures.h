@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class AppModel;
 
 // The clients list's figures over all of the business's documents. load() reads
@@ -41,6 +43,10 @@ public:
     bool failed() const { return failed_; }
 
     void load();
+
+    // The first page of the business's documents from the recent answers, when
+    // there is one; nothing is read.
+    static std::optional<QList<Doc>> recent(AppModel &app);
 
 Q_SIGNALS:
     void figuresChanged();

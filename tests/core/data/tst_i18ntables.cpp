@@ -5,6 +5,7 @@
 // The checks are about form, not coverage: a table may lack texts.
 
 #include "Core/data/I18n.h"
+#include "Core/data/I18nTable.h"
 #include "tests/TestMain.h"
 
 #include <QJsonDocument>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void shape();
     void lookups_data();
     void lookups();
+    void compiledInMatchesJson_data();
+    void compiledInMatchesJson();
 };
 
 void tst_I18nTables::cleanup()
@@ -132,6 +135,57 @@ void tst_I18nTables::lookups()
     QVERIFY2(!shown.contains(u"{0}"_s), qPrintable(shown));
     if (!kept.isEmpty())
         QVERIFY2(shown.contains(kept), qPrintable(shown));
+}
+
+void tst_I18nTables::compiledInMatchesJson_data()
+{
+    shape_data();
+}
+
+// The program switches languages with the tables compiled in at build time; they
+// must install exactly what their JSON files do (every entry, its order, each
+// text unit for unit, patterns and their ranks alike).
+void tst_I18nTables::compiledInMatchesJson()
+{
+    QFETCH(QString, lang);
+
+    unloadTables();
+    I18n::use(lang, I18n::bundled);
+    QCOMPARE(I18n::lang(), lang);
+    const I18n::Tables fromJson = I18n::installed();
+
+    unloadTables();
+    I18n::use(lang);
+    QCOMPARE(I18n::lang(), lang);
+    const I18n::Tables compiled = I18n::installed();
+
+    QCOMPARE(compiled.loaded, fromJson.loaded);
+    QCOMPARE(compiled.exact, fromJson.exact);
+    QCOMPARE(compiled.edge, fromJson.edge);
+    QCOMPARE(compiled.byWord.size(), fromJson.byWord.size());
+    for (auto it = fromJson.byWord.cbegin(); it != fromJson.byWord.cend(); ++it) {
+        const QList<I18n::Pattern> mine = compiled.byWord.value(it.key());
+        QCOMPARE(mine.size(), it.value().size());
+        for (qsizetype i = 0; i < mine.size(); ++i) {
+            const I18n::Pattern &a = mine.at(i), &b = it.value().at(i);
+            QCOMPARE(a.re.pattern(), b.re.pattern());
+            QCOMPARE(a.reG.has_value(), b.reG.has_value());
+            if (a.reG)
+                QCOMPARE(a.reG->pattern(), b.reG->pattern());
+            QCOMPARE(a.order, b.order);
+            QCOMPARE(a.out, b.out);
+            QCOMPARE(a.lit, b.lit);
+            QCOMPARE(a.seq, b.seq);
+        }
+    }
+    QVERIFY(!hasHebrewLetter(I18n::t(u"נסו שוב"_s)));
+
+    // Hebrew is the texts' own language, and a code without a table has none.
+    QVERIFY(!I18nTable::shipped(u"he"));
+    QVERIFY(!I18nTable::shipped(u"xx"));
+    unloadTables();
+    I18n::use(u"xx"_s);
+    QCOMPARE(I18n::lang(), u"he"_s);
 }
 
 PELVO_TEST_GUILESS_MAIN(tst_I18nTables)

@@ -195,6 +195,23 @@ inline void useMemoryDefaults()
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
 }
 
+// The test server with an application model over it (memory defaults, nobody
+// signed in): what a store's or a screen model's test starts from.
+struct AppFixture
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start()
+    {
+        useMemoryDefaults();
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+};
+
 // Runs a task of the store to its end; the error's code, or "" on success.
 template<class T>
 QString outcomeOf(Task<T> task)

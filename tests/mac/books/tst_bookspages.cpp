@@ -9,16 +9,16 @@
 #include "Core/data/StepAsk.h"
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
-#include "Mac/BooksPage/BkRows.h"
-#include "Mac/BooksPage/BooksKit.h"
-#include "Mac/BooksPage/MBankSheet.h"
-#include "Mac/BooksPage/MBookAccountSheet.h"
-#include "Mac/BooksPage/MBookEntry.h"
-#include "Mac/BooksPage/MBookLedger.h"
-#include "Mac/BooksPage/MBookList.h"
-#include "Mac/BooksPage/MBookNew.h"
-#include "Mac/BooksPage/MBooks.h"
-#include "Mac/BooksPage/MBooksOff.h"
+#include "Mac/Books/BkRows.h"
+#include "Mac/Books/BooksKit.h"
+#include "Mac/Books/MBankSheet.h"
+#include "Mac/Books/MBookAccountSheet.h"
+#include "Mac/Books/MBookEntry.h"
+#include "Mac/Books/MBookLedger.h"
+#include "Mac/Books/MBookList.h"
+#include "Mac/Books/MBookNew.h"
+#include "Mac/Books/MBooks.h"
+#include "Mac/Books/MBooksOff.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MField.h"
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(years->years(), (QList<qint64>{LAST_YEAR, THIS_YEAR}));
         static_cast<BkChip *>(years->chip(LAST_YEAR))->click();
         QCOMPARE(app->feature<BooksStore>().year(), LAST_YEAR);
-        QVERIFY(until([&] { return home->data() && bkInt(*home->data(), "year") == LAST_YEAR; }));
+        QVERIFY(until([&] { return home->data() && home->data()->year == LAST_YEAR; }));
 
         // The journal list by route, in the chosen year; a filter reloads from the first page.
         rowTitled(home, QStringLiteral("פקודות יומן"))->click();
@@ -168,32 +168,31 @@ private Q_SLOTS:
         QVERIFY(list);
         QVERIFY(until([&] { return list->data().has_value(); }));
         QCOMPARE(list->title(), QStringLiteral("פקודות יומן · %1").arg(LAST_YEAR));
-        QCOMPARE(list->rows().size(), 50);
-        const qint64 total = bkInt(*list->data(), "total");
+        QCOMPARE(list->entries().size(), 50);
+        const qint64 total = list->data()->total;
         QVERIFY(total > 100);
         QVERIFY(list->moreButton());
         QCOMPARE(list->moreButton()->title(), QStringLiteral("עוד פקודות (50 מתוך %1)").arg(total));
         list->moreButton()->click();
-        QVERIFY(until([&] { return list->rows().size() == 100; }));
+        QVERIFY(until([&] { return list->entries().size() == 100; }));
         QCOMPARE(list->moreButton()->title(), QStringLiteral("עוד פקודות (100 מתוך %1)").arg(total));
         QVERIFY(f.server.lastRequest().target.contains("offset=50"));
         list->setFilter(QStringLiteral("manual"));
-        QVERIFY(until([&] { return list->data() && list->filter() == u"manual" && list->rows().size() < 10; }));
+        QVERIFY(until([&] { return list->data() && list->filter() == u"manual" && list->entries().size() < 10; }));
         QVERIFY(f.server.lastRequest().target.contains("kind=manual"));
         QVERIFY(!list->moreButton());
-        for (const JObj &e : list->rows())
-            QCOMPARE(e.text("kind"), QStringLiteral("manual"));
+        for (const BookEntryRow &e : list->entries())
+            QCOMPARE(e.kind, QStringLiteral("manual"));
         // A reversed entry carries its mark.
-        const QList<JObj> manual = list->rows();
-        QVERIFY(std::any_of(manual.cbegin(), manual.cend(), [](const JObj &e) {
-            return MBookList::entrySub(e).endsWith(QStringLiteral(" · בוטלה")) == (bkInt(e, "reversedBy") > 0) &&
-                   bkInt(e, "reversedBy") > 0;
+        const QList<BookEntryRow> manual = list->entries();
+        QVERIFY(std::any_of(manual.cbegin(), manual.cend(), [](const BookEntryRow &e) {
+            return MBookList::entrySub(e).endsWith(QStringLiteral(" · בוטלה")) == (e.reversedBy > 0) && e.reversedBy > 0;
         }));
         // A row opens its entry, wherever it is clicked.
         auto *journal = list->findChild<BkRows *>();
         QCOMPARE(journal->count(), manual.size());
         QTest::mouseClick(journal, Qt::LeftButton, {}, journal->rowRect(1).center());
-        QCOMPARE(router.current().top(), MScreen::bookEntry(manual[1].text("id")));
+        QCOMPARE(router.current().top(), MScreen::bookEntry(manual[1].id));
 
         // The ledger of an account, in the same year; a posting opens its entry.
         view.setScreen(MScreen::bookLedger(QStringLiteral("a-bank")));
@@ -203,16 +202,16 @@ private Q_SLOTS:
         QVERIFY(f.server.lastRequest().target.endsWith(QByteArray(QByteArray("/api/books/ledger/a-bank?year=") + QByteArray::number(LAST_YEAR))));
         QCOMPARE(ledger->title(), QStringLiteral("כרטסת · %1").arg(LAST_YEAR));
         auto *postings = ledger->findChild<BkRows *>();
-        QCOMPARE(postings->count(), ledger->data()->objs("rows").size());
+        QCOMPARE(postings->count(), ledger->data()->rows.size());
         QVERIFY(postings->count() > 20);
         const QRect second = postings->rowRect(1);
         QTest::mouseClick(postings, Qt::LeftButton, {}, QPoint(second.width() / 2, second.bottom()));
         QCOMPARE(router.current().top(),
-                 MScreen::bookEntry(ledger->data()->objs("rows")[1].text("entryId")));
+                 MScreen::bookEntry(ledger->data()->rows[1].entryId));
 
         // Back to this year from the ledger's chips: the shared year moves for all.
         static_cast<BkChip *>(ledger->findChild<BkYears *>()->chip(THIS_YEAR))->click();
-        QVERIFY(until([&] { return ledger->data() && bkInt(*ledger->overview(), "year") == THIS_YEAR; }));
+        QVERIFY(until([&] { return ledger->data() && ledger->overview()->year == THIS_YEAR; }));
         QCOMPARE(app->feature<BooksStore>().year(), THIS_YEAR);
     }
 
@@ -258,9 +257,9 @@ private Q_SLOTS:
         if (kind == u"nope")
             QCOMPARE(list.title(), QStringLiteral("פקודות יומן · %1").arg(THIS_YEAR));
         if (kind == u"bank") {
-            QCOMPARE(list.rows().size(), 10);
+            QCOMPARE(list.lines().size(), 10);
             list.moreButton()->click();
-            QVERIFY(until([&] { return list.rows().size() == 20; }));
+            QVERIFY(until([&] { return list.lines().size() == 20; }));
         }
     }
 
@@ -324,8 +323,8 @@ private Q_SLOTS:
         list.resize(1100, 900);
         list.show();
         QVERIFY(until([&] { return list.data().has_value(); }));
-        const JObj first = list.rows().first();
-        const qsizetype before = bkInt(*list.overview(), "bankOpen");
+        const BookList::BankLine first = list.lines().first();
+        const qsizetype before = list.overview()->bankOpen;
         list.openBankLine(first);
         MBankSheet *sheet = list.bankSheet();
         QVERIFY(sheet);
@@ -335,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->sendButton()->disabled());
         sheet->send();
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התנועה נרשמה בספרים")); }));
-        QVERIFY(until([&] { return !list.bankSheet() && list.overview() && bkInt(*list.overview(), "bankOpen") == before - 1; }));
-        QVERIFY(until([&] { return list.data() && list.rows().first().text("id") != first.text("id"); }));
+        QVERIFY(until([&] { return !list.bankSheet() && list.overview() && list.overview()->bankOpen == before - 1; }));
+        QVERIFY(until([&] { return list.data() && list.lines().first().id != first.id; }));
         const QJsonObject body = f.server.requestsTo("POST", "/api/books/bank/*").first().json();
         QCOMPARE(body.value("accountId").toString(), QStringLiteral("x-fees"));
     }
@@ -370,7 +369,7 @@ private Q_SLOTS:
         std::function<void()> card;
         if (newCard)
             card = [&] { added = true; };
-        bkMenuItems(&menu, reply.objs("accounts"),
+        bkMenuItems(&menu, BookAccount::listOf(reply),
                     onlyExpenses ? std::optional<QStringList>(QStringList{"expense"}) : std::nullopt, card,
                     [&](const QString &id) { picked.append(id); });
         QStringList shown;
@@ -446,11 +445,11 @@ private Q_SLOTS:
         // The demo's loan repayment of this year: manual, two bank lines, reversible.
         MBookList list(*app, router, MScreen::bookList(QStringLiteral("entries")));
         list.setFilter(QStringLiteral("manual"));
-        QVERIFY(until([&] { return list.data() && list.filter() == u"manual" && !list.rows().isEmpty(); }));
+        QVERIFY(until([&] { return list.data() && list.filter() == u"manual" && !list.entries().isEmpty(); }));
         QString id;
-        for (const JObj &e : list.rows()) {
-            if (e.text("details") == u"החזר הלוואה ותשלום ריבית")
-                id = e.text("id");
+        for (const BookEntryRow &e : list.entries()) {
+            if (e.details == u"החזר הלוואה ותשלום ריבית")
+                id = e.id;
         }
         QVERIFY(!id.isEmpty());
         MBookEntry page(*app, router, MScreen::bookEntry(id));
@@ -475,8 +474,8 @@ private Q_SLOTS:
         page.reverseButton()->click();
         QVERIFY(page.busy());
         QVERIFY(until([&] { return app->toast() && app->toast()->text.startsWith(QStringLiteral("הפקודה בוטלה בפקודה ")); }));
-        QVERIFY(until([&] { return page.data() && bkInt(*page.data(), "reversedBy") > 0; }));
-        QCOMPARE(app->toast()->text, QStringLiteral("הפקודה בוטלה בפקודה %1").arg(bkInt(*page.data(), "reversedBy")));
+        QVERIFY(until([&] { return page.data() && page.data()->reversedBy > 0; }));
+        QCOMPARE(app->toast()->text, QStringLiteral("הפקודה בוטלה בפקודה %1").arg(page.data()->reversedBy));
         QVERIFY(!page.reverseButton());
         QVERIFY(rowTitled(&page, QStringLiteral("בוטלה בפקודה")));
         QCOMPARE(f.server.requestsTo("POST", "/api/books/entries/*").size(), 1);
@@ -484,7 +483,7 @@ private Q_SLOTS:
         // Cutting the links: both lines go back to the bank list, the note goes.
         page.unbookButton()->click();
         QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקישור בוטל")); }));
-        QVERIFY(until([&] { return page.data() && page.data()->strings("bankTx").isEmpty(); }));
+        QVERIFY(until([&] { return page.data() && page.data()->bankTx.isEmpty(); }));
         QCOMPARE(f.server.requestsTo("DELETE", "/api/books/bank/*").size(), 2);
         QVERIFY(!page.unbookButton());
         QCOMPARE(yes.asked.last(), QStringLiteral("לבטל את הקישור? הפקודה נשארת, והתנועות חוזרות לרשימת התנועות שלא "
@@ -572,8 +571,8 @@ private Q_SLOTS:
         QCOMPARE(page.lines().size(), 2);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(page.date()).hasMatch());
         QCOMPARE(page.balanceText(), QStringLiteral("ממלאים כרטיס וסכום בכל שורה"));
-        for (const JObj &a : *page.accounts())
-            QVERIFY(!a.boolean("hidden"));
+        for (const BookAccount &a : *page.accounts())
+            QVERIFY(!a.hidden);
 
         // Typing a debit empties the line's credit; a blank leaves it.
         typeInto(page.creditField(0), QStringLiteral("50"));
@@ -690,7 +689,7 @@ private Q_SLOTS:
         QVERIFY(!page.newFor());
         const QString id = page.lines()[1].acc;
         QVERIFY(std::any_of(page.accounts()->cbegin(), page.accounts()->cend(),
-                            [&](const JObj &a) { return a.text("id") == id && a.text("code") == u"5410"; }));
+                            [&](const BookAccount &a) { return a.id == id && a.code == u"5410"; }));
     }
 
     // Closing a year: cancel sends nothing; a refused prompt is silent; a close
@@ -756,7 +755,7 @@ private Q_SLOTS:
             return QString(); // cancelled: nothing said
         };
         MBkPdfButton button(*app, QStringLiteral("מאזן בוחן להדפסה (PDF)"), QStringLiteral("TrialBalance.pdf"),
-                            [app] { return app->apiClient().bookTrialPdf(0); });
+                            BooksStore::Pdf::trial, 0);
         button.press();
         button.press();
         QVERIFY(button.busy());

@@ -1,4 +1,5 @@
 #include "Core/ui/ClientLogoCache.h"
+#include "Core/ui/clients/ClientsStore.h"
 #include "Mac/ClientExtras/MacClientLogos.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
@@ -37,9 +38,17 @@ QString pathOf(const QString &id, qint64 rev)
     return MacClientLogos::folder() + u'/' + MacClientLogos::fileName(id, rev);
 }
 
+// The logos' source: the clients' store of a model over the fixture's server.
+ClientsStore &logos(Fixture &f)
+{
+    if (!f.model)
+        f.make();
+    return f.model->feature<ClientsStore>();
+}
+
 std::optional<QImage> loaded(Fixture &f, const QString &id, qint64 rev)
 {
-    return Async::waitFor(MacClientLogos::load(*f.api, id, rev), std::chrono::seconds(20));
+    return Async::waitFor(MacClientLogos::load(logos(f), id, rev), std::chrono::seconds(20));
 }
 
 } // namespace
@@ -84,8 +93,8 @@ void TestClientLogos::sharedFetchThenMemory()
     QVERIFY(f.start());
     const QByteArray red = png(Qt::red);
     f.server.on("GET", "/api/clients/c17/logo", logo(red, 150));
-    auto first = MacClientLogos::load(*f.api, "c17", 3);
-    auto second = MacClientLogos::load(*f.api, "c17", 3);
+    auto first = MacClientLogos::load(logos(f), "c17", 3);
+    auto second = MacClientLogos::load(logos(f), "c17", 3);
     QVERIFY(!MacClientLogos::cached("c17", 3));
     const std::optional<QImage> a = Async::waitFor(std::move(first));
     const std::optional<QImage> b = Async::waitFor(std::move(second));
@@ -191,7 +200,7 @@ void TestClientLogos::clearDuringLoad()
     Fixture f;
     QVERIFY(f.start());
     f.server.on("GET", "/api/clients/c5/logo", logo(png(Qt::red), 200));
-    auto loading = MacClientLogos::load(*f.api, "c5", 1);
+    auto loading = MacClientLogos::load(logos(f), "c5", 1);
     QVERIFY(f.server.waitForRequests(1));
     MacClientLogos::clear();
     Async::waitFor(std::move(loading));

@@ -16,7 +16,6 @@
 #include "Mac/Security/PhoneWays.h"
 #include "Mac/Security/SecKit.h"
 #include "Mac/Security/WebUa.h"
-#include "Mac/Security/MBankDevicesBox.h"
 #include "Shared/Icons.h"
 #include "mac/settings/SettingsTestSupport.h"
 #include "tests/TestMain.h"
@@ -50,7 +49,6 @@ private Q_SLOTS:
     void deliveryText();
     void deletePage_data();
     void deletePage();
-    void bankWho();
     void themeOpts();
     void langList();
     void choosersFollowTheReadingDirection_data();
@@ -181,16 +179,6 @@ void TestSecurityKit::deletePage()
     QFETCH(QString, page);
     const std::optional<QUrl> url = MDeleteAccountCard::deletePage(server);
     QCOMPARE(url ? url->toString() : QString(), page);
-}
-
-void TestSecurityKit::bankWho()
-{
-    const JObj mine = ModelTest::parsed(R"({"mine":true,"name":"MacBook","userName":"דנה"})");
-    QCOMPARE(bankDeviceWho(mine), QStringLiteral("MacBook"));
-    const JObj other = ModelTest::parsed(R"({"mine":false,"name":"iPhone","userName":"  "})");
-    QCOMPARE(bankDeviceWho(other), QStringLiteral("חבר צוות · iPhone"));
-    const JObj truthy = ModelTest::parsed(R"({"mine":"true","name":"","userName":"רון"})");
-    QCOMPARE(bankDeviceWho(truthy), QStringLiteral("רון · "));
 }
 
 void TestSecurityKit::themeOpts()

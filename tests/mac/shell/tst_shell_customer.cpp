@@ -217,6 +217,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!layer.isVisible());
+        QVERIFY(!layer.pdfView()); // no PDF view (and no PDF module) before the first peek
         const QByteArray one = pdfWith(QStringLiteral("one"));
         const QByteArray two = pdfWith(QStringLiteral("two"));
         DeskPeek::shared().setData(one);

@@ -52,13 +52,16 @@ private Q_SLOTS:
 
     void years()
     {
-        QCOMPARE(bkYears(parsed(R"({"years":[2023,"2025",2024.9,true,-1]})")), (QList<qint64>{2023, 2024, -1}));
-        QCOMPARE(bkYears(parsed(R"({"year":2024})")), QList<qint64>());
-        QCOMPARE(bkYears(parsed(R"({"years":{"a":2024}})")), QList<qint64>());
+        QCOMPARE(BooksYear::of(parsed(R"({"years":[2023,"2025",2024.9,true,-1]})")).years, (QList<qint64>{2023, 2024, -1}));
+        QCOMPARE(BooksYear::of(parsed(R"({"year":2024})")).years, QList<qint64>());
+        QCOMPARE(BooksYear::of(parsed(R"({"years":{"a":2024}})")).years, QList<qint64>());
         // Texts holding numbers count where a single number is read.
-        QCOMPARE(bkInt(parsed(R"({"n":"17.9"})"), "n"), 17);
-        QCOMPARE(bkInt(parsed(R"({"n":"-3.5"})"), "n"), -3);
-        QCOMPARE(bkInt(parsed(R"({"n":"x"})"), "n"), 0);
+        QCOMPARE(BookEntryRow::of(parsed(R"({"number":"17.9"})")).number, 17);
+        QCOMPARE(BookEntryRow::of(parsed(R"({"number":"-3.5"})")).number, -3);
+        QCOMPARE(BookEntryRow::of(parsed(R"({"number":"x"})")).number, 0);
+        // The year named, and no year at all.
+        QVERIFY(BooksYear::of(parsed(R"({"year":"2024"})")).hasYear);
+        QVERIFY(!BooksYear::of(parsed(R"({"started":"2024-01-01"})")).hasYear);
     }
 
     void plain_data()
@@ -270,8 +273,8 @@ private Q_SLOTS:
             {"id":"unused-system","system":"vat"},
             {"id":"hidden-text","used":true,"hidden":"true"}]})");
         QStringList ids;
-        for (const JObj &a : bkIndexAccounts(reply.objs("accounts")))
-            ids.append(a.text("id"));
+        for (const BookAccount &a : bkIndexAccounts(BookAccount::listOf(reply)))
+            ids.append(a.id);
         QCOMPARE(ids, (QStringList{"used", "unused-system", "hidden-text"}));
     }
 

@@ -1,6 +1,8 @@
 // The client page model over the test server: the client found in the list or
-// alone, the failures it shows and the data it keeps, and the notes autosave with
-// its wait, its flush, its trimming and its order.
+// alone, the failures it shows and the data it keeps, the notes autosave with its
+// wait, its flush, its trimming and its order, and the bulk actions: a receipt
+// draft, a refused credit, a download's names and count, and the page going while
+// a draft is made.
 
 #include "core/ui/AppModelTestSupport.h"
 
@@ -9,6 +11,7 @@
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <chrono>
 
@@ -20,20 +23,15 @@ namespace {
 const QByteArray CLIENTS = R"({"clients":[{"id":"c1","name":"נגרות השרון","notes":"ישן"},{"id":"c2","name":"גן ורד"}]})";
 const QByteArray DOCS = R"({"documents":[{"id":"d1","type":"tax_invoice","status":"issued","clientId":"c1","total":"100"}]})";
 
-struct Page
+// Two open invoices of one client, both named alike by the server's PDFs.
+QList<Doc> invoices()
 {
-    Fixture f;
-    AppModel *app = nullptr;
+    return {Doc::of(parsed(R"({"id":"i1","type":"tax_invoice","status":"issued","number":1,"clientId":"c1","currency":"ILS","total":"100"})")),
+            Doc::of(parsed(R"({"id":"i2","type":"tax_invoice","status":"issued","number":2,"clientId":"c1","currency":"ILS","total":"50","paidTotal":"20"})"))};
+}
 
-    bool start()
-    {
-        useMemoryDefaults();
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
-
+struct Page : AppFixture
+{
     QStringList notesSent() const
     {
         QStringList sent;
@@ -61,6 +59,8 @@ private Q_SLOTS:
     void savesRunInOrder();
     void failedSaveToasts();
     void demoBusiness();
+    void bulkActions();
+    void goneWhileMakingDraft();
 };
 
 void TstClientModel::load_data()
@@ -357,6 +357,79 @@ void TstClientModel::demoBusiness()
     model.editNotes(QStringLiteral("לקוח ותיק"));
     model.flushNotes();
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
+}
+
+void TstClientModel::bulkActions()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("GET", "/api/clients/c1/last-payment", json(R"({"methodKey":"nosuch"})"));
+    page.f.server.on("POST", "/api/documents", json(R"({"id":"r9"})"));
+    page.f.server.on("POST", "/api/documents/credit",
+                     ScriptedReply::error(422, QStringLiteral("refused"), QStringLiteral("אי אפשר לזכות")));
+    const QByteArray pdf = "%PDF-1.4";
+    page.f.server.on("POST", "/api/documents/i1/pdf",
+                     ScriptedReply::bytes(200, pdf, "application/pdf").header("Content-Disposition", "attachment; filename=\"a.pdf\""));
+    page.f.server.on("POST", "/api/documents/i2/pdf",
+                     ScriptedReply::bytes(200, pdf, "application/pdf").header("Content-Disposition", "attachment; filename=\"a.pdf\""));
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
+    QSignalSpy drafts(&model, &ClientModel::draftMade);
+
+    // The receipt: one draft, paid by transfer for the open amounts; a second press
+    // while it is made does nothing.
+    const ChangeLog changes(*page.app);
+    model.receiptFor(invoices());
+    model.receiptFor(invoices());
+    QVERIFY(model.receipting());
+    QVERIFY(until([&] { return !model.receipting(); }));
+    QCOMPARE(drafts.size(), 1);
+    QCOMPARE(drafts.first().first().toString(), QStringLiteral("r9"));
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the draft's write told the lists once
+    const QList<RecordedRequest> made = page.f.server.requestsTo("POST", "/api/documents");
+    QCOMPARE(made.size(), 1);
+    const JObj payment = parsed(made.first().body).objs("payments").value(0);
+    QCOMPARE(payment.text("methodKey"), QStringLiteral("transfer"));
+    QCOMPARE(payment.text("amount"), QStringLiteral("130"));
+
+    // The credit is refused: the server's words, no draft.
+    model.creditFor(invoices());
+    QVERIFY(until([&] { return !model.crediting(); }));
+    QCOMPARE(toastText(*page.app), QStringLiteral("אי אפשר לזכות"));
+    QCOMPARE(drafts.size(), 1);
+
+    // The download: each PDF under a name of its own; the toast counts.
+    QStringList names;
+    model.download(invoices(), [&](const QByteArray &bytes, const QString &name) {
+        names.append(name);
+        return bytes == pdf && names.size() == 1; // the second write fails
+    });
+    QVERIFY(model.saving().has_value());
+    QVERIFY(until([&] { return !model.saving(); }));
+    QCOMPARE(names, QStringList({QStringLiteral("a.pdf"), QStringLiteral("a (2).pdf")}));
+    QCOMPARE(toastText(*page.app), QStringLiteral("נשמרו 1 מתוך 2 מסמכים"));
+}
+
+void TstClientModel::goneWhileMakingDraft()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("POST", "/api/documents/credit", ScriptedReply::never());
+    ModelPtr<ClientModel> model(new ClientModel(*page.app, QStringLiteral("c1")));
+    bool made = false;
+    connect(model.get(), &ClientModel::draftMade, this, [&] { made = true; });
+    model->creditFor(invoices());
+    QVERIFY(until([&] { return page.f.count("POST", "/api/documents/credit") == 1; }));
+    const int held = page.f.server.requestsTo("POST", "/api/documents/credit").first().index;
+    // The page goes while the draft is made; the server answers meanwhile.
+    QTimer::singleShot(0, this, [&] { page.f.server.respond(held, json(R"({"id":"cr1"})")); });
+    const ChangeLog changes(*page.app);
+    model.reset();
+    Async::drain();
+    QVERIFY(page.f.server.waitForIdle());
+    QVERIFY(!made);
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the draft exists all the same
+    QCOMPARE(page.f.count("POST", "/api/documents/credit"), 1);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstClientModel)

@@ -1,0 +1,334 @@
+#include "Core/ui/clients/ClientsStore.h"
+
+#include "Core/Clock.h"
+#include "Core/Text.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/clients/ClientImportLogic.h"
+#include "Core/ui/clients/ClientSaveOnce.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+ClientsStore::ClientsStore(AppModel &app) : FeatureStore(app) {}
+
+void ClientsStore::setActive(QString id, bool on, std::function<void(bool, std::optional<QString>)> done)
+{
+    tasks.start([this, id, on, done]() -> Task<void> {
+        std::optional<QString> why;
+        try {
+            if (on) {
+                auto call = app.apiClient().activateClient(id);
+                co_await std::move(call);
+            } else {
+                auto call = app.apiClient().archiveClient(id);
+                co_await std::move(call);
+            }
+        } catch (...) {
+            const std::optional<QString> text = userMessage(std::current_exception());
+            why = text ? std::optional<QString>(I18n::t(QStringLiteral("השינוי לא נשמר:")) + u' ' + *text) : std::nullopt;
+            done(false, why);
+            co_return;
+        }
+        app.toast(on ? QStringLiteral("הלקוח פעיל שוב") : QStringLiteral("הלקוח סומן כלא פעיל"));
+        done(true, std::nullopt);
+    });
+}
+
+void ClientsStore::setTenant(QString id, bool on, QList<RentalDraft> waiting, std::function<void(bool)> done)
+{
+    tasks.start([this, id, on, waiting, done]() -> Task<void> {
+        RentalSaved saved;
+        try {
+            if (on) {
+                auto call = app.apiClient().makeTenant(id);
+                saved = co_await std::move(call);
+            } else {
+                for (const RentalDraft &d : waiting) {
+                    auto call = app.apiClient().deleteRentalDraft(d.id);
+                    co_await std::move(call);
+                }
+            }
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(*text);
+            done(false);
+            co_return;
+        }
+        RentalsStore::HandOver &store = app.rentals().handOver();
+        if (!on) {
+            if (store.knownDrafts)
+                store.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == id; });
+        } else {
+            if (saved.draft) {
+                QList<RentalDraft> list{*saved.draft};
+                for (const RentalDraft &d : store.knownDrafts.value_or(QList<RentalDraft>())) {
+                    if (d.clientId != saved.draft->clientId)
+                        list.append(d);
+                }
+                store.knownDrafts = list;
+            }
+            if (saved.rental)
+                store.known = QList<Rental>{*saved.rental} + store.known.value_or(QList<Rental>());
+        }
+        app.rentals().setRentals(std::nullopt);
+        app.rentals().loadRentals(true);
+        app.toast(on ? QStringLiteral("נוסף לשוכרים") : QStringLiteral("הוסר מהשוכרים"));
+        done(true);
+    });
+}
+
+void ClientsStore::saveDetails(QString id, Client updated, std::function<void(bool)> done)
+{
+    tasks.start([this, id, updated, done]() -> Task<void> {
+        try {
+            auto sending = app.apiClient().updateClient(id, updated);
+            co_await std::move(sending);
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(I18n::t(QStringLiteral("הפרטים לא נשמרו:")) + u' ' + *text);
+            done(false);
+            co_return;
+        }
+        done(true);
+        app.toast(QStringLiteral("פרטי הלקוח נשמרו"));
+    });
+}
+
+void ClientsStore::setLogo(QString id, std::optional<QByteArray> png, std::function<void(bool)> done)
+{
+    tasks.start([this, id, png, done]() -> Task<void> {
+        try {
+            if (png) {
+                auto putting = app.apiClient().putClientLogo(id, *png);
+                co_await std::move(putting);
+            } else {
+                auto removing = app.apiClient().deleteClientLogo(id);
+                co_await std::move(removing);
+            }
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception())) {
+                app.toast(I18n::t(png ? QStringLiteral("הלוגו לא נשמר:") : QStringLiteral("הלוגו לא הוסר:")) + u' '
+                          + *text);
+            }
+            done(false);
+            co_return;
+        }
+        done(true);
+        app.toast(png ? QStringLiteral("הלוגו נשמר") : QStringLiteral("הלוגו הוסר"));
+    });
+}
+
+Task<std::optional<QByteArray>> ClientsStore::logo(QString id, qint64 rev)
+{
+    return app.apiClient().clientLogo(std::move(id), rev);
+}
+
+void ClientsStore::saveBank(QString id, BankAccount bank, std::function<void(bool, std::optional<QString>)> done)
+{
+    tasks.start([this, id, bank, done]() -> Task<void> {
+        try {
+            auto call = app.apiClient().saveClientBank(id, bank);
+            co_await std::move(call);
+        } catch (...) {
+            const std::optional<QString> text = userMessage(std::current_exception(), QString());
+            if (!text)
+                done(false, std::nullopt);
+            else
+                done(false, text->trimmed().isEmpty() ? I18n::t(QStringLiteral("אפשר לנסות שוב.")) : *text);
+            co_return;
+        }
+        done(true, std::nullopt);
+    });
+}
+
+void ClientsStore::sendStatement(QString id, QString channel, QString to, QString message,
+                                 std::function<void(bool, QString)> done)
+{
+    tasks.start([this, id, channel, to, message, done]() -> Task<void> {
+        const bool share = channel == u"share";
+        QString text;
+        try {
+            auto sending = app.apiClient().sendStatement(id, channel, to, message);
+            const JObj reply = co_await std::move(sending);
+            text = reply.text(QStringLiteral("text"));
+        } catch (...) {
+            const QString fallback = share ? QStringLiteral("לא הצלחנו להכין את ההודעה")
+                                           : QStringLiteral("השליחה נכשלה. אפשר לנסות שוב.");
+            if (const auto why = userMessage(std::current_exception(), fallback))
+                app.toast(*why);
+            done(false, QString());
+            co_return;
+        }
+        if (!share)
+            app.toast(QStringLiteral("מצב החשבון נשלח"));
+        done(true, text);
+    });
+}
+
+// ---- The new-client sheet ----
+
+void ClientsStore::create(Client record, bool occasional, std::optional<NewRental> rental,
+                          std::function<void(Created)> done)
+{
+    tasks.start([this, record, occasional, rental, done]() mutable -> Task<void> {
+        if (!occasional && !record.taxId.isEmpty()) {
+            std::optional<Client> sleeper;
+            try {
+                auto reading = app.apiClient().clients();
+                const QList<Client> all = co_await std::move(reading);
+                sleeper = NewClient::asleepTwin(all, record.taxId);
+            } catch (const CancelledError &) {
+                throw;
+            } catch (...) {
+                // An unreadable list must not stop the creation.
+            }
+            if (sleeper) {
+                done(Created{Created::Kind::asleep, *sleeper, std::nullopt});
+                co_return;
+            }
+        }
+        std::optional<JObj> lease;
+        if (rental)
+            lease = NewClient::rentalObject(*rental);
+        ClientSaveOnce once;
+        ClientSaveOnce::Result made;
+        try {
+            auto creating = once.create(app, record, occasional, lease);
+            made = co_await std::move(creating);
+        } catch (...) {
+            if (const auto why = userMessage(std::current_exception()))
+                app.toast(occasional ? *why : I18n::t(QStringLiteral("הלקוח לא נשמר:")) + u' ' + *why);
+            done(Created{});
+            co_return;
+        }
+        if (lease) {
+            app.rentals().setRentals(std::nullopt);
+            app.rentals().loadRentals(true);
+        }
+        record.id = made.id;
+        if (occasional && made.existing) {
+            app.toast(I18n::t(QStringLiteral("{0} כבר ברשימת הלקוחות, והוא נבחר"))
+                          .replace(QStringLiteral("{0}"), *made.existing));
+        }
+        done(Created{Created::Kind::made, record, made.existing});
+    });
+}
+
+void ClientsStore::wake(QString id, std::function<void(bool, std::optional<QString>)> done)
+{
+    tasks.start([this, id, done]() -> Task<void> {
+        try {
+            auto waking = app.apiClient().activateClient(id);
+            co_await std::move(waking);
+        } catch (const ApiException &e) {
+            done(false, userMessage(e));
+            co_return;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            done(false, std::nullopt);
+            co_return;
+        }
+        done(true, std::nullopt);
+    });
+}
+
+void ClientsStore::importFile(QString name, QByteArray data, std::function<void(Uploaded)> done)
+{
+    tasks.start([this, name, data, done]() -> Task<void> {
+        Uploaded out;
+        try {
+            BixolApi *api = &app.apiClient();
+            auto uploading = app.grave([api, name, data] { return api->importClientsFile(name, data); });
+            out.review = co_await std::move(uploading);
+            out.kind = Uploaded::Kind::review;
+        } catch (const StepDeclined &) {
+            out.kind = Uploaded::Kind::declined;
+        } catch (const ApiException &e) {
+            if (e.code == u"cancelled") {
+                out.kind = Uploaded::Kind::declined;
+            } else {
+                out.kind = Uploaded::Kind::failed;
+                out.error = userMessage(e);
+            }
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            out.kind = Uploaded::Kind::failed;
+            out.error = QString::fromUtf16(ClientImport::UNREADABLE);
+        }
+        done(std::move(out));
+    });
+}
+
+void ClientsStore::importCommit(QString batch, std::function<void()> begun, std::function<void(bool)> done)
+{
+    tasks.start([this, batch, begun, done]() -> Task<void> {
+        BixolApi *api = &app.apiClient();
+        std::optional<QString> toast;
+        bool added = false;
+        bool longToast = false;
+        try {
+            auto committing = app.grave([api, batch] { return api->importCommit(batch, false, true); });
+            ImportState state = co_await std::move(committing);
+            if (begun)
+                begun();
+            int n = 0;
+            while (state.batch.status == u"committing") {
+                try {
+                    auto stepping = api->importCommitStep(batch);
+                    state = co_await std::move(stepping);
+                    n = 0;
+                    continue;
+                } catch (const ApiException &e) {
+                    const std::optional<std::chrono::milliseconds> wait =
+                        ClientImport::stepRetryable(e) ? ClientImport::stepWait(n) : std::nullopt;
+                    if (!wait)
+                        throw;
+                    // Waited below, outside the handler: a co_await may not sit in one.
+                }
+                co_await Async::sleep(*ClientImport::stepWait(n));
+                ++n;
+            }
+            if (state.batch.status == u"done") {
+                // The server has made the clients by now: the clients' lists read again.
+                app.announce(ApiChange::on({ApiRoot::CLIENTS}));
+                added = true;
+                longToast = true;
+                toast = ClientImport::doneToast(state);
+            } else {
+                toast = ClientImport::stoppedToast(state);
+            }
+        } catch (const StepDeclined &) {
+            // Declined: the review stays and the commit can be tried again.
+        } catch (const ApiException &e) {
+            if (e.code != u"cancelled")
+                toast = userMessage(e);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // Nothing to say.
+        }
+        done(added);
+        if (toast)
+            app.toast(*toast, std::nullopt, longToast);
+    });
+}
+
+void ClientsStore::importCancel(QString batch)
+{
+    tasks.start([this, batch]() -> Task<void> {
+        try {
+            auto cancelling = app.apiClient().importCancel(batch);
+            co_await std::move(cancelling);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            // The batch stays on the migration screen; nothing to tell here.
+        }
+    });
+}

@@ -1,0 +1,195 @@
+// The books' page model and store over the demo's books: a list adopts the
+// server's year and reads again for it, pages on and starts afresh with a filter
+// (a page of the older list dropped), a ledger's failure in the server's words,
+// the model retired while its read waits; the store's writes: a close refused in
+// words or by a declined prompt, the bank lines taken out until the first refusal,
+// and a manual entry posted.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/data/UserMessage.h"
+#include "Core/data/StepAsk.h"
+#include "Core/ui/books/BooksKit.h"
+#include "Core/ui/books/BooksModel.h"
+#include "Core/ui/books/BooksStore.h"
+#include "tests/TestMain.h"
+
+#include <QPointer>
+
+using namespace ModelTest;
+
+namespace {
+
+struct Books
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool demo()
+    {
+        useMemoryDefaults();
+        app = readyDemo(f);
+        return app != nullptr;
+    }
+
+    bool scripted()
+    {
+        useMemoryDefaults();
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+};
+
+} // namespace
+
+class TstBooksModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void journalFollowsYearAndPages();
+    void ledgerFailure();
+    void retiredWhileReading();
+    void closeRefused_data();
+    void closeRefused();
+    void unbookStopsAtTheFirstRefusal();
+    void postEntry();
+};
+
+void TstBooksModel::journalFollowsYearAndPages()
+{
+    Books b;
+    QVERIFY(b.demo());
+    const int yearsRead = b.f.count("GET", "/api/books");
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("entries")));
+    BooksModel &model = *modelHeld;
+    model.load();
+    QVERIFY(until([&] { return model.data().list.has_value(); }));
+    // No year chosen: the server's is adopted and read again for it, before any list.
+    const qint64 year = model.data().year->year;
+    QCOMPARE(b.app->feature<BooksStore>().year(), year);
+    QCOMPARE(b.f.count("GET", "/api/books"), yearsRead + 2);
+    QCOMPARE(b.f.server.requestsTo("GET", "/api/books/entries").size(), 1);
+    QVERIFY(b.f.server.requestsTo("GET", "/api/books/entries").first().target.contains(QByteArray(QByteArray("year=") + QByteArray::number(year))));
+    QCOMPARE(model.entries().size(), 50);
+    QVERIFY(model.hasMore());
+
+    // The next page follows the first.
+    const QString first = model.entries().first().id;
+    model.more();
+    model.more(); // one at a time
+    QVERIFY(model.busy());
+    QVERIFY(until([&] { return !model.busy(); }));
+    QCOMPARE(model.entries().size(), 100);
+    QCOMPARE(model.entries().first().id, first);
+    QCOMPARE(b.f.server.requestsTo("GET", "/api/books/entries").size(), 2);
+
+    // A page in flight when the filter changes is dropped: the list starts afresh.
+    model.more();
+    model.setFilter(QStringLiteral("manual"));
+    QVERIFY(until([&] { return !model.busy() && model.data().list && !model.entries().isEmpty(); }));
+    QVERIFY(b.f.server.waitForIdle());
+    QVERIFY(model.entries().size() < 10);
+    for (const BookEntryRow &e : model.entries())
+        QCOMPARE(e.kind, QStringLiteral("manual"));
+}
+
+void TstBooksModel::ledgerFailure()
+{
+    Books b;
+    b.f.server.on("GET", "/api/books", json(R"({"year":2026,"years":[2025,2026]})"));
+    b.f.server.on("GET", "/api/books/ledger/zz",
+                  ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הכרטיס לא נמצא")));
+    QVERIFY(b.scripted());
+    b.app->feature<BooksStore>().setYear(2026);
+    ModelPtr<BooksModel> modelHeld(new BooksModel(*b.app, QStringLiteral("ledger"), QStringLiteral("zz")));
+    BooksModel &model = *modelHeld;
+    model.load();
+    QVERIFY(until([&] { return model.data().error.has_value(); }));
+    QCOMPARE(*model.data().error, QStringLiteral("הכרטיס לא נמצא"));
+    QVERIFY(!model.data().ledger);
+    QCOMPARE(b.f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size(), 1);
+}
+
+void TstBooksModel::retiredWhileReading()
+{
+    Books b;
+    b.f.server.on("GET", "/api/books/entries/x1", ScriptedReply::never());
+    QVERIFY(b.scripted());
+    ModelPtr<BooksModel> model(new BooksModel(*b.app, QStringLiteral("entry"), QStringLiteral("x1")));
+    QPointer<BooksModel> watch(model.get());
+    model->load();
+    QVERIFY(until([&] { return b.f.count("GET", "/api/books/entries/x1") == 1; }));
+    model.reset(); // the page goes: its read is cancelled, the model goes once it has ended
+    QVERIFY(until([&] { return watch.isNull(); }));
+    QVERIFY(b.f.server.waitForIdle());
+}
+
+void TstBooksModel::closeRefused_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("declinePrompt");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("refused in words") << ScriptedReply::error(409, QStringLiteral("open_items"), QStringLiteral("יש פקודות פתוחות"))
+                                      << false << "יש פקודות פתוחות";
+    QTest::newRow("prompt declined") << ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))
+                                     << true << "<none>";
+}
+
+void TstBooksModel::closeRefused()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, declinePrompt);
+    QFETCH(QString, toast);
+    Books b;
+    QVERIFY(b.demo());
+    b.f.server.on("POST", "/api/books/close", reply);
+    std::optional<std::optional<BookClosed>> outcome;
+    b.app->feature<BooksStore>().closeYear(2025, [&](std::optional<BookClosed> closed) { outcome = closed; });
+    if (declinePrompt) {
+        QVERIFY(until([&] { return b.app->pwAsk() != nullptr; }));
+        b.app->pwAsk()->result.complete(false);
+    }
+    QVERIFY(until([&] { return outcome.has_value(); }));
+    QVERIFY(!outcome->has_value());
+    QCOMPARE(toastText(*b.app), toast);
+}
+
+void TstBooksModel::unbookStopsAtTheFirstRefusal()
+{
+    Books b;
+    b.f.server.on("DELETE", "/api/books/bank/t1", json("{}"));
+    b.f.server.on("DELETE", "/api/books/bank/t2",
+                  ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("התנועה נעולה")));
+    b.f.server.on("DELETE", "/api/books/bank/t3", json("{}"));
+    QVERIFY(b.scripted());
+    std::optional<bool> changed;
+    b.app->feature<BooksStore>().unbook({QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, true,
+                          [&](bool c) { changed = c; });
+    QVERIFY(until([&] { return changed.has_value(); }));
+    QVERIFY(*changed); // the first went
+    QCOMPARE(toastText(*b.app), QStringLiteral("התנועה נעולה"));
+    QCOMPARE(b.f.count("DELETE", "/api/books/bank/*"), 2);
+}
+
+void TstBooksModel::postEntry()
+{
+    Books b;
+    QVERIFY(b.demo());
+    const QList<BkLine> lines{{QStringLiteral("a-cash"), QStringLiteral("10"), QString()},
+                              {QStringLiteral("a-bank"), QString(), QStringLiteral("10")}};
+    std::optional<std::optional<QString>> posted;
+    b.app->feature<BooksStore>().post(QStringLiteral("31/12/2025"), QStringLiteral(" תיקון "), QString(), lines,
+                        [&](std::optional<QString> id) { posted = id; });
+    QVERIFY(until([&] { return posted.has_value(); }));
+    QVERIFY(posted->has_value() && !(*posted)->isEmpty());
+    QVERIFY(toastText(*b.app).startsWith(QStringLiteral("פקודה ")));
+    const JObj body = ModelTest::parsed(b.f.server.requestsTo("POST", "/api/books/entries").first().body);
+    QCOMPARE(body.text("details"), QStringLiteral("תיקון"));
+    QCOMPARE(body.text("date"), QStringLiteral("2025-12-31"));
+}
+
+PELVO_TEST_GUILESS_MAIN(TstBooksModel)
+#include "tst_booksmodel.moc"
