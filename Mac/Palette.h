@@ -138,6 +138,12 @@ struct Palette
     const Color alertShipTo;
     const Color alertMailFrom;
     const Color alertMailTo;
+    // The alerts panel: the tint of an unopened row, the empty state's tile.
+    const Color alertUnread;
+    const Color alertEmptyFrom;
+    const Color alertEmptyTo;
+    const Color alertShadowNear;
+    const Color alertShadowFar;
     const Color trayPlate; // the glyph's plate
     const Color trayInk; // its letter
     const Color trayDev; // the development mark

@@ -24,6 +24,7 @@
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
@@ -88,6 +89,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<PayrollStore>();
     make<BooksStore>();
     make<ExpensesStore>();
+    make<RowActsStore>();
     make<ClientsStore>();
     make<SecurityStore>();
 

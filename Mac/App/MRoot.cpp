@@ -14,6 +14,7 @@
 #include "Mac/Components/TypeScale.h"
 #include "Mac/MacLogo.h"
 #include "Mac/Palette.h"
+#include "Mac/RowActs/MRowSheets.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/WebOpen.h"
@@ -58,6 +59,7 @@ MRoot::MRoot(AppModel &model, MRouter &r, AppModel::Services s, QWidget *parent)
     applyLang();
     applyTheme();
 
+    sheets = new MRowSheets(app, router, this);
     customer = MRootScreens::customerLayer(app, this);
     asksLayer = new MAsks(app, services.api, this);
     toaster = new MToast(this);
@@ -242,6 +244,10 @@ void MRoot::layOut()
     const QRect all = rect();
     if (view)
         view->setGeometry(all);
+    // The row sheets lie over every screen and under the customer layer, the
+    // prompts and the toast.
+    sheets->setGeometry(all);
+    sheets->raise();
     if (customer) {
         customer->setGeometry(all);
         customer->raise();

@@ -12,6 +12,7 @@
 
 class MAsks;
 class MRouter;
+class MRowSheets;
 class MToast;
 
 // The content of the main window: exactly one screen for the session phase (a
@@ -41,6 +42,7 @@ public:
     QWidget *screenView() const { return view; }
     MAsks *asks() const { return asksLayer; }
     MToast *toastView() const { return toaster; }
+    MRowSheets *rowSheets() const { return sheets; }
     QWidget *customerLayer() const { return customer; }
     // The window is the active one (the scene is in front).
     bool sceneActive() const { return active; }
@@ -87,6 +89,7 @@ private:
     bool built = false;
     std::optional<QString> lastBusiness;
     QWidget *customer = nullptr;
+    MRowSheets *sheets;
     MAsks *asksLayer;
     MToast *toaster;
     bool active = false;

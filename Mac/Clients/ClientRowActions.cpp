@@ -2,6 +2,8 @@
 
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/rowacts/RowActsLogic.h"
+#include "Core/ui/rowacts/RowActsStore.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
@@ -11,30 +13,35 @@
 
 namespace RowActions {
 
-RowActs client(const Client &client, MRouter &router, const AppModel &app, const std::optional<QString> &lastDocId)
+RowActs client(const Client &client, MRouter &router, AppModel &app)
 {
     const QPointer<MRouter> to(&router);
+    AppModel *model = &app;
     const QString id = client.id;
+    const QSet<QString> rights = app.me() ? app.me()->permissions : QSet<QString>();
     RowActs acts;
-    acts.append({QStringLiteral("clientdoc"), QStringLiteral("מסמך חדש ללקוח"), Icons::DocPlus(), false, [to, id] {
-                     if (to)
-                         to->go(MScreen::of(MScreen::Kind::wtype, id));
-                 }});
-    if (app.hasPermission(QStringLiteral("clients.edit"))) {
-        acts.append({QStringLiteral("clientedit"), QStringLiteral("עריכת פרטי הלקוח"), Icons::Edit(), false, [to, id] {
-                         if (!to)
-                             return;
-                         MClientPage::openTab = QStringLiteral("contact");
-                         to->go(MScreen::of(MScreen::Kind::client, id));
-                     }});
+    for (const RowActsLogic::Offer &o : RowActsLogic::clientOffers(rights)) {
+        if (o.id == u"clientdoc") {
+            acts.append({o.id, o.label, Icons::DocPlus(), false, [to, id] {
+                             if (to)
+                                 to->go(MScreen::wtype(id));
+                         }});
+        } else if (o.id == u"clientedit") {
+            acts.append({o.id, o.label, Icons::Edit(), false, [to, id] {
+                             if (!to)
+                                 return;
+                             MClientPage::openTab = QStringLiteral("contact");
+                             to->go(MScreen::client(id));
+                         }});
+        } else {
+            acts.append({o.id, o.label, Icons::Eye(), false, [to, model, id] {
+                             model->feature<RowActsStore>().lastDoc(id, [to](const QString &docId) {
+                                 if (to)
+                                     to->go(MScreen::doc(docId));
+                             });
+                         }});
+        }
     }
-    const std::optional<QString> lastId = lastDocId;
-    acts.append({QStringLiteral("clientlast"), QStringLiteral("צפייה במסמך האחרון"), Icons::Eye(), false,
-                 [to, id, lastId] {
-                     if (!to)
-                         return;
-                     to->go(lastId ? MScreen::of(MScreen::Kind::doc, *lastId) : MScreen::of(MScreen::Kind::client, id));
-                 }});
     return acts;
 }
 

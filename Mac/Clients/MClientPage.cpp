@@ -42,7 +42,7 @@
 #include "Mac/RowActs/RowActsHover.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
-#include "Mac/Shell/RowActions.h"
+#include "Mac/RowActs/RowActions.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
@@ -1070,7 +1070,7 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
                         to->go(MScreen::of(opened.status == u"draft" ? MScreen::Kind::editor : MScreen::Kind::doc,
                                            opened.id));
                 },
-                [to, opened]() -> RowActs { return to ? RowActions::doc(opened, *to) : RowActs(); }, st.actsEndPad);
+                [to, opened, model = &app]() -> RowActs { return to ? RowActions::doc(opened, *to, *model) : RowActs(); }, st.actsEndPad);
             rowOf(row)->setContentsMargins(st.monthPad, 0, st.monthPad, 0);
             row->setObjectName(u"row:" + d.id);
             row->setFixedHeight(st.rowHeight);
@@ -1106,9 +1106,12 @@ QWidget *MClientPage::buildList(const ClientDocsView &view)
             QString description = d.title;
             if (description.isEmpty() && !d.items.isEmpty())
                 description = d.items.first();
-            cell(description, Col::description, 0, st.cell, W::c().ink);
+            auto *about = cell(description, Col::description, 0, st.cell, W::c().ink);
             auto *amount = cell(money(shownTotal(d), d.currency), Col::amount, 0, st.amount, W::c().ink);
             amount->setAlign(MText::Align::Trailing);
+            // The trailing cells give way to the hover bar's buttons.
+            RowActsHover::under(amount, row);
+            RowActsHover::under(about, row);
             rowsBox->addWidget(row);
         }
         stackOf(list)->addWidget(rows);

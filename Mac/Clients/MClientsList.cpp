@@ -180,14 +180,6 @@ QString MClientsList::balanceText(const Decimal &balance, bool complete)
     return money(balance, u"ILS");
 }
 
-std::optional<QString> MClientsList::lastOf(const QString &clientId) const
-{
-    const auto at = fig->stats().last.constFind(clientId);
-    if (at == fig->stats().last.cend())
-        return std::nullopt;
-    return at->id;
-}
-
 void MClientsList::exportCsv()
 {
     const QList<Client> all = cm->clients().value_or(QList<Client>());
@@ -326,7 +318,7 @@ MDeskTable *MClientsList::makeTable()
     t->setMenu<Client, RowAct>([this](const QList<Client> &rows) {
         if (rows.size() != 1)
             return RowActs();
-        return RowActions::client(rows.first(), router, app, lastOf(rows.first().id));
+        return RowActions::client(rows.first(), router, app);
     });
     return t;
 }
@@ -416,7 +408,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
             if (to)
                 to->go(MScreen::of(MScreen::Kind::client, id));
         }));
-        for (const RowAct &act : RowActions::client(c, router, app, lastOf(c.id))) {
+        for (const RowAct &act : RowActions::client(c, router, app)) {
             if (act.id == u"clientedit")
                 continue;
             panel->addWidget(new MDeskPanelBtn(act.label, false, act.danger, act.icon, act.run));
@@ -481,7 +473,7 @@ void MClientsList::redraw()
         line += QStringLiteral("  ·  ") + I18n::t(QStringLiteral("נבחרו {0}"), {QString::number(picked.size())});
     RowActs acts;
     if (picked.size() == 1)
-        acts = RowActions::client(picked.first(), router, app, lastOf(picked.first().id));
+        acts = RowActions::client(picked.first(), router, app);
     QStringList ids;
     for (const Client &c : picked)
         ids.append(c.id);

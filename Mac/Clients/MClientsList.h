@@ -68,7 +68,6 @@ private:
     void fillPanel(const QList<Client> &picked, const QList<Client> &rows);
     MDeskTable *makeTable();
     void watchLogos();
-    std::optional<QString> lastOf(const QString &clientId) const;
 
     AppModel &app;
     ClientsModel *cm;

@@ -19,7 +19,7 @@
 #include "Mac/Shell/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Shell/RowActions.h"
+#include "Mac/RowActs/RowActions.h"
 #include "Shared/Icons.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ RowActs MDocsList::barActs(const QList<Doc> &chosen)
         return {};
     if (chosen.size() == 1) {
         RowActs acts;
-        for (const RowAct &a : RowActions::doc(chosen.constFirst(), router))
+        for (const RowAct &a : RowActions::doc(chosen.constFirst(), router, app))
             if (a.id != u"view" && a.id != u"client" && a.id != u"edit")
                 acts.append(a);
         return acts;
@@ -224,7 +224,7 @@ RowActs MDocsList::menu(const QList<Doc> &docs)
 {
     if (docs.size() == 1) {
         RowActs acts;
-        for (const RowAct &a : RowActions::doc(docs.constFirst(), router))
+        for (const RowAct &a : RowActions::doc(docs.constFirst(), router, app))
             if (a.id != u"view")
                 acts.append(a);
         return acts;

@@ -25,7 +25,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Shell/RowActions.h"
+#include "Mac/RowActs/RowActions.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>
@@ -276,7 +276,7 @@ QWidget *MDocsList::panelOne(const Doc &doc)
 
     // Actions: the plain ones first (the first filled), then the dangerous ones.
     QWidget *buttons = column(PANEL.lines);
-    const RowActs acts = RowActions::doc(doc, router);
+    const RowActs acts = RowActions::doc(doc, router, app);
     bool first = true;
     for (const RowAct &a : acts) {
         if (a.danger)

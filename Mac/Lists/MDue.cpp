@@ -26,7 +26,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Shell/RowActions.h"
+#include "Mac/RowActs/RowActions.h"
 #include "Shared/Icons.h"
 
 #include <QVBoxLayout>
@@ -230,7 +230,7 @@ MDeskTable *MDue::makeTable()
     t->setMenu<Doc, RowAct>([this](const QList<Doc> &rows) {
         if (rows.size() != 1)
             return RowActs();
-        return RowActions::doc(rows.first(), router);
+        return RowActions::doc(rows.first(), router, app);
     });
     return t;
 }
@@ -265,7 +265,7 @@ void MDue::fillPanel(const QList<Doc> &rows, const QList<Doc> &picked)
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(st.buttonsGap);
         bool first = true;
-        for (const RowAct &act : RowActions::doc(d, router)) {
+        for (const RowAct &act : RowActions::doc(d, router, app)) {
             if (act.danger)
                 continue;
             stack->addWidget(new MDeskPanelBtn(act.label, first, false, act.icon, act.run));
@@ -310,7 +310,7 @@ void MDue::redraw()
     const DueTotals totals = dueTotals(rows, israelToday());
     RowActs acts;
     if (picked.size() == 1) {
-        for (const RowAct &act : RowActions::doc(picked.first(), router)) {
+        for (const RowAct &act : RowActions::doc(picked.first(), router, app)) {
             if (act.id != u"view")
                 acts.append(act);
         }

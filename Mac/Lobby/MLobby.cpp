@@ -38,7 +38,7 @@
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Shell/RowActions.h"
+#include "Mac/RowActs/RowActions.h"
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Tenants/MRentalOfferCard.h"
 
@@ -814,12 +814,9 @@ void MLobby::fillClients()
         const QString id = c.id;
         auto *row = new MQRow(c.name, detail, searching && cs.at == k, [this, id] { router.go(MScreen::client(id)); },
                               value);
-        std::optional<QString> lastDoc;
-        if (const auto it = last.constFind(c.id); it != last.cend())
-            lastDoc = it->id;
         const Client client = c;
         row->setRowActs(QStringLiteral("home-client:") + c.id, LOBBY().rowActsEnd,
-                        [this, client, lastDoc] { return RowActions::client(client, router, app, lastDoc); });
+                        [this, client] { return RowActions::client(client, router, app); });
         v->addWidget(row);
     }
 }
@@ -872,7 +869,7 @@ void MLobby::fillDocs()
         // The example rows offer no actions.
         const Doc doc = d;
         row->setRowActs(QStringLiteral("home-doc:") + d.id, LOBBY().rowActsEnd, [this, doc, exampleRows] {
-            return exampleRows ? RowActs() : RowActions::doc(doc, router);
+            return exampleRows ? RowActs() : RowActions::doc(doc, router, app);
         });
         v->addWidget(row);
     }

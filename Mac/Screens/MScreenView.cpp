@@ -26,6 +26,7 @@
 #include "Mac/Received/MReceived.h"
 #include "Mac/Reports/MReports.h"
 #include "Mac/Screens/MNotBuilt.h"
+#include "Mac/Search/MSearch.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
 #include "Mac/Wizard/MWizClient.h"

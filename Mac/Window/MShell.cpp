@@ -1,15 +1,13 @@
 #include "Mac/Window/MShell.h"
 
 #include "Core/ui/AppModel.h"
+#include "Mac/Alerts/MAlerts.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Components/MCard.h"
-#include "Mac/Components/MText.h"
 #include "Mac/CustomerScreens/MCustomerLines.h"
 #include "Mac/Palette.h"
 #include "Mac/RowActs/RowActsBar.h"
 #include "Mac/RowActs/RowActsLayer.h"
 #include "Mac/Screens/MScreenView.h"
-#include "Mac/RubikFont.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/MSupportLayer.h"
@@ -22,9 +20,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -40,53 +39,6 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), W::c().bg.now());
     }
-};
-
-// Where the alerts panel lies while it is open: a dimming over the main column
-// that closes it when clicked or on Escape. Until the alerts part of the program
-// lands, it holds the card every screen not yet here shows, with its title.
-class AlertsPanel : public QWidget
-{
-public:
-    explicit AlertsPanel(MRouter &r, QWidget *parent) : QWidget(parent), router(r)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        auto *centre = new QVBoxLayout(this);
-        auto *card = new MCard(30);
-        auto *heading = new MText(MScreen(MScreen::Kind::alerts).title());
-        heading->setObjectName(QStringLiteral("placeholderTitle"));
-        heading->setFont(15.4 * RubikFont::TEXT_SCALE, 600);
-        card->addWidget(heading);
-        card->setMaximumWidth(520);
-        centre->addStretch(1);
-        centre->addWidget(card, 0, Qt::AlignHCenter);
-        centre->addStretch(2);
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        setFocus(Qt::OtherFocusReason);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            router.setAlertsOpen(false);
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), W::c().scrim.now());
-    }
-    void mousePressEvent(QMouseEvent *) override { router.setAlertsOpen(false); }
-
-private:
-    MRouter &router;
 };
 
 } // namespace
@@ -119,7 +71,6 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     column->addWidget(status);
     row->addWidget(main, 1);
 
-    alerts = new AlertsPanel(router, this);
     acts = new RowActsLayer(this);
     peek = new MDeskPeekLayer(this);
     support = new MSupportLayer(app, this);
@@ -179,7 +130,13 @@ void MShell::followStatus()
 
 void MShell::followAlerts()
 {
-    alerts->setVisible(router.alertsOpen());
+    // Each opening is a new panel, with its own documents read afresh.
+    if (router.alertsOpen() && !alerts) {
+        alerts = new MAlerts(app, router, [this] { router.setAlertsOpen(false); }, this);
+        alerts->show();
+    } else if (!router.alertsOpen() && alerts) {
+        Kit::dispose(std::exchange(alerts, nullptr));
+    }
     placeOverlays();
 }
 
@@ -188,8 +145,10 @@ void MShell::placeOverlays()
     // The alerts panel begins beside the side column and its line.
     const int inset = MSideNav::WIDTH + 1;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    alerts->setGeometry(rtl ? 0 : inset, 0, std::max(0, width() - inset), height());
-    alerts->raise();
+    if (alerts) {
+        alerts->setGeometry(rtl ? 0 : inset, 0, std::max(0, width() - inset), height());
+        alerts->raise();
+    }
     acts->cover();
     peek->raise();
     support->raise();

@@ -10,6 +10,7 @@ class MDeskPeekLayer;
 class MRouter;
 class MScreenView;
 class MSideNav;
+class MAlerts;
 class MStatusBar;
 class MSupportLayer;
 class MTabBar;
@@ -44,7 +45,8 @@ public:
     MCustomerLines *customerLines() const { return lines; }
     MDeskPeekLayer *peekLayer() const { return peek; }
     MSupportLayer *supportLayer() const { return support; }
-    QWidget *alertsPanel() const { return alerts; }
+    // The alerts panel while it is open; none otherwise.
+    MAlerts *alertsPanel() const { return alerts; }
     RowActsLayer *rowActsLayer() const { return acts; }
     QWidget *screensArea() const { return area; }
     // The screen view of each open tab.
@@ -70,7 +72,7 @@ private:
     MCustomerLines *lines;
     QWidget *area;
     MStatusBar *status;
-    QWidget *alerts;
+    MAlerts *alerts = nullptr;
     RowActsLayer *acts;
     MDeskPeekLayer *peek;
     MSupportLayer *support;

@@ -11,6 +11,9 @@
 #include "Mac/Theme.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Window/Desk.h"
+#include "Mac/Search/MNavFound.h"
+#include "Mac/Search/MRecentFound.h"
+#include "Mac/Search/MSearch.h"
 #include "Shared/Icon.h"
 
 #include <QEvent>
@@ -173,8 +176,8 @@ MTopBar::MTopBar(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent)
     row->addWidget(newBtn);
 
     connect(field, &QLineEdit::textChanged, this, [this] {
-        at.reset();
         clear->setVisible(!field->text().isEmpty());
+        followDrop(true);
     });
     connect(field, &QLineEdit::returnPressed, this, &MTopBar::submit);
     connect(&router, &MRouter::focusSearchChanged, this, [this] { field->setFocus(Qt::ShortcutFocusReason); });
@@ -217,6 +220,93 @@ QString MTopBar::query() const
 bool MTopBar::navShown() const
 {
     return field->hasFocus() && trimmedQuery(field->text()).size() > 1;
+}
+
+std::optional<int> MTopBar::navAt() const
+{
+    if (nav)
+        return nav->at();
+    if (recentList)
+        return recentList->at();
+    return std::nullopt;
+}
+
+MNavFound *MTopBar::navList() const
+{
+    return nav.data();
+}
+
+MRecentFound *MTopBar::recentPanel() const
+{
+    return recentList.data();
+}
+
+MFoundList *MTopBar::dropList() const
+{
+    if (nav)
+        return nav;
+    return recentList;
+}
+
+void MTopBar::followDrop(bool textChanged)
+{
+    const bool wantNav = navShown();
+    const bool wantRecent = recentShown();
+    if (!wantNav && nav) {
+        nav->hide();
+        nav->deleteLater();
+        nav = nullptr;
+    }
+    if (!wantRecent && recentList) {
+        recentList->hide();
+        recentList->deleteLater();
+        recentList = nullptr;
+        recentN = 0;
+    }
+    QWidget *host = window();
+    if (wantNav && !nav) {
+        nav = new MNavFound(app, router, host);
+        connect(nav, &MNavFound::closeRequested, this, &MTopBar::escape);
+    }
+    if (wantRecent && !recentList) {
+        recentList = new MRecentFound(app, router, host);
+        recentN = recentList->count();
+        connect(recentList, &MRecentFound::countChanged, this, [this](int n) { recentN = n; });
+        connect(recentList, &MRecentFound::closeRequested, this, &MTopBar::escape);
+        connect(recentList, &MRecentFound::searchRequested, this, [this](const QString &q) { field->setText(q); });
+    }
+    if (nav) {
+        // A change of the text takes the highlight away.
+        if (textChanged)
+            nav->setAt(std::nullopt);
+        nav->setQuery(field->text());
+    }
+    placeDrop();
+}
+
+void MTopBar::placeDrop()
+{
+    MFoundList *list = dropList();
+    if (!list)
+        return;
+    list->setLayoutDirection(Kit::rtlLang() ? Qt::RightToLeft : Qt::LeftToRight);
+    list->adjustSize();
+    QWidget *host = list->parentWidget();
+    const QRect box(search->mapTo(host, QPoint(0, 0)), search->size());
+    const int margin = list->layout() ? list->layout()->contentsMargins().left() : 0;
+    // The list's far edge lines up with the field's far edge, so it opens over the
+    // screen rather than past the window's edge.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int x = rtl ? box.left() - margin : box.right() + 1 + margin - list->width();
+    x = std::clamp(x, 0, std::max(0, host->width() - list->width()));
+    list->move(x, box.top() + DROP_GAP - margin);
+    list->raise();
+}
+
+void MTopBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDrop();
 }
 
 bool MTopBar::recentShown() const
@@ -311,33 +401,44 @@ void MTopBar::followActs()
 
 void MTopBar::submit()
 {
-    if (at) {
-        move = NavMove{move.n + 1, 0};
+    if (navAt()) {
+        sendMove(0);
         return;
     }
     const QString text = trimmedQuery(field->text());
     if (text.isEmpty())
         return;
-    // The recent searches of the business are kept by the search lists once they
-    // are in the program.
+    MSearch::keep(app, std::nullopt, text);
     router.go(MScreen::search(text));
     field->clearFocus();
 }
 
+void MTopBar::sendMove(int step)
+{
+    move = NavMove{move.n + 1, step};
+    // The list may close and go while it takes the move.
+    if (nav)
+        nav->move(step);
+    else if (recentList)
+        recentList->move(step);
+}
+
 void MTopBar::escape()
 {
-    field->clear();
+    // Leaving first, so that the empty field opens no recent list on its way out.
     field->clearFocus();
+    field->clear();
 }
 
 bool MTopBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == field) {
         if (event->type() == QEvent::FocusOut) {
-            at.reset();
             search->update();
+            followDrop(false);
         } else if (event->type() == QEvent::FocusIn) {
             search->update();
+            followDrop(false);
         } else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             const bool canMove = navShown() || (recentShown() && recentN >= 1);
@@ -346,11 +447,11 @@ bool MTopBar::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key->key() == Qt::Key_Down && canMove) {
-                move = NavMove{move.n + 1, 1};
+                sendMove(1);
                 return true;
             }
-            if (key->key() == Qt::Key_Up && canMove && at) {
-                move = NavMove{move.n + 1, -1};
+            if (key->key() == Qt::Key_Up && canMove && navAt()) {
+                sendMove(-1);
                 return true;
             }
         }

@@ -3,6 +3,7 @@
 #include "Mac/Window/NavMove.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -11,6 +12,9 @@ class AppModel;
 class MPaintButton;
 class MRouter;
 class MText;
+class MFoundList;
+class MNavFound;
+class MRecentFound;
 class QHBoxLayout;
 class QLineEdit;
 
@@ -27,6 +31,7 @@ class MTopBar : public QWidget
 public:
     static constexpr int HEIGHT = 52;
     static constexpr int MAX_ACTS = 5;
+    static constexpr int DROP_GAP = 36; // from the field's top to the list under it
 
     MTopBar(AppModel &app, MRouter &router, QWidget *parent = nullptr);
 
@@ -41,10 +46,15 @@ public:
 
     // The search field's state: the typed text, the highlighted row and the last move.
     QString query() const;
-    std::optional<int> navAt() const { return at; }
+    // The lit row of the list under the field; none when no row is lit.
+    std::optional<int> navAt() const;
     NavMove navMove() const { return move; }
     bool navShown() const;
     bool recentShown() const;
+    // The list under the field now: the hits, the recent list, or none.
+    MFoundList *dropList() const;
+    MNavFound *navList() const;
+    MRecentFound *recentPanel() const;
 
     QSize sizeHint() const override { return {600, HEIGHT}; }
 
@@ -52,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void retranslate();
@@ -60,6 +71,9 @@ private:
     void submit();
     void escape();
     void placeSearch();
+    void followDrop(bool textChanged);
+    void placeDrop();
+    void sendMove(int step);
     const struct MTab &activeTab() const;
 
     AppModel &app;
@@ -77,7 +91,8 @@ private:
     QLineEdit *field;
     MPaintButton *clear;
     MPaintButton *newBtn;
-    std::optional<int> at;
+    QPointer<MNavFound> nav;
+    QPointer<MRecentFound> recentList;
     NavMove move;
     int recentN = 0;
 };

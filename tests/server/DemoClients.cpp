@@ -1,5 +1,6 @@
 #include "tests/server/DemoClients.h"
 
+#include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -239,7 +240,8 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
         for (const QJsonObject &d : drafts)
             mine.append(d);
     }
-    return ScriptedReply::json(200, QJsonObject{{"rentals", QJsonArray()}, {"drafts", mine}});
+    const QJsonArray alerts = DemoAlerts::rentalAlerts(demo->businessOf(request).value_or(QString()));
+    return ScriptedReply::json(200, QJsonObject{{"rentals", QJsonArray()}, {"drafts", mine}, {"alerts", alerts}});
 }
 
 ScriptedReply DemoClients::makeTenant(const RecordedRequest &request)

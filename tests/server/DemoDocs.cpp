@@ -237,6 +237,11 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
             usd.insert("paidTotal", usd.value("total"));
         at(i) = usd;
     }
+    // The draft the system prepared (the monthly retainer of a regular client),
+    // which the alerts centre offers.
+    at(0).insert("suggested", true);
+    at(0).insert("suggestedBy", "recurring");
+    at(0).insert("suggestedAt", today.startOfDay(Qt::UTC).addSecs(5 * 3600).toString(Qt::ISODate));
     docs = made;
     sortByDate();
 

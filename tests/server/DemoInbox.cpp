@@ -1,5 +1,6 @@
 #include "tests/server/DemoInbox.h"
 
+#include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -60,6 +61,11 @@ QJsonObject DemoInbox::mailboxJson(const QString &business, const Box &b) const
                   {"toCheck", 0},
                   {"waiting", 0},
                   {"whatsapp", true}};
+    if (business == QStringLiteral("b-demo-1")) {
+        o.insert("waiting", 2);
+        o.insert("waitingAt", demoToday().startOfDay(Qt::UTC).addSecs(6 * 3600).toString(Qt::ISODate));
+        o.insert("waitingSeen", b.waitingSeen);
+    }
     if (b.gmailSent)
         o.insert("gmail", QJsonObject{{"code", "586 214 907"}, {"from", "dana.levi@gmail.com"}});
     return o;
@@ -73,6 +79,11 @@ ScriptedReply DemoInbox::mailbox(const RecordedRequest &r, const QString &busine
     else if (++b.reads >= 1 && b.addressNumber == 0)
         b.gmailSent = true; // Gmail's confirmation has reached the first address
     return ScriptedReply::json(200, mailboxJson(business, b));
+}
+
+void DemoInbox::seeWaiting(const QString &business, const QString &at)
+{
+    of(business).waitingSeen = at;
 }
 
 ScriptedReply DemoInbox::replaceMailbox(const RecordedRequest &, Box &b, const QString &business)

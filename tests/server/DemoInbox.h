@@ -25,6 +25,9 @@ struct RecordedRequest;
 //   DELETE /api/expenses/whatsapp/links/<p>   unlinks a phone
 //   POST /api/expenses/whatsapp/replace       a new link code and link
 //
+// The first business has two received invoices waiting to be completed, the
+// latest this morning.
+//
 // The mailbox read is answered through DemoService's own row, which hands it here.
 class DemoInbox
 {
@@ -34,6 +37,8 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The mailbox of a business as the read answers it.
     ScriptedReply mailbox(const RecordedRequest &r, const QString &business);
+    // The alerts centre saw the waiting invoices up to that time stamp.
+    void seeWaiting(const QString &business, const QString &at);
 
 private:
     struct Box
@@ -44,6 +49,7 @@ private:
         int codeNumber = 0;
         QJsonArray links;
         bool seeded = false;
+        QString waitingSeen; // up to when the waiting invoices were seen
     };
 
     Box &of(const QString &business);

@@ -14,7 +14,7 @@ struct RecordedRequest;
 
 // The demo's module offers: the first business issues rent invoices to one client
 // and fee invoices to another, so the server offers it the rentals area and the
-// lawyers' area. Switching an area on, and closing an offer, hold for the rest of
+// lawyers' area; the second business has both areas on. Switching an area on, and closing an offer, hold for the rest of
 // the server's run; the business record tells whether each area is on.
 class DemoOffers
 {

@@ -38,19 +38,16 @@ const DemoService::Route DemoService::ROUTES[] = {
     {"GET", "/api/changes", &DemoService::changes},
     {"GET", "/api/clients/recent", &DemoService::recentClients},
     {"POST", "/api/clients/*", &DemoService::done},
-    {"GET", "/api/ita/consent", &DemoService::consent},
     {"GET", "/api/shopify", &DemoService::storeState},
     {"GET", "/api/woo", &DemoService::storeState},
     {"GET", "/api/wix", &DemoService::storeState},
     {"GET", "/api/grow", &DemoService::grow},
     {"GET", "/api/expenses/mailbox", &DemoService::mailbox},
     {"GET", "/api/zap/connections", &DemoService::zap},
-    {"GET", "/api/alerts/opened", &DemoService::alertsOpened},
     {"POST", "/api/alerts/*", &DemoService::done},
     {"GET", "/api/support-view", &DemoService::supportView},
     {"GET", "/api/support/whatsapp", &DemoService::supportLine},
     {"GET", "/api/public/support", &DemoService::supportLine},
-    {"GET", "/api/pelvo-notices", &DemoService::notices},
     {"GET", "/api/app/min-version", &DemoService::minVersion},
     {"PUT", "/api/me/lang", &DemoService::langPut},
     {"PUT", "/api/me/*", &DemoService::done},
@@ -221,6 +218,7 @@ void DemoService::install(TestServer &server)
     });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
 }
 
@@ -536,13 +534,6 @@ ScriptedReply DemoService::recentClients(const RecordedRequest &request)
 
 // ---- Status feeds ----
 
-ScriptedReply DemoService::consent(const RecordedRequest &request)
-{
-    if (!userOf(request))
-        return unauthenticated();
-    return ok(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
-}
-
 ScriptedReply DemoService::storeState(const RecordedRequest &request)
 {
     if (!userOf(request))
@@ -572,13 +563,6 @@ ScriptedReply DemoService::zap(const RecordedRequest &request)
     return ok(QJsonObject{{"connections", QJsonArray()}, {"zapierUrl", ""}, {"makeUrl", ""}});
 }
 
-ScriptedReply DemoService::alertsOpened(const RecordedRequest &request)
-{
-    if (!userOf(request))
-        return unauthenticated();
-    return ok(QJsonObject{{"all", "2024-01-01T00:00:00Z"}, {"marks", QJsonObject()}});
-}
-
 ScriptedReply DemoService::supportView(const RecordedRequest &request)
 {
     if (!userOf(request))
@@ -591,13 +575,6 @@ ScriptedReply DemoService::supportView(const RecordedRequest &request)
 ScriptedReply DemoService::supportLine(const RecordedRequest &)
 {
     return ok(QJsonObject{{"available", false}});
-}
-
-ScriptedReply DemoService::notices(const RecordedRequest &request)
-{
-    if (!userOf(request))
-        return unauthenticated();
-    return ok(QJsonObject{{"notices", QJsonArray()}});
 }
 
 ScriptedReply DemoService::minVersion(const RecordedRequest &)

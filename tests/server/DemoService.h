@@ -12,6 +12,7 @@
 #include "tests/server/DemoEditor.h"
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoExpenses.h"
+#include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
@@ -150,15 +151,12 @@ private:
     // Lists the first screens draw from.
     ScriptedReply recentClients(const RecordedRequest &request);
     // Status feeds, all quiet in the demo.
-    ScriptedReply consent(const RecordedRequest &request);
     ScriptedReply storeState(const RecordedRequest &request);
     ScriptedReply grow(const RecordedRequest &request);
     ScriptedReply mailbox(const RecordedRequest &request);
     ScriptedReply zap(const RecordedRequest &request);
-    ScriptedReply alertsOpened(const RecordedRequest &request);
     ScriptedReply supportView(const RecordedRequest &request);
     ScriptedReply supportLine(const RecordedRequest &request);
-    ScriptedReply notices(const RecordedRequest &request);
     ScriptedReply minVersion(const RecordedRequest &request);
     ScriptedReply done(const RecordedRequest &request);
     ScriptedReply langPut(const RecordedRequest &request);
@@ -245,5 +243,6 @@ private:
     DemoExpenses expenses; // more expenses and their writes
     DemoReports reports{*this, docs}; // report settings, figures and files, the VAT lock and the export
     DemoInbox inbox; // the intake mailbox and WhatsApp box
+    DemoAlerts alerts; // notices, opened alerts, the tax authority's connection, cases
     DemoIntake intake; // the received documents, uploads and their thumbnails
 };

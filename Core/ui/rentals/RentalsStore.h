@@ -41,6 +41,11 @@ public:
         std::optional<RentalOffer> prefill;
         std::optional<QList<Rental>> known;
         std::optional<QList<RentalDraft>> knownDrafts;
+        // The lease a screen last opened for (the alerts, a rental card).
+        QString opened;
+        // A lease whose renewal sheet its pane opens once it has loaded that lease
+        // (and then clears this), when the user may make drafts.
+        std::optional<QString> renewNext;
     };
     HandOver &handOver() { return handOver_; }
 

@@ -442,7 +442,7 @@ private Q_SLOTS:
         QApplication::sendEvent(issued, &leave);
         QTRY_VERIFY(!bar.rowId());
 
-        // The context menu offers the same; choosing "פתיחה" opens the document.
+        // The context menu offers the same; choosing "צפייה במסמך" opens the document.
         QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, QPoint(10, 10), issued->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(issued, &menuAsk);
         auto *menu = issued->findChild<QMenu *>();
@@ -450,8 +450,8 @@ private Q_SLOTS:
         QStringList labels;
         for (QAction *a : menu->actions())
             labels.append(a->text());
-        QCOMPARE(labels.first(), QStringLiteral("פתיחה"));
-        QVERIFY(!labels.contains(QStringLiteral("לקוח")));
+        QCOMPARE(labels.first(), QStringLiteral("צפייה במסמך"));
+        QVERIFY(!labels.contains(QStringLiteral("צפייה בכרטיס הלקוח")));
         menu->actions().first()->trigger();
         QCOMPARE(router.current().top(), MScreen::of(MScreen::Kind::doc, QStringLiteral("n1")));
         menu->close();

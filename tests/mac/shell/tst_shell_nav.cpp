@@ -4,6 +4,7 @@
 // bar, the top bar and the shell's screens of every tab.
 
 #include "Core/data/I18n.h"
+#include "Mac/Alerts/MAlerts.h"
 #include "Mac/Components/MText.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/Desk/MPaintButton.h"
@@ -430,18 +431,15 @@ private Q_SLOTS:
         QVERIFY(shell.statusBar()->isVisibleTo(&shell));
         router.putStatus(firstId, QString());
         QVERIFY(!shell.statusBar()->isVisibleTo(&shell));
-        QVERIFY(!shell.alertsPanel()->isVisibleTo(&shell));
+        QVERIFY(!shell.alertsPanel());
         router.setAlertsOpen(true);
+        QVERIFY(shell.alertsPanel());
         QVERIFY(shell.alertsPanel()->isVisibleTo(&shell));
         QCOMPARE(shell.alertsPanel()->width(), 1200 - 225);
-        // Until the alerts screen lands the panel shows the placeholder card with
-        // the screen's title, and Escape closes it.
-        const auto *title = shell.alertsPanel()->findChild<MText *>(QStringLiteral("placeholderTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), MScreen(K::alerts).title());
+        // Escape closes the panel; the next opening makes a new one.
         QTest::keyClick(shell.alertsPanel(), Qt::Key_Escape);
         QVERIFY(!router.alertsOpen());
-        QVERIFY(!shell.alertsPanel()->isVisibleTo(&shell));
+        QVERIFY(!shell.alertsPanel());
         router.closeOthers(firstId);
         QTest::qWait(0);
         QCOMPARE(shell.screenCount(), 1);

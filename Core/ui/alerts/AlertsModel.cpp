@@ -1,0 +1,81 @@
+#include "Core/ui/alerts/AlertsModel.h"
+
+#include "Core/data/models/Doc.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/Nav.h"
+#include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/docs/DocsModel.h"
+#include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+AlertsModel::AlertsModel(AppModel &model, QObject *parent)
+    : QObject(parent), app(model), docs(new DocsModel(model))
+{
+    const auto emitChanged = [this] { Q_EMIT changed(); };
+    connect(docs.get(), &DocsModel::docsChanged, this, emitChanged);
+    connect(&app.notices(), &NoticesStore::pelvoNoticesChanged, this, emitChanged);
+    connect(&app.alerts(), &AlertsStore::alertsOpenedChanged, this, emitChanged);
+    connect(&app.alerts(), &AlertsStore::itaAlertChanged, this, emitChanged);
+    connect(&app.integrations(), &IntegrationsStore::mailAlertChanged, this, emitChanged);
+    connect(&app.cases(), &CasesStore::casesChanged, this, emitChanged);
+    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, emitChanged);
+    connect(&app, &AppModel::meChanged, this, emitChanged);
+    connect(&app, &AppModel::businessChanged, this, emitChanged);
+    connect(&app, &AppModel::langChanged, this, emitChanged);
+}
+
+AlertsModel::~AlertsModel()
+{
+    docs->disconnect(this);
+}
+
+QList<AlertRow> AlertsModel::rows() const
+{
+    return AlertRows::rows(app, docs->docs().value_or(QList<Doc>()), app.nowMs());
+}
+
+bool AlertsModel::docsKnown() const
+{
+    return docs->docs().has_value();
+}
+
+void AlertsModel::appear()
+{
+    docs->load();
+    AlertsStore &alerts = app.alerts();
+    alerts.loadAlertsOpened(true);
+    alerts.loadItaAlert();
+    app.integrations().loadMailAlert();
+    app.rentals().loadRentals(false);
+    app.cases().loadCases(false);
+    // While the marker lives, a recount marks seen instead of counting; it lives
+    // only for this call.
+    Nav marker;
+    alerts.setAlertsNav(&marker);
+    alerts.markAlertsSeen();
+    if (alerts.alertsNav() == &marker)
+        alerts.setAlertsNav(nullptr);
+}
+
+void AlertsModel::open(const AlertRow &row)
+{
+    if (row.opens)
+        app.alerts().openAlerts({*row.opens}, false);
+}
+
+void AlertsModel::openAll()
+{
+    app.alerts().openAlerts(AlertRows::unread(rows()), true);
+}
+
+void AlertsModel::closeNotice(const QString &id)
+{
+    app.notices().closePelvoNotice(id);
+}
+
+void AlertsModel::openNoticeLink(const QString &link)
+{
+    app.notices().openNoticeLink(link);
+}

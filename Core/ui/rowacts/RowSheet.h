@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/data/models/DocDetail.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// Which row sheet is up over the window: a document's preview, or the payments
+// picker of a receipt that a tax invoice is made from. The row actions open one by
+// writing it (a new one replaces the one shown); the sheets' view closes it by
+// clearing it. One for the process; main thread only. Every write signals.
+class RowSheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Preview
+    {
+        QString title; // translated by the writer
+        QByteArray pdf;
+    };
+    using Kind = std::variant<Preview, DocDetail>; // DocDetail: the receipt's payments picker
+
+    static RowSheet &shared();
+
+    const std::optional<Kind> &kind() const { return kind_; }
+    void setKind(std::optional<Kind> value);
+    void clear() { setKind(std::nullopt); }
+
+Q_SIGNALS:
+    void kindChanged();
+
+private:
+    std::optional<Kind> kind_;
+};

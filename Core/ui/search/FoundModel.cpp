@@ -1,0 +1,188 @@
+#include "Core/ui/search/FoundModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+
+#include <chrono>
+
+FoundModel::FoundModel(AppModel &model, bool items, QObject *parent)
+    : QObject(parent), app(model), withItems(items)
+{
+}
+
+FoundModel::~FoundModel() = default;
+
+std::optional<QList<Doc>> FoundModel::docs() const
+{
+    if (!first_)
+        return std::nullopt;
+    if (older_.isEmpty())
+        return first_;
+    QList<Doc> all = *first_;
+    QSet<QString> known;
+    for (const Doc &d : all)
+        known.insert(d.id);
+    for (const Doc &d : older_) {
+        if (!known.contains(d.id)) {
+            known.insert(d.id);
+            all.append(d);
+        }
+    }
+    return all;
+}
+
+void FoundModel::setError(std::optional<QString> value)
+{
+    assignChanged(*this, error_, std::move(value), &FoundModel::errorChanged);
+}
+
+void FoundModel::setLoading(bool value)
+{
+    assignChanged(*this, loading_, value, &FoundModel::loadingChanged);
+}
+
+void FoundModel::fail(std::exception_ptr failure, qint64 mine)
+{
+    if (mine != gen || error_)
+        return;
+    if (const auto text = userMessage(std::move(failure)))
+        setError(*text);
+}
+
+void FoundModel::open(bool refetchEmpty)
+{
+    BixolApi &api = app.apiClient();
+    clients_ = api.peek([](BixolApi &a) { return a.clients(); });
+    if (const auto page = api.peek([](BixolApi &a) { return a.documents(); })) {
+        first_ = page->items;
+        more_ = page->more;
+    }
+    if (withItems)
+        items_ = api.peek([](BixolApi &a) { return a.items(); });
+    Q_EMIT listsChanged();
+    const qint64 mine = ++gen;
+    tasks.start("load", [this, refetchEmpty, mine]() { return openTask(refetchEmpty, mine); });
+}
+
+Task<void> FoundModel::openTask(bool refetchEmpty, qint64 mine)
+{
+    const auto missing = [refetchEmpty](const auto &list) { return !list || (refetchEmpty && list->isEmpty()); };
+    setLoading(true);
+    if (missing(clients_)) {
+        try {
+            auto reading = app.apiClient().clients();
+            QList<Client> list = co_await std::move(reading);
+            clients_ = std::move(list);
+            Q_EMIT listsChanged();
+        } catch (...) {
+            fail(std::current_exception(), mine);
+        }
+    }
+    if (missing(first_)) {
+        try {
+            auto reading = app.apiClient().documents();
+            DocPage page = co_await std::move(reading);
+            first_ = std::move(page.items);
+            more_ = page.more;
+            Q_EMIT listsChanged();
+        } catch (...) {
+            fail(std::current_exception(), mine);
+        }
+    }
+    if (withItems && missing(items_)) {
+        try {
+            auto reading = app.apiClient().items();
+            QList<Item> list = co_await std::move(reading);
+            items_ = std::move(list);
+            Q_EMIT listsChanged();
+        } catch (...) {
+            fail(std::current_exception(), mine);
+        }
+    }
+    if (mine == gen)
+        setLoading(false);
+}
+
+void FoundModel::load(const QString &query)
+{
+    const qint64 mine = ++gen;
+    setError(std::nullopt);
+    tasks.start("load", [this, query, mine]() { return loadTask(query, mine); });
+}
+
+Task<void> FoundModel::loadTask(QString query, qint64 mine)
+{
+    setLoading(true);
+    // The three reads start together and are taken in order.
+    BixolApi &api = app.apiClient();
+    auto clientsRead = api.clients();
+    auto docsRead = api.documents();
+    std::optional<Task<QList<Item>>> itemsRead;
+    if (withItems)
+        itemsRead.emplace(api.items());
+    try {
+        QList<Client> list = co_await std::move(clientsRead);
+        if (mine == gen) {
+            clients_ = std::move(list);
+            Q_EMIT listsChanged();
+        }
+    } catch (...) {
+        fail(std::current_exception(), mine);
+    }
+    try {
+        DocPage page = co_await std::move(docsRead);
+        if (mine == gen) {
+            first_ = std::move(page.items);
+            more_ = page.more;
+            Q_EMIT listsChanged();
+        }
+    } catch (...) {
+        fail(std::current_exception(), mine);
+    }
+    if (itemsRead) {
+        try {
+            QList<Item> list = co_await std::move(*itemsRead);
+            if (mine == gen) {
+                items_ = std::move(list);
+                Q_EMIT listsChanged();
+            }
+        } catch (...) {
+            fail(std::current_exception(), mine);
+        }
+    }
+    if (mine != gen)
+        co_return;
+    setLoading(false);
+    find(query, false);
+}
+
+void FoundModel::find(const QString &query, bool delayed)
+{
+    const QString text = query.trimmed();
+    if (!more_ || text.size() < 2 || asked.contains(text))
+        return;
+    asked.insert(text);
+    tasks.start([this, text, delayed]() { return findTask(text, delayed); });
+}
+
+Task<void> FoundModel::findTask(QString text, bool delayed)
+{
+    try {
+        if (delayed) {
+            auto pause = Async::sleep(std::chrono::milliseconds(FIND_DELAY_MS));
+            co_await std::move(pause);
+        }
+        auto reading = app.apiClient().searchDocuments(text);
+        const QList<Doc> found = co_await std::move(reading);
+        if (found.isEmpty())
+            co_return;
+        older_ += found;
+        Q_EMIT listsChanged();
+    } catch (...) {
+        // A failed search finds nothing more; the first page still answers.
+    }
+}

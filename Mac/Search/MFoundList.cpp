@@ -1,0 +1,229 @@
+#include "Mac/Search/MFoundList.h"
+
+#include "Core/data/I18n.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/MPaintButton.h"
+#include "Mac/MIcon.h"
+#include "Mac/Palette.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+struct FoundStyle
+{
+    int margin = 10;          // room for the shadow around the card
+    int pad = 8;              // inside the card
+    int spacing = 2;
+    qreal radius = 14;
+    qreal rowRadius = 7;
+    int rowPadV = 6;
+    int rowPadH = 10;
+    int iconGap = 10;
+    qreal icon = 15;
+    int lineGap = 1;
+    QSize remove{22, 22};
+    qreal removeMark = 10;
+    int headPadTop = 8;
+    int headPadBottom = 2;
+    int emptyPad = 12;
+    Type::Face title = Type::control.at(Type::REGULAR);
+    Type::Face sub = Type::fine;
+    Type::Face head = Type::fine.at(Type::SEMIBOLD);
+    Type::Face clear = Type::fine.at(Type::MEDIUM);
+    Type::Face empty = Type::callout;
+    Color fill = W::c().card;
+    Color ink = W::c().ink;
+    Color muted = W::c().muted;
+    Color lit = W::c().hover;
+    Color link = W::c().link;
+    Kit::Shadow near{W::c().shadowNear, 1, {0, 1}};
+    Kit::Shadow far{W::c().shadowFloat, 6, {0, 2}};
+};
+const FoundStyle &FOUND()
+{
+    static const FoundStyle style;
+    return style;
+}
+
+} // namespace
+
+MFoundList::MFoundList(QWidget *parent) : QWidget(parent)
+{
+    const FoundStyle &st = FOUND();
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(st.margin, st.margin, st.margin, st.margin);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    card = new QWidget(this);
+    card->setObjectName(QStringLiteral("foundCard"));
+    card->setFixedWidth(WIDTH);
+    box = new QVBoxLayout(card);
+    box->setContentsMargins(st.pad, st.pad, st.pad, st.pad);
+    box->setSpacing(st.spacing);
+    outer->addWidget(card);
+    setVisible(false);
+}
+
+void MFoundList::setSections(const QList<FoundSection> &sections, const QString &empty)
+{
+    QList<FoundRow> flat;
+    QString made = empty;
+    for (const FoundSection &s : sections) {
+        made += QStringLiteral("\x1e") + s.head + (s.clear ? QStringLiteral("+") : QStringLiteral("-"));
+        for (const FoundRow &r : s.rows) {
+            flat.append(r);
+            made += QStringLiteral("\x1f") + r.id + QStringLiteral("\x1d") + r.title + QStringLiteral("\x1d") + r.sub;
+        }
+    }
+    if (made == key && !flat.isEmpty() == !rows.isEmpty())
+        return;
+    key = made;
+    rows = flat;
+    buttons.clear();
+    removes.clear();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            Kit::dispose(w);
+        delete item;
+    }
+    int index = 0;
+    for (const FoundSection &s : sections) {
+        if (s.rows.isEmpty())
+            continue;
+        box->addWidget(makeHead(s));
+        for (const FoundRow &r : s.rows)
+            box->addWidget(makeRow(r, index++));
+    }
+    if (rows.isEmpty() && !empty.isEmpty()) {
+        const FoundStyle &st = FOUND();
+        auto *none = Kit::text(empty, st.empty, st.muted, {.parent = card});
+        none->setContentsMargins(st.emptyPad, st.emptyPad, st.emptyPad, st.emptyPad);
+        box->addWidget(none);
+    }
+    if (lit && *lit >= count())
+        lit.reset();
+    setAt(lit);
+    setVisible(!rows.isEmpty() || !empty.isEmpty());
+    adjustSize();
+}
+
+QWidget *MFoundList::makeHead(const FoundSection &section)
+{
+    const FoundStyle &st = FOUND();
+    auto *head = new QWidget(card);
+    auto *line = new QHBoxLayout(head);
+    line->setContentsMargins(st.rowPadH, st.headPadTop, st.rowPadH, st.headPadBottom);
+    line->setSpacing(8);
+    line->addWidget(Kit::text(section.head, st.head, st.muted, {.parent = head}));
+    line->addStretch(1);
+    if (section.clear) {
+        const QString label = I18n::t(QStringLiteral("ניקוי"));
+        const QFont font = Kit::font(st.clear);
+        auto *b = new MPaintButton(
+            QSize(int(std::ceil(Kit::textWidth(label, font))) + 2, int(std::ceil(QFontMetricsF(font).height()))),
+            [label, font](QPainter &p, const QRectF &r, bool) {
+                p.setFont(font);
+                p.setPen(FOUND().link.now());
+                p.drawText(r, Qt::AlignCenter, label);
+            },
+            [this] { Q_EMIT cleared(); }, head);
+        b->setObjectName(QStringLiteral("foundClear"));
+        clearBtn = b;
+        line->addWidget(b);
+    }
+    return head;
+}
+
+QWidget *MFoundList::makeRow(const FoundRow &row, int index)
+{
+    const FoundStyle &st = FOUND();
+    auto *holder = new QWidget(card);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto *button = new MRowButton(st.rowRadius, st.lit, holder);
+    button->setObjectName(QStringLiteral("foundRow"));
+    auto *label = new QWidget(button);
+    auto *labelLine = new QHBoxLayout(label);
+    labelLine->setContentsMargins(st.rowPadH, st.rowPadV, st.rowPadH, st.rowPadV);
+    labelLine->setSpacing(st.iconGap);
+    if (row.icon)
+        labelLine->addWidget(new MIcon(*row.icon, st.icon, st.muted, false, label));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(st.lineGap);
+    texts->addWidget(Kit::text(row.title, st.title, st.ink, {.verbatim = !row.translate, .parent = label}));
+    if (!row.sub.isEmpty())
+        texts->addWidget(Kit::text(row.sub, st.sub, st.muted, {.verbatim = true, .parent = label}));
+    labelLine->addLayout(texts, 1);
+    button->setLabel(label);
+    button->setAction([this, index] { Q_EMIT picked(index); });
+    line->addWidget(button, 1);
+    buttons.append(button);
+    if (row.removable) {
+        auto *remove = new MPaintButton(
+            st.remove,
+            [](QPainter &p, const QRectF &r, bool) {
+                const FoundStyle &s = FOUND();
+                Icon{Icons::Close(), s.removeMark, s.muted.now(), false}.paint(
+                    p, r.center() - QPointF(s.removeMark / 2, s.removeMark / 2));
+            },
+            [this, index] { Q_EMIT removed(index); }, holder);
+        remove->setObjectName(QStringLiteral("foundRemove"));
+        remove->setToolTip(I18n::t(QStringLiteral("הסרה")));
+        QSizePolicy keep = remove->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        remove->setSizePolicy(keep);
+        remove->setVisible(false);
+        connect(button, &MRowButton::highlightChanged, remove, [remove](bool on) { remove->setVisible(on); });
+        line->addWidget(remove);
+        removes.append(remove);
+    } else {
+        removes.append(nullptr);
+    }
+    return holder;
+}
+
+void MFoundList::setAt(std::optional<int> index)
+{
+    lit = index;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i])
+            buttons[i]->setPicked(lit == i);
+    }
+}
+
+MRowButton *MFoundList::rowButton(int index) const
+{
+    return index >= 0 && index < buttons.size() ? buttons[index].data() : nullptr;
+}
+
+MHandButton *MFoundList::clearButton() const
+{
+    return clearBtn.data();
+}
+
+MHandButton *MFoundList::removeButton(int index) const
+{
+    return index >= 0 && index < removes.size() ? removes[index].data() : nullptr;
+}
+
+void MFoundList::paintEvent(QPaintEvent *)
+{
+    const FoundStyle &st = FOUND();
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const QRectF shape = card->geometry();
+    Kit::paintShadow(p, shape, st.radius, st.far);
+    Kit::paintShadow(p, shape, st.radius, st.near);
+    p.fillPath(Kit::rounded(shape, st.radius), st.fill.now());
+}

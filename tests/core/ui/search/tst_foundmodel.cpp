@@ -1,0 +1,159 @@
+// The search lists over real sockets: the page's three reads with the server's
+// search for documents past the first page, a failed read with its message, the
+// drop-down's lists taken from the remembered answers (read only when missing),
+// and the delayed server search of the typed text (on a fake clock).
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/search/FoundModel.h"
+#include "tests/TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace ModelTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray docsJson(std::initializer_list<const char *> ids, bool more)
+{
+    QByteArrayList docs;
+    for (const char *id : ids)
+        docs.append(QByteArray(R"({"id":")") + id + R"(","type":"tax_invoice","status":"issued","total":"100"})");
+    return R"({"documents":[)" + docs.join(',') + R"(],"more":)" + (more ? "true" : "false")
+           + R"(,"next":"p2"})";
+}
+
+const QByteArray CLIENTS = R"({"clients":[{"id":"c1","name":"נגרות השרון"}]})";
+const QByteArray ITEMS = R"({"items":[{"id":"i1","name":"ייעוץ","unitPrice":"100"}]})";
+
+QStringList idsOf(const std::optional<QList<Doc>> &docs)
+{
+    QStringList ids;
+    for (const Doc &d : docs.value_or(QList<Doc>()))
+        ids.append(d.id);
+    return ids;
+}
+
+struct Lists
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool start(bool more = true)
+    {
+        f.server.on("GET", "/api/clients", json(CLIENTS));
+        f.server.on("GET", "/api/items", json(ITEMS));
+        f.server.on("GET", "/api/documents", json(docsJson({"d1", "d2"}, more)));
+        f.server.on("GET", "/api/documents?q=ab", json(docsJson({"d2", "d9"}, false)));
+        if (!f.start())
+            return false;
+        app = &f.make();
+        return true;
+    }
+
+    int count(const QByteArray &target) const { return f.count("GET", target); }
+};
+
+} // namespace
+
+class TstFoundModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void pageReadsAllAndAsksTheServerForOlder()
+    {
+        Lists s;
+        QVERIFY(s.start());
+        ModelPtr<FoundModel> m(new FoundModel(*s.app, true));
+        m->load(QStringLiteral(" ab "));
+        QVERIFY(until([&] { return idsOf(m->docs()) == QStringList{"d1", "d2", "d9"}; }));
+        QCOMPARE(m->clients()->size(), 1);
+        QCOMPARE(m->items()->size(), 1);
+        QVERIFY(!m->loading());
+        QVERIFY(!m->error());
+        QCOMPARE(s.count("/api/documents?q=ab"), 1);
+        // Without older documents the server's search is not asked.
+        Lists t;
+        QVERIFY(t.start(false));
+        ModelPtr<FoundModel> n(new FoundModel(*t.app, true));
+        n->load(QStringLiteral("ab"));
+        QVERIFY(until([&] { return !n->loading() && n->items(); }));
+        QVERIFY(t.f.server.waitForIdle());
+        QCOMPARE(t.count("/api/documents?q=ab"), 0);
+    }
+
+    void failedReadGivesItsMessageAndKeepsTheOthers()
+    {
+        Lists s;
+        QVERIFY(s.start());
+        s.f.server.on("GET", "/api/clients",
+                      ScriptedReply::error(500, QStringLiteral("server"), QStringLiteral("השרת אינו זמין כעת.")));
+        ModelPtr<FoundModel> m(new FoundModel(*s.app, true));
+        m->load(QStringLiteral("zz"));
+        QVERIFY(until([&] { return !m->loading() && m->items(); }));
+        QCOMPARE(m->error(), std::optional<QString>(QStringLiteral("השרת אינו זמין כעת.")));
+        QVERIFY(!m->clients());
+        QCOMPARE(idsOf(m->docs()), (QStringList{"d1", "d2"}));
+        // A new load clears the message; a good answer leaves none.
+        s.f.server.on("GET", "/api/clients", json(CLIENTS));
+        m->load(QStringLiteral("zz"));
+        QVERIFY(!m->error());
+        QVERIFY(until([&] { return m->clients().has_value(); }));
+        QVERIFY(until([&] { return !m->loading(); }));
+        QVERIFY(!m->error());
+    }
+
+    void dropDownReadsOnlyWhatIsMissing()
+    {
+        Lists s;
+        QVERIFY(s.start());
+        // Remember the clients' answer; the documents are not remembered.
+        QVERIFY(outcomeOf(s.f.api->clients()).isEmpty());
+        ModelPtr<FoundModel> m(new FoundModel(*s.app, false));
+        m->open(true);
+        QCOMPARE(m->clients()->size(), 1); // at once, from the remembered answer
+        QVERIFY(!m->docs());
+        QVERIFY(until([&] { return m->docs().has_value() && !m->loading(); }));
+        QCOMPARE(s.count("/api/clients"), 1);
+        QCOMPARE(s.count("/api/documents"), 1);
+        QVERIFY(!m->items());
+
+        // The typed text goes to the server's search 0.4 s later, once.
+        FakeClock clock;
+        m->find(QStringLiteral("ab"));
+        m->find(QStringLiteral("ab "));
+        clock.advance(399ms);
+        QVERIFY(s.f.server.waitForIdle());
+        QCOMPARE(s.count("/api/documents?q=ab"), 0);
+        clock.advance(1ms);
+        QVERIFY(until([&] { return idsOf(m->docs()).contains(QStringLiteral("d9")); }));
+        QCOMPARE(s.count("/api/documents?q=ab"), 1);
+    }
+
+    void emptyRememberedListReadAgainOnlyWhenAsked()
+    {
+        Lists s;
+        QVERIFY(s.start());
+        s.f.server.on("GET", "/api/clients", json(R"({"clients":[]})"));
+        QVERIFY(outcomeOf(s.f.api->clients()).isEmpty());
+        QVERIFY(outcomeOf(s.f.api->documents()).isEmpty());
+        ModelPtr<FoundModel> recent(new FoundModel(*s.app, false));
+        recent->open(false);
+        QVERIFY(s.f.server.waitForIdle());
+        QCOMPARE(s.count("/api/clients"), 1);
+        ModelPtr<FoundModel> typed(new FoundModel(*s.app, false));
+        typed->open(true);
+        QVERIFY(until([&] { return s.count("/api/clients") == 2; }));
+        QVERIFY(until([&] { return !typed->loading(); }));
+        QCOMPARE(s.count("/api/documents"), 1); // not empty: not read again
+    }
+};
+
+PELVO_TEST_MAIN(TstFoundModel)
+#include "tst_foundmodel.moc"

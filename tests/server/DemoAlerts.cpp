@@ -1,0 +1,198 @@
+#include "tests/server/DemoAlerts.h"
+
+#include "tests/server/DemoInbox.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString ALERTS_FIRST = QStringLiteral("b-demo-1");
+const QString ALERTS_SECOND = QStringLiteral("b-demo-2");
+
+QString alertStampDaysAgo(int days, int hour)
+{
+    return demoToday().addDays(-days).startOfDay(Qt::UTC).addSecs(hour * 3600).toString(Qt::ISODate);
+}
+
+ScriptedReply alertsSignedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
+}
+
+ScriptedReply alertsOk(const QJsonObject &o)
+{
+    return ScriptedReply::json(200, o);
+}
+
+} // namespace
+
+void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
+{
+    businessOf = std::move(of);
+    inbox = &box;
+    server.on("GET", "/api/pelvo-notices", [this](const RecordedRequest &r) { return notices(r); });
+    server.on("POST", "/api/pelvo-notices/*", [this](const RecordedRequest &r) { return closeNotice(r); });
+    server.on("GET", "/api/alerts/opened", [this](const RecordedRequest &r) { return opened(r); });
+    server.on("POST", "/api/alerts/opened", [this](const RecordedRequest &r) { return open(r); });
+    server.on("POST", "/api/alerts/seen", [this](const RecordedRequest &r) { return seen(r); });
+    server.on("GET", "/api/ita/consent", [this](const RecordedRequest &r) { return consent(r); });
+    server.on("GET", "/api/cases", [this](const RecordedRequest &r) { return cases(r); });
+}
+
+QList<QJsonObject> &DemoAlerts::noticesOf(const QString &business)
+{
+    if (!notes.contains(business)) {
+        QList<QJsonObject> list;
+        if (business == ALERTS_FIRST) {
+            list.append({{"id", "n-vat-2026"},
+                         {"body", QStringLiteral("מהחודש הבא דוח המע״מ החודשי נשלח ישירות מהמערכת. אפשר לבדוק את "
+                                                 "ההגדרות כבר עכשיו.")},
+                         {"place", "alerts"},
+                         {"at", alertStampDaysAgo(1, 7)},
+                         {"buttonLabel", QStringLiteral("למדריך המלא")},
+                         {"buttonUrl", "/help/vat-report"}});
+            list.append({{"id", "n-holiday"},
+                         {"body", QStringLiteral("בחג הפסח התמיכה זמינה בין 9:00 ל-13:00.")},
+                         {"place", "alerts"},
+                         {"at", alertStampDaysAgo(4, 10)}});
+        }
+        notes.insert(business, list);
+    }
+    return notes[business];
+}
+
+ScriptedReply DemoAlerts::notices(const RecordedRequest &request)
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    QJsonArray list;
+    for (const QJsonObject &n : noticesOf(*business))
+        list.append(n);
+    return alertsOk(QJsonObject{{"notices", list}});
+}
+
+ScriptedReply DemoAlerts::closeNotice(const RecordedRequest &request)
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    // "/api/pelvo-notices/<id>/close"
+    const QStringList parts = QString::fromUtf8(request.path()).split(u'/', Qt::SkipEmptyParts);
+    const QString id = parts.size() >= 3 ? parts[2] : QString();
+    noticesOf(*business).removeIf([&id](const QJsonObject &n) { return n.value("id").toString() == id; });
+    return alertsOk(QJsonObject());
+}
+
+ScriptedReply DemoAlerts::opened(const RecordedRequest &request)
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    const Opened &o = openedOf[*business];
+    return alertsOk(QJsonObject{{"all", o.all}, {"marks", o.marks}});
+}
+
+ScriptedReply DemoAlerts::open(const RecordedRequest &request)
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    Opened &o = openedOf[*business];
+    const QJsonObject body = request.json();
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    for (const QJsonValue &v : body.value("items").toArray()) {
+        const QJsonObject item = v.toObject();
+        const QString key = item.value("key").toString();
+        if (key.isEmpty())
+            continue;
+        const QString at = item.value("at").toString();
+        o.marks.insert(key, at.isEmpty() ? now : at);
+    }
+    if (body.value("all").toBool())
+        o.all = now;
+    return alertsOk(QJsonObject());
+}
+
+ScriptedReply DemoAlerts::seen(const RecordedRequest &request)
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    const QString mail = request.json().value("mail").toString();
+    if (!mail.isEmpty())
+        inbox->seeWaiting(*business, mail);
+    return alertsOk(QJsonObject());
+}
+
+ScriptedReply DemoAlerts::consent(const RecordedRequest &request) const
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    if (*business != ALERTS_FIRST)
+        return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
+    const QString expires = demoToday().addDays(9).toString(Qt::ISODate);
+    return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
+                                                  {"connected", true},
+                                                  {"status", "active"},
+                                                  {"expiresAt", expires},
+                                                  {"daysLeft", 9},
+                                                  {"warn", true}}}});
+}
+
+ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const
+{
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
+        return alertsSignedOut();
+    if (*business != ALERTS_SECOND)
+        return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", QJsonArray()}, {"on", false}});
+    const QJsonArray alerts{
+        QJsonObject{{"key", "month"}, {"kind", "month"}, {"count", 3}, {"amount", "12400"}, {"costs", "850"}},
+        QJsonObject{{"key", "late:case-7"},
+                    {"kind", "late"},
+                    {"caseId", "case-7"},
+                    {"caseName", QStringLiteral("כהן נ׳ עיריית חולון")},
+                    {"clientName", QStringLiteral("משה כהן")},
+                    {"days", 12},
+                    {"amount", "4680"}},
+    };
+    return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", alerts}, {"on", true}});
+}
+
+QJsonArray DemoAlerts::rentalAlerts(const QString &business)
+{
+    if (business != ALERTS_SECOND)
+        return {};
+    const QDate today = demoToday();
+    const QString period = today.toString(QStringLiteral("yyyy-MM"));
+    const QString ends = today.addDays(21).toString(Qt::ISODate);
+    return {
+        QJsonObject{{"key", QString(QStringLiteral("check:r-1:") + period)},
+                    {"kind", "check"},
+                    {"rentalId", "r-1"},
+                    {"clientName", QStringLiteral("נועה ברק")},
+                    {"address", QStringLiteral("הרצל 12, רמת גן")},
+                    {"period", period},
+                    {"amount", "5200"},
+                    {"number", "000318"}},
+        QJsonObject{{"key", QString(QStringLiteral("late:r-2:") + period)},
+                    {"kind", "late"},
+                    {"rentalId", "r-2"},
+                    {"clientName", QStringLiteral("יואב שגיא")},
+                    {"address", QStringLiteral("ביאליק 4, גבעתיים")},
+                    {"period", period},
+                    {"days", 6},
+                    {"amount", "4800"}},
+        QJsonObject{{"key", QString(QStringLiteral("ends:r-3:") + ends)},
+                    {"kind", "ends"},
+                    {"rentalId", "r-3"},
+                    {"clientName", QStringLiteral("מיכל אדלר")},
+                    {"address", QStringLiteral("סוקולוב 30, חולון")},
+                    {"days", 21}},
+    };
+}
