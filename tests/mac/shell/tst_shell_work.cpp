@@ -71,7 +71,9 @@ void pdfShowsAfterIssue(MDocPage &page)
         [&] {
             const bool pages = pane->realPages()->isVisible() && !pane->realPages()->pages().isEmpty();
             const bool error = pane->errorBox() && pane->errorBox()->isVisible();
-            if (!pages && !error && !pane->placeholder()->isVisible())
+            // What a person sees: a pane that is itself not on screen (its tab
+            // being laid out again) shows no area at all, empty or not.
+            if (pane->isVisible() && !pages && !error && !pane->placeholder()->isVisible())
                 empty = true;
             return pages || error;
         },
