@@ -1,7 +1,6 @@
 #include "Mac/Intake/MacFile.h"
 
 #include "Core/ui/Sha256.h"
-#include "Mac/Palette.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -181,7 +180,7 @@ QImage decodePhoto(const QByteArray &data, int maxSide, QSize *stored = nullptr)
 QByteArray jpeg(const QImage &image, int quality)
 {
     QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(W::c().white.light());
+    flat.fill(Qt::white); // the paper of the file made, not a colour of the screen
     {
         QPainter p(&flat);
         p.drawImage(0, 0, image);

@@ -690,12 +690,11 @@ void EditorModel::onCleared()
     if (discarded_)
         return;
     BixolApi *a = &api();
-    AppModel *app = &app_;
     const QString id = docId_;
     if (abandonedEmpty()) {
         pendingSave_.cancel();
         dropState();
-        app_.detached([a, app, id]() -> Task<void> {
+        app_.detached([a, id]() -> Task<void> {
             try {
                 auto deleting = a->deleteDocument(id);
                 co_await std::move(deleting);
