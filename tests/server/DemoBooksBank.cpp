@@ -1,6 +1,7 @@
 #include "tests/server/DemoBooks.h"
 
 #include "tests/server/DemoCash.h"
+#include "tests/server/DemoMoney.h"
 
 #include <QDate>
 
@@ -10,7 +11,6 @@
 // the owner's capital's.
 void DemoBooks::agreeWithBank()
 {
-    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
     qint64 booked = 0;
     for (const Entry &e : std::as_const(journal)) {
         if (e.kind == u"opening")
@@ -22,7 +22,7 @@ void DemoBooks::agreeWithBank()
     qint64 unbooked = 0;
     for (const QJsonObject &line : std::as_const(bankOpen))
         if (!line.value("handled").toBool())
-            unbooked += agorot(line.value("amount"));
+            unbooked += demoAgorot(line.value("amount"));
     Entry &opening = journal.first();
     for (Line &l : opening.lines) {
         if (l.account != u"a-bank")
