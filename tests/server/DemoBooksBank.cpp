@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 // The bank's ledger and the bank tell one balance: the books' opening balance of
 // the account is what, with everything booked since and the bank lines not yet
 // booked, comes to the business account's balance today (DemoCash). The shift is
@@ -27,12 +29,20 @@ void DemoBooks::agreeWithBank()
     for (Line &l : opening.lines) {
         if (l.account != u"a-bank")
             continue;
+        // A balance below zero is an overdraft, on the credit side: an entry's
+        // sides never hold negative amounts, or its "debit = credit" total turns
+        // negative.
         const qint64 wanted = DemoCash::BUSINESS_BALANCE - unbooked - booked;
-        const qint64 shift = wanted - l.debit;
-        l.debit = wanted;
-        for (Line &capital : opening.lines)
-            if (capital.account == u"e-capital")
-                capital.credit += shift;
+        const qint64 shift = wanted - (l.debit - l.credit);
+        l.debit = std::max<qint64>(wanted, 0);
+        l.credit = std::max<qint64>(-wanted, 0);
+        for (Line &capital : opening.lines) {
+            if (capital.account != u"e-capital")
+                continue;
+            const qint64 net = capital.credit - capital.debit + shift;
+            capital.credit = std::max<qint64>(net, 0);
+            capital.debit = std::max<qint64>(-net, 0);
+        }
     }
 }
 

@@ -92,6 +92,7 @@ QJsonObject document(const QString &id, const char *type, const char *typeName, 
                   {"currency", currency},
                   {"currencyRate", QString::number(rate)},
                   {"subtotal", money(net)},
+                  {"vatRate", QByteArray(type) == "receipt" ? "0" : "0.18"},
                   {"vatTotal", money(vat)},
                   {"total", money(total)},
                   {"paidTotal", money(paid)}};
