@@ -41,7 +41,7 @@ Task<ClientDocsResult> clientDocsResult(BixolApi &api, QString id)
         DocPage page = co_await std::move(reading);
         result.docs = std::move(page.items);
     } catch (const ApiException &e) {
-        result.error = e.message;
+        result.error = userMessage(e);
     } catch (...) {
         // Cancellation and other failures show nothing; the list on screen stays.
     }
@@ -92,7 +92,7 @@ Task<void> ClientModel::refresh()
         else
             setError(QStringLiteral("הלקוח לא נמצא"));
     } catch (const ApiException &e) {
-        setError(e.message);
+        setError(userMessage(e));
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
@@ -150,7 +150,7 @@ void ClientModel::flushNotes()
             } catch (const ApiException &e) {
                 if (self)
                     self->setNotesNote(std::nullopt);
-                appModel->toast(I18n::t(QStringLiteral("ההערות לא נשמרו:")) + u' ' + I18n::t(e.message));
+                appModel->toast(I18n::t(QStringLiteral("ההערות לא נשמרו:")) + u' ' + I18n::t(userMessage(e)));
             } catch (...) {
                 // Cancelled with the program: the text is typed again next time.
             }

@@ -75,7 +75,7 @@ Task<void> DocModel::reload()
         auto reading = api.document(id_);
         read = co_await std::move(reading);
     } catch (const ApiException &e) {
-        setError(e.message);
+        setError(userMessage(e));
         co_return;
     } catch (...) {
         // Cancellation shows nothing; anything else the generic text.
@@ -162,7 +162,7 @@ void DocModel::loadReal(const Doc &doc, bool again)
         } catch (const CancelledError &) {
         } catch (const ApiException &e) {
             if (!real_)
-                setRealError(e.message);
+                setRealError(userMessage(e));
         } catch (...) {
             if (!real_)
                 setRealError(userMessage(std::current_exception()).value_or(GENERIC_FAILURE));

@@ -6,6 +6,7 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
+#include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/Business.h"
 #include "Core/ui/AppModel.h"
@@ -48,7 +49,7 @@ Task<void> saveText(App app, Self self, QString scope, DocText text)
         }
     } catch (const ApiException &e) {
         if (app)
-            app->toast(I18n::t(QStringLiteral("הטקסטים לא נשמרו: {0}"), {e.message}));
+            app->toast(I18n::t(QStringLiteral("הטקסטים לא נשמרו: {0}"), {userMessage(e)}));
     } catch (...) {
         // cancelled or otherwise failed: nothing to show
     }
@@ -180,7 +181,7 @@ void DocSettingsModel::change(const std::function<void(Design &)> &edit)
             }
         } catch (const ApiException &e) {
             if (model)
-                model->toast(e.message);
+                model->toast(userMessage(e));
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show
         }
@@ -266,7 +267,7 @@ void DocSettingsModel::uploadLogo(QByteArray png)
             }
         } catch (const ApiException &e) {
             if (model)
-                model->toast(e.message);
+                model->toast(userMessage(e));
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show
         }
@@ -293,7 +294,7 @@ void DocSettingsModel::removeLogo()
             }
         } catch (const ApiException &e) {
             if (model)
-                model->toast(e.message);
+                model->toast(userMessage(e));
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show
         }
@@ -354,7 +355,7 @@ void DocSettingsModel::moreSlogans()
             }
         } catch (const ApiException &e) {
             if (self)
-                sloganError = e.message;
+                sloganError = userMessage(e);
         } catch (...) {
             // cancelled, or a failure with no message of its own: nothing to show
         }
@@ -536,7 +537,7 @@ Task<bool> DocSettingsModel::saveSeries(Series s, QString prefix, QString digits
         co_await std::move(saving);
     } catch (const ApiException &e) {
         if (model)
-            model->toast(e.message);
+            model->toast(userMessage(e));
         co_return false;
     } catch (...) {
         co_return false;

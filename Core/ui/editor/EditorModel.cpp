@@ -223,7 +223,7 @@ Task<void> EditorModel::loadPass()
             if (e.status == 404)
                 setGone(true);
             else
-                setLoadError(e.message);
+                setLoadError(userMessage(e));
             co_return;
         } catch (...) {
             setLoadError(userMessage(std::current_exception()));
@@ -1315,7 +1315,7 @@ Task<EditorModel::IssueOutcome> EditorModel::issueSteps()
                 co_await std::move(cancelling);
                 note = QStringLiteral(" · המסמך המקורי סומן כמבוטל");
             } catch (const ApiException &e) {
-                note = QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ") + e.message;
+                note = QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ") + userMessage(e);
             } catch (...) {
                 // The document is issued: this call only changes the note.
                 note = QStringLiteral(" · המסמך המקורי לא סומן כמבוטל: ")

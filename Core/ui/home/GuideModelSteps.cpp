@@ -315,7 +315,7 @@ Task<void> GuideModel::save1(QString ctax, QString name, QString email, QString 
     } catch (const CancelledError &) {
         throw;
     } catch (const ApiException &e) {
-        setErr(isBlank(e.message) ? QStringLiteral("לא נשמר. נסו שוב") : e.message);
+        setErr(userMessage(e, QStringLiteral("לא נשמר. נסו שוב")));
         setErrFor(std::nullopt);
         setBusy(false);
         co_return;
@@ -416,7 +416,7 @@ Task<void> GuideModel::save2(bool needed, bool changes, QString legalName, Guide
         if (e.code == u"taxid_taken")
             setTaken(true);
         else if (e.code != u"cancelled") {
-            setErr(isBlank(e.message) ? QStringLiteral("הפרטים לא נשמרו") : e.message);
+            setErr(userMessage(e, QStringLiteral("הפרטים לא נשמרו")));
             setErrFor(std::nullopt);
         }
         setBusy(false);
@@ -626,7 +626,7 @@ Task<void> GuideModel::issueTask(bool noAlloc, bool later, QString email, QStrin
             Q_EMIT closed(GuideExit{GuideExit::To::doc, draftId});
             app.toast(userMessage(e));
         } else {
-            setErr(isBlank(e.message) ? QStringLiteral("ההפקה נכשלה") : e.message);
+            setErr(userMessage(e, QStringLiteral("ההפקה נכשלה")));
             setErrFor(std::nullopt);
             setBusy(false);
         }

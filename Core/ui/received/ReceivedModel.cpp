@@ -2,6 +2,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -59,7 +60,7 @@ void ReceivedModel::load()
             groups = co_await std::move(reading);
         } catch (const ApiException &e) {
             if (self && !Async::isCancelled()) {
-                self->error_ = e.message;
+                self->error_ = userMessage(e);
                 Q_EMIT self->changed();
             }
             co_return;
@@ -334,7 +335,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
                 co_await std::move(creating);
                 ++saved;
             } catch (const ApiException &e) {
-                failure = e.message;
+                failure = userMessage(e);
             } catch (const CancelledError &) {
                 throw;
             } catch (...) {
@@ -394,7 +395,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
                 co_await std::move(removing);
                 ++removed;
             } catch (const ApiException &e) {
-                failure = e.message;
+                failure = userMessage(e);
             } catch (const CancelledError &) {
                 throw;
             } catch (...) {
@@ -432,7 +433,7 @@ Task<void> ReceivedModel::joinRun(std::shared_ptr<ReceivedModel> self, QStringLi
         share = co_await std::move(joining);
     } catch (const ApiException &e) {
         self->setActing(false);
-        self->app.toast(e.message);
+        self->app.toast(userMessage(e));
         self->bumpReload();
         co_return;
     } catch (const CancelledError &) {
