@@ -41,13 +41,6 @@ const CashParty CASH_PARTIES[] = {
     {"המחאה 5531", "שיק שנפרע", false, 2750},
 };
 
-QString cashMoney(qint64 agorot)
-{
-    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
-    agorot = std::abs(agorot);
-    return sign + QString::number(agorot / 100) + u'.' + QStringLiteral("%1").arg(agorot % 100, 2, 10, QChar(u'0'));
-}
-
 QDate cashToday()
 {
     return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Jerusalem")).date();
@@ -108,11 +101,11 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
                       {"name", QString::fromUtf8(p.name)},
                       {"description", QString::fromUtf8(p.description)},
                       {"type", p.credit ? "credit" : "debit"},
-                      {"amount", cashMoney(agorot)},
+                      {"amount", demoAmount(agorot)},
                       {"currency", "ILS"},
                       {"accountId", first ? "acc-1" : "acc-2"},
                       {"reference", QString::number(400000 + i * 37)},
-                      {"balance", cashMoney(balance)},
+                      {"balance", demoAmount(balance)},
                       {"classification", "business"}};
         balance -= p.credit ? agorot : -agorot;
         if (p.credit)
@@ -124,7 +117,7 @@ void DemoCash::install(TestServer &server, BusinessOf of, QString biz)
                                        QString::number(2000 + i), QString::fromUtf8(p.name)));
         } else if (!p.credit && roll < 4 && p.base > 100) {
             t.insert("expense", QJsonObject{{"id", QStringLiteral("ex-%1").arg(i)}, {"supplierName", QString::fromUtf8(p.name)},
-                                            {"total", cashMoney(agorot)}, {"date", t.value("date")}});
+                                            {"total", demoAmount(agorot)}, {"date", t.value("date")}});
         } else if (roll == 4) {
             t.insert("handled", true);
         } else if (roll == 5 && !p.credit) {
@@ -183,7 +176,7 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         const QString imported = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODate);
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
-                                {"balance", cashMoney(BUSINESS_BALANCE)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
+                                {"balance", demoAmount(BUSINESS_BALANCE)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
                                 {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},
@@ -249,7 +242,7 @@ ScriptedReply DemoCash::page(const RecordedRequest &request) const
     for (int i = offset; i < all.size() && i < offset + limit; ++i)
         rows.append(all.at(i));
     return ScriptedReply::json(200, QJsonObject{{"transactions", rows}, {"total", int(all.size())},
-                                                {"credit", cashMoney(credit)}, {"debit", cashMoney(debit)}, {"days", days}});
+                                                {"credit", demoAmount(credit)}, {"debit", demoAmount(debit)}, {"days", days}});
 }
 
 ScriptedReply DemoCash::suggest(const RecordedRequest &request) const
@@ -291,7 +284,7 @@ QJsonObject DemoCash::suggestionsFor(const QJsonObject &t) const
             out.insert("invoices", QJsonArray{invoice});
         } else if (n % 3 == 1) {
             QJsonObject a = invoice;
-            a.insert("total", cashMoney(qRound64(amount.toDouble() * 250)));
+            a.insert("total", demoAmount(qRound64(amount.toDouble() * 250)));
             QJsonObject b = a;
             b.insert("id", QStringLiteral("inv-bank-%1b").arg(n));
             b.insert("numberText", QString::number(1300 + n));
