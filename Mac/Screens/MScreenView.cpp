@@ -1,5 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
+#include "Mac/Accountant/MCpaFile.h"
+#include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/Books/MBookEntry.h"
 #include "Mac/Books/MBookLedger.h"
 #include "Mac/Books/MBookList.h"

@@ -1,0 +1,216 @@
+#include "Core/ui/accountant/AccountantStore.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/accountant/CpaFiles.h"
+
+namespace {
+
+const QString DOWNLOADED = QStringLiteral("הקובץ הורד");
+
+QString named(const HttpFile &file, const QString &fallback)
+{
+    return file.name && !file.name->trimmed().isEmpty() ? *file.name : fallback;
+}
+
+// A month that does not read as one reaches the server as no month at all; the
+// server then refuses it in its own words.
+std::optional<YearMonth> monthOf(const QString &text)
+{
+    return YearMonth::parseOrNull(text);
+}
+
+} // namespace
+
+AccountantStore::AccountantStore(AppModel &app) : FeatureStore(app) {}
+
+void AccountantStore::forget()
+{
+    tasks.cancel("load");
+}
+
+bool AccountantStore::take(const QString &key)
+{
+    if (busy_.contains(key))
+        return false;
+    busy_.insert(key);
+    Q_EMIT busyChanged();
+    return true;
+}
+
+void AccountantStore::drop(const QString &key)
+{
+    if (busy_.remove(key))
+        Q_EMIT busyChanged();
+}
+
+void AccountantStore::load()
+{
+    tasks.start("load", [this] { return CpaFiles::shared().load(app); });
+}
+
+void AccountantStore::pick(const QString &month)
+{
+    if (CpaFiles::shared().pick(month))
+        load();
+}
+
+QString AccountantStore::zipKey(int part)
+{
+    return QStringLiteral("zip") + QString::number(part);
+}
+
+void AccountantStore::zip(int part, int parts, SaveFile save)
+{
+    if (!take(zipKey(part)))
+        return;
+    const QString month = CpaFiles::shared().month();
+    tasks.start([this, month, part, parts, save] { return zipTask(month, part, parts, save); });
+}
+
+Task<void> AccountantStore::zipTask(QString month, int part, int parts, SaveFile save)
+{
+    const QString key = zipKey(part);
+    try {
+        const auto ym = monthOf(month);
+        if (!ym)
+            throw ApiException(400, QStringLiteral("bad_month"), I18n::t(QStringLiteral("החודש לא תקין")));
+        auto call = app.apiClient().cpaZip(*ym, part);
+        const HttpFile file = co_await std::move(call);
+        if (save && save(file.bytes, named(file, QStringLiteral("Pelvo.zip")))) {
+            CpaFiles &m = CpaFiles::shared();
+            if (!file.zipLeft.isEmpty()) {
+                m.setZipNote(CpaZipNote{month, part, parts, file.zipLeft});
+            } else {
+                if (m.zipNote() && m.zipNote()->month == month)
+                    m.setZipNote(std::nullopt);
+                app.toast(DOWNLOADED);
+            }
+        }
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        drop(key);
+        throw;
+    }
+    drop(key);
+}
+
+void AccountantStore::inviteClient(QString name, QString email, std::function<void(Invite)> done)
+{
+    name = name.trimmed();
+    email = email.trimmed();
+    if (email.isEmpty()) {
+        app.toast(QStringLiteral("כתבו את המייל של הלקוח"));
+        if (done)
+            done(Invite::noEmail);
+        return;
+    }
+    if (!take(QString::fromLatin1(INVITE_KEY)))
+        return;
+    tasks.start([this, name, email, done] { return inviteTask(name, email, done); });
+}
+
+Task<void> AccountantStore::inviteTask(QString name, QString email, std::function<void(Invite)> done)
+{
+    const QString key = QString::fromLatin1(INVITE_KEY);
+    Invite outcome = Invite::failed;
+    try {
+        auto call = app.apiClient().cpaInviteClient(name, email);
+        co_await std::move(call);
+        app.toast(QStringLiteral("ההזמנה נשלחה"));
+        CpaFiles::shared().setInviteOpen(false);
+        outcome = Invite::sent;
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        drop(key);
+        throw;
+    }
+    if (done)
+        done(outcome);
+    drop(key);
+}
+
+QString AccountantStore::fileKey(const QString &id, const QString &month, const QString &what)
+{
+    return id + u'|' + month + u'|' + what;
+}
+
+QString AccountantStore::fallbackName(const QString &kind)
+{
+    if (kind == u"expenses")
+        return QStringLiteral("Pelvo.zip");
+    return kind + QStringLiteral(".pdf");
+}
+
+void AccountantStore::download(QString id, QString month, QString kindKey, SaveFile save)
+{
+    if (id.startsWith(u"sample"))
+        return;
+    BixolApi::CpaKind kind = BixolApi::CpaKind::Pnl;
+    if (kindKey == u"vat")
+        kind = BixolApi::CpaKind::Vat;
+    else if (kindKey == u"expenses")
+        kind = BixolApi::CpaKind::Expenses;
+    else if (kindKey != u"pnl")
+        return;
+    if (!take(fileKey(id, month, kindKey)))
+        return;
+    tasks.start([this, id, month, kind, save] { return downloadTask(id, month, kind, save); });
+}
+
+Task<void> AccountantStore::downloadTask(QString id, QString month, BixolApi::CpaKind kind, SaveFile save)
+{
+    const QString key = fileKey(id, month, BixolApi::cpaKindKey(kind));
+    try {
+        const auto ym = monthOf(month);
+        if (!ym)
+            throw ApiException(400, QStringLiteral("bad_month"), I18n::t(QStringLiteral("החודש לא תקין")));
+        auto call = app.apiClient().cpaDownload(id, kind, *ym);
+        const HttpFile file = co_await std::move(call);
+        if (save && save(file.bytes, named(file, fallbackName(BixolApi::cpaKindKey(kind)))))
+            app.toast(DOWNLOADED);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        drop(key);
+        throw;
+    }
+    drop(key);
+}
+
+void AccountantStore::remind(QString id, QString month, std::function<void(bool)> done)
+{
+    if (id.startsWith(u"sample"))
+        return;
+    if (!take(fileKey(id, month, QStringLiteral("remind"))))
+        return;
+    tasks.start([this, id, month, done] { return remindTask(id, month, done); });
+}
+
+Task<void> AccountantStore::remindTask(QString id, QString month, std::function<void(bool)> done)
+{
+    const QString key = fileKey(id, month, QStringLiteral("remind"));
+    bool ok = false;
+    try {
+        const auto ym = monthOf(month);
+        if (!ym)
+            throw ApiException(400, QStringLiteral("bad_month"), I18n::t(QStringLiteral("החודש לא תקין")));
+        auto call = app.apiClient().cpaRemind(id, *ym);
+        co_await std::move(call);
+        app.toast(QStringLiteral("התזכורת נשלחה לבעל העסק"));
+        ok = true;
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (...) {
+        drop(key);
+        throw;
+    }
+    if (done)
+        done(ok);
+    drop(key);
+}

@@ -1,0 +1,172 @@
+#include "tests/server/DemoAccountant.h"
+
+#include "tests/server/DemoPages.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace {
+
+ScriptedReply ok(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+const char16_t *const FIRST[] = {u"מאפיית",  u"סטודיו",  u"מוסך",   u"קליניקת", u"משרד",   u"נגריית",
+                                 u"גלריית",  u"חנות",    u"מספרת",  u"בית קפה", u"מעבדת",  u"אולפן",
+                                 u"פרחי",    u"הסעות"};
+const char16_t *const SECOND[] = {u"הכרמל",  u"שקד",    u"אורן",   u"הגליל",  u"דנה לוי", u"נחום",
+                                  u"הים",    u"רימון",  u"אלון",   u"תמר",    u"יעלים",   u"צפריר"};
+const char *const ENTITIES[] = {"osek_murshe", "osek_murshe", "company", "osek_patur", "osek_murshe",
+                                "partnership", "amuta",       "osek_murshe", "company",  "osek_patur"};
+
+// A stable number of a client and a month, for figures that vary between months.
+int mix(int client, const QString &month)
+{
+    uint h = uint(client) * 2654435761u;
+    for (QChar c : month)
+        h = (h ^ c.unicode()) * 16777619u;
+    return int(h % 100000);
+}
+
+QString amount(int agorot)
+{
+    return QString::number(agorot / 100) + u'.' + QStringLiteral("%1").arg(agorot % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The month's two-month VAT period (January–February, March–April, …).
+std::pair<QString, QString> periodOf(const QString &month)
+{
+    const int year = month.left(4).toInt();
+    const int m = month.mid(5, 2).toInt();
+    const int first = m % 2 == 1 ? m : m - 1;
+    const QDate from(year, first, 1);
+    const QDate to = from.addMonths(2).addDays(-1);
+    return {from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+}
+
+} // namespace
+
+void DemoAccountant::install(TestServer &server, IsAccountant accountant)
+{
+    isAccountant = std::move(accountant);
+    server.on("GET", "/api/accountant/files", [this](const RecordedRequest &r) { return files(r); });
+    server.on("*", "/api/accountant/files/*", [this](const RecordedRequest &r) { return fileCall(r); });
+    server.on("POST", "/api/accountant/zip", [this](const RecordedRequest &r) { return zip(r); });
+    server.on("POST", "/api/accountant/clients/invite", [this](const RecordedRequest &r) { return invite(r); });
+}
+
+QList<QJsonObject> DemoAccountant::filesOf(const QString &month)
+{
+    QList<QJsonObject> out;
+    const auto [from, to] = periodOf(month);
+    for (int i = 0; i < CLIENTS; ++i) {
+        const int n = mix(i, month);
+        const QString entity = QString::fromLatin1(ENTITIES[i % std::size(ENTITIES)]);
+        const QString name = QString::fromUtf16(FIRST[i % std::size(FIRST)]) + u' '
+                             + QString::fromUtf16(SECOND[(i / std::size(FIRST)) % std::size(SECOND)]);
+        const int income = 800000 + n * 37 % 9000000;
+        const int expenses = income * (20 + n % 50) / 100;
+        const bool exempt = entity == u"osek_patur";
+        QJsonObject f{
+            {"id", QStringLiteral("cf-%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+            {"name", name},
+            {"entityType", entity},
+            {"taxId", QString::number(510000000 + i * 7919)},
+            {"income", amount(income)},
+            {"expenses", amount(expenses)},
+            {"vatDue", exempt ? QStringLiteral("0") : amount((income - expenses) * 18 / 100)},
+            {"waiting", n % 7 == 0 ? n % 5 + 1 : 0},
+            {"unbilled", n % 11 == 0 ? n % 3 + 1 : 0},
+            {"unallocated", n % 13 == 0 ? 2 : 0},
+            {"ready", n % 7 != 0 && n % 11 != 0},
+            {"vatMonths", i % 3 == 0 && !exempt ? 2 : 1},
+        };
+        if (i % 3 == 0 && !exempt) {
+            f.insert("vatFrom", from);
+            f.insert("vatTo", to);
+        }
+        out.append(f);
+    }
+    return out;
+}
+
+ScriptedReply DemoAccountant::files(const RecordedRequest &request) const
+{
+    QJsonArray list;
+    if (isAccountant(request)) {
+        for (const QJsonObject &f : filesOf(request.queryItem(QStringLiteral("month"))))
+            list.append(f);
+    }
+    return ok(QJsonObject{{"files", list}});
+}
+
+ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לתיק הזה."));
+    const QString rest = QString::fromUtf8(request.path().mid(int(qstrlen("/api/accountant/files/"))));
+    const QStringList parts = rest.split(u'/');
+    const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+    const QString month = request.method == "GET" ? request.queryItem(QStringLiteral("month"))
+                                                  : request.json().value("month").toString();
+    QJsonObject file;
+    for (const QJsonObject &f : filesOf(month)) {
+        if (f.value("id").toString() == id)
+            file = f;
+    }
+    if (request.method == "GET" && parts.size() == 1)
+        return ok(QJsonObject{{"file", file.isEmpty() ? QJsonValue() : QJsonValue(file)}});
+    if (file.isEmpty())
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
+    if (parts.size() == 2 && parts[1] == u"remind") {
+        reminded.insert(id + u'|' + month);
+        return ok(QJsonObject{{"ok", true}});
+    }
+    if (parts.size() == 3 && parts[1] == u"file") {
+        const QString kind = parts[2];
+        const QByteArray base = (id + u'-' + month + u'-' + kind).toLatin1();
+        if (kind == u"expenses")
+            return ScriptedReply::bytes(200, DemoPages::samplePdf(QStringLiteral("expenses")), "application/zip")
+                .header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
+        if (kind == u"vat" || kind == u"pnl")
+            return ScriptedReply::bytes(200, DemoPages::samplePdf(file.value("name").toString()), "application/pdf")
+                .header("Content-Disposition", "attachment; filename=\"" + base + ".pdf\"");
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין כזה דוח."));
+}
+
+ScriptedReply DemoAccountant::zip(const RecordedRequest &request) const
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין תיקים להורדה."));
+    const QJsonObject body = request.json();
+    const QString month = body.value("month").toString();
+    const int part = body.value("part").toInt();
+    // An empty archive: the end-of-directory record alone.
+    QByteArray archive("PK\x05\x06", 4);
+    archive.append(18, '\0');
+    ScriptedReply reply = ScriptedReply::bytes(200, archive, "application/zip")
+                              .header("Content-Disposition", "attachment; filename=\"pelvo-" + month.toLatin1()
+                                                                 + "-part" + QByteArray::number(part) + ".zip\"");
+    if (part == PART_LEAVING_ONE_OUT) {
+        const QJsonArray left{QJsonObject{{"name", QStringLiteral("מוסך הים - חשבונית 1042.pdf")},
+                                          {"reason", QStringLiteral("הקובץ פגום")}}};
+        reply.header("X-Zip-Left-Out", QJsonDocument(left).toJson(QJsonDocument::Compact).toBase64());
+    }
+    return reply;
+}
+
+ScriptedReply DemoAccountant::invite(const RecordedRequest &request)
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("רק רואה חשבון מזמין לקוחות."));
+    const QJsonObject body = request.json();
+    if (!body.value("email").toString().contains(u'@'))
+        return ScriptedReply::error(400, QStringLiteral("bad_email"), QStringLiteral("כתובת המייל לא תקינה."));
+    invited.append(body);
+    return ok(QJsonObject{{"ok", true}});
+}
