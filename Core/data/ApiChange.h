@@ -98,7 +98,6 @@ private:
 // The roots the screens listen to, spelt once. A screen listens to the roots of
 // the paths it reads (AppModel::onChange).
 namespace ApiRoot {
-inline constexpr QStringView ACCOUNTANT = u"accountant";
 inline constexpr QStringView ALLOCATIONS = u"allocation-only";
 inline constexpr QStringView BANK = u"bank";
 inline constexpr QStringView CLIENTS = u"clients";

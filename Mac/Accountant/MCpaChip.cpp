@@ -54,7 +54,7 @@ QColor MCpaChip::inkColor() const
 QColor MCpaChip::fillColor() const
 {
     if (chosen)
-        return look == Look::older ? W::c().blue.now() : W::c().supportGreen.now();
+        return look == Look::month ? W::c().supportGreen.now() : W::c().blue.now();
     return Theme::shared().dark() ? W::c().deskFill.now() : W::c().card.now();
 }
 

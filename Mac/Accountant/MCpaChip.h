@@ -7,7 +7,8 @@
 
 // A month chip of the accountant's bar, 24 high, 11 in from both ends: the title
 // as given (never translated), 12 px, in a capsule. Chosen: white, bolder, on
-// green (on blue for the older-months label, which also shows a chevron);
+// green (on blue for the older-months label, which also shows a chevron, and for
+// the year-end page's years);
 // otherwise on the raised fill in the secondary colour, blue while hovered. It
 // keeps its natural size.
 class MCpaChip : public QAbstractButton
@@ -15,7 +16,7 @@ class MCpaChip : public QAbstractButton
     Q_OBJECT
 
 public:
-    enum class Look { month, older };
+    enum class Look { month, older, year };
 
     MCpaChip(const QString &title, bool on, Look look, std::function<void()> action, QWidget *parent = nullptr);
 

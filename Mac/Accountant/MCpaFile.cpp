@@ -32,6 +32,7 @@ struct FileStyle
     Type::Face body = Type::body;
     Type::Face amount = Type::body.at(650);
     Type::Face heading{13.6, 650};
+    int headGap = 6;
     Type::Face note = Type::caption;
     int notePadX = 12;
     int notePadY = 10;
@@ -101,6 +102,9 @@ void MCpaFile::redraw()
 {
     page->setTitle(m->file() ? m->file()->name : MScreen(MScreen::Kind::cpafile).title());
     buttons.clear();
+    // The old content goes at the next turn of the loop; out of sight at once.
+    if (QWidget *old = page->content())
+        old->hide();
     page->setContent(content());
     refreshBusy();
 }
@@ -149,8 +153,11 @@ QWidget *MCpaFile::content()
     if (!cpaExempt(f))
         row(figures->contentLayout(), I18n::t(QStringLiteral("מע״מ לתשלום")) + periodText, amount(f.vatDue));
     box->addWidget(figures);
-    box->addSpacing(6 - st.gap + 6);
-    box->addWidget(Kit::text(QStringLiteral("קבצים לחודש"), st.heading, W::c().ink));
+    // The heading sits close over the card it names.
+    auto *filesBlock = new QVBoxLayout;
+    filesBlock->setSpacing(st.headGap);
+    filesBlock->addWidget(Kit::text(QStringLiteral("קבצים לחודש"), st.heading, W::c().ink));
+    box->addLayout(filesBlock);
     auto *files = new MCard(st.cardPad);
     files->contentLayout()->setSpacing(st.rowGap);
     struct Download
@@ -171,7 +178,7 @@ QWidget *MCpaFile::content()
         buttons.insert(kind, pill);
         row(files->contentLayout(), d.title, pill);
     }
-    box->addWidget(files);
+    filesBlock->addWidget(files);
     const QStringList missing = cpaMissing(f, m->monthName());
     if (!missing.isEmpty()) {
         const QString ask = I18n::t(QStringLiteral("\"בקשה מבעל העסק\" שולח לו תזכורת."));

@@ -120,7 +120,7 @@ MCpaFiles::MCpaFiles(AppModel &app, MRouter &router, QWidget *parent)
         redraw();
     });
     connect(&store, &AccountantStore::busyChanged, this, [this] { redraw(); });
-    app.onChange(this, {ApiRoot::ACCOUNTANT}, [this] { store.load(); });
+    app.onChange(this, {CPA_ROOT}, [this] { store.load(); });
     redraw();
 }
 
@@ -128,6 +128,16 @@ MCpaFiles::~MCpaFiles()
 {
     m.disconnect(this);
     store.disconnect(this);
+}
+
+MField *MCpaFiles::nameField() const
+{
+    return nameBox.data();
+}
+
+MField *MCpaFiles::emailField() const
+{
+    return emailBox.data();
 }
 
 void MCpaFiles::showEvent(QShowEvent *event)
@@ -406,7 +416,7 @@ void MCpaFiles::fillInvite()
     col->addLayout(buttons);
     frame()->panel()->addWidget(form);
     // The name takes the keyboard once the form is on screen.
-    QTimer::singleShot(0, nameBox, [box = nameBox] {
+    QTimer::singleShot(0, nameBox.data(), [box = nameBox] {
         if (box && box->edit())
             box->edit()->setFocus();
     });

@@ -44,8 +44,8 @@ public:
     void inviteClient();
 
     // For tests and shots: the invitation form's fields while it is open.
-    MField *nameField() const { return nameBox; }
-    MField *emailField() const { return emailBox; }
+    MField *nameField() const;
+    MField *emailField() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

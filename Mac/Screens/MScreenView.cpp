@@ -33,6 +33,7 @@
 #include "Mac/Settings/MAppSettings.h"
 #include "Mac/Wizard/MWizClient.h"
 #include "Mac/Wizard/MWizType.h"
+#include "Mac/YearEnd/MYearEnd.h"
 
 #include <QVBoxLayout>
 

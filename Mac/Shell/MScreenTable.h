@@ -69,7 +69,7 @@ class MScreen;
   X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       placeholder) \
   X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \
   X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       placeholder) /* month key */ \
-  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       placeholder) \
+  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \
   X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
   X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \
   X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>) /* account id */ \

@@ -18,6 +18,11 @@ struct RecordedRequest;
 // reports and expenses archive, the reminder to its owner, client invitations and
 // the month's ZIP parts (the second leaves one file out). Only the demo accountant
 // (ACCOUNTANT_EMAIL) has files; anyone else has none.
+//
+// For a business owner, the year end: the last two years with their form 6111
+// sections and what is missing; the current one is partial (its data starts in
+// March) and has problems until the branch and kind are saved; the package comes
+// in two parts, and the form 6111 file downloads once nothing stands in its way.
 class DemoAccountant
 {
 public:
@@ -37,8 +42,13 @@ private:
     ScriptedReply fileCall(const RecordedRequest &request);
     ScriptedReply zip(const RecordedRequest &request) const;
     ScriptedReply invite(const RecordedRequest &request);
+    ScriptedReply yearEnd(const RecordedRequest &request) const;
+    ScriptedReply yearEndSettings(const RecordedRequest &request);
+    ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
 
     IsAccountant isAccountant;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
+    QString branch;  // the form 6111 settings, empty until saved
+    int kind = 0;
 };

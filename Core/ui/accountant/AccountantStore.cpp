@@ -214,3 +214,48 @@ Task<void> AccountantStore::remindTask(QString id, QString month, std::function<
         done(ok);
     drop(key);
 }
+
+namespace {
+const QString YEAR_END = QStringLiteral("ye:");
+} // namespace
+
+QString AccountantStore::yearEndBusy() const
+{
+    for (const QString &key : busy_) {
+        if (key.startsWith(YEAR_END))
+            return key.mid(YEAR_END.size());
+    }
+    return {};
+}
+
+void AccountantStore::yearEndFile(QString key, qint64 year, qint64 part, QString asOf, SaveFile save)
+{
+    if (!yearEndBusy().isEmpty() || !take(YEAR_END + key))
+        return;
+    tasks.start([this, key, year, part, asOf, save] { return yearEndTask(key, year, part, asOf, save); });
+}
+
+Task<void> AccountantStore::yearEndTask(QString key, qint64 year, qint64 part, QString asOf, SaveFile save)
+{
+    const QString busyKey = YEAR_END + key;
+    try {
+        HttpFile file;
+        if (part >= 1) {
+            auto call = app.apiClient().yearEndPackage(year, part, asOf);
+            file = co_await std::move(call);
+        } else {
+            auto call = app.apiClient().yearEnd6111(year);
+            file = co_await std::move(call);
+        }
+        if (save && save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
+            app.toast(DOWNLOADED);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (const CancelledError &) {
+        drop(busyKey);
+        throw;
+    } catch (...) {
+        app.toast(QStringLiteral("ההורדה נקטעה. נסו שוב."));
+    }
+    drop(busyKey);
+}

@@ -58,6 +58,12 @@ public:
     // Asks the file's owner for what is missing; done(true) once asked.
     void remind(QString id, QString month, std::function<void(bool ok)> done);
 
+    // A file of the year end: a part of the accountant package (part from 1) or
+    // the form 6111 file (part 0); one at a time, under the key the page shows.
+    void yearEndFile(QString key, qint64 year, qint64 part, QString asOf, SaveFile save);
+    // The key of the year-end download under way; empty when none.
+    QString yearEndBusy() const;
+
     // The name a download is saved under when the server gives none.
     static QString fallbackName(const QString &kind);
 
@@ -71,6 +77,7 @@ private:
     Task<void> inviteTask(QString name, QString email, std::function<void(Invite)> done);
     Task<void> downloadTask(QString id, QString month, BixolApi::CpaKind kind, SaveFile save);
     Task<void> remindTask(QString id, QString month, std::function<void(bool)> done);
+    Task<void> yearEndTask(QString key, qint64 year, qint64 part, QString asOf, SaveFile save);
 
     QSet<QString> busy_;
 };

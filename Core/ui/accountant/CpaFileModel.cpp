@@ -13,7 +13,7 @@
 CpaFileModel::CpaFileModel(AppModel &app, QString id, QString month)
     : app(app), id_(std::move(id)), ym(month.isEmpty() ? cpaMonthsNow(israelToday()).first() : std::move(month))
 {
-    app.onChange(this, {ApiRoot::ACCOUNTANT}, [this] { load(); });
+    app.onChange(this, {CPA_ROOT}, [this] { load(); });
 }
 
 QString CpaFileModel::monthName() const

@@ -15,6 +15,10 @@
 // and their names, a file's type line, two-monthly VAT period and open items, the
 // ZIP parts of a month and whether the program opens on the files screen.
 
+// The root of the accountant's paths on the server ("/api/accountant/…"): what
+// its screens listen to for changes (AppModel::onChange).
+inline constexpr QStringView CPA_ROOT = u"accountant";
+
 // The server's entity-type keys and their Hebrew names.
 struct CpaEntity
 {

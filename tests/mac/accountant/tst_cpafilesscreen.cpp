@@ -191,8 +191,8 @@ void TestCpaFilesScreen::tableSortsSelectsAndOpens()
     QCOMPARE(p->sel(), (QSet<QString>{"f2", "f3", "f4"}));
     QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("נבחרו 3 תיקים")); }));
     t->setFocus();
-    QTest::keyClick(t, Qt::Key_Down);
-    QCOMPARE(p->sel(), QSet<QString>{"f5"});
+    QTest::keyClick(t, Qt::Key_Down); // from the anchor
+    QCOMPARE(p->sel(), QSet<QString>{"f3"});
     // Opening: Alt with a double click in a new tab; the panel's button here; both with the month.
     const int tabs = int(router->tabs().size());
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::AltModifier, t->rowRect(3).center());

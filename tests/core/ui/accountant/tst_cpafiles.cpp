@@ -321,7 +321,7 @@ private Q_SLOTS:
         f.server.on("POST", "/api/accountant/clients/invite", json("{}"));
         std::optional<AccountantStore::Invite> outcome;
         store.inviteClient(QStringLiteral("דנה"), QStringLiteral("   "), [&](auto o) { outcome = o; });
-        QCOMPARE(outcome, AccountantStore::Invite::noEmail);
+        QVERIFY(outcome == AccountantStore::Invite::noEmail);
         QCOMPARE(toastText(*app), QStringLiteral("כתבו את המייל של הלקוח"));
         QCOMPARE(f.server.requestsTo("POST", "/api/accountant/clients/invite").size(), 0);
         CpaFiles::shared().setInviteOpen(true);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         store.inviteClient(QStringLiteral("  מאפיית הכרמל "), QStringLiteral(" a@b.co "), [&](auto o) { outcome = o; });
         store.inviteClient(QStringLiteral("x"), QStringLiteral("x@b.co"), {}); // one at a time
         QVERIFY(until([&] { return outcome.has_value(); }));
-        QCOMPARE(*outcome, AccountantStore::Invite::sent);
+        QVERIFY(*outcome == AccountantStore::Invite::sent);
         QCOMPARE(f.server.requestsTo("POST", "/api/accountant/clients/invite").size(), 1);
         const QJsonObject body = f.server.requestsTo("POST", "/api/accountant/clients/invite").last().json();
         QCOMPARE(body.value("name").toString(), QStringLiteral("מאפיית הכרמל"));
