@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QUrl>
 
 namespace {
@@ -58,10 +59,77 @@ void DemoAccountant::install(TestServer &server, IsAccountant accountant)
     server.on("*", "/api/accountant/files/*", [this](const RecordedRequest &r) { return fileCall(r); });
     server.on("POST", "/api/accountant/zip", [this](const RecordedRequest &r) { return zip(r); });
     server.on("POST", "/api/accountant/clients/invite", [this](const RecordedRequest &r) { return invite(r); });
+    accountants = {QJsonObject{{"userId", "u-cpa-1"},
+                               {"fullName", QStringLiteral("רוני לוי, רו״ח")},
+                               {"email", "roni@cpa-levi.co.il"},
+                               {"status", "active"},
+                               {"lastLoginAt", QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODateWithMs)},
+                               {"monthlyMail", true},
+                               {"missingNotice", false}}};
+    pending = {QJsonObject{{"id", "inv-cpa-1"},
+                           {"email", "office@shaked-cpa.co.il"},
+                           {"fullName", QStringLiteral("משרד שקד רואי חשבון")},
+                           {"roleKey", "accountant"},
+                           {"createdAt", demoToday().addDays(-4).toString(Qt::ISODate)}}};
+    server.on("GET", "/api/accountant/mine", [this](const RecordedRequest &r) { return mine(r); });
+    server.on("PUT", "/api/accountant/mine/*", [this](const RecordedRequest &r) { return mineSettings(r); });
+    server.on("POST", "/api/members/invite", [this](const RecordedRequest &r) { return memberInvite(r); });
+    server.on("POST", "/api/invitations/*", [](const RecordedRequest &) { return cpaOk(QJsonObject{{"ok", true}}); });
+    server.on("DELETE", "/api/invitations/*", [this](const RecordedRequest &r) {
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/invitations/"))));
+        pending.removeIf([&](const QJsonObject &i) { return i.value("id").toString() == id; });
+        return cpaOk(QJsonObject{{"ok", true}});
+    });
+    server.on("DELETE", "/api/members/*", [this](const RecordedRequest &r) {
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/members/"))));
+        accountants.removeIf([&](const QJsonObject &a) { return a.value("userId").toString() == id; });
+        return cpaOk(QJsonObject{{"ok", true}});
+    });
     server.on("GET", "/api/year-end", [this](const RecordedRequest &r) { return yearEnd(r); });
     server.on("PUT", "/api/year-end/settings", [this](const RecordedRequest &r) { return yearEndSettings(r); });
     server.on("POST", "/api/year-end/6111", [this](const RecordedRequest &r) { return yearEndFile(r, false); });
     server.on("POST", "/api/year-end/package", [this](const RecordedRequest &r) { return yearEndFile(r, true); });
+}
+
+ScriptedReply DemoAccountant::mine(const RecordedRequest &) const
+{
+    QJsonArray a;
+    for (const QJsonObject &o : accountants)
+        a.append(o);
+    QJsonArray i;
+    for (const QJsonObject &o : pending)
+        i.append(o);
+    return cpaOk(QJsonObject{{"accountants", a}, {"invitations", i}});
+}
+
+ScriptedReply DemoAccountant::mineSettings(const RecordedRequest &request)
+{
+    const QString id = QUrl::fromPercentEncoding(request.path().mid(int(qstrlen("/api/accountant/mine/"))));
+    const QJsonObject body = request.json();
+    for (QJsonObject &a : accountants) {
+        if (a.value("userId").toString() != id)
+            continue;
+        for (const char *key : {"monthlyMail", "missingNotice"}) {
+            if (body.value(QLatin1String(key)).isBool())
+                a.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        }
+        return cpaOk(QJsonObject{{"ok", true}});
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("רואה החשבון לא נמצא."));
+}
+
+ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    const QString email = body.value("email").toString();
+    if (email.startsWith(u"refuse@"))
+        return ScriptedReply::error(409, QStringLiteral("exists"), QStringLiteral("הכתובת הזאת כבר הוזמנה."));
+    pending.append(QJsonObject{{"id", QStringLiteral("inv-%1").arg(pending.size() + 10)},
+                               {"email", email},
+                               {"fullName", body.value("fullName").toString()},
+                               {"roleKey", body.value("roleKey").toString()},
+                               {"createdAt", demoToday().toString(Qt::ISODate)}});
+    return cpaOk(QJsonObject{{"ok", true}});
 }
 
 ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const

@@ -23,6 +23,9 @@ struct RecordedRequest;
 // sections and what is missing; the current one is partial (its data starts in
 // March) and has problems until the branch and kind are saved; the package comes
 // in two parts, and the form 6111 file downloads once nothing stands in its way.
+// The owner's own accountant: one active accountant with a last sign-in and both
+// mail switches, one pending accountant invitation; inviting adds another,
+// cancelling and removal take them away; "refuse@" addresses are refused.
 class DemoAccountant
 {
 public:
@@ -42,6 +45,9 @@ private:
     ScriptedReply fileCall(const RecordedRequest &request);
     ScriptedReply zip(const RecordedRequest &request) const;
     ScriptedReply invite(const RecordedRequest &request);
+    ScriptedReply mine(const RecordedRequest &request) const;
+    ScriptedReply mineSettings(const RecordedRequest &request);
+    ScriptedReply memberInvite(const RecordedRequest &request);
     ScriptedReply yearEnd(const RecordedRequest &request) const;
     ScriptedReply yearEndSettings(const RecordedRequest &request);
     ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
@@ -49,6 +55,8 @@ private:
     IsAccountant isAccountant;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
+    QList<QJsonObject> accountants; // the owner's accountants
+    QList<QJsonObject> pending;     // the owner's accountant invitations
     QString branch;  // the form 6111 settings, empty until saved
     int kind = 0;
 };

@@ -259,3 +259,98 @@ Task<void> AccountantStore::yearEndTask(QString key, qint64 year, qint64 part, Q
     }
     drop(busyKey);
 }
+
+void AccountantStore::inviteAccountant(QString name, QString email, std::function<void()> sent)
+{
+    email = email.trimmed();
+    if (email.isEmpty()) {
+        app.toast(QStringLiteral("כתבו את המייל של רואה החשבון"));
+        return;
+    }
+    if (!take(QStringLiteral("mine:send")))
+        return;
+    name = name.trimmed();
+    BixolApi *api = &app.apiClient();
+    tasks.start([this, api, name, email, sent] {
+        return mineTask(QStringLiteral("mine:send"), [api, name, email] { return api->inviteAccountant(email, name); },
+                        QStringLiteral("ההזמנה נשלחה"), [sent](bool ok) {
+                            if (ok && sent)
+                                sent();
+                        });
+    });
+}
+
+void AccountantStore::resendInvitation(QString id)
+{
+    BixolApi *api = &app.apiClient();
+    tasks.start([this, api, id] {
+        return mineTask(QString(), [api, id] { return api->resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"), {});
+    });
+}
+
+void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
+{
+    BixolApi *api = &app.apiClient();
+    tasks.start([this, api, id, done] {
+        return mineTask(QString(), [api, id] { return api->cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
+                        [done](bool ok) {
+                            if (ok && done)
+                                done();
+                        });
+    });
+}
+
+void AccountantStore::accountantSetting(QString userId, QString key, bool on, std::function<void(bool ok)> done)
+{
+    BixolApi *api = &app.apiClient();
+    const bool monthly = key == u"monthlyMail";
+    tasks.start([this, api, userId, monthly, on, done] {
+        return mineTask(QString(),
+                        [api, userId, monthly, on] {
+                            return api->accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
+                                                           monthly ? std::nullopt : std::optional<bool>(on));
+                        },
+                        QString(), done);
+    });
+}
+
+void AccountantStore::removeAccountant(QString userId, std::function<void()> done)
+{
+    const QString key = QStringLiteral("mine:remove:") + userId;
+    if (isBusy(key))
+        return;
+    AppModel *model = &app;
+    tasks.start([this, model, key, userId, done] {
+        return mineTask(key,
+                        [model, userId] {
+                            return model->grave([model, userId] { return model->apiClient().removeMember(userId); });
+                        },
+                        QStringLiteral("רואה החשבון הוסר"), [done](bool ok) {
+                            if (ok && done)
+                                done();
+                        });
+    });
+}
+
+Task<void> AccountantStore::mineTask(QString busyKey, std::function<Task<void>()> call, QString toast,
+                                     std::function<void(bool)> done)
+{
+    if (!busyKey.isEmpty())
+        take(busyKey);
+    bool ok = false;
+    try {
+        auto running = call();
+        co_await std::move(running);
+        ok = true;
+        if (!toast.isEmpty())
+            app.toast(toast);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (const CancelledError &) {
+        drop(busyKey);
+        throw;
+    }
+    if (done)
+        done(ok);
+    drop(busyKey);
+}

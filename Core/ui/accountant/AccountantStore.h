@@ -64,6 +64,19 @@ public:
     // The key of the year-end download under way; empty when none.
     QString yearEndBusy() const;
 
+    // The business's own accountant: invites one by e-mail (trimmed; an empty one
+    // is asked for) and calls sent() once invited; sends an invitation again;
+    // cancels one and calls done() once cancelled; switches a mail of an
+    // accountant ("monthlyMail" or "missingNotice"), done(false) when refused (a
+    // cancelled change says nothing); removes an accountant through the step-up
+    // prompts and calls done() once removed. Busy keys: "mine:send",
+    // "mine:remove:" and the accountant's id.
+    void inviteAccountant(QString name, QString email, std::function<void()> sent);
+    void resendInvitation(QString id);
+    void cancelInvitation(QString id, std::function<void()> done);
+    void accountantSetting(QString userId, QString key, bool on, std::function<void(bool ok)> done);
+    void removeAccountant(QString userId, std::function<void()> done);
+
     // The name a download is saved under when the server gives none.
     static QString fallbackName(const QString &kind);
 
@@ -77,6 +90,9 @@ private:
     Task<void> inviteTask(QString name, QString email, std::function<void(Invite)> done);
     Task<void> downloadTask(QString id, QString month, BixolApi::CpaKind kind, SaveFile save);
     Task<void> remindTask(QString id, QString month, std::function<void(bool)> done);
+    // Runs a write of the business's accountant page: the toast on success (none
+    // when empty), the server's words on a refusal; done(ok) when not cancelled.
+    Task<void> mineTask(QString busyKey, std::function<Task<void>()> call, QString toast, std::function<void(bool)> done);
     Task<void> yearEndTask(QString key, qint64 year, qint64 part, QString asOf, SaveFile save);
 
     QSet<QString> busy_;
