@@ -6,6 +6,7 @@
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFileModel.h"
 #include "Core/ui/accountant/CpaTexts.h"
+#include "Mac/Accountant/MCpaNote.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
@@ -16,7 +17,6 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,29 +44,6 @@ const FileStyle &fileStyle()
     static const FileStyle s;
     return s;
 }
-
-// The note of what the client still owes, on the warm wash.
-class NoteBox : public QWidget
-{
-public:
-    explicit NoteBox(const QString &text)
-    {
-        const FileStyle &st = fileStyle();
-        auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(st.notePadX, st.notePadY, st.notePadX, st.notePadY);
-        box->addWidget(Kit::text(text, st.note, W::c().ink, {.verbatim = true, .lines = 0}));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(W::c().noteWarn.now());
-        p.drawRoundedRect(QRectF(rect()), fileStyle().noteRadius, fileStyle().noteRadius);
-    }
-};
 
 } // namespace
 
@@ -182,7 +159,7 @@ QWidget *MCpaFile::content()
     const QStringList missing = cpaMissing(f, m->monthName());
     if (!missing.isEmpty()) {
         const QString ask = I18n::t(QStringLiteral("\"בקשה מבעל העסק\" שולח לו תזכורת."));
-        box->addWidget(new NoteBox(missing.join(u' ') + u' ' + ask));
+        box->addWidget(new MCpaNote(missing.join(u' ') + u' ' + ask, st.note, st.notePadX, st.notePadY, st.noteRadius));
         auto *remindBtn = new MBtn(QStringLiteral("בקשה מבעל העסק"), MBtnKind::blue, [this] { remind(); });
         remindBtn->setWide(true);
         remindBtn->setObjectName(QStringLiteral("remind"));

@@ -6,6 +6,7 @@
 #include "Core/ui/accountant/YearEndTexts.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Mac/Accountant/MCpaChip.h"
+#include "Mac/Accountant/MCpaNote.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
@@ -25,7 +26,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,29 +61,6 @@ bool saveFile(const QByteArray &bytes, const QString &name)
 {
     return MacFiles::save(bytes, name).has_value();
 }
-
-// The partial-year notice on its warm wash.
-class YeNotice : public QWidget
-{
-public:
-    explicit YeNotice(const QString &text)
-    {
-        const YearEndStyle &st = yeStyle();
-        auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(st.noticePadX, st.noticePadY, st.noticePadX, st.noticePadY);
-        box->addWidget(Kit::text(text, st.notice, W::c().ink, {.verbatim = true, .lines = 0}));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(W::c().noteWarn.now());
-        p.drawRoundedRect(QRectF(rect()), yeStyle().noticeRadius, yeStyle().noticeRadius);
-    }
-};
 
 QWidget *yeRowView(const YeRow &row)
 {
@@ -188,7 +165,7 @@ QWidget *MYearEnd::content()
         box->addLayout(chips);
     }
     if (!d.startsAt.isEmpty()) {
-        auto *notice = new YeNotice(yeNotice(d.startsAt));
+        auto *notice = new MCpaNote(yeNotice(d.startsAt), st.notice, st.noticePadX, st.noticePadY, st.noticeRadius);
         notice->setObjectName(QStringLiteral("partialNotice"));
         box->addWidget(notice);
     }

@@ -6,6 +6,7 @@
 // rule; and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/accountant/CpaTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -120,12 +121,9 @@ void TestCpaFilesScreen::init()
 {
     CpaFiles::shared().reset();
     f = std::make_unique<Fixture>();
-    QVERIFY(f->start());
-    scriptOpening(f->server);
+    app = CpaTest::signedIn(*f);
+    QVERIFY(app);
     f->server.on("GET", "/api/accountant/files", json(files(12)));
-    f->signedIn();
-    app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
     router = std::make_unique<MRouter>();
     saved.clear();
     MacFiles::hooks().model = app;
@@ -382,11 +380,7 @@ void TestCpaFilesScreen::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            CpaTest::paintHost(host);
             auto *p = new MCpaFiles(*app, *router, &host);
             host.resize(1100, 720);
             p->resize(host.size());

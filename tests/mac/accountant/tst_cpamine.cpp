@@ -5,6 +5,7 @@
 // declined; and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/accountant/CpaTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -79,12 +80,9 @@ void TestCpaMine::initTestCase()
 void TestCpaMine::init()
 {
     f = std::make_unique<Fixture>();
-    QVERIFY(f->start());
-    scriptOpening(f->server);
+    app = CpaTest::signedIn(*f);
+    QVERIFY(app);
     f->server.on("GET", "/api/accountant/mine", json(MINE));
-    f->signedIn();
-    app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
     router = std::make_unique<MRouter>();
 }
 
@@ -175,20 +173,20 @@ void TestCpaMine::switchesAndRemoval()
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"accountantSheet"; }));
     QVERIFY(mineHas(p->sheet(), QStringLiteral("פעיל")));
     auto sw = [&](const char *key) { return p->sheet()->findChild<MSwitch *>(QString::fromLatin1(key)); };
-    QVERIFY(sw("monthlyMail")->on());
-    QVERIFY(!sw("missingNotice")->on());
+    QVERIFY(sw("monthlyMail")->isOn());
+    QVERIFY(!sw("missingNotice")->isOn());
     // On: the notice alone is sent, the other key null.
-    sw("missingNotice")->setOn(true);
+    sw("missingNotice")->click();
     QVERIFY(until([&] { return f->count("PUT", "/api/accountant/mine/u1") == 1; }));
     QJsonObject body = f->server.requestsTo("PUT", "/api/accountant/mine/u1").last().json();
     QVERIFY(body.value("monthlyMail").isNull());
     QCOMPARE(body.value("missingNotice"), QJsonValue(true));
-    QVERIFY(until([&] { return p->sheet() && sw("missingNotice")->on(); }));
+    QVERIFY(until([&] { return p->sheet() && sw("missingNotice")->isOn(); }));
     // A refusal puts the switch back and says why.
     f->server.on("PUT", "/api/accountant/mine/u1", ScriptedReply::error(409, "locked", "אי אפשר לשנות עכשיו"));
-    sw("monthlyMail")->setOn(false);
+    sw("monthlyMail")->click();
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("אי אפשר לשנות עכשיו"); }));
-    QVERIFY(until([&] { return p->sheet() && sw("monthlyMail")->on(); }));
+    QVERIFY(until([&] { return p->sheet() && sw("monthlyMail")->isOn(); }));
     body = f->server.requestsTo("PUT", "/api/accountant/mine/u1").last().json();
     QCOMPARE(body.value("monthlyMail"), QJsonValue(false));
     // Removal asks for the password; declined, the accountant stays.
@@ -212,11 +210,7 @@ void TestCpaMine::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            CpaTest::paintHost(host);
             auto *p = new MCpaMine(*app, *router, &host);
             host.resize(1000, 760);
             p->resize(host.size());

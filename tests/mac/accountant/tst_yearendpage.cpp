@@ -5,6 +5,7 @@
 // light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/accountant/CpaTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -76,11 +77,8 @@ void TestYearEndPage::initTestCase()
 void TestYearEndPage::init()
 {
     f = std::make_unique<Fixture>();
-    QVERIFY(f->start());
-    scriptOpening(f->server);
-    f->signedIn();
-    app = &f->make();
-    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    app = CpaTest::signedIn(*f);
+    QVERIFY(app);
     router = std::make_unique<MRouter>();
     saved.clear();
     MacFiles::hooks().model = app;
@@ -210,11 +208,7 @@ void TestYearEndPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            CpaTest::paintHost(host);
             auto *p = new MYearEnd(*app, *router, &host);
             host.resize(1100, 900);
             p->resize(host.size());
