@@ -86,14 +86,12 @@ Q_SIGNALS:
 private:
     bool take(const QString &key);
     void drop(const QString &key);
-    Task<void> zipTask(QString month, int part, int parts, SaveFile save);
-    Task<void> inviteTask(QString name, QString email, std::function<void(Invite)> done);
-    Task<void> downloadTask(QString id, QString month, BixolApi::CpaKind kind, SaveFile save);
-    Task<void> remindTask(QString id, QString month, std::function<void(bool)> done);
-    // Runs a write of the business's accountant page: the toast on success (none
-    // when empty), the server's words on a refusal; done(ok) when not cancelled.
-    Task<void> mineTask(QString busyKey, std::function<Task<void>()> call, QString toast, std::function<void(bool)> done);
-    Task<void> yearEndTask(QString key, qint64 year, qint64 part, QString asOf, SaveFile save);
+    // Runs an action in the store's tasks to its end, under its busy key (taken by
+    // the caller; none when empty), which goes when it ends: the toast on success
+    // (none when empty), the server's words on a refusal; done(ok) unless cancelled.
+    void run(QString busyKey, std::function<Task<void>()> call, QString toast = QString(),
+             std::function<void(bool)> done = {});
+    Task<void> act(QString busyKey, std::function<Task<void>()> call, QString toast, std::function<void(bool)> done);
 
     QSet<QString> busy_;
 };
