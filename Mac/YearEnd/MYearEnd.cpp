@@ -1,6 +1,7 @@
 #include "Mac/YearEnd/MYearEnd.h"
 
 #include "Core/data/I18n.h"
+#include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/accountant/YearEndModel.h"
 #include "Core/ui/accountant/YearEndTexts.h"

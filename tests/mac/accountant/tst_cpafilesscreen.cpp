@@ -22,6 +22,7 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Desk/MDeskBar.h"
 #include "Mac/Desk/MDeskList.h"
 #include "Mac/Desk/MDeskPanelHead.h"
 #include "Mac/Desk/MDeskSmallBtn.h"
