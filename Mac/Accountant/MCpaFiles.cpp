@@ -81,16 +81,14 @@ void clearBox(QWidget *box)
 {
     QLayout *l = box->layout();
     while (QLayoutItem *item = l->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            Kit::dispose(w);
+        // Out of the tree at once (a press may still be running in it), gone later.
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
-}
-
-QString vatTitle(const CpaFile &f)
-{
-    const auto period = cpaVatPeriod(f);
-    return I18n::t(QStringLiteral("מע״מ לתשלום")) + (period ? QStringLiteral(", ") + *period : QString());
 }
 
 } // namespace
@@ -358,8 +356,12 @@ void MCpaFiles::fillOne(const CpaFile &f)
     box->addWidget(new MDeskKV(QStringLiteral("מחזור לפי חשבוניות"), money(f.income, u"ILS")));
     box->addWidget(new MDeskKV(QStringLiteral("הוצאות לפני מע״מ"), money(f.expenses, u"ILS")));
     if (!cpaExempt(f))
-        box->addWidget(new MDeskKV(vatTitle(f), money(f.vatDue, u"ILS")));
+        box->addWidget(new MDeskKV(QStringLiteral("מע״מ לתשלום"), money(f.vatDue, u"ILS")));
     panel->addWidget(box);
+    // The two-month period under the figures: the line has no room for it.
+    if (const auto period = cpaVatPeriod(f); period && !cpaExempt(f))
+        panel->addWidget(Kit::text(I18n::t(QStringLiteral("מע״מ לתשלום")) + QStringLiteral(", ") + *period,
+                                   filesStyle().note, W::c().muted, {.verbatim = true, .lines = 0}));
     const QString id = f.id;
     auto *openBtn = new MDeskPanelBtn(QStringLiteral("פתיחת התיק"), true, false, Icons::Briefcase(),
                                       [this, id] { router.go(MScreen::cpafile(id, m.month())); });

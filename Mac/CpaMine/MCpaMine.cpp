@@ -209,8 +209,11 @@ void MCpaMine::showEvent(QShowEvent *event)
 
 void MCpaMine::redraw()
 {
-    if (QWidget *old = page->content())
+    // The old content goes at the next turn of the loop; out of the tree at once.
+    if (QWidget *old = page->content()) {
         old->hide();
+        old->setParent(nullptr);
+    }
     page->setContent(content());
     syncSheet();
 }
@@ -333,8 +336,10 @@ void MCpaMine::syncSheet()
             want = *m->opened();
     }
     // Rebuilt on every change, so the switches and the busy button show the state.
-    if (shownSheet)
+    if (shownSheet) {
         Kit::dispose(shownSheet.data());
+        shownSheet = nullptr;
+    }
     sheetKey = want;
     if (acc)
         shownSheet = accountantSheet(*acc);

@@ -134,9 +134,11 @@ void MYearEnd::redraw()
 {
     const QString title = MScreen(MScreen::Kind::yearend).title();
     page->setTitle(m->data() ? I18n::t(title) + QStringLiteral(" · ") + QString::number(m->data()->year) : title);
-    // The old content goes at the next turn of the loop; out of sight at once.
-    if (QWidget *old = page->content())
+    // The old content goes at the next turn of the loop; out of the tree at once.
+    if (QWidget *old = page->content()) {
         old->hide();
+        old->setParent(nullptr);
+    }
     page->setContent(content());
     syncSheets();
 }
@@ -300,13 +302,17 @@ QWidget *MYearEnd::actions()
 void MYearEnd::syncSheets()
 {
     const bool wantSettings = m->settings().has_value() && m->data().has_value();
-    if (!wantSettings && settingsShown)
+    if (!wantSettings && settingsShown) {
         Kit::dispose(settingsShown.data());
+        settingsShown = nullptr;
+    }
     if (wantSettings && !settingsShown)
         openSettingsSheet(*m->settings());
     const bool wantPartial = m->partial().has_value();
-    if (!wantPartial && partialShown)
+    if (!wantPartial && partialShown) {
         Kit::dispose(partialShown.data());
+        partialShown = nullptr;
+    }
     if (wantPartial && !partialShown)
         openPartialSheet();
 }

@@ -2,6 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -176,6 +177,9 @@ Task<void> AccountantStore::act(QString busyKey, std::function<Task<void>()> cal
             app.toast(toast);
     } catch (const ApiException &e) {
         app.toast(userMessage(e));
+    } catch (const StepDeclined &e) {
+        // A step-up prompt declined: the write was not done, and the user is told so.
+        app.toast(e.reason());
     } catch (...) {
         drop(busyKey);
         throw;

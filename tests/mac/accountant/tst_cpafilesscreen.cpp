@@ -178,9 +178,9 @@ void TestCpaFilesScreen::tableSortsSelectsAndOpens()
     // One file: its details, with two figures for an exempt dealer.
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(1).center());
     QCOMPARE(p->sel(), QSet<QString>{"f1"});
-    QVERIFY(until([&] { return p->frame()->panel()->findChild<MDeskPanelHead *>() != nullptr; }));
-    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("הכול מוכן")));
-    QVERIFY(!hasText(p->frame()->panel(), QStringLiteral("מע״מ לתשלום, ינואר-פברואר 2026")));
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("הכול מוכן")); }));
+    QVERIFY(p->frame()->panel()->findChild<MDeskPanelHead *>() != nullptr);
+    QVERIFY(!hasText(p->frame()->panel(), QStringLiteral("ינואר-פברואר 2026"))); // no VAT line for an exempt dealer
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(0).center());
     QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("2 הוצאות לא נקראו")); }));
     // Several: Ctrl adds, Shift stretches from the anchor, the arrow moves.
@@ -320,6 +320,7 @@ void TestCpaFilesScreen::filePage()
                     + R"(","income":"12000","expenses":"3000","vatDue":"1620","unbilled":2,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"}})");
     });
     f->server.on("POST", "/api/accountant/files/*", ScriptedReply::bytes(200, "%PDF", "application/pdf").after(100));
+    f->server.on("POST", "/api/accountant/files/c1/remind", json("{}"));
     auto page = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("c1"), QStringLiteral("2026-02")));
     page->resize(900, 800);
     page->show();
@@ -376,6 +377,16 @@ void TestCpaFilesScreen::shots()
                  json(R"({"file":{"id":"x","name":"סטודיו שקד","entityType":"company","taxId":"514000009","income":"12000","expenses":"3000","vatDue":"1620","unbilled":2,"waiting":1,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"}})"));
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("accountant"));
     QStringList faults;
+    // A table cell may shorten in its column (the last row, cut by the window's
+    // edge, included); the bar and the side panel may not.
+    ViewkitTest::LayoutAllow inCells;
+    inCells.mayCut = [](const QString &, const QWidget *w) {
+        for (; w; w = w->parentWidget()) {
+            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w))
+                return false;
+        }
+        return true;
+    };
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
@@ -387,12 +398,13 @@ void TestCpaFilesScreen::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 70; }));
+            settle(100); // the screen's own read has come back
             p->setSel({QStringLiteral("f0")});
             CpaFiles::shared().setZipNote(CpaZipNote{CpaFiles::shared().month(), 2, 2,
                                                      {{QStringLiteral("מוסך הים.pdf"), QStringLiteral("הקובץ פגום")}}});
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles"), lang, dark)));
-            const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"));
+            const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"), inCells);
             if (!r1.isEmpty())
                 faults.append(r1);
             CpaFiles::shared().setInviteOpen(true);
