@@ -62,7 +62,9 @@ public:
     RoleLine(bool yes, const QString &text) : yes(yes)
     {
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(int(mineStyle().icon) + 8, 0, 0, 0);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addSpacing(int(mineStyle().icon) + 8); // the icon's place, at the leading edge
         row->addWidget(Kit::text(text, mineStyle().explain, W::c().ink, {.lines = 0}), 1);
     }
 
@@ -106,9 +108,7 @@ public:
         head->addStretch(1);
         col->addLayout(head);
         if (!title.isEmpty()) {
-            MText *mail = Kit::text(sub, st.rowSub, W::c().sub, {.verbatim = true});
-            mail->setLayoutDirection(Qt::LeftToRight);
-            col->addWidget(mail);
+            col->addWidget(Kit::text(sub, st.rowSub, W::c().sub, {.verbatim = true}));
         }
         if (sub2)
             col->addWidget(Kit::text(*sub2, st.rowSub, W::c().muted, {.verbatim = true}));
@@ -140,9 +140,7 @@ QWidget *who(const QString &name, const QString &email)
     col->setSpacing(2);
     col->addWidget(Kit::text(blank ? email : name, st.who, W::c().ink, {.verbatim = true}));
     if (!name.isEmpty()) {
-        MText *mail = Kit::text(email, st.kvLabel, W::c().sub, {.verbatim = true});
-        mail->setLayoutDirection(Qt::LeftToRight);
-        col->addWidget(mail);
+        col->addWidget(Kit::text(email, st.kvLabel, W::c().sub, {.verbatim = true}));
     }
     row->addLayout(col, 1);
     return w;
