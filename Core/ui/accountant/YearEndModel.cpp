@@ -1,6 +1,7 @@
 #include "Core/ui/accountant/YearEndModel.h"
 
 #include "Core/Assign.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
@@ -124,7 +125,9 @@ void YearEndModel::saveSettings(const QString &branch, const QString &kind, Save
 Task<void> YearEndModel::saveTask(QString branch, qint64 kind, bool then, qint64 year, SaveFile save)
 {
     try {
-        auto saving = app.apiClient().yearEndSettings(branch, kind);
+        // The page reads the year again itself, once: the save is its own write.
+        BixolApi &api = app.apiClient();
+        auto saving = ApiChange::writtenBy(this, [&api, &branch, kind] { return api.yearEndSettings(branch, kind); });
         co_await std::move(saving);
     } catch (const ApiException &e) {
         isSaving = false;

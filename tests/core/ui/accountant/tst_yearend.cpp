@@ -162,6 +162,7 @@ private Q_SLOTS:
         QCOMPARE(f.count("PUT", "/api/year-end/settings"), 0);
         // Read again after the save, the year is ready.
         f.server.on("GET", "/api/year-end", json(R"({"year":2025,"branch":"1234","kind":2})"));
+        const int reads = f.count("GET", "/api/year-end");
         m->saveSettings(QStringLiteral(" 1234 "), QStringLiteral("2"), save);
         m->saveSettings(QStringLiteral("1234"), QStringLiteral("2"), save); // Return pressed again
         QVERIFY(m->saving());
@@ -172,6 +173,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("branch").toString(), QStringLiteral("1234"));
         QCOMPARE(body.value("kind").toInt(), 2);
         QCOMPARE(f.count("GET", "/api/year-end?year=2025"), 1);
+        QCOMPARE(f.count("GET", "/api/year-end"), reads + 1); // one reload
         QCOMPARE(f.count("POST", "/api/year-end/6111"), 1);
         QCOMPARE(saved, QStringList{"Pelvo.zip"});
         QVERIFY(!m->settings());
