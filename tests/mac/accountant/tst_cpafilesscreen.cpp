@@ -34,6 +34,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Window/MSideNav.h"
+#include "Mac/Window/MSideRow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void inviteForm();
     void filePage();
     void landing();
+    void sideEntry();
     void shots();
 
 private:
@@ -368,6 +370,31 @@ void TestCpaFilesScreen::landing()
     MRouter two;
     two.newTab(MScreen::Kind::lobby);
     QVERIFY(!MSideNav::landOnFiles(two));
+}
+
+// The side navigation offers the files while the list holds files for the viewer,
+// and an owner (not an accountant in every business) stays on the home screen.
+void TestCpaFilesScreen::sideEntry()
+{
+    const auto hasFiles = [](MSideNav &nav) {
+        for (MSideRow *row : nav.rows()) {
+            if (row->item().screen.kind() == MScreen::Kind::cpafiles)
+                return true;
+        }
+        return false;
+    };
+    f->server.on("GET", "/api/accountant/files", json(R"({"files":[]})"));
+    {
+        MSideNav nav(*app, *router);
+        QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
+        settle(50);
+        QVERIFY(!hasFiles(nav));
+    }
+    CpaFiles::shared().reset();
+    f->server.on("GET", "/api/accountant/files", json(files(3)));
+    MSideNav nav(*app, *router);
+    QVERIFY(until([&] { return hasFiles(nav); }));
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::lobby);
 }
 
 void TestCpaFilesScreen::shots()
