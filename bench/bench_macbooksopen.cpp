@@ -26,18 +26,13 @@ constexpr int LINES = 500;
 void BM_OpeningKeystroke(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    if (!f.startDemo()) {
-        state.SkipWithError("no demo server");
-        return;
-    }
-    AppModel &app = f.make();
-    if (!ModelTest::outcomeOf(app.demoLogin()).isEmpty()
-        || !ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+    AppModel *app = ModelTest::readyDemo(f);
+    if (!app) {
         state.SkipWithError("no demo sign-in");
         return;
     }
     MRouter router;
-    MBookOpen page(app, router, MScreen::bookOpen(0));
+    MBookOpen page(*app, router, MScreen::bookOpen(0));
     page.resize(1100, 860);
     page.show();
     if (!ModelTest::until([&] { return page.model().loaded(); })) {

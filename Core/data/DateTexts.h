@@ -21,6 +21,11 @@ inline constexpr std::array<QStringView, 12> MONTHS_LONG{
     u"יולי",  u"אוגוסט", u"ספטמבר", u"אוקטובר", u"נובמבר", u"דצמבר",
 };
 
+// Their short forms, as chart axes show them; MONTHS_SHORT[month - 1].
+inline constexpr std::array<QStringView, 12> MONTHS_SHORT{
+    u"ינו", u"פבר", u"מרץ", u"אפר", u"מאי", u"יונ", u"יול", u"אוג", u"ספט", u"אוק", u"נוב", u"דצמ",
+};
+
 // What a missing or unreadable date or moment shows as (U+2014).
 inline constexpr QStringView MISSING_DATE = u"\u2014";
 

@@ -723,6 +723,7 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
     std::exception_ptr failure;
     JObj answer;
     int answered = 0;
+    bool cancelled = false;
     const void *writer = ApiChange::writerNow();
     const std::weak_ptr<const bool> life = life_;
     {
@@ -732,6 +733,9 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
             HttpResponse response = co_await std::move(sending);
             auto judging = json(std::move(response));
             answer = co_await std::move(judging);
+        } catch (const CancelledError &) {
+            failure = std::current_exception();
+            cancelled = true;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -741,18 +745,10 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
     const ApiChange changed = ApiChange::of(path);
     cache_.forget(changed); // whether it succeeded or not
     // A write the server took is announced, also when its caller has gone
-    // meanwhile: the change happened all the same.
-    bool cancelledAfterAnswer = false;
-    if (failure && isSuccess(answered)) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const CancelledError &) {
-            cancelledAfterAnswer = true;
-        } catch (...) {
-            // Any other failure after a 2xx answer: the write is not taken as made.
-        }
-    }
-    if ((!failure || cancelledAfterAnswer) && !changed.isNothing() && !changed.isQuiet()) {
+    // meanwhile: the change happened all the same. Any other failure after a 2xx
+    // answer: the write is not taken as made.
+    const bool made = !failure || (cancelled && isSuccess(answered));
+    if (made && !changed.isNothing() && !changed.isQuiet()) {
         std::function<void(const ApiChange &)> announce;
         {
             QMutexLocker locker(&lock);

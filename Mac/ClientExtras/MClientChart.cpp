@@ -5,7 +5,6 @@
 #include "Core/data/Money.h"
 #include "Core/ui/home/LobbyRules.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Palette.h"
 
 #include <QFontMetricsF>
@@ -214,7 +213,7 @@ void MClientChart::paintEvent(QPaintEvent *)
     }
     for (int i = 0; i < months.size(); ++i) {
         const qint64 m = months[i].monthValue();
-        const QString name = m >= 1 && m <= 12 ? I18n::t(MBarChart::MONTHS()[std::size_t(m - 1)]) : QString();
+        const QString name = m >= 1 && m <= 12 ? I18n::t(MONTHS_SHORT[std::size_t(m - 1)].toString()) : QString();
         const qreal cx = st.left + i * l.column + l.column / 2;
         p.drawText(QRectF(cx - l.column, l.height - st.monthsFromBottom - lh / 2, 2 * l.column, lh),
                    Qt::AlignCenter | Qt::TextDontClip, name);

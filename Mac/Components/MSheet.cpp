@@ -7,10 +7,8 @@
 #include "Mac/Palette.h"
 #include "Mac/TabOrder.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,7 +17,6 @@
 namespace {
 struct SheetStyle
 {
-    Color scrim = W::c().sheetScrim;
     qreal radius = 16;
     Type::Face title = Type::title;
     int titleGap = 2;
@@ -85,12 +82,11 @@ protected:
 } // namespace
 
 MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, QWidget *layerWidget)
-    : QWidget(layerWidget), onClose(std::move(close)), panelWidth(width), layer(layerWidget),
+    : MScrimLayer(std::move(close), layerWidget), panelWidth(width),
       card(new Panel(this)), cardBox(new QVBoxLayout(card)), titleRow(new QWidget(card)),
       head(new MText(title, titleRow)), closer(new CloseButton(titleRow)), scroller(new QScrollArea(card)),
       bodyWidget(new QWidget), bodyBox(new QVBoxLayout(bodyWidget))
 {
-    setFocusPolicy(Qt::StrongFocus);
     MTabOrder::setScope(this); // Tab stays inside while the sheet is open
     card->setFixedWidth(qRound(width));
     cardBox->setContentsMargins(0, 0, 0, 0);
@@ -118,14 +114,12 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
     scroller->setWidget(bodyWidget);
     bodyWidget->setAutoFillBackground(false); // setWidget turns it on
     scroller->viewport()->setAutoFillBackground(false);
-    bodyWidget->installEventFilter(this);
     cardBox->addWidget(scroller);
 
     connect(closer, &QAbstractButton::clicked, this, [this] { this->close(); });
-    if (layer)
-        layer->installEventFilter(this);
+    watch(card, bodyWidget);
     follow();
-    fitBody();
+    fit();
 }
 
 void MSheet::setTitleExtra(QWidget *extra)
@@ -160,7 +154,7 @@ void MSheet::setActions(QWidget *actions)
         cardBox->addWidget(secondRule);
         cardBox->addWidget(footer);
     }
-    fitBody();
+    fit();
 }
 
 void MSheet::addContent(QWidget *content)
@@ -170,7 +164,7 @@ void MSheet::addContent(QWidget *content)
         bodyBox->addWidget(content);
     else
         bodyBox->addWidget(content, 0, Qt::AlignLeading);
-    fitBody();
+    fit();
 }
 
 qreal MSheet::bodyMaxHeight() const
@@ -186,6 +180,7 @@ int MSheet::ruleCount() const
 
 void MSheet::follow()
 {
+    QWidget *layer = layerWidget();
     if (!layer)
         return;
     setGeometry(layer->rect());
@@ -194,11 +189,11 @@ void MSheet::follow()
     const bool laidOut = layer->isVisible() || layer->testAttribute(Qt::WA_Resized);
     if (laidOut && layer->height() > 0 && layer->height() != layerHeight) {
         layerHeight = layer->height();
-        fitBody();
+        fit();
     }
 }
 
-void MSheet::fitBody()
+void MSheet::fit()
 {
     // The body takes what its content needs, up to the limit; the panel shrinks
     // around a short body.
@@ -208,54 +203,4 @@ void MSheet::fitBody()
     scroller->setFixedHeight(qMin(want, qRound(bodyMaxHeight())));
     card->adjustSize();
     card->move((width() - card->width()) / 2, (height() - card->height()) / 2);
-}
-
-bool MSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == layer && event->type() == QEvent::Resize)
-        follow();
-    else if (watched == bodyWidget && event->type() == QEvent::LayoutRequest)
-        fitBody();
-    return QWidget::eventFilter(watched, event);
-}
-
-void MSheet::close()
-{
-    Q_EMIT closeRequested();
-    if (onClose)
-        onClose();
-}
-
-void MSheet::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), SHEET.scrim.now());
-}
-
-void MSheet::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!card->geometry().contains(event->position().toPoint()))
-        close();
-}
-
-void MSheet::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void MSheet::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    follow();
-    fitBody();
-    // Escape must reach the sheet: take the focus unless something inside has it.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include "Mac/Components/MScrimLayer.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -23,7 +23,7 @@ class MText;
 // without), that limit kept within 120…640; avail is the layer's height, 860 until
 // the first layout. The close button, Escape and a click on the scrim all call
 // onClose (and nothing else in the sheet does); the caller then removes the sheet.
-class MSheet : public QWidget
+class MSheet : public MScrimLayer
 {
     Q_OBJECT
 
@@ -49,25 +49,13 @@ public:
     MHandButton *closeButton() const { return closer; }
     MText *titleText() const { return head; }
 
-Q_SIGNALS:
-    void closeRequested();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void follow() override;
+    void fit() override;
 
 private:
-    void close();
-    void follow();
-    void fitBody();
-
-    std::function<void()> onClose;
     qreal panelWidth;
     qreal layerHeight = 860;
-    QPointer<QWidget> layer;
     QWidget *card;
     QVBoxLayout *cardBox;
     QWidget *titleRow;

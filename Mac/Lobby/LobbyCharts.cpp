@@ -162,15 +162,6 @@ void MChoicePill::paintEvent(QPaintEvent *)
 
 // ---- MBarChart ----
 
-const std::array<QString, 12> &MBarChart::MONTHS()
-{
-    static const std::array<QString, 12> names{
-        QStringLiteral("ינו"), QStringLiteral("פבר"), QStringLiteral("מרץ"), QStringLiteral("אפר"),
-        QStringLiteral("מאי"), QStringLiteral("יונ"), QStringLiteral("יול"), QStringLiteral("אוג"),
-        QStringLiteral("ספט"), QStringLiteral("אוק"), QStringLiteral("נוב"), QStringLiteral("דצמ")};
-    return names;
-}
-
 MBarChart::MBarChart(QList<YearMonth> months, QList<Decimal> amounts, QWidget *parent)
     : QWidget(parent), months(std::move(months)), amounts(amounts)
 {
@@ -272,7 +263,7 @@ void MBarChart::paintEvent(QPaintEvent *)
     for (qsizetype i = 0; i < months.size(); ++i) {
         const qreal lw = months.size() > 0 ? area.width() / months.size() : 0;
         const qint64 m = months[i].monthValue();
-        const QString label = m >= 1 && m <= 12 ? I18n::t(MONTHS()[std::size_t(m - 1)]) : QString();
+        const QString label = m >= 1 && m <= 12 ? I18n::t(MONTHS_SHORT[std::size_t(m - 1)].toString()) : QString();
         Kit::drawLine(p, QRectF(lw * i, area.bottom() + st.labelsAbove, lw, ah), Qt::AlignCenter, label);
     }
     // The bubble over the hovered column.

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -67,9 +66,6 @@ class MBarChart : public QWidget
     Q_OBJECT
 
 public:
-    // Short Hebrew month names, January first.
-    static const std::array<QString, 12> &MONTHS();
-
     MBarChart(QList<YearMonth> months, QList<Decimal> values, QWidget *parent = nullptr);
 
     // Other months and amounts in the same chart.

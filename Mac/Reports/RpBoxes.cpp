@@ -162,8 +162,7 @@ RpNote::RpNote(const QString &text, std::optional<QString> bold, QWidget *parent
     col->setSpacing(st.noteGap);
     if (bold)
         col->addWidget(Kit::text(*bold, st.note.at(Type::BOLD), W::c().muted, {.lines = 0}));
-    body = Kit::text(rpRtl(I18n::t(text)), st.note, W::c().muted, {.verbatim = true, .lines = 0});
-    col->addWidget(body);
+    col->addWidget(Kit::text(rpRtl(I18n::t(text)), st.note, W::c().muted, {.verbatim = true, .lines = 0}));
 }
 
 // ---- RpWarn ----

@@ -92,10 +92,6 @@ class RpNote : public QWidget
 
 public:
     RpNote(const QString &text, std::optional<QString> bold = std::nullopt, QWidget *parent = nullptr);
-    MText *textView() const { return body; }
-
-private:
-    MText *body;
 };
 
 // A warning box: the title and text as given (already translated), and, when both

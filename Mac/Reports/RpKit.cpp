@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MText.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSpinner.h"
@@ -31,7 +32,6 @@ struct RpKitStyle
     Type::Face title = Type::small;
     Type::Face titleSmall = Type::compact.at(Type::SEMIBOLD);
     Color fill = W::c().raised;
-    Color danger = W::c().danger;
     qreal hoverLift = 0.04;
     qreal disabledOpacity = 0.45;
 };
@@ -134,12 +134,6 @@ void RpGreyBtn::setSmall(bool small)
     refresh();
 }
 
-void RpGreyBtn::setDanger(bool danger)
-{
-    isDanger = danger;
-    refresh();
-}
-
 void RpGreyBtn::refresh()
 {
     updateGeometry();
@@ -220,7 +214,7 @@ void RpGreyBtn::paintEvent(QPaintEvent *)
     p.fillPath(Kit::rounded(box, Kit::CAPSULE), fill);
 
     const bool rtl = Kit::rtlLang();
-    const QColor ink = isDanger ? st.danger.now() : W::c().ink.now();
+    const QColor ink = W::c().ink.now();
     const qreal inset = isSmall ? st.greyInsetSmall : st.greyInset;
     qreal x = (width() - sizeHint().width()) / 2.0 + inset;
     if (isBusy)
@@ -228,7 +222,7 @@ void RpGreyBtn::paintEvent(QPaintEvent *)
     if (glyph) {
         const qreal s = isSmall ? st.iconSizeSmall : st.iconSize;
         const QRectF r = Kit::mirrored(QRectF(x, (box.height() - s) / 2.0, s, s), width(), rtl);
-        Icon{*glyph, s, isDanger ? st.danger.now() : W::c().sub.now()}.paint(p, r.topLeft());
+        Icon{*glyph, s, W::c().sub.now()}.paint(p, r.topLeft());
         x += s + st.greyGap;
     }
     const QString text = I18n::t(source);

@@ -58,7 +58,6 @@ public:
     bool disabled() const { return isDisabled; }
     void setWide(bool wide);
     void setSmall(bool small);
-    void setDanger(bool danger);
     QString title() const { return source; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -79,7 +78,6 @@ private:
     bool isDisabled = false;
     bool isWide = false;
     bool isSmall = false;
-    bool isDanger = false;
     bool hover = false;
     MSpinner *spin;
 };

@@ -8,10 +8,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Reports/ReportsStyle.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -77,12 +74,11 @@ private:
 } // namespace
 
 RpWindow::RpWindow(const QString &title, qreal width, bool grey, std::function<void()> close, QWidget *layerWidget)
-    : QWidget(layerWidget), onClose(std::move(close)), boxWidth(width), layer(layerWidget), card(new RpBox(grey)),
+    : MScrimLayer(std::move(close), layerWidget), boxWidth(width), card(new RpBox(grey)),
       cardBox(new QVBoxLayout(card)), head(Kit::text(title, reportsStyle().windowTitle, W::c().ink)),
       closer(new RpCloseButton), scroller(new QScrollArea), body(new QWidget), bodyBox(new QVBoxLayout(body))
 {
     const ReportsStyle &st = reportsStyle();
-    setFocusPolicy(Qt::StrongFocus);
     card->setParent(this);
     card->setFixedWidth(qRound(width));
     cardBox->setContentsMargins(0, 0, 0, 0);
@@ -104,11 +100,9 @@ RpWindow::RpWindow(const QString &title, qreal width, bool grey, std::function<v
     scroller->setWidget(body);
     body->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
-    body->installEventFilter(this);
     cardBox->addWidget(scroller);
     connect(closer, &QAbstractButton::clicked, this, [this] { this->close(); });
-    if (layer)
-        layer->installEventFilter(this);
+    watch(card, body);
     follow();
 }
 
@@ -135,12 +129,14 @@ void RpWindow::setActions(QWidget *actions)
 qreal RpWindow::bodyMaxHeight() const
 {
     const ReportsStyle &st = reportsStyle();
+    const QWidget *layer = layerWidget();
     const qreal h = layer ? layer->height() : height();
     return qBound(st.minBody, h - (footer ? st.roomWithActions : st.roomWithout), st.maxBody);
 }
 
 void RpWindow::follow()
 {
+    const QWidget *layer = layerWidget();
     if (!layer)
         return;
     setGeometry(layer->rect());
@@ -154,51 +150,4 @@ void RpWindow::fit()
     scroller->setFixedHeight(qMin(want, qRound(bodyMaxHeight())));
     card->adjustSize();
     card->move((width() - card->width()) / 2, (height() - card->height()) / 2);
-}
-
-bool RpWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == layer && event->type() == QEvent::Resize)
-        follow();
-    else if (watched == body && event->type() == QEvent::LayoutRequest)
-        fit();
-    return QWidget::eventFilter(watched, event);
-}
-
-void RpWindow::close()
-{
-    if (onClose)
-        onClose();
-}
-
-void RpWindow::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(W::c().sheetScrim));
-}
-
-void RpWindow::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!card->geometry().contains(event->position().toPoint()))
-        close();
-}
-
-void RpWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void RpWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    follow();
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
 }

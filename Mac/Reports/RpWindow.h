@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include "Mac/Components/MScrimLayer.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -27,7 +27,7 @@ class MText;
 //     auto *frame = new RpWindow(QStringLiteral("דוח מע״מ"), 520, true, [=] { close(); }, window());
 //     frame->setContent(body);
 //     frame->setActions(buttons);
-class RpWindow : public QWidget
+class RpWindow : public MScrimLayer
 {
     Q_OBJECT
 
@@ -46,20 +46,11 @@ public:
     MText *titleText() const { return head; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void follow() override;
+    void fit() override;
 
 private:
-    void close();
-    void follow();
-    void fit();
-
-    std::function<void()> onClose;
     qreal boxWidth;
-    QPointer<QWidget> layer;
     QWidget *card;
     QVBoxLayout *cardBox;
     MText *head;

@@ -67,11 +67,9 @@ MReportsTabs::MReportsTabs(MRouter &router, const QString &at, QWidget *parent) 
     row->setContentsMargins(TABS.pad, TABS.pad, TABS.pad, TABS.pad);
     row->setSpacing(0);
     MRouter *r = &router;
-    all = new TabSegment(QStringLiteral("כל הדוחות"), at == u"all", [r] { r->go(MScreen::reports()); });
-    settings = new TabSegment(QStringLiteral("הגדרות הנהלת חשבונות"), at == u"settings",
-                              [r] { r->go(MScreen(MScreen::Kind::acctsettings)); });
-    row->addWidget(all);
-    row->addWidget(settings);
+    row->addWidget(new TabSegment(QStringLiteral("כל הדוחות"), at == u"all", [r] { r->go(MScreen::reports()); }));
+    row->addWidget(new TabSegment(QStringLiteral("הגדרות הנהלת חשבונות"), at == u"settings",
+                                  [r] { r->go(MScreen(MScreen::Kind::acctsettings)); }));
 }
 
 void MReportsTabs::paintEvent(QPaintEvent *)

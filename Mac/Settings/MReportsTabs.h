@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class MRouter;
-class MHandButton;
 
 // The switch at the top of the reports area between all the reports and the
 // bookkeeping settings: two segments in a 480-wide track at the leading edge, the
@@ -18,14 +17,10 @@ public:
     MReportsTabs(MRouter &router, const QString &at, QWidget *parent = nullptr);
 
     QString at() const { return where; }
-    MHandButton *allSegment() const { return all; }
-    MHandButton *settingsSegment() const { return settings; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString where;
-    MHandButton *all;
-    MHandButton *settings;
 };

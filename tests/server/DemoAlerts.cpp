@@ -1,6 +1,7 @@
 #include "tests/server/DemoAlerts.h"
 
 #include "tests/server/DemoInbox.h"
+#include "tests/server/DemoService.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -8,9 +9,6 @@
 #include <QJsonArray>
 
 namespace {
-
-const QString ALERTS_FIRST = QStringLiteral("b-demo-1");
-const QString ALERTS_SECOND = QStringLiteral("b-demo-2");
 
 QString alertStampDaysAgo(int days, int hour)
 {
@@ -46,7 +44,7 @@ QList<QJsonObject> &DemoAlerts::noticesOf(const QString &business)
 {
     if (!notes.contains(business)) {
         QList<QJsonObject> list;
-        if (business == ALERTS_FIRST) {
+        if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
             list.append({{"id", "n-vat-2026"},
                          {"body", QStringLiteral("מהחודש הבא דוח המע״מ החודשי נשלח ישירות מהמערכת. אפשר לבדוק את "
                                                  "ההגדרות כבר עכשיו.")},
@@ -133,7 +131,7 @@ ScriptedReply DemoAlerts::consent(const RecordedRequest &request) const
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return alertsSignedOut();
-    if (*business != ALERTS_FIRST)
+    if (*business != QLatin1String(DemoService::FIRST_BUSINESS))
         return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
     const QString expires = demoToday().addDays(9).toString(Qt::ISODate);
     return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
@@ -149,7 +147,7 @@ ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return alertsSignedOut();
-    if (*business != ALERTS_SECOND)
+    if (*business != QLatin1String(DemoService::SECOND_BUSINESS))
         return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", QJsonArray()}, {"on", false}});
     const QJsonArray alerts{
         QJsonObject{{"key", "month"}, {"kind", "month"}, {"count", 3}, {"amount", "12400"}, {"costs", "850"}},
@@ -166,7 +164,7 @@ ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const
 
 QJsonArray DemoAlerts::rentalAlerts(const QString &business)
 {
-    if (business != ALERTS_SECOND)
+    if (business != QLatin1String(DemoService::SECOND_BUSINESS))
         return {};
     const QDate today = demoToday();
     const QString period = today.toString(QStringLiteral("yyyy-MM"));

@@ -1,4 +1,5 @@
 #include "tests/server/DemoBooks.h"
+#include "tests/server/DemoMoney.h"
 
 #include "tests/server/DemoToday.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr qint64 PAGE = 50;
 constexpr qint64 BANK_PAGE = 10;
-
-QString money(qint64 cents)
-{
-    const qint64 m = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100) + u'.' +
-           QStringLiteral("%1").arg(m % 100, 2, 10, QLatin1Char('0'));
-}
 
 // "1234.5" → 123450; nothing for a text that is not an amount.
 std::optional<qint64> cents(const QJsonValue &v)
@@ -311,7 +305,7 @@ void DemoBooks::seed()
             {"date", dateOf(thisYear, std::min(month, lastMonth), 3 + (i * 7) % 25)},
             {"bank", QStringLiteral("הפועלים 12-600-123456")},
             {"handled", i % 7 == 3},
-            {"amount", money(QString::fromLatin1(n[2]).toLongLong())},
+            {"amount", demoAmount(QString::fromLatin1(n[2]).toLongLong())},
         });
         ++i;
     }
@@ -432,7 +426,7 @@ QJsonObject DemoBooks::entryRow(const Entry &e) const
                        {"kindName", kindName(e.kind)},
                        {"reversedBy", e.reversedBy},
                        {"details", e.details},
-                       {"total", money(total)}};
+                       {"total", demoAmount(total)}};
 }
 
 ScriptedReply DemoBooks::get(const RecordedRequest &request)
@@ -508,12 +502,12 @@ ScriptedReply DemoBooks::overview(qint64 asked) const
         {"started", dateOf(firstYear, 1, 1)},
         {"year", year},
         {"years", QJsonArray{firstYear, thisYear}},
-        {"profit", money(profit(year))},
-        {"bank", money(movement(QStringLiteral("a-bank"), QStringLiteral("0000"), dateOf(year, 12, 31)))},
+        {"profit", demoAmount(profit(year))},
+        {"bank", demoAmount(movement(QStringLiteral("a-bank"), QStringLiteral("0000"), dateOf(year, 12, 31)))},
         {"entries", count},
         {"manual", manual},
         {"opening", 1},
-        {"openingTotal", money(openingTotal())},
+        {"openingTotal", demoAmount(openingTotal())},
         {"openingFix", true},
         {"bankOpen", bankOpen.size()},
         {"late", 3},
@@ -536,7 +530,7 @@ ScriptedReply DemoBooks::accounts(qint64 asked) const
                                 {"kind", a.kind},
                                 {"group", a.group},
                                 {"sectionName", a.sectionName},
-                                {"balance", money(debitSide(a.kind) ? net : -net)},
+                                {"balance", demoAmount(debitSide(a.kind) ? net : -net)},
                                 {"hidden", a.hidden},
                                 {"used", used(a.id)},
                                 {"system", a.system}});
@@ -568,17 +562,17 @@ ScriptedReply DemoBooks::ledger(const QString &id, qint64 asked) const
             rows.append(QJsonObject{{"date", e->date},
                                     {"number", e->number},
                                     {"details", e->details},
-                                    {"debit", money(l.debit)},
-                                    {"credit", money(l.credit)},
-                                    {"balance", money(balance)},
+                                    {"debit", demoAmount(l.debit)},
+                                    {"credit", demoAmount(l.credit)},
+                                    {"balance", demoAmount(balance)},
                                     {"entryId", e->id}});
         }
     }
     return ok(QJsonObject{
         {"account", QJsonObject{{"id", a->id}, {"code", a->code}, {"name", a->name}, {"sectionName", a->sectionName}}},
-        {"opening", money(open)},
+        {"opening", demoAmount(open)},
         {"rows", rows},
-        {"closing", money(balance)}});
+        {"closing", demoAmount(balance)}});
 }
 
 ScriptedReply DemoBooks::entries(qint64 asked, const QString &kind, qint64 offset) const
@@ -613,8 +607,8 @@ ScriptedReply DemoBooks::entry(const QString &id) const
                                      {"code", a ? a->code : QString()},
                                      {"name", a ? a->name : QString()},
                                      {"note", l.note},
-                                     {"debit", money(l.debit)},
-                                     {"credit", money(l.credit)}});
+                                     {"debit", demoAmount(l.debit)},
+                                     {"credit", demoAmount(l.credit)}});
         }
         QJsonArray tx;
         for (const QString &t : e.bankTx)
@@ -650,16 +644,16 @@ ScriptedReply DemoBooks::trial(qint64 asked) const
         if (d == 0 && c == 0 && open == 0)
             continue;
         const qint64 close = open + d - c;
-        rows.append(QJsonObject{{"id", a.id}, {"code", a.code}, {"name", a.name}, {"opening", money(open)},
-                                {"debit", money(d)}, {"credit", money(c)}, {"closing", money(close)}});
+        rows.append(QJsonObject{{"id", a.id}, {"code", a.code}, {"name", a.name}, {"opening", demoAmount(open)},
+                                {"debit", demoAmount(d)}, {"credit", demoAmount(c)}, {"closing", demoAmount(close)}});
         to[0] += open;
         to[1] += d;
         to[2] += c;
         to[3] += close;
     }
     return ok(QJsonObject{{"rows", rows},
-                          {"totals", QJsonObject{{"opening", money(to[0])}, {"debit", money(to[1])},
-                                                 {"credit", money(to[2])}, {"closing", money(to[3])},
+                          {"totals", QJsonObject{{"opening", demoAmount(to[0])}, {"debit", demoAmount(to[1])},
+                                                 {"credit", demoAmount(to[2])}, {"closing", demoAmount(to[3])},
                                                  {"balanced", to[1] == to[2]}}}});
 }
 
@@ -687,22 +681,22 @@ ScriptedReply DemoBooks::groups(qint64 asked, bool pnl) const
                 continue;
             const qint64 shown = debitSide(kind) ? net : -net;
             total += shown;
-            QJsonObject row{{"id", a.id}, {"code", a.code}, {"name", a.name}, {"amount", money(shown)}};
+            QJsonObject row{{"id", a.id}, {"code", a.code}, {"name", a.name}, {"amount", demoAmount(shown)}};
             if (pnl)
                 row.insert("section", a.section);
             rows.append(row);
         }
         if (!extraName.isEmpty()) {
-            rows.append(QJsonObject{{"id", ""}, {"code", ""}, {"name", extraName}, {"amount", money(extra)}});
+            rows.append(QJsonObject{{"id", ""}, {"code", ""}, {"name", extraName}, {"amount", demoAmount(extra)}});
             total += extra;
         }
-        return std::make_pair(QJsonObject{{"title", title}, {"rows", rows}, {"total", money(total)}}, total);
+        return std::make_pair(QJsonObject{{"title", title}, {"rows", rows}, {"total", demoAmount(total)}}, total);
     };
     if (pnl) {
         const auto income = group(QStringLiteral("income"), QStringLiteral("הכנסות"), 0, QString());
         const auto costs = group(QStringLiteral("expense"), QStringLiteral("הוצאות"), 0, QString());
         return ok(QJsonObject{{"groups", QJsonArray{income.first, costs.first}},
-                              {"profit", money(income.second - costs.second)}});
+                              {"profit", demoAmount(income.second - costs.second)}});
     }
     // The result not yet moved to retained earnings by a close.
     qint64 open = 0;
@@ -731,10 +725,10 @@ ScriptedReply DemoBooks::groups(qint64 asked, bool pnl) const
     for (const qint64 code : order)
         sections.append(QJsonObject{{"code", QString::number(code)},
                                     {"name", bySection[code].first},
-                                    {"amount", money(bySection[code].second)}});
+                                    {"amount", demoAmount(bySection[code].second)}});
     return ok(QJsonObject{{"groups", QJsonArray{assets.first, debts.first, equity.first}},
-                          {"totalAssets", money(assets.second)},
-                          {"totalClaims", money(debts.second + equity.second)},
+                          {"totalAssets", demoAmount(assets.second)},
+                          {"totalClaims", demoAmount(debts.second + equity.second)},
                           {"balanced", assets.second == debts.second + equity.second},
                           {"sections", sections}});
 }
@@ -952,7 +946,7 @@ ScriptedReply DemoBooks::unbank(const QString &tx)
                                      {"date", original.date},
                                      {"bank", QStringLiteral("הפועלים 12-600-123456")},
                                      {"handled", false},
-                                     {"amount", money(-total)}});
+                                     {"amount", demoAmount(-total)}});
         return ok(QJsonObject{{"ok", true}});
     }
     return refused(QStringLiteral("not_found"), QStringLiteral("התנועה לא מקושרת לפקודה."), 404);
@@ -985,7 +979,7 @@ ScriptedReply DemoBooks::closeYear(const QJsonObject &body)
             continue;
         const qint64 net = opening(a, year + 1);
         if (net != 0)
-            balances.append(QJsonObject{{"code", a.code}, {"name", a.name}, {"amount", money(debitSide(a.kind) ? net : -net)}});
+            balances.append(QJsonObject{{"code", a.code}, {"name", a.name}, {"amount", demoAmount(debitSide(a.kind) ? net : -net)}});
     }
     return ok(QJsonObject{{"year", year}, {"opening", balances}});
 }

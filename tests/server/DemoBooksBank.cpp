@@ -1,8 +1,11 @@
 #include "tests/server/DemoBooks.h"
 
 #include "tests/server/DemoCash.h"
+#include "tests/server/DemoMoney.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 // The bank's ledger and the bank tell one balance: the books' opening balance of
 // the account is what, with everything booked since and the bank lines not yet
@@ -10,7 +13,6 @@
 // the owner's capital's.
 void DemoBooks::agreeWithBank()
 {
-    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
     qint64 booked = 0;
     for (const Entry &e : std::as_const(journal)) {
         if (e.kind == u"opening")
@@ -22,17 +24,25 @@ void DemoBooks::agreeWithBank()
     qint64 unbooked = 0;
     for (const QJsonObject &line : std::as_const(bankOpen))
         if (!line.value("handled").toBool())
-            unbooked += agorot(line.value("amount"));
+            unbooked += demoAgorot(line.value("amount"));
     Entry &opening = journal.first();
     for (Line &l : opening.lines) {
         if (l.account != u"a-bank")
             continue;
+        // A balance below zero is an overdraft, on the credit side: an entry's
+        // sides never hold negative amounts, or its "debit = credit" total turns
+        // negative.
         const qint64 wanted = DemoCash::BUSINESS_BALANCE - unbooked - booked;
-        const qint64 shift = wanted - l.debit;
-        l.debit = wanted;
-        for (Line &capital : opening.lines)
-            if (capital.account == u"e-capital")
-                capital.credit += shift;
+        const qint64 shift = wanted - (l.debit - l.credit);
+        l.debit = std::max<qint64>(wanted, 0);
+        l.credit = std::max<qint64>(-wanted, 0);
+        for (Line &capital : opening.lines) {
+            if (capital.account != u"e-capital")
+                continue;
+            const qint64 net = capital.credit - capital.debit + shift;
+            capital.credit = std::max<qint64>(net, 0);
+            capital.debit = std::max<qint64>(-net, 0);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/server/DemoCash.h"
+#include "tests/server/DemoMoney.h"
 
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -237,7 +238,7 @@ ScriptedReply DemoCash::page(const RecordedRequest &request) const
     qint64 debit = 0;
     QJsonObject days;
     for (const QJsonObject &t : all) {
-        const qint64 agorot = qRound64(t.value("amount").toString().toDouble() * 100);
+        const qint64 agorot = demoAgorot(t.value("amount"));
         (t.value("type").toString() == u"credit" ? credit : debit) += agorot;
         const QString day = t.value("date").toString();
         days.insert(day, days.value(day).toInt() + 1);

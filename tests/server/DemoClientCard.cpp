@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -193,14 +194,14 @@ std::optional<ScriptedReply> DemoClientCard::statement(const RecordedRequest &re
                                  {"date", d.value("issueDate")},
                                  {"dueDate", d.value("dueDate")},
                                  {"currency", d.value("currency").toString(QStringLiteral("ILS"))},
-                                 {"open", QString::number(owed / 100.0, 'f', 2)},
+                                 {"open", demoAmount(owed)},
                                  {"daysLate", due.isValid() ? std::max<qint64>(0, due.daysTo(today)) : 0}});
     }
     return ScriptedReply::json(200, QJsonObject{{"clientName", client->value("name")},
                                                 {"email", client->value("email")},
                                                 {"phone", client->value("phone")},
                                                 {"items", items},
-                                                {"total", QString::number(total / 100.0, 'f', 2)},
+                                                {"total", demoAmount(total)},
                                                 {"payable", !items.isEmpty()}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -52,14 +53,6 @@ const char *const LATE_LOGO =
     "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAYAAABzenr0AAAAZ0lEQVR42u3X0Q0AEAxF0Q5lE0vakgGEoNo+8SS+7/miFXntpJLr7IZETTGncTVCG1ZBbse3EFbxZUQowDo+RXjFh4i/Ad7xDkEAAQSEA/gSQgDCv2NORDBDKcRYDrGYwKxmEMup5WnfEhkDlhxf5wAAAABJRU5ErkJggg==";
 
 constexpr int LOGO_FOUND_ON_READ = 3;
-
-// Agorot as the server writes amounts: "1234.50".
-QString cashText(qint64 agorot)
-{
-    const qint64 a = agorot < 0 ? -agorot : agorot;
-    return (agorot < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.'
-           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
 
 ScriptedReply signedOut()
 {
@@ -192,9 +185,9 @@ ScriptedReply DemoClients::clients(const RecordedRequest &request)
             // What the client owes and what its receipts took on no invoice, as its
             // documents have it.
             const QString business = QString::fromLatin1(DemoService::FIRST_BUSINESS);
-            c.insert("openTotal", cashText(docs->clientOpen(business, id)));
+            c.insert("openTotal", demoAmount(docs->clientOpen(business, id)));
             if (const qint64 general = docs->clientUninvoiced(business, id); general > 0)
-                c.insert("generalTotal", cashText(general));
+                c.insert("generalTotal", demoAmount(general));
             if (c.value("logoState").toString() == u"pending" && reads >= LOGO_FOUND_ON_READ) {
                 const bool found = id == u"c-demo-9";
                 c.insert("logoState", found ? "auto" : "notfound");

@@ -1,4 +1,5 @@
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoService.h"
@@ -28,14 +29,6 @@ public:
 private:
     quint32 state = 20260101u;
 };
-
-// Agorot as the server writes amounts: "1234.50", "-3.00".
-QString amount(qint64 agorot)
-{
-    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = agorot < 0 ? -agorot : agorot;
-    return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
 
 QString isoDate(const QDate &d)
 {
@@ -131,10 +124,11 @@ QJsonObject docOf(Dice &dice, int index, const QDate &date, const QString &type,
         {"clientId", QString::fromLatin1(client.id)},
         {"clientName", QString::fromUtf16(client.name)},
         {"currency", "ILS"},
-        {"subtotal", amount(net)},
-        {"vatTotal", amount(vat)},
-        {"total", amount(total)},
-        {"paidTotal", amount(0)},
+        {"subtotal", demoAmount(net)},
+        {"vatRate", exempt ? "0" : "0.18"},
+        {"vatTotal", demoAmount(vat)},
+        {"total", demoAmount(total)},
+        {"paidTotal", demoAmount(0)},
         {"items", items},
         {"allocationState", total >= 2500000 && type == QLatin1String("tax_invoice") ? "allocated" : ""},
     };
@@ -143,14 +137,14 @@ QJsonObject docOf(Dice &dice, int index, const QDate &date, const QString &type,
         d.insert("linkRole", "invoice");
     }
     if (type == QLatin1String("receipt") || type == QLatin1String("tax_receipt") || exempt) {
-        d.insert("paidTotal", amount(total));
+        d.insert("paidTotal", demoAmount(total));
         d.insert("paymentMethods", QJsonArray{dice.below(2) ? "bank" : "credit"});
         d.insert("linkRole", "receipt");
     }
     if (type == QLatin1String("credit_invoice"))
         d.insert("creditRef", QJsonObject{{"number", QString::number(1000 + number)}, {"date", isoDate(date)}});
     if (type == QLatin1String("receipt"))
-        d.insert("uninvoiced", amount(dice.below(3) == 0 ? total : 0));
+        d.insert("uninvoiced", demoAmount(dice.below(3) == 0 ? total : 0));
     return d;
 }
 
@@ -271,10 +265,10 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
                 {"reference", QString::number(10000 + serial)},
                 {"categoryId", QString::fromLatin1(category)},
                 {"categoryName", className(QString::fromLatin1(category))},
-                {"total", amount(sign * (net + vat))},
-                {"vat", amount(sign * vat)},
-                {"vatDeductible", amount(sign * vat)},
-                {"net", amount(sign * net)},
+                {"total", demoAmount(sign * (net + vat))},
+                {"vat", demoAmount(sign * vat)},
+                {"vatDeductible", demoAmount(sign * vat)},
+                {"net", demoAmount(sign * net)},
                 {"needsAllocation", !noVat && net + vat >= 2500000},
                 {"createdAt", date.startOfDay(Qt::UTC).addSecs(10 * 3600).toString(Qt::ISODate)},
                 {"docKind", credit ? "credit" : ""},
@@ -334,8 +328,7 @@ qint64 DemoDocs::openOf(const QJsonObject &document)
     const QString type = document.value("type").toString();
     if (document.value("status").toString() != u"issued" || (type != u"tax_invoice" && type != u"proforma"))
         return 0;
-    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
-    return std::max<qint64>(0, agorot(document.value("total")) - agorot(document.value("paidTotal")));
+    return std::max<qint64>(0, demoAgorot(document.value("total")) - demoAgorot(document.value("paidTotal")));
 }
 
 qint64 DemoDocs::inShekels(const QJsonObject &document, qint64 agorot)
@@ -361,7 +354,7 @@ qint64 DemoDocs::clientUninvoiced(const QString &business, const QString &client
     for (const QJsonObject &d : documentsOf(business)) {
         if (d.value("clientId").toString() == clientId && d.value("status").toString() == u"issued"
             && d.value("type").toString() == u"receipt")
-            free += inShekels(d, qRound64(d.value("uninvoiced").toString().toDouble() * 100));
+            free += inShekels(d, demoAgorot(d.value("uninvoiced")));
     }
     return free;
 }
@@ -468,15 +461,14 @@ ScriptedReply DemoDocs::expenseList(const RecordedRequest &request) const
     const QString to = request.queryItem(QStringLiteral("to"));
     QList<QJsonObject> within;
     qint64 net = 0, vat = 0;
-    const auto agorot = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
     if (firstBusiness(request)) {
         for (const QJsonObject &e : costs) {
             const QString date = e.value("date").toString();
             if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
                 continue;
             within.append(e);
-            net += agorot(e.value("net"));
-            vat += agorot(e.value("vat"));
+            net += demoAgorot(e.value("net"));
+            vat += demoAgorot(e.value("vat"));
         }
     }
     // Newest first, as the page lists them.
@@ -484,8 +476,8 @@ ScriptedReply DemoDocs::expenseList(const RecordedRequest &request) const
     for (auto it = within.crbegin(); it != within.crend(); ++it)
         newest.append(*it);
     return ScriptedReply::json(200, QJsonObject{{"expenses", newest},
-                                                {"totals", QJsonObject{{"net", amount(net)},
-                                                                       {"vat", amount(vat)},
-                                                                       {"vatClaimed", amount(vat)},
+                                                {"totals", QJsonObject{{"net", demoAmount(net)},
+                                                                       {"vat", demoAmount(vat)},
+                                                                       {"vatClaimed", demoAmount(vat)},
                                                                        {"count", newest.size()}}}});
 }

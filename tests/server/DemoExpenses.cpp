@@ -2,6 +2,7 @@
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -15,20 +16,6 @@
 #include <array>
 
 namespace {
-
-QString demoAmount(qint64 agorot)
-{
-    const qint64 a = agorot < 0 ? -agorot : agorot;
-    return QStringLiteral("%1%2.%3")
-        .arg(agorot < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
-
-qint64 demoAgorot(const QJsonValue &v)
-{
-    return qRound64(v.toString().toDouble() * 100);
-}
 
 ScriptedReply demoNeedsSignIn()
 {

@@ -2,6 +2,7 @@
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
@@ -91,6 +92,7 @@ QJsonObject document(const QString &id, const char *type, const char *typeName, 
                   {"currency", currency},
                   {"currencyRate", QString::number(rate)},
                   {"subtotal", money(net)},
+                  {"vatRate", QByteArray(type) == "receipt" ? "0" : "0.18"},
                   {"vatTotal", money(vat)},
                   {"total", money(total)},
                   {"paidTotal", money(paid)}};
@@ -237,7 +239,7 @@ ScriptedReply DemoHome::suppliers(const RecordedRequest &request)
         for (const QJsonObject &e : demo.documents().expenses()) {
             Sum &sum = sums[e.value("supplierName").toString()];
             ++sum.count;
-            sum.net += qRound64(e.value("net").toString().toDouble() * 100);
+            sum.net += demoAgorot(e.value("net"));
             if (sum.taxId.isEmpty())
                 sum.taxId = e.value("supplierTaxId").toString();
             ++sum.classes[e.value("categoryId").toString()];

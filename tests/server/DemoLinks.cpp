@@ -1,4 +1,5 @@
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoToday.h"
 
 #include "tests/server/DemoDocs.h"
@@ -15,19 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-// Money as the demo keeps it: agorot, written with two places.
-qint64 linksAgorot(const QJsonValue &v)
-{
-    return qRound64((v.isString() ? v.toString().toDouble() : v.toDouble()) * 100);
-}
-
-QString linksAmount(qint64 agorot)
-{
-    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = agorot < 0 ? -agorot : agorot;
-    return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
 
 // "₪1,234.50", as the server words its sentences.
 QString linksMoney(qint64 agorot)
@@ -68,8 +56,8 @@ QString linksText(const QJsonObject &o, const char *key)
 qint64 linksOpenOf(const QJsonObject &d)
 {
     if (d.contains(QStringLiteral("openAmount")))
-        return std::max<qint64>(0, linksAgorot(d.value(QStringLiteral("openAmount"))));
-    return std::max<qint64>(0, linksAgorot(d.value(QStringLiteral("total"))) - linksAgorot(d.value(QStringLiteral("paidTotal"))));
+        return std::max<qint64>(0, demoAgorot(d.value(QStringLiteral("openAmount"))));
+    return std::max<qint64>(0, demoAgorot(d.value(QStringLiteral("total"))) - demoAgorot(d.value(QStringLiteral("paidTotal"))));
 }
 
 QString linksLabelOf(const QJsonObject &d)
@@ -83,7 +71,7 @@ QJsonObject linksRefOf(const QJsonObject &d, qint64 amount)
                        {"typeName", linksText(d, "typeName")},
                        {"number", QString::number(d.value(QStringLiteral("number")).toInt())},
                        {"date", linksText(d, "issueDate")},
-                       {"amount", linksAmount(amount)}};
+                       {"amount", demoAmount(amount)}};
 }
 
 QJsonObject linksLinkTo(const QJsonObject &other, const QString &kind, qint64 amount)
@@ -94,7 +82,7 @@ QJsonObject linksLinkTo(const QJsonObject &other, const QString &kind, qint64 am
                        {"number", QString::number(other.value(QStringLiteral("number")).toInt())},
                        {"currency", other.value(QStringLiteral("currency")).toString(QStringLiteral("ILS"))},
                        {"kind", kind},
-                       {"amount", linksAmount(amount)},
+                       {"amount", demoAmount(amount)},
                        {"manual", true}};
 }
 
@@ -104,7 +92,7 @@ QJsonObject linksPlanDoc(const QJsonObject &d, qint64 open)
                        {"typeName", linksText(d, "typeName")},
                        {"number", QString::number(d.value(QStringLiteral("number")).toInt())},
                        {"date", linksText(d, "issueDate")},
-                       {"open", linksAmount(open)}};
+                       {"open", demoAmount(open)}};
 }
 
 QString linksIdsKey(QStringList ids)
@@ -146,14 +134,14 @@ void DemoLinks::seed()
                       {"clientId", QString::fromLatin1(client)},
                       {"clientName", clientName},
                       {"currency", "ILS"},
-                      {"subtotal", linksAmount(net)},
-                      {"vatTotal", linksAmount(total - net)},
+                      {"subtotal", demoAmount(net)},
+                      {"vatTotal", demoAmount(total - net)},
                       {"vatRate", receipt ? "0" : "0.18"},
-                      {"total", linksAmount(total)},
-                      {"paidTotal", linksAmount(receipt ? total : 0)},
+                      {"total", demoAmount(total)},
+                      {"paidTotal", demoAmount(receipt ? total : 0)},
                       {"linkRole", receipt ? "receipt" : "invoice"}};
         if (receipt) {
-            d.insert("uninvoiced", linksAmount(total));
+            d.insert("uninvoiced", demoAmount(total));
             d.insert("paymentMethods", QJsonArray{"bank"});
         } else {
             d.insert("dueDate", linksToday(back - 30));
@@ -171,8 +159,8 @@ void DemoLinks::seed()
     const QString levi = QStringLiteral("משרד עו״ד לוי ושות׳");
     QJsonObject paid = doc(PAID_INVOICE, QStringLiteral("tax_invoice"), invoice, "c-demo-8", levi, 26, 177000);
     QJsonObject pays = doc(PAYING_RECEIPT, QStringLiteral("receipt"), receipt, "c-demo-8", levi, 6, 177000);
-    paid.insert("paidTotal", linksAmount(177000));
-    pays.insert("uninvoiced", linksAmount(0));
+    paid.insert("paidTotal", demoAmount(177000));
+    pays.insert("uninvoiced", demoAmount(0));
     pays.insert("delivery", QJsonObject{{"state", "sent"}, {"channel", "email"}, {"recipient", "office@levi-law.example"}});
     paid.insert("links", QJsonArray{linksLinkTo(pays, QStringLiteral("paidBy"), 177000)});
     pays.insert("links", QJsonArray{linksLinkTo(paid, QStringLiteral("pays"), 177000)});
@@ -204,11 +192,11 @@ void DemoLinks::seed()
             lines.append(QJsonObject{{"lineNo", ++no},
                                      {"description", description},
                                      {"quantity", "1"},
-                                     {"unitPrice", linksAmount(price)},
+                                     {"unitPrice", demoAmount(price)},
                                      {"discountPct", "0"},
                                      {"vatKind", "standard"},
-                                     {"net", linksAmount(price)},
-                                     {"vat", linksAmount(price * 18 / 100)}});
+                                     {"net", demoAmount(price)},
+                                     {"vat", demoAmount(price * 18 / 100)}});
             net += price;
         }
         QJsonObject d = doc(n.id, QStringLiteral("delivery_note"), noteName, NOTES_CLIENT, bakery, 0, net + net * 18 / 100);
@@ -292,8 +280,8 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
         if (issued && linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0) {
             invoices.append(linksPlanDoc(*d, linksOpenOf(*d)));
             invoicesTotal += linksOpenOf(*d);
-        } else if (issued && linksText(*d, "linkRole") == u"receipt" && linksAgorot(d->value(QStringLiteral("uninvoiced"))) > 0) {
-            const qint64 free = linksAgorot(d->value(QStringLiteral("uninvoiced")));
+        } else if (issued && linksText(*d, "linkRole") == u"receipt" && demoAgorot(d->value(QStringLiteral("uninvoiced"))) > 0) {
+            const qint64 free = demoAgorot(d->value(QStringLiteral("uninvoiced")));
             receipts.append(linksPlanDoc(*d, free));
             receiptsTotal += free;
         } else {
@@ -319,11 +307,11 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
         QJsonObject{{"kind", "invoices"},
                     {"title", invoices.size() == 1 ? QStringLiteral("חשבונית") : QStringLiteral("חשבוניות")},
                     {"docs", invoices},
-                    {"total", linksAmount(invoicesTotal)}},
+                    {"total", demoAmount(invoicesTotal)}},
         QJsonObject{{"kind", "receipts"},
                     {"title", receipts.size() == 1 ? QStringLiteral("קבלה") : QStringLiteral("קבלות")},
                     {"docs", receipts},
-                    {"total", linksAmount(receiptsTotal)}},
+                    {"total", demoAmount(receiptsTotal)}},
     };
     return linksOk(QJsonObject{
         {"plan", QJsonObject{{"token", token},
@@ -331,8 +319,8 @@ ScriptedReply DemoLinks::plan(const QStringList &ids)
                              {"currency", picked.first()->value(QStringLiteral("currency")).toString(QStringLiteral("ILS"))},
                              {"invoices", invoices},
                              {"receipts", receipts},
-                             {"invoicesTotal", linksAmount(invoicesTotal)},
-                             {"receiptsTotal", linksAmount(receiptsTotal)},
+                             {"invoicesTotal", demoAmount(invoicesTotal)},
+                             {"receiptsTotal", demoAmount(receiptsTotal)},
                              {"closesAll", closesAll},
                              {"action", closesAll ? QStringLiteral("קישור וסגירה") : QStringLiteral("קישור")},
                              {"outcome", outcome},
@@ -358,18 +346,18 @@ ScriptedReply DemoLinks::confirm(const QStringList &ids, const QString &token)
             continue;
         if (linksText(*d, "linkRole") == u"invoice" && linksOpenOf(*d) > 0)
             invoices.append(d);
-        else if (linksText(*d, "linkRole") == u"receipt" && linksAgorot(d->value(QStringLiteral("uninvoiced"))) > 0)
+        else if (linksText(*d, "linkRole") == u"receipt" && demoAgorot(d->value(QStringLiteral("uninvoiced"))) > 0)
             receipts.append(d);
     }
     bool allClosed = true;
     for (QJsonObject *inv : invoices) {
         for (QJsonObject *rcp : receipts) {
-            const qint64 free = linksAgorot(rcp->value(QStringLiteral("uninvoiced")));
+            const qint64 free = demoAgorot(rcp->value(QStringLiteral("uninvoiced")));
             const qint64 part = std::min(linksOpenOf(*inv), free);
             if (part <= 0)
                 continue;
-            inv->insert("paidTotal", linksAmount(linksAgorot(inv->value(QStringLiteral("paidTotal"))) + part));
-            rcp->insert("uninvoiced", linksAmount(free - part));
+            inv->insert("paidTotal", demoAmount(demoAgorot(inv->value(QStringLiteral("paidTotal"))) + part));
+            rcp->insert("uninvoiced", demoAmount(free - part));
             QJsonArray invLinks = inv->value(QStringLiteral("links")).toArray();
             invLinks.append(linksLinkTo(*rcp, QStringLiteral("paidBy"), part));
             inv->insert("links", invLinks);
@@ -404,10 +392,10 @@ std::optional<ScriptedReply> DemoLinks::unlink(const RecordedRequest &request)
                 found = true;
                 if (linksText(l, "kind") == u"paidBy")
                     from.insert("paidTotal",
-                                linksAmount(linksAgorot(from.value(QStringLiteral("paidTotal"))) - linksAgorot(l.value(QStringLiteral("amount")))));
+                                demoAmount(demoAgorot(from.value(QStringLiteral("paidTotal"))) - demoAgorot(l.value(QStringLiteral("amount")))));
                 if (linksText(l, "kind") == u"pays")
                     from.insert("uninvoiced",
-                                linksAmount(linksAgorot(from.value(QStringLiteral("uninvoiced"))) + linksAgorot(l.value(QStringLiteral("amount")))));
+                                demoAmount(demoAgorot(from.value(QStringLiteral("uninvoiced"))) + demoAgorot(l.value(QStringLiteral("amount")))));
                 continue;
             }
             kept.append(v);
@@ -467,7 +455,7 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     const auto refused = [](const QString &message) { return linksOk(QJsonObject{{"refused", QJsonObject{{"message", message}}}}); };
-    if (linksText(*receipt, "type") != u"receipt" || linksAgorot(receipt->value(QStringLiteral("paidTotal"))) <= 0)
+    if (linksText(*receipt, "type") != u"receipt" || demoAgorot(receipt->value(QStringLiteral("paidTotal"))) <= 0)
         return refused(QStringLiteral("אפשר לבטל בקבלה במינוס רק קבלה שהופקה."));
     if (linksText(*receipt, "status") != u"issued" || receipt->contains(QStringLiteral("cancelledBy")))
         return refused(QStringLiteral("הקבלה כבר בוטלה."));
@@ -489,7 +477,7 @@ ScriptedReply DemoLinks::minusPreview(const QString &id)
                                     {"typeName", linksText(*inv, "typeName")},
                                     {"number", QString::number(inv->value(QStringLiteral("number")).toInt())},
                                     {"currency", inv->value(QStringLiteral("currency")).toString(QStringLiteral("ILS"))},
-                                    {"openAfter", linksAmount(linksOpenOf(*inv) + linksAgorot(l.value(QStringLiteral("amount"))))},
+                                    {"openAfter", demoAmount(linksOpenOf(*inv) + demoAgorot(l.value(QStringLiteral("amount"))))},
                                     {"paidBy", paidBy}});
     }
     const QString client = linksText(*receipt, "clientId");
@@ -505,19 +493,19 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     if (!receipt)
         return linksRefusal(QStringLiteral("not_found"), QStringLiteral("המסמך לא נמצא."), 404);
     if (linksText(*receipt, "type") != u"receipt" || linksText(*receipt, "status") != u"issued"
-        || linksAgorot(receipt->value(QStringLiteral("paidTotal"))) <= 0)
+        || demoAgorot(receipt->value(QStringLiteral("paidTotal"))) <= 0)
         return linksRefusal(QStringLiteral("not_cancellable"), QStringLiteral("אי אפשר לבטל את הקבלה הזו."));
     const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
     if (reason.isEmpty())
         return linksRefusal(QStringLiteral("reason_required"), QStringLiteral("כתבו למה הקבלה מתבטלת."));
-    const qint64 amount = linksAgorot(receipt->value(QStringLiteral("paidTotal")));
+    const qint64 amount = demoAgorot(receipt->value(QStringLiteral("paidTotal")));
     QJsonObject minus = *receipt;
     const QString minusId = QStringLiteral("d-minus-%1").arg(++madeCount);
     minus.insert("id", minusId);
     minus.insert("number", nextNumber(QStringLiteral("receipt")));
     minus.insert("issueDate", linksToday());
-    minus.insert("paidTotal", linksAmount(-amount));
-    minus.insert("uninvoiced", linksAmount(0));
+    minus.insert("paidTotal", demoAmount(-amount));
+    minus.insert("uninvoiced", demoAmount(0));
     minus.insert("creditReason", reason);
     minus.insert("cancels", linksRefOf(*receipt, amount));
     minus.remove("links");
@@ -528,7 +516,7 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
         QJsonObject *inv = linksText(l, "kind") == u"pays" ? find(linksText(l, "id")) : nullptr;
         if (!inv)
             continue;
-        inv->insert("paidTotal", linksAmount(linksAgorot(inv->value(QStringLiteral("paidTotal"))) - linksAgorot(l.value(QStringLiteral("amount")))));
+        inv->insert("paidTotal", demoAmount(demoAgorot(inv->value(QStringLiteral("paidTotal"))) - demoAgorot(l.value(QStringLiteral("amount")))));
         QJsonArray kept;
         for (const QJsonValue &p : inv->value(QStringLiteral("links")).toArray()) {
             if (linksText(p.toObject(), "id") != id)
@@ -565,7 +553,7 @@ ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &bo
     cancel.insert("typeName", QStringLiteral("ביטול קבלה על תרומה"));
     cancel.insert("number", nextNumber(QStringLiteral("donation_cancel")));
     cancel.insert("issueDate", linksToday());
-    cancel.insert("paidTotal", linksAmount(-linksAgorot(receipt->value(QStringLiteral("paidTotal")))));
+    cancel.insert("paidTotal", demoAmount(-demoAgorot(receipt->value(QStringLiteral("paidTotal")))));
     cancel.insert("basedOnId", id);
     cancel.insert("creditReason", reason);
     cancel.insert("donation", QJsonObject{{"state", "pending"}});
@@ -607,18 +595,18 @@ ScriptedReply DemoLinks::uninvoiced(const RecordedRequest &request)
         if (lines.isEmpty()) {
             // The generated notes name their items only: one line each, sharing the net.
             const QJsonArray items = d.value(QStringLiteral("items")).toArray();
-            const qint64 net = linksAgorot(d.value(QStringLiteral("subtotal")));
+            const qint64 net = demoAgorot(d.value(QStringLiteral("subtotal")));
             qint64 no = 0;
             for (const QJsonValue &item : items) {
                 const qint64 price = items.isEmpty() ? 0 : net / items.size();
                 lines.append(QJsonObject{{"lineNo", ++no},
                                          {"description", item.toString()},
                                          {"quantity", "1"},
-                                         {"unitPrice", linksAmount(price)},
+                                         {"unitPrice", demoAmount(price)},
                                          {"discountPct", "0"},
                                          {"vatKind", "standard"},
-                                         {"net", linksAmount(price)},
-                                         {"vat", linksAmount(price * 18 / 100)}});
+                                         {"net", demoAmount(price)},
+                                         {"vat", demoAmount(price * 18 / 100)}});
             }
         }
         notes.append(QJsonObject{{"id", linksText(d, "id")},

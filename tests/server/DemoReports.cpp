@@ -2,6 +2,8 @@
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoFiles.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
@@ -25,20 +27,6 @@ ScriptedReply reportsOk(const QJsonObject &body)
 ScriptedReply reportsRefused(const QString &code, const QString &message, int status = 400)
 {
     return ScriptedReply::error(status, code, message);
-}
-
-// Agorot as the server writes amounts: "1234.50", "-0.05".
-QString reportsAmount(qint64 agorot)
-{
-    const QString sign = agorot < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = std::llabs(agorot);
-    return sign + QString::number(a / 100) + u'.' + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
-
-qint64 reportsAgorot(const QJsonValue &v)
-{
-    const double d = v.isString() ? v.toString().toDouble() : v.toDouble();
-    return qint64(std::llround(d * 100));
 }
 
 // The first and last day of a range given in days or in months; nothing when an
@@ -240,16 +228,16 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
                 ++pending;
             if (!reportsSale(d))
                 continue;
-            const qint64 vat = reportsSign(d) * reportsAgorot(d.value("vatTotal"));
-            const qint64 net = reportsSign(d) * reportsAgorot(d.value("subtotal"));
+            const qint64 vat = reportsSign(d) * demoAgorot(d.value("vatTotal"));
+            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
             (vat == 0 ? exempt : taxable) += net;
             salesVat += vat;
         }
         for (const QJsonObject &e : docs.expenses()) {
             if (!reportsWithin(e.value("date").toString(), *range))
                 continue;
-            const qint64 vat = reportsAgorot(e.value("vatDeductible"));
-            inputs += reportsAgorot(e.value("net"));
+            const qint64 vat = demoAgorot(e.value("vatDeductible"));
+            inputs += demoAgorot(e.value("net"));
             if (reportsLacksAllocation(e)) {
                 unclaimed += vat;
                 (e.value("allocationStatus").toString() == u"invalid" ? invalid : unallocated) += 1;
@@ -260,16 +248,16 @@ QJsonObject DemoReports::vatFigures(const QString &from, const QString &to) cons
     }
     return QJsonObject{{"from", from},
                        {"to", to},
-                       {"sales", QJsonObject{{"taxable", reportsAmount(taxable)},
-                                             {"exempt", reportsAmount(exempt)},
-                                             {"vat", reportsAmount(salesVat)}}},
-                       {"inputs", QJsonObject{{"net", reportsAmount(inputs)},
-                                              {"assetsVat", reportsAmount(assets)},
-                                              {"otherVat", reportsAmount(other)},
-                                              {"unclaimedVat", reportsAmount(unclaimed)},
+                       {"sales", QJsonObject{{"taxable", demoAmount(taxable)},
+                                             {"exempt", demoAmount(exempt)},
+                                             {"vat", demoAmount(salesVat)}}},
+                       {"inputs", QJsonObject{{"net", demoAmount(inputs)},
+                                              {"assetsVat", demoAmount(assets)},
+                                              {"otherVat", demoAmount(other)},
+                                              {"unclaimedVat", demoAmount(unclaimed)},
                                               {"unallocated", unallocated},
                                               {"invalidAllocation", invalid}}},
-                       {"due", reportsAmount(salesVat - assets - other)},
+                       {"due", demoAmount(salesVat - assets - other)},
                        {"pending", pending}};
 }
 
@@ -295,15 +283,15 @@ ScriptedReply DemoReports::advance(const RecordedRequest &r)
         return reportsRefused(QStringLiteral("bad_period"), QStringLiteral("התקופה שנבחרה אינה תקינה."), 422);
     const QJsonObject vat = first(r) ? vatFigures(from, to) : vatFigures(QString(), QString());
     const QJsonObject sales = vat.value("sales").toObject();
-    const qint64 turnover = reportsAgorot(sales.value("taxable")) + reportsAgorot(sales.value("exempt"));
+    const qint64 turnover = demoAgorot(sales.value("taxable")) + demoAgorot(sales.value("exempt"));
     const QString rate = settingsOf(*business).value("advanceTaxRate").toString();
     const qint64 advance = qint64(std::llround(double(turnover) * rate.toDouble() / 100));
     const qint64 withheld = turnover * 12 / 1000; // clients that deduct at source
-    return reportsOk(QJsonObject{{"turnover", reportsAmount(turnover)},
+    return reportsOk(QJsonObject{{"turnover", demoAmount(turnover)},
                                  {"rate", rate},
-                                 {"advance", reportsAmount(advance)},
-                                 {"withheld", reportsAmount(withheld)},
-                                 {"due", reportsAmount(std::max<qint64>(0, advance - withheld))}});
+                                 {"advance", demoAmount(advance)},
+                                 {"withheld", demoAmount(withheld)},
+                                 {"due", demoAmount(std::max<qint64>(0, advance - withheld))}});
 }
 
 ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
@@ -322,20 +310,20 @@ ScriptedReply DemoReports::expenses(const RecordedRequest &r) const
         if (!supplier.isEmpty() && e.value("supplierName").toString() != supplier)
             continue;
         ++count;
-        net += reportsAgorot(e.value("net"));
-        vat += reportsAgorot(e.value("vat"));
-        claimed += reportsLacksAllocation(e) ? 0 : reportsAgorot(e.value("vatDeductible"));
-        total += reportsAgorot(e.value("total"));
+        net += demoAgorot(e.value("net"));
+        vat += demoAgorot(e.value("vat"));
+        claimed += reportsLacksAllocation(e) ? 0 : demoAgorot(e.value("vatDeductible"));
+        total += demoAgorot(e.value("total"));
         if (e.value("original").isObject()) {
             ++originals;
             size += e.value("original").toObject().value("size").toInteger(48000);
         }
     }
     return reportsOk(QJsonObject{{"count", count},
-                                 {"net", reportsAmount(net)},
-                                 {"vat", reportsAmount(vat)},
-                                 {"vatClaimed", reportsAmount(claimed)},
-                                 {"total", reportsAmount(total)},
+                                 {"net", demoAmount(net)},
+                                 {"vat", demoAmount(vat)},
+                                 {"vatClaimed", demoAmount(claimed)},
+                                 {"total", demoAmount(total)},
                                  {"originals", originals},
                                  {"originalsSize", size}});
 }
@@ -361,17 +349,17 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
                 continue;
             const QString type = d.value("type").toString();
             if (type == u"credit_invoice")
-                credits -= reportsAgorot(d.value("subtotal"));
+                credits -= demoAgorot(d.value("subtotal"));
             else if (type == u"tax_invoice" || type == u"tax_receipt")
-                sales += reportsAgorot(d.value("subtotal"));
+                sales += demoAgorot(d.value("subtotal"));
             if (type == u"receipt" || type == u"tax_receipt")
-                received += reportsAgorot(d.value("total"));
+                received += demoAgorot(d.value("total"));
         }
         for (const QJsonObject &e : docs.expenses()) {
             if (!reportsWithin(e.value("date").toString(), *range))
                 continue;
             if (reportsEquipment(e)) {
-                assets += reportsAgorot(e.value("net"));
+                assets += demoAgorot(e.value("net"));
                 continue;
             }
             const QString category = e.value("categoryName").toString().isEmpty() ? QStringLiteral("שונות")
@@ -379,7 +367,7 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
             const QString label = byCode ? QStringLiteral("%1 · %2").arg(reportsSection(category)).arg(category) : category;
             if (!groups.contains(label))
                 order.append(label);
-            groups[label].first += reportsAgorot(e.value("net"));
+            groups[label].first += demoAgorot(e.value("net"));
             groups[label].second = reportsShare(category);
         }
     }
@@ -391,20 +379,20 @@ ScriptedReply DemoReports::pnl(const RecordedRequest &r)
         spent += amount;
         lines.append(QJsonObject{{"label", label},
                                  {"share", share},
-                                 {"full", reportsAmount(sum)},
-                                 {"amount", reportsAmount(amount)}});
+                                 {"full", demoAmount(sum)},
+                                 {"amount", demoAmount(amount)}});
     }
     const QJsonObject &s = settingsOf(*business);
     const QString method = s.value("incomeMethod").toString();
     const qint64 income = method == u"cash" ? received : sales + credits;
     return reportsOk(QJsonObject{{"method", method},
                                  {"share", full ? "full" : "recognized"},
-                                 {"sales", reportsAmount(sales)},
-                                 {"credits", reportsAmount(credits)},
-                                 {"received", reportsAmount(received)},
+                                 {"sales", demoAmount(sales)},
+                                 {"credits", demoAmount(credits)},
+                                 {"received", demoAmount(received)},
                                  {"lines", lines},
-                                 {"assets", reportsAmount(assets)},
-                                 {"profit", reportsAmount(income - spent)},
+                                 {"assets", demoAmount(assets)},
+                                 {"profit", demoAmount(income - spent)},
                                  {"patur", false}});
 }
 
@@ -422,18 +410,18 @@ ScriptedReply DemoReports::incomeByName(const RecordedRequest &r) const
         for (const QJsonObject &d : docs.documents()) {
             if (!reportsSale(d) || !reportsWithin(d.value("issueDate").toString(), *range))
                 continue;
-            const qint64 net = reportsSign(d) * reportsAgorot(d.value("subtotal"));
+            const qint64 net = reportsSign(d) * demoAgorot(d.value("subtotal"));
             income[reportsBrandOf(d)] += net;
             total += net;
         }
     }
-    QJsonArray names{QJsonObject{{"name", QStringLiteral("סטודיו גל")}, {"income", reportsAmount(income.value(QString()))},
+    QJsonArray names{QJsonObject{{"name", QStringLiteral("סטודיו גל")}, {"income", demoAmount(income.value(QString()))},
                                  {"brandId", ""}}};
     for (const auto &[id, name] : reportsNames()) {
         if (id != u"bn-old")
-            names.append(QJsonObject{{"name", name}, {"income", reportsAmount(income.value(id))}, {"brandId", id}});
+            names.append(QJsonObject{{"name", name}, {"income", demoAmount(income.value(id))}, {"brandId", id}});
     }
-    return reportsOk(QJsonObject{{"names", first(r) ? names : QJsonArray()}, {"total", reportsAmount(total)}});
+    return reportsOk(QJsonObject{{"names", first(r) ? names : QJsonArray()}, {"total", demoAmount(total)}});
 }
 
 ScriptedReply DemoReports::file(const RecordedRequest &r)
@@ -457,10 +445,10 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     const QString stem = key + u'-' + from + u'-' + to;
     ScriptedReply reply = [&] {
         if (key == u"expenses" && body.value("package").toBool()) {
-            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoFiles::tinyPdf(stem)},
+            QList<std::pair<QString, QByteArray>> files{{QStringLiteral("report.pdf"), DemoPages::samplePdf(stem)},
                                                          {QStringLiteral("report.csv"), "\xEF\xBB\xBF" "date,supplier,total\n"}};
             for (int i = 1; i <= 3; ++i)
-                files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoFiles::tinyPdf(QStringLiteral("invoice %1").arg(i))});
+                files.append({QStringLiteral("originals/invoice-%1.pdf").arg(i), DemoPages::samplePdf(QStringLiteral("invoice %1").arg(i))});
             return ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + "-package.zip\"");
         }
@@ -469,7 +457,7 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
                                         "text/csv; charset=utf-8")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
         }
-        ScriptedReply pdf = ScriptedReply::bytes(200, DemoFiles::tinyPdf(stem), "application/pdf");
+        ScriptedReply pdf = ScriptedReply::bytes(200, DemoPages::samplePdf(stem), "application/pdf");
         if (key != u"continuity") // the numbering check comes without a name
             pdf.header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".pdf\"");
         return pdf;
@@ -549,7 +537,7 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
         for (const ReportsDocType &t : DOC_TYPES) {
             if (d.value("type").toString() == QLatin1String(t.type)) {
                 byType[t.code].first += 1;
-                byType[t.code].second += reportsAgorot(d.value("total"));
+                byType[t.code].second += demoAgorot(d.value("total"));
             }
         }
         ++headers;
@@ -560,7 +548,7 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
     for (const ReportsDocType &t : DOC_TYPES) {
         const auto [count, sum] = byType.value(t.code);
         types.append(QJsonObject{{"code", t.code}, {"name", QString::fromUtf16(t.name)}, {"count", count},
-                                 {"total", reportsAmount(sum)}});
+                                 {"total", demoAmount(sum)}});
     }
     const QJsonArray records{QJsonObject{{"code", "A100"}, {"name", QStringLiteral("רשומת פתיחה")}, {"count", 1}},
                              QJsonObject{{"code", "C100"}, {"name", QStringLiteral("כותרת מסמך")}, {"count", headers}},

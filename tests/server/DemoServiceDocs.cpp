@@ -1,6 +1,7 @@
 #include "tests/server/DemoService.h"
 
 #include "tests/server/DemoGuide.h"
+#include "tests/server/DemoMoney.h"
 
 #include <QJsonObject>
 
@@ -67,10 +68,9 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
         for (QJsonObject &invoice : list) {
             if (invoice.value("id").toString() != paid)
                 continue;
-            const auto cents = [](const QJsonValue &v) { return qRound64(v.toString().toDouble() * 100); };
-            const qint64 total = cents(invoice.value("total"));
-            const qint64 now = std::min(total, cents(invoice.value("paidTotal")) + cents(document.value("paidTotal")));
-            invoice.insert("paidTotal", QString::number(now / 100.0, 'f', 2));
+            const qint64 total = demoAgorot(invoice.value("total"));
+            const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
+            invoice.insert("paidTotal", demoAmount(now));
         }
     });
 }

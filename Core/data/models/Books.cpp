@@ -4,6 +4,7 @@
 
 using Records::decimal;
 using Records::integer;
+using Records::listOf;
 
 namespace {
 
@@ -14,15 +15,6 @@ QList<qint64> integers(const JObj &o, QAnyStringView key)
         if (v.isNum())
             out.append(Decimal::strict(v.literal()).value_or(Decimal()).toLong());
     }
-    return out;
-}
-
-template<class T>
-QList<T> listOf(const JObj &o, QAnyStringView key)
-{
-    QList<T> out;
-    for (const JObj &item : o.objs(key))
-        out.append(T::of(item));
     return out;
 }
 
@@ -80,7 +72,7 @@ BookAccount BookAccount::of(const JObj &o)
 
 QList<BookAccount> BookAccount::listOf(const JObj &reply)
 {
-    return ::listOf<BookAccount>(reply, "accounts");
+    return Records::listOf<BookAccount>(reply, "accounts");
 }
 
 BookTrialRow BookTrialRow::of(const JObj &o)

@@ -7,16 +7,6 @@
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksStore.h"
 
-namespace {
-
-// A failure's text (the server's words, else the generic one); none when cancelled.
-std::optional<QString> failureOf(std::exception_ptr failure)
-{
-    return userMessage(std::move(failure));
-}
-
-} // namespace
-
 BooksModel::BooksModel(AppModel &app, QString kind, QString id) : app(app), kind_(std::move(kind)), id_(std::move(id))
 {
     if (followsYear())
@@ -164,7 +154,7 @@ Task<void> BooksModel::read(int gen)
         setData(std::move(d));
         co_return;
     } catch (...) {
-        failure = failureOf(std::current_exception());
+        failure = userMessage(std::current_exception());
     }
     if (failure && gen == generation) {
         BooksData d = data_;
@@ -241,7 +231,7 @@ Task<void> BooksModel::readPage(int gen, qint64 offset)
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
-        failure = failureOf(std::current_exception()).value_or(QString());
+        failure = userMessage(std::current_exception()).value_or(QString());
     }
     if (failure && !failure->isEmpty())
         app.toast(*failure);
@@ -280,7 +270,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
     } catch (const CancelledError &) {
         throw;
     } catch (...) {
-        failure = failureOf(std::current_exception()).value_or(QString());
+        failure = userMessage(std::current_exception()).value_or(QString());
     }
     if (failure) {
         BooksData d = data_;
@@ -304,7 +294,7 @@ Task<void> BooksModel::readAccounts(bool again, std::function<void()> then)
         } catch (const CancelledError &) {
             throw;
         } catch (...) {
-            if (const auto text = failureOf(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
         }
     }

@@ -22,16 +22,6 @@ void BooksStore::forget()
     setYear(0);
 }
 
-namespace {
-
-// The failure's text to show, none for a cancellation or a declined prompt.
-std::optional<QString> failureText(std::exception_ptr failure)
-{
-    return userMessage(std::move(failure));
-}
-
-} // namespace
-
 void BooksStore::start(qint64 year, QList<QMap<QString, QString>> lines, std::function<void(bool)> done)
 {
     opening(year, std::move(lines), std::move(done));
@@ -57,7 +47,7 @@ void BooksStore::opening(qint64 year, QList<QMap<QString, QString>> lines, std::
             done(false);
             co_return;
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(false);
             co_return;
@@ -81,7 +71,7 @@ void BooksStore::closeYear(qint64 year, std::function<void(std::optional<BookClo
             done(std::nullopt);
             co_return;
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(std::nullopt);
             co_return;
@@ -100,7 +90,7 @@ void BooksStore::reverse(QString id, std::function<void(bool)> done)
             const JObj answer = co_await std::move(reversing);
             number = BookEntryRow::of(answer).number;
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(false);
             co_return;
@@ -122,7 +112,7 @@ void BooksStore::unbook(QStringList ids, bool removing, std::function<void(bool)
                 ++handled;
             } catch (...) {
                 failed = true;
-                if (const auto text = failureText(std::current_exception()))
+                if (const auto text = userMessage(std::current_exception()))
                     app.toast(*text);
             }
             if (failed)
@@ -144,7 +134,7 @@ void BooksStore::post(QString date, QString details, QString ref, QList<BkLine> 
             auto posting = app.apiClient().bookPost(body);
             answer = co_await std::move(posting);
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(std::nullopt);
             co_return;
@@ -162,7 +152,7 @@ void BooksStore::bookBankLine(QString lineId, QString accountId, QString entryId
             auto booking = app.apiClient().bookBankBook(lineId, accountId, entryId);
             co_await std::move(booking);
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(false);
             co_return;
@@ -186,7 +176,7 @@ void BooksStore::addAccount(QString code, QString name, QString kind, QString se
             const JObj answer = co_await std::move(saving);
             id = BookAccount::of(answer).id;
         } catch (...) {
-            if (const auto text = failureText(std::current_exception()))
+            if (const auto text = userMessage(std::current_exception()))
                 app.toast(*text);
             done(std::nullopt);
             co_return;
@@ -216,7 +206,7 @@ void BooksStore::pdf(Pdf which, qint64 year, QString account,
         } catch (const CancelledError &) {
             throw;
         } catch (...) {
-            done(std::nullopt, failureText(std::current_exception()));
+            done(std::nullopt, userMessage(std::current_exception()));
             co_return;
         }
         done(std::move(file), std::nullopt);

@@ -4,7 +4,6 @@
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
-#include "Core/ui/reports/ReportSheetModel.h"
 
 #include <QPointer>
 
@@ -16,14 +15,11 @@ Task<void> exportRun(AppModel &app, QPointer<ExportModel> model, QString from, Q
         BixolApi *api = &app.apiClient();
         auto making = app.grave([api, from, to] { return api->exportOpenFormat(from, to); });
         OpenFormatExport made = co_await std::move(making);
-        if (model) {
+        if (model)
             model->setResult(std::move(made));
-            model->setBusy(false);
-        }
-        co_return;
     } catch (...) {
         if (model)
-            model->setError(ExportModel::failureText(std::current_exception()));
+            model->setError(userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said));
     }
     if (model)
         model->setBusy(false);
@@ -41,12 +37,9 @@ Task<void> exportSend(AppModel &app, QPointer<ExportModel> model, QString from, 
         if (!sent.second.isEmpty())
             text += QStringLiteral(". ") + sent.second;
         app.toast(text);
-        if (model)
-            model->setBusy(false);
-        co_return;
     } catch (...) {
         if (model)
-            model->setError(ExportModel::failureText(std::current_exception()));
+            model->setError(userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said));
     }
     if (model)
         model->setBusy(false);
@@ -76,11 +69,6 @@ void ExportModel::setError(std::optional<QString> value)
 void ExportModel::setSentTo(std::optional<QString> value)
 {
     assignChanged(*this, sentTo_, std::move(value), &ExportModel::sentToChanged);
-}
-
-std::optional<QString> ExportModel::failureText(std::exception_ptr failure)
-{
-    return rpFailureText(std::move(failure), GENERIC_FAILURE);
 }
 
 void ExportModel::run(QString from, QString to)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 class AppModel;
@@ -50,9 +49,6 @@ public:
     // from and to: "yyyy-MM-dd".
     void run(QString from, QString to);
     void send(QString from, QString to);
-
-    // The text a failed export or sending shows; nothing for a cancellation.
-    static std::optional<QString> failureText(std::exception_ptr failure);
 
 Q_SIGNALS:
     void resultChanged();

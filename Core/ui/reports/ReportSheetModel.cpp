@@ -2,7 +2,6 @@
 
 #include "Core/Assign.h"
 #include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/HttpFile.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -38,7 +37,7 @@ Task<void> lockTask(AppModel &app, QPointer<ReportSheetModel> model, QString fro
             model->lockedUntil(until);
         app.toast(rpLockToast(until));
     } catch (...) {
-        if (const std::optional<QString> text = rpFailureText(std::current_exception(), GENERIC_FAILURE))
+        if (const std::optional<QString> text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
             app.toast(*text);
     }
     if (model)
@@ -86,17 +85,6 @@ Task<void> monthTask(AppModel &app, QString from, QString to, std::function<void
 }
 
 } // namespace
-
-std::optional<QString> rpFailureText(std::exception_ptr failure, const QString &fallback)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const StepDeclined &declined) {
-        return declined.reason(); // the step the server asked for was not done
-    } catch (...) {
-        return userMessage(std::current_exception(), fallback);
-    }
-}
 
 ReportSheetModel::ReportSheetModel(AppModel &app, QString kind, LocalDate today) : app(app)
 {

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -171,7 +170,3 @@ private:
     bool savingDrive_ = false;
     TaskScope tasks; // "start", "live", "produce"
 };
-
-// What a failed step-up write says: the server's message, why a declined prompt
-// stopped it, nothing for a cancellation, else the fallback.
-std::optional<QString> rpFailureText(std::exception_ptr failure, const QString &fallback);

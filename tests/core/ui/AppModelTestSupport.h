@@ -244,6 +244,11 @@ inline QString toastText(const AppModel &m)
     return m.toast() ? m.toast()->text : QStringLiteral("<none>");
 }
 
+inline bool toastIs(const AppModel &m, const QString &text)
+{
+    return m.toast() && m.toast()->text == text;
+}
+
 // The changes a model announces from its making on (AppModel::changed).
 class ChangeLog
 {

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the books pages' tests share: the texts shown under a widget, typing into
-// a field as a user does, the toast shown, and an answer to the confirmation.
+// a field as a user does, and an answer to the confirmation.
 
-#include "Core/ui/AppModel.h"
 #include "Mac/Books/BooksKit.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MText.h"
@@ -34,11 +33,6 @@ inline void typeInto(MField *field, const QString &text)
 {
     field->edit()->selectAll();
     field->edit()->insert(text);
-}
-
-inline bool toastIs(AppModel &app, const QString &text)
-{
-    return app.toast() && app.toast()->text == text;
 }
 
 // Answers every confirmation with `yes`, counting the questions.

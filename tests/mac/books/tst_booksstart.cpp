@@ -210,15 +210,19 @@ private Q_SLOTS:
         QCOMPARE(page.saveButton()->title(), QStringLiteral("שמירת יתרות הפתיחה"));
         const QList<BkOpenLine> &lines = page.model().lines();
         QCOMPARE(lines.size(), 5);
-        // The bank's opening agrees with the demo's bank balance: read, not fixed here.
-        const std::optional<Decimal> bank = Decimal::strict(lines[0].d);
-        QVERIFY(bank && lines[0].acc == u"a-bank" && lines[0].c.isEmpty());
+        // The bank's opening agrees with the demo's bank balance: read, not fixed here;
+        // an overdraft sits on the credit side.
+        QVERIFY(lines[0].acc == u"a-bank" && lines[0].d.isEmpty() != lines[0].c.isEmpty());
+        const bool overdrawn = lines[0].d.isEmpty();
+        const std::optional<Decimal> side = Decimal::strict(overdrawn ? lines[0].c : lines[0].d);
+        QVERIFY(side);
+        const Decimal bank = overdrawn ? Decimal() - *side : *side;
         QCOMPARE(lines[2], (BkOpenLine{"l-loan", "", "60000", "הלוואה 4471"}));
         QCOMPARE(lines[3], BkOpenLine());
         QCOMPARE(page.accountText(0), QStringLiteral("1100 · בנק הפועלים - עו״ש"));
         QCOMPARE(page.accountText(3), QStringLiteral("בחירת כרטיס"));
         // Debits less credits: the equity line takes it on the other side.
-        const Decimal diff = *bank + Decimal(12000) - Decimal(60000);
+        const Decimal diff = bank + Decimal(12000) - Decimal(60000);
         QCOMPARE(page.balanceDebit(), diff.isNegative() ? money(diff.abs()) : QString());
         QCOMPARE(page.balanceCredit(), diff.isNegative() ? QString() : money(diff));
 

@@ -42,11 +42,6 @@ QStringList shownTexts(QWidget *root)
     return out;
 }
 
-bool toastIs(AppModel &app, const QString &text)
-{
-    return app.toast() && app.toast()->text == text;
-}
-
 // A PDF read back: its pages and their sizes, and all of its text.
 struct ReadBack
 {

@@ -34,11 +34,6 @@ using namespace AppTest;
 
 namespace {
 
-bool toastIs(AppModel &app, const QString &text)
-{
-    return app.toast() && app.toast()->text == text;
-}
-
 void escape(QWidget *w)
 {
     QTest::keyClick(w, Qt::Key_Escape);

@@ -29,18 +29,8 @@ private Q_SLOTS:
 namespace {
 
 // A model over the test server, signed out: the store is the model's own.
-struct Host
+struct Host : AppFixture
 {
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
     PayrollStore &store() const { return app->feature<PayrollStore>(); }
 };
 

@@ -18,20 +18,6 @@ namespace {
 
 const QByteArray SUMMARY = R"({"fileName":"OPENFRMT.zip","businessName":"סטודיו גל","total":12,"zip":"UEs"})";
 
-struct ExportFixture
-{
-    Fixture f;
-    AppModel *app = nullptr;
-
-    bool start()
-    {
-        if (!f.start())
-            return false;
-        app = &f.make();
-        return true;
-    }
-};
-
 } // namespace
 
 class TestExportModel : public QObject
@@ -43,7 +29,7 @@ private Q_SLOTS:
 
     void runStoresAndFailureKeepsTheSummary()
     {
-        ExportFixture s;
+        AppFixture s;
         QVERIFY(s.start());
         s.f.server.queue("POST", "/api/export/openformat",
                          {json(SUMMARY), ScriptedReply::error(422, QStringLiteral("empty"), QStringLiteral("אין נתונים בטווח")),
@@ -86,7 +72,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, toast);
-        ExportFixture s;
+        AppFixture s;
         QVERIFY(s.start());
         s.f.server.on("POST", "/api/export/openformat/send", json(answer));
         ExportModel m(*s.app);
@@ -99,7 +85,7 @@ private Q_SLOTS:
 
     void declinedPromptSaysWhy()
     {
-        ExportFixture s;
+        AppFixture s;
         QVERIFY(s.start());
         s.f.server.on("POST", "/api/export/openformat",
                       ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נא להזין סיסמה")));
@@ -114,7 +100,7 @@ private Q_SLOTS:
 
     void acceptedPromptRunsAgain()
     {
-        ExportFixture s;
+        AppFixture s;
         QVERIFY(s.start());
         s.f.server.queue("POST", "/api/export/openformat",
                          {ScriptedReply::error(403, QStringLiteral("mfa_stale"), QStringLiteral("נדרש קוד"))});
@@ -130,7 +116,7 @@ private Q_SLOTS:
 
     void sendingOutlivesItsScreen()
     {
-        ExportFixture s;
+        AppFixture s;
         QVERIFY(s.start());
         s.f.server.on("POST", "/api/export/openformat/send", json(R"({"sentTo":"cpa@x.co"})").after(150));
         {
