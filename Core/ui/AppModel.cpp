@@ -14,6 +14,7 @@
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/BixolApp.h"
 #include "Core/ui/Nav.h"
+#include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -92,6 +93,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<RowActsStore>();
     make<ClientsStore>();
     make<SecurityStore>();
+    make<AccountantStore>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

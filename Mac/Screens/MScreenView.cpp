@@ -1,5 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
+#include "Mac/Accountant/MCpaFile.h"
+#include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/Books/MBookEntry.h"
 #include "Mac/Books/MBookLedger.h"
 #include "Mac/Books/MBookList.h"
@@ -7,6 +9,7 @@
 #include "Mac/Books/MBookOpen.h"
 #include "Mac/Books/MBooks.h"
 #include "Mac/Clients/MClientPage.h"
+#include "Mac/CpaMine/MCpaMine.h"
 #include "Mac/Export/MExport.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/Components/Kit.h"
@@ -31,6 +34,7 @@
 #include "Mac/Settings/MAppSettings.h"
 #include "Mac/Wizard/MWizClient.h"
 #include "Mac/Wizard/MWizType.h"
+#include "Mac/YearEnd/MYearEnd.h"
 
 #include <QVBoxLayout>
 
@@ -73,6 +77,14 @@ QString addonScreen(const MScreen &screen)
     if (kind == u"zap")
         return QStringLiteral("MZapAddon");
     return QStringLiteral("MStoreAddon");
+}
+
+// The business's own accountant has its page; the other add-ons are still to come.
+QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    if (addonScreen(screen) == u"MCpaMine")
+        return new MCpaMine(app, router);
+    return placeholder(app, router, screen);
 }
 
 // A draft opens in the editor; a new document starts in the wizard.
@@ -195,6 +207,8 @@ QString MScreenView::screenName(const MScreen &screen)
 bool MScreenView::built(const MScreen &screen)
 {
     // The not-built page is the whole screen of the routes that show it.
+    if (row(screen).factory == &addonView)
+        return addonScreen(screen) == u"MCpaMine";
     return row(screen).factory != &placeholder;
 }
 

@@ -36,8 +36,8 @@ class MScreen;
   X(editor,         optionalText, u"מסמך חדש",                               "docs",         editorScreen,        noId,       editorView)  /* draft id; none: a new document */ \
   X(wclient,        none,         u"מסמך חדש",                               "new",          "MWizClient",        noId,       view<MWizClient>) \
   X(wtype,          optionalText, u"מסמך חדש",                               "new",          "MWizType",          noId,       view<MWizType>) /* client id; none: no client chosen */ \
-  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       placeholder) \
-  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  placeholder) /* client file id, month */ \
+  X(cpafiles,       none,         u"התיקים שלי",                             "cpafiles",     "MCpaFiles",         noId,       view<MCpaFiles>) \
+  X(cpafile,        twoTexts,     u"תיק",                                    "cpafiles",     "MCpaFile",          cpafileId,  view<MCpaFile>)  /* client file id, month */ \
   X(clients,        none,         u"לקוחות",                                 "clients",      "MClientsList",      noId,       view<MClientsList>) \
   X(client,         text,         u"לקוח",                                   "clients",      "MClientPage",       noId,       view<MClientPage>) /* client id */ \
   X(items,          none,         u"קטלוג מוצרים או שירותים",                "items",        "MItems",            noId,       view<MItems>) \
@@ -65,11 +65,11 @@ class MScreen;
   X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     placeholder) /* business name id */ \
   X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       placeholder) \
   X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       placeholder) /* category key */ \
-  X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    placeholder) /* add-on kind */ \
+  X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
   X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       placeholder) \
   X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \
   X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       placeholder) /* month key */ \
-  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       placeholder) \
+  X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \
   X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
   X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \
   X(bookLedger,     text,         u"כרטסת",                                  "books",        "MBookLedger",       noId,       view<MBookLedger>) /* account id */ \

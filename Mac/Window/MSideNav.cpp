@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/accountant/CpaFiles.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
@@ -147,6 +148,11 @@ MSideNav::MSideNav(AppModel &model, MRouter &r, QWidget *parent) : QWidget(paren
     connect(&router, &MRouter::alertsOpenChanged, this, &MSideNav::repaintRows);
     connect(&app, &AppModel::meChanged, this, &MSideNav::startUp);
     connect(&app, &AppModel::businessChanged, this, &MSideNav::startUp);
+    // The accountant's files row comes and goes with the list of files.
+    connect(&CpaFiles::shared(), &CpaFiles::changed, this, [this] {
+        if (CpaFiles::shared().on(CpaFiles::ownerOf(app)) != filesShown)
+            scheduleRebuild();
+    });
     rebuild();
     startUp();
 }
@@ -156,6 +162,7 @@ MSideNav::~MSideNav()
     // Its tasks finish after it, guarding it with QPointer: no event loop runs
     // while a widget goes.
     tasks.release();
+    CpaFiles::shared().disconnect(this);
 }
 
 QList<SideSection> MSideNav::sectionsFor(const AppModel &app)
@@ -269,7 +276,9 @@ void MSideNav::rebuild()
         box->addWidget(row);
     };
     addRow(item(MScreen::Kind::lobby, Icons::Home(), GREEN));
-    // The accountant's own files row joins here once that list exists in the program.
+    filesShown = CpaFiles::shared().on(CpaFiles::ownerOf(app));
+    if (filesShown)
+        addRow(item(MScreen::Kind::cpafiles, Icons::Briefcase(), BLUE));
     alerts = new MSideRow(item(MScreen::Kind::alerts, Icons::Bell(), AMBER),
                           [this] { return router.alertsOpen(); },
                           [this] { router.setAlertsOpen(!router.alertsOpen()); }, content);
@@ -302,8 +311,29 @@ void MSideNav::startUp()
         return;
     owner = key;
     ++startCount;
+    static const bool filesReset = (MacAccountWatch::addReset([] { CpaFiles::shared().reset(); }), true);
+    Q_UNUSED(filesReset);
     MacAccountWatch::start(app);
     tasks.start("startup", [this] { return MacAdmin::shared().boot(app); });
+    const QPointer<MSideNav> self(this);
+    AppModel &model = app;
+    tasks.start("cpaboot", [self, &model]() -> Task<void> {
+        auto booting = CpaFiles::shared().boot(model);
+        const bool lands = co_await std::move(booting);
+        if (self && lands)
+            landOnFiles(self->router);
+    });
+}
+
+bool MSideNav::landOnFiles(MRouter &router)
+{
+    if (router.tabs().size() != 1)
+        return false;
+    const MTab &tab = router.current();
+    if (tab.stack.size() != 1 || tab.stack.first().kind() != MScreen::Kind::lobby)
+        return false;
+    router.replace(MScreen(MScreen::Kind::cpafiles));
+    return true;
 }
 
 void MSideNav::paintEvent(QPaintEvent *)

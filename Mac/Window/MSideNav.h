@@ -50,6 +50,10 @@ public:
     // The owner key of the start-up work: the user's id, "|", the business's id.
     static QString ownerOf(const AppModel &app);
 
+    // Opens the accountant's files in place of the home screen, when the window
+    // has one tab that shows only the home screen; whether it did.
+    static bool landOnFiles(MRouter &router);
+
     // Whether a screen's row is selected now (same navigation key as the active
     // tab's top route).
     bool isSelected(const MScreen &screen) const;
@@ -81,5 +85,6 @@ private:
     bool rebuildPending = false;
     QString owner;
     int startCount = 0;
+    bool filesShown = false;
     TaskScope tasks; // released when the view goes
 };

@@ -220,6 +220,13 @@ void DemoService::install(TestServer &server)
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
+    accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+}
+
+bool DemoService::isAccountant(const RecordedRequest &request) const
+{
+    const User *user = userOf(request);
+    return user && user->email.trimmed().toLower() == QLatin1String(DemoAccountant::ACCOUNTANT_EMAIL);
 }
 
 std::optional<QString> DemoService::businessOf(const RecordedRequest &request) const
@@ -407,14 +414,16 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
 {
     if (!userOf(request))
         return unauthenticated();
+    // The demo accountant enters the businesses as their accountant only.
+    const bool cpa = isAccountant(request);
     QJsonArray list;
     for (const DemoBusiness &b : demoBusinesses()) {
         list.append(QJsonObject{{"id", b.id},
                                 {"legalName", b.legalName},
                                 {"tradeName", b.tradeName},
                                 {"taxId", b.taxId},
-                                {"roleName", QStringLiteral("בעלים")},
-                                {"roleKey", "owner"}});
+                                {"roleName", cpa ? QStringLiteral("רואה חשבון") : QStringLiteral("בעלים")},
+                                {"roleKey", cpa ? "accountant" : "owner"}});
     }
     return ok(QJsonObject{{"businesses", list}, {"inactive", QJsonArray()}});
 }

@@ -1,14 +1,29 @@
 #pragma once
 
+#include "Core/Task.h"
+#include "Core/data/models/Accountant.h"
+#include "Core/ui/accountant/CpaTexts.h"
+
+#include <QList>
+#include <QObject>
 #include <QString>
+
+#include <optional>
 
 class AppModel;
 
-// The accountant's list of client files, one per process, main thread only. Here
-// is what other screens ask of it: whether the list is loaded for the signed-in
-// user and open business (the search offers "התיקים שלי" then).
-class CpaFiles
+// The accountant's client files of one month, one list for the process (main
+// thread only), so the files screen opened again shows the last list at once. It
+// belongs to one user in one business (the owner key, ownerOf()): a load for
+// another key empties it first, and an answer that arrives after the month or
+// the owner changed is dropped. The account watch calls reset() on sign-out.
+//
+// The side navigation and the search offer "התיקים שלי" while on() holds for the
+// viewer; the navigation's boot() lands an accountant-only user on the screen.
+class CpaFiles : public QObject
 {
+    Q_OBJECT
+
 public:
     static CpaFiles &shared();
 
@@ -16,18 +31,43 @@ public:
     static QString ownerOf(const AppModel &app);
 
     // The loaded list is not empty and belongs to `who`.
-    bool on(const QString &who) const { return count > 0 && !owner.isEmpty() && owner == who; }
+    bool on(const QString &who) const { return !files_.isEmpty() && !owner_.isEmpty() && owner_ == who; }
 
-    // What the list's load leaves: how many files, for whom.
-    void setLoaded(int files, const QString &who)
-    {
-        count = files;
-        owner = who;
-    }
+    const QString &month() const { return month_; }
+    const QList<CpaFile> &files() const { return files_; }
+    bool loaded() const { return loaded_; }
+    const std::optional<QString> &err() const { return err_; }
+    const std::optional<CpaZipNote> &zipNote() const { return zipNote_; }
+    bool inviteOpen() const { return inviteOpen_; }
+    const QString &owner() const { return owner_; }
+
+    // Loads the files of the chosen month (last month in Israel when none is
+    // chosen yet) for the app's user and business. Never fails.
+    Task<void> load(AppModel &app);
+    // Chooses another month: true when it did (the caller starts its load). The
+    // files of the month before stay, not loaded, until the new ones arrive.
+    bool pick(const QString &month);
+    // Loads; then whether the program should open on the files screen.
+    Task<bool> boot(AppModel &app);
+    void reset();
+
+    void setZipNote(std::optional<CpaZipNote> note);
+    void setInviteOpen(bool open);
+
+Q_SIGNALS:
+    // Any field changed (only on real changes).
+    void changed();
 
 private:
     CpaFiles() = default;
+    template<class T>
+    void set(T &field, T value);
 
-    int count = 0;
-    QString owner;
+    QString month_;
+    QList<CpaFile> files_;
+    bool loaded_ = false;
+    std::optional<QString> err_;
+    std::optional<CpaZipNote> zipNote_;
+    bool inviteOpen_ = false;
+    QString owner_;
 };

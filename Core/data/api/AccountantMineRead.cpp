@@ -1,0 +1,11 @@
+#include "Core/data/api/AccountantMineRead.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+
+Task<AccountantMine> accountantMine(BixolApi &api)
+{
+    auto reading = api.http().get(QStringLiteral("/api/accountant/mine"));
+    const JObj answer = co_await std::move(reading);
+    co_return AccountantMine::of(answer);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/data/models/Accountant.h"
+
+class BixolApi;
+
+// The business's own accountants and the accountant invitations still open, read
+// through the API client's transport (a read: joined with one in flight and
+// remembered, like BixolApi's own reads).
+Task<AccountantMine> accountantMine(BixolApi &api);

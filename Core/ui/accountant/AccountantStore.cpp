@@ -1,0 +1,295 @@
+#include "Core/ui/accountant/AccountantStore.h"
+
+#include "Core/LocalDate.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/accountant/CpaFiles.h"
+
+namespace {
+
+const QString DOWNLOADED = QStringLiteral("הקובץ הורד");
+
+QString named(const HttpFile &file, const QString &fallback)
+{
+    return file.name && !file.name->trimmed().isEmpty() ? *file.name : fallback;
+}
+
+// The month of a request; one that does not read as a month is refused here,
+// as the server would refuse it.
+YearMonth monthOrRefusal(const QString &text)
+{
+    const auto month = YearMonth::parseOrNull(text);
+    if (!month)
+        throw ApiException(400, QStringLiteral("bad_month"), I18n::t(QStringLiteral("החודש לא תקין")));
+    return *month;
+}
+
+} // namespace
+
+AccountantStore::AccountantStore(AppModel &app) : FeatureStore(app) {}
+
+void AccountantStore::forget()
+{
+    tasks.cancel("load");
+}
+
+bool AccountantStore::take(const QString &key)
+{
+    if (busy_.contains(key))
+        return false;
+    busy_.insert(key);
+    Q_EMIT busyChanged();
+    return true;
+}
+
+void AccountantStore::drop(const QString &key)
+{
+    if (busy_.remove(key))
+        Q_EMIT busyChanged();
+}
+
+void AccountantStore::load()
+{
+    tasks.start("load", [this] { return CpaFiles::shared().load(app); });
+}
+
+void AccountantStore::pick(const QString &month)
+{
+    if (CpaFiles::shared().pick(month))
+        load();
+}
+
+QString AccountantStore::zipKey(int part)
+{
+    return QStringLiteral("zip") + QString::number(part);
+}
+
+void AccountantStore::zip(int part, int parts, SaveFile save)
+{
+    const QString key = zipKey(part);
+    if (!take(key))
+        return;
+    const QString month = CpaFiles::shared().month();
+    run(key, [this, month, part, parts, save]() -> Task<void> {
+        auto call = app.apiClient().cpaZip(monthOrRefusal(month), part);
+        const HttpFile file = co_await std::move(call);
+        if (!save || !save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
+            co_return;
+        CpaFiles &m = CpaFiles::shared();
+        if (!file.zipLeft.isEmpty()) {
+            m.setZipNote(CpaZipNote{month, part, parts, file.zipLeft});
+            co_return;
+        }
+        if (m.zipNote() && m.zipNote()->month == month)
+            m.setZipNote(std::nullopt);
+        app.toast(DOWNLOADED);
+    });
+}
+
+void AccountantStore::inviteClient(QString name, QString email, std::function<void(Invite)> done)
+{
+    name = name.trimmed();
+    email = email.trimmed();
+    if (email.isEmpty()) {
+        app.toast(QStringLiteral("כתבו את המייל של הלקוח"));
+        if (done)
+            done(Invite::noEmail);
+        return;
+    }
+    const QString key = QString::fromLatin1(INVITE_KEY);
+    if (!take(key))
+        return;
+    BixolApi *api = &app.apiClient();
+    run(
+        key, [api, name, email] { return api->cpaInviteClient(name, email); }, QStringLiteral("ההזמנה נשלחה"),
+        [done](bool ok) {
+            if (ok)
+                CpaFiles::shared().setInviteOpen(false);
+            if (done)
+                done(ok ? Invite::sent : Invite::failed);
+        });
+}
+
+QString AccountantStore::fileKey(const QString &id, const QString &month, const QString &what)
+{
+    return id + u'|' + month + u'|' + what;
+}
+
+QString AccountantStore::fallbackName(const QString &kind)
+{
+    if (kind == u"expenses")
+        return QStringLiteral("Pelvo.zip");
+    return kind + QStringLiteral(".pdf");
+}
+
+void AccountantStore::download(QString id, QString month, QString kindKey, SaveFile save)
+{
+    if (id.startsWith(u"sample"))
+        return;
+    BixolApi::CpaKind kind = BixolApi::CpaKind::Pnl;
+    if (kindKey == u"vat")
+        kind = BixolApi::CpaKind::Vat;
+    else if (kindKey == u"expenses")
+        kind = BixolApi::CpaKind::Expenses;
+    else if (kindKey != u"pnl")
+        return;
+    const QString key = fileKey(id, month, kindKey);
+    if (!take(key))
+        return;
+    run(key, [this, id, month, kind, kindKey, save]() -> Task<void> {
+        auto call = app.apiClient().cpaDownload(id, kind, monthOrRefusal(month));
+        const HttpFile file = co_await std::move(call);
+        if (save && save(file.bytes, named(file, fallbackName(kindKey))))
+            app.toast(DOWNLOADED);
+    });
+}
+
+void AccountantStore::remind(QString id, QString month, std::function<void(bool)> done)
+{
+    if (id.startsWith(u"sample"))
+        return;
+    const QString key = fileKey(id, month, QStringLiteral("remind"));
+    if (!take(key))
+        return;
+    BixolApi *api = &app.apiClient();
+    run(
+        key, [api, id, month] { return api->cpaRemind(id, monthOrRefusal(month)); },
+        QStringLiteral("התזכורת נשלחה לבעל העסק"), std::move(done));
+}
+
+void AccountantStore::run(QString busyKey, std::function<Task<void>()> call, QString toast, std::function<void(bool)> done)
+{
+    tasks.start([this, busyKey, call, toast, done] { return act(busyKey, call, toast, done); });
+}
+
+Task<void> AccountantStore::act(QString busyKey, std::function<Task<void>()> call, QString toast,
+                                std::function<void(bool)> done)
+{
+    bool ok = false;
+    try {
+        auto running = call();
+        co_await std::move(running);
+        ok = true;
+        if (!toast.isEmpty())
+            app.toast(toast);
+    } catch (const ApiException &e) {
+        app.toast(userMessage(e));
+    } catch (const StepDeclined &e) {
+        // A step-up prompt declined: the write was not done, and the user is told so.
+        app.toast(e.reason());
+    } catch (...) {
+        drop(busyKey);
+        throw;
+    }
+    if (done)
+        done(ok);
+    drop(busyKey);
+}
+
+namespace {
+const QString YEAR_END = QStringLiteral("ye:");
+} // namespace
+
+QString AccountantStore::yearEndBusy() const
+{
+    for (const QString &key : busy_) {
+        if (key.startsWith(YEAR_END))
+            return key.mid(YEAR_END.size());
+    }
+    return {};
+}
+
+void AccountantStore::yearEndFile(QString key, qint64 year, qint64 part, QString asOf, SaveFile save)
+{
+    const QString busyKey = YEAR_END + key;
+    if (!yearEndBusy().isEmpty() || !take(busyKey))
+        return;
+    run(busyKey, [this, year, part, asOf, save]() -> Task<void> {
+        HttpFile file;
+        try {
+            if (part >= 1) {
+                auto call = app.apiClient().yearEndPackage(year, part, asOf);
+                file = co_await std::move(call);
+            } else {
+                auto call = app.apiClient().yearEnd6111(year);
+                file = co_await std::move(call);
+            }
+        } catch (const ApiException &) {
+            throw;
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            throw ApiException(0, QStringLiteral("download"), QStringLiteral("ההורדה נקטעה. נסו שוב."));
+        }
+        if (save && save(file.bytes, named(file, QStringLiteral("Pelvo.zip"))))
+            app.toast(DOWNLOADED);
+    });
+}
+
+void AccountantStore::inviteAccountant(QString name, QString email, std::function<void()> sent)
+{
+    email = email.trimmed();
+    if (email.isEmpty()) {
+        app.toast(QStringLiteral("כתבו את המייל של רואה החשבון"));
+        return;
+    }
+    const QString key = QStringLiteral("mine:send");
+    if (!take(key))
+        return;
+    name = name.trimmed();
+    BixolApi *api = &app.apiClient();
+    run(
+        key, [api, name, email] { return api->inviteAccountant(email, name); }, QStringLiteral("ההזמנה נשלחה"),
+        [sent](bool ok) {
+            if (ok && sent)
+                sent();
+        });
+}
+
+void AccountantStore::resendInvitation(QString id)
+{
+    BixolApi *api = &app.apiClient();
+    run(QString(), [api, id] { return api->resendInvitation(id); }, QStringLiteral("ההזמנה נשלחה שוב"));
+}
+
+void AccountantStore::cancelInvitation(QString id, std::function<void()> done)
+{
+    BixolApi *api = &app.apiClient();
+    run(
+        QString(), [api, id] { return api->cancelInvitation(id); }, QStringLiteral("ההזמנה בוטלה"),
+        [done](bool ok) {
+            if (ok && done)
+                done();
+        });
+}
+
+void AccountantStore::accountantSetting(QString userId, QString key, bool on, std::function<void(bool ok)> done)
+{
+    BixolApi *api = &app.apiClient();
+    const bool monthly = key == u"monthlyMail";
+    run(
+        QString(),
+        [api, userId, monthly, on] {
+            return api->accountantSettings(userId, monthly ? std::optional<bool>(on) : std::nullopt,
+                                           monthly ? std::nullopt : std::optional<bool>(on));
+        },
+        QString(), std::move(done));
+}
+
+void AccountantStore::removeAccountant(QString userId, std::function<void()> done)
+{
+    const QString key = QStringLiteral("mine:remove:") + userId;
+    if (!take(key))
+        return;
+    AppModel *model = &app;
+    run(
+        key,
+        [model, userId] { return model->grave([model, userId] { return model->apiClient().removeMember(userId); }); },
+        QStringLiteral("רואה החשבון הוסר"), [done](bool ok) {
+            if (ok && done)
+                done();
+        });
+}

@@ -1,0 +1,178 @@
+#include "Core/ui/accountant/CpaTexts.h"
+
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+QString monthValue(qint64 year, qint64 month)
+{
+    return YearMonth(year, month).toString();
+}
+
+QString nameOf(const YearMonth &m)
+{
+    return I18n::t(MONTHS_LONG.at(std::size_t(m.monthValue() - 1)).toString());
+}
+
+QString count(qint64 n)
+{
+    return QString::number(n);
+}
+
+} // namespace
+
+bool cpaExempt(const CpaFile &file)
+{
+    return file.entityType == u"osek_patur";
+}
+
+bool cpaLandsOnFiles(const QList<BusinessRef> &businesses, const QList<CpaFile> &files)
+{
+    if (businesses.isEmpty())
+        return false;
+    const bool allAccountant = std::all_of(businesses.cbegin(), businesses.cend(),
+                                           [](const BusinessRef &b) { return b.roleKey == u"accountant"; });
+    return allAccountant && !files.isEmpty();
+}
+
+QStringList cpaMonthsNow(const LocalDate &today)
+{
+    const LocalDate last = today.plusMonths(-1);
+    return {monthValue(last.year(), last.monthValue()), monthValue(today.year(), today.monthValue())};
+}
+
+QStringList cpaMonthsBack(const LocalDate &today)
+{
+    const qint64 n = today.year() * 12 + (today.monthValue() - 1);
+    QStringList out;
+    out.reserve(24);
+    for (qint64 k = 0; k < 24; ++k) {
+        const qint64 index = n - 2 - k;
+        // Floor division, so years before 0 still count down.
+        const qint64 year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+        out.append(monthValue(year, index - 12 * year + 1));
+    }
+    return out;
+}
+
+QString cpaMonthName(const QString &month, bool year)
+{
+    const auto m = YearMonth::parseOrNull(month);
+    if (!m)
+        return month;
+    return year ? nameOf(*m) + u' ' + QString::number(m->year()) : nameOf(*m);
+}
+
+QString cpaTypeLine(const CpaFile &file)
+{
+    QString name;
+    for (const CpaEntity &e : CPA_ENTITY) {
+        if (file.entityType == QLatin1String(e.key))
+            name = I18n::t(QString::fromUtf16(e.name));
+    }
+    return name + QStringLiteral(" · ") + file.taxId;
+}
+
+std::optional<QString> cpaVatPeriod(const CpaFile &file)
+{
+    if (file.vatMonths != 2)
+        return std::nullopt;
+    const auto from = YearMonth::parseOrNull(file.vatFrom.left(7));
+    const auto to = YearMonth::parseOrNull(file.vatTo.left(7));
+    if (!from || !to)
+        return std::nullopt;
+    return nameOf(*from) + u'-' + nameOf(*to) + u' ' + file.vatTo.left(4);
+}
+
+std::optional<QString> cpaWhat(const CpaFile &file)
+{
+    if (file.waiting > 0)
+        return I18n::t(QStringLiteral("{0} הוצאות לא נקראו"), {count(file.waiting)});
+    if (file.unbilled > 0)
+        return I18n::t(QStringLiteral("חסרה חשבונית של {0} תשלומים"), {count(file.unbilled)});
+    if (file.unallocated > 0)
+        return I18n::t(QStringLiteral("{0} הוצאות בלי מספר הקצאה"), {count(file.unallocated)});
+    return std::nullopt;
+}
+
+QStringList cpaMissing(const CpaFile &file, const QString &month)
+{
+    QStringList out;
+    if (file.waiting > 0)
+        out.append(I18n::t(QStringLiteral("{0} הוצאות של {1} עדיין לא נקראו."), {count(file.waiting), month}));
+    if (file.unbilled > 0)
+        out.append(
+            I18n::t(QStringLiteral("{0} תשלומים שנכנסו לבנק ב{1} עדיין בלי חשבונית."), {count(file.unbilled), month}));
+    if (file.unallocated > 0)
+        out.append(I18n::t(QStringLiteral("{0} הוצאות של {1} צריכות מספר הקצאה."), {count(file.unallocated), month}));
+    return out;
+}
+
+QList<CpaZipPart> cpaZipParts(int count, int per)
+{
+    QList<CpaZipPart> out;
+    if (count <= 0 || per <= 0)
+        return out;
+    const int n = (count + per - 1) / per;
+    for (int i = 0; i < n; ++i)
+        out.append({i + 1, i * per + 1, std::min((i + 1) * per, count)});
+    return out;
+}
+
+QString cpaZipLabel(const CpaZipPart &part, int parts, const QString &month)
+{
+    if (parts > 1) {
+        return I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {count(part.part), count(parts)}) + QStringLiteral(" · ")
+               + I18n::t(QStringLiteral("תיקים {0} עד {1}"), {count(part.from), count(part.to)});
+    }
+    return I18n::t(QStringLiteral("קבצי {0} של כל התיקים"), {cpaMonthName(month, false)});
+}
+
+QString cpaZipNoteHeading(const CpaZipNote &note)
+{
+    const QString left = count(note.left.size());
+    if (note.parts < 2)
+        return I18n::t(QStringLiteral("הקובץ הורד. {0} קבצים לא נכנסו:"), {left});
+    return I18n::t(QStringLiteral("חלק {0} הורד. {1} קבצים לא נכנסו:"), {count(note.part), left});
+}
+
+QStringList cpaZipNoteLines(const CpaZipNote &note)
+{
+    QStringList out;
+    for (const auto &[name, reason] : note.left)
+        out.append(name + QStringLiteral(": ") + I18n::t(reason));
+    return out;
+}
+
+QString cpaSeen(const std::optional<QString> &stamp, const QDateTime &now)
+{
+    const QString never = I18n::t(QStringLiteral("עוד לא נכנס"));
+    if (!stamp || stamp->isEmpty())
+        return never;
+    // With or without milliseconds; a stamp must say its offset from UTC.
+    QDateTime at = QDateTime::fromString(*stamp, Qt::ISODateWithMs);
+    const bool zoned = stamp->endsWith(u'Z') || stamp->contains(u'+') || stamp->lastIndexOf(u'-') > 9;
+    if (!at.isValid() || !zoned)
+        return never;
+    at = at.toLocalTime();
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    const QDate today = now.toLocalTime().date();
+    if (at.date() == today)
+        return I18n::t(QStringLiteral("נכנס לאחרונה היום, {0}"), {time});
+    if (at.date() == today.addDays(-1))
+        return I18n::t(QStringLiteral("נכנס לאחרונה אתמול, {0}"), {time});
+    const auto day = LocalDate::parseOrNull(stamp->left(10));
+    const QString date = day ? QStringLiteral("%1/%2/%3")
+                                   .arg(day->dayOfMonth(), 2, 10, QLatin1Char('0'))
+                                   .arg(day->monthValue(), 2, 10, QLatin1Char('0'))
+                                   .arg(day->year(), 4, 10, QLatin1Char('0'))
+                             : QStringLiteral("—");
+    return I18n::t(QStringLiteral("נכנס לאחרונה ב-{0}"), {date});
+}

@@ -1,0 +1,127 @@
+// A month of a large accountant's office: 2,000 client files decoded once, then
+// the files table made with the screen's own columns, sorted by each sortable
+// column in turn and its first frame drawn, on the offscreen platform. Goal: one
+// 16 ms frame for each sort with its frame once decoded; the verdict is printed as
+// the slowest column's time over the goal.
+
+#include "Core/Json.h"
+#include "Core/UserDefaults.h"
+#include "Core/data/models/Accountant.h"
+#include "Mac/Accountant/MCpaFiles.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/RubikFont.h"
+#include "FastestReporter.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <memory>
+
+namespace {
+
+constexpr int FILES = 2000;
+constexpr double GOAL_SECONDS = 0.016;
+const char *const COLUMNS[] = {"name", "income", "expenses", "vat"};
+
+const QList<CpaFileRow> &month()
+{
+    static const QList<CpaFileRow> rows = [] {
+        const QStringList names = {QStringLiteral("מאפיית הכרמל"), QStringLiteral("סטודיו שקד"),
+                                   QStringLiteral("מוסך אורן"), QStringLiteral("קליניקת הגליל"),
+                                   QStringLiteral("נגריית נחום")};
+        QList<CpaFileRow> out;
+        out.reserve(FILES);
+        for (int i = 0; i < FILES; ++i) {
+            const QString json = QStringLiteral(
+                                     R"({"id":"f%1","name":"%2 %3","entityType":"%4","taxId":"5%5","income":"%6.50",)"
+                                     R"("expenses":"%7","vatDue":"%8","waiting":%9,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"})")
+                                     .arg(i)
+                                     .arg(names.at(i % names.size()))
+                                     .arg((i * 7919) % 1000)
+                                     .arg(i % 4 == 1 ? QStringLiteral("osek_patur") : QStringLiteral("company"))
+                                     .arg(10000000 + i)
+                                     .arg((i * 37) % 90000)
+                                     .arg((i * 53) % 40000)
+                                     .arg((i * 17) % 9000)
+                                     .arg(i % 5);
+            const CpaFile f = CpaFile::of(*JsonParser::parse(json.toUtf8()).asObj());
+            out.append({f.id, f});
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// A fresh table, one header click, the first frame.
+void sortAndPaint(benchmark::State &state)
+{
+    const QString col = QString::fromLatin1(COLUMNS[state.range(0)]);
+    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        MDeskTable table(QStringLiteral("cpafiles"));
+        table.setCols(MCpaFiles::columns());
+        table.setRows(month());
+        table.resize(into.size());
+        table.sortBy(col);
+        into.fill(Qt::transparent);
+        table.viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+BENCHMARK(sortAndPaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+class Goal : public FastestReporter
+{
+public:
+    // Each column's fastest repetition.
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        FastestReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.cpu_accumulated_time / double(run.iterations);
+            auto [it, fresh] = columns.emplace(run.benchmark_name(), seconds);
+            if (!fresh)
+                it->second = std::min(it->second, seconds);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double slowest = 0;
+        for (const auto &[name, seconds] : columns)
+            slowest = std::max(slowest, seconds);
+        if (slowest > 0) {
+            const double r = slowest / GOAL_SECONDS;
+            std::printf("slowest column's sort and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)\n", r,
+                        r <= 1.0 ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> columns;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
+    return 0;
+}

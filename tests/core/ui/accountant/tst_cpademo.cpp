@@ -1,0 +1,89 @@
+// The demo accountant against the demo server: signing in with its address opens
+// an accountant-only account with 130 client files a month (three ZIP parts, the
+// second leaving a file out), and an owner's year end with problems until the
+// form 6111 settings are saved.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/LocalDate.h"
+#include "Core/ui/accountant/AccountantStore.h"
+#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/CpaTexts.h"
+#include "Core/ui/accountant/YearEndModel.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoAccountant.h"
+
+#include <QTest>
+
+using namespace ModelTest;
+
+class TstCpaDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void cleanup() { CpaFiles::shared().reset(); }
+
+    void accountantOpensOnFiles()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.login(QString::fromLatin1(DemoAccountant::ACCOUNTANT_EMAIL), QStringLiteral("x"))), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business() && !app.businesses().isEmpty(); }));
+        CpaFiles &m = CpaFiles::shared();
+        Task<bool> booting = m.boot(app);
+        const bool lands = Async::waitFor(std::move(booting), std::chrono::seconds(20));
+        QVERIFY(lands);
+        QCOMPARE(int(m.files().size()), DemoAccountant::CLIENTS);
+        QCOMPARE(cpaZipParts(int(m.files().size()), CPA_ZIP_PER).size(), 3);
+        QVERIFY(m.on(CpaFiles::ownerOf(app)));
+        QStringList saved;
+        app.feature<AccountantStore>().zip(2, 3, [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        });
+        QVERIFY(until([&] { return m.zipNote().has_value(); }));
+        QCOMPARE(m.zipNote()->left.size(), 1);
+        QVERIFY(saved.first().endsWith(u"-part2.zip"));
+    }
+
+    void ownerYearEnd()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        CpaFiles &m = CpaFiles::shared();
+        Task<bool> booting = m.boot(*app);
+        QVERIFY(!Async::waitFor(std::move(booting), std::chrono::seconds(20))); // an owner has no files
+        QVERIFY(!m.on(CpaFiles::ownerOf(*app)));
+        ModelPtr<YearEndModel> ye(new YearEndModel(*app));
+        ye->load();
+        QVERIFY(until([&] { return ye->data().has_value(); }));
+        QCOMPARE(ye->data()->year, qint64(demoTodayYear() - 1));
+        QVERIFY(!ye->data()->problems.isEmpty());
+        QVERIFY(!ye->data()->startsAt.isEmpty());
+        ye->form6111({});
+        QCOMPARE(ye->settings(), std::optional<bool>(true));
+        QStringList saved;
+        ye->saveSettings(QStringLiteral("1234"), QStringLiteral("3"), [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        });
+        // Saved: no problems left, but the year is partial, so the warning comes first.
+        QVERIFY(until([&] { return ye->partial().has_value(); }));
+        ye->downloadPartial([&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        });
+        QVERIFY(until([&] { return !saved.isEmpty(); }));
+        QVERIFY(saved.first().startsWith(u"6111-"));
+    }
+
+private:
+    static int demoTodayYear() { return int(israelToday().year()); }
+};
+
+PELVO_TEST_MAIN(TstCpaDemo)
+#include "tst_cpademo.moc"

@@ -1,0 +1,380 @@
+// The accountant's client files: the month values and the texts of a file, the ZIP
+// parts and their labels, the landing rule, the last sign-in text; the shared list
+// over the loopback server (the default month, stale answers dropped, another
+// owner, failures) and the store's actions (ZIP parts with their note, the client
+// invitation, a file's downloads and the reminder).
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/LocalDate.h"
+#include "Core/ui/accountant/AccountantStore.h"
+#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/CpaTexts.h"
+#include "tests/TestMain.h"
+
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+CpaFile fileOf(const QByteArray &json)
+{
+    return CpaFile::of(parsed(json));
+}
+
+BusinessRef biz(const char *role)
+{
+    BusinessRef b;
+    b.id = QStringLiteral("b");
+    b.roleKey = QString::fromLatin1(role);
+    return b;
+}
+
+QByteArray filesJson(int count, const QByteArray &prefix = "f")
+{
+    QByteArray out = R"({"files":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += R"({"id":")" + prefix + QByteArray::number(i) + R"(","name":"עסק )" + QByteArray::number(i)
+               + R"(","income":"100"})";
+    }
+    return out + "]}";
+}
+
+// A signed-in user u1 in business b1, the list empty of anyone's files.
+AppModel *ready(Fixture &f)
+{
+    CpaFiles::shared().reset();
+    if (!f.start())
+        return nullptr;
+    scriptOpening(f.server);
+    f.server.on("GET", "/api/accountant/files", json(filesJson(3)));
+    f.signedIn();
+    AppModel &m = f.make();
+    return until([&] { return m.phase() == Phase::ready && m.me() && m.business(); }) ? &m : nullptr;
+}
+
+QString lastMonth()
+{
+    return cpaMonthsNow(israelToday()).first();
+}
+
+} // namespace
+
+class TstCpaFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+    void cleanup() { CpaFiles::shared().reset(); }
+
+    void months()
+    {
+        QCOMPARE(cpaMonthsNow(LocalDate(2026, 1, 31)), (QStringList{"2025-12", "2026-01"}));
+        QCOMPARE(cpaMonthsNow(LocalDate(2026, 3, 1)), (QStringList{"2026-02", "2026-03"}));
+        const QStringList back = cpaMonthsBack(LocalDate(2026, 2, 10));
+        QCOMPARE(back.size(), 24);
+        QCOMPARE(back.first(), QStringLiteral("2025-12"));
+        QCOMPARE(back.last(), QStringLiteral("2024-01"));
+        QCOMPARE(cpaMonthsBack(LocalDate(2026, 3, 5)).first(), QStringLiteral("2026-01"));
+        QCOMPARE(cpaMonthsBack(LocalDate(2026, 3, 5)).last(), QStringLiteral("2024-02"));
+        for (const QString &now : cpaMonthsNow(LocalDate(2026, 3, 5)))
+            QVERIFY(!cpaMonthsBack(LocalDate(2026, 3, 5)).contains(now));
+    }
+
+    void monthNames_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with year") << "2026-03" << true << QStringLiteral("מרץ 2026");
+        QTest::newRow("without year") << "2025-12" << false << QStringLiteral("דצמבר");
+        QTest::newRow("month 13") << "2026-13" << true << "2026-13";
+        QTest::newRow("one digit") << "2026-1" << true << "2026-1";
+        QTest::newRow("empty") << "" << true << "";
+    }
+    void monthNames()
+    {
+        QFETCH(QString, month);
+        QFETCH(bool, year);
+        QFETCH(QString, name);
+        QCOMPARE(cpaMonthName(month, year), name);
+    }
+
+    void fileTexts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("ready exempt dealer")
+            << QByteArray(R"({"entityType":"osek_patur","taxId":"123"})") << QStringLiteral("עוסק פטור · 123") << "-"
+            << "-" << QStringList{};
+        QTest::newRow("monthly report keeps no period")
+            << QByteArray(R"({"entityType":"company","taxId":"5","vatMonths":1,"vatFrom":"2025-11-01","vatTo":"2025-12-31"})")
+            << QStringLiteral("חברה · 5") << "-" << "-" << QStringList{};
+        QTest::newRow("two-monthly, payments and allocations open")
+            << QByteArray(R"({"entityType":"x","vatMonths":2,"vatFrom":"2025-11-01","vatTo":"2025-12-31","unbilled":3,"unallocated":5})")
+            << QStringLiteral(" · ") << QStringLiteral("נובמבר-דצמבר 2025") << QStringLiteral("חסרה חשבונית של 3 תשלומים")
+            << QStringList{QStringLiteral("3 תשלומים שנכנסו לבנק בינואר עדיין בלי חשבונית."),
+                           QStringLiteral("5 הוצאות של ינואר צריכות מספר הקצאה.")};
+        QTest::newRow("unread expenses come first, negatives count for nothing")
+            << QByteArray(R"({"waiting":2,"unbilled":-1,"unallocated":1,"vatMonths":2,"vatFrom":"2025-1","vatTo":"2025-12-31"})")
+            << QStringLiteral(" · ") << "-" << QStringLiteral("2 הוצאות לא נקראו")
+            << QStringList{QStringLiteral("2 הוצאות של ינואר עדיין לא נקראו."),
+                           QStringLiteral("1 הוצאות של ינואר צריכות מספר הקצאה.")};
+    }
+    void fileTexts()
+    {
+        QFETCH(QByteArray, json);
+        const CpaFile f = fileOf(json);
+        QTEST(cpaTypeLine(f), "type");
+        QTEST(cpaVatPeriod(f).value_or(QStringLiteral("-")), "period");
+        QTEST(cpaWhat(f).value_or(QStringLiteral("-")), "what");
+        QTEST(cpaMissing(f, QStringLiteral("ינואר")), "missing");
+    }
+
+    void zipParts_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("lastFrom");
+        QTest::addColumn<int>("lastTo");
+        QTest::newRow("none") << 0 << 0 << 0 << 0;
+        QTest::newRow("59") << 59 << 1 << 1 << 59;
+        QTest::newRow("60") << 60 << 1 << 1 << 60;
+        QTest::newRow("61") << 61 << 2 << 61 << 61;
+        QTest::newRow("121") << 121 << 3 << 121 << 121;
+    }
+    void zipParts()
+    {
+        QFETCH(int, count);
+        const QList<CpaZipPart> parts = cpaZipParts(count, CPA_ZIP_PER);
+        QTEST(int(parts.size()), "parts");
+        if (!parts.isEmpty()) {
+            QTEST(parts.last().from, "lastFrom");
+            QTEST(parts.last().to, "lastTo");
+            QCOMPARE(parts.last().part, int(parts.size()));
+        }
+        QVERIFY(cpaZipParts(5, 0).isEmpty());
+    }
+
+    void zipTexts()
+    {
+        QCOMPARE(cpaZipLabel({1, 1, 40}, 1, QStringLiteral("2026-03")), QStringLiteral("קבצי מרץ של כל התיקים"));
+        QCOMPARE(cpaZipLabel({1, 1, 40}, 1, QStringLiteral("march")), QStringLiteral("קבצי march של כל התיקים"));
+        QCOMPARE(cpaZipLabel({2, 61, 120}, 3, QStringLiteral("2026-03")),
+                 QStringLiteral("חלק 2 מתוך 3 · תיקים 61 עד 120"));
+        CpaZipNote note{QStringLiteral("2026-03"), 1, 1, {{QStringLiteral("a.pdf"), QStringLiteral("x")}}};
+        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("הקובץ הורד. 1 קבצים לא נכנסו:"));
+        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("a.pdf: x")});
+        note.part = 2;
+        note.parts = 3;
+        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:"));
+    }
+
+    void landing()
+    {
+        const QList<CpaFile> some{fileOf(R"({"id":"1"})")};
+        QVERIFY(!cpaLandsOnFiles({}, some));
+        QVERIFY(!cpaLandsOnFiles({biz("accountant")}, {}));
+        QVERIFY(!cpaLandsOnFiles({biz("accountant"), biz("owner")}, some));
+        QVERIFY(cpaLandsOnFiles({biz("accountant"), biz("accountant")}, some));
+    }
+
+    void seen_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("text");
+        // "now" is 2026-03-10 12:00 local time.
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+        const auto iso = [](const QDateTime &t, bool ms) {
+            return t.toUTC().toString(ms ? Qt::ISODateWithMs : Qt::ISODate);
+        };
+        QTest::newRow("none") << QString() << QStringLiteral("עוד לא נכנס");
+        QTest::newRow("unreadable") << "yesterday" << QStringLiteral("עוד לא נכנס");
+        QTest::newRow("today with milliseconds")
+            << iso(QDateTime(QDate(2026, 3, 10), QTime(8, 5)), true) << QStringLiteral("נכנס לאחרונה היום, 08:05");
+        QTest::newRow("yesterday without")
+            << iso(QDateTime(QDate(2026, 3, 9), QTime(23, 40)), false) << QStringLiteral("נכנס לאחרונה אתמול, 23:40");
+        QTest::newRow("older, the stamp's own date") << "2026-02-01T10:00:00Z" << QStringLiteral("נכנס לאחרונה ב-01/02/2026");
+    }
+    void seen()
+    {
+        QFETCH(QString, stamp);
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+        QTEST(cpaSeen(stamp.isNull() ? std::nullopt : std::optional<QString>(stamp), now), "text");
+    }
+
+    void loadsLastMonthForTheOwner()
+    {
+        Fixture f;
+        AppModel *app = ready(f);
+        QVERIFY(app);
+        CpaFiles &m = CpaFiles::shared();
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        QCOMPARE(m.month(), lastMonth());
+        QCOMPARE(f.server.requestsTo("GET", "/api/accountant/files").last().queryItem("month"), lastMonth());
+        QVERIFY(m.loaded());
+        QCOMPARE(m.files().size(), 3);
+        QCOMPARE(m.owner(), QStringLiteral("u1|b1"));
+        QVERIFY(m.on(CpaFiles::ownerOf(*app)));
+        QVERIFY(!m.on(QStringLiteral("u2|b1")));
+        // A list loaded with nothing in it offers no files screen.
+        f.server.on("GET", "/api/accountant/files", json(R"({"files":[]})"));
+        CpaFiles::shared().reset();
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        QCOMPARE(m.month(), lastMonth());
+        QVERIFY(m.loaded());
+        QVERIFY(!m.on(CpaFiles::ownerOf(*app))); // loaded, but nothing in it
+    }
+
+    void staleAnswersAndFailures()
+    {
+        Fixture f;
+        AppModel *app = ready(f);
+        QVERIFY(app);
+        CpaFiles &m = CpaFiles::shared();
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        // An answer for a month no longer chosen is dropped.
+        f.server.on("GET", "/api/accountant/files", [](const RecordedRequest &r) {
+            if (r.queryItem(QStringLiteral("month")) == u"2024-01")
+                return json(filesJson(5, "old")).after(300);
+            return json(filesJson(2, "new"));
+        });
+        QVERIFY(m.pick(QStringLiteral("2024-01")));
+        QVERIFY(!m.loaded());
+        Task<void> slow = m.load(*app);
+        QVERIFY(!m.pick(QStringLiteral("2024-01"))); // the month already chosen
+        QVERIFY(m.pick(QStringLiteral("2024-02")));
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        QCOMPARE(outcomeOf(std::move(slow)), QString());
+        QCOMPARE(m.files().size(), 2);
+        QCOMPARE(m.files().first().id, QStringLiteral("new0"));
+        // A failed reload keeps the list and says why.
+        f.server.on("GET", "/api/accountant/files", ScriptedReply::error(503, "down", "השרת לא זמין"));
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        QCOMPARE(m.err().value_or(QString()), QStringLiteral("השרת לא זמין"));
+        QVERIFY(m.loaded());
+        QCOMPARE(m.files().size(), 2);
+    }
+
+    void zipPartsAndNote()
+    {
+        Fixture f;
+        AppModel *app = ready(f);
+        QVERIFY(app);
+        CpaFiles &m = CpaFiles::shared();
+        QCOMPARE(outcomeOf(m.load(*app)), QString());
+        AccountantStore &store = app->feature<AccountantStore>();
+        const QByteArray left = QByteArray(R"([{"name":"a.pdf","reason":"הקובץ פגום"}])").toBase64();
+        f.server.on("POST", "/api/accountant/zip",
+                    ScriptedReply::bytes(200, "PK", "application/zip").header("X-Zip-Left-Out", left).after(100));
+        QStringList saved;
+        const auto save = [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        };
+        store.zip(2, 3, save);
+        store.zip(2, 3, save); // a second press while it runs
+        QVERIFY(store.isBusy(QStringLiteral("zip2")));
+        QVERIFY(until([&] { return !store.isBusy(QStringLiteral("zip2")); }));
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/zip").size(), 1);
+        const QJsonObject body = f.server.requestsTo("POST", "/api/accountant/zip").last().json();
+        QCOMPARE(body.value("month").toString(), lastMonth());
+        QCOMPARE(body.value("part").toInt(), 2);
+        QCOMPARE(saved, QStringList{"Pelvo.zip"});
+        QVERIFY(m.zipNote());
+        QCOMPARE(m.zipNote()->part, 2);
+        QCOMPARE(m.zipNote()->parts, 3);
+        QCOMPARE(m.zipNote()->left.size(), 1);
+        QCOMPARE(toastText(*app), QStringLiteral("<none>"));
+        // A clean part of the same month takes the note away and says so.
+        f.server.on("POST", "/api/accountant/zip",
+                    ScriptedReply::bytes(200, "PK", "application/zip")
+                        .header("Content-Disposition", "attachment; filename=\"m.zip\""));
+        store.zip(1, 3, save);
+        QVERIFY(until([&] { return !store.isBusy(QStringLiteral("zip1")); }));
+        QCOMPARE(saved.last(), QStringLiteral("m.zip"));
+        QVERIFY(!m.zipNote());
+        QCOMPARE(toastText(*app), QStringLiteral("הקובץ הורד"));
+        // A cancelled save says nothing; a refusal says the server's words.
+        app->toast(QString());
+        store.zip(1, 3, [](const QByteArray &, const QString &) { return false; });
+        QVERIFY(until([&] { return !store.isBusy(QStringLiteral("zip1")); }));
+        QVERIFY(toastText(*app) != QStringLiteral("הקובץ הורד"));
+        f.server.on("POST", "/api/accountant/zip", ScriptedReply::error(409, "busy", "ההורדה לא זמינה"));
+        store.zip(1, 3, save);
+        QVERIFY(until([&] { return toastText(*app) == QStringLiteral("ההורדה לא זמינה"); }));
+    }
+
+    void inviteClient()
+    {
+        Fixture f;
+        AppModel *app = ready(f);
+        QVERIFY(app);
+        AccountantStore &store = app->feature<AccountantStore>();
+        f.server.on("POST", "/api/accountant/clients/invite", json("{}"));
+        std::optional<AccountantStore::Invite> outcome;
+        store.inviteClient(QStringLiteral("דנה"), QStringLiteral("   "), [&](auto o) { outcome = o; });
+        QVERIFY(outcome == AccountantStore::Invite::noEmail);
+        QCOMPARE(toastText(*app), QStringLiteral("כתבו את המייל של הלקוח"));
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/clients/invite").size(), 0);
+        CpaFiles::shared().setInviteOpen(true);
+        outcome.reset();
+        store.inviteClient(QStringLiteral("  מאפיית הכרמל "), QStringLiteral(" a@b.co "), [&](auto o) { outcome = o; });
+        store.inviteClient(QStringLiteral("x"), QStringLiteral("x@b.co"), {}); // one at a time
+        QVERIFY(until([&] { return outcome.has_value(); }));
+        QVERIFY(*outcome == AccountantStore::Invite::sent);
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/clients/invite").size(), 1);
+        const QJsonObject body = f.server.requestsTo("POST", "/api/accountant/clients/invite").last().json();
+        QCOMPARE(body.value("name").toString(), QStringLiteral("מאפיית הכרמל"));
+        QCOMPARE(body.value("email").toString(), QStringLiteral("a@b.co"));
+        QCOMPARE(toastText(*app), QStringLiteral("ההזמנה נשלחה"));
+        QVERIFY(!CpaFiles::shared().inviteOpen());
+    }
+
+    void fileDownloadsAndReminder()
+    {
+        Fixture f;
+        AppModel *app = ready(f);
+        QVERIFY(app);
+        AccountantStore &store = app->feature<AccountantStore>();
+        f.server.on("POST", "/api/accountant/files/*", ScriptedReply::bytes(200, "%PDF", "application/pdf"));
+        QStringList saved;
+        const auto save = [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        };
+        for (const char *kind : {"vat", "pnl", "expenses"})
+            store.download(QStringLiteral("c 1"), QStringLiteral("2026-02"), QString::fromLatin1(kind), save);
+        store.download(QStringLiteral("sample-1"), QStringLiteral("2026-02"), QStringLiteral("vat"), save);
+        QVERIFY(until([&] { return store.busy().isEmpty(); }));
+        saved.sort();
+        QCOMPARE(saved, (QStringList{"Pelvo.zip", "pnl.pdf", "vat.pdf"}));
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/files/*").size(), 3);
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/files/c%201/file/vat").size(), 1);
+        // The reminder: once asked the caller hears so; a refusal leaves it to ask again.
+        std::optional<bool> asked;
+        f.server.on("POST", "/api/accountant/files/c%201/remind", ScriptedReply::error(429, "limit", "כבר נשלחה תזכורת"));
+        store.remind(QStringLiteral("c 1"), QStringLiteral("2026-02"), [&](bool ok) { asked = ok; });
+        QVERIFY(until([&] { return asked.has_value(); }));
+        QCOMPARE(*asked, false);
+        QCOMPARE(toastText(*app), QStringLiteral("כבר נשלחה תזכורת"));
+        asked.reset();
+        f.server.on("POST", "/api/accountant/files/c%201/remind", json("{}"));
+        store.remind(QStringLiteral("c 1"), QStringLiteral("2026-02"), [&](bool ok) { asked = ok; });
+        QVERIFY(until([&] { return asked.has_value(); }));
+        QCOMPARE(*asked, true);
+        QCOMPARE(f.server.requestsTo("POST", "/api/accountant/files/c%201/remind").last().json().value("month").toString(),
+                 QStringLiteral("2026-02"));
+        QCOMPARE(toastText(*app), QStringLiteral("התזכורת נשלחה לבעל העסק"));
+    }
+};
+
+PELVO_TEST_MAIN(TstCpaFiles)
+#include "tst_cpafiles.moc"

@@ -1,0 +1,222 @@
+// The year-end summary: its rows, section titles, open items and where they lead,
+// the partial-year date, the checks of the form 6111 settings and what the form
+// 6111 button does; over the loopback server, the settings save that goes on to
+// the download (once, however often it is asked), and the one-at-a-time downloads.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/ui/accountant/AccountantStore.h"
+#include "Core/ui/accountant/YearEndModel.h"
+#include "Core/ui/accountant/YearEndTexts.h"
+#include "tests/TestMain.h"
+
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+YearEndData yeData(const QByteArray &json)
+{
+    return YearEndData::of(parsed(json));
+}
+
+QStringList yeTitles(const QList<YeRow> &rows)
+{
+    QStringList out;
+    for (const YeRow &r : rows)
+        out.append(r.title + (r.bold ? u"*" : u"") + (r.sign ? u" " + yeAmount(r) : QString()));
+    return out;
+}
+
+bool yeReady(Fixture &f)
+{
+    if (!f.start())
+        return false;
+    scriptOpening(f.server);
+    f.signedIn();
+    AppModel &m = f.make();
+    return until([&] { return m.phase() == Phase::ready && m.me() && m.business(); });
+}
+
+} // namespace
+
+class TstYearEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useMemoryDefaults(); }
+
+    void summary_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("exempt dealer, profit, nothing excess")
+            << QByteArray(R"({"patur":true,"income":"1000","expenses":"400","profit":"600","excess":"0"})")
+            << QStringList{"הכנסות", "הוצאות", "רווח לפני מס*"};
+        QTest::newRow("a loss")
+            << QByteArray(R"({"income":"1000","expenses":"2200","profit":"-1200"})")
+            << QStringList{"הכנסות, בלי מע״מ", "הוצאות", "הפסד לפני מס*"};
+        QTest::newRow("excess up")
+            << QByteArray(R"({"profit":"0","excess":"3500","taxable":"51000"})")
+            << QStringList{"הכנסות, בלי מע״מ", "הוצאות", "רווח לפני מס*", "הוצאות שאינן מוכרות למס +\u200E₪3,500",
+                           "הכנסה חייבת*"};
+        QTest::newRow("excess down")
+            << QByteArray(R"({"profit":"10","excess":"-200","taxable":"51000"})")
+            << QStringList{"הכנסות, בלי מע״מ", "הוצאות", "רווח לפני מס*", "הוצאות שאינן מוכרות למס \u2212\u200E₪200",
+                           "הכנסה חייבת*"};
+    }
+    void summary()
+    {
+        QFETCH(QByteArray, json);
+        QTEST(yeTitles(yeSummary(yeData(json))), "rows");
+    }
+
+    void sectionsMissingAndDates()
+    {
+        QCOMPARE(yeSectionTitle({1010, QStringLiteral("הכנסות ממכירות"), Decimal()}),
+                 QStringLiteral("1010 · הכנסות ממכירות"));
+        QCOMPARE(yeSectionTitle({1300, QStringLiteral("A · ב · ג"), Decimal()}), QStringLiteral("1300 · ב · ג"));
+        QVERIFY(yeMissing(yeData(R"({"missing":{"noDocument":0,"waiting":-3}})")).isEmpty());
+        const QList<YeMissing> two = yeMissing(yeData(R"({"missing":{"noSection":2,"unallocated":5}})"));
+        QCOMPARE(two.size(), 2);
+        QCOMPARE(two[0].screen, QStringLiteral("classes"));
+        QCOMPARE(two[0].count, 2);
+        QVERIFY(two[0].state.isEmpty());
+        QCOMPARE(two[1].screen, QStringLiteral("expenses"));
+        QCOMPARE(two[1].state, QStringLiteral("alloc"));
+        QCOMPARE(yeStartDate(QStringLiteral("2024-03-05")), QStringLiteral("05/03/2024"));
+        QCOMPARE(yeStartDate(QStringLiteral("soon")), QStringLiteral("—"));
+        QVERIFY(yeNotice(QStringLiteral("2024-03-05")).startsWith(QStringLiteral("השנה ב-Pelvo מתחילה ב-05/03/2024. ")));
+        QCOMPARE(yeKindLabel(2).value_or(QString()), QStringLiteral("מסחרי"));
+        QVERIFY(!yeKindLabel(7));
+        QVERIFY(!yeKindLabel(0));
+    }
+
+    void settingsChecks_data()
+    {
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        const QString branch = QStringLiteral("מספר הענף הוא ארבע ספרות");
+        const QString kind = QStringLiteral("צריך לבחור את סוג העסק");
+        QTest::newRow("spaces and tabs around") << " \t1234 " << "2" << "";
+        QTest::newRow("three digits") << "123" << "2" << branch;
+        QTest::newRow("five digits") << "12345" << "2" << branch;
+        QTest::newRow("a letter") << "12a4" << "2" << branch;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣٤") << "2" << branch;
+        QTest::newRow("full-width digits") << QStringLiteral("１２３４") << "2" << branch;
+        QTest::newRow("both empty: the branch first") << "" << "" << branch;
+        QTest::newRow("no kind") << "1234" << "" << kind;
+        QTest::newRow("kind 0") << "1234" << "0" << kind;
+        QTest::newRow("a kind outside the table") << "1234" << "7" << "";
+    }
+    void settingsChecks()
+    {
+        QFETCH(QString, branch);
+        QFETCH(QString, kind);
+        QTEST(yeSettingsRefusal(branch, kind).value_or(QString()), "refusal");
+    }
+
+    void form6111Step_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("step");
+        QTest::newRow("complete year") << QByteArray(R"({"startsAt":""})") << int(Ye6111::download);
+        QTest::newRow("partial year") << QByteArray(R"({"startsAt":"2024-03-05"})") << int(Ye6111::partialAlert);
+        QTest::newRow("problems, settings known")
+            << QByteArray(R"({"problems":["a","b"],"branch":"1234","kind":2})") << int(Ye6111::problems);
+        QTest::newRow("problems, no branch") << QByteArray(R"({"problems":["a"],"kind":2})") << int(Ye6111::settings);
+        QTest::newRow("problems, no kind") << QByteArray(R"({"problems":["a"],"branch":"1234"})") << int(Ye6111::settings);
+    }
+    void form6111Step()
+    {
+        QFETCH(QByteArray, json);
+        QTEST(int(ye6111Step(yeData(json))), "step");
+        QCOMPARE(yeProblems({QStringLiteral("A"), QStringLiteral("B")}), QStringLiteral("A. B"));
+    }
+
+    void saveGoesOnToTheDownloadOnce()
+    {
+        Fixture f;
+        QVERIFY(yeReady(f));
+        AppModel &app = *f.model;
+        f.server.on("GET", "/api/year-end",
+                    json(R"({"year":2025,"years":[2025,2024],"problems":["חסר מספר ענף"],"kind":0})"));
+        f.server.on("PUT", "/api/year-end/settings", json("{}").after(150));
+        f.server.on("POST", "/api/year-end/6111",
+                    ScriptedReply::bytes(200, "6111", "text/plain").after(100));
+        ModelPtr<YearEndModel> m(new YearEndModel(app));
+        m->load();
+        QVERIFY(until([&] { return m->data().has_value(); }));
+        QStringList saved;
+        const auto save = [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        };
+        m->form6111(save);
+        QCOMPARE(m->settings(), std::optional<bool>(true));
+        m->saveSettings(QStringLiteral("12"), QStringLiteral("2"), save);
+        QCOMPARE(toastText(app), QStringLiteral("מספר הענף הוא ארבע ספרות"));
+        QCOMPARE(f.count("PUT", "/api/year-end/settings"), 0);
+        // Read again after the save, the year is ready.
+        f.server.on("GET", "/api/year-end", json(R"({"year":2025,"branch":"1234","kind":2})"));
+        const int reads = f.count("GET", "/api/year-end");
+        m->saveSettings(QStringLiteral(" 1234 "), QStringLiteral("2"), save);
+        m->saveSettings(QStringLiteral("1234"), QStringLiteral("2"), save); // Return pressed again
+        QVERIFY(m->saving());
+        QVERIFY(until([&] { return !saved.isEmpty() && m->busy().isEmpty(); }));
+        settle(100);
+        QCOMPARE(f.count("PUT", "/api/year-end/settings"), 1);
+        const QJsonObject body = f.server.requestsTo("PUT", "/api/year-end/settings").last().json();
+        QCOMPARE(body.value("branch").toString(), QStringLiteral("1234"));
+        QCOMPARE(body.value("kind").toInt(), 2);
+        QCOMPARE(f.count("GET", "/api/year-end?year=2025"), 1);
+        QCOMPARE(f.count("GET", "/api/year-end"), reads + 1); // one reload
+        QCOMPARE(f.count("POST", "/api/year-end/6111"), 1);
+        QCOMPARE(saved, QStringList{"Pelvo.zip"});
+        QVERIFY(!m->settings());
+        QCOMPARE(m->data()->branch, QStringLiteral("1234"));
+        QCOMPARE(toastText(app), QStringLiteral("הקובץ הורד"));
+    }
+
+    void downloadsOneAtATime()
+    {
+        Fixture f;
+        QVERIFY(yeReady(f));
+        AppModel &app = *f.model;
+        f.server.on("GET", "/api/year-end",
+                    json(R"({"year":2025,"parts":3,"asOf":"","startsAt":"2025-03-05"})"));
+        f.server.on("POST", "/api/year-end/package",
+                    ScriptedReply::bytes(200, "PK", "application/zip")
+                        .header("Content-Disposition", "attachment; filename=\"package.zip\"")
+                        .after(150));
+        ModelPtr<YearEndModel> m(new YearEndModel(app));
+        m->load();
+        QVERIFY(until([&] { return m->data().has_value(); }));
+        QStringList saved;
+        const auto save = [&saved](const QByteArray &, const QString &name) {
+            saved.append(name);
+            return true;
+        };
+        m->package(2, save);
+        QCOMPARE(m->busy(), QStringLiteral("pack2"));
+        m->package(1, save);
+        m->form6111(save); // the warning opens; its download would wait its turn
+        QVERIFY(m->partial().has_value());
+        m->downloadPartial(save);
+        QVERIFY(!m->partial());
+        QVERIFY(until([&] { return m->busy().isEmpty(); }));
+        settle(100);
+        QCOMPARE(f.count("POST", "/api/year-end/package"), 1);
+        QCOMPARE(f.count("POST", "/api/year-end/6111"), 0);
+        const QJsonObject body = f.server.requestsTo("POST", "/api/year-end/package").last().json();
+        QCOMPARE(body.value("part").toInt(), 2);
+        QVERIFY(body.contains("asOf"));
+        QCOMPARE(saved, QStringList{"package.zip"});
+    }
+};
+
+PELVO_TEST_MAIN(TstYearEnd)
+#include "tst_yearend.moc"

@@ -1,0 +1,460 @@
+// The accountant's screens driven through their widgets over real sockets: the
+// files table's sorts, selection by keys and mouse, the side panel for none, one
+// and several files, opening here or in a new tab; the month chips and the older
+// months; ZIP parts through the hooked save panel with the left-out note; the
+// client invitation; a file's page with its downloads and reminder; the landing
+// rule; and the pictures in Hebrew and English, light and dark.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "mac/accountant/CpaTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include "Core/LocalDate.h"
+#include "Core/ui/accountant/AccountantStore.h"
+#include "Core/ui/accountant/CpaFileModel.h"
+#include "Core/ui/accountant/CpaFiles.h"
+#include "Core/ui/accountant/CpaTexts.h"
+#include "Mac/Accountant/MCpaChip.h"
+#include "Mac/Accountant/MCpaFile.h"
+#include "Mac/Accountant/MCpaFiles.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Desk/MDeskBar.h"
+#include "Mac/Desk/MDeskList.h"
+#include "Mac/Desk/MDeskPanelHead.h"
+#include "Mac/Desk/MDeskSmallBtn.h"
+#include "Mac/DeskTable/MDeskPanel.h"
+#include "Mac/DeskTable/MDeskPanelBtn.h"
+#include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Window/MSideNav.h"
+#include "Mac/Window/MSideRow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+const char16_t *const NAMES[] = {u"מאפיית הכרמל", u"סטודיו שקד", u"מוסך אורן", u"קליניקת הגליל", u"משרד דנה לוי",
+                                 u"נגריית נחום", u"גלריית הים", u"חנות רימון"};
+
+// count files; every fourth an exempt dealer; VAT falling with the index.
+QByteArray files(int count)
+{
+    QByteArray out = R"({"files":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        const bool exempt = i % 4 == 1;
+        out += R"({"id":"f)" + QByteArray::number(i) + R"(","name":")"
+               + QString::fromUtf16(NAMES[i % 8]).toUtf8() + (i >= 8 ? " " + QByteArray::number(i) : QByteArray())
+               + R"(","entityType":")" + (exempt ? "osek_patur" : "osek_murshe") + R"(","taxId":"51000000)"
+               + QByteArray::number(i % 10) + R"(","income":")" + QByteArray::number(10000 + i * 100)
+               + R"(","expenses":"4000","vatDue":")" + QByteArray::number(900 - i) + R"(","waiting":)"
+               + QByteArray::number(i % 3 == 0 ? 2 : 0) + R"(,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"})";
+    }
+    return out + "]}";
+}
+
+QStringList order(MDeskTable *t)
+{
+    QStringList ids;
+    for (int i = 0; i < t->rowCount(); ++i)
+        ids.append(t->rowId(i));
+    return ids;
+}
+
+bool hasText(QWidget *root, const QString &text)
+{
+    for (MText *t : root->findChildren<MText *>()) {
+        if (t->isVisibleTo(root) && (t->text() == text || t->shown() == text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCpaFilesScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void tableSortsSelectsAndOpens();
+    void monthsAndOlderMenu();
+    void zipPartsAndNote();
+    void inviteForm();
+    void filePage();
+    void landing();
+    void sideEntry();
+    void shots();
+
+private:
+    MCpaFiles *page();
+    MDeskTable *table();
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<MCpaFiles> shown;
+    QTemporaryDir saves;
+    QStringList saved;
+};
+
+void TestCpaFilesScreen::initTestCase()
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(QStringLiteral("he"));
+}
+
+void TestCpaFilesScreen::init()
+{
+    CpaFiles::shared().reset();
+    f = std::make_unique<Fixture>();
+    app = CpaTest::signedIn(*f);
+    QVERIFY(app);
+    f->server.on("GET", "/api/accountant/files", json(files(12)));
+    router = std::make_unique<MRouter>();
+    saved.clear();
+    MacFiles::hooks().model = app;
+    MacFiles::hooks().saveAt = [this](const QString &name) {
+        saved.append(name);
+        return saves.filePath(name);
+    };
+}
+
+void TestCpaFilesScreen::cleanup()
+{
+    shown.reset();
+    MacFiles::hooks() = {};
+    QVERIFY(f->server.waitForIdle());
+    settle(20);
+    router.reset();
+    f.reset();
+    CpaFiles::shared().reset();
+}
+
+MCpaFiles *TestCpaFilesScreen::page()
+{
+    shown = std::make_unique<MCpaFiles>(*app, *router);
+    shown->resize(1100, 760);
+    shown->show();
+    return shown.get();
+}
+
+MDeskTable *TestCpaFilesScreen::table()
+{
+    return shown ? shown->findChild<MDeskTable *>() : nullptr;
+}
+
+void TestCpaFilesScreen::tableSortsSelectsAndOpens()
+{
+    MCpaFiles *p = page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
+    MDeskTable *t = table();
+    QCOMPARE(p->subText(), QStringLiteral("12 תיקים"));
+    // No pick: the hint.
+    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("בחרו תיק כדי לראות את פרטיו")));
+    // VAT ascending: the exempt dealers first in the server's order, then the smallest VAT.
+    t->sortBy(QStringLiteral("vat"));
+    QCOMPARE(order(t).mid(0, 4), (QStringList{"f1", "f5", "f9", "f11"}));
+    t->sortBy(QStringLiteral("vat"));
+    QCOMPARE(order(t).first(), QStringLiteral("f0"));
+    QCOMPARE(order(t).last(), QStringLiteral("f9"));
+    t->sortBy(QStringLiteral("vat"));
+    QCOMPARE(order(t).first(), QStringLiteral("f0"));
+    QCOMPARE(order(t).at(1), QStringLiteral("f1"));
+    // One file: its details, with two figures for an exempt dealer.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(1).center());
+    QCOMPARE(p->sel(), QSet<QString>{"f1"});
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("הכול מוכן")); }));
+    QVERIFY(p->frame()->panel()->findChild<MDeskPanelHead *>() != nullptr);
+    QVERIFY(!hasText(p->frame()->panel(), QStringLiteral("ינואר-פברואר 2026"))); // no VAT line for an exempt dealer
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(0).center());
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("2 הוצאות לא נקראו")); }));
+    // Several: Ctrl adds, Shift stretches from the anchor, the arrow moves.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, t->rowRect(2).center());
+    QCOMPARE(p->sel(), (QSet<QString>{"f0", "f2"}));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->rowRect(4).center());
+    QCOMPARE(p->sel(), (QSet<QString>{"f2", "f3", "f4"}));
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("נבחרו 3 תיקים")); }));
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Down); // from the anchor
+    QCOMPARE(p->sel(), QSet<QString>{"f3"});
+    // Opening: Alt with a double click in a new tab; the panel's button here; both with the month.
+    const int tabs = int(router->tabs().size());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::AltModifier, t->rowRect(3).center());
+    QCOMPARE(int(router->tabs().size()), tabs + 1);
+    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), CpaFiles::shared().month()));
+    QVERIFY(until([&] { return p->frame()->panel()->findChild<MDeskPanelBtn *>(QStringLiteral("openFile")); }));
+    p->frame()->panel()->findChild<MDeskPanelBtn *>(QStringLiteral("openFile"))->click();
+    QCOMPARE(int(router->tabs().size()), tabs + 1);
+    QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), CpaFiles::shared().month()));
+}
+
+void TestCpaFilesScreen::monthsAndOlderMenu()
+{
+    MCpaFiles *p = page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
+    const QStringList now = cpaMonthsNow(israelToday());
+    QCOMPARE(CpaFiles::shared().month(), now.first());
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->rowRect(0).center());
+    QCOMPARE(p->sel().size(), 1);
+    const auto chips = [&] { return p->frame()->bar()->findChildren<MCpaChip *>(); };
+    QCOMPARE(chips().size(), 3);
+    QVERIFY(chips().at(0)->on());
+    MCpaChip *older = p->frame()->bar()->findChild<MCpaChip *>(QStringLiteral("olderMonths"));
+    QCOMPARE(older->title(), QStringLiteral("חודש קודם"));
+    QVERIFY(!older->on());
+    // The month already chosen reads nothing more.
+    const int reads = f->count("GET", "/api/accountant/files");
+    chips().at(0)->click();
+    settle(50);
+    QCOMPARE(f->count("GET", "/api/accountant/files"), reads);
+    // This month: a read for it, the selection gone.
+    chips().at(1)->click();
+    QVERIFY(until([&] {
+        return f->server.requestsTo("GET", "/api/accountant/files").last().queryItem("month") == now.last();
+    }));
+    QVERIFY(p->sel().isEmpty());
+    // An older month from the menu: its name on the label, the check on it alone.
+    std::unique_ptr<QMenu> menu(p->olderMenu());
+    QCOMPARE(menu->actions().size(), 24);
+    menu->actions().at(3)->trigger();
+    const QString chosen = cpaMonthsBack(israelToday()).at(3);
+    QCOMPARE(CpaFiles::shared().month(), chosen);
+    QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
+    older = p->frame()->bar()->findChild<MCpaChip *>(QStringLiteral("olderMonths"));
+    QVERIFY(older->on());
+    QCOMPARE(older->title(), cpaMonthName(chosen, true));
+    menu.reset(p->olderMenu());
+    int checked = 0;
+    for (QAction *a : menu->actions())
+        checked += a->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    QVERIFY(menu->actions().at(3)->isChecked());
+}
+
+void TestCpaFilesScreen::zipPartsAndNote()
+{
+    f->server.on("GET", "/api/accountant/files", json(files(121)));
+    const QByteArray left = QByteArray(R"([{"name":"מוסך הים.pdf","reason":"הקובץ פגום"}])").toBase64();
+    f->server.on("POST", "/api/accountant/zip", [left](const RecordedRequest &r) {
+        if (r.json().value("part").toInt() == 2)
+            return ScriptedReply::bytes(200, "PK", "application/zip").header("X-Zip-Left-Out", left).after(150);
+        return ScriptedReply::bytes(200, "PK", "application/zip").header("Content-Disposition",
+                                                                            "attachment; filename=\"part1.zip\"");
+    });
+    MCpaFiles *p = page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 121; }));
+    const auto button = [&](const char *key) {
+        return p->frame()->bar()->findChild<MDeskSmallBtn *>(QString::fromLatin1(key));
+    };
+    QVERIFY(button("zip1") && button("zip2") && button("zip3"));
+    QCOMPARE(button("zip3")->title(), QStringLiteral("חלק 3 מתוך 3 · תיקים 121 עד 121"));
+    // A part that leaves a file out: one download for two presses, then the note.
+    button("zip2")->click();
+    QVERIFY(until([&] { return button("zip2")->busy(); }));
+    button("zip2")->click();
+    QVERIFY(until([&] { return p->frame()->panel()->findChild<QWidget *>(QStringLiteral("zipNote")) != nullptr; }));
+    QCOMPARE(f->count("POST", "/api/accountant/zip"), 1);
+    QCOMPARE(saved, QStringList{"Pelvo.zip"});
+    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:")));
+    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("מוסך הים.pdf: הקובץ פגום")));
+    QVERIFY(!button("zip2")->busy());
+    // A clean part of the month takes the note away and says so.
+    button("zip1")->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("הקובץ הורד"); }));
+    QCOMPARE(saved.last(), QStringLiteral("part1.zip"));
+    QVERIFY(until([&] { return p->frame()->panel()->findChild<QWidget *>(QStringLiteral("zipNote")) == nullptr; }));
+}
+
+void TestCpaFilesScreen::inviteForm()
+{
+    f->server.on("POST", "/api/accountant/clients/invite", json("{}").after(150));
+    MCpaFiles *p = page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 12; }));
+    auto *open = p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("inviteClient"));
+    QVERIFY(open);
+    open->click();
+    QVERIFY(until([&] { return p->nameField() != nullptr; }));
+    QVERIFY(!p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("inviteClient")));
+    QVERIFY(until([&] { return p->nameField()->edit()->hasFocus(); }));
+    ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral("  מאפיית הכרמל "));
+    auto *send = p->frame()->panel()->findChild<MBtn *>(QStringLiteral("sendInvite"));
+    send->click();
+    QCOMPARE(toastText(*app), QStringLiteral("כתבו את המייל של הלקוח"));
+    QCOMPARE(f->count("POST", "/api/accountant/clients/invite"), 0);
+    ViewkitTest::typeText(p->emailField()->edit(), QStringLiteral("karmel@example.co.il"));
+    send->click();
+    QVERIFY(until([&] { return send->busy(); }));
+    send->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("ההזמנה נשלחה"); }));
+    QCOMPARE(f->count("POST", "/api/accountant/clients/invite"), 1);
+    const QJsonObject body = f->server.requestsTo("POST", "/api/accountant/clients/invite").last().json();
+    QCOMPARE(body.value("name").toString(), QStringLiteral("מאפיית הכרמל"));
+    QCOMPARE(body.value("email").toString(), QStringLiteral("karmel@example.co.il"));
+    QVERIFY(until([&] { return p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("inviteClient")); }));
+    // Opened again: empty fields.
+    p->frame()->bar()->findChild<MDeskSmallBtn *>(QStringLiteral("inviteClient"))->click();
+    QVERIFY(until([&] { return p->nameField() != nullptr; }));
+    QCOMPARE(p->nameField()->text(), QString());
+}
+
+void TestCpaFilesScreen::filePage()
+{
+    f->server.on("GET", "/api/accountant/files/*", [](const RecordedRequest &r) {
+        const bool exempt = r.path().contains("patur");
+        return json(R"({"file":{"id":"x","name":"סטודיו שקד","entityType":")" + QByteArray(exempt ? "osek_patur" : "company")
+                    + R"(","income":"12000","expenses":"3000","vatDue":"1620","unbilled":2,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"}})");
+    });
+    f->server.on("POST", "/api/accountant/files/*", ScriptedReply::bytes(200, "%PDF", "application/pdf").after(100));
+    f->server.on("POST", "/api/accountant/files/c1/remind", json("{}"));
+    auto page = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("c1"), QStringLiteral("2026-02")));
+    page->resize(900, 800);
+    page->show();
+    QVERIFY(until([&] { return page->model().file().has_value(); }));
+    QVERIFY(until([&] { return page->button(QStringLiteral("vat")) != nullptr; }));
+    QVERIFY(hasText(page.get(), QStringLiteral("מע״מ לתשלום, ינואר-פברואר 2026")));
+    QVERIFY(hasText(page.get(), QStringLiteral("מחזור לפי חשבוניות, פברואר")));
+    // Two presses, one download, saved under the kind's name.
+    page->button(QStringLiteral("vat"))->click();
+    page->button(QStringLiteral("vat"))->click();
+    QVERIFY(page->button(QStringLiteral("vat"))->busy());
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("הקובץ הורד"); }));
+    QCOMPARE(f->count("POST", "/api/accountant/files/c1/file/vat"), 1);
+    QCOMPARE(saved, QStringList{"vat.pdf"});
+    QVERIFY(!page->button(QStringLiteral("vat"))->busy());
+    // The request to the owner: once sent, the button stays off.
+    MBtn *remind = page->button(QStringLiteral("remind"));
+    QVERIFY(remind);
+    remind->click();
+    QVERIFY(until([&] { return page->reminded(); }));
+    QVERIFY(page->button(QStringLiteral("remind"))->disabled());
+    QCOMPARE(f->server.requestsTo("POST", "/api/accountant/files/c1/remind").last().json().value("month").toString(),
+             QStringLiteral("2026-02"));
+    // An exempt dealer: no VAT report.
+    auto exempt = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("patur"), QString()));
+    exempt->show();
+    QVERIFY(until([&] { return exempt->button(QStringLiteral("pnl")) != nullptr; }));
+    QVERIFY(!exempt->button(QStringLiteral("vat")));
+    QCOMPARE(exempt->model().month(), cpaMonthsNow(israelToday()).first());
+    // Not found.
+    f->server.on("GET", "/api/accountant/files/*", json(R"({"file":null})"));
+    auto gone = std::make_unique<MCpaFile>(*app, *router, MScreen::cpafile(QStringLiteral("gone"), QStringLiteral("2026-02")));
+    gone->show();
+    QVERIFY(until([&] { return gone->model().err().has_value(); }));
+    QCOMPARE(*gone->model().err(), QStringLiteral("התיק לא נמצא"));
+}
+
+void TestCpaFilesScreen::landing()
+{
+    QVERIFY(MSideNav::landOnFiles(*router));
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::cpafiles);
+    MRouter moved;
+    moved.go(MScreen::Kind::clients);
+    QVERIFY(!MSideNav::landOnFiles(moved));
+    MRouter two;
+    two.newTab(MScreen::Kind::lobby);
+    QVERIFY(!MSideNav::landOnFiles(two));
+}
+
+// The side navigation offers the files while the list holds files for the viewer,
+// and an owner (not an accountant in every business) stays on the home screen.
+void TestCpaFilesScreen::sideEntry()
+{
+    const auto hasFiles = [](MSideNav &nav) {
+        for (MSideRow *row : nav.rows()) {
+            if (row->item().screen.kind() == MScreen::Kind::cpafiles)
+                return true;
+        }
+        return false;
+    };
+    f->server.on("GET", "/api/accountant/files", json(R"({"files":[]})"));
+    {
+        MSideNav nav(*app, *router);
+        QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
+        settle(50);
+        QVERIFY(!hasFiles(nav));
+    }
+    CpaFiles::shared().reset();
+    f->server.on("GET", "/api/accountant/files", json(files(3)));
+    MSideNav nav(*app, *router);
+    QVERIFY(until([&] { return hasFiles(nav); }));
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::lobby);
+}
+
+void TestCpaFilesScreen::shots()
+{
+    f->server.on("GET", "/api/accountant/files", json(files(70)));
+    f->server.on("GET", "/api/accountant/files/*",
+                 json(R"({"file":{"id":"x","name":"סטודיו שקד","entityType":"company","taxId":"514000009","income":"12000","expenses":"3000","vatDue":"1620","unbilled":2,"waiting":1,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"}})"));
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("accountant"));
+    QStringList faults;
+    // A table cell may shorten in its column (the last row, cut by the window's
+    // edge, included); the bar and the side panel may not.
+    ViewkitTest::LayoutAllow inCells;
+    inCells.mayCut = [](const QString &, const QWidget *w) {
+        for (; w; w = w->parentWidget()) {
+            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            CpaTest::paintHost(host);
+            auto *p = new MCpaFiles(*app, *router, &host);
+            host.resize(1100, 720);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 70; }));
+            settle(100); // the screen's own read has come back
+            p->setSel({QStringLiteral("f0")});
+            CpaFiles::shared().setZipNote(CpaZipNote{CpaFiles::shared().month(), 2, 2,
+                                                     {{QStringLiteral("מוסך הים.pdf"), QStringLiteral("הקובץ פגום")}}});
+            settle(50);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles"), lang, dark)));
+            const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"), inCells);
+            if (!r1.isEmpty())
+                faults.append(r1);
+            CpaFiles::shared().setInviteOpen(true);
+            settle(50);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles-invite"), lang, dark)));
+            CpaFiles::shared().setInviteOpen(false);
+            delete p;
+            auto *file = new MCpaFile(*app, *router, MScreen::cpafile(QStringLiteral("x"), QStringLiteral("2026-02")), &host);
+            file->resize(host.size());
+            file->show();
+            QVERIFY(until([&] { return file->button(QStringLiteral("remind")) != nullptr; }));
+            settle(50);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafile"), lang, dark)));
+            const QString r2 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafile"));
+            if (!r2.isEmpty())
+                faults.append(r2);
+            delete file;
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestCpaFilesScreen)
+#include "tst_cpafilesscreen.moc"

@@ -1,0 +1,318 @@
+#include "tests/server/DemoAccountant.h"
+
+#include "tests/server/DemoPages.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+
+ScriptedReply cpaOk(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+const char16_t *const CPA_FIRST[] = {u"מאפיית",  u"סטודיו",  u"מוסך",   u"קליניקת", u"משרד",   u"נגריית",
+                                 u"גלריית",  u"חנות",    u"מספרת",  u"בית קפה", u"מעבדת",  u"אולפן",
+                                 u"פרחי",    u"הסעות"};
+const char16_t *const CPA_SECOND[] = {u"הכרמל",  u"שקד",    u"אורן",   u"הגליל",  u"דנה לוי", u"נחום",
+                                  u"הים",    u"רימון",  u"אלון",   u"תמר",    u"יעלים",   u"צפריר"};
+const char *const CPA_ENTITIES[] = {"osek_murshe", "osek_murshe", "company", "osek_patur", "osek_murshe",
+                                "partnership", "amuta",       "osek_murshe", "company",  "osek_patur"};
+
+// A stable number of a client and a month, for figures that vary between months.
+int cpaMix(int client, const QString &month)
+{
+    uint h = uint(client) * 2654435761u;
+    for (QChar c : month)
+        h = (h ^ c.unicode()) * 16777619u;
+    return int(h % 100000);
+}
+
+QString cpaAmount(int agorot)
+{
+    return QString::number(agorot / 100) + u'.' + QStringLiteral("%1").arg(agorot % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The month's two-month VAT period (January–February, March–April, …).
+std::pair<QString, QString> cpaPeriodOf(const QString &month)
+{
+    const int year = month.left(4).toInt();
+    const int m = month.mid(5, 2).toInt();
+    const int first = m % 2 == 1 ? m : m - 1;
+    const QDate from(year, first, 1);
+    const QDate to = from.addMonths(2).addDays(-1);
+    return {from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+}
+
+} // namespace
+
+void DemoAccountant::install(TestServer &server, IsAccountant accountant)
+{
+    isAccountant = std::move(accountant);
+    server.on("GET", "/api/accountant/files", [this](const RecordedRequest &r) { return files(r); });
+    server.on("*", "/api/accountant/files/*", [this](const RecordedRequest &r) { return fileCall(r); });
+    server.on("POST", "/api/accountant/zip", [this](const RecordedRequest &r) { return zip(r); });
+    server.on("POST", "/api/accountant/clients/invite", [this](const RecordedRequest &r) { return invite(r); });
+    accountants = {QJsonObject{{"userId", "u-cpa-1"},
+                               {"fullName", QStringLiteral("רוני לוי, רו״ח")},
+                               {"email", "roni@cpa-levi.co.il"},
+                               {"status", "active"},
+                               {"lastLoginAt", QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODateWithMs)},
+                               {"monthlyMail", true},
+                               {"missingNotice", false}}};
+    pending = {QJsonObject{{"id", "inv-cpa-1"},
+                           {"email", "office@shaked-cpa.co.il"},
+                           {"fullName", QStringLiteral("משרד שקד רואי חשבון")},
+                           {"roleKey", "accountant"},
+                           {"createdAt", demoToday().addDays(-4).toString(Qt::ISODate)}}};
+    server.on("GET", "/api/accountant/mine", [this](const RecordedRequest &r) { return mine(r); });
+    server.on("PUT", "/api/accountant/mine/*", [this](const RecordedRequest &r) { return mineSettings(r); });
+    server.on("POST", "/api/members/invite", [this](const RecordedRequest &r) { return memberInvite(r); });
+    server.on("POST", "/api/invitations/*", [](const RecordedRequest &) { return cpaOk(QJsonObject{{"ok", true}}); });
+    server.on("DELETE", "/api/invitations/*", [this](const RecordedRequest &r) {
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/invitations/"))));
+        pending.removeIf([&](const QJsonObject &i) { return i.value("id").toString() == id; });
+        return cpaOk(QJsonObject{{"ok", true}});
+    });
+    server.on("DELETE", "/api/members/*", [this](const RecordedRequest &r) {
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/members/"))));
+        accountants.removeIf([&](const QJsonObject &a) { return a.value("userId").toString() == id; });
+        return cpaOk(QJsonObject{{"ok", true}});
+    });
+    server.on("GET", "/api/year-end", [this](const RecordedRequest &r) { return yearEnd(r); });
+    server.on("PUT", "/api/year-end/settings", [this](const RecordedRequest &r) { return yearEndSettings(r); });
+    server.on("POST", "/api/year-end/6111", [this](const RecordedRequest &r) { return yearEndFile(r, false); });
+    server.on("POST", "/api/year-end/package", [this](const RecordedRequest &r) { return yearEndFile(r, true); });
+}
+
+ScriptedReply DemoAccountant::mine(const RecordedRequest &) const
+{
+    QJsonArray a;
+    for (const QJsonObject &o : accountants)
+        a.append(o);
+    QJsonArray i;
+    for (const QJsonObject &o : pending)
+        i.append(o);
+    return cpaOk(QJsonObject{{"accountants", a}, {"invitations", i}});
+}
+
+ScriptedReply DemoAccountant::mineSettings(const RecordedRequest &request)
+{
+    const QString id = QUrl::fromPercentEncoding(request.path().mid(int(qstrlen("/api/accountant/mine/"))));
+    const QJsonObject body = request.json();
+    for (QJsonObject &a : accountants) {
+        if (a.value("userId").toString() != id)
+            continue;
+        for (const char *key : {"monthlyMail", "missingNotice"}) {
+            if (body.value(QLatin1String(key)).isBool())
+                a.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        }
+        return cpaOk(QJsonObject{{"ok", true}});
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("רואה החשבון לא נמצא."));
+}
+
+ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    const QString email = body.value("email").toString();
+    if (email.startsWith(u"refuse@"))
+        return ScriptedReply::error(409, QStringLiteral("exists"), QStringLiteral("הכתובת הזאת כבר הוזמנה."));
+    pending.append(QJsonObject{{"id", QStringLiteral("inv-%1").arg(pending.size() + 10)},
+                               {"email", email},
+                               {"fullName", body.value("fullName").toString()},
+                               {"roleKey", body.value("roleKey").toString()},
+                               {"createdAt", demoToday().toString(Qt::ISODate)}});
+    return cpaOk(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
+{
+    const int last = demoToday().year() - 1;
+    const QString asked = request.queryItem(QStringLiteral("year"));
+    const int year = asked.isEmpty() ? last : asked.toInt();
+    if (year != last && year != last - 1)
+        return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
+    const bool partial = year == last;
+    QJsonArray problems;
+    if (branch.isEmpty())
+        problems.append(QStringLiteral("חסר מספר הענף"));
+    if (kind == 0)
+        problems.append(QStringLiteral("חסר סוג העסק"));
+    const QJsonArray sections{
+        QJsonObject{{"code", 1010}, {"label", QStringLiteral("הכנסות ממכירות ושירותים")}, {"amount", partial ? "412500" : "388000"}},
+        QJsonObject{{"code", 3090}, {"label", QStringLiteral("הוצאות · שכר דירה")}, {"amount", "42000"}},
+        QJsonObject{{"code", 3190}, {"label", QStringLiteral("הוצאות · רכב")}, {"amount", partial ? "18350" : "16200"}},
+        QJsonObject{{"code", 3680}, {"label", QStringLiteral("הוצאות · כיבוד ומתנות")}, {"amount", "3500"}},
+    };
+    QJsonObject d{
+        {"year", year},
+        {"years", QJsonArray{last, last - 1}},
+        {"patur", false},
+        {"income", partial ? "412500" : "388000"},
+        {"expenses", partial ? "63850" : "61700"},
+        {"profit", partial ? "348650" : "326300"},
+        {"turnover", partial ? "486750" : "457840"},
+        {"over", true},
+        {"sections", sections},
+        {"excess", partial ? "3500" : "0"},
+        {"taxable", partial ? "352150" : "326300"},
+        {"startsAt", partial ? QStringLiteral("%1-03-01").arg(year) : QString()},
+        {"missing", QJsonObject{{"noDocument", partial ? 3 : 0}, {"noSection", partial ? 2 : 0}, {"bankOpen", partial ? 5 : 0},
+                                {"waiting", 0}, {"unallocated", partial ? 1 : 0}}},
+        {"branch", branch},
+        {"kind", kind},
+        {"problems", year == last ? problems : QJsonArray()},
+        {"company", false},
+        {"balance", false},
+        {"parts", partial ? 2 : 1},
+        {"asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year)},
+    };
+    return cpaOk(d);
+}
+
+ScriptedReply DemoAccountant::yearEndSettings(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    const QString b = body.value("branch").toString();
+    if (b.size() != 4)
+        return ScriptedReply::error(400, QStringLiteral("bad_branch"), QStringLiteral("מספר הענף הוא ארבע ספרות"));
+    branch = b;
+    kind = body.value("kind").toInt();
+    return cpaOk(QJsonObject{{"ok", true}});
+}
+
+ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool package) const
+{
+    const QJsonObject body = request.json();
+    const QByteArray year = QByteArray::number(body.value("year").toInt());
+    if (package) {
+        QByteArray archive("PK\x05\x06", 4);
+        archive.append(18, '\0');
+        return ScriptedReply::bytes(200, archive, "application/zip")
+            .header("Content-Disposition", "attachment; filename=\"year-end-" + year + "-part"
+                                               + QByteArray::number(body.value("part").toInt()) + ".zip\"");
+    }
+    if (branch.isEmpty() || kind == 0)
+        return ScriptedReply::error(409, QStringLiteral("settings_missing"), QStringLiteral("חסרים פרטים לקובץ 6111."));
+    return ScriptedReply::bytes(200, "A000" + branch.toLatin1() + "\r\n", "text/plain")
+        .header("Content-Disposition", "attachment; filename=\"6111-" + year + ".txt\"");
+}
+
+QList<QJsonObject> DemoAccountant::filesOf(const QString &month)
+{
+    QList<QJsonObject> out;
+    const auto [from, to] = cpaPeriodOf(month);
+    for (int i = 0; i < CLIENTS; ++i) {
+        const int n = cpaMix(i, month);
+        const QString entity = QString::fromLatin1(CPA_ENTITIES[i % std::size(CPA_ENTITIES)]);
+        const QString name = QString::fromUtf16(CPA_FIRST[i % std::size(CPA_FIRST)]) + u' '
+                             + QString::fromUtf16(CPA_SECOND[(i / std::size(CPA_FIRST)) % std::size(CPA_SECOND)]);
+        const int income = 800000 + n * 37 % 9000000;
+        const int expenses = income * (20 + n % 50) / 100;
+        const bool exempt = entity == u"osek_patur";
+        QJsonObject f{
+            {"id", QStringLiteral("cf-%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
+            {"name", name},
+            {"entityType", entity},
+            {"taxId", QString::number(510000000 + i * 7919)},
+            {"income", cpaAmount(income)},
+            {"expenses", cpaAmount(expenses)},
+            {"vatDue", exempt ? QStringLiteral("0") : cpaAmount((income - expenses) * 18 / 100)},
+            {"waiting", n % 7 == 0 ? n % 5 + 1 : 0},
+            {"unbilled", n % 11 == 0 ? n % 3 + 1 : 0},
+            {"unallocated", n % 13 == 0 ? 2 : 0},
+            {"ready", n % 7 != 0 && n % 11 != 0},
+            {"vatMonths", i % 3 == 0 && !exempt ? 2 : 1},
+        };
+        if (i % 3 == 0 && !exempt) {
+            f.insert("vatFrom", from);
+            f.insert("vatTo", to);
+        }
+        out.append(f);
+    }
+    return out;
+}
+
+ScriptedReply DemoAccountant::files(const RecordedRequest &request) const
+{
+    QJsonArray list;
+    if (isAccountant(request)) {
+        for (const QJsonObject &f : filesOf(request.queryItem(QStringLiteral("month"))))
+            list.append(f);
+    }
+    return cpaOk(QJsonObject{{"files", list}});
+}
+
+ScriptedReply DemoAccountant::fileCall(const RecordedRequest &request)
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לתיק הזה."));
+    const QString rest = QString::fromUtf8(request.path().mid(int(qstrlen("/api/accountant/files/"))));
+    const QStringList parts = rest.split(u'/');
+    const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+    const QString month = request.method == "GET" ? request.queryItem(QStringLiteral("month"))
+                                                  : request.json().value("month").toString();
+    QJsonObject file;
+    for (const QJsonObject &f : filesOf(month)) {
+        if (f.value("id").toString() == id)
+            file = f;
+    }
+    if (request.method == "GET" && parts.size() == 1)
+        return cpaOk(QJsonObject{{"file", file.isEmpty() ? QJsonValue() : QJsonValue(file)}});
+    if (file.isEmpty())
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
+    if (parts.size() == 2 && parts[1] == u"remind") {
+        reminded.insert(id + u'|' + month);
+        return cpaOk(QJsonObject{{"ok", true}});
+    }
+    if (parts.size() == 3 && parts[1] == u"file") {
+        const QString kind = parts[2];
+        const QByteArray base = (id + u'-' + month + u'-' + kind).toLatin1();
+        if (kind == u"expenses")
+            return ScriptedReply::bytes(200, DemoPages::samplePdf(QStringLiteral("expenses")), "application/zip")
+                .header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
+        if (kind == u"vat" || kind == u"pnl")
+            return ScriptedReply::bytes(200, DemoPages::samplePdf(file.value("name").toString()), "application/pdf")
+                .header("Content-Disposition", "attachment; filename=\"" + base + ".pdf\"");
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין כזה דוח."));
+}
+
+ScriptedReply DemoAccountant::zip(const RecordedRequest &request) const
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין תיקים להורדה."));
+    const QJsonObject body = request.json();
+    const QString month = body.value("month").toString();
+    const int part = body.value("part").toInt();
+    // An empty archive: the end-of-directory record alone.
+    QByteArray archive("PK\x05\x06", 4);
+    archive.append(18, '\0');
+    ScriptedReply reply = ScriptedReply::bytes(200, archive, "application/zip")
+                              .header("Content-Disposition", "attachment; filename=\"pelvo-" + month.toLatin1()
+                                                                 + "-part" + QByteArray::number(part) + ".zip\"");
+    if (part == PART_LEAVING_ONE_OUT) {
+        const QJsonArray left{QJsonObject{{"name", QStringLiteral("מוסך הים - חשבונית 1042.pdf")},
+                                          {"reason", QStringLiteral("הקובץ פגום")}}};
+        reply.header("X-Zip-Left-Out", QJsonDocument(left).toJson(QJsonDocument::Compact).toBase64());
+    }
+    return reply;
+}
+
+ScriptedReply DemoAccountant::invite(const RecordedRequest &request)
+{
+    if (!isAccountant(request))
+        return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("רק רואה חשבון מזמין לקוחות."));
+    const QJsonObject body = request.json();
+    if (!body.value("email").toString().contains(u'@'))
+        return ScriptedReply::error(400, QStringLiteral("bad_email"), QStringLiteral("כתובת המייל לא תקינה."));
+    invited.append(body);
+    return cpaOk(QJsonObject{{"ok", true}});
+}

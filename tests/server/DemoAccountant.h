@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo accountant's office: the client businesses that invited the
+// accountant (about 130, so a month comes down as three ZIP parts), each with a
+// month's turnover, expenses, VAT to pay and what is still missing; a file's
+// reports and expenses archive, the reminder to its owner, client invitations and
+// the month's ZIP parts (the second leaves one file out). Only the demo accountant
+// (ACCOUNTANT_EMAIL) has files; anyone else has none.
+//
+// For a business owner, the year end: the last two years with their form 6111
+// sections and what is missing; the current one is partial (its data starts in
+// March) and has problems until the branch and kind are saved; the package comes
+// in two parts, and the form 6111 file downloads once nothing stands in its way.
+// The owner's own accountant: one active accountant with a last sign-in and both
+// mail switches, one pending accountant invitation; inviting adds another,
+// cancelling and removal take them away; "refuse@" addresses are refused.
+class DemoAccountant
+{
+public:
+    using IsAccountant = std::function<bool(const RecordedRequest &)>;
+
+    static constexpr const char *ACCOUNTANT_EMAIL = "cpa@pelvo.example";
+    static constexpr int CLIENTS = 130;
+    // The ZIP part that leaves a client's file out.
+    static constexpr int PART_LEAVING_ONE_OUT = 2;
+
+    void install(TestServer &server, IsAccountant isAccountant);
+    // The files of a month ("YYYY-MM"), in the order the server sends them.
+    static QList<QJsonObject> filesOf(const QString &month);
+
+private:
+    ScriptedReply files(const RecordedRequest &request) const;
+    ScriptedReply fileCall(const RecordedRequest &request);
+    ScriptedReply zip(const RecordedRequest &request) const;
+    ScriptedReply invite(const RecordedRequest &request);
+    ScriptedReply mine(const RecordedRequest &request) const;
+    ScriptedReply mineSettings(const RecordedRequest &request);
+    ScriptedReply memberInvite(const RecordedRequest &request);
+    ScriptedReply yearEnd(const RecordedRequest &request) const;
+    ScriptedReply yearEndSettings(const RecordedRequest &request);
+    ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
+
+    IsAccountant isAccountant;
+    QSet<QString> reminded; // file id | month
+    QList<QJsonObject> invited;
+    QList<QJsonObject> accountants; // the owner's accountants
+    QList<QJsonObject> pending;     // the owner's accountant invitations
+    QString branch;  // the form 6111 settings, empty until saved
+    int kind = 0;
+};
