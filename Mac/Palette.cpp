@@ -261,6 +261,17 @@ Palette::Palette()
     , tabsTrack(Color::dyn(0xFFF0F0F0, 0xFF0A0A0A))
     , bannerAmber(Color::dyn(0xFFFDF0D2, 0xFF3A3220))
     , rowPress(Color::dyn(0x0F000000, 0x14FFFFFF))
+    , addonNew(Color::fixed(0xFFE8590C))
+    , aiClaude(Color::fixed(0xFFC96442))
+    , aiGpt(Color::fixed(0xFF10A37F))
+    , aiGemini(Color::fixed(0xFF3B7CF4))
+    , aiGrok(Color::fixed(0xFF54585F))
+    , aiOther(Color::fixed(0xFF6B7A90))
+    , markWoo(Color::fixed(0xFF7F54B3))
+    , markZapInk(Color::fixed(0xFFFF4F00))
+    , markZapTile(Color::dyn(0xFFFFE9DE, 0xFF3A2A22))
+    , markBagInk(Color::fixed(0xFF5E8E3E))
+    , markBagTile(Color::dyn(0xFFE8F0E2, 0xFF27301F))
 {
 }
 

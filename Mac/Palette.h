@@ -312,6 +312,22 @@ struct Palette
     const Color tabsTrack; // the track of the reports area's switch
     const Color bannerAmber; // the export's warning banners
     const Color rowPress; // an action row of a settings-style box, hovered
+    // The add-on pages: the "new" badge of a catalogue card; the letter marks of
+    // the AI apps (Claude, ChatGPT, Gemini, Grok, any other), the same in both
+    // appearances.
+    const Color addonNew;
+    const Color aiClaude;
+    const Color aiGpt;
+    const Color aiGemini;
+    const Color aiGrok;
+    const Color aiOther;
+    // The add-on marks: WooCommerce's tile; the automations' bolt and tile; the
+    // store bag and its tile (Shopify and any other kind).
+    const Color markWoo;
+    const Color markZapInk;
+    const Color markZapTile;
+    const Color markBagInk;
+    const Color markBagTile;
 };
 
 namespace W {

@@ -12,9 +12,13 @@ struct FormColsStyle
 const FormColsStyle FORMCOLS;
 } // namespace
 
-MFormCols::MFormCols(QWidget *parent) : QWidget(parent)
+MFormCols::MFormCols(QWidget *parent) : MFormCols(FORMCOLS.minColumn, FORMCOLS.gap, parent)
 {
-    new MFormColsLayout(this);
+}
+
+MFormCols::MFormCols(qreal minColumn, qreal gap, QWidget *parent) : QWidget(parent)
+{
+    new MFormColsLayout(minColumn, gap, this);
     QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
@@ -27,18 +31,33 @@ void MFormCols::addWidget(QWidget *cell)
 
 int MFormCols::columnsFor(qreal width)
 {
-    // The largest n >= 1 with n × 400 + (n − 1) × 16 <= width.
-    const int n = int(std::floor((width + FORMCOLS.gap) / (FORMCOLS.minColumn + FORMCOLS.gap)));
-    return qMax(1, n);
+    return columnsFor(width, FORMCOLS.minColumn, FORMCOLS.gap);
 }
 
 qreal MFormCols::columnWidth(qreal width)
 {
-    const int n = columnsFor(width);
-    return qMax<qreal>(0, (width - (n - 1) * FORMCOLS.gap) / n);
+    return columnWidth(width, FORMCOLS.minColumn, FORMCOLS.gap);
 }
 
-MFormColsLayout::MFormColsLayout(QWidget *parent) : QLayout(parent)
+int MFormCols::columnsFor(qreal width, qreal minColumn, qreal gap)
+{
+    // The largest n >= 1 with n × minColumn + (n − 1) × gap <= width.
+    const int n = int(std::floor((width + gap) / (minColumn + gap)));
+    return qMax(1, n);
+}
+
+qreal MFormCols::columnWidth(qreal width, qreal minColumn, qreal gap)
+{
+    const int n = columnsFor(width, minColumn, gap);
+    return qMax<qreal>(0, (width - (n - 1) * gap) / n);
+}
+
+MFormColsLayout::MFormColsLayout(QWidget *parent) : MFormColsLayout(FORMCOLS.minColumn, FORMCOLS.gap, parent)
+{
+}
+
+MFormColsLayout::MFormColsLayout(qreal minColumn, qreal gap, QWidget *parent)
+    : QLayout(parent), minColumn(minColumn), gap(gap)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -75,7 +94,7 @@ QSize MFormColsLayout::sizeHint() const
     int w = 0;
     for (QLayoutItem *item : items)
         w = qMax(w, item->sizeHint().width());
-    w = qMax(w, int(FORMCOLS.minColumn));
+    w = qMax(w, int(minColumn));
     return QSize(w, heightForWidth(w));
 }
 
@@ -110,8 +129,8 @@ void MFormColsLayout::setGeometry(const QRect &rect)
 
 int MFormColsLayout::arrange(const QRect &rect, bool apply) const
 {
-    const int n = MFormCols::columnsFor(rect.width());
-    const qreal cw = MFormCols::columnWidth(rect.width());
+    const int n = MFormCols::columnsFor(rect.width(), minColumn, gap);
+    const qreal cw = MFormCols::columnWidth(rect.width(), minColumn, gap);
     const QWidget *host = parentWidget();
     qreal y = rect.y();
     for (qsizetype start = 0; start < items.size(); start += n) {
@@ -125,14 +144,14 @@ int MFormColsLayout::arrange(const QRect &rect, bool apply) const
             rowHeight = qMax(rowHeight, h);
             if (apply) {
                 const int column = int(i - start);
-                const qreal x = rect.x() + column * (cw + FORMCOLS.gap);
+                const qreal x = rect.x() + column * (cw + gap);
                 QRect cell(qRound(x), qRound(y), w, h);
                 if (host)
                     cell = QStyle::visualRect(host->layoutDirection(), rect, cell);
                 item->setGeometry(cell);
             }
         }
-        y += rowHeight + (start + n < items.size() ? FORMCOLS.gap : 0);
+        y += rowHeight + (start + n < items.size() ? gap : 0);
     }
     return qCeil(y - rect.y());
 }

@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Accountant/MCpaFile.h"
+#include "Mac/ApiKeys/MApiKeys.h"
 #include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/Books/MBookEntry.h"
 #include "Mac/Books/MBookLedger.h"
@@ -26,6 +27,7 @@
 #include "Mac/Lists/MReceipts.h"
 #include "Mac/Lists/MSuppliers.h"
 #include "Mac/Lobby/MLobby.h"
+#include "Mac/Market/MMarket.h"
 #include "Mac/Received/MReceived.h"
 #include "Mac/Reports/MReports.h"
 #include "Mac/Screens/MNotBuilt.h"
@@ -79,12 +81,21 @@ QString addonScreen(const MScreen &screen)
     return QStringLiteral("MStoreAddon");
 }
 
-// The business's own accountant has its page; the other add-ons are still to come.
+// Each add-on kind has its page; any other kind is an online store.
 QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
 {
-    if (addonScreen(screen) == u"MCpaMine")
+    const QString page = addonScreen(screen);
+    if (page == u"MCpaMine")
         return new MCpaMine(app, router);
+    if (page == u"MApiKeys")
+        return new MApiKeys(app, router);
     return placeholder(app, router, screen);
+}
+
+// The add-on pages delivered so far.
+bool addonBuilt(const QString &page)
+{
+    return page == u"MCpaMine" || page == u"MApiKeys";
 }
 
 // A draft opens in the editor; a new document starts in the wizard.
@@ -208,7 +219,7 @@ bool MScreenView::built(const MScreen &screen)
 {
     // The not-built page is the whole screen of the routes that show it.
     if (row(screen).factory == &addonView)
-        return addonScreen(screen) == u"MCpaMine";
+        return addonBuilt(addonScreen(screen));
     return row(screen).factory != &placeholder;
 }
 

@@ -64,7 +64,7 @@ class MScreen;
   X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
   X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     placeholder) /* business name id */ \
   X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       placeholder) \
-  X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       placeholder) /* category key */ \
+  X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       view<MMarket>) /* category key */ \
   X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
   X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       placeholder) \
   X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \

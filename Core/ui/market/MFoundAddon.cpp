@@ -1,11 +1,12 @@
 #include "Core/ui/market/MFoundAddon.h"
 
 #include "Core/data/ClientSearch.h"
-#include "Core/data/I18n.h"
 #include "Core/data/SearchWords.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/market/Market.h"
+#include "Core/ui/more/SearchHit.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
 namespace {
@@ -13,30 +14,25 @@ namespace {
 const QString RENTALS = QStringLiteral("rentals");
 const QString LAWYERS = QStringLiteral("lawyers");
 
-bool wordHit(const QString &form, const QString &word)
-{
-    return searchContains(word, form, Qt::CaseInsensitive) || searchContains(I18n::t(word), form, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QList<MFoundAddon> MFoundAddon::all(const AppModel &app)
 {
     QList<MFoundAddon> hits;
     const auto &me = app.me();
-    if (!me || !me->permissions.contains(QStringLiteral("documents.view")))
-        return hits;
-    const bool manage = me->permissions.contains(QStringLiteral("settings.business"));
-    if (me->rentals) {
+    const bool manage = me && me->permissions.contains(QStringLiteral("settings.business"));
+    if (Market::rentalsCard(app)) {
         hits.append({RENTALS, QStringLiteral("שוכרים"),
                      QStringLiteral("לבעלי דירות ונכסים: מי שילם החודש ומי באיחור, טיוטה בכל חודש, חוזים ותזכורות לשוכרים"),
                      app.rentalsOn(), manage && !app.rentalsOn()});
     }
-    if (me->lawyers) {
+    if (Market::lawyersCard(app)) {
         hits.append({LAWYERS, QStringLiteral("עורכי דין"),
                      QStringLiteral("תיקי לקוחות, רישום שעות, אגרות בקבלה נפרדת מחוץ להכנסות, ריטיינר ואבני דרך, וכספי פיקדון ונאמנות"),
                      app.lawyersOn(), manage && !app.lawyersOn()});
     }
+    for (const MarketAddon &a : Market::pool(app))
+        hits.append({a.id, a.name, a.desc, false, false});
     return hits;
 }
 
@@ -48,15 +44,12 @@ QList<MFoundAddon> MFoundAddon::matching(const AppModel &app, const QString &que
     const QList<MFoundAddon> every = all(app);
     const QString addons = QStringLiteral("תוספים");
     for (const QString &form : forms) {
-        if (form.size() > 2 && (wordHit(form, addons) || SearchWords::hit(form, addons)))
+        if (form.size() > 2 && (searchHit(form, {addons}) || SearchWords::hit(form, addons)))
             return every;
     }
     QList<MFoundAddon> hits;
     for (const MFoundAddon &a : every) {
-        bool hit = SearchWords::hit(query, a.name);
-        for (const QString &form : forms)
-            hit = hit || wordHit(form, a.name) || wordHit(form, a.desc);
-        if (hit)
+        if (searchHit(query, {a.name, a.desc}) || SearchWords::hit(query, a.name))
             hits.append(a);
     }
     return hits;

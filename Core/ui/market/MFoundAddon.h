@@ -9,7 +9,8 @@ class AppModel;
 
 // One add-on the global search finds: the two optional areas (rentals, lawyers)
 // that the user may see, with whether each is on and whether the user may switch
-// it on from the search. Names and descriptions are Hebrew source texts.
+// it on from the search, then the catalogue's add-ons (never on, never addable
+// here: they open their own pages). Names and descriptions are Hebrew source texts.
 struct MFoundAddon
 {
     QString id;

@@ -50,7 +50,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("blank") << "  " << QStringList{};
         QTest::newRow("quote marks only") << "\"׳" << QStringList{};
-        QTest::newRow("part of the word for add-ons") << "תוס" << QStringList{"rentals+on", "lawyers+add"};
+        QTest::newRow("part of the word for add-ons")
+            << "תוס" << QStringList{"rentals+on", "lawyers+add", "gdrive", "ai"};
+        QTest::newRow("a catalogue add-on by name") << "drive" << QStringList{"gdrive"};
+        QTest::newRow("in the other layout") << "גרןהק" << QStringList{"gdrive"};
+        QTest::newRow("a catalogue add-on by description") << "בצ'אט" << QStringList{"ai"};
         QTest::newRow("two letters of it do not list all") << "תו" << QStringList{};
         QTest::newRow("by name") << "שוכ" << QStringList{"rentals+on"};
         QTest::newRow("by description") << "פיקדון" << QStringList{"lawyers+add"};
@@ -72,7 +76,7 @@ private Q_SLOTS:
         AppModel &app = *f.model;
         // Without the business settings right nothing is addable.
         const QList<MFoundAddon> all = MFoundAddon::all(app);
-        QCOMPARE(idsOf(all), (QStringList{"rentals+on", "lawyers"}));
+        QCOMPARE(idsOf(all), (QStringList{"rentals+on", "lawyers", "gdrive", "ai"}));
         QVERIFY(all[0].open(app) == MFoundAddon::Goes::rentals);
         QVERIFY(!app.settingFocus());
         // An area that is off opens the catalogue with its card lit.
@@ -80,10 +84,10 @@ private Q_SLOTS:
         QCOMPARE(app.settingFocus(), std::optional<QString>(QStringLiteral("addon.lawyers")));
         MFoundAddon store{QStringLiteral("gdrive"), QStringLiteral("Google Drive"), QString(), false, false};
         QVERIFY(store.open(app) == MFoundAddon::Goes::addon);
-        // Without the right to see documents, no area.
+        // Without the right to see documents, no area and no AI apps: the Drive only.
         Fixture g;
         QVERIFY(readyAreas(g, R"("settings.business")"));
-        QVERIFY(MFoundAddon::all(*g.model).isEmpty());
+        QCOMPARE(idsOf(MFoundAddon::all(*g.model)), QStringList{"gdrive"});
     }
 
     void switchingOn()
