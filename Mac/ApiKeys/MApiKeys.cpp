@@ -192,7 +192,9 @@ QWidget *MApiKeys::keyRow(const ApiKey &k)
     QWidget *name = keyColumn(3);
     name->setFixedWidth(KEYS.nameCol);
     name->layout()->addWidget(Kit::text(k.name, KEYS.name, W::c().ink, {.verbatim = true}));
-    name->layout()->addWidget(keyMono(k.prefix + QStringLiteral("…"), KEYS.monoPx, W::c().muted));
+    auto *prefix = keyMono(k.prefix + QStringLiteral("…"), KEYS.monoPx, W::c().muted);
+    prefix->setObjectName(QStringLiteral("prefix")); // the mark says the key goes on; nothing is cut
+    name->layout()->addWidget(prefix);
     line->addWidget(name);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(6);

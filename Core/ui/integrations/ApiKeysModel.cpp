@@ -4,6 +4,7 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/models/Me.h"
@@ -144,6 +145,23 @@ void ApiKeysModel::setDlgErr(std::optional<QString> err)
     assignChanged(*this, dlgErr_, std::move(err), &ApiKeysModel::changed);
 }
 
+void ApiKeysModel::failed(std::exception_ptr failure)
+{
+    // A refusal (a declined step-up prompt too) shows in the open dialog; a
+    // cancellation shows nothing.
+    std::optional<QString> text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StepDeclined &e) {
+        text = e.reason();
+    } catch (...) {
+        text = userMessage(std::current_exception());
+    }
+    if (text)
+        setDlgErr(*text);
+    setBusy(false);
+}
+
 void ApiKeysModel::openCreate()
 {
     name_.clear();
@@ -210,13 +228,9 @@ Task<void> ApiKeysModel::creating(QString name, QStringList scopes, qint64 days)
         secret_ = std::move(key);
         dlg_ = QStringLiteral("shown");
         Q_EMIT changed();
-    } catch (const ApiException &e) {
-        setDlgErr(userMessage(e));
-        setBusy(false);
-        co_return;
     } catch (...) {
-        setBusy(false);
-        throw;
+        failed(std::current_exception());
+        co_return;
     }
     auto reading = read();
     co_await std::move(reading);
@@ -237,13 +251,9 @@ Task<void> ApiKeysModel::revoking(ApiKey key)
     try {
         auto call = app.grave([api = &app.apiClient(), id = key.id] { return api->revokeApiKey(id); });
         co_await std::move(call);
-    } catch (const ApiException &e) {
-        setDlgErr(userMessage(e));
-        setBusy(false);
-        co_return;
     } catch (...) {
-        setBusy(false);
-        throw;
+        failed(std::current_exception());
+        co_return;
     }
     setDlg(QString());
     app.toast(ApiKeyTexts::revokedToast(key.name));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 class AppModel;
@@ -105,6 +106,7 @@ private:
     Task<void> creating(QString name, QStringList scopes, qint64 days);
     Task<void> revoking(ApiKey key);
     void setBusy(bool on);
+    void failed(std::exception_ptr failure);
     void setDlg(QString dlg);
     void setDlgErr(std::optional<QString> err);
 

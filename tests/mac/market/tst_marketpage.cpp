@@ -1,0 +1,231 @@
+// The add-on catalogue over real sockets: the chips with their counts and a chip
+// picking its category, the cards' connected states from the flags the page reads,
+// a card's button leading to its page, the rentals card switching the area on and
+// opening it, a search hit lighting the lawyers card; and the pictures in Hebrew
+// and English, light and dark.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include "Core/ui/market/MFoundAddon.h"
+#include "Core/ui/market/MarketModel.h"
+#include "Mac/Components/MAddonCard.h"
+#include "Mac/Components/MAreaAddonCard.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MLit.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MTag.h"
+#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Market/MMarket.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+const QByteArray MARKET_ME =
+    R"({"userId":"u1","email":"dana@example.com","businessId":"b1","rentals":true,"lawyers":true,
+        "permissions":["documents.view","settings.business","users.invite","users.manage"]})";
+
+QStringList marketChips(QWidget *page)
+{
+    QStringList out;
+    for (MChoiceChip *c : page->findChildren<MChoiceChip *>())
+        out.append(c->title() + (c->on() ? QStringLiteral(" *") : QString()));
+    return out;
+}
+
+void marketHost(QWidget &host)
+{
+    host.setLayoutDirection(QApplication::layoutDirection());
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, W::c().bg);
+    host.setPalette(pal);
+}
+
+} // namespace
+
+class TestMarketPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void chipsAndCards();
+    void rentalsCardSwitchesOn();
+    void hitLightsTheCard();
+    void shots();
+
+private:
+    MMarket *page(const QString &cat = QStringLiteral("all"));
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<MMarket> shown;
+};
+
+void TestMarketPage::initTestCase()
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(QStringLiteral("he"));
+}
+
+void TestMarketPage::init()
+{
+    f = std::make_unique<Fixture>();
+    QVERIFY(f->start());
+    scriptOpening(f->server, MARKET_ME);
+    f->server.on("GET", "/api/shopify",
+                 json(R"({"on":true,"installUrl":"https://apps.shopify.com/pelvo","shops":[{"shop":"gal.myshopify.com","linkedAt":"2026-01-02","installed":true}],"orders":[],"failed":[]})"));
+    f->server.on("GET", "/api/woo", json(R"({"on":true,"stores":[],"orders":[],"failed":[]})"));
+    f->server.on("GET", "/api/wix", json(R"({"on":false})"));
+    f->server.on("GET", "/api/zap/connections", json(R"({"on":true,"connections":[]})"));
+    f->server.on("GET", "/api/ai/connections", json(R"({"connections":[{"id":"c1","app":"Claude"}]})"));
+    f->server.on("GET", "/api/accountant/mine", json(R"({"accountants":[],"invitations":[]})"));
+    f->server.on("GET", "/api/api-keys", json(R"({"apiKeys":[{"id":"k1","name":"חנות"}]})"));
+    f->server.on("GET", "/api/drive", json(R"({"drive":{"status":"expired"}})"));
+    f->server.on("GET", "/api/rentals", json("{}"));
+    f->server.on("GET", "/api/cases", json("{}"));
+    f->signedIn();
+    app = &f->make();
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    router = std::make_unique<MRouter>();
+}
+
+void TestMarketPage::cleanup()
+{
+    shown.reset();
+    QVERIFY(f->server.waitForIdle());
+    settle(20);
+    router.reset();
+    f.reset();
+}
+
+MMarket *TestMarketPage::page(const QString &cat)
+{
+    shown = std::make_unique<MMarket>(*app, *router, MScreen::market(cat));
+    shown->resize(1100, 800);
+    shown->show();
+    return shown.get();
+}
+
+void TestMarketPage::chipsAndCards()
+{
+    MMarket *p = page();
+    QVERIFY(until([&] { return p->model().flags().aiOn && p->model().flags().apiOn; }));
+    QVERIFY(until([&] { return p->findChild<MAddonCard *>(QStringLiteral("addon:woo")) != nullptr; }));
+    // The Drive, two stores, accountant, API, AI, automations, and the two areas.
+    QCOMPARE(marketChips(p), (QStringList{"כל התוספים · 9 *", "מכירות אונליין · 2", "חשבונאות · 1", "שונות · 6"}));
+    auto card = [&](const char *id) { return p->findChild<MAddonCard *>(QStringLiteral("addon:") + QLatin1String(id)); };
+    QCOMPARE(card("shopify")->pill()->text(), QStringLiteral("מחובר"));
+    QCOMPARE(card("shopify")->button()->title(), QStringLiteral("ניהול"));
+    QVERIFY(!card("shopify")->findChild<MTag *>(QStringLiteral("newBadge")));
+    QCOMPARE(card("woo")->pill()->text(), QStringLiteral("לא מחובר"));
+    QVERIFY(card("woo")->findChild<MTag *>(QStringLiteral("newBadge")));
+    QCOMPARE(card("gdrive")->pill()->text(), QStringLiteral("לא מחובר")); // expired is not active
+    QCOMPARE(card("ai")->pill()->text(), QStringLiteral("מחובר"));
+    QCOMPARE(card("zap")->pill()->text(), QStringLiteral("לא מחובר"));
+    // A chip picks its category on the page; the route stays.
+    p->findChild<MChoiceChip *>(QStringLiteral("chip:accounting"))->click();
+    QCOMPARE(p->category(), QStringLiteral("accounting"));
+    QVERIFY(until([&] { return card("gdrive") == nullptr; }));
+    QVERIFY(card("cpa"));
+    QVERIFY(!p->findChild<MAreaAddonCard *>(QStringLiteral("area:rentals"))->isVisible());
+    QCOMPARE(marketChips(p).value(2), QStringLiteral("חשבונאות · 1 *"));
+    // A card's button opens its page.
+    card("cpa")->button()->click();
+    QCOMPARE(router->current().top(), MScreen::addon(QStringLiteral("cpa")));
+}
+
+void TestMarketPage::rentalsCardSwitchesOn()
+{
+    f->server.on("PUT", "/api/rentals/switch",
+                 ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה לשנות את זה")));
+    MMarket *p = page();
+    QVERIFY(until([&] { return p->findChild<MAreaAddonCard *>(QStringLiteral("area:rentals")) != nullptr; }));
+    auto *rentals = p->findChild<MAreaAddonCard *>(QStringLiteral("area:rentals"));
+    QCOMPARE(rentals->card()->pill()->text(), QStringLiteral("לא פעיל"));
+    rentals->card()->button()->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("אין הרשאה לשנות את זה"); }));
+    QVERIFY(until([&] { return !rentals->busy(); }));
+    QVERIFY(!app->rentalsOn());
+    f->server.on("PUT", "/api/rentals/switch", json(R"({"on":true})"));
+    rentals->card()->button()->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("שוכרים נוסף לתפריט"); }));
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::rentals; }));
+    QVERIFY(app->rentalsOn());
+    QCOMPARE(f->server.requestsTo("PUT", "/api/rentals/switch").last().json().value("on"), QJsonValue(true));
+    QVERIFY(until([&] { return rentals->card()->pill()->text() == QStringLiteral("פעיל"); }));
+    QCOMPARE(rentals->card()->button()->title(), QStringLiteral("הסרה"));
+    // Removal asks first; "ביטול" closes the question and sends nothing.
+    rentals->card()->button()->click();
+    QVERIFY(rentals->sheet());
+    rentals->sheet()->findChild<MBtn *>(QStringLiteral("cancelRemove"))->click();
+    QVERIFY(until([&] { return rentals->sheet() == nullptr; }));
+    QCOMPARE(f->count("PUT", "/api/rentals/switch"), 2);
+}
+
+void TestMarketPage::hitLightsTheCard()
+{
+    // The lawyers hit of the search, the area off: the catalogue opens with its card lit.
+    MFoundAddon lawyers;
+    for (const MFoundAddon &a : MFoundAddon::all(*app)) {
+        if (a.id == u"lawyers")
+            lawyers = a;
+    }
+    QVERIFY(lawyers.addable);
+    QVERIFY(lawyers.open(*app) == MFoundAddon::Goes::market);
+    MMarket *p = page();
+    QVERIFY(until([&] { return p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers")) != nullptr; }));
+    MLit *lit = p->findChild<MLit *>(QStringLiteral("lit:addon.lawyers"));
+    QVERIFY(until([&] { return !app->settingFocus().has_value(); }));
+    QVERIFY(until([&] { return lit->glow() > 0.99; }, 3000));
+    QVERIFY(until([&] { return lit->glow() == 0; }, 5000));
+    QCOMPARE(p->findChild<MLit *>(QStringLiteral("lit:addon.rentals"))->glow(), 0.0);
+    // An add-on hit opens its own page.
+    const QList<MFoundAddon> found = MFoundAddon::matching(*app, QStringLiteral("Shopify"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(found.first().open(*app) == MFoundAddon::Goes::addon);
+}
+
+void TestMarketPage::shots()
+{
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("market"));
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            marketHost(host);
+            auto *p = new MMarket(*app, *router, MScreen::market(QStringLiteral("all")), &host);
+            host.resize(1100, 820);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->model().flags().aiOn && p->findChild<MAddonCard *>(QStringLiteral("addon:woo")); }));
+            settle(80);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("market"), lang, dark)));
+            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("market"));
+            if (!report.isEmpty())
+                faults.append(report);
+            delete p;
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestMarketPage)
+#include "tst_marketpage.moc"
