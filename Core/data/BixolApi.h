@@ -669,6 +669,10 @@ public:
     Task<QString> wooConnect(QString url);
     Task<void> wooUnlink(QString id);
     Task<std::optional<ShopifyOrder>> wooRetry(QString id);
+    // One store's options by kind ("woo", "wix", any other Shopify): the members
+    // given ("sendEmail", "creditRefunds", "brandId"), the others left alone.
+    Task<void> storeOptions(QString kind, QString id, std::optional<bool> sendEmail, std::optional<bool> creditRefunds,
+                            std::optional<QString> brandId);
 
     // ---- Accountant (Core/data/api/ApiAccountant.cpp) ----
 

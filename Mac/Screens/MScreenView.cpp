@@ -34,6 +34,7 @@
 #include "Mac/Search/MSearch.h"
 #include "Mac/Screens/MScreenPlaceholder.h"
 #include "Mac/Settings/MAppSettings.h"
+#include "Mac/StoreAddons/MStoreAddon.h"
 #include "Mac/Wizard/MWizClient.h"
 #include "Mac/Wizard/MWizType.h"
 #include "Mac/YearEnd/MYearEnd.h"
@@ -89,13 +90,15 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
         return new MCpaMine(app, router);
     if (page == u"MApiKeys")
         return new MApiKeys(app, router);
+    if (page == u"MStoreAddon")
+        return new MStoreAddon(app, router, screen.id());
     return placeholder(app, router, screen);
 }
 
 // The add-on pages delivered so far.
 bool addonBuilt(const QString &page)
 {
-    return page == u"MCpaMine" || page == u"MApiKeys";
+    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon";
 }
 
 // A draft opens in the editor; a new document starts in the wizard.

@@ -58,6 +58,17 @@ Task<void> BixolApi::wooUnlink(QString id)
     co_await std::move(call);
 }
 
+Task<void> BixolApi::storeOptions(QString kind, QString id, std::optional<bool> sendEmail,
+                                  std::optional<bool> creditRefunds, std::optional<QString> brandId)
+{
+    const QString root = kind == u"woo"   ? QStringLiteral("/api/woo/stores/")
+                         : kind == u"wix" ? QStringLiteral("/api/wix/sites/")
+                                          : QStringLiteral("/api/shopify/shops/");
+    auto call = http_.put(root + enc(id),
+                          obj({{"sendEmail", sendEmail}, {"creditRefunds", creditRefunds}, {"brandId", brandId}}));
+    co_await std::move(call);
+}
+
 Task<std::optional<ShopifyOrder>> BixolApi::wooRetry(QString id)
 {
     auto call = http_.post(u"/api/woo/orders/" + enc(id) + u"/retry");
