@@ -88,7 +88,11 @@ const QStringList PERMISSIONS = {
     QStringLiteral("data.import"),
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
     QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
+    QStringLiteral("users.invite"),   QStringLiteral("users.manage"),
 };
+
+// A user signed in as "viewer@…" only sees documents: the catalogue of a user with few rights.
+const QStringList VIEWER_PERMISSIONS = {QStringLiteral("documents.view")};
 
 struct DemoBusiness
 {
@@ -221,6 +225,7 @@ void DemoService::install(TestServer &server)
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const
@@ -250,7 +255,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"fullName", user->fullName},
         {"email", user->email},
         {"businessId", user->businessId},
-        {"permissions", texts(PERMISSIONS)},
+        {"permissions", texts(user->email.startsWith(u"viewer@") ? VIEWER_PERMISSIONS : PERMISSIONS)},
         {"mfaMethods", QJsonArray()},
         {"hasPassword", accountOf(request).hasPassword},
         {"hasPasskey", true},

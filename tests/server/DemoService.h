@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/server/DemoAccountant.h"
+#include "tests/server/DemoAddons.h"
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoCash.h"
 #include "tests/server/DemoCheques.h"
@@ -246,6 +247,7 @@ private:
     DemoInbox inbox; // the intake mailbox and WhatsApp box
     DemoAlerts alerts; // notices, opened alerts, the tax authority's connection, cases
     DemoIntake intake; // the received documents, uploads and their thumbnails
+    DemoAddons addons; // API keys, the online stores and the automations
     DemoAccountant accountant; // the demo accountant's client files (ACCOUNTANT_EMAIL)
     // The session's user is the demo accountant.
     bool isAccountant(const RecordedRequest &request) const;

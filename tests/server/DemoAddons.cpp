@@ -1,0 +1,304 @@
+#include "tests/server/DemoAddons.h"
+
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QUrl>
+
+namespace {
+
+ScriptedReply addonsOk(const QJsonObject &body)
+{
+    return ScriptedReply::json(200, body);
+}
+
+ScriptedReply addonsSignedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
+}
+
+QString addonsStamp(int daysAgo, const char *time = "09:15:00")
+{
+    return demoToday().addDays(-daysAgo).toString(Qt::ISODate) + u'T' + QLatin1String(time) + u'Z';
+}
+
+QString addonsId(const RecordedRequest &r, const QString &prefix)
+{
+    QString rest = r.path().mid(prefix.size());
+    if (const qsizetype slash = rest.indexOf(u'/'); slash >= 0)
+        rest.truncate(slash);
+    return QUrl::fromPercentEncoding(rest.toUtf8());
+}
+
+QJsonObject addonsOrder(const char *id, const char *ref, const QString &buyer, const char *amount, const char *status)
+{
+    return {{"id", id}, {"shop", "gal-studio.myshopify.com"}, {"order", ref}, {"kind", "order"},
+            {"buyer", buyer}, {"amount", amount}, {"status", status}};
+}
+
+QString storeRoot(const QString &kind)
+{
+    return kind == u"woo" ? QStringLiteral("/api/woo/stores/")
+           : kind == u"wix" ? QStringLiteral("/api/wix/sites/")
+                            : QStringLiteral("/api/shopify/shops/");
+}
+
+QString storeList(const QString &kind)
+{
+    return kind == u"woo" ? QStringLiteral("stores") : kind == u"wix" ? QStringLiteral("sites") : QStringLiteral("shops");
+}
+
+QString storeKey(const QString &kind)
+{
+    return kind == u"shopify" ? QStringLiteral("shop") : QStringLiteral("id");
+}
+
+} // namespace
+
+void DemoAddons::install(TestServer &server, BusinessOf of)
+{
+    businessOf = std::move(of);
+    server.on("GET", "/api/api-keys", [this](const RecordedRequest &r) { return keys(r); });
+    server.on("POST", "/api/api-keys", [this](const RecordedRequest &r) { return keyCreate(r); });
+    server.on("DELETE", "/api/api-keys/*", [this](const RecordedRequest &r) { return keyRevoke(r); });
+    for (const char *kind : {"shopify", "woo", "wix"}) {
+        const QString k = QString::fromLatin1(kind);
+        const QByteArray base = "/api/" + QByteArray(kind);
+        server.on("GET", base, [this, k](const RecordedRequest &r) { return store(r, k); });
+        server.on("PUT", storeRoot(k).toLatin1() + "*", [this, k](const RecordedRequest &r) { return storeOptions(r, k); });
+        server.on("DELETE", storeRoot(k).toLatin1() + "*", [this, k](const RecordedRequest &r) { return storeUnlink(r, k); });
+        server.on("POST", base + "/orders/*", [this, k](const RecordedRequest &r) { return retry(r, k); });
+    }
+    server.on("POST", "/api/woo/connect", [this](const RecordedRequest &r) { return wooConnect(r); });
+    server.on("GET", "/api/zap/connections", [this](const RecordedRequest &r) { return zap(r); });
+    server.also("DELETE", "/api/ai/connections/*", [this](const RecordedRequest &r) { return connectionRemove(r); });
+}
+
+DemoAddons::Books &DemoAddons::books(const QString &business)
+{
+    auto it = byBusiness.find(business);
+    if (it != byBusiness.end())
+        return *it;
+    Books b;
+    b.keys = {
+        {{"id", "k1"}, {"name", QStringLiteral("חנות אונליין")}, {"prefix", "pk_live_7Hq2"},
+         {"scopes", QJsonArray{"documents.view", "documents.draft", "documents.issue", "documents.send"}},
+         {"createdAt", addonsStamp(60)}, {"createdBy", QStringLiteral("דנה לוי")},
+         {"expiresAt", QString(demoToday().addDays(305).toString(Qt::ISODate) + QStringLiteral("T09:15:00Z"))},
+         {"lastUsedAt", addonsStamp(1, "07:42:00")}},
+        {{"id", "k2"}, {"name", QStringLiteral("CRM ישן")}, {"prefix", "pk_live_0aZ1"},
+         {"scopes", QJsonArray{"documents.view"}}, {"createdAt", addonsStamp(420)}, {"createdBy", QStringLiteral("דנה לוי")},
+         {"expiresAt", addonsStamp(55)}},
+        {{"id", "k3"}, {"name", QStringLiteral("מערכת הזמנות")}, {"prefix", "pk_live_Xy9c"},
+         {"scopes", QJsonArray{"documents.draft", "expenses.edit"}}, {"createdAt", addonsStamp(200)},
+         {"createdBy", QStringLiteral("יוסי כהן")}, {"revokedAt", addonsStamp(20)},
+         {"expiresAt", QString(demoToday().addDays(165).toString(Qt::ISODate) + QStringLiteral("T00:00:00Z"))},
+         {"lastUsedAt", addonsStamp(21)}},
+    };
+    QJsonObject done = addonsOrder("o1", "#1052", QStringLiteral("נועה ברק"), "349.90", "done");
+    done.insert("document", QJsonObject{{"id", "demo-doc-1"}, {"typeName", QStringLiteral("חשבונית מס קבלה")},
+                                        {"number", "30045"}, {"emailed", true}});
+    QJsonObject stuck = addonsOrder("o2", "#1053", QStringLiteral("אורי שמש"), "120.00", "failed");
+    stuck.insert("error", QStringLiteral("כתובת המייל של הקונה לא תקינה"));
+    QJsonObject skipped = addonsOrder("o4", "#1055", QStringLiteral("רות אלון"), "0", "skipped");
+    skipped.insert("error", QStringLiteral("הזמנה בחינם, בלי תשלום"));
+    b.shopify = {{"on", true}, {"installUrl", "https://apps.shopify.com/pelvo"},
+                 {"documentType", QStringLiteral("חשבונית מס קבלה")},
+                 {"shops", QJsonArray{QJsonObject{{"shop", "gal-studio.myshopify.com"}, {"name", QStringLiteral("סטודיו גל · חנות")},
+                                                  {"linkedAt", addonsStamp(90)}, {"installed", true}, {"sendEmail", true},
+                                                  {"creditRefunds", true}, {"orders", 48}, {"documents", 45}, {"brandId", ""}}}},
+                 {"orders", QJsonArray{done, stuck, addonsOrder("o3", "#1054", QStringLiteral("דני לוי"), "89.00", "waiting"),
+                                       skipped}},
+                 {"failed", QJsonArray{stuck}}};
+    b.woo = {{"on", true}, {"documentType", QStringLiteral("חשבונית מס קבלה")}, {"stores", QJsonArray()},
+             {"orders", QJsonArray()}, {"failed", QJsonArray()}};
+    b.wix = {{"on", true}, {"installUrl", "https://www.wix.com/app-market/pelvo"},
+             {"documentType", QStringLiteral("חשבונית מס קבלה")}, {"sites", QJsonArray()}, {"orders", QJsonArray()},
+             {"failed", QJsonArray()}};
+    b.zaps = {{{"id", "z1"}, {"kind", "zapier"}, {"app", "Zapier"}, {"userName", QStringLiteral("דנה לוי")},
+               {"createdAt", addonsStamp(30)}, {"lastAction", "document.created"}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
+              {{"id", "z2"}, {"kind", "make"}, {"app", "Make"}, {"userName", QStringLiteral("יוסי כהן")},
+               {"createdAt", addonsStamp(12)}}};
+    return *byBusiness.insert(business, b);
+}
+
+ScriptedReply DemoAddons::keys(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    QJsonArray list;
+    for (const QJsonObject &k : books(*biz).keys)
+        list.append(k);
+    return addonsOk({{"apiKeys", list}});
+}
+
+ScriptedReply DemoAddons::keyCreate(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    const QJsonObject body = r.json();
+    const QString name = body.value("name").toString().trimmed();
+    if (name.isEmpty() || name.size() > 80)
+        return ScriptedReply::error(422, QStringLiteral("bad_name"), QStringLiteral("צריך שם למפתח, עד 80 תווים."));
+    if (body.value("scopes").toArray().isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("no_scopes"), QStringLiteral("בחרו לפחות הרשאה אחת."));
+    QString secret = QStringLiteral("pk_live_");
+    static const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    for (int i = 0; i < 32; ++i)
+        secret += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+    const int days = std::max(1, body.value("days").toInt(365));
+    books(*biz).keys.prepend({{"id", QStringLiteral("new%1").arg(++made)}, {"name", name}, {"prefix", secret.left(12)},
+                              {"scopes", body.value("scopes").toArray()},
+                              {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                              {"createdBy", QStringLiteral("משתמש הדגמה")},
+                              {"expiresAt", QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate)}});
+    return addonsOk({{"key", secret}});
+}
+
+ScriptedReply DemoAddons::keyRevoke(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    const QString id = addonsId(r, QStringLiteral("/api/api-keys/"));
+    for (QJsonObject &k : books(*biz).keys) {
+        if (k.value("id").toString() == id) {
+            k.insert("revokedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            return addonsOk({});
+        }
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המפתח לא נמצא."));
+}
+
+ScriptedReply DemoAddons::store(const RecordedRequest &r, const QString &kind)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    if (kind == u"woo" && !b.wooPending.isEmpty()) {
+        // The consent given in the browser shows at the next read.
+        QJsonArray stores = b.woo.value("stores").toArray();
+        QString host = QUrl::fromUserInput(b.wooPending).host();
+        stores.append(QJsonObject{{"id", QStringLiteral("w%1").arg(stores.size() + 1)}, {"url", QString(QStringLiteral("https://") + host)},
+                                  {"name", host}, {"currency", "ILS"}, {"linkedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                  {"sendEmail", true}, {"creditRefunds", false}, {"orders", 0}, {"documents", 0}, {"brandId", ""}});
+        b.woo.insert("stores", stores);
+        b.wooPending.clear();
+    }
+    return addonsOk(kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify);
+}
+
+ScriptedReply DemoAddons::storeOptions(const RecordedRequest &r, const QString &kind)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    const QString id = addonsId(r, storeRoot(kind));
+    const QJsonObject body = r.json();
+    QJsonArray list = state.value(storeList(kind)).toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        QJsonObject s = list[i].toObject();
+        if (s.value(storeKey(kind)).toString() != id)
+            continue;
+        for (const char *key : {"sendEmail", "creditRefunds", "brandId"}) {
+            if (body.contains(QLatin1String(key)))
+                s.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        }
+        list[i] = s;
+        state.insert(storeList(kind), list);
+        return addonsOk({});
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("החנות לא נמצאה."));
+}
+
+ScriptedReply DemoAddons::storeUnlink(const RecordedRequest &r, const QString &kind)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    const QString id = addonsId(r, storeRoot(kind));
+    QJsonArray kept;
+    for (const auto &v : state.value(storeList(kind)).toArray()) {
+        if (v.toObject().value(storeKey(kind)).toString() != id)
+            kept.append(v);
+    }
+    state.insert(storeList(kind), kept);
+    return addonsOk({});
+}
+
+ScriptedReply DemoAddons::retry(const RecordedRequest &r, const QString &kind)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    const QString id = addonsId(r, QStringLiteral("/api/") + kind + QStringLiteral("/orders/"));
+    QJsonArray orders = state.value("orders").toArray();
+    for (int i = 0; i < orders.size(); ++i) {
+        QJsonObject o = orders[i].toObject();
+        if (o.value("id").toString() != id)
+            continue;
+        o.insert("status", "done");
+        o.remove("error");
+        o.insert("document", QJsonObject{{"id", "demo-doc-retry"}, {"typeName", state.value("documentType").toString()},
+                                         {"number", "30046"}, {"emailed", false}});
+        orders[i] = o;
+        state.insert("orders", orders);
+        state.insert("failed", QJsonArray());
+        return addonsOk({{"order", o}});
+    }
+    return addonsOk({});
+}
+
+ScriptedReply DemoAddons::wooConnect(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    const QString url = r.json().value("url").toString().trimmed();
+    const QUrl address = QUrl::fromUserInput(url);
+    if (address.host().isEmpty() || !address.host().contains(u'.'))
+        return ScriptedReply::error(422, QStringLiteral("bad_url"), QStringLiteral("זו לא נראית כתובת של חנות. כתבו למשל shop.example.co.il"));
+    books(*biz).wooPending = url;
+    const QString consent = QStringLiteral("https://") + address.host() + QStringLiteral("/wc-auth/v1/authorize?app_name=Pelvo");
+    return addonsOk({{"authorizeUrl", consent}});
+}
+
+ScriptedReply DemoAddons::zap(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    QJsonArray list;
+    for (const QJsonObject &z : books(*biz).zaps)
+        list.append(z);
+    return addonsOk({{"on", true}, {"connections", list}, {"zapierUrl", "https://zapier.com/apps/pelvo/integrations"},
+                     {"makeUrl", "https://www.make.com/en/integrations/pelvo"}});
+}
+
+std::optional<ScriptedReply> DemoAddons::connectionRemove(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return std::nullopt;
+    const QString id = addonsId(r, QStringLiteral("/api/ai/connections/"));
+    QList<QJsonObject> &zaps = books(*biz).zaps;
+    for (qsizetype i = 0; i < zaps.size(); ++i) {
+        if (zaps[i].value("id").toString() == id) {
+            zaps.removeAt(i);
+            return addonsOk({});
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo business's add-ons. API keys: one active, one expired, one revoked;
+// creating hands out a new key once, revoking stamps the key. Shopify: one shop
+// connected with recent orders (a document, a stuck one to retry, one waiting for
+// payment, one without a document); retrying the stuck order issues its document.
+// WooCommerce: nothing connected; connecting by address answers the store's https
+// consent page and the store counts as connected at the next read. Wix: offered,
+// to install. Automations: the Zapier and Make links and two connections, either
+// removable. Each business keeps its own.
+class DemoAddons
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    void install(TestServer &server, BusinessOf businessOf);
+
+private:
+    struct Books
+    {
+        QList<QJsonObject> keys;
+        QJsonObject shopify;
+        QJsonObject woo;
+        QJsonObject wix;
+        QList<QJsonObject> zaps;
+        QString wooPending; // an address sent to connect, linked at the next read
+    };
+
+    Books &books(const QString &business);
+    ScriptedReply keys(const RecordedRequest &r);
+    ScriptedReply keyCreate(const RecordedRequest &r);
+    ScriptedReply keyRevoke(const RecordedRequest &r);
+    ScriptedReply store(const RecordedRequest &r, const QString &kind);
+    ScriptedReply storeOptions(const RecordedRequest &r, const QString &kind);
+    ScriptedReply storeUnlink(const RecordedRequest &r, const QString &kind);
+    ScriptedReply retry(const RecordedRequest &r, const QString &kind);
+    ScriptedReply wooConnect(const RecordedRequest &r);
+    ScriptedReply zap(const RecordedRequest &r);
+    std::optional<ScriptedReply> connectionRemove(const RecordedRequest &r);
+
+    BusinessOf businessOf;
+    QHash<QString, Books> byBusiness;
+    int made = 0;
+};
