@@ -1,0 +1,39 @@
+#include "Core/ui/integrations/DriveReports.h"
+
+namespace DriveReports {
+
+QList<QPair<QString, QString>> monthOptions(const LocalDate &today)
+{
+    QList<QPair<QString, QString>> out;
+    const qint64 n = today.year() * 12 + today.monthValue() - 1;
+    for (qint64 k = 0; k < 24; ++k) {
+        const qint64 year = (n - k) / 12; // n - k stays positive for any real date
+        const qint64 month = n - k - 12 * year + 1;
+        out.append({QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year)});
+    }
+    return out;
+}
+
+QString firstMonth(const LocalDate &today)
+{
+    return monthOptions(today).value(1).first;
+}
+
+YearMonth vatStart(const YearMonth &month, qint64 vatMonths)
+{
+    if (vatMonths == 2 && month.monthValue() % 2 == 0)
+        return YearMonth(month.year(), month.monthValue() - 1);
+    return month;
+}
+
+QString outcome(const QList<DriveFile> &files)
+{
+    for (const DriveFile &f : files) {
+        if (f.status != u"done")
+            return f.error.value_or(QStringLiteral("חלק מהדוחות לא נשמרו"));
+    }
+    return QStringLiteral("הדוחות נשמרו ב-Drive");
+}
+
+} // namespace DriveReports

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/LocalDate.h"
+#include "Core/data/models/Integrations.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The rules of saving a month's reports to the Drive: the months offered (the
+// current one and the 23 before it, newest first, each as "YYYY-MM" and "MM/YYYY"),
+// the month chosen at first (the one before today's), the first month of the VAT
+// period that holds a month (one earlier for an even month of a two-month period),
+// and what the user is told of the files the server saved.
+namespace DriveReports {
+
+QList<QPair<QString, QString>> monthOptions(const LocalDate &today);
+QString firstMonth(const LocalDate &today);
+YearMonth vatStart(const YearMonth &month, qint64 vatMonths);
+// "הדוחות נשמרו ב-Drive" when every file is done; else the error of the first file
+// not done, or "חלק מהדוחות לא נשמרו" when it has none.
+QString outcome(const QList<DriveFile> &files);
+
+} // namespace DriveReports
