@@ -17,6 +17,7 @@
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocsList/MDocsList.h"
+#include "Mac/DriveAddon/MDriveAddon.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/FolderWatch/MFolder.h"
 #include "Mac/Lists/MClasses.h"
@@ -90,6 +91,8 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
         return new MCpaMine(app, router);
     if (page == u"MApiKeys")
         return new MApiKeys(app, router);
+    if (page == u"MDriveAddon")
+        return new MDriveAddon(app, router);
     if (page == u"MStoreAddon")
         return new MStoreAddon(app, router, screen.id());
     return placeholder(app, router, screen);
@@ -98,7 +101,7 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
 // The add-on pages delivered so far.
 bool addonBuilt(const QString &page)
 {
-    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon";
+    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon" || page == u"MDriveAddon";
 }
 
 // A draft opens in the editor; a new document starts in the wizard.

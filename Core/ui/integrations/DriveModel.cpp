@@ -1,0 +1,160 @@
+#include "Core/ui/integrations/DriveModel.h"
+
+#include "Core/Assign.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/Reports.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/integrations/DriveReports.h"
+
+DriveModel::DriveModel(AppModel &app) : app(app), month_(DriveReports::firstMonth(israelToday()))
+{
+    app.onChange(this, {u"drive"}, [this] { load(); });
+}
+
+void DriveModel::setMonth(const QString &month)
+{
+    assignChanged(*this, month_, month, &DriveModel::changed);
+}
+
+bool DriveModel::reportsShown() const
+{
+    return st && st->status == u"active" && app.me() && app.me()->permissions.contains(QStringLiteral("vat.view"));
+}
+
+void DriveModel::load()
+{
+    tasks.start("load", [this] { return read(); });
+}
+
+Task<void> DriveModel::read()
+{
+    try {
+        auto reading = app.apiClient().driveStatus();
+        DriveStatus answer = co_await std::move(reading);
+        assignChanged(*this, st, std::optional<DriveStatus>(std::move(answer)), &DriveModel::changed);
+        assignChanged(*this, err_, std::optional<QString>(), &DriveModel::changed);
+    } catch (const ApiException &e) {
+        assignChanged(*this, err_, std::optional<QString>(userMessage(e)), &DriveModel::changed);
+    }
+}
+
+void DriveModel::run(Work work)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    Q_EMIT changed();
+    tasks.start([this, work] { return running(work); });
+}
+
+Task<void> DriveModel::running(Work work)
+{
+    try {
+        auto doing = work();
+        const std::optional<QString> told = co_await std::move(doing);
+        if (told)
+            app.toast(*told);
+        load();
+    } catch (const StepDeclined &e) {
+        app.toast(e.reason());
+    } catch (...) {
+        // A refusal is told in the server's words; a cancellation says nothing.
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+    busy_ = false;
+    Q_EMIT changed();
+}
+
+void DriveModel::connectDrive()
+{
+    AppModel *model = &app;
+    const QPointer<DriveModel> self(this);
+    run([model, self]() -> Task<std::optional<QString>> {
+        auto call = model->grave([model] { return model->apiClient().driveConnect(); });
+        const QString url = co_await std::move(call);
+        if (self)
+            Q_EMIT self->openAddress(url);
+        co_return std::nullopt;
+    });
+}
+
+void DriveModel::pickFolder()
+{
+    AppModel *model = &app;
+    const QPointer<DriveModel> self(this);
+    run([model, self]() -> Task<std::optional<QString>> {
+        auto call = model->grave([model] { return model->apiClient().drivePickStart(); });
+        const QString url = co_await std::move(call);
+        if (self)
+            Q_EMIT self->openAddress(url);
+        co_return std::nullopt;
+    });
+}
+
+void DriveModel::disconnectDrive()
+{
+    AppModel *model = &app;
+    run([model]() -> Task<std::optional<QString>> {
+        auto call = model->grave([model] { return model->apiClient().driveDisconnect(); });
+        QString message = co_await std::move(call);
+        co_return std::optional<QString>(std::move(message));
+    });
+}
+
+void DriveModel::resetFolder()
+{
+    AppModel *model = &app;
+    run([model]() -> Task<std::optional<QString>> {
+        auto call = model->grave([model] { return model->apiClient().driveFolderReset(); });
+        QString message = co_await std::move(call);
+        co_return std::optional<QString>(std::move(message));
+    });
+}
+
+void DriveModel::syncNow()
+{
+    AppModel *model = &app;
+    run([model]() -> Task<std::optional<QString>> {
+        auto call = model->apiClient().driveSync();
+        const DriveStatus after = co_await std::move(call);
+        co_return std::optional<QString>(after.pending == 0 && after.failed == 0 ? QStringLiteral("הכול שמור ב-Drive")
+                                                                                  : QStringLiteral("חלק מהקבצים עוד לא נשמרו"));
+    });
+}
+
+void DriveModel::saveReports()
+{
+    AppModel *model = &app;
+    const QString month = month_;
+    run([model, month] { return reports(model, month); });
+}
+
+Task<std::optional<QString>> DriveModel::reports(AppModel *app, QString month)
+{
+    const auto period = YearMonth::parseOrNull(month);
+    if (!period)
+        throw CancelledError(); // not a month: nothing to send, nothing to tell
+    qint64 vatMonths = 1;
+    try {
+        auto reading = app->apiClient().reportSettings();
+        const ReportSettings settings = co_await std::move(reading);
+        vatMonths = settings.vatMonths;
+    } catch (const CancelledError &) {
+        throw;
+    } catch (...) {
+        // Without the settings the VAT report is asked for the month alone.
+    }
+    BixolApi &api = app->apiClient();
+    QList<DriveFile> files;
+    auto income = api.driveReport(QStringLiteral("income"), *period, 1);
+    files += co_await std::move(income);
+    auto expense = api.driveReport(QStringLiteral("expense"), *period, 1);
+    files += co_await std::move(expense);
+    auto vat = api.driveReport(QStringLiteral("vat"), DriveReports::vatStart(*period, vatMonths), vatMonths);
+    files += co_await std::move(vat);
+    co_return std::optional<QString>(DriveReports::outcome(files));
+}
