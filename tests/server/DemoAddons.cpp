@@ -1,5 +1,6 @@
 #include "tests/server/DemoAddons.h"
 
+#include "tests/server/DemoService.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -75,6 +76,72 @@ void DemoAddons::install(TestServer &server, BusinessOf of)
     server.on("POST", "/api/woo/connect", [this](const RecordedRequest &r) { return wooConnect(r); });
     server.on("GET", "/api/zap/connections", [this](const RecordedRequest &r) { return zap(r); });
     server.also("DELETE", "/api/ai/connections/*", [this](const RecordedRequest &r) { return connectionRemove(r); });
+    server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return driveCall(r); });
+    server.on("*", "/api/drive/*", [this](const RecordedRequest &r) { return driveCall(r); });
+    server.also("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveReport(r); });
+}
+
+QJsonObject DemoAddons::driveOf(Books &b)
+{
+    if (b.drive == u"pending")
+        b.drive = QStringLiteral("on"); // the consent given in the browser shows at the next read
+    if (b.drive != u"on")
+        return {{"configured", true}, {"canConnect", true}};
+    QJsonObject d{{"configured", true}, {"status", "active"}, {"email", "gal.studio@gmail.com"},
+                  {"folderUrl", "https://drive.google.com/drive/folders/demo-pelvo"}, {"done", 412}, {"pending", 0},
+                  {"failed", 0}, {"lastUploadAt", addonsStamp(0, "06:40:00")}, {"canConnect", true}, {"canPick", true}};
+    if (b.folderPicked) {
+        d.insert("folderName", QStringLiteral("פלבו · סטודיו גל"));
+        d.insert("folderSetAt", demoToday().toString(Qt::ISODate));
+    }
+    return d;
+}
+
+ScriptedReply DemoAddons::driveCall(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    Books &b = books(*biz);
+    const QString path = r.path();
+    if (r.method == "GET" && path == u"/api/drive")
+        return addonsOk({{"drive", driveOf(b)}});
+    if (path == u"/api/drive/connect") {
+        b.drive = QStringLiteral("pending");
+        return addonsOk({{"url", "https://accounts.google.com/o/oauth2/v2/auth?client_id=pelvo-demo&scope=drive.file"}});
+    }
+    if (path == u"/api/drive/disconnect") {
+        b.drive = QStringLiteral("off");
+        b.folderPicked = false;
+        return addonsOk({{"message", QStringLiteral("הגיבוי ל-Google Drive נותק")}});
+    }
+    if (path == u"/api/drive/pick/start") {
+        b.folderPicked = true;
+        return addonsOk({{"url", "https://drive.google.com/drive/picker?demo=1"}});
+    }
+    if (path == u"/api/drive/folder") {
+        b.folderPicked = false;
+        return addonsOk({{"message", QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")}});
+    }
+    if (path == u"/api/drive/sync")
+        return addonsOk({{"drive", driveOf(b)}});
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
+}
+
+std::optional<ScriptedReply> DemoAddons::driveReport(const RecordedRequest &r)
+{
+    // The income and expense summaries of the Drive page; the VAT report is the reports area's.
+    const QString kind = r.json().value("kind").toString();
+    if (kind != u"income" && kind != u"expense")
+        return std::nullopt;
+    const QString period = r.json().value("period").toString();
+    if (kind == u"income")
+        return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הכנסות %1.pdf").arg(period)},
+                                                          {"url", "https://drive.google.com/file/d/demo-income"},
+                                                          {"status", "done"}}}}});
+    return addonsOk({{"files", QJsonArray{QJsonObject{{"name", QStringLiteral("ריכוז הוצאות %1.pdf").arg(period)},
+                                                      {"status", "failed"},
+                                                      {"error", QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום פנוי ב-Drive")}}}}});
 }
 
 DemoAddons::Books &DemoAddons::books(const QString &business)
@@ -118,6 +185,11 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
     b.wix = {{"on", true}, {"installUrl", "https://www.wix.com/app-market/pelvo"},
              {"documentType", QStringLiteral("חשבונית מס קבלה")}, {"sites", QJsonArray()}, {"orders", QJsonArray()},
              {"failed", QJsonArray()}};
+    // The first demo business starts connected (its reports go to Drive); the others not.
+    if (business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+        b.drive = QStringLiteral("on");
+        b.folderPicked = true;
+    }
     b.zaps = {{{"id", "z1"}, {"kind", "zapier"}, {"app", "Zapier"}, {"userName", QStringLiteral("דנה לוי")},
                {"createdAt", addonsStamp(30)}, {"lastAction", "document.created"}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
               {{"id", "z2"}, {"kind", "make"}, {"app", "Make"}, {"userName", QStringLiteral("יוסי כהן")},

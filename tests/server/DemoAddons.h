@@ -22,7 +22,11 @@ struct RecordedRequest;
 // WooCommerce: nothing connected; connecting by address answers the store's https
 // consent page and the store counts as connected at the next read. Wix: offered,
 // to install. Automations: the Zapier and Make links and two connections, either
-// removable. Each business keeps its own.
+// removable. The Drive backup starts connected for the first demo business and not
+// connected for the others (disconnecting shows the first that way too); connecting answers Google's
+// https consent page and counts at the next read (with its folder, a sync, and
+// a month's reports whose expense summary fails for want of room). Each business
+// keeps its own.
 class DemoAddons
 {
 public:
@@ -39,6 +43,10 @@ private:
         QJsonObject wix;
         QList<QJsonObject> zaps;
         QString wooPending; // an address sent to connect, linked at the next read
+        // The Drive backup: "off" until connected (then "pending", counted at the
+        // next read), "on" once connected; a folder chosen in the picker.
+        QString drive = QStringLiteral("off");
+        bool folderPicked = false;
     };
 
     Books &books(const QString &business);
@@ -52,6 +60,9 @@ private:
     ScriptedReply wooConnect(const RecordedRequest &r);
     ScriptedReply zap(const RecordedRequest &r);
     std::optional<ScriptedReply> connectionRemove(const RecordedRequest &r);
+    QJsonObject driveOf(Books &b);
+    ScriptedReply driveCall(const RecordedRequest &r);
+    std::optional<ScriptedReply> driveReport(const RecordedRequest &r);
 
     BusinessOf businessOf;
     QHash<QString, Books> byBusiness;
