@@ -1,4 +1,5 @@
 #include "Mac/Palette.h"
+#include "Mac/SettingsPalette.h"
 
 Palette::Palette()
     : bg(Color::dyn(0xFFFAFAFA, 0xFF000000))
@@ -267,5 +268,16 @@ Palette::Palette()
 const Palette &W::c()
 {
     static const Palette palette;
+    return palette;
+}
+
+const SettingsPalette &W::settings()
+{
+    static const SettingsPalette palette{
+        Color::dyn(0xFFFDF1D6, 0xFF42371C),
+        Color::dyn(0xFFF7E7E6, 0xFF372D2D),
+        {Color::fixed(0xFF84D8C4), Color::fixed(0xFF8FB8F2), Color::fixed(0xFFF4C27A), Color::fixed(0xFFC3A6F2)},
+        {Color::fixed(0xFF3FB093), Color::fixed(0xFF4D86D9), Color::fixed(0xFFE0953A), Color::fixed(0xFF8D68DC)},
+    };
     return palette;
 }

@@ -761,6 +761,9 @@ public:
     // Locks the VAT period that starts in the month `period` ("yyyy-MM") and spans
     // `months`; the date up to which the books are now locked.
     Task<QString> lockVatPeriod(QString period, qint64 months);
+    // Opens the VAT period lock: documents and expenses may again be dated in the
+    // reported periods.
+    Task<void> unlockVatPeriod();
     // Where the export went, and the tax authority's message.
     Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
     Task<OpenFormatExport> exportOpenFormat(QString from, QString to);

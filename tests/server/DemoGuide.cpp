@@ -173,7 +173,8 @@ ScriptedReply DemoGuide::updateBusiness(const RecordedRequest &request)
     if (!tax.isEmpty() && taxTaken(*biz, tax))
         return ScriptedReply::error(409, QStringLiteral("taxid_taken"), QStringLiteral("המספר הזה כבר רשום."));
     QJsonObject &changed = changes[*biz];
-    for (const char *key : {"legalName", "entityType", "taxId", "tradeName"}) {
+    for (const char *key : {"legalName", "entityType", "taxId", "tradeName", "nameEn", "address", "phone", "email",
+                            "activity"}) {
         if (body.contains(QLatin1String(key)))
             changed.insert(QLatin1String(key), body.value(QLatin1String(key)));
     }

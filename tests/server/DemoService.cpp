@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoSettings.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -88,6 +89,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("data.import"),
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
     QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
+    QStringLiteral("users.view"),     QStringLiteral("users.invite"), QStringLiteral("users.manage"),
 };
 
 struct DemoBusiness
@@ -169,7 +171,11 @@ QString challengeOf(const QString &verifier)
 
 } // namespace
 
-DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)) {}
+DemoService::DemoService()
+    : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)),
+      settingsPages(std::make_unique<DemoSettings>(*this, *guide))
+{
+}
 
 DemoService::~DemoService() = default;
 
@@ -221,6 +227,7 @@ void DemoService::install(TestServer &server)
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    settingsPages->install(server);
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const
@@ -425,7 +432,7 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
                                 {"roleName", cpa ? QStringLiteral("רואה חשבון") : QStringLiteral("בעלים")},
                                 {"roleKey", cpa ? "accountant" : "owner"}});
     }
-    return ok(QJsonObject{{"businesses", list}, {"inactive", QJsonArray()}});
+    return ok(QJsonObject{{"businesses", list}, {"inactive", cpa ? QJsonArray() : settingsPages->inactive()}});
 }
 
 ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)

@@ -36,6 +36,7 @@
 
 class DemoGuide;
 class DemoHome;
+class DemoSettings;
 class TestServer;
 struct RecordedRequest;
 
@@ -125,6 +126,7 @@ private:
     DemoPages pages{*this}; // the client and document pages' reads
     std::unique_ptr<DemoHome> home; // the home screen's and the lists' data
     std::unique_ptr<DemoGuide> guide; // the first-document guide's calls
+    std::unique_ptr<DemoSettings> settingsPages; // the settings pages' calls
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);
