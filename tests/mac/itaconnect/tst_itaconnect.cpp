@@ -184,6 +184,23 @@ private Q_SLOTS:
         }
     }
 
+    // A consent page that does not load: the overlay says so beside "סיום".
+    void pageThatFails()
+    {
+        if (MacWebWindow::program().isEmpty() || !QFile::exists(MacWebWindow::program()))
+            QSKIP("the web window program is not built here");
+        ItaWindow w(*s.m);
+        QVERIFY(w.loaded());
+        s.f.server.on("GET", "/broken-consent", ScriptedReply::closeConnection());
+        w.page->model().setUrl(s.m->sessionStore().serverUrl() + QStringLiteral("/broken-consent"));
+        QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
+        QVERIFY(until([&] { return w.page->pageFailed(); }, 30000));
+        QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
+        QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
+        itaClick(w.page->overlayButton());
+        QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
+    }
+
     // The pages of the flow: only the server's return page counts.
     void pageFinishedFilter()
     {
