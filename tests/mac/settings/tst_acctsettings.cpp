@@ -203,6 +203,20 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("אין תקופה נעולה."); }));
     }
 
+    // The page goes while its save is on the way: the write ends, and says so.
+    void pageGoneMidSave()
+    {
+        auto w = std::make_unique<AcctWindow>(*s.m);
+        QVERIFY(w->loaded());
+        s.m->setToast(std::nullopt);
+        const QJsonObject stored{{"settings", QJsonObject{{"vatMonths", 2}, {"advanceTaxRate", "7.5"}}}};
+        s.f.server.queue("PUT", "/api/report-settings", {ScriptedReply::json(200, stored).after(300)});
+        acctClick(w->named<MBtn>("acctSave"));
+        QVERIFY(w->page->model().busy());
+        w.reset();
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
+    }
+
     // Without "settings.business": the cards take no input, no save, no unlock.
     void withoutRight()
     {
