@@ -81,10 +81,9 @@ void UsersModel::invite()
                 Q_EMIT self->emailCleared();
             }
             a->toast(QStringLiteral("ההזמנה נשלחה"));
-            if (self) {
-                auto reading = self->read();
-                co_await std::move(reading);
-            }
+            // The list is read again in the page's own scope: it goes with the page.
+            if (self)
+                self->load();
         } catch (...) {
             // A declined prompt is said too: the form stays as typed.
             if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
