@@ -32,7 +32,10 @@ MPrTick::MPrTick(bool on, const QString &text, std::function<void()> onClick, QW
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(TICK.gap);
-    row->addSpacing(int(TICK.box)); // the tick box's place, painted below
+    box = new QWidget;
+    box->setFixedSize(int(TICK.box), int(TICK.box));
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(box, 0, Qt::AlignVCenter);
     caption = Kit::text(text, TICK.label, W::c().ink, {.lines = 0});
     row->addWidget(caption, 1, Qt::AlignVCenter);
     if (end) {
@@ -42,8 +45,7 @@ MPrTick::MPrTick(bool on, const QString &text, std::function<void()> onClick, QW
 
 QRectF MPrTick::tickRect() const
 {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    return Kit::mirrored(QRectF(0, (height() - TICK.box) / 2, TICK.box, TICK.box), width(), rtl);
+    return QRectF(box->geometry());
 }
 
 void MPrTick::paintEvent(QPaintEvent *)

@@ -34,4 +34,5 @@ private:
     bool ticked;
     std::function<void()> onClick;
     MText *caption;
+    QWidget *box; // the tick box's place in the line, painted by the line
 };

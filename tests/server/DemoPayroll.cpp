@@ -46,9 +46,16 @@ qint64 agorotOf(const QJsonObject &amounts, const char *key)
     return ok ? qint64(v * 100 + (v < 0 ? -0.5 : 0.5)) : 0;
 }
 
+// The month as the server sends it: its amounts as members of the record itself,
+// with the totals worked out from them.
 QJsonObject withTotals(QJsonObject m)
 {
-    const QJsonObject a = m.value("amounts").toObject();
+    QJsonObject a = m.value("amounts").toObject();
+    for (auto it = a.begin(); it != a.end(); ++it)
+        m.insert(it.key(), it.value());
+    m.remove("amounts");
+    for (const QString &key : KEYS)
+        a.insert(key, m.value(key));
     const qint64 gross = agorotOf(a, "gross");
     const qint64 employer = agorotOf(a, "employerBl") + agorotOf(a, "employerPension")
                             + agorotOf(a, "employerSeverance") + agorotOf(a, "employerOther");
