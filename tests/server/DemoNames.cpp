@@ -23,26 +23,26 @@ QJsonObject bank(const QString &code, const QString &branch, const QString &acco
 QJsonArray seed()
 {
     return QJsonArray{
-        QJsonObject{{"id", "brand-studio"},
-                    {"name", QStringLiteral("סטודיו גלים")},
-                    {"nameEn", "Galim Studio"},
+        QJsonObject{{"id", "bn-photo"},
+                    {"name", QStringLiteral("גל צילום ואירועים")},
+                    {"nameEn", "Gal Photo & Events"},
                     {"address", address(QStringLiteral("שדרות רוטשילד 22"), QStringLiteral("תל אביב"), "6688122")},
                     {"phone", "03-5551234"},
                     {"email", "studio@galim.co.il"},
                     {"bankParts", bank("12", "600", "345678")},
                     {"logoId", "logo-studio"},
                     {"hidden", false}},
-        QJsonObject{{"id", "brand-print"},
-                    {"name", QStringLiteral("דפוס גלים")},
-                    {"nameEn", "Galim Print"},
+        QJsonObject{{"id", "bn-print"},
+                    {"name", QStringLiteral("גל הדפסות")},
+                    {"nameEn", "Gal Printing"},
                     {"address", address(QStringLiteral("המלאכה 8"), QStringLiteral("חולון"), "5852208")},
                     {"phone", "03-5559876"},
                     {"email", "print@galim.co.il"},
                     {"bankParts", bank("10", "912", "22113344")},
                     {"logoId", "logo-print"},
                     {"hidden", false}},
-        QJsonObject{{"id", "brand-bakery"},
-                    {"name", QStringLiteral("מאפיית שקד")},
+        QJsonObject{{"id", "bn-old"},
+                    {"name", QStringLiteral("סטודיו גל הישן")},
                     {"nameEn", ""},
                     {"address", address(QStringLiteral("הגפן 3"), QStringLiteral("רמת גן"), "")},
                     {"phone", ""},
@@ -272,7 +272,7 @@ ScriptedReply DemoNames::uses(const RecordedRequest &request)
     if (!businessOf(request))
         return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("צריך להתחבר"));
     const QString id = idIn(request, "/api/business/name-uses/");
-    if (id == u"brand-studio")
+    if (id == u"bn-photo")
         return ScriptedReply::json(200, QJsonObject{{"uses", QJsonArray{
             QJsonObject{{"label", QStringLiteral("טיוטות מסמכים")}, {"count", 3}},
             QJsonObject{{"label", QStringLiteral("לקוחות קבועים")}, {"count", 2}},

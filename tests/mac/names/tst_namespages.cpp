@@ -134,24 +134,24 @@ void TestNamesPages::namesPage()
     page->show();
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
     QVERIFY(shows(page, app->business()->legalName));
-    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:brand-studio")));
-    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:brand-print")));
+    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-photo")));
+    QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
     // The removed name is only in the removed box, with its note and button.
-    QVERIFY(!page->findChild<MAzRow *>(QStringLiteral("name:brand-bakery")));
-    QWidget *gone = page->findChild<QWidget *>(QStringLiteral("gone:brand-bakery"));
+    QVERIFY(!page->findChild<MAzRow *>(QStringLiteral("name:bn-old")));
+    QWidget *gone = page->findChild<QWidget *>(QStringLiteral("gone:bn-old"));
     QVERIFY(gone);
     QVERIFY(shows(page, QStringLiteral("הוסרו")));
     QVERIFY(shows(gone, QStringLiteral("2 לקוחות קבועים ממשיכים להפיק בו")));
     // A name's row opens its form; the add row a new one.
-    click(page->findChild<MAzRow *>(QStringLiteral("name:brand-print")));
-    QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("brand-print")));
+    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    QCOMPARE(router->current().top(), MScreen::nameform(QStringLiteral("bn-print")));
     router->back();
     click(page->findChild<MAzAdd *>(QStringLiteral("addName")));
     QCOMPARE(router->current().top(), MScreen::nameform(QString()));
     router->back();
     // Restoring moves the name to the names in use.
     click(gone->findChild<QWidget *>(QStringLiteral("restore")));
-    QVERIFY(until([&] { return page->findChild<MAzRow *>(QStringLiteral("name:brand-bakery")) != nullptr; }));
+    QVERIFY(until([&] { return page->findChild<MAzRow *>(QStringLiteral("name:bn-old")) != nullptr; }));
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נשמר")); }));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("goneBox")));
     QVERIFY(!shows(page, QStringLiteral("הוסרו")));
@@ -169,7 +169,7 @@ void TestNamesPages::withoutRight()
     QVERIFY(until([&] { return page->findChild<QWidget *>(QStringLiteral("namesBox")) != nullptr; }));
     QVERIFY(!page->findChild<MAzAdd *>(QStringLiteral("addName")));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("restore")));
-    click(page->findChild<MAzRow *>(QStringLiteral("name:brand-print")));
+    click(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
     QCOMPARE(router->current().top(), MScreen(MScreen::Kind::names));
     // The main row still leads to the business settings.
     click(page->findChild<MAzRow *>(QStringLiteral("name:")));
@@ -179,15 +179,15 @@ void TestNamesPages::withoutRight()
 void TestNamesPages::tiles()
 {
     MBrandTile business(*app, QString(), 40);
-    MBrandTile studio(*app, QStringLiteral("brand-studio"), 40);
-    MBrandTile bakery(*app, QStringLiteral("brand-bakery"), 40, std::nullopt, std::nullopt, true);
+    MBrandTile studio(*app, QStringLiteral("bn-photo"), 40);
+    MBrandTile bakery(*app, QStringLiteral("bn-old"), 40, std::nullopt, std::nullopt, true);
     MBrandTile typed(*app, QString(), 30, QStringLiteral("  "));
     QCOMPARE(business.tint(), 0);
     QCOMPARE(studio.tint(), 1);
     QCOMPARE(bakery.tint(), 3);
     QCOMPARE(typed.tint(), (app->business()->names.size() + 1) % 4);
     QCOMPARE(typed.letter(), QStringLiteral("+"));
-    QCOMPARE(bakery.letter(), QStringLiteral("מ"));
+    QCOMPARE(bakery.letter(), QStringLiteral("ס"));
     QVERIFY(bakery.grey());
     QVERIFY(!bakery.showsPicture());
     QVERIFY(until([&] { return studio.showsPicture(); })); // its logo, fetched
@@ -265,23 +265,23 @@ void TestNamesPages::newNameWithLogo()
 
 void TestNamesPages::collisionAndRestore()
 {
-    MNameForm *p = form(QStringLiteral("brand-print"));
+    MNameForm *p = form(QStringLiteral("bn-print"));
     QVERIFY(until([&] { return p->field(QStringLiteral("name")) != nullptr; }));
-    QCOMPARE(p->field(QStringLiteral("name"))->text(), QStringLiteral("דפוס גלים"));
-    QCOMPARE(p->framePage()->title(), QStringLiteral("דפוס גלים"));
+    QCOMPARE(p->field(QStringLiteral("name"))->text(), QStringLiteral("גל הדפסות"));
+    QCOMPARE(p->framePage()->title(), QStringLiteral("גל הדפסות"));
     QCOMPARE(p->field(QStringLiteral("addr"))->text(), QStringLiteral("המלאכה 8, חולון 5852208"));
-    typeInto(p->field(QStringLiteral("name")), QStringLiteral("מאפיית שקד"));
+    typeInto(p->field(QStringLiteral("name")), QStringLiteral("סטודיו גל הישן"));
     p->saveButton()->click();
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"restoreSheet"; }));
-    QVERIFY(shows(p->sheet(), QStringLiteral("מאפיית שקד")));
+    QVERIFY(shows(p->sheet(), QStringLiteral("סטודיו גל הישן")));
     QVERIFY(shows(p->sheet(), QStringLiteral("השם הזה הוסר בעבר. להחזיר אותו?")));
     p->sheet()->findChild<MBtn *>(QStringLiteral("confirmRestore"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("נשמר")); }));
     QVERIFY(until([&] { return router->current().top() == MScreen(MScreen::Kind::names); }));
-    QCOMPARE(f->count("POST", "/api/business/names/brand-bakery/restore"), 1);
-    QVERIFY(f->server.requestsTo("POST", "/api/business/names/brand-bakery/restore").first().body.isEmpty());
-    QVERIFY(!app->business()->nameOf(QStringLiteral("brand-bakery"))->hidden);
-    QCOMPARE(app->business()->nameOf(QStringLiteral("brand-print"))->name, QStringLiteral("דפוס גלים"));
+    QCOMPARE(f->count("POST", "/api/business/names/bn-old/restore"), 1);
+    QVERIFY(f->server.requestsTo("POST", "/api/business/names/bn-old/restore").first().body.isEmpty());
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
 }
 
 void TestNamesPages::removeKeepOrMove_data()
@@ -294,7 +294,7 @@ void TestNamesPages::removeKeepOrMove_data()
 void TestNamesPages::removeKeepOrMove()
 {
     QFETCH(bool, keep);
-    MNameForm *p = form(QStringLiteral("brand-studio"));
+    MNameForm *p = form(QStringLiteral("bn-photo"));
     QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("removeName")) != nullptr; }));
     click(p->findChild<MAzAdd *>(QStringLiteral("removeName")));
     QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"removeSheet"; }));
@@ -310,7 +310,7 @@ void TestNamesPages::removeKeepOrMove()
     const auto sent = f->server.requestsTo("DELETE", "/api/business/names/*");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].target.endsWith("?keep=1"), keep);
-    QVERIFY(app->business()->nameOf(QStringLiteral("brand-studio"))->hidden);
+    QVERIFY(app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
 }
 
 void TestNamesPages::shots()
@@ -342,7 +342,7 @@ void TestNamesPages::shots()
             }
             QWidget host;
             CpaTest::paintHost(host);
-            auto *edit = new MNameForm(*app, *router, MScreen::nameform(QStringLiteral("brand-studio")), &host);
+            auto *edit = new MNameForm(*app, *router, MScreen::nameform(QStringLiteral("bn-photo")), &host);
             host.resize(1000, 760);
             edit->resize(host.size());
             host.show();

@@ -83,16 +83,16 @@ void TestNamesStore::createAndUpdate()
 void TestNamesStore::collisionWithRemoved()
 {
     NameDraft d;
-    d.setName(QStringLiteral("מאפיית שקד"));
+    d.setName(QStringLiteral("סטודיו גל הישן"));
     const QString before = toastText(*app);
     const NamesStore::Saved out = saveNow(QString(), d);
     QVERIFY(!out.ok);
-    QCOMPARE(out.removedId, QStringLiteral("brand-bakery"));
+    QCOMPARE(out.removedId, QStringLiteral("bn-old"));
     QCOMPARE(toastText(*app), before); // the restore sheet tells, not a toast
     // Renaming another name onto it is refused the same way.
-    const NamesStore::Saved renamed = saveNow(QStringLiteral("brand-print"), d);
-    QCOMPARE(renamed.removedId, QStringLiteral("brand-bakery"));
-    QCOMPARE(app->business()->nameOf(QStringLiteral("brand-print"))->name, QStringLiteral("דפוס גלים"));
+    const NamesStore::Saved renamed = saveNow(QStringLiteral("bn-print"), d);
+    QCOMPARE(renamed.removedId, QStringLiteral("bn-old"));
+    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
 }
 
 void TestNamesStore::logo_data()
@@ -115,12 +115,12 @@ void TestNamesStore::logo()
     QFETCH(QByteArray, png);
     QFETCH(QString, toast);
     QFETCH(bool, uploaded);
-    NameDraft d = NameDraft::of(*app->business()->nameOf(QStringLiteral("brand-studio")));
-    const NamesStore::Saved out = saveNow(QStringLiteral("brand-studio"), d, NamesStore::Logo{png});
+    NameDraft d = NameDraft::of(*app->business()->nameOf(QStringLiteral("bn-photo")));
+    const NamesStore::Saved out = saveNow(QStringLiteral("bn-photo"), d, NamesStore::Logo{png});
     QVERIFY(out.ok);
     QCOMPARE(out.logoProblem.has_value(), toast != u"נשמר");
     QCOMPARE(toastText(*app), toast);
-    QCOMPARE(f->count("PUT", "/api/business/names/brand-studio/logo") > 0, uploaded);
+    QCOMPARE(f->count("PUT", "/api/business/names/bn-photo/logo") > 0, uploaded);
     // The name itself was saved and the business reloaded either way.
     QCOMPARE(f->count("PUT", "/api/business/names/*"), uploaded ? 2 : 1);
 }
@@ -128,23 +128,23 @@ void TestNamesStore::logo()
 void TestNamesStore::restoreAndRemove()
 {
     std::optional<bool> done;
-    store().restore(QStringLiteral("brand-bakery"), [&](bool ok) { done = ok; });
-    QVERIFY(store().restoring(QStringLiteral("brand-bakery")));
+    store().restore(QStringLiteral("bn-old"), [&](bool ok) { done = ok; });
+    QVERIFY(store().restoring(QStringLiteral("bn-old")));
     QVERIFY(until([&] { return done.has_value(); }));
     QVERIFY(*done);
-    QVERIFY(!store().restoring(QStringLiteral("brand-bakery")));
+    QVERIFY(!store().restoring(QStringLiteral("bn-old")));
     QCOMPARE(toastText(*app), QStringLiteral("נשמר"));
-    QVERIFY(!app->business()->nameOf(QStringLiteral("brand-bakery"))->hidden);
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
 
     std::optional<QList<NamesStore::Use>> uses;
-    store().uses(QStringLiteral("brand-studio"), [&](QList<NamesStore::Use> u) { uses = u; });
+    store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use> u) { uses = u; });
     QVERIFY(until([&] { return uses.has_value(); }));
     QCOMPARE(uses->size(), 3);
     QCOMPARE(uses->first(), (NamesStore::Use{QStringLiteral("טיוטות מסמכים"), 3}));
 
     for (const bool keep : {false, true}) {
         done.reset();
-        const QString id = keep ? QStringLiteral("brand-print") : QStringLiteral("brand-studio");
+        const QString id = keep ? QStringLiteral("bn-print") : QStringLiteral("bn-photo");
         store().remove(id, keep, [&](bool ok) { done = ok; });
         QVERIFY(until([&] { return done.has_value(); }));
         QVERIFY(*done);
@@ -162,19 +162,19 @@ void TestNamesStore::refusals()
     f->server.on("DELETE", "/api/business/names/*", ScriptedReply::error(500, QString(), QString()));
     f->server.on("GET", "/api/business/name-uses/*", ScriptedReply::error(500, QStringLiteral("boom"), QString()));
     std::optional<bool> done;
-    store().restore(QStringLiteral("brand-bakery"), [&](bool ok) { done = ok; });
+    store().restore(QStringLiteral("bn-old"), [&](bool ok) { done = ok; });
     QVERIFY(until([&] { return done.has_value(); }));
     QVERIFY(!*done);
     QCOMPARE(toastText(*app), QStringLiteral("אין הרשאה לשנות את שמות העסק"));
-    QVERIFY(app->business()->nameOf(QStringLiteral("brand-bakery"))->hidden);
-    QVERIFY(!store().restoring(QStringLiteral("brand-bakery")));
+    QVERIFY(app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QVERIFY(!store().restoring(QStringLiteral("bn-old")));
     done.reset();
-    store().remove(QStringLiteral("brand-studio"), false, [&](bool ok) { done = ok; });
+    store().remove(QStringLiteral("bn-photo"), false, [&](bool ok) { done = ok; });
     QVERIFY(until([&] { return done.has_value(); }));
     QVERIFY(!*done);
-    QVERIFY(!app->business()->nameOf(QStringLiteral("brand-studio"))->hidden);
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
     bool asked = false;
-    store().uses(QStringLiteral("brand-studio"), [&](QList<NamesStore::Use>) { asked = true; });
+    store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use>) { asked = true; });
     QVERIFY(until([&] { return f->count("GET", "/api/business/name-uses/*") == 1; }));
     QVERIFY(f->server.waitForIdle());
     settle(50);
