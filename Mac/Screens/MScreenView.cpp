@@ -18,6 +18,8 @@
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/FolderWatch/MFolder.h"
+#include "Mac/LawyersPage/MCase.h"
+#include "Mac/LawyersPage/MCases.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"

@@ -100,19 +100,5 @@ void CasesStore::forget()
     tasks.cancel("caseOffer");
     setCaseOffer(std::nullopt);
     caseOfferBiz.reset();
-    setFormCase(std::nullopt);
-    setFormPrefill(std::nullopt);
-}
-
-void CasesStore::setFormCase(std::optional<LegalCase> value)
-{
-    const bool same = formCase_.has_value() == value.has_value() && (!value || formCase_->id == value->id);
-    formCase_ = std::move(value);
-    if (!same)
-        Q_EMIT formCaseChanged();
-}
-
-void CasesStore::setFormPrefill(std::optional<CaseOffer> value)
-{
-    assign(formPrefill_, std::move(value), &CasesStore::formPrefillChanged);
+    shared_.clear();
 }
