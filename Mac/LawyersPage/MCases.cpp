@@ -29,7 +29,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -263,17 +266,37 @@ QWidget *MCases::table()
     for (const auto &[title, width] : cols)
         line->addWidget(fixedCell(new MTh(QString::fromUtf16(title), true), width));
     card->addWidget(head);
-    const QList<LegalCase> rows = m->shown();
-    if (rows.isEmpty()) {
+    // The page's own list, shared, never copied case by case: a long list draws
+    // its first rows at once.
+    const QList<LegalCase> all = m->page() ? m->page()->cases : QList<LegalCase>();
+    const QString filter = m->filter();
+    const bool none = std::none_of(all.begin(), all.end(), [&](const LegalCase &c) { return casePasses(c, filter); });
+    if (none) {
         card->addWidget(new MRowLine);
-        auto *none = Kit::text(QStringLiteral("אין תיקים כאן"), st.cardText, W::c().muted);
-        none->setObjectName(QStringLiteral("noCases"));
-        none->setContentsMargins(st.side, st.side, st.side, st.side);
-        card->addWidget(none);
+        auto *empty = Kit::text(QStringLiteral("אין תיקים כאן"), st.cardText, W::c().muted);
+        empty->setObjectName(QStringLiteral("noCases"));
+        empty->setContentsMargins(st.side, st.side, st.side, st.side);
+        card->addWidget(empty);
     }
-    for (const LegalCase &c : rows)
-        card->addWidget(row(c));
+    appendRows(card, all, 0);
     return card;
+}
+
+void MCases::appendRows(MCard *card, const QList<LegalCase> &all, qsizetype from)
+{
+    // The first screenful at once, the rest in batches on the next turns of the
+    // loop, so that a long list draws its first frame without waiting for all.
+    const QString filter = m->filter();
+    qsizetype left = from == 0 ? FIRST_ROWS : LATER_ROWS;
+    qsizetype i = from;
+    for (; i < all.size() && left > 0; ++i) {
+        if (casePasses(all[i], filter)) {
+            card->addWidget(row(all[i]));
+            --left;
+        }
+    }
+    if (i < all.size())
+        QTimer::singleShot(0, card, [this, card, all, i] { appendRows(card, all, i); });
 }
 
 QWidget *MCases::row(const LegalCase &c)

@@ -8,6 +8,7 @@
 class AppModel;
 class CasesModel;
 struct CaseSuggest;
+class MCard;
 class MPage;
 class MRouter;
 struct CasesPage;
@@ -25,6 +26,10 @@ public:
     MCases(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MCases() override;
 
+    // Rows made at once; the others follow in batches.
+    static constexpr qsizetype FIRST_ROWS = 16;
+    static constexpr qsizetype LATER_ROWS = 200;
+
     CasesModel &model() const { return *m; }
 
 protected:
@@ -38,6 +43,7 @@ private:
     QWidget *figs(const CasesPage &page);
     QWidget *table();
     QWidget *row(const LegalCase &c);
+    void appendRows(MCard *card, const QList<LegalCase> &rows, qsizetype from);
     QWidget *suggestCard();
     QWidget *emptyCard();
 

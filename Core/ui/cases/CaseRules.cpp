@@ -28,12 +28,18 @@ bool openOrDraft(const QString &state)
 
 } // namespace
 
+bool casePasses(const LegalCase &c, const QString &filter)
+{
+    if (filter == u"all")
+        return true;
+    return c.active != (filter == u"closed");
+}
+
 QList<LegalCase> casesFiltered(const QList<LegalCase> &cases, const QString &filter)
 {
     if (filter == u"all")
         return cases;
-    const bool closed = filter == u"closed";
-    return kept(cases, [closed](const LegalCase &c) { return c.active != closed; });
+    return kept(cases, [&filter](const LegalCase &c) { return casePasses(c, filter); });
 }
 
 qsizetype casesOpen(const QList<LegalCase> &cases)

@@ -20,6 +20,7 @@
 // The cases a filter keeps, in the server's order: "closed" the closed ones,
 // "all" every case, anything else ("open") the active ones.
 QList<LegalCase> casesFiltered(const QList<LegalCase> &cases, const QString &filter);
+bool casePasses(const LegalCase &c, const QString &filter);
 qsizetype casesOpen(const QList<LegalCase> &cases);
 // The suggestions the card lists: all when asked for or fewer than six, else five.
 QList<CaseSuggest> suggestShown(const QList<CaseSuggest> &all, bool showAll);
