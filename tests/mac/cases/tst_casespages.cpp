@@ -58,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void trackAndFileTypes();
     void listFilterTilesAndRows();
     void clockButtonsReload();
     void suggestionsAndEmpty();
@@ -145,6 +146,27 @@ MCase *TestCasesPages::casePage(const QString &id)
     return p;
 }
 
+void TestCasesPages::trackAndFileTypes()
+{
+    MLwTrack full(1.4, false);
+    full.resize(200, 6);
+    QCOMPARE(full.fillRect().width(), 200.0);
+    MLwTrack none(-0.2, true);
+    none.resize(200, 6);
+    QCOMPARE(none.fillRect().width(), 0.0);
+    // The fill grows from the leading edge of the interface language.
+    MLwTrack quarter(0.25, false);
+    quarter.resize(200, 6);
+    QCOMPARE(quarter.fillRect().left(), 150.0);
+    ViewkitTest::useLang(QStringLiteral("en"));
+    QCOMPARE(quarter.fillRect().left(), 0.0);
+    ViewkitTest::useLang(QStringLiteral("he"));
+    const QStringList types = MLW_FILE_TYPES();
+    QCOMPARE(types.mid(0, 3), (QStringList{"application/pdf", "image/jpeg", "image/png"}));
+    for (const QString &t : types.mid(3))
+        QVERIFY(t.contains(u"word") || t == u"application/msword");
+}
+
 void TestCasesPages::listFilterTilesAndRows()
 {
     QVERIFY(open());
@@ -162,6 +184,16 @@ void TestCasesPages::listFilterTilesAndRows()
     QVERIFY(until([&] { return child<MRowButton>(p, QStringLiteral("caseRow:case-16")) != nullptr; }));
     QVERIFY(!child<MRowButton>(p, QStringLiteral("caseRow:case-1")));
     QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-16"))); // a closed case has no clock
+    // All twenty: the first rows at once, the rest on the next turns of the loop.
+    filter = child<MSelect>(p, QStringLiteral("casesFilter")); // the bar was drawn again
+    filter->setValue(QStringLiteral("all"));
+    Q_EMIT filter->valueChanged(QStringLiteral("all"));
+    QCOMPARE(p->findChildren<MRowButton *>().size(), int(MCases::FIRST_ROWS));
+    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 20; }));
+    filter = child<MSelect>(p, QStringLiteral("casesFilter"));
+    filter->setValue(QStringLiteral("closed"));
+    Q_EMIT filter->valueChanged(QStringLiteral("closed"));
+    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 6; }));
     // A row opens its case, handing the case to the store first.
     child<MRowButton>(p, QStringLiteral("caseRow:case-16"))->click();
     QCOMPARE(router->current().top().kind(), MScreen::Kind::lcase);
