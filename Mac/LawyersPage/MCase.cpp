@@ -165,7 +165,7 @@ QWidget *MCase::content(const LegalCase &c)
         box->addWidget(banner, 0, Qt::AlignLeading);
     }
     if (m->timing())
-        box->addWidget(new MLwTimerBar(*app.cases().shared().timer(), [this] { m->toggleTimer(); }));
+        box->addWidget(new MLwTimerBar(app, *app.cases().shared().timer(), [this] { m->toggleTimer(); }));
     if (m->edit())
         box->addWidget(actionRow(c));
     box->addWidget(figures(c));

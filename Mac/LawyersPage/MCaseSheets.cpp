@@ -4,6 +4,7 @@
 
 #include "Mac/LawyersPage/MCase.h"
 
+#include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -87,7 +88,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
     settings->addWidget(kv(QStringLiteral("תזכורת חודשית לחיוב"), yesNo(c.remind)));
     settings->addWidget(kv(QStringLiteral("דף התיק ללקוח"), c.linkUntil.trimmed().isEmpty()
                                                                  ? I18n::t(QStringLiteral("לא פעיל"))
-                                                                 : lwFill(QStringLiteral("פעיל עד {0}"), c.linkUntil)));
+                                                                 : lwFill(QStringLiteral("פעיל עד {0}"), heDate(c.linkUntil))));
     col->addWidget(settings);
     auto *files = titled(QStringLiteral("קבצים"), QStringLiteral("filesCard"));
     if (c.files.isEmpty())

@@ -161,7 +161,7 @@ QWidget *MCases::content()
     box->setSpacing(casesStyle().gap);
     box->addWidget(bar());
     if (const auto &timer = app.cases().shared().timer())
-        box->addWidget(new MLwTimerBar(*timer, [this] { m->stopTimer(); }));
+        box->addWidget(new MLwTimerBar(app, *timer, [this] { m->stopTimer(); }));
     box->addWidget(main());
     box->addStretch(1);
     return col;

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +23,7 @@ struct TimerBarStyle
     qreal radius = 12;
     Type::Face text = Type::control;
     qreal sheetWidth = 440;
+    int checkEveryMs = 60 * 1000;
 };
 
 const TimerBarStyle &barStyle()
@@ -32,7 +34,8 @@ const TimerBarStyle &barStyle()
 
 } // namespace
 
-MLwTimerBar::MLwTimerBar(const CaseTimer &t, std::function<void()> onStop, QWidget *parent) : QWidget(parent)
+MLwTimerBar::MLwTimerBar(AppModel &app, const CaseTimer &t, std::function<void()> onStop, QWidget *parent)
+    : QWidget(parent)
 {
     const TimerBarStyle &st = barStyle();
     setObjectName(QStringLiteral("timerBar"));
@@ -51,6 +54,12 @@ MLwTimerBar::MLwTimerBar(const CaseTimer &t, std::function<void()> onStop, QWidg
     stop->setObjectName(QStringLiteral("timerStop"));
     stop->setSmall(true);
     line->addWidget(stop);
+    const auto look = [&app] { app.cases().shared().askIfDue(app.nowMs()); };
+    auto *every = new QTimer(this);
+    every->setInterval(barStyle().checkEveryMs);
+    connect(every, &QTimer::timeout, this, look);
+    every->start();
+    QTimer::singleShot(0, this, look);
 }
 
 void MLwTimerBar::paintEvent(QPaintEvent *)
@@ -83,7 +92,8 @@ void MLwStillHost::sync()
     auto *buttons = new QWidget;
     auto *col = new QVBoxLayout(buttons);
     col->setContentsMargins(0, 0, 0, 0);
-    auto *goOn = new MBtn(QStringLiteral("ממשיכים לעבוד"), MBtnKind::blue, [&store] { store.setAsking(false); });
+    auto *goOn = new MBtn(QStringLiteral("ממשיכים לעבוד"), MBtnKind::blue, [this] { this->app.cases().keepTimer(); });
+    goOn->setObjectName(QStringLiteral("stillOn"));
     goOn->setWide(true);
     col->addWidget(goOn);
     auto *halt = new MBtn(QStringLiteral("עצירת השעון"), MBtnKind::ghost, [this, &store] {

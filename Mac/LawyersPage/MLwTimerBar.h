@@ -11,13 +11,15 @@ class AppModel;
 class MSheet;
 
 // The bar of the running work clock: the case and client it runs for, and the
-// stop button, on the live colours.
+// stop button, on the live colours. While it shows it looks, every minute and at
+// once, whether the clock has run long enough to ask whether the user is still on
+// the case (once per check, through the lawyers' store).
 class MLwTimerBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    MLwTimerBar(const CaseTimer &t, std::function<void()> onStop, QWidget *parent = nullptr);
+    MLwTimerBar(AppModel &app, const CaseTimer &t, std::function<void()> onStop, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

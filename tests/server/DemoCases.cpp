@@ -229,6 +229,13 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.on("POST", "/api/case-timer/stop", [this](const RecordedRequest &r) {
         return businessOf(r) ? stop() : lawSignedOut();
     });
+    server.on("POST", "/api/case-timer/keep", [this](const RecordedRequest &r) {
+        if (!businessOf(r))
+            return lawSignedOut();
+        timerChecked = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const QJsonObject t = timerJson();
+        return ScriptedReply::json(200, t.isEmpty() ? QJsonObject() : QJsonObject{{"timer", t}});
+    });
     server.also("DELETE", "/api/case-time/*",
                 [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-time/", "time"); });
     server.also("DELETE", "/api/case-expenses/*",
@@ -315,6 +322,7 @@ QJsonObject DemoCases::timerJson() const
                        {"caseName", cases[i].value("name")},
                        {"clientName", cases[i].value("clientName")},
                        {"startedAt", timerStarted},
+                       {"checkedAt", timerChecked},
                        {"unitMinutes", 6}};
 }
 
@@ -377,6 +385,7 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     if (parts[1] == u"timer") {
         timerCase = id;
         timerStarted = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        timerChecked.clear();
         return ScriptedReply::json(200, reply(id));
     }
     return std::nullopt;

@@ -28,6 +28,7 @@ struct RecordedRequest;
 //   POST   /api/cases/<id>/close         closes, or reopens with {"undo": true}
 //   POST   /api/cases/<id>/timer         starts the clock on the case
 //   POST   /api/case-timer/stop          stops it, recording the time on the case
+//   POST   /api/case-timer/keep          the user is still on the case
 //   DELETE /api/case-time/<id>           an open time entry goes
 //   DELETE /api/case-expenses/<id>       an open cost goes
 //   DELETE /api/case-trust/<id>          a trust movement goes
@@ -63,5 +64,6 @@ private:
     QList<QJsonObject> cases;
     std::optional<QString> timerCase;
     QString timerStarted;
+    QString timerChecked; // the user's last "still on the case"
     int nextId = 1;
 };

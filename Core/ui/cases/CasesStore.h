@@ -30,6 +30,8 @@ public:
     const MCaseStore &shared() const { return shared_; }
 
     void loadCases(bool force);
+    // The user still works on the case: the running timer confirmed on the server.
+    void keepTimer();
     void loadCaseOffer();
     void closeCaseOffer();
     // Switches the area on or off on the server, then reloads what it shows.

@@ -46,4 +46,17 @@ void MCaseStore::clear()
     setSuggest(std::nullopt);
     setAsking(false);
     setTab(std::nullopt);
+    askedFor.clear();
+}
+
+bool MCaseStore::askIfDue(qint64 nowMs)
+{
+    if (!timer_ || !timer_->needsCheck(nowMs))
+        return false;
+    const QString check = timer_->caseId + u'|' + timer_->startedAt + u'|' + timer_->checkedAt;
+    if (check == askedFor)
+        return false;
+    askedFor = check;
+    setAsking(true);
+    return true;
 }

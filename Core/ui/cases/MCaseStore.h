@@ -44,6 +44,11 @@ public:
     // Every field empty again, each signalling when it held something.
     void clear();
 
+    // Raises the check-in question once per check of the running timer: when it
+    // has run long enough since its start or its last confirmation (nowMs is the
+    // wall clock). True when it asked now.
+    bool askIfDue(qint64 nowMs);
+
 Q_SIGNALS:
     void editChanged();
     void oneChanged();
@@ -61,4 +66,5 @@ private:
     std::optional<CaseSuggest> suggest_;
     bool asking_ = false;
     std::optional<QString> tab_;
+    QString askedFor; // the timer check last asked about
 };

@@ -28,6 +28,7 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void listFilterTilesAndRows();
     void clockButtonsReload();
     void suggestionsAndEmpty();
+    void stillOnTheCase();
     void withoutDraftPermission();
     void pageDrawsAtOnceAndWalksTabs();
     void pageGoesBackOn404();
@@ -222,6 +224,24 @@ void TestCasesPages::clockButtonsReload()
     child<MBtn>(p, QStringLiteral("timerStop"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השעון לא נעצר")) && f->count("GET", "/api/cases") > before; }));
     QVERIFY(child<QWidget>(p, QStringLiteral("timerBar")));
+}
+
+void TestCasesPages::stillOnTheCase()
+{
+    QVERIFY(open());
+    // Four hours on: the running clock asks once whether the lawyer is still on it.
+    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 4 * 3600 * 1000;
+    app->setWallClock([later] { return later; });
+    MCases *p = list();
+    QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) != nullptr; }));
+    QVERIFY(app->cases().shared().asking());
+    app->setWallClock({});
+    child<MBtn>(p, QStringLiteral("stillOn"))->click();
+    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
+    QVERIFY(until([&] { return !app->cases().shared().asking() && !app->cases().shared().timer()->checkedAt.isEmpty(); }));
+    QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) == nullptr; }));
+    settle(50);
+    QVERIFY(!app->cases().shared().asking());
 }
 
 void TestCasesPages::suggestionsAndEmpty()
