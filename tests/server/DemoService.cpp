@@ -80,7 +80,7 @@ const QString DEMO_NAME = QStringLiteral("משתמש הדגמה");
 const QStringList PERMISSIONS = {
     QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
-    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),    QStringLiteral("payroll.edit"),
     QStringLiteral("payments.record"),
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
@@ -224,6 +224,8 @@ void DemoService::install(TestServer &server)
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const
@@ -479,6 +481,7 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
     };
     offers.decorate(user->businessId, record);
     reports.decorate(user->businessId, record);
+    names.decorate(user->businessId, record);
     return record;
 }
 
