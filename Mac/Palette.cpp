@@ -285,3 +285,33 @@ const SettingsPalette &W::settings()
     };
     return palette;
 }
+
+LawyersColors::LawyersColors()
+    : LW_PASS_BG(Color::dyn(0xFFE1F1F8, 0xFF143242))
+    , LW_PASS_INK(Color::dyn(0xFF0E5A7A, 0xFF72C8EE))
+    , LW_TRUST_BG(Color::dyn(0xFFE8E9FB, 0xFF23244A))
+    , LW_TRUST_INK(Color::dyn(0xFF3D42A6, 0xFFA8ABFF))
+    , LW_LIVE_BG(Color::dyn(0xFFE3F4EC, 0xFF16302A))
+    , LW_LIVE_INK(Color::dyn(0xFF0B775C, 0xFF5FD0A8))
+    , LW_YEL_BG(Color::dyn(0xFFFDF0CC, 0xFF3D3214))
+    , LW_YEL_INK(Color::dyn(0xFF8A5A00, 0xFFF5B301))
+    , LW_INDIGO(Color::fixed(0xFF5856D6))
+    , LW_GREEN(Color::fixed(0xFF0B775C))
+    , LW_TRACK(Color::fixed(0xFF13A37F))
+    , LW_WARN(Color::fixed(0xFFE0A21A))
+    , okBg(Color::dyn(0xFFDFF2E4, 0xFF16302A))
+    , okInk(Color::dyn(0xFF146C2E, 0xFF5FD0A8))
+    , warnBg(Color::dyn(0xFFFDF0D5, 0xFF3A2F12))
+    , warnInk(Color::dyn(0xFF8A5A00, 0xFFF0C66A))
+    , lateBg(Color::dyn(0xFFFBE3E1, 0xFF3A1D1B))
+    , lateInk(Color::dyn(0xFFB3261E, 0xFFFF8A7E))
+    , plainBg(Color::dyn(0xFFE5EAF0, 0xFF2C2C2E))
+    , plainInk(Color::dyn(0xFF4C535C, 0xFFC3C8D0))
+{
+}
+
+const LawyersColors &W::lw()
+{
+    static const LawyersColors colors;
+    return colors;
+}

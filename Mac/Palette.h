@@ -323,3 +323,35 @@ namespace W {
 // The palette of the process, made on first read (from any thread) and never changed.
 const Palette &c();
 } // namespace W
+
+// The lawyers' area: its named colours and the colours of its chips by tone
+// (fill, then ink). Apart from the shared palette, as the area's own.
+struct LawyersColors
+{
+    LawyersColors();
+
+    const Color LW_PASS_BG; // costs to refund: chips, the cost sheet
+    const Color LW_PASS_INK; // their text, the cost figures
+    const Color LW_TRUST_BG; // client money: chips, the trust sheet
+    const Color LW_TRUST_INK; // their text, the trust figures
+    const Color LW_LIVE_BG; // the running-timer bar
+    const Color LW_LIVE_INK; // its text
+    const Color LW_YEL_BG; // the yellow boxes of the case page and its sheets
+    const Color LW_YEL_INK; // their text
+    const Color LW_INDIGO; // the case page's avatar, the case details
+    const Color LW_GREEN; // the clock's play button
+    const Color LW_TRACK; // a progress track's fill, the chosen tab
+    const Color LW_WARN; // a progress track's fill when it warns
+    const Color okBg; // chips by tone: ok
+    const Color okInk;
+    const Color warnBg; // warn
+    const Color warnInk;
+    const Color lateBg; // late
+    const Color lateInk;
+    const Color plainBg; // plain
+    const Color plainInk;
+};
+
+namespace W {
+const LawyersColors &lw();
+} // namespace W

@@ -429,6 +429,8 @@ public:
     // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
 
     Task<QList<CaseSuggest>> caseSuggest();
+    // One case with the running timer; fails with 404 for a case the server does not know.
+    Task<CaseReply> legalCase(QString id);
     Task<CaseReply> createCase(CaseInput form);
     Task<CaseReply> updateCase(QString id, CaseInput form);
     Task<CaseReply> closeCase(QString id, bool undo);

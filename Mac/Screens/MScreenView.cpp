@@ -19,6 +19,8 @@
 #include "Mac/Editor/MEditor.h"
 #include "Mac/FolderWatch/MFolder.h"
 #include "Mac/ItaConnect/MItaConnect.h"
+#include "Mac/LawyersPage/MCase.h"
+#include "Mac/LawyersPage/MCases.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"

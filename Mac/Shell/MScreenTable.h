@@ -80,8 +80,8 @@ class MScreen;
   X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \
   X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  placeholder) /* lease id */ \
   X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  placeholder) /* building id */ \
-  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       placeholder) \
-  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     placeholder) /* case id */ \
+  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>) \
+  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     view<MCase>) /* case id */ \
   X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  placeholder) /* case id */ \
   X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       placeholder)
 

@@ -111,6 +111,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("company"), QString()},
         {DemoService::THIRD_BUSINESS, QStringLiteral("העסק שלי"), QStringLiteral("סטודיו גל"), QString(), QString(),
          QString()},
+        {DemoService::LAW_BUSINESS, QStringLiteral("שחר ושות׳ עורכי דין"), QString(), QStringLiteral("514000009"),
+         QStringLiteral("partnership"), QStringLiteral("עריכת דין")},
     };
     return list;
 }
@@ -225,6 +227,7 @@ void DemoService::install(TestServer &server)
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
+    lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
@@ -265,6 +268,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"hasPasskey", true},
         {"rentals", true},
         {"lawyers", true},
+        {"lawyersChecked", true},
         {"termsAccepted", !guide->termsPending(user->businessId)},
         // An account that never chose a language has none: the device keeps its own.
         {"lang", langs.value(user->email)},

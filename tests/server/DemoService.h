@@ -14,6 +14,7 @@
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoExpenses.h"
 #include "tests/server/DemoAlerts.h"
+#include "tests/server/DemoCases.h"
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
@@ -91,6 +92,8 @@ public:
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";
     // Opened a moment ago: its details pending and the terms still to accept.
     static constexpr const char *THIRD_BUSINESS = "b-demo-3";
+    // The law office, with the lawyers' area on and its cases (DemoCases).
+    static constexpr const char *LAW_BUSINESS = DemoCases::LAW_BUSINESS;
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";
@@ -251,6 +254,7 @@ private:
     DemoReports reports{*this, docs}; // report settings, figures and files, the VAT lock and the export
     DemoInbox inbox; // the intake mailbox and WhatsApp box
     DemoAlerts alerts; // notices, opened alerts, the tax authority's connection, cases
+    DemoCases lawCases; // the law office's cases and the suggested ones (tests/server/DemoCases.h)
     DemoIntake intake; // the received documents, uploads and their thumbnails
     DemoAccountant accountant; // the demo accountant's client files (ACCOUNTANT_EMAIL)
     // The session's user is the demo accountant.

@@ -130,7 +130,7 @@ void TestAppModelDemo::signsIn()
     QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
     QVERIFY(m.catalog());
     QCOMPARE(m.catalog()->types.size(), 3);
-    QCOMPARE(m.businesses().size(), 3); // the third was opened a moment ago
+    QCOMPARE(m.businesses().size(), 4); // the third was opened a moment ago; the fourth is the law office
     QCOMPARE(m.design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());
     if (!email.isEmpty())
@@ -236,7 +236,7 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     m.rentals().handOver().known = QList<Rental>{Rental()};
     CaseOffer caseOffer;
     caseOffer.clientId = QStringLiteral("c1");
-    m.cases().setFormPrefill(caseOffer);
+    m.cases().shared().setPrefill(caseOffer);
     m.feature<BooksStore>().setYear(2024);
     PayrollStore &payroll = m.feature<PayrollStore>();
     payroll.startEdit(PayrollUpload::of(parsed(R"({"read":{"month":"2025-01"}})"), QStringLiteral("summary")));
@@ -257,7 +257,7 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
     QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
-    QVERIFY(!m.cases().formPrefill());
+    QVERIFY(!m.cases().shared().prefill());
     QCOMPARE(m.feature<BooksStore>().year(), 0);
     QVERIFY(!payroll.list());
     QVERIFY(!m.support().supportAsk());
