@@ -234,6 +234,8 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     rentalOffer.clientId = QStringLiteral("c1");
     m.rentals().handOver().prefill = rentalOffer;
     m.rentals().handOver().known = QList<Rental>{Rental()};
+    m.rentals().handOver().one = Rental();
+    m.rentals().handOver().draft = RentalDraft();
     CaseOffer caseOffer;
     caseOffer.clientId = QStringLiteral("c1");
     m.cases().setFormPrefill(caseOffer);
@@ -257,6 +259,7 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
     QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
+    QVERIFY(!m.rentals().handOver().one && !m.rentals().handOver().draft);
     QVERIFY(!m.cases().formPrefill());
     QCOMPARE(m.feature<BooksStore>().year(), 0);
     QVERIFY(!payroll.list());
