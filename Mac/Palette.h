@@ -312,6 +312,18 @@ struct Palette
     const Color tabsTrack; // the track of the reports area's switch
     const Color bannerAmber; // the export's warning banners
     const Color rowPress; // an action row of a settings-style box, hovered
+    // The rent calendar: a month paid on time, paid late, late and unpaid, and
+    // before the lease was tracked; the month chip's tones (text and fill).
+    const Color rentOk;
+    const Color rentSlow;
+    const Color rentLate;
+    const Color rentPre;
+    const Color rentGreenInk;
+    const Color rentGreenFill;
+    const Color rentAmberInk;
+    const Color rentAmberFill;
+    const Color rentRedInk;
+    const Color rentRedFill;
 };
 
 namespace W {
