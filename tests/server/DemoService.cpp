@@ -109,6 +109,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("company"), QString()},
         {DemoService::THIRD_BUSINESS, QStringLiteral("העסק שלי"), QStringLiteral("סטודיו גל"), QString(), QString(),
          QString()},
+        {DemoService::LANDLORD_BUSINESS, QStringLiteral("נכסי גפן בע״מ"), QStringLiteral("נכסי גפן"),
+         QStringLiteral("515550002"), QStringLiteral("company"), QStringLiteral("השכרת נכסים")},
     };
     return list;
 }

@@ -88,6 +88,8 @@ public:
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";
     // Opened a moment ago: its details pending and the terms still to accept.
     static constexpr const char *THIRD_BUSINESS = "b-demo-3";
+    // A landlord with the rentals area on (tests/server/DemoRentals.h).
+    static constexpr const char *LANDLORD_BUSINESS = "b-demo-gefen";
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";

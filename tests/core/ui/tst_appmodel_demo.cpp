@@ -130,7 +130,7 @@ void TestAppModelDemo::signsIn()
     QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
     QVERIFY(m.catalog());
     QCOMPARE(m.catalog()->types.size(), 3);
-    QCOMPARE(m.businesses().size(), 3); // the third was opened a moment ago
+    QCOMPARE(m.businesses().size(), 4); // the third was opened a moment ago; the fourth lets property
     QCOMPARE(m.design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());
     if (!email.isEmpty())

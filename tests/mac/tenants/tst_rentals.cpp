@@ -12,6 +12,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -55,6 +56,11 @@ void signIn(AppModel &app)
     app.setBusiness(b);
 }
 
+bool openOn(const AppModel &m, const QString &businessId)
+{
+    return m.phase() == Phase::ready && m.business() && m.business()->id == businessId;
+}
+
 struct Host
 {
     Fixture f;
@@ -84,7 +90,11 @@ class TestRentals : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+    }
     void cleanup() { MClientPage::openTab.reset(); }
 
     void groupedAndSorted()
@@ -137,6 +147,38 @@ private Q_SLOTS:
         QCOMPARE(app.rentals().handOver().opened, QStringLiteral("r3"));
         QVERIFY(app.rentals().handOver().one);
         QCOMPARE(app.rentals().handOver().one->id, QStringLiteral("r3"));
+    }
+
+    // The demo landlord: its leases in two buildings, the rest listed, the figures
+    // of the month; pictures of the page as a person sees it with scripts/run.
+    void demoLandlord()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::FIRST_BUSINESS)); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return openOn(app, QString::fromLatin1(DemoService::LANDLORD_BUSINESS)); }));
+        MRouter router;
+        MRentals page(app, router);
+        page.resize(1100, 1400);
+        page.show();
+        QVERIFY(until([&] { return !page.rowIds().isEmpty(); }));
+        QCOMPARE(app.rentals().rentals()->rentals.size(), 40);
+        QCOMPARE(app.rentals().rentals()->buildings.size(), 2);
+        QCOMPARE(page.rowIds().size(), 10); // the leases outside the two buildings
+        RentalFilter byName;
+        byName.sort = QStringLiteral("name");
+        page.setFilter(byName);
+        QCOMPARE(page.rowIds().size(), 40);
+        page.setFilter(RentalFilter());
+        QTest::qWait(50);
+        QVERIFY(page.grab().toImage().save(
+            ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-demo"),
+                                  QStringLiteral("he"), false)));
+        const QStringList faults = ViewkitTest::layoutFaults(&page);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void renders_data()
