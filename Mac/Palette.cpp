@@ -266,6 +266,16 @@ Palette::Palette()
                    Color::fixed(0xFFC3A6F2)}
     , brandTileBottom{Color::fixed(0xFFD94F7F), Color::fixed(0xFF1F7F93), Color::fixed(0xFFE58A3A),
                       Color::fixed(0xFF8D68DC)}
+    , rentOk(Color::fixed(0xFF13A37F))
+    , rentSlow(Color::fixed(0xFFE0A21A))
+    , rentLate(Color::fixed(0xFFD9473B))
+    , rentPre(Color::dyn(0xFFB4C3DA, 0xFF3E4C63))
+    , rentGreenInk(Color::dyn(0xFF0B775C, 0xFF5FD0A8))
+    , rentGreenFill(Color::dyn(0xFFE3F4EC, 0xFF16302A))
+    , rentAmberInk(Color::dyn(0xFF7A5300, 0xFFF0C66A))
+    , rentAmberFill(Color::dyn(0xFFFDF1D3, 0xFF3A2F12))
+    , rentRedInk(Color::dyn(0xFFB3261E, 0xFFFF8A7E))
+    , rentRedFill(Color::dyn(0xFFFBE5E3, 0xFF3A1D1B))
 {
 }
 

@@ -317,6 +317,18 @@ struct Palette
     // the order the names take them (the registered business first).
     const std::array<Color, 4> brandTileTop;
     const std::array<Color, 4> brandTileBottom;
+    // The rent calendar: a month paid on time, paid late, late and unpaid, and
+    // before the lease was tracked; the month chip's tones (text and fill).
+    const Color rentOk;
+    const Color rentSlow;
+    const Color rentLate;
+    const Color rentPre;
+    const Color rentGreenInk;
+    const Color rentGreenFill;
+    const Color rentAmberInk;
+    const Color rentAmberFill;
+    const Color rentRedInk;
+    const Color rentRedFill;
 };
 
 namespace W {

@@ -76,7 +76,7 @@ class MScreen;
   X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>) /* journal entry id */ \
   X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
   X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>) \
-  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       placeholder) \
+  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       view<MRentals>) \
   X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \
   X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  placeholder) /* lease id */ \
   X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  placeholder) /* building id */ \

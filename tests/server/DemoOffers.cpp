@@ -21,6 +21,7 @@ void DemoOffers::install(TestServer &server, BusinessOf of)
     caseAreas[QStringLiteral("b-demo-2")].on = true;
     // The law office works in the lawyers' area only.
     caseAreas[QStringLiteral("b-demo-4")].on = true;
+    rentalAreas[QString::fromLatin1(DemoService::LANDLORD_BUSINESS)].on = true;
     for (const bool rentals : {true, false}) {
         const char *switchPath = rentals ? "/api/rentals/switch" : "/api/cases/switch";
         const char *closePath = rentals ? "/api/rentals/offer/close" : "/api/cases/offer/close";

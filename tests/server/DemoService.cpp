@@ -113,6 +113,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QString()},
         {DemoService::LAW_BUSINESS, QStringLiteral("שחר ושות׳ עורכי דין"), QString(), QStringLiteral("514000009"),
          QStringLiteral("partnership"), QStringLiteral("עריכת דין")},
+        {DemoService::LANDLORD_BUSINESS, QStringLiteral("נכסי גפן בע״מ"), QStringLiteral("נכסי גפן"),
+         QStringLiteral("515550002"), QStringLiteral("company"), QStringLiteral("השכרת נכסים")},
     };
     return list;
 }

@@ -94,6 +94,8 @@ public:
     static constexpr const char *THIRD_BUSINESS = "b-demo-3";
     // The law office, with the lawyers' area on and its cases (DemoCases).
     static constexpr const char *LAW_BUSINESS = DemoCases::LAW_BUSINESS;
+    // A landlord with the rentals area on (tests/server/DemoRentals.h).
+    static constexpr const char *LANDLORD_BUSINESS = "b-demo-gefen";
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";

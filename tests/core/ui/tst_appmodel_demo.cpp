@@ -130,7 +130,7 @@ void TestAppModelDemo::signsIn()
     QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
     QVERIFY(m.catalog());
     QCOMPARE(m.catalog()->types.size(), 3);
-    QCOMPARE(m.businesses().size(), 4); // the third was opened a moment ago; the fourth is the law office
+    QCOMPARE(m.businesses().size(), 5); // the third was opened a moment ago; then the law office and the landlord
     QCOMPARE(m.design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());
     if (!email.isEmpty())
@@ -234,6 +234,8 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     rentalOffer.clientId = QStringLiteral("c1");
     m.rentals().handOver().prefill = rentalOffer;
     m.rentals().handOver().known = QList<Rental>{Rental()};
+    m.rentals().handOver().one = Rental();
+    m.rentals().handOver().draft = RentalDraft();
     CaseOffer caseOffer;
     caseOffer.clientId = QStringLiteral("c1");
     m.cases().shared().setPrefill(caseOffer);
@@ -257,6 +259,7 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
     QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
+    QVERIFY(!m.rentals().handOver().one && !m.rentals().handOver().draft);
     QVERIFY(!m.cases().shared().prefill());
     QCOMPARE(m.feature<BooksStore>().year(), 0);
     QVERIFY(!payroll.list());

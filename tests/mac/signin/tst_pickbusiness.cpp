@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         open();
         const QList<MBusinessRow *> rows = picker->rows();
-        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.at(0)->nameText()->text(), QStringLiteral("סטודיו הדגמה"));
         QCOMPARE(rows.at(0)->descText()->text(), QStringLiteral("דנה לוי · בעלים"));
         QCOMPARE(rows.at(0)->initial(), QStringLiteral("ס"));
