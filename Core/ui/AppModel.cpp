@@ -24,6 +24,7 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
+#include "Core/ui/import/ImportModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/security/SecurityStore.h"
@@ -94,6 +95,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();
+    make<ImportModel>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

@@ -221,6 +221,8 @@ void DemoService::install(TestServer &server)
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    // Asked before the clients' spreadsheet import, which it leaves its own uploads.
+    importer.install(server, *this);
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const
