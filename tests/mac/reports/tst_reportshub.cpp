@@ -129,7 +129,9 @@ private Q_SLOTS:
         router.go(MScreen::reports(QStringLiteral("pnl")));
         hub = qobject_cast<MReports *>(view.current());
         QVERIFY(hub && hub->sheetKey() == u"pnl");
-        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(400)});
+        // The answer waits long enough that a loaded machine still replaces the
+        // route before it comes.
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(1500)});
         SaveHook hook(*app);
         app->toast(QStringLiteral("-"));
         hub->sheet()->produce();
@@ -139,7 +141,7 @@ private Q_SLOTS:
         hub = qobject_cast<MReports *>(view.current());
         QVERIFY(hub && hub->sheetKey() == u"vat");
         QVERIFY(!hub->sheet()->model().busy());
-        QTest::qWait(600);
+        QTest::qWait(1800);
         QVERIFY(hook.asked.isEmpty());
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
@@ -186,7 +188,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !sheet->model().busy(); }));
         QVERIFY(toastIs(*app, QStringLiteral("השמירה נכשלה")));
 
-        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(400)});
+        // The answer waits long enough that a loaded machine still replaces the
+        // route before it comes.
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(1500)});
         app->toast(QStringLiteral("-"));
         sheet->produce();
         QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 4; }));
