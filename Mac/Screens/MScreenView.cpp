@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Accountant/MCpaFile.h"
+#include "Mac/AllocCheck/MAllocCheck.h"
 #include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/Books/MBookEntry.h"
 #include "Mac/Books/MBookLedger.h"
@@ -18,6 +19,7 @@
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/FolderWatch/MFolder.h"
+#include "Mac/Import/MImport.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"

@@ -70,9 +70,9 @@ QJsonObject impReview()
     const QJsonArray problems{QJsonObject{{"kind", "document"}, {"ref", "1612"}, {"outcome", "skipped"},
                                           {"error", QStringLiteral("מספר המסמך כבר קיים כאן")}}};
     QJsonObject business{
-        {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789015"}, {"pending", true}}},
+        {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789013"}, {"pending", true}}},
         {"imported",
-         QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433225"}, {"entityType", "company"}}}};
+         QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433226"}, {"entityType", "company"}}}};
     return QJsonObject{{"counts", impCounts(4)},     {"documents", documents},   {"numberConflicts", 1},
                        {"clientsExisting", 6},    {"numbering", numbering},   {"business", business},
                        {"originals", 118},        {"warnings", warnings},     {"problems", problems}};
@@ -141,16 +141,16 @@ DemoImport::Business &DemoImport::businessOf(const QString &id)
     Business &b = businesses[id];
     if (!b.seeded) {
         b.seeded = true;
+        Run failed = newRun(b, QStringLiteral("sheet"), QStringLiteral("Excel / CSV"));
+        failed.status = QStringLiteral("failed");
+        failed.createdAt = impIsoAgo(40);
+        b.runs[failed.id] = failed;
         Run done = newRun(b, QStringLiteral("icount"), QStringLiteral("iCount"));
         done.status = QStringLiteral("done");
         done.steps = 4;
         done.createdAt = impIsoAgo(3);
         done.committedAt = impIsoAgo(3);
         b.runs[done.id] = done;
-        Run failed = newRun(b, QStringLiteral("sheet"), QStringLiteral("Excel / CSV"));
-        failed.status = QStringLiteral("failed");
-        failed.createdAt = impIsoAgo(40);
-        b.runs[failed.id] = failed;
         b.backups.append(QJsonObject{{"id", "kb-1"}, {"name", "sumit-backup.zip"}, {"size", 48211344},
                                      {"businesses", QJsonArray{QStringLiteral("סטודיו לוי")}},
                                      {"createdAt", impIsoAgo(5)}, {"expiresAt", impIsoAgo(-25)}, {"source", "sumit"}});
@@ -275,7 +275,7 @@ ScriptedReply DemoImport::planOf(Business &b) const
     };
     (void)b;
     const QJsonObject plan{
-        {"items", QJsonArray{item(DemoService::FIRST_BUSINESS, QStringLiteral("העסק שלי"), "516789015", false, "ap-1"),
+        {"items", QJsonArray{item(DemoService::FIRST_BUSINESS, QStringLiteral("העסק שלי"), "516789013", false, "ap-1"),
                              item(DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), "510000011", true, "ap-2")}},
         {"notes", QJsonArray{QStringLiteral("תלושי שכר: אין להם מקום ב-Pelvo")}},
         {"finished", false},
@@ -354,6 +354,10 @@ ScriptedReply DemoImport::connect(const RecordedRequest &r, Business &b)
 
 std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Business &b, const QStringList &parts)
 {
+    if (parts.size() == 2 && parts[0].startsWith(u"ap-") && parts[1] == u"reports") {
+        // A plan item's VAT-report switch: the server holds the choice.
+        return ScriptedReply::json(200, QJsonObject{{"inReports", r.json().value("inReports").toBool()}, {"locked", 0}});
+    }
     if (parts.size() < 2 || !b.runs.contains(parts[0]))
         return std::nullopt; // another part's run (the clients' spreadsheet)
     Run &run = b.runs[parts[0]];

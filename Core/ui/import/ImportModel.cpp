@@ -215,6 +215,7 @@ void ImportModel::forget()
     tasks.cancel("auto");
     tasks.cancelAll();
     starting = false;
+    followAgain = false;
     sinceMs.reset();
     setSources(std::nullopt);
     setLoadError(std::nullopt);

@@ -175,6 +175,7 @@ private:
     Task<void> backupJob(QString file, QString name, bool temp, quint64 gen);
     Task<ImportUploadOut> bucketUpload(QString file, QString name, quint64 gen);
     Task<void> autoJob(quint64 gen);
+    Task<void> autoRun(quint64 gen);
     Task<void> autoComplete();
     Task<void> readBusinesses();
     // A copy of file in the copy folder (off the main thread); the new path.
@@ -196,6 +197,7 @@ private:
     bool openAsk_ = false;
 
     bool starting = false;
+    bool followAgain = false; // followAuto() was asked while a loop ran
     std::optional<qint64> sinceMs; // start of a quiet stretch of a background run (Clock ms)
     quint64 gen = 1;     // grows on every forget(): a task of an older business touches nothing
     QString copies;      // the copy folder; empty: the program's own

@@ -58,13 +58,29 @@ QString ImportModel::reportsToast(bool included, bool locked)
 
 void ImportModel::followAuto()
 {
-    if (autoLooping())
+    if (autoLooping()) {
+        // The running loop may be on its way out (its last answer, its completion):
+        // the plan is followed again once it has ended.
+        followAgain = true;
         return;
+    }
     const quint64 g = gen;
     tasks.start("auto", [this, g] { return autoJob(g); });
 }
 
 Task<void> ImportModel::autoJob(quint64 g)
+{
+    followAgain = false;
+    auto running = autoRun(g);
+    co_await std::move(running);
+    if (followAgain && g == gen && !Async::isCancelled()) {
+        // This loop has nothing left to do: the slot passes to the next one.
+        followAgain = false;
+        tasks.start("auto", [this, g] { return autoJob(g); });
+    }
+}
+
+Task<void> ImportModel::autoRun(quint64 g)
 {
     bool step = false;
     qint64 lastChange = Clock::current().now().count();

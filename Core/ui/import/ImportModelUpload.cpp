@@ -238,6 +238,8 @@ Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, quin
         try {
             auto putting = BucketPut::put(url, file, offset, [self, whole, g](qint64 at) {
                 // Progress may come from the transfer's own thread: applied on the main one.
+                if (!self)
+                    return;
                 QMetaObject::invokeMethod(
                     self.data(),
                     [self, at, whole, g] {

@@ -59,7 +59,8 @@ QString importDate(const std::optional<QString> &stamp)
 
 QString importName(const QString &source)
 {
-    return IMPORT_NAMES().value(source, source);
+    const auto it = IMPORT_NAMES().constFind(source);
+    return it == IMPORT_NAMES().cend() ? source : I18n::t(*it);
 }
 
 QString runSourceName(const ImportState &state)
@@ -82,11 +83,16 @@ QString historySub(const ImportBatch &batch)
 {
     QStringList parts{importDate(batch.createdAt)};
     if (batch.result) {
-        const QString made = batch.result->made();
+        // What the run made, as ImportResult::made() words it, in the language in force.
+        QStringList made;
+        for (const auto &[kind, label] : IMPORT_KINDS()) {
+            const auto it = batch.result->byKind.constFind(kind);
+            if (it != batch.result->byKind.cend() && it->created >= 1)
+                made.append(QString::number(it->created) + u' ' + I18n::t(label));
+        }
         if (!made.isEmpty())
-            parts.append(made);
+            parts.append(made.join(QStringLiteral(" · ")));
     }
-    parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -40,7 +40,7 @@ QString backupProduct(const QString &source);
 // characters are no date.
 QString importDate(const std::optional<QString> &stamp);
 
-// The display name of a source key: IMPORT_NAMES, else the key.
+// The display name of a source key: IMPORT_NAMES (translated), else the key.
 QString importName(const QString &source);
 // The name of the run's source on the progress views: the server's name when not
 // blank, else IMPORT_NAMES, else empty.
@@ -49,7 +49,7 @@ QString runSourceName(const ImportState &state);
 QString leadLetter(const QString &name);
 
 // The sub-lines of the home's rows.
-QString historySub(const ImportBatch &batch);
+QString historySub(const ImportBatch &batch); // translated labels
 QString backupSub(const KeptBackup &backup); // translated ("נשמר עד")
 
 // The counts line, translated: "1,234 לקוחות   ·   3 מסמכים", or "עוד לא נקרא דבר".
