@@ -154,7 +154,7 @@ QStringList MImportFile::types() const
     case Variant::backup:
         return {QStringLiteral("*.zip")};
     case Variant::openformat:
-        return {QStringLiteral("*.zip"), QStringLiteral("INI.TXT BKMVDATA.TXT"), QStringLiteral("*.txt *.TXT")};
+        return {QStringLiteral("*.zip"), QStringLiteral("INI.TXT BKMVDATA.TXT")};
     case Variant::sheet:
         break;
     }

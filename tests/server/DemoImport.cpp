@@ -21,8 +21,8 @@ QJsonObject impField(const char *key, const QString &label, bool secret, const Q
 
 QJsonArray impSources()
 {
-    const auto file = [](const char *key, const QString &name, const char *upload) {
-        return QJsonObject{{"source", key}, {"name", name}, {"kind", "file"}, {"upload", upload}, {"hint", ""}};
+    const auto file = [](const char *key, const QString &name, const char *upload, const QString &hint = QString()) {
+        return QJsonObject{{"source", key}, {"name", name}, {"kind", "file"}, {"upload", upload}, {"hint", hint}};
     };
     QJsonObject icount{{"source", "icount"}, {"name", "iCount"}, {"kind", "api"}, {"hint", ""}};
     icount.insert("fields", QJsonArray{impField("email", QStringLiteral("דוא״ל של החשבון ב-iCount"), false, QString()),
@@ -31,9 +31,12 @@ QJsonArray impSources()
     QJsonObject rivhit{{"source", "rivhit"}, {"name", QStringLiteral("רווחית")}, {"kind", "api"}, {"hint", ""}};
     rivhit.insert("fields", QJsonArray{impField("apiKey", QStringLiteral("מפתח API"), true,
                                              QStringLiteral("בהגדרות › ממשקים › מפתח API"))});
-    return QJsonArray{file("sumit-backup", QStringLiteral("SUMIT"), "openformat"),
-                      file("greeninvoice-backup", QStringLiteral("חשבונית ירוקה (morning)"), "openformat"),
-                      file("ezcount-backup", QStringLiteral("EZcount (Hyp)"), "openformat"),
+    return QJsonArray{file("sumit-backup", QStringLiteral("SUMIT"), "openformat",
+                           QStringLiteral("ב-SUMIT: הגדרות › גיבוי › הורדת גיבוי מלא. מעלים את קובץ ה-zip כמו שהוא.")),
+                      file("greeninvoice-backup", QStringLiteral("חשבונית ירוקה (morning)"), "openformat",
+                           QStringLiteral("בחשבונית ירוקה: הגדרות › גיבוי נתונים › הורדה. מעלים את קובץ ה-zip כמו שהוא, עם כל העסקים שבו.")),
+                      file("ezcount-backup", QStringLiteral("EZcount (Hyp)"), "openformat",
+                           QStringLiteral("ב-EZcount: הגדרות › ייצוא › גיבוי מלא. מעלים את קובץ ה-zip כמו שהוא.")),
                       file("openformat", QStringLiteral("קובץ במבנה אחיד"), "openformat"),
                       file("sheet", QStringLiteral("Excel / CSV"), "sheet"),
                       icount,
@@ -331,7 +334,7 @@ ScriptedReply DemoImport::put(const RecordedRequest &r)
     if (run.puts == 1) {
         // The first transfer breaks off half way: the client asks where it stands and goes on.
         run.have = r.body.size() / 2;
-        return ScriptedReply::closeConnection();
+        return ScriptedReply::error(503, QStringLiteral("storage_busy"), QStringLiteral("האחסון עמוס"));
     }
     run.have += r.body.size();
     return ScriptedReply::bytes(200, QByteArray(), "text/plain");

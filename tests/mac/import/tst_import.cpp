@@ -297,6 +297,42 @@ private Q_SLOTS:
         QVERIFY(!page.model().autoPlan());
     }
 
+    // A backup over 24 MiB goes by the ranged upload to the demo server itself: the
+    // first transfer breaks off, the upload resumes from where the storage stands,
+    // and the run is read to its review; the store's copy is gone after.
+    void largeBackupResumes()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QTemporaryDir dir;
+        const QString big = dir.filePath(QStringLiteral("morning-big.zip"));
+        {
+            QFile file(big);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(ImportModel::LARGE + 4096));
+        }
+        QTemporaryDir copies;
+        MRouter router;
+        MImport page(*app, router);
+        page.model().setCopyFolder(copies.path());
+        page.resize(1200, 1000);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        page.setPick(QStringLiteral("greeninvoice-backup"));
+        qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(big)});
+        QVERIFY(caseIs(page, QStringLiteral("sending")));
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 60000));
+        const QList<RecordedRequest> puts = f.server.requestsTo("PUT", "/demo-bucket/*");
+        QCOMPARE(puts.size(), 2);
+        QVERIFY(!puts.first().hasHeader("Content-Range"));
+        const QByteArray size = QByteArray::number(ImportModel::LARGE + 4096);
+        QCOMPARE(puts.last().header("Content-Range"),
+                 "bytes " + QByteArray::number((ImportModel::LARGE + 4096) / 2) + "-"
+                     + QByteArray::number(ImportModel::LARGE + 4095) + "/" + size);
+        QCOMPARE(QDir(copies.path()).entryList(QDir::Files), QStringList());
+        page.model().setCopyFolder(QString());
+    }
+
     // A kept backup's sheet imports it again, or asks before it is deleted.
     void keptBackupSheet()
     {
