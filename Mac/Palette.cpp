@@ -261,6 +261,10 @@ Palette::Palette()
     , tabsTrack(Color::dyn(0xFFF0F0F0, 0xFF0A0A0A))
     , bannerAmber(Color::dyn(0xFFFDF0D2, 0xFF3A3220))
     , rowPress(Color::dyn(0x0F000000, 0x14FFFFFF))
+    , brandTileTop{Color::fixed(0xFFF59AB5), Color::fixed(0xFF6FC1C9), Color::fixed(0xFFF6C38F),
+                   Color::fixed(0xFFC3A6F2)}
+    , brandTileBottom{Color::fixed(0xFFD94F7F), Color::fixed(0xFF1F7F93), Color::fixed(0xFFE58A3A),
+                      Color::fixed(0xFF8D68DC)}
 {
 }
 

@@ -312,6 +312,11 @@ struct Palette
     const Color tabsTrack; // the track of the reports area's switch
     const Color bannerAmber; // the export's warning banners
     const Color rowPress; // an action row of a settings-style box, hovered
+
+    // The tiles of the business's trading names: the two ends of each gradient, in
+    // the order the names take them (the registered business first).
+    const std::array<Color, 4> brandTileTop;
+    const std::array<Color, 4> brandTileBottom;
 };
 
 namespace W {

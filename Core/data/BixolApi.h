@@ -313,6 +313,11 @@ public:
     Task<void> activateBusiness(QString id);
     Task<void> selectBusiness(QString id);
     Task<QString> starterBusiness(); // the new business's id
+    // A new trading name from its record (BrandDraft::json()): the new name's id
+    // ("" when the answer names none). A collision with a removed name fails with
+    // "name_removed" and that name's id in the error's data.
+    Task<QString> createBrand(JObj record);
+    Task<void> updateBrand(QString id, JObj record);
     Task<void> deleteBrand(QString id, bool keep);
     Task<QList<JObj>> brandUses(QString id);
     Task<void> restoreBrand(QString id);
@@ -649,6 +654,13 @@ public:
     Task<void> payrollDelete(QString month);
     Task<std::optional<QByteArray>> payrollFile(QString id);
     Task<std::optional<PayrollMonth>> payrollFileDelete(QString id);
+    // Saves the month being entered (PUT under the month): body as PayrollSave
+    // writes it; the saved month. Refused with "month_exists" or "other_business"
+    // when an override is needed.
+    Task<PayrollMonth> payrollSave(QString month, JObj body);
+    // Sends one payroll file, its bytes in Base64 (read: the server reads a
+    // summary report's amounts); the answer as PayrollUpload::of reads it.
+    Task<JObj> payrollUpload(QByteArray bytes, QString name, bool read);
 
     // ---- API keys, AI and automation (Core/data/api/ApiKeys.cpp) ----
 

@@ -22,6 +22,7 @@
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/names/NamesStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
 #include "Core/ui/import/ImportModel.h"
@@ -95,6 +96,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();
+    make<NamesStore>();
     make<ImportModel>();
 
     lang_ = I18n::lang();

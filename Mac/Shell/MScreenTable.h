@@ -56,19 +56,19 @@ class MScreen;
   X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
   X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       placeholder) \
   X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       placeholder) \
-  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       placeholder) \
+  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       view<MNames>) \
   X(recurring,      none,         u"מסמכים חוזרים",                          "recurring",    "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(more,           none,         u"עוד",                                    "more",         "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       placeholder) \
   X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       view<MReceived>) \
   X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
-  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     placeholder) /* business name id */ \
+  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     view<MNameForm>) /* business name id */ \
   X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       view<MAllocCheck>) \
   X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       placeholder) /* category key */ \
   X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
   X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       view<MImport>) \
-  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \
-  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       placeholder) /* month key */ \
+  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       view<MPayroll>) \
+  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       view<MPayrollMonth>) /* month key */ \
   X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \
   X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
   X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \

@@ -80,7 +80,7 @@ const QString DEMO_NAME = QStringLiteral("משתמש הדגמה");
 const QStringList PERMISSIONS = {
     QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
-    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),    QStringLiteral("payroll.edit"),
     QStringLiteral("payments.record"),
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
@@ -221,6 +221,8 @@ void DemoService::install(TestServer &server)
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
 }
@@ -477,6 +479,7 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
     };
     offers.decorate(user->businessId, record);
     reports.decorate(user->businessId, record);
+    names.decorate(user->businessId, record);
     return record;
 }
 

@@ -18,7 +18,9 @@
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoNames.h"
 #include "tests/server/DemoOffers.h"
+#include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoReports.h"
 #include "tests/server/DemoSending.h"
@@ -239,6 +241,8 @@ private:
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoImport importer; // imports from other programs and the allocation check (tests/server/DemoImport.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
+    DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
+    DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoCheques cheques; // cheque pictures, remembered payers and backup imports
