@@ -112,7 +112,10 @@ struct ExpenseInput;
 struct ExpenseReport;
 struct ExpenseTotals;
 struct HttpFile;
+struct ImportBatch;
+struct ImportSource;
 struct ImportState;
+struct KeptBackup;
 struct ImportUploadOut;
 struct Item;
 struct ItemIdeas;
@@ -715,6 +718,12 @@ public:
     // ---- Import (Core/data/api/ApiImport.cpp) ----
 
     Task<ClientsFileReview> importClientsFile(QString fileName, QByteArray data);
+    // The sources the business can import from, one run as it stands now, the
+    // business's past runs and the backups the server keeps.
+    Task<QList<ImportSource>> importSources();
+    Task<ImportState> importRead(QString id);
+    Task<QList<ImportBatch>> importHistory();
+    Task<QList<KeptBackup>> importBackups();
     Task<ImportUploadOut> importUploadAny(QString source, QString kind,
                                           QList<std::pair<QString, QByteArray>> files, QString stage);
     // The import id and the storage address to send the archive to.

@@ -25,6 +25,7 @@
 #include "Core/ui/names/NamesStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
+#include "Core/ui/import/ImportModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/security/SecurityStore.h"
@@ -96,6 +97,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<SecurityStore>();
     make<AccountantStore>();
     make<NamesStore>();
+    make<ImportModel>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

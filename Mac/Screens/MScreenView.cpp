@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Accountant/MCpaFile.h"
+#include "Mac/AllocCheck/MAllocCheck.h"
 #include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/Books/MBookEntry.h"
 #include "Mac/Books/MBookLedger.h"
@@ -22,6 +23,7 @@
 #include "Mac/ItaConnect/MItaConnect.h"
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCases.h"
+#include "Mac/Import/MImport.h"
 #include "Mac/Lists/MClasses.h"
 #include "Mac/Lists/MDue.h"
 #include "Mac/Cash/MCash.h"

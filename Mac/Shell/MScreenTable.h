@@ -63,10 +63,10 @@ class MScreen;
   X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       view<MReceived>) \
   X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
   X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     view<MNameForm>) /* business name id */ \
-  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       placeholder) \
+  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       view<MAllocCheck>) \
   X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       placeholder) /* category key */ \
   X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
-  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       placeholder) \
+  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       view<MImport>) \
   X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       view<MPayroll>) \
   X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       view<MPayrollMonth>) /* month key */ \
   X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \

@@ -55,7 +55,8 @@ bool DemoGuide::termsPending(const QString &business) const
 bool DemoGuide::itaConnected(const RecordedRequest &request) const
 {
     const auto biz = businessOf(request);
-    return biz && connected.contains(*biz);
+    // The demo's second business comes connected, for the allocation-number check.
+    return biz && (connected.contains(*biz) || *biz == QLatin1String(DemoService::SECOND_BUSINESS));
 }
 
 QJsonObject DemoGuide::record(const RecordedRequest &request) const

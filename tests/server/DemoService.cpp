@@ -235,6 +235,8 @@ void DemoService::install(TestServer &server)
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     settingsPages->install(server);
+    // Asked before the clients' spreadsheet import, which it leaves its own uploads.
+    importer.install(server, *this);
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

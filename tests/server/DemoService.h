@@ -5,6 +5,7 @@
 #include "tests/server/DemoCash.h"
 #include "tests/server/DemoCheques.h"
 #include "tests/server/DemoClientCard.h"
+#include "tests/server/DemoImport.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
@@ -245,6 +246,7 @@ private:
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
+    DemoImport importer; // imports from other programs and the allocation check (tests/server/DemoImport.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
     DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
     DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
