@@ -1,4 +1,5 @@
 #include "Mac/Palette.h"
+#include "Mac/SettingsPalette.h"
 
 Palette::Palette()
     : bg(Color::dyn(0xFFFAFAFA, 0xFF000000))
@@ -272,6 +273,20 @@ Palette::Palette()
     , markZapTile(Color::dyn(0xFFFFE9DE, 0xFF3A2A22))
     , markBagInk(Color::fixed(0xFF5E8E3E))
     , markBagTile(Color::dyn(0xFFE8F0E2, 0xFF27301F))
+    , brandTileTop{Color::fixed(0xFFF59AB5), Color::fixed(0xFF6FC1C9), Color::fixed(0xFFF6C38F),
+                   Color::fixed(0xFFC3A6F2)}
+    , brandTileBottom{Color::fixed(0xFFD94F7F), Color::fixed(0xFF1F7F93), Color::fixed(0xFFE58A3A),
+                      Color::fixed(0xFF8D68DC)}
+    , rentOk(Color::fixed(0xFF13A37F))
+    , rentSlow(Color::fixed(0xFFE0A21A))
+    , rentLate(Color::fixed(0xFFD9473B))
+    , rentPre(Color::dyn(0xFFB4C3DA, 0xFF3E4C63))
+    , rentGreenInk(Color::dyn(0xFF0B775C, 0xFF5FD0A8))
+    , rentGreenFill(Color::dyn(0xFFE3F4EC, 0xFF16302A))
+    , rentAmberInk(Color::dyn(0xFF7A5300, 0xFFF0C66A))
+    , rentAmberFill(Color::dyn(0xFFFDF1D3, 0xFF3A2F12))
+    , rentRedInk(Color::dyn(0xFFB3261E, 0xFFFF8A7E))
+    , rentRedFill(Color::dyn(0xFFFBE5E3, 0xFF3A1D1B))
 {
 }
 
@@ -279,4 +294,45 @@ const Palette &W::c()
 {
     static const Palette palette;
     return palette;
+}
+
+const SettingsPalette &W::settings()
+{
+    static const SettingsPalette palette{
+        Color::dyn(0xFFFDF1D6, 0xFF42371C),
+        Color::dyn(0xFFF7E7E6, 0xFF372D2D),
+        {Color::fixed(0xFF84D8C4), Color::fixed(0xFF8FB8F2), Color::fixed(0xFFF4C27A), Color::fixed(0xFFC3A6F2)},
+        {Color::fixed(0xFF3FB093), Color::fixed(0xFF4D86D9), Color::fixed(0xFFE0953A), Color::fixed(0xFF8D68DC)},
+    };
+    return palette;
+}
+
+LawyersColors::LawyersColors()
+    : LW_PASS_BG(Color::dyn(0xFFE1F1F8, 0xFF143242))
+    , LW_PASS_INK(Color::dyn(0xFF0E5A7A, 0xFF72C8EE))
+    , LW_TRUST_BG(Color::dyn(0xFFE8E9FB, 0xFF23244A))
+    , LW_TRUST_INK(Color::dyn(0xFF3D42A6, 0xFFA8ABFF))
+    , LW_LIVE_BG(Color::dyn(0xFFE3F4EC, 0xFF16302A))
+    , LW_LIVE_INK(Color::dyn(0xFF0B775C, 0xFF5FD0A8))
+    , LW_YEL_BG(Color::dyn(0xFFFDF0CC, 0xFF3D3214))
+    , LW_YEL_INK(Color::dyn(0xFF8A5A00, 0xFFF5B301))
+    , LW_INDIGO(Color::fixed(0xFF5856D6))
+    , LW_GREEN(Color::fixed(0xFF0B775C))
+    , LW_TRACK(Color::fixed(0xFF13A37F))
+    , LW_WARN(Color::fixed(0xFFE0A21A))
+    , okBg(Color::dyn(0xFFDFF2E4, 0xFF16302A))
+    , okInk(Color::dyn(0xFF146C2E, 0xFF5FD0A8))
+    , warnBg(Color::dyn(0xFFFDF0D5, 0xFF3A2F12))
+    , warnInk(Color::dyn(0xFF8A5A00, 0xFFF0C66A))
+    , lateBg(Color::dyn(0xFFFBE3E1, 0xFF3A1D1B))
+    , lateInk(Color::dyn(0xFFB3261E, 0xFFFF8A7E))
+    , plainBg(Color::dyn(0xFFE5EAF0, 0xFF2C2C2E))
+    , plainInk(Color::dyn(0xFF4C535C, 0xFFC3C8D0))
+{
+}
+
+const LawyersColors &W::lw()
+{
+    static const LawyersColors colors;
+    return colors;
 }

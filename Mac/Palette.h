@@ -328,9 +328,58 @@ struct Palette
     const Color markZapTile;
     const Color markBagInk;
     const Color markBagTile;
+
+    // The tiles of the business's trading names: the two ends of each gradient, in
+    // the order the names take them (the registered business first).
+    const std::array<Color, 4> brandTileTop;
+    const std::array<Color, 4> brandTileBottom;
+    // The rent calendar: a month paid on time, paid late, late and unpaid, and
+    // before the lease was tracked; the month chip's tones (text and fill).
+    const Color rentOk;
+    const Color rentSlow;
+    const Color rentLate;
+    const Color rentPre;
+    const Color rentGreenInk;
+    const Color rentGreenFill;
+    const Color rentAmberInk;
+    const Color rentAmberFill;
+    const Color rentRedInk;
+    const Color rentRedFill;
 };
 
 namespace W {
 // The palette of the process, made on first read (from any thread) and never changed.
 const Palette &c();
+} // namespace W
+
+// The lawyers' area: its named colours and the colours of its chips by tone
+// (fill, then ink). Apart from the shared palette, as the area's own.
+struct LawyersColors
+{
+    LawyersColors();
+
+    const Color LW_PASS_BG; // costs to refund: chips, the cost sheet
+    const Color LW_PASS_INK; // their text, the cost figures
+    const Color LW_TRUST_BG; // client money: chips, the trust sheet
+    const Color LW_TRUST_INK; // their text, the trust figures
+    const Color LW_LIVE_BG; // the running-timer bar
+    const Color LW_LIVE_INK; // its text
+    const Color LW_YEL_BG; // the yellow boxes of the case page and its sheets
+    const Color LW_YEL_INK; // their text
+    const Color LW_INDIGO; // the case page's avatar, the case details
+    const Color LW_GREEN; // the clock's play button
+    const Color LW_TRACK; // a progress track's fill, the chosen tab
+    const Color LW_WARN; // a progress track's fill when it warns
+    const Color okBg; // chips by tone: ok
+    const Color okInk;
+    const Color warnBg; // warn
+    const Color warnInk;
+    const Color lateBg; // late
+    const Color lateInk;
+    const Color plainBg; // plain
+    const Color plainInk;
+};
+
+namespace W {
+const LawyersColors &lw();
 } // namespace W

@@ -3,6 +3,7 @@
 #include "Core/data/Cookies.h"
 
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
@@ -126,7 +127,17 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
     // request that timed out.
     timeout->setSingleShot(true);
     timeout->setInterval(LOAD_TIMEOUT_MS);
-    connect(timeout, &QTimer::timeout, view, &QWebEngineView::stop);
+    connect(timeout, &QTimer::timeout, this, [this] {
+        const QUrl at = view->page()->requestedUrl();
+        view->stop();
+        Q_EMIT pageFailed(at.toString(QUrl::FullyEncoded));
+    });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // A load left for another one (a link, a redirect by script) is no failure.
+        constexpr int ABORTED = -3;
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != ABORTED)
+            Q_EMIT pageFailed(info.url().toString(QUrl::FullyEncoded));
+    });
     connect(page, &QWebEnginePage::loadStarted, timeout, qOverload<>(&QTimer::start));
     connect(page, &QWebEnginePage::loadFinished, timeout, &QTimer::stop);
 

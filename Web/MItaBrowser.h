@@ -54,6 +54,9 @@ public:
 Q_SIGNALS:
     // Each finished page, after the callback ran.
     void pageReported(const QString &address, const std::optional<QString> &ita);
+    // A page that could not be loaded (not one the person left while it loaded),
+    // or that did not finish within the time limit.
+    void pageFailed(const QString &address);
 
 private:
     void startLoad();

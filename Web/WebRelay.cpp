@@ -91,6 +91,7 @@ void WebRelay::handle(const WebPipe::Message &m)
         break;
     case WebPipe::Message::Kind::page:
     case WebPipe::Message::Kind::closed:
+    case WebPipe::Message::Kind::failed:
         break; // the program's own reports, not asked of it
     }
 }
@@ -118,6 +119,12 @@ void WebRelay::open(const WebPipe::Open &o)
                                send(m);
                            },
                            w);
+    connect(view, &MItaBrowser::pageFailed, this, [this](const QString &address) {
+        WebPipe::Message m;
+        m.kind = WebPipe::Message::Kind::failed;
+        m.address = address;
+        send(m);
+    });
     v->addWidget(view);
     // The web page takes the keys: Escape still closes the window.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), w, nullptr, nullptr, Qt::WindowShortcut);

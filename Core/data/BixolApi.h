@@ -112,7 +112,10 @@ struct ExpenseInput;
 struct ExpenseReport;
 struct ExpenseTotals;
 struct HttpFile;
+struct ImportBatch;
+struct ImportSource;
 struct ImportState;
+struct KeptBackup;
 struct ImportUploadOut;
 struct Item;
 struct ItemIdeas;
@@ -310,6 +313,11 @@ public:
     Task<void> activateBusiness(QString id);
     Task<void> selectBusiness(QString id);
     Task<QString> starterBusiness(); // the new business's id
+    // A new trading name from its record (BrandDraft::json()): the new name's id
+    // ("" when the answer names none). A collision with a removed name fails with
+    // "name_removed" and that name's id in the error's data.
+    Task<QString> createBrand(JObj record);
+    Task<void> updateBrand(QString id, JObj record);
     Task<void> deleteBrand(QString id, bool keep);
     Task<QList<JObj>> brandUses(QString id);
     Task<void> restoreBrand(QString id);
@@ -424,6 +432,8 @@ public:
     // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
 
     Task<QList<CaseSuggest>> caseSuggest();
+    // One case with the running timer; fails with 404 for a case the server does not know.
+    Task<CaseReply> legalCase(QString id);
     Task<CaseReply> createCase(CaseInput form);
     Task<CaseReply> updateCase(QString id, CaseInput form);
     Task<CaseReply> closeCase(QString id, bool undo);
@@ -646,6 +656,13 @@ public:
     Task<void> payrollDelete(QString month);
     Task<std::optional<QByteArray>> payrollFile(QString id);
     Task<std::optional<PayrollMonth>> payrollFileDelete(QString id);
+    // Saves the month being entered (PUT under the month): body as PayrollSave
+    // writes it; the saved month. Refused with "month_exists" or "other_business"
+    // when an override is needed.
+    Task<PayrollMonth> payrollSave(QString month, JObj body);
+    // Sends one payroll file, its bytes in Base64 (read: the server reads a
+    // summary report's amounts); the answer as PayrollUpload::of reads it.
+    Task<JObj> payrollUpload(QByteArray bytes, QString name, bool read);
 
     // ---- API keys, AI and automation (Core/data/api/ApiKeys.cpp) ----
 
@@ -705,6 +722,12 @@ public:
     // ---- Import (Core/data/api/ApiImport.cpp) ----
 
     Task<ClientsFileReview> importClientsFile(QString fileName, QByteArray data);
+    // The sources the business can import from, one run as it stands now, the
+    // business's past runs and the backups the server keeps.
+    Task<QList<ImportSource>> importSources();
+    Task<ImportState> importRead(QString id);
+    Task<QList<ImportBatch>> importHistory();
+    Task<QList<KeptBackup>> importBackups();
     Task<ImportUploadOut> importUploadAny(QString source, QString kind,
                                           QList<std::pair<QString, QByteArray>> files, QString stage);
     // The import id and the storage address to send the archive to.
@@ -765,6 +788,9 @@ public:
     // Locks the VAT period that starts in the month `period` ("yyyy-MM") and spans
     // `months`; the date up to which the books are now locked.
     Task<QString> lockVatPeriod(QString period, qint64 months);
+    // Opens the VAT period lock: documents and expenses may again be dated in the
+    // reported periods.
+    Task<void> unlockVatPeriod();
     // Where the export went, and the tax authority's message.
     Task<std::pair<QString, QString>> sendOpenFormat(QString from, QString to);
     Task<OpenFormatExport> exportOpenFormat(QString from, QString to);

@@ -12,13 +12,15 @@ QString kindName(Message::Kind kind)
     case Message::Kind::raise: return QStringLiteral("raise");
     case Message::Kind::page: return QStringLiteral("page");
     case Message::Kind::closed: return QStringLiteral("closed");
+    case Message::Kind::failed: return QStringLiteral("failed");
     }
     return QString();
 }
 
 std::optional<Message::Kind> kindOf(const QString &name)
 {
-    for (const auto kind : {Message::Kind::open, Message::Kind::raise, Message::Kind::page, Message::Kind::closed})
+    for (const auto kind : {Message::Kind::open, Message::Kind::raise, Message::Kind::page, Message::Kind::closed,
+                            Message::Kind::failed})
         if (kindName(kind) == name)
             return kind;
     return std::nullopt;
@@ -58,6 +60,9 @@ QByteArray line(const Message &m)
         break;
     case Message::Kind::page:
         o = obj({{"kind", kindName(m.kind)}, {"address", m.address}, {"ita", m.ita}});
+        break;
+    case Message::Kind::failed:
+        o = obj({{"kind", kindName(m.kind)}, {"address", m.address}});
         break;
     case Message::Kind::raise:
     case Message::Kind::closed:
@@ -102,6 +107,8 @@ std::optional<Message> parse(const QByteArray &line)
     } else if (m.kind == Message::Kind::page) {
         m.address = o->str("address");
         m.ita = o->str("ita");
+    } else if (m.kind == Message::Kind::failed) {
+        m.address = o->str("address");
     }
     return m;
 }

@@ -18,8 +18,9 @@
 // The end of the input (the application closed its side or went) ends the program.
 //
 // Program to application: {"kind":"page","address":"https://…","ita":"ok"} after
-// each page that finished loading (either member null when absent), and
-// {"kind":"closed"} when the person closed the window.
+// each page that finished loading (either member null when absent),
+// {"kind":"failed","address":"https://…"} for a page that could not be loaded or
+// did not finish in time, and {"kind":"closed"} when the person closed the window.
 //
 // The reader takes bytes as they come; a line longer than MaxLine, or bytes that
 // are no message, make the reader broken for good (the peer is then ended): it
@@ -42,10 +43,10 @@ struct Open
 
 struct Message
 {
-    enum class Kind { open, raise, page, closed };
+    enum class Kind { open, raise, page, closed, failed };
     Kind kind = Kind::raise;
     Open open;                      // kind open
-    std::optional<QString> address; // kind page
+    std::optional<QString> address; // kind page, failed
     std::optional<QString> ita;     // kind page
 };
 

@@ -22,8 +22,10 @@
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/names/NamesStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/payroll/PayrollStore.h"
+#include "Core/ui/import/ImportModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/security/SecurityStore.h"
@@ -94,6 +96,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();
+    make<NamesStore>();
+    make<ImportModel>();
 
     lang_ = I18n::lang();
     theme_ = store.theme();

@@ -59,6 +59,7 @@ MItaWebView::MItaWebView(const QString &url, const QString &server, const std::o
             });
     connect(web, &MacWebWindow::closed, this, &MItaWebView::closedByUser);
     connect(web, &MacWebWindow::failed, this, &MItaWebView::fail);
+    connect(web, &MacWebWindow::loadFailed, this, &MItaWebView::pageFail);
 }
 
 MItaWebView::~MItaWebView() = default;
@@ -106,4 +107,11 @@ void MItaWebView::fail()
     note->setColor(W::c().danger);
     front->hide();
     Q_EMIT openFailed();
+}
+
+void MItaWebView::pageFail(const std::optional<QString> &address)
+{
+    note->setText(QStringLiteral("הדף של רשות המיסים לא נפתח. אפשר לסגור ולנסות שוב."));
+    note->setColor(W::c().danger);
+    Q_EMIT pageFailed(address);
 }

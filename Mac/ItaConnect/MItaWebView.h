@@ -50,6 +50,9 @@ Q_SIGNALS:
     void closedByUser();
     // The window could not be opened, or its program ended unasked.
     void openFailed();
+    // A page of the flow could not be loaded or did not finish in time; the view
+    // says so in place of its note.
+    void pageFailed(const std::optional<QString> &address);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,6 +60,7 @@ protected:
 private:
     void start();
     void fail();
+    void pageFail(const std::optional<QString> &address);
 
     QString url;
     QString server;

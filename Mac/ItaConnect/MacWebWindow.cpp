@@ -121,6 +121,8 @@ void MacWebWindow::readable()
             return;
         if (m.kind == WebPipe::Message::Kind::page) {
             Q_EMIT pageFinished(m.address, m.ita);
+        } else if (m.kind == WebPipe::Message::Kind::failed) {
+            Q_EMIT loadFailed(m.address);
         } else if (m.kind == WebPipe::Message::Kind::closed) {
             done = true;
             Q_EMIT closed();

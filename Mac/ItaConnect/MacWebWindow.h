@@ -53,6 +53,8 @@ Q_SIGNALS:
     // Each page that finished loading, as the program reports it. The address and
     // the attribute come from web content: check them, trust neither.
     void pageFinished(const std::optional<QString> &address, const std::optional<QString> &ita);
+    // A page that could not be loaded, or did not finish in time.
+    void loadFailed(const std::optional<QString> &address);
     // The person closed the window (its close button or Escape).
     void closed();
     // The program could not start, ended unasked, or said what no program says.

@@ -161,8 +161,8 @@ void MCaseOfferCard::add()
             self, model, [model] { return model->cases().setLawyersOn(true); },
             [model, nav, offer] {
                 model->toast(QStringLiteral("תיקים נוסף לתפריט"));
-                model->cases().setFormCase(std::nullopt);
-                model->cases().setFormPrefill(offer);
+                model->cases().shared().setEdit(std::nullopt);
+                model->cases().shared().setPrefill(offer);
                 if (nav)
                     nav->go(MScreen::caseForm(QString()));
             });

@@ -51,24 +51,24 @@ class MScreen;
   X(reports,        optionalText, u"הפקת דוחות",                             reportsKey,     reportsScreen,       noId,       reportsView) /* report key */ \
   X(cash,           none,         u"תנועות כספים",                           "cash",         "MCash",             noId,       view<MCash>) \
   X(vat,            none,         u"דוח מע\u05F4מ",                          "vat",          "MVat",              noId,       view<MVat>) \
-  X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       placeholder) \
+  X(settings,       none,         u"הגדרות העסק",                            "settings",     "MBusinessSettings", noId,       view<MBusinessSettings>) \
   X(appsettings,    none,         u"הגדרות החשבון והאפליקציה",               "appsettings",  "MAppSettings",      noId,       view<MAppSettings>) \
   X(docsettings,    none,         u"הגדרות מסמכים",                          "docsettings",  "MDocSettings",      noId,       view<MDocSettings>) \
-  X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       placeholder) \
-  X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       placeholder) \
-  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       placeholder) \
+  X(acctsettings,   none,         u"הגדרות דוחות והנה״ח",                    "acctsettings", "MAcctSettings",     noId,       view<MAcctSettings>) \
+  X(users,          none,         u"משתמשים והרשאות",                        "users",        "MUsers",            noId,       view<MUsers>) \
+  X(names,          none,         u"שמות העסק",                              "settings",     "MNames",            noId,       view<MNames>) \
   X(recurring,      none,         u"מסמכים חוזרים",                          "recurring",    "MNotBuilt",         noId,       view<MNotBuilt>) \
   X(more,           none,         u"עוד",                                    "more",         "MNotBuilt",         noId,       view<MNotBuilt>) \
-  X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       placeholder) \
+  X(itaconnect,     none,         u"חיבור לרשות המיסים",                     "itaconnect",   "MItaConnect",       noId,       view<MItaConnect>) \
   X(received,       none,         u"חשבוניות שהתקבלו",                       "expenses",     "MReceived",         noId,       view<MReceived>) \
   X(folder,         none,         u"תיקיית חשבוניות",                        "expenses",     "MFolder",           noId,       view<MFolder>) \
-  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     placeholder) /* business name id */ \
-  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       placeholder) \
+  X(nameform,       text,         u"שם העסק",                                "settings",     "MNameForm",         id(""),     view<MNameForm>) /* business name id */ \
+  X(allocheck,      none,         u"בדיקת מספר הקצאה",                       "allocheck",    "MAllocCheck",       noId,       view<MAllocCheck>) \
   X(market,         text,         u"תוספים לעסק",                            marketKey,      "MMarket",           noId,       view<MMarket>) /* category key */ \
   X(addon,          text,         u"תוסף",                                   "market:all",   addonScreen,         storeId,    addonView)   /* add-on kind */ \
-  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       placeholder) \
-  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       placeholder) \
-  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       placeholder) /* month key */ \
+  X(importer,       none,         u"מעבר מתוכנה אחרת",                       "importer",     "MImport",           noId,       view<MImport>) \
+  X(payroll,        none,         u"שכר",                                    "payroll",      "MPayroll",          noId,       view<MPayroll>) \
+  X(payrollMonth,   text,         u"שכר",                                    "payroll",      "MPayrollMonth",     noId,       view<MPayrollMonth>) /* month key */ \
   X(yearend,        none,         u"סיכום שנתי",                             "yearend",      "MYearEnd",          noId,       view<MYearEnd>) \
   X(books,          none,         u"הנהלת חשבונות",                          "books",        "MBooks",            noId,       view<MBooks>) \
   X(bookList,       text,         u"הנהלת חשבונות",                          "books",        "MBookList",         noId,       view<MBookList>) /* list kind */ \
@@ -76,12 +76,12 @@ class MScreen;
   X(bookEntry,      text,         u"פקודת יומן",                             "books",        "MBookEntry",        noId,       view<MBookEntry>) /* journal entry id */ \
   X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
   X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>) \
-  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       placeholder) \
+  X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       view<MRentals>) \
   X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \
   X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  placeholder) /* lease id */ \
   X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  placeholder) /* building id */ \
-  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       placeholder) \
-  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     placeholder) /* case id */ \
+  X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>) \
+  X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     view<MCase>) /* case id */ \
   X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  placeholder) /* case id */ \
   X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       placeholder)
 

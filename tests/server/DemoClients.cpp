@@ -3,6 +3,8 @@
 #include "tests/server/DemoAlerts.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoRentals.h"
+#include "tests/server/DemoToday.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -228,6 +230,8 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
 {
     if (!demo->businessOf(request))
         return signedOut();
+    if (demo->businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS))
+        return ScriptedReply::json(200, demoLandlordRentals(demoToday()));
     QJsonArray mine;
     if (firstBusiness(request)) {
         for (const QJsonObject &d : drafts)

@@ -55,7 +55,8 @@ bool DemoGuide::termsPending(const QString &business) const
 bool DemoGuide::itaConnected(const RecordedRequest &request) const
 {
     const auto biz = businessOf(request);
-    return biz && connected.contains(*biz);
+    // The demo's second business comes connected, for the allocation-number check.
+    return biz && (connected.contains(*biz) || *biz == QLatin1String(DemoService::SECOND_BUSINESS));
 }
 
 QJsonObject DemoGuide::record(const RecordedRequest &request) const
@@ -173,7 +174,8 @@ ScriptedReply DemoGuide::updateBusiness(const RecordedRequest &request)
     if (!tax.isEmpty() && taxTaken(*biz, tax))
         return ScriptedReply::error(409, QStringLiteral("taxid_taken"), QStringLiteral("המספר הזה כבר רשום."));
     QJsonObject &changed = changes[*biz];
-    for (const char *key : {"legalName", "entityType", "taxId", "tradeName"}) {
+    for (const char *key : {"legalName", "entityType", "taxId", "tradeName", "nameEn", "address", "phone", "email",
+                            "activity"}) {
         if (body.contains(QLatin1String(key)))
             changed.insert(QLatin1String(key), body.value(QLatin1String(key)));
     }

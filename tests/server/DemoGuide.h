@@ -42,6 +42,22 @@ public:
     // The business was connected to the tax authority in this run ("/api/ita/connect":
     // the demo has no consent site, so asking for it counts as connecting).
     bool itaConnected(const RecordedRequest &request) const;
+    void setItaConnected(const QString &business, bool on)
+    {
+        if (on)
+            connected.insert(business);
+        else
+            connected.remove(business);
+    }
+    // The business record with this run's changes, and a change made elsewhere
+    // (the settings pages' writes).
+    QJsonObject businessNow(const RecordedRequest &request) const { return record(request); }
+    void changeBusiness(const QString &business, const QJsonObject &fields)
+    {
+        QJsonObject &changed = changes[business];
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            changed.insert(it.key(), it.value());
+    }
 
 private:
     ScriptedReply createClient(const RecordedRequest &request);

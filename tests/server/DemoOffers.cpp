@@ -19,6 +19,9 @@ void DemoOffers::install(TestServer &server, BusinessOf of)
     // The second business is a lawyer who also lets flats: both areas are on.
     rentalAreas[QStringLiteral("b-demo-2")].on = true;
     caseAreas[QStringLiteral("b-demo-2")].on = true;
+    // The law office works in the lawyers' area only.
+    caseAreas[QStringLiteral("b-demo-4")].on = true;
+    rentalAreas[QString::fromLatin1(DemoService::LANDLORD_BUSINESS)].on = true;
     for (const bool rentals : {true, false}) {
         const char *switchPath = rentals ? "/api/rentals/switch" : "/api/cases/switch";
         const char *closePath = rentals ? "/api/rentals/offer/close" : "/api/cases/offer/close";

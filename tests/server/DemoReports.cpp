@@ -164,6 +164,8 @@ void DemoReports::install(TestServer &server)
     server.on("GET", "/api/reports/income-by-name", [this](const RecordedRequest &r) { return incomeByName(r); });
     server.on("POST", "/api/reports/file/*", [this](const RecordedRequest &r) { return file(r); });
     server.on("POST", "/api/reports/vat/lock", [this](const RecordedRequest &r) { return lock(r); });
+    server.on("DELETE", "/api/reports/vat/lock", [this](const RecordedRequest &r) { return unlock(r); });
+    server.on("PUT", "/api/report-settings", [this](const RecordedRequest &r) { return saveSettings(r); });
     server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return drive(r); });
     server.on("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveSave(r); });
     server.on("POST", "/api/export/openformat", [this](const RecordedRequest &r) { return openFormat(r); });
@@ -202,6 +204,11 @@ QJsonObject &DemoReports::settingsOf(const QString &business)
         s.insert("lockAfterReport", true);
         s.insert("booksLockedUntil", last.first.addDays(-1).toString(Qt::ISODate));
         s.insert("advanceTaxRate", "7.5");
+        s.insert("advanceNiRate", "2.87");
+        s.insert("withholdingRate", "20");
+        s.insert("withholdingFile", "941234567");
+        s.insert("autoIncomeReport", true);
+        s.insert("extraGetReports", true);
         s.insert("incomeMethod", "accrual");
     }
     return kept.insert(business, s).value();

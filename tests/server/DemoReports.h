@@ -27,6 +27,9 @@ struct RecordedRequest;
 //   GET  /api/reports/income-by-name?from=M&to=M
 //   POST /api/reports/file/<key>               the file; X-Report-Emailed, X-Report-Failed
 //   POST /api/reports/vat/lock                 {"period","months"} → {"booksLockedUntil"}
+//   DELETE /api/reports/vat/lock               opens the lock
+//   PUT  /api/report-settings                  the 19 keys → {"settings": …}; a deductions
+//                                              file "000000000" is refused (the refusal's road)
 //   GET  /api/drive, POST /api/drive/reports
 //   POST /api/export/openformat, POST /api/export/openformat/send
 //
@@ -49,6 +52,9 @@ private:
     ScriptedReply incomeByName(const RecordedRequest &r) const;
     ScriptedReply file(const RecordedRequest &r);
     ScriptedReply lock(const RecordedRequest &r);
+    // DemoReportSettings.cpp: saving the settings and opening the lock.
+    ScriptedReply saveSettings(const RecordedRequest &r);
+    ScriptedReply unlock(const RecordedRequest &r);
     ScriptedReply drive(const RecordedRequest &r) const;
     ScriptedReply driveSave(const RecordedRequest &r) const;
     ScriptedReply openFormat(const RecordedRequest &r) const;

@@ -2,6 +2,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
+#include "tests/server/DemoSettings.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -80,7 +81,7 @@ const QString DEMO_NAME = QStringLiteral("משתמש הדגמה");
 const QStringList PERMISSIONS = {
     QStringLiteral("documents.view"), QStringLiteral("documents.draft"), QStringLiteral("documents.issue"),
     QStringLiteral("clients.view"),   QStringLiteral("settings.business"), QStringLiteral("payments.view"),
-    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),
+    QStringLiteral("expenses.edit"),  QStringLiteral("ita.connect"),    QStringLiteral("payroll.edit"),
     QStringLiteral("payments.record"),
     QStringLiteral("settings.numbering"),
     QStringLiteral("clients.edit"),   QStringLiteral("documents.send"), QStringLiteral("payments.record"),
@@ -88,7 +89,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("data.import"),
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
     QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
-    QStringLiteral("users.invite"),   QStringLiteral("users.manage"),
+    QStringLiteral("users.view"),     QStringLiteral("users.invite"), QStringLiteral("users.manage"),
 };
 
 // A user signed in as "viewer@…" only sees documents: the catalogue of a user with few rights.
@@ -113,6 +114,10 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("company"), QString()},
         {DemoService::THIRD_BUSINESS, QStringLiteral("העסק שלי"), QStringLiteral("סטודיו גל"), QString(), QString(),
          QString()},
+        {DemoService::LAW_BUSINESS, QStringLiteral("שחר ושות׳ עורכי דין"), QString(), QStringLiteral("514000009"),
+         QStringLiteral("partnership"), QStringLiteral("עריכת דין")},
+        {DemoService::LANDLORD_BUSINESS, QStringLiteral("נכסי גפן בע״מ"), QStringLiteral("נכסי גפן"),
+         QStringLiteral("515550002"), QStringLiteral("company"), QStringLiteral("השכרת נכסים")},
     };
     return list;
 }
@@ -173,7 +178,11 @@ QString challengeOf(const QString &verifier)
 
 } // namespace
 
-DemoService::DemoService() : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)) {}
+DemoService::DemoService()
+    : home(std::make_unique<DemoHome>(*this)), guide(std::make_unique<DemoGuide>(*this)),
+      settingsPages(std::make_unique<DemoSettings>(*this, *guide))
+{
+}
 
 DemoService::~DemoService() = default;
 
@@ -223,8 +232,14 @@ void DemoService::install(TestServer &server)
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
+    lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    settingsPages->install(server);
+    // Asked before the clients' spreadsheet import, which it leaves its own uploads.
+    importer.install(server, *this);
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
@@ -261,6 +276,7 @@ ScriptedReply DemoService::me(const RecordedRequest &request)
         {"hasPasskey", true},
         {"rentals", true},
         {"lawyers", true},
+        {"lawyersChecked", true},
         {"termsAccepted", !guide->termsPending(user->businessId)},
         // An account that never chose a language has none: the device keeps its own.
         {"lang", langs.value(user->email)},
@@ -430,7 +446,7 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
                                 {"roleName", cpa ? QStringLiteral("רואה חשבון") : QStringLiteral("בעלים")},
                                 {"roleKey", cpa ? "accountant" : "owner"}});
     }
-    return ok(QJsonObject{{"businesses", list}, {"inactive", QJsonArray()}});
+    return ok(QJsonObject{{"businesses", list}, {"inactive", cpa ? QJsonArray() : settingsPages->inactive()}});
 }
 
 ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)
@@ -480,6 +496,7 @@ QJsonObject DemoService::businessRecord(const RecordedRequest &request) const
     };
     offers.decorate(user->businessId, record);
     reports.decorate(user->businessId, record);
+    names.decorate(user->businessId, record);
     return record;
 }
 

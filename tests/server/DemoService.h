@@ -6,6 +6,7 @@
 #include "tests/server/DemoCash.h"
 #include "tests/server/DemoCheques.h"
 #include "tests/server/DemoClientCard.h"
+#include "tests/server/DemoImport.h"
 #include "tests/server/DemoClients.h"
 #include "tests/server/DemoDesign.h"
 #include "tests/server/DemoDocs.h"
@@ -15,10 +16,13 @@
 #include "tests/server/DemoExpenseExtras.h"
 #include "tests/server/DemoExpenses.h"
 #include "tests/server/DemoAlerts.h"
+#include "tests/server/DemoCases.h"
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
+#include "tests/server/DemoNames.h"
 #include "tests/server/DemoOffers.h"
+#include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoReports.h"
 #include "tests/server/DemoSending.h"
@@ -37,6 +41,7 @@
 
 class DemoGuide;
 class DemoHome;
+class DemoSettings;
 class TestServer;
 struct RecordedRequest;
 
@@ -89,6 +94,10 @@ public:
     static constexpr const char *SECOND_BUSINESS = "b-demo-2";
     // Opened a moment ago: its details pending and the terms still to accept.
     static constexpr const char *THIRD_BUSINESS = "b-demo-3";
+    // The law office, with the lawyers' area on and its cases (DemoCases).
+    static constexpr const char *LAW_BUSINESS = DemoCases::LAW_BUSINESS;
+    // A landlord with the rentals area on (tests/server/DemoRentals.h).
+    static constexpr const char *LANDLORD_BUSINESS = "b-demo-gefen";
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";
@@ -126,6 +135,7 @@ private:
     DemoPages pages{*this}; // the client and document pages' reads
     std::unique_ptr<DemoHome> home; // the home screen's and the lists' data
     std::unique_ptr<DemoGuide> guide; // the first-document guide's calls
+    std::unique_ptr<DemoSettings> settingsPages; // the settings pages' calls
 
     // Sign-in and the session.
     ScriptedReply me(const RecordedRequest &request);
@@ -237,7 +247,10 @@ private:
     DemoDesign designs; // the document design, its texts and the numbering series
     DemoClients clients; // the clients, their switches and rental drafts (tests/server/DemoClients.h)
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
+    DemoImport importer; // imports from other programs and the allocation check (tests/server/DemoImport.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
+    DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
+    DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)
     DemoCash cash; // the bank accounts and transactions
     DemoCheques cheques; // cheque pictures, remembered payers and backup imports
@@ -246,6 +259,7 @@ private:
     DemoReports reports{*this, docs}; // report settings, figures and files, the VAT lock and the export
     DemoInbox inbox; // the intake mailbox and WhatsApp box
     DemoAlerts alerts; // notices, opened alerts, the tax authority's connection, cases
+    DemoCases lawCases; // the law office's cases and the suggested ones (tests/server/DemoCases.h)
     DemoIntake intake; // the received documents, uploads and their thumbnails
     DemoAddons addons; // API keys, the online stores and the automations
     DemoAccountant accountant; // the demo accountant's client files (ACCOUNTANT_EMAIL)

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void unknownSchemeNotHandedOn();
     void newCallbackTakesOver();
     void downloadRefused();
+    void failedLoadReported();
 
 private:
     std::unique_ptr<MItaBrowser> open(const QString &url, const std::optional<QString> &cookie, Reports &reports);
@@ -287,6 +288,25 @@ void TestItaBrowser::downloadRefused()
     QCOMPARE(QDir(downloads.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).entryList({"file*.zip"}, QDir::Files),
              QStringList());
+}
+
+// A page that cannot be loaded (the server shuts the connection) is told to the
+// owner with its address; a page left for another one is not.
+void TestItaBrowser::failedLoadReported()
+{
+    server.on("GET", "/broken", ScriptedReply::closeConnection());
+    Reports reports;
+    auto view = open(server.baseUrl() + "/broken", std::nullopt, reports);
+    QSignalSpy failed(view.get(), &MItaBrowser::pageFailed);
+    QVERIFY(failed.wait(30000) || !failed.isEmpty());
+    QCOMPARE(failed.first().first().toString(), server.baseUrl() + "/broken");
+    server.on("GET", "/consent", html(R"(><body><script>location.href='/after'</script>)"));
+    server.on("GET", "/after", html("><body>after</body></html>"));
+    Reports moved;
+    auto second = open(server.baseUrl() + "/consent", std::nullopt, moved);
+    QSignalSpy none(second.get(), &MItaBrowser::pageFailed);
+    QVERIFY(moved.waitFor(1));
+    QCOMPARE(none.size(), 0);
 }
 
 PELVO_TEST_MAIN(TestItaBrowser)

@@ -54,6 +54,34 @@ Task<ClientsFileReview> BixolApi::importClientsFile(QString fileName, QByteArray
     co_return ClientsFileReview::of(answer);
 }
 
+Task<QList<ImportSource>> BixolApi::importSources()
+{
+    auto reading = http_.get(QStringLiteral("/api/import/sources"));
+    const JObj answer = co_await std::move(reading);
+    co_return ImportSource::list(answer);
+}
+
+Task<ImportState> BixolApi::importRead(QString id)
+{
+    auto reading = http_.get(importPath(id));
+    const JObj answer = co_await std::move(reading);
+    co_return ImportState::of(answer);
+}
+
+Task<QList<ImportBatch>> BixolApi::importHistory()
+{
+    auto reading = http_.get(QStringLiteral("/api/import"));
+    const JObj answer = co_await std::move(reading);
+    co_return ImportBatch::list(answer);
+}
+
+Task<QList<KeptBackup>> BixolApi::importBackups()
+{
+    auto reading = http_.get(QStringLiteral("/api/import/backups"));
+    const JObj answer = co_await std::move(reading);
+    co_return KeptBackup::list(answer);
+}
+
 Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QList<std::pair<QString, QByteArray>> files,
                                                 QString stage)
 {

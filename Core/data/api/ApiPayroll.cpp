@@ -1,6 +1,7 @@
 // The monthly payroll summaries of a business: the recorded months, one month,
-// the server's check of the amounts before saving, attaching payslip files, the
-// form 102 state, deleting a month, and one attached file.
+// the server's check of the amounts before saving, saving a month, uploading a
+// payroll file, attaching payslip files, the form 102 state, deleting a month,
+// and one attached file.
 
 #include "Core/data/BixolApi.h"
 
@@ -91,4 +92,20 @@ Task<std::optional<PayrollMonth>> BixolApi::payrollFileDelete(QString id)
     if (!month)
         co_return std::nullopt;
     co_return PayrollMonth::of(*month);
+}
+
+Task<PayrollMonth> BixolApi::payrollSave(QString month, JObj body)
+{
+    auto call = http_.put(monthPath(month), std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return monthIn(answer);
+}
+
+Task<JObj> BixolApi::payrollUpload(QByteArray bytes, QString name, bool read)
+{
+    const QString file = QString::fromLatin1(bytes.toBase64());
+    bytes = QByteArray(); // the text is all that is sent
+    auto call = http_.post(QStringLiteral("/api/payroll/uploads"), obj({{"file", file}, {"name", name}, {"read", read}}));
+    const JObj answer = co_await std::move(call);
+    co_return answer;
 }

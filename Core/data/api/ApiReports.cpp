@@ -109,6 +109,12 @@ Task<QString> BixolApi::lockVatPeriod(QString period, qint64 months)
     co_return answer.text("booksLockedUntil");
 }
 
+Task<void> BixolApi::unlockVatPeriod()
+{
+    auto call = http_.del(QStringLiteral("/api/reports/vat/lock"));
+    co_await std::move(call);
+}
+
 Task<std::pair<QString, QString>> BixolApi::sendOpenFormat(QString from, QString to)
 {
     auto call = http_.post(QStringLiteral("/api/export/openformat/send"), obj({{"from", from}, {"to", to}}));

@@ -74,6 +74,19 @@ Task<QString> BixolApi::starterBusiness()
     co_return answer.text("id");
 }
 
+Task<QString> BixolApi::createBrand(JObj record)
+{
+    auto call = http_.post(QStringLiteral("/api/business/names"), std::move(record));
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("id");
+}
+
+Task<void> BixolApi::updateBrand(QString id, JObj record)
+{
+    auto call = http_.put(u"/api/business/names/" + enc(id), std::move(record));
+    co_await std::move(call);
+}
+
 Task<void> BixolApi::deleteBrand(QString id, bool keep)
 {
     QString path = u"/api/business/names/" + enc(id);

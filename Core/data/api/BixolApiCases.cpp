@@ -20,6 +20,13 @@ Task<QList<CaseSuggest>> BixolApi::caseSuggest()
     co_return CaseSuggest::listOf(answer);
 }
 
+Task<CaseReply> BixolApi::legalCase(QString id)
+{
+    auto reading = http_.get(u"/api/cases/" + enc(id));
+    const JObj answer = co_await std::move(reading);
+    co_return CaseReply::of(answer);
+}
+
 Task<CaseReply> BixolApi::createCase(CaseInput form)
 {
     const JObj body = form.json();

@@ -17,6 +17,16 @@ const QStringList &KEYS()
     return keys;
 }
 
+const QStringList &NEED()
+{
+    static const QStringList keys = [] {
+        QStringList k = KEYS();
+        k.removeAll(QStringLiteral("printed102"));
+        return k;
+    }();
+    return keys;
+}
+
 const QHash<QString, QString> &LABEL()
 {
     static const QHash<QString, QString> labels{

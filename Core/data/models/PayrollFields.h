@@ -22,6 +22,8 @@ using Amounts = QHash<QString, QString>;
 // The eleven amount keys, in order. "employees" is a head count; the others
 // are shekel amounts.
 const QStringList &KEYS();
+// The ten keys a month needs before it is saved: KEYS() without "printed102".
+const QStringList &NEED();
 // Key -> Hebrew label, for exactly the eleven keys.
 const QHash<QString, QString> &LABEL();
 

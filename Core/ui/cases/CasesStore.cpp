@@ -1,6 +1,7 @@
 #include "Core/ui/cases/CasesStore.h"
 
 #include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 namespace {
@@ -92,6 +93,26 @@ void CasesStore::loadCases(bool force)
     });
 }
 
+void CasesStore::keepTimer()
+{
+    shared_.setAsking(false);
+    const std::optional<QString> biz = app.openBusinessId();
+    tasks.start("keepTimer", [this, biz]() -> Task<void> {
+        std::optional<CaseTimer> timer;
+        try {
+            auto keeping = app.apiClient().caseTimerKeep();
+            timer = co_await std::move(keeping);
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(*text);
+            co_return;
+        }
+        if (Async::isCancelled() || app.openBusinessId() != biz)
+            co_return;
+        shared_.setTimer(timer);
+    });
+}
+
 void CasesStore::forget()
 {
     tasks.cancel("cases");
@@ -100,19 +121,6 @@ void CasesStore::forget()
     tasks.cancel("caseOffer");
     setCaseOffer(std::nullopt);
     caseOfferBiz.reset();
-    setFormCase(std::nullopt);
-    setFormPrefill(std::nullopt);
-}
-
-void CasesStore::setFormCase(std::optional<LegalCase> value)
-{
-    const bool same = formCase_.has_value() == value.has_value() && (!value || formCase_->id == value->id);
-    formCase_ = std::move(value);
-    if (!same)
-        Q_EMIT formCaseChanged();
-}
-
-void CasesStore::setFormPrefill(std::optional<CaseOffer> value)
-{
-    assign(formPrefill_, std::move(value), &CasesStore::formPrefillChanged);
+    tasks.cancel("keepTimer");
+    shared_.clear();
 }

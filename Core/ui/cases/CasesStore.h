@@ -4,6 +4,7 @@
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/LegalCase.h"
 #include "Core/ui/FeatureStore.h"
+#include "Core/ui/cases/MCaseStore.h"
 
 #include <QString>
 
@@ -23,34 +24,30 @@ public:
     void setCases(std::optional<CasesPage> value);
     const std::optional<CaseOffer> &caseOffer() const { return caseOffer_; }
     void setCaseOffer(std::optional<CaseOffer> value);
-    // The case the case form edits (none: the next form is for a new case; a case
-    // is the same case while its id is, the form reads it afresh anyway) and the
-    // offer a new case starts from.
-    const std::optional<LegalCase> &formCase() const { return formCase_; }
-    void setFormCase(std::optional<LegalCase> value);
-    const std::optional<CaseOffer> &formPrefill() const { return formPrefill_; }
-    void setFormPrefill(std::optional<CaseOffer> value);
+    // What the lawyers' screens hand to each other (the case to edit, the case
+    // last shown, the running timer, what a new case starts from...).
+    MCaseStore &shared() { return shared_; }
+    const MCaseStore &shared() const { return shared_; }
 
     void loadCases(bool force);
+    // The user still works on the case: the running timer confirmed on the server.
+    void keepTimer();
     void loadCaseOffer();
     void closeCaseOffer();
     // Switches the area on or off on the server, then reloads what it shows.
     Task<void> setLawyersOn(bool on);
-    // Forgets what was loaded for the business and what was handed over
-    // (AppModel::forgetIta()).
+    // Forgets what was loaded for the business and what its screens handed
+    // over (AppModel::forgetIta()).
     void forget() override;
 
 Q_SIGNALS:
     void casesChanged();
     void caseOfferChanged();
-    void formCaseChanged();
-    void formPrefillChanged();
 
 private:
     qint64 casesAt = DISTANT_PAST;
     std::optional<QString> caseOfferBiz;
     std::optional<CasesPage> cases_;
     std::optional<CaseOffer> caseOffer_;
-    std::optional<LegalCase> formCase_;
-    std::optional<CaseOffer> formPrefill_;
+    MCaseStore shared_;
 };

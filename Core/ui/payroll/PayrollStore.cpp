@@ -9,6 +9,7 @@ PayrollStore::PayrollStore(AppModel &app) : FeatureStore(app) {}
 
 void PayrollStore::forget()
 {
+    tasks.cancelAll();
     if (edit_)
         setEdit(std::nullopt);
     setMonth(std::nullopt);

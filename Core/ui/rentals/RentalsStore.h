@@ -46,6 +46,29 @@ public:
         // A lease whose renewal sheet its pane opens once it has loaded that lease
         // (and then clears this), when the user may make drafts.
         std::optional<QString> renewNext;
+        // The lease last shown or opened in full (a table row, the rental route
+        // page after its load, the lease pane after each answer): the pane shows it
+        // at once while it reads the lease again.
+        std::optional<Rental> one;
+        // The lease draft the rental form completes (the draft box's button).
+        std::optional<RentalDraft> draft;
+        // A building unit chosen for a new lease, and its kind and area; the
+        // rental form takes them and clears them.
+        struct Unit
+        {
+            QString address;
+            QString name;
+            QString id;
+            friend bool operator==(const Unit &, const Unit &) = default;
+        };
+        std::optional<Unit> unit;
+        struct UnitKind
+        {
+            QString kind;
+            std::optional<Decimal> size;
+            friend bool operator==(const UnitKind &, const UnitKind &) = default;
+        };
+        std::optional<UnitKind> unitKind;
     };
     HandOver &handOver() { return handOver_; }
 

@@ -51,6 +51,7 @@ QString show(const Message &m)
         return QStringLiteral("page|%1|%2").arg(m.address.value_or(QStringLiteral("-")), m.ita.value_or(QStringLiteral("-")));
     case Message::Kind::raise: return QStringLiteral("raise");
     case Message::Kind::closed: return QStringLiteral("closed");
+    case Message::Kind::failed: return QStringLiteral("failed|%1").arg(m.address.value_or(QStringLiteral("-")));
     }
     return QString();
 }
@@ -78,6 +79,8 @@ private Q_SLOTS:
         QTest::newRow("page with Hebrew and a line break") << pageOf(QStringLiteral("https://x/"), QStringLiteral("אושר\nכן"));
         QTest::newRow("raise") << Message{Message::Kind::raise, {}, {}, {}};
         QTest::newRow("closed") << Message{Message::Kind::closed, {}, {}, {}};
+        QTest::newRow("failed") << Message{Message::Kind::failed, {}, QStringLiteral("https://www.gov.il/x?a=1"), {}};
+        QTest::newRow("failed, no address") << Message{Message::Kind::failed, {}, {}, {}};
     }
 
     void roundTrip()

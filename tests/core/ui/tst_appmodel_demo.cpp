@@ -130,7 +130,7 @@ void TestAppModelDemo::signsIn()
     QCOMPARE(m.business()->tradeName, QStringLiteral("סטודיו הדגמה"));
     QVERIFY(m.catalog());
     QCOMPARE(m.catalog()->types.size(), 3);
-    QCOMPARE(m.businesses().size(), 3); // the third was opened a moment ago
+    QCOMPARE(m.businesses().size(), 5); // the third was opened a moment ago; then the law office and the landlord
     QCOMPARE(m.design().templateName, QStringLiteral("classic"));
     QVERIFY(f.store->cookie().has_value());
     if (!email.isEmpty())
@@ -234,9 +234,11 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     rentalOffer.clientId = QStringLiteral("c1");
     m.rentals().handOver().prefill = rentalOffer;
     m.rentals().handOver().known = QList<Rental>{Rental()};
+    m.rentals().handOver().one = Rental();
+    m.rentals().handOver().draft = RentalDraft();
     CaseOffer caseOffer;
     caseOffer.clientId = QStringLiteral("c1");
-    m.cases().setFormPrefill(caseOffer);
+    m.cases().shared().setPrefill(caseOffer);
     m.feature<BooksStore>().setYear(2024);
     PayrollStore &payroll = m.feature<PayrollStore>();
     payroll.startEdit(PayrollUpload::of(parsed(R"({"read":{"month":"2025-01"}})"), QStringLiteral("summary")));
@@ -257,7 +259,8 @@ void TestAppModelDemo::nothingOfOneBusinessInAnother()
     }
     QVERIFY(until([&] { return !payroll.edit(); }));
     QVERIFY(!m.rentals().handOver().prefill && !m.rentals().handOver().known);
-    QVERIFY(!m.cases().formPrefill());
+    QVERIFY(!m.rentals().handOver().one && !m.rentals().handOver().draft);
+    QVERIFY(!m.cases().shared().prefill());
     QCOMPARE(m.feature<BooksStore>().year(), 0);
     QVERIFY(!payroll.list());
     QVERIFY(!m.support().supportAsk());

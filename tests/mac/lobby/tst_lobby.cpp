@@ -399,9 +399,9 @@ private Q_SLOTS:
         QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }));
         QVERIFY(app->lawyersOn());
         QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
-        QVERIFY(app->cases().formPrefill().has_value());
-        QCOMPARE(app->cases().formPrefill()->clientId, QStringLiteral("c-demo-8"));
-        QVERIFY(!app->cases().formCase());
+        QVERIFY(app->cases().shared().prefill().has_value());
+        QCOMPARE(app->cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
+        QVERIFY(!app->cases().shared().edit());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
     }
 

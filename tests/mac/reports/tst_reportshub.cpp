@@ -218,7 +218,8 @@ private Q_SLOTS:
         MReportSheet *sheet = hub.sheet();
         RpGreyBtn *lock = nullptr;
         QVERIFY(until([&] { return (lock = sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock"))) != nullptr; }));
-        QVERIFY(sheet->findChild<RpGreyBtn *>(QStringLiteral("rpDrive")));
+        // The Drive button waits for its own read, which may come after the lock's.
+        QVERIFY(until([&] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
         const QString until_ = sheet->model().to();
         lock->click();
         QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == RpVatLock::Kind::locked; }));

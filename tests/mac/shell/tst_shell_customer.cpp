@@ -293,7 +293,7 @@ private Q_SLOTS:
     {
         MRouter router;
         MBusinessSwitcher switcher(*app, router);
-        QCOMPARE(app->businesses().size(), 3);
+        QCOMPARE(app->businesses().size(), 5);
         const QString first = app->business()->id;
         std::unique_ptr<QMenu> menu(switcher.makeMenu(nullptr));
         const QStringList entries = titles(menu.get());

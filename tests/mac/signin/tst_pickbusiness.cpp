@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         open();
         const QList<MBusinessRow *> rows = picker->rows();
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.at(0)->nameText()->text(), QStringLiteral("סטודיו הדגמה"));
         QCOMPARE(rows.at(0)->descText()->text(), QStringLiteral("דנה לוי · בעלים"));
         QCOMPARE(rows.at(0)->initial(), QStringLiteral("ס"));
@@ -75,6 +75,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1)->descText()->text(), QStringLiteral("בעלים"));
         // The new business goes by its trade name while its details are pending.
         QCOMPARE(rows.at(2)->nameText()->text(), QStringLiteral("סטודיו גל"));
+        QCOMPARE(rows.at(3)->nameText()->text(), QStringLiteral("שחר ושות׳ עורכי דין"));
         QCOMPARE(picker->titleText()->text(), QStringLiteral("באיזה עסק עובדים עכשיו?"));
         QCOMPARE(picker->column()->width(), 440);
     }

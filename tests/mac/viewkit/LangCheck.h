@@ -119,7 +119,7 @@ inline const QStringList DEMO_DATA{
     QStringLiteral("עיצוב גרפי"),  QStringLiteral("הדגמה בע״מ"),  QStringLiteral("בעלים"),
     QStringLiteral("לקוח הדגמה"),  QStringLiteral("לקוחה שנייה"), QStringLiteral("כרמל עיצובים"),
     QStringLiteral("אורן ושות׳"),  QStringLiteral("רון"),         QStringLiteral("הרצל 1"),
-    QStringLiteral("תל אביב"),
+    QStringLiteral("תל אביב"),     QStringLiteral("שחר ושות׳ עורכי דין"), QStringLiteral("עריכת דין"),
     // The clients of the demo business and their documents' lines.
     QStringLiteral("מאפיית השכונה בע״מ"), QStringLiteral("דנה כהן - עיצוב פנים"), QStringLiteral("גלבוע הנדסה"),
     QStringLiteral("קפה על הים"), QStringLiteral("עמותת יד ללב"), QStringLiteral("משרד עו״ד לוי ושות׳"),

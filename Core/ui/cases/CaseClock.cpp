@@ -1,0 +1,54 @@
+#include "Core/ui/cases/CaseClock.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/cases/CasesStore.h"
+
+namespace {
+
+// The toast of a stop: the hours the answer's case recorded first, when it says.
+QString stoppedText(const CaseReply &reply)
+{
+    if (reply.lcase && !reply.lcase->time.isEmpty())
+        return I18n::fill(QStringLiteral("נרשמו {0} שעות"), {lwHours(reply.lcase->time.first().hours)});
+    return QStringLiteral("השעון נעצר");
+}
+
+void keep(AppModel &app, const CaseReply &reply)
+{
+    app.cases().shared().setTimer(reply.timer);
+    app.cases().setCases(std::nullopt);
+}
+
+} // namespace
+
+Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
+{
+    const auto &running = app.cases().shared().timer();
+    const bool stopping = running && running->caseId == c.id;
+    if (stopping) {
+        auto stop = app.apiClient().caseTimerStop();
+        const CaseReply reply = co_await std::move(stop);
+        keep(app, reply);
+        app.toast(stoppedText(reply));
+        co_return reply.lcase;
+    }
+    auto start = app.apiClient().caseTimerStart(c.id);
+    const CaseReply reply = co_await std::move(start);
+    keep(app, reply);
+    app.toast(QStringLiteral("השעון רץ"));
+    co_return reply.lcase;
+}
+
+Task<void> mlwStop(AppModel &app, QString caseId)
+{
+    auto stop = app.apiClient().caseTimerStop();
+    const CaseReply reply = co_await std::move(stop);
+    keep(app, reply);
+    app.toast(stoppedText(reply));
+    if (reply.lcase && reply.lcase->id == caseId)
+        app.cases().shared().setOne(reply.lcase);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Core/Task.h"
+#include "Core/data/models/LegalCase.h"
+
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The work clock of the lawyers' screens. Both keep the store's timer as the
+// server answers, empty the held cases page (so the list reads it again) and say
+// what happened in a toast; both fail with the server's error.
+
+// Stops the clock when it runs for this case, else starts it for this case.
+// Gives the case of the answer, if any.
+Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c);
+// Stops the clock; the answer's case becomes the store's last shown case when it
+// is the case named.
+Task<void> mlwStop(AppModel &app, QString caseId);

@@ -1,0 +1,151 @@
+#include "Core/ui/cases/CasesModel.h"
+
+#include "Core/data/ApiChange.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseClock.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CasesStore.h"
+
+#include <QPointer>
+
+QStringList lawyersRoots()
+{
+    return {QStringLiteral("cases"),          QStringLiteral("case-time"),  QStringLiteral("case-timer"),
+            QStringLiteral("case-expenses"),  QStringLiteral("case-trust"), QStringLiteral("case-milestones"),
+            QStringLiteral("case-files"),     ApiRoot::DOCUMENTS.toString()};
+}
+
+CasesModel::CasesModel(AppModel &app) : app(app)
+{
+    app.onChange(this, lawyersRoots(), [this] { load(); });
+    connect(&app.cases().shared(), &MCaseStore::timerChanged, this, &CasesModel::changed);
+    page_ = app.cases().cases();
+}
+
+void CasesModel::setFilter(const QString &value)
+{
+    if (filter_ == value)
+        return;
+    filter_ = value;
+    Q_EMIT changed();
+}
+
+void CasesModel::showAllSuggestions()
+{
+    if (showAll)
+        return;
+    showAll = true;
+    Q_EMIT changed();
+}
+
+bool CasesModel::canDraft() const
+{
+    return app.hasPermission(QStringLiteral("documents.draft"));
+}
+
+QList<LegalCase> CasesModel::shown() const
+{
+    return page_ ? casesFiltered(page_->cases, filter_) : QList<LegalCase>();
+}
+
+void CasesModel::load()
+{
+    if (!page_ && app.cases().cases()) {
+        page_ = app.cases().cases();
+        Q_EMIT changed();
+    }
+    tasks.start("load", [this] { return read(); });
+}
+
+Task<void> CasesModel::read()
+{
+    try {
+        auto reading = app.apiClient().cases();
+        CasesPage answer = co_await std::move(reading);
+        page_ = answer;
+        app.cases().setCases(std::move(answer));
+        app.cases().shared().setTimer(page_->timer);
+        Q_EMIT changed();
+    } catch (...) {
+        const std::optional<QString> text = userMessage(std::current_exception());
+        if (!text || page_)
+            co_return; // cancelled, or a page stays on screen: the next read tries again
+        error_ = *text;
+        Q_EMIT changed();
+        co_return;
+    }
+    readSuggestions();
+}
+
+void CasesModel::readSuggestions()
+{
+    const bool empty = page_ && page_->cases.isEmpty();
+    if (emptyKey == empty)
+        return;
+    emptyKey = empty;
+    if (!empty || !canDraft()) {
+        tasks.cancel("suggest");
+        return;
+    }
+    tasks.start("suggest", [this]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().caseSuggest();
+            suggestions_ = co_await std::move(reading);
+        } catch (...) {
+            if (!userMessage(std::current_exception()))
+                co_return; // cancelled
+            suggestions_.reset(); // the empty card shows instead
+        }
+        Q_EMIT changed();
+    });
+}
+
+void CasesModel::act(std::function<Task<void>()> job)
+{
+    tasks.start([this, job = std::move(job)]() -> Task<void> {
+        try {
+            auto running = job();
+            co_await std::move(running);
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception(), QStringLiteral("לא נשמר. אפשר לנסות שוב.")))
+                app.toast(*text);
+        }
+        ++tick_;
+        load();
+    });
+}
+
+void CasesModel::toggle(const LegalCase &c)
+{
+    act([this, c]() -> Task<void> {
+        auto toggling = mlwToggle(app, c);
+        co_await std::move(toggling);
+    });
+}
+
+void CasesModel::stopTimer()
+{
+    const auto &timer = app.cases().shared().timer();
+    if (!timer)
+        return;
+    const QString id = timer->caseId;
+    act([this, id] { return mlwStop(app, id); });
+}
+
+void CasesModel::opening(const LegalCase &c)
+{
+    app.cases().shared().setOne(c);
+}
+
+void CasesModel::startingNew()
+{
+    app.cases().shared().setEdit(std::nullopt);
+}
+
+void CasesModel::startingFrom(const CaseSuggest &s)
+{
+    app.cases().shared().setEdit(std::nullopt);
+    app.cases().shared().setSuggest(s);
+}

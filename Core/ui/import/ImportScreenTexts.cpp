@@ -1,0 +1,178 @@
+#include "Core/ui/import/ImportScreenTexts.h"
+
+#include "Core/Text.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+#include "Core/data/Money.h"
+
+const QList<BackupSource> &BACKUP_SOURCES()
+{
+    static const QList<BackupSource> list{
+        {QStringLiteral("SUMIT"), QStringLiteral("S"), QStringLiteral("sumit-backup.zip"),
+         QStringLiteral("בכפתור הגיבוי, בלי מפתח API"), QStringLiteral("sumit-backup")},
+        {QStringLiteral("חשבונית ירוקה (morning)"), QStringLiteral("ח"), QStringLiteral("morning-backup.zip"),
+         QStringLiteral("גיבוי אוטומטי של כל הנתונים"), QStringLiteral("greeninvoice-backup")},
+        {QStringLiteral("EZcount (Hyp)"), QStringLiteral("EZ"), QStringLiteral("ezcount-backup.zip"),
+         QStringLiteral("גיבוי אוטומטי של כל הנתונים"), QStringLiteral("ezcount-backup")},
+    };
+    return list;
+}
+
+const QHash<QString, QString> &AUTO_STATE()
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("reading"), QStringLiteral("קוראים מהגיבוי…")},
+        {QStringLiteral("ready"), QStringLiteral("נכנס…")},
+        {QStringLiteral("committing"), QStringLiteral("נכנס…")},
+        {QStringLiteral("done"), QStringLiteral("נכנס")},
+        {QStringLiteral("failed"), QStringLiteral("נעצר")},
+        {QStringLiteral("cancelled"), QStringLiteral("בוטל")},
+        {QStringLiteral("undone"), QStringLiteral("בוטל")},
+        {QStringLiteral("undoing"), QStringLiteral("מבטלים…")},
+    };
+    return table;
+}
+
+QString autoStateText(const QString &status)
+{
+    return AUTO_STATE().value(status, status);
+}
+
+QString backupProduct(const QString &source)
+{
+    if (source == u"ezcount")
+        return QStringLiteral("EZcount");
+    if (source == u"sumit")
+        return QStringLiteral("SUMIT");
+    if (source == u"paperless")
+        return QStringLiteral("Paperless");
+    return QStringLiteral("morning");
+}
+
+QString importDate(const std::optional<QString> &stamp)
+{
+    const std::optional<LocalDate> d = stamp ? parseIso(QStringView(*stamp).left(10)) : std::nullopt;
+    if (!d)
+        return QStringLiteral("—");
+    return pad0(d->dayOfMonth(), 2) + u'/' + pad0(d->monthValue(), 2) + u'/' + pad0(d->year(), 4);
+}
+
+QString importName(const QString &source)
+{
+    const auto it = IMPORT_NAMES().constFind(source);
+    return it == IMPORT_NAMES().cend() ? source : I18n::t(*it);
+}
+
+QString runSourceName(const ImportState &state)
+{
+    if (!isBlank(state.sourceName))
+        return state.sourceName;
+    return IMPORT_NAMES().value(state.batch.source);
+}
+
+QString leadLetter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    // One character as the user sees it: a surrogate pair stays whole.
+    return trimmed.left(trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1);
+}
+
+QString historySub(const ImportBatch &batch)
+{
+    QStringList parts{importDate(batch.createdAt)};
+    if (batch.result) {
+        // What the run made, as ImportResult::made() words it, in the language in force.
+        QStringList made;
+        for (const auto &[kind, label] : IMPORT_KINDS()) {
+            const auto it = batch.result->byKind.constFind(kind);
+            if (it != batch.result->byKind.cend() && it->created >= 1)
+                made.append(QString::number(it->created) + u' ' + I18n::t(label));
+        }
+        if (!made.isEmpty())
+            parts.append(made.join(QStringLiteral(" · ")));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString backupSub(const KeptBackup &backup)
+{
+    QStringList parts{backupProduct(backup.source)};
+    if (!backup.businesses.isEmpty())
+        parts.append(backup.businesses.join(QStringLiteral(", ")));
+    parts.append(I18n::t(QStringLiteral("נשמר עד {0}"), {importDate(backup.expiresAt)}));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString countsLine(const ImportCounts &counts)
+{
+    const QList<std::pair<qint64, QString>> pairs = importCounts(counts);
+    if (pairs.isEmpty())
+        return I18n::t(QStringLiteral("עוד לא נקרא דבר"));
+    QStringList parts;
+    for (const auto &[n, label] : pairs)
+        parts.append(importCount(n) + u' ' + I18n::t(label));
+    return parts.join(QStringLiteral("   ·   "));
+}
+
+QString numberingLine(const ImportState &state)
+{
+    if (!state.batch.result || state.batch.result->numbering.isEmpty())
+        return {};
+    QStringList parts;
+    for (const auto &[type, next] : state.batch.result->numbering)
+        parts.append(state.review.typeName(type) + QStringLiteral(" — ") + QString::number(next));
+    return I18n::t(QStringLiteral("המספור ממשיך: ")) + parts.join(QStringLiteral(" · "));
+}
+
+QStringList problemLines(const ImportReview &review)
+{
+    QStringList out;
+    for (const ImportProblem &p : review.problems) {
+        QString line = isBlank(p.error) ? p.outcome : p.error;
+        if (!p.ref.isEmpty())
+            line += u" (" + p.ref + u')';
+        out.append(line);
+    }
+    return out;
+}
+
+QString reviewDocName(const ReviewDocs &docs)
+{
+    if (docs.name && !isBlank(*docs.name))
+        return *docs.name;
+    return I18n::t(QStringLiteral("לא ייובא: "))
+           + (isBlank(docs.type) ? I18n::t(QStringLiteral("סוג לא מוכר")) : docs.type);
+}
+
+QString reviewDocDates(const ReviewDocs &docs)
+{
+    QString line = QChar(0x200F) + importDate(docs.from) + QStringLiteral(" – ") + importDate(docs.to);
+    const QString numbers = docs.numbers();
+    if (!numbers.isEmpty())
+        line += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספרים")) + u' ' + numbers;
+    return line;
+}
+
+qint64 reviewNext(const ReviewNumbering &numbering)
+{
+    const qint64 after = numbering.importedMax.value_or(0) + 1;
+    const qint64 here = numbering.current && *numbering.current >= 1 ? *numbering.current : 1;
+    return std::max(after, here);
+}
+
+bool businessChoiceOffered(const ImportReview &review)
+{
+    return review.current.pending && review.imported
+           && !(isBlank(review.imported->legalName) && isBlank(review.imported->taxId));
+}
+
+QString taxIdWarning(const ImportReview &review)
+{
+    if (!review.imported || isBlank(review.imported->taxId) || isBlank(review.current.taxId)
+        || review.imported->taxId == review.current.taxId)
+        return {};
+    return I18n::t(QStringLiteral("שימו לב: מספר העסק בקובץ ({0}) שונה ממספר העסק כאן ({1}). ודאו שזה העסק הנכון."),
+                   {review.imported->taxId, review.current.taxId});
+}

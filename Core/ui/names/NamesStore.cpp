@@ -1,0 +1,157 @@
+#include "Core/ui/names/NamesStore.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+
+namespace {
+const QString SAVED = QStringLiteral("נשמר");
+const QString LOGO_FAILED = QStringLiteral("השם נשמר, אבל הלוגו לא נשמר. אפשר לנסות שוב");
+const QString LOGO_TOO_LARGE = QStringLiteral("השם נשמר, אבל התמונה גדולה מ-512KB. אפשר לבחור אחרת");
+} // namespace
+
+NamesStore::NamesStore(AppModel &app) : FeatureStore(app) {}
+
+void NamesStore::forget()
+{
+    // Nothing of a business is held here; a write under way still ends.
+}
+
+NamesStore::Use NamesStore::Use::of(const JObj &o)
+{
+    return Use{o.text("label"), o.dec("count").value_or(Decimal()).toLong()};
+}
+
+void NamesStore::save(QString savedId, NameDraft draft, std::optional<Logo> logo, std::function<void(Saved)> done)
+{
+    if (!draft.savable() || saving_)
+        return;
+    saving_ = true;
+    Q_EMIT busyChanged();
+    tasks.start([this, savedId, draft, logo, done] { return saveTask(savedId, draft, logo, done); });
+}
+
+Task<void> NamesStore::saveTask(QString savedId, NameDraft draft, std::optional<Logo> logo,
+                                std::function<void(Saved)> done)
+{
+    Saved out;
+    out.id = savedId;
+    BixolApi &api = app.apiClient();
+    try {
+        if (savedId.isEmpty()) {
+            auto creating = api.createBrand(draft.json());
+            out.id = co_await std::move(creating);
+        } else {
+            auto updating = api.updateBrand(savedId, draft.json());
+            co_await std::move(updating);
+        }
+        out.ok = true;
+    } catch (const ApiException &e) {
+        if (e.code == u"name_removed" && !e.dataId.isEmpty())
+            out.removedId = e.dataId;
+        else
+            app.toast(userMessage(e));
+    } catch (...) {
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+    if (out.ok && logo) {
+        if (logo->png.isEmpty()) {
+            out.logoProblem = LOGO_FAILED;
+        } else if (logo->png.size() > LOGO_MAX) {
+            out.logoProblem = LOGO_TOO_LARGE;
+        } else {
+            try {
+                auto uploading = api.putBrandLogo(out.id, logo->png);
+                co_await std::move(uploading);
+            } catch (...) {
+                out.logoProblem = LOGO_FAILED;
+            }
+        }
+    }
+    if (out.ok) {
+        auto reloading = app.reloadBusiness();
+        co_await std::move(reloading);
+        app.toast(out.logoProblem.value_or(SAVED));
+    }
+    saving_ = false;
+    Q_EMIT busyChanged();
+    if (done)
+        done(out);
+}
+
+void NamesStore::restore(QString id, std::function<void(bool)> done)
+{
+    restoring_.insert(id);
+    Q_EMIT busyChanged();
+    tasks.start([this, id, done] { return restoreTask(id, done); });
+}
+
+Task<void> NamesStore::restoreTask(QString id, std::function<void(bool)> done)
+{
+    bool ok = false;
+    try {
+        auto restoring = app.apiClient().restoreBrand(id);
+        co_await std::move(restoring);
+        ok = true;
+    } catch (...) {
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+    if (ok) {
+        auto reloading = app.reloadBusiness();
+        co_await std::move(reloading);
+        app.toast(SAVED);
+    }
+    restoring_.remove(id);
+    Q_EMIT busyChanged();
+    if (done)
+        done(ok);
+}
+
+void NamesStore::uses(QString id, std::function<void(QList<Use>)> done)
+{
+    tasks.start([this, id, done] { return usesTask(id, done); });
+}
+
+Task<void> NamesStore::usesTask(QString id, std::function<void(QList<Use>)> done)
+{
+    QList<Use> found;
+    try {
+        auto asking = app.apiClient().brandUses(id);
+        const QList<JObj> answer = co_await std::move(asking);
+        for (const JObj &o : answer)
+            found.append(Use::of(o));
+    } catch (...) {
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+        co_return;
+    }
+    if (done)
+        done(found);
+}
+
+void NamesStore::remove(QString id, bool keep, std::function<void(bool)> done)
+{
+    tasks.start([this, id, keep, done] { return removeTask(id, keep, done); });
+}
+
+Task<void> NamesStore::removeTask(QString id, bool keep, std::function<void(bool)> done)
+{
+    bool ok = false;
+    try {
+        auto removing = app.apiClient().deleteBrand(id, keep);
+        co_await std::move(removing);
+        ok = true;
+    } catch (...) {
+        if (const auto text = userMessage(std::current_exception()))
+            app.toast(*text);
+    }
+    if (ok) {
+        auto reloading = app.reloadBusiness();
+        co_await std::move(reloading);
+    }
+    if (done)
+        done(ok);
+}

@@ -1,0 +1,333 @@
+// The server work of the payroll pages, kept in the store so that it outlives
+// the page that started it.
+
+#include "Core/ui/payroll/PayrollStore.h"
+
+#include "Core/Clock.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/payroll/PayrollRules.h"
+
+#include <chrono>
+
+namespace {
+const QString NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+constexpr std::chrono::milliseconds CHECK_PAUSE{450};
+
+void tell(AppModel &app, const QString &fallback)
+{
+    if (const auto text = userMessage(std::current_exception(), fallback))
+        app.toast(*text);
+}
+} // namespace
+
+void PayrollStore::clearList()
+{
+    if (list_)
+        setList(std::nullopt);
+}
+
+void PayrollStore::loadList(std::function<void(QString)> failed)
+{
+    tasks.start("list", [this, failed]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().payrollList();
+            QList<PayrollMonth> months = co_await std::move(reading);
+            setList(std::move(months));
+        } catch (...) {
+            if (list_ || !failed)
+                co_return;
+            if (const auto text = userMessage(std::current_exception()))
+                failed(*text);
+        }
+    });
+}
+
+void PayrollStore::loadMonth(QString month, std::function<void()> gone, std::function<void(QString)> failed)
+{
+    if (edit_ || month.isEmpty())
+        return;
+    tasks.start("month", [this, month, gone, failed]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().payroll(month);
+            PayrollMonth m = co_await std::move(reading);
+            if (!edit_)
+                setMonth(std::move(m));
+        } catch (const ApiException &e) {
+            if (e.status == 404) {
+                if (gone)
+                    gone();
+            } else if (failed) {
+                failed(userMessage(e));
+            }
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()); text && failed)
+                failed(*text);
+        }
+    });
+}
+
+void PayrollStore::uploadSummary(QByteArray bytes, QString name, std::function<void(QString)> done)
+{
+    tasks.start([this, bytes, name, done] {
+        return uploadTask(bytes, name, QStringLiteral("summary"), QString(), QString(), done);
+    });
+}
+
+void PayrollStore::uploadPayslips(QByteArray bytes, QString name, QString editKey, QString savedMonth)
+{
+    tasks.start([this, bytes, name, editKey, savedMonth] {
+        return uploadTask(bytes, name, QStringLiteral("payslips"), editKey, savedMonth, {});
+    });
+}
+
+Task<void> PayrollStore::uploadTask(QByteArray bytes, QString name, QString kind, QString editKey, QString savedMonth,
+                                    std::function<void(QString)> done)
+{
+    const bool summary = kind == u"summary";
+    app.toast(summary ? QStringLiteral("קוראים את הדוח…") : QStringLiteral("מעלים…"));
+    std::optional<PayrollUpload> got;
+    try {
+        auto sending = app.apiClient().payrollUpload(std::move(bytes), name, summary);
+        const JObj answer = co_await std::move(sending);
+        got = PayrollUpload::of(answer, kind);
+    } catch (...) {
+        tell(app, QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
+        co_return;
+    }
+    if (summary) {
+        startEdit(*got);
+        if (got->read)
+            app.toast(QStringLiteral("הדוח נקרא. בודקים את הסכומים ושומרים."));
+        else
+            app.toast(got->readError.isEmpty() ? QStringLiteral("ממלאים את הסכומים מהדוח") : got->readError);
+        if (done)
+            done(got->month);
+        co_return;
+    }
+    if (!editKey.isEmpty()) {
+        if (!edit_ || edit_->key != editKey) {
+            app.toast(QStringLiteral("הטופס נסגר לפני שההעלאה נגמרה. מעלים את התלושים שוב."));
+            co_return;
+        }
+        PayrollEdit e = *edit_;
+        e.uploads.append(got->file);
+        setEdit(std::move(e));
+        app.toast(QStringLiteral("התלושים יצורפו בשמירה"));
+        co_return;
+    }
+    if (savedMonth.isEmpty())
+        co_return;
+    try {
+        auto attaching = app.apiClient().payrollAddFiles(savedMonth, {got->file});
+        PayrollMonth m = co_await std::move(attaching);
+        if (!edit_ && month_ && month_->month == savedMonth)
+            setMonth(std::move(m));
+        clearList();
+        app.toast(QStringLiteral("התלושים צורפו"));
+    } catch (...) {
+        tell(app, QStringLiteral("לא צורף. אפשר לנסות שוב."));
+    }
+}
+
+void PayrollStore::setAmount(const QString &key, const QString &text)
+{
+    if (!edit_)
+        return;
+    PayrollEdit e = *edit_;
+    e.amounts.insert(key, text);
+    e.miss.removeAll(key);
+    setEdit(std::move(e));
+    checkSoon();
+}
+
+void PayrollStore::setEditMonth(const QString &month)
+{
+    if (edit_) {
+        PayrollEdit e = *edit_;
+        e.month = month;
+        setEdit(std::move(e));
+    }
+    checkSoon();
+}
+
+void PayrollStore::flipRemind()
+{
+    if (!edit_)
+        return;
+    PayrollEdit e = *edit_;
+    e.remind = !e.remind;
+    setEdit(std::move(e));
+}
+
+void PayrollStore::editSaved()
+{
+    if (month_)
+        setEdit(PayrollRules::editOf(*month_));
+}
+
+void PayrollStore::dropUpload(const QString &fileId)
+{
+    if (!edit_)
+        return;
+    PayrollEdit e = *edit_;
+    e.uploads.removeIf([&](const PayrollFile &f) { return f.id == fileId; });
+    setEdit(std::move(e));
+}
+
+void PayrollStore::checkSoon()
+{
+    tasks.start("check", [this] { return checkTask(); });
+}
+
+Task<void> PayrollStore::checkTask()
+{
+    auto pause = Async::sleep(CHECK_PAUSE);
+    co_await std::move(pause);
+    if (!edit_)
+        co_return;
+    const QString key = edit_->key;
+    const bool locked = edit_->monthLocked;
+    const PayrollFields::Amounts clean = PayrollRules::cleaned(edit_->amounts);
+    for (auto it = clean.cbegin(); it != clean.cend(); ++it) {
+        if (!PayrollFields::valid(it.key(), it.value()))
+            co_return;
+    }
+    std::pair<QList<PayrollCheck>, bool> answer;
+    try {
+        auto checking = app.apiClient().payrollCheck(edit_->month, clean, edit_->employerTaxId);
+        answer = co_await std::move(checking);
+    } catch (...) {
+        co_return; // the previous checks stay
+    }
+    if (!edit_ || edit_->key != key)
+        co_return;
+    PayrollEdit e = *edit_;
+    e.checks = answer.first;
+    e.existing = answer.second && !locked;
+    setEdit(std::move(e));
+}
+
+void PayrollStore::set102(std::optional<bool> paid, std::optional<bool> remind)
+{
+    if (!month_)
+        return;
+    const QString month = month_->month;
+    tasks.start([this, month, paid, remind]() -> Task<void> {
+        try {
+            auto marking = app.apiClient().payroll102(month, paid, remind);
+            PayrollMonth m = co_await std::move(marking);
+            setMonth(std::move(m));
+            clearList();
+        } catch (...) {
+            tell(app, NOT_SAVED);
+        }
+    });
+}
+
+void PayrollStore::save(bool replace, bool otherBusiness, std::function<void(Refused)> refused)
+{
+    if (!edit_)
+        return;
+    if (const auto no = PayrollRules::refusal(*edit_)) {
+        if (no->miss) {
+            PayrollEdit e = *edit_;
+            e.miss = *no->miss;
+            setEdit(std::move(e));
+        }
+        app.toast(no->toast);
+        return;
+    }
+    saving_ = true;
+    Q_EMIT savingChanged();
+    const PayrollEdit edit = *edit_;
+    tasks.start([this, edit, replace, otherBusiness, refused] { return saveTask(edit, replace, otherBusiness, refused); });
+}
+
+Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusiness,
+                                  std::function<void(Refused)> refused)
+{
+    std::optional<Refused> ask;
+    try {
+        auto saving = app.apiClient().payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
+        PayrollMonth m = co_await std::move(saving);
+        const QString name = payrollMonthName(m.month);
+        setMonth(std::move(m));
+        setEdit(std::nullopt);
+        clearList();
+        app.toast(u"השכר של " + name + u" נשמר ונרשם בהוצאות");
+    } catch (const ApiException &e) {
+        if (e.code == u"month_exists" || e.code == u"other_business")
+            ask = Refused{userMessage(e, NOT_SAVED), e.dataButton, replace || e.code == u"month_exists",
+                          otherBusiness || e.code == u"other_business"};
+        else
+            app.toast(userMessage(e, NOT_SAVED));
+    } catch (...) {
+        tell(app, NOT_SAVED);
+    }
+    saving_ = false;
+    Q_EMIT savingChanged();
+    if (ask && refused)
+        refused(*ask);
+}
+
+void PayrollStore::deleteMonth(QString month, std::function<void()> done)
+{
+    tasks.start([this, month, done]() -> Task<void> {
+        try {
+            auto deleting = app.apiClient().payrollDelete(month);
+            co_await std::move(deleting);
+        } catch (...) {
+            tell(app, QStringLiteral("לא נמחק. אפשר לנסות שוב."));
+            co_return;
+        }
+        setMonth(std::nullopt);
+        clearList();
+        app.toast(QStringLiteral("השכר של החודש נמחק"));
+        if (done)
+            done();
+    });
+}
+
+void PayrollStore::download(QString fileId, std::function<void(QByteArray)> done)
+{
+    tasks.start([this, fileId, done]() -> Task<void> {
+        std::optional<QByteArray> bytes;
+        try {
+            auto reading = app.apiClient().payrollFile(fileId);
+            bytes = co_await std::move(reading);
+        } catch (...) {
+            tell(app, QStringLiteral("ההורדה נכשלה"));
+            co_return;
+        }
+        if (!bytes) {
+            app.toast(QStringLiteral("הקובץ לא נמצא"));
+            co_return;
+        }
+        if (done)
+            done(*bytes);
+    });
+}
+
+void PayrollStore::removeSaved(QString fileId, QString month)
+{
+    tasks.start([this, fileId, month]() -> Task<void> {
+        std::optional<PayrollMonth> m;
+        try {
+            auto removing = app.apiClient().payrollFileDelete(fileId);
+            m = co_await std::move(removing);
+            if (!m) {
+                auto reading = app.apiClient().payroll(month);
+                m = co_await std::move(reading);
+            }
+        } catch (...) {
+            tell(app, QStringLiteral("לא הוסר. אפשר לנסות שוב."));
+            co_return;
+        }
+        setMonth(std::move(m));
+        clearList();
+        app.toast(QStringLiteral("הקובץ הוסר מהחודש"));
+    });
+}

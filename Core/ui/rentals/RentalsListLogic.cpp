@@ -1,0 +1,76 @@
+#include "Core/ui/rentals/RentalsListLogic.h"
+
+#include "Core/data/I18n.h"
+#include "Core/data/models/RentalWords.h"
+
+#include <algorithm>
+
+QString mBldLine(const RentalBuilding &b)
+{
+    const qint64 total = b.units.size();
+    const qint64 free = total - b.rented;
+    QString out = I18n::t(QStringLiteral("{0} מתוך {1} מושכרות"), {QString::number(b.rented), QString::number(total)});
+    if (free == 1)
+        out += u" · " + I18n::t(QStringLiteral("פנויה אחת"));
+    else if (free >= 2)
+        out += u" · " + I18n::t(QStringLiteral("{0} פנויות"), {QString::number(free)});
+    return out;
+}
+
+QString rentHeadNext(QStringView sort)
+{
+    return sort == u"rent_desc" ? QStringLiteral("rent_asc") : QStringLiteral("rent_desc");
+}
+
+std::optional<RentalBuilding> rentalsLineBuilding(const RentalsPage &page, const RentalFilter &filter)
+{
+    if (filter.buildings.size() != 1)
+        return std::nullopt;
+    const QString id = *filter.buildings.cbegin();
+    if (id == RENTAL_NO_BUILDING)
+        return std::nullopt;
+    const auto it = std::find_if(page.buildings.cbegin(), page.buildings.cend(),
+                                 [&id](const RentalBuilding &b) { return b.id == id; });
+    if (it == page.buildings.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool rentalsGrouped(const RentalFilter &filter)
+{
+    return filter.activeCount() == 0 && filter.sort == u"urgency";
+}
+
+QList<Rental> rentalsLeaseRows(const RentalFilter &filter, const RentalFiltered &shown)
+{
+    if (!rentalsGrouped(filter))
+        return shown.rentals;
+    QList<Rental> out;
+    for (const Rental &r : shown.rentals)
+        if (r.buildingId.isEmpty())
+            out.append(r);
+    return out;
+}
+
+RentalsEmpty rentalsEmpty(const RentalsPage &page, const RentalFiltered &shown)
+{
+    if (page.rentals.isEmpty() && page.drafts.isEmpty())
+        return RentalsEmpty::NoRentals;
+    if (shown.rentals.isEmpty() && shown.drafts.isEmpty())
+        return RentalsEmpty::NoMatch;
+    return RentalsEmpty::None;
+}
+
+std::optional<Decimal> draftRent(const RentalDraft &d)
+{
+    const std::optional<Decimal> rent = Decimal::strict(d.data.rent);
+    if (!rent || *rent <= Decimal())
+        return std::nullopt;
+    return rent;
+}
+
+QString rentalsExpectedLabel(QStringView period)
+{
+    const QString name = RentalWords::monthOnly(period);
+    return I18n::t(QStringLiteral("צפוי ב{0}"), {name.isEmpty() ? name : I18n::t(name)});
+}

@@ -1,0 +1,220 @@
+#include "Core/ui/settings/BusinessSettingsModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Json.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/MemberRecords.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/settings/BusinessSettingsLogic.h"
+
+#include <QPointer>
+
+namespace S = BusinessSettingsLogic;
+
+BusinessSettingsModel::BusinessSettingsModel(AppModel &app) : app(app)
+{
+    connect(&app, &AppModel::meChanged, this, &BusinessSettingsModel::changed);
+    connect(&app, &AppModel::businessesChanged, this, &BusinessSettingsModel::changed);
+    connect(&app, &AppModel::inactiveBusinessesChanged, this, &BusinessSettingsModel::changed);
+    connect(&app, &AppModel::logoChanged, this, &BusinessSettingsModel::changed);
+    connect(&app, &AppModel::businessChanged, this, [this] {
+        // A later change (a reload after saving, the setup form) keeps the edits.
+        if (!loaded_)
+            fill();
+        Q_EMIT changed();
+    });
+}
+
+BusinessSettingsModel::~BusinessSettingsModel() = default;
+
+bool BusinessSettingsModel::canEdit() const
+{
+    return app.hasPermission(QStringLiteral("settings.business"));
+}
+
+bool BusinessSettingsModel::isOwner() const
+{
+    return S::isOwner(app.business(), app.businesses());
+}
+
+void BusinessSettingsModel::edit(const std::function<void(Fields &)> &change)
+{
+    change(f);
+    f.activity = S::activityCut(f.activity);
+}
+
+void BusinessSettingsModel::fill()
+{
+    const std::optional<Business> &b = app.business();
+    if (!b)
+        return;
+    loaded_ = true;
+    f.trade = b->tradeName;
+    f.nameEn = b->nameEn;
+    f.street = b->address.street;
+    f.city = b->address.city;
+    f.zip = b->address.zip;
+    f.phone = b->phone;
+    f.email = b->email;
+    f.activity = b->activity;
+    Q_EMIT filled();
+}
+
+void BusinessSettingsModel::setBusy(bool on)
+{
+    assignChanged(*this, busy_, on, &BusinessSettingsModel::changed);
+}
+
+void BusinessSettingsModel::save()
+{
+    if (!app.business() || busy_)
+        return;
+    const Business before = *app.business();
+    Address address = before.address;
+    address.street = f.street.trimmed();
+    address.city = f.city.trimmed();
+    address.zip = f.zip.trimmed();
+    setBusy(true);
+    AppModel *a = &app;
+    const QPointer<BusinessSettingsModel> self(this);
+    // Each attempt sends the fields as they are then (a prompt may come between).
+    const Fields start = f;
+    auto body = [self, start, before, address]() {
+        const Fields now = self ? self->f : start;
+        const QString activity = now.activity.trimmed();
+        return obj({{"tradeName", now.trade.trimmed()},
+                    {"address", address.toJson()},
+                    {"phone", now.phone.trimmed()},
+                    {"email", now.email.trimmed()},
+                    {"activity", activity != before.activity ? std::optional<QString>(activity) : std::nullopt},
+                    {"nameEn", now.nameEn.trimmed()}});
+    };
+    app.detached([a, self, body]() -> Task<void> {
+        try {
+            auto saving = a->grave([a, body] { return a->apiClient().updateBusiness(body()); });
+            co_await std::move(saving);
+            auto reading = a->reloadBusiness();
+            co_await std::move(reading);
+            a->toast(QStringLiteral("הפרטים נשמרו"));
+        } catch (const ApiException &e) {
+            a->toast(userMessage(e));
+        } catch (const StepDeclined &) {
+            // The declined prompt's words: the details were not saved.
+            if (const auto text = userMessage(std::current_exception(), GENERIC_FAILURE, Declined::said))
+                a->toast(*text);
+        } catch (...) {
+            // An answer without the business, a cancellation: nothing to say.
+        }
+        if (self)
+            self->setBusy(false);
+    });
+}
+
+void BusinessSettingsModel::start()
+{
+    app.refreshInactive();
+    tasks.start("leave", [this] { return decideLeave(); });
+}
+
+Task<void> BusinessSettingsModel::decideLeave()
+{
+    bool allowed = false;
+    const std::optional<Business> &b = app.business();
+    const BusinessRef *mine = nullptr;
+    if (b) {
+        for (const BusinessRef &r : app.businesses()) {
+            if (!mine && r.id == b->id)
+                mine = &r;
+        }
+    }
+    if (mine && mine->roleKey != u"owner") {
+        allowed = true;
+    } else if (mine && app.hasPermission(QStringLiteral("users.view"))) {
+        try {
+            auto reading = app.apiClient().members();
+            const BixolApi::Members got = co_await std::move(reading);
+            allowed = S::ownersAllowLeaving(got.members);
+        } catch (const CancelledError &) {
+            throw;
+        } catch (...) {
+            allowed = false; // the button stays hidden
+        }
+    }
+    assignChanged(*this, canLeave_, allowed, &BusinessSettingsModel::changed);
+}
+
+void BusinessSettingsModel::activate(const QString &id, std::function<void()> closeSheet)
+{
+    assignChanged(*this, sheetBusy_, id, &BusinessSettingsModel::changed);
+    AppModel *a = &app;
+    const QPointer<BusinessSettingsModel> self(this);
+    app.detached([a, self, id, closeSheet]() -> Task<void> {
+        auto activating = a->activateBusiness(id);
+        const std::optional<QString> refusal = co_await std::move(activating);
+        if (refusal)
+            a->toast(*refusal);
+        if (self) {
+            if (!self->isOwner() && a->inactiveBusinesses().isEmpty() && closeSheet)
+                closeSheet();
+            assignChanged(*self, self->sheetBusy_, QString(), &BusinessSettingsModel::changed);
+        }
+    });
+}
+
+void BusinessSettingsModel::openLicensed()
+{
+    licBusy_ = false;
+    licError_.clear();
+    licDate_ = S::licensedStart(app.business() ? app.business()->licensedFrom : std::nullopt, israelToday());
+    Q_EMIT changed();
+}
+
+void BusinessSettingsModel::setLicDate(const LocalDate &date)
+{
+    assignChanged(*this, licDate_, std::optional<LocalDate>(date), &BusinessSettingsModel::changed);
+}
+
+void BusinessSettingsModel::saveLicensed(std::function<void()> close)
+{
+    if (licBusy_)
+        return;
+    if (!licDate_) {
+        licError_ = QStringLiteral("בוחרים את התאריך שממנו העסק עוסק מורשה");
+        Q_EMIT changed();
+        return;
+    }
+    licBusy_ = true;
+    licError_.clear();
+    Q_EMIT changed();
+    const LocalDate date = *licDate_;
+    AppModel *a = &app;
+    const QPointer<BusinessSettingsModel> self(this);
+    app.detached([a, self, date, close]() -> Task<void> {
+        try {
+            auto saving = a->apiClient().setLicensedFrom(S::isoDay(date));
+            Business stored = co_await std::move(saving);
+            const bool stillExempt = stored.entityType == u"osek_patur";
+            a->setBusiness(std::move(stored));
+            auto catalog = a->refreshCatalog();
+            co_await std::move(catalog);
+            if (self && close)
+                close();
+            a->toast(stillExempt ? I18n::t(QStringLiteral("המעבר לעוסק מורשה נקבע ל-{0}"))
+                                       .replace(QStringLiteral("{0}"), S::shownDay(date))
+                                 : QStringLiteral("העסק עבר לעוסק מורשה"));
+        } catch (const ApiException &e) {
+            if (self)
+                self->licError_ = userMessage(e);
+        } catch (...) {
+            // Nothing to say; the dialog stays open.
+        }
+        if (self) {
+            self->licBusy_ = false;
+            Q_EMIT self->changed();
+        }
+    });
+}

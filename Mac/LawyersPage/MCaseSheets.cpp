@@ -1,0 +1,245 @@
+// The details cards of the page of one case, and what the page lays over
+// itself: the sheet of its sheet key, the trust movement's sheet, and the two
+// confirmations it draws itself (closing the case, deleting a movement).
+
+#include "Mac/LawyersPage/MCase.h"
+
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CaseTexts.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MCard.h"
+#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MText.h"
+#include "Mac/LawyersPage/MCaseStyle.h"
+#include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+void saveFile(const QByteArray &bytes, const QString &name)
+{
+    MacFiles::save(bytes, name);
+}
+
+MCard *titled(const QString &title, const QString &name)
+{
+    const CaseStyle &st = caseStyle();
+    auto *card = new MCard(st.detailsPad);
+    card->setObjectName(name);
+    auto *head = Kit::text(title, st.detailsTitle, W::c().ink);
+    head->setContentsMargins(0, 0, 0, 8);
+    card->addWidget(head);
+    return card;
+}
+
+// One "what: value" line of a details card.
+QWidget *kv(const QString &key, const QString &value)
+{
+    const CaseStyle &st = caseStyle();
+    auto *w = new QWidget;
+    auto *line = new QHBoxLayout(w);
+    line->setContentsMargins(0, 3, 0, 3);
+    line->setSpacing(12);
+    auto *k = Kit::text(key, st.detailsLine, W::c().muted);
+    k->setFixedWidth(140);
+    line->addWidget(k);
+    line->addWidget(Kit::text(value, st.detailsLine, W::c().ink, {.verbatim = true, .lines = 0}), 1);
+    return w;
+}
+
+QString yesNo(bool on)
+{
+    return I18n::t(on ? QStringLiteral("כן") : QStringLiteral("לא"));
+}
+
+} // namespace
+
+QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
+{
+    const CaseStyle &st = caseStyle();
+    auto *w = new QWidget;
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(st.gap);
+    auto *terms = titled(QStringLiteral("תנאי שכר הטרחה"), QStringLiteral("termsCard"));
+    terms->addWidget(kv(QStringLiteral("שכר טרחה"), mlwFeeText(c)));
+    if (!c.field.isEmpty())
+        terms->addWidget(kv(QStringLiteral("תחום"), I18n::t(c.field)));
+    if (!c.court.isEmpty())
+        terms->addWidget(kv(QStringLiteral("ערכאה"), c.court));
+    if (!c.opposing.isEmpty())
+        terms->addWidget(kv(QStringLiteral("הצד שכנגד"), c.opposing));
+    col->addWidget(terms);
+    auto *settings = titled(QStringLiteral("הגדרות התיק"), QStringLiteral("settingsCard"));
+    settings->addWidget(kv(QStringLiteral("פיקדון בנאמנות"), yesNo(c.trustOn)));
+    settings->addWidget(kv(QStringLiteral("תזכורת חודשית לחיוב"), yesNo(c.remind)));
+    settings->addWidget(kv(QStringLiteral("דף התיק ללקוח"), c.linkUntil.trimmed().isEmpty()
+                                                                 ? I18n::t(QStringLiteral("לא פעיל"))
+                                                                 : lwFill(QStringLiteral("פעיל עד {0}"), heDate(c.linkUntil))));
+    col->addWidget(settings);
+    auto *files = titled(QStringLiteral("קבצים"), QStringLiteral("filesCard"));
+    if (c.files.isEmpty())
+        files->addWidget(Kit::text(QStringLiteral("אין קבצים בתיק"), st.empty, W::c().muted));
+    for (qsizetype i = 0; i < c.files.size(); ++i) {
+        const CaseFile f = c.files[i];
+        if (i)
+            files->addWidget(new MRowLine);
+        auto *row = new MRowButton(6, W::c().wash);
+        row->setObjectName(u"file:" + f.id);
+        row->setAction([this, id = f.id] { m->report(id, saveFile); });
+        auto *label = new QWidget;
+        auto *line = new QHBoxLayout(label);
+        line->setContentsMargins(6, 8, 6, 8);
+        line->addWidget(Kit::text(f.name, st.detailsLine, W::c().accent, {.verbatim = true}), 1);
+        row->setLabel(label);
+        files->addWidget(row);
+    }
+    col->addWidget(files);
+    if (m->canDraft()) {
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(10);
+        if (c.active) {
+            auto *close = new MBtn(QStringLiteral("סגירת תיק"), MBtnKind::grey, [this] { m->setSheet(QStringLiteral("close")); });
+            close->setObjectName(QStringLiteral("closeCase"));
+            buttons->addWidget(close);
+            auto *link = new MBtn(QStringLiteral("דף התיק ללקוח"), MBtnKind::grey, [this] { m->setSheet(QStringLiteral("page")); });
+            link->setObjectName(QStringLiteral("casePage"));
+            buttons->addWidget(link);
+            auto *change = new MBtn(QStringLiteral("עריכת התיק"), MBtnKind::grey, [this, id = c.id] {
+                m->editing();
+                router.go(MScreen::caseForm(id));
+            });
+            change->setObjectName(QStringLiteral("editCase"));
+            buttons->addWidget(change);
+        } else {
+            auto *again = new MBtn(QStringLiteral("פתיחה מחדש"), MBtnKind::grey, [this] { m->reopen(); });
+            again->setObjectName(QStringLiteral("reopenCase"));
+            buttons->addWidget(again);
+        }
+        buttons->addStretch(1);
+        col->addLayout(buttons);
+    }
+    Q_UNUSED(edit);
+    return w;
+}
+
+MSheet *MCase::confirmation(const QString &title, const QString &text, const QString &confirm,
+                            std::function<void()> onConfirm, std::function<void()> onClose)
+{
+    const CaseStyle &st = caseStyle();
+    auto *sheet = new MSheet(title, st.confirmWidth, onClose, this);
+    auto *body = Kit::text(text, st.confirmText, W::c().sub, {.lines = 0});
+    body->setContentsMargins(0, 10, 0, 10);
+    sheet->addContent(body);
+    auto *buttons = new QWidget;
+    auto *col = new QVBoxLayout(buttons);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(9);
+    auto *yes = new MBtn(confirm, MBtnKind::danger, std::move(onConfirm));
+    yes->setObjectName(QStringLiteral("confirm"));
+    yes->setWide(true);
+    yes->setBusy(m->busy());
+    connect(m.get(), &CaseModel::changed, yes, [this, yes] { yes->setBusy(m->busy()); });
+    col->addWidget(yes);
+    auto *no = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, std::move(onClose));
+    no->setObjectName(QStringLiteral("cancel"));
+    no->setWide(true);
+    col->addWidget(no);
+    sheet->setActions(buttons);
+    return sheet;
+}
+
+MSheet *MCase::openKeyed(const LegalCase &c)
+{
+    const CaseSheet s = caseSheetFor(m->sheet(), c);
+    const auto close = [this] { m->closeSheet(); };
+    const auto done = [this](const CaseReply &r) { m->sheetDone(r); };
+    using Kind = CaseSheet::Kind;
+    switch (s.kind) {
+    case Kind::none: return nullptr;
+    case Kind::issue: return new MLwIssueSheet(c, s.mode0, close, done, this);
+    case Kind::hours: return new MLwHoursSheet(c, close, done, this);
+    case Kind::cost: return new MLwCostSheet(c, close, done, this);
+    case Kind::trust: {
+        auto *sheet = new MLwTrustSheet(c, s.deposit, s.kind0, m->prefill(), close, this);
+        sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
+        sheet->onDone = done;
+        return sheet;
+    }
+    case Kind::settle: {
+        auto *sheet = new MLwSettleSheet(c, close, this);
+        sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
+        sheet->onTransfer = [this](const QString &amount) { m->settleTransfer(amount); };
+        sheet->onReport = [this](const QString &fileId) { m->report(fileId, saveFile); };
+        sheet->onDone = done;
+        return sheet;
+    }
+    case Kind::page:
+        return new MLwPageSheet(c, s.fresh, s.until, close, [this](const std::optional<CaseReply> &r) {
+            if (r)
+                m->apply(*r);
+        }, this);
+    case Kind::close:
+        return confirmation(QStringLiteral("סגירת תיק"),
+                            QStringLiteral("התיק נשמר עם כל השעות, המסמכים והפיקדון, ואפשר לפתוח אותו מחדש. הריטיינר "
+                                           "והשעון נעצרים."),
+                            QStringLiteral("סגירת תיק"), [this] { m->closeCase(); }, close);
+    }
+    return nullptr;
+}
+
+void MCase::syncSheets()
+{
+    const auto &k = m->lcase();
+    // The keyed sheet follows the key.
+    const QString want = k ? m->sheet() : QString();
+    const QString &wantKey = want;
+    if (wantKey != keyedFor) {
+        Kit::dispose(keyed.data());
+        keyed = nullptr;
+        keyedFor = wantKey;
+        if (!want.isEmpty()) {
+            keyed = openKeyed(*k);
+            if (keyed)
+                keyed->show();
+        }
+    }
+    const bool wantLine = k && m->lineMove();
+    if (!wantLine && line) {
+        Kit::dispose(line.data());
+        line = nullptr;
+    }
+    if (wantLine && !line) {
+        auto *sheet = new MLwTrustLineSheet(*k, *m->lineMove(), [this] { m->setLineMove(std::nullopt); }, this);
+        sheet->onDoc = [this](const QString &id) { m->moveDoc(id); };
+        sheet->onDone = [this](const CaseReply &r) { m->moveDone(r); };
+        sheet->show();
+        line = sheet;
+    }
+    const bool wantDel = k && m->delMove();
+    if (!wantDel && del) {
+        Kit::dispose(del.data());
+        del = nullptr;
+    }
+    if (wantDel && !del) {
+        del = confirmation(QStringLiteral("מחיקת התנועה"), QStringLiteral("התנועה תימחק מהפיקדון של התיק ומספר הפיקדונות."),
+                           QStringLiteral("מחיקה"), [this] { m->deleteMove(); }, [this] { m->setDelMove(std::nullopt); });
+        del->setObjectName(QStringLiteral("deleteSheet"));
+        del->show();
+    }
+    if (keyed && keyed->objectName().isEmpty())
+        keyed->setObjectName(QStringLiteral("closeSheet"));
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Core/ui/cases/CaseTexts.h"
+#include "Mac/Color.h"
+#include "Mac/Components/MHandButton.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class MText;
+
+// The small pieces every lawyers' screen is drawn from: the status chip, the
+// progress track, the row of a case's lists, the clock's play button and the
+// figure tile. Colours come from the lawyers' colours (W::lw()) and the shared
+// palette.
+
+// The colours of a chip's tone: its fill and its ink.
+const Color &lwToneFill(MLwTone tone);
+const Color &lwToneInk(MLwTone tone);
+
+// A chip: the text (shown as given) on a capsule of its tone, at its own size.
+class MLwChip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MLwChip(QString text, MLwTone tone, QWidget *parent = nullptr);
+
+    const QString &text() const { return label; }
+    MLwTone tone() const { return look; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString label;
+    MLwTone look;
+};
+
+// A progress bar 6 high across the width offered: the fill (pct clamped to
+// 0…1) grows from the leading edge of the interface language.
+class MLwTrack : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MLwTrack(double pct, bool warn, QWidget *parent = nullptr);
+
+    double pct() const { return fraction; }
+    bool warn() const { return warning; }
+    // The width of the fill as painted now, and its leading side.
+    QRectF fillRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double fraction;
+    bool warning;
+};
+
+// One line of a case's lists: the title (muted with a tag after it) over the
+// second line, the amount with the chip and the note, an optional view after
+// them, and the delete circle when a delete is given.
+struct MLwRowSpec
+{
+    QString title;
+    QString sub;
+    std::optional<QString> amount;
+    Color amountColor;
+    std::optional<MLwChipText> chip;
+    std::optional<QString> note;
+    QWidget *trailing = nullptr;
+    std::function<void()> onDelete;
+    std::optional<QString> tag; // a Hebrew source, translated when shown
+};
+QWidget *mlwRow(const MLwRowSpec &spec);
+
+// The round play button of the work clock; the stop sign while it runs.
+class MLwPlay : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    MLwPlay(bool on, std::function<void()> onClick, QWidget *parent = nullptr);
+
+    bool on() const { return running; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool running;
+};
+
+// A figure tile: the title, the amount in its colour and the note, on the card
+// colour, as wide as offered.
+QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,
+                const std::optional<QString> &note);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Mac/Components/MSheet.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The sheets the case page opens over itself. Their forms come with the case-work
+// and client-money screens; until then each stands in under its name: its title,
+// a line saying the form is on its way, and what its opener gave it, with the
+// answers it will give kept as callbacks.
+class MLwStandIn : public MSheet
+{
+    Q_OBJECT
+
+public:
+    MLwStandIn(const QString &title, const LegalCase &x, std::function<void()> onClose, QWidget *layer);
+
+    const LegalCase &lcase() const { return x; }
+
+private:
+    LegalCase x;
+};
+
+class MLwIssueSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwIssueSheet(const LegalCase &x, std::optional<QString> mode0, std::function<void()> onClose,
+                  std::function<void(const CaseReply &)> onDone, QWidget *layer);
+    std::optional<QString> mode0;
+    std::function<void(const CaseReply &)> onDone;
+};
+
+class MLwHoursSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwHoursSheet(const LegalCase &x, std::function<void()> onClose, std::function<void(const CaseReply &)> onDone,
+                  QWidget *layer);
+    std::function<void(const CaseReply &)> onDone;
+};
+
+class MLwCostSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwCostSheet(const LegalCase &x, std::function<void()> onClose, std::function<void(const CaseReply &)> onDone,
+                 QWidget *layer);
+    std::function<void(const CaseReply &)> onDone;
+};
+
+class MLwTrustSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
+                  std::function<void()> onClose, QWidget *layer);
+    bool deposit;
+    QString kind0;
+    std::optional<MLwPrefill> prefill;
+    std::function<void(const CaseReply &)> onCase;
+    std::function<void(const CaseReply &)> onDone;
+};
+
+class MLwSettleSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwSettleSheet(const LegalCase &x, std::function<void()> onClose, QWidget *layer);
+    std::function<void(const CaseReply &)> onCase;
+    std::function<void(const QString &amount)> onTransfer;
+    std::function<void(const QString &fileId)> onReport;
+    std::function<void(const CaseReply &)> onDone;
+};
+
+class MLwPageSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwPageSheet(const LegalCase &x, bool fresh, QString until, std::function<void()> onClose,
+                 std::function<void(const std::optional<CaseReply> &)> onChanged, QWidget *layer);
+    bool fresh;
+    QString until;
+    std::function<void(const std::optional<CaseReply> &)> onChanged;
+};
+
+class MLwTrustLineSheet : public MLwStandIn
+{
+    Q_OBJECT
+
+public:
+    MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer);
+    CaseMove m;
+    std::function<void(const QString &docId)> onDoc;
+    std::function<void(const CaseReply &)> onDone;
+};

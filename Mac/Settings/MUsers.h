@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class MBtn;
+class MField;
+class MPage;
+class MPermSheet;
+class MRouter;
+class UsersModel;
+
+// The users and permissions page: with "users.invite" the invitation card (an
+// address, one of the three roles, the send button), then the members and the
+// pending invitations in one table (the spinner before the first read, the
+// failure's words when it failed). A click on any row but one's own opens the
+// permission sheet over the page.
+class MUsers : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MUsers(AppModel &app, MRouter &router, QWidget *parent = nullptr);
+    ~MUsers() override;
+
+    UsersModel &model() const { return *m; }
+    MField *emailField() const;
+    MBtn *sendButton() const;
+    MPermSheet *sheet() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void redraw();
+    QWidget *content();
+    QWidget *inviteCard();
+    QWidget *table();
+    void syncSheet();
+    void syncSend();
+
+    ModelPtr<UsersModel> m;
+    MPage *page;
+    QPointer<MField> emailBox;
+    QPointer<MBtn> send;
+    QPointer<MPermSheet> shownSheet;
+    QString sheetKey;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Mac/Color.h"
+#include "Mac/Components/TypeScale.h"
+#include "Mac/Palette.h"
+
+// The sizes, faces and colours of the rent calendar's small views: the year strip
+// of a lease row and the month status chip.
+struct RentStyle
+{
+    // MRentYear
+    qreal cell = 14;
+    qreal cellRadius = 4;
+    qreal cellGap = 1;  // between the months of one payment
+    qreal groupGap = 3; // between payments
+    qreal waitBorder = 1.5;
+
+    // MRentChip
+    Type::Face chip{10.54, Type::SEMIBOLD};
+    qreal chipPadH = 9;
+    qreal chipPadV = 3;
+
+    // MRentals
+    int pageGap = 16;
+    int figGap = 12;
+    int figPadH = 16;
+    int figPadV = 12;
+    int figLabelGap = 2;
+    qreal figRadius = 12;
+    Type::Face figLabel{10.54, Type::REGULAR};
+    qreal figAmount = 21;
+    qreal figWeight = Type::SEMIBOLD;
+    int headH = 38;
+    int rowPadH = 18;
+    int rowPadV = 8;
+    int rowMinH = 50;
+    int colGap = 10;
+    int colTenant = 170;
+    int colRent = 96;
+    int colYear = 210;
+    int colMonth = 130;
+    int colOpen = 90;
+    Type::Face head{10.625, Type::REGULAR};
+    Type::Face rowName = Type::control.at(Type::SEMIBOLD);
+    Type::Face rowSub = Type::control;
+    Type::Face ended{10.54, Type::REGULAR};
+    Type::Face empty = Type::caption;
+    qreal rowAmount = 14.9;
+    qreal endedOpacity = 0.6;
+};
+
+inline const RentStyle &rentStyle()
+{
+    static const RentStyle style;
+    return style;
+}

@@ -1,0 +1,164 @@
+// A large law office: a cases page of 5,000 cases decoded from the server's JSON,
+// then the cases list drawn from it (the open ones kept by the list's filter, the
+// figures, the table's first screenful of rows) and its first frame painted, on
+// the offscreen platform. Goal: the filter and the first frame within one 16 ms
+// frame once decoded; the verdict is printed as that time over the frame, beside
+// the decoding's for scale.
+
+#include "Core/Json.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/ui/cases/CaseRules.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Mac/LawyersPage/MCases.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "FastestReporter.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int CASES = 5000;
+constexpr double GOAL_SECONDS = 0.016;
+
+const QByteArray &pageJson()
+{
+    static const QByteArray json = [] {
+        const char *kinds[] = {"hourly", "retainer", "milestones", "percent"};
+        const char *statuses[] = {"", "late", "ready", "draft", ""};
+        QByteArray out = R"({"sum":{"unbilled":"1250000","waiting":"830000","late":"120000","costs":"45000","trust":"2300000"},"cases":[)";
+        for (int i = 0; i < CASES; ++i) {
+            if (i)
+                out += ',';
+            out += QStringLiteral(R"({"id":"case-%1","clientId":"c-%1","clientName":"לקוח מספר %1","name":"תיק %1 נ׳ צד שכנגד",)"
+                                  R"("field":"ליטיגציה","caseNumber":"%2-03-25","feeKind":"%3","rate":"450","retainerHours":"10",)"
+                                  R"("hoursUsed":"%4","active":%5,"status":"%6","lateDays":%7,"unbilled":"%8","waiting":"%9",)"
+                                  R"("costs":"%10","trust":"%11","time":[{"id":"t%1","date":"2025-03-07","hours":"2.5","rate":"450","amount":"1125","state":"open"}]})")
+                       .arg(i)
+                       .arg(10000 + i)
+                       .arg(QLatin1String(kinds[i % 4]))
+                       .arg(i % 11)
+                       .arg(i % 5 ? QStringLiteral("true") : QStringLiteral("false"))
+                       .arg(QLatin1String(statuses[i % 5]))
+                       .arg(i % 30)
+                       .arg((i * 37) % 9000)
+                       .arg((i * 53) % 4000)
+                       .arg(i % 3 ? 0 : 350)
+                       .arg(i % 7 ? 0 : 12000)
+                       .toUtf8();
+        }
+        out += "]}";
+        return out;
+    }();
+    return json;
+}
+
+void BM_CasesDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson()).asObj());
+        benchmark::DoNotOptimize(page.cases.size());
+    }
+}
+BENCHMARK(BM_CasesDecode)->Unit(benchmark::kMillisecond);
+
+void BM_CasesFirstFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.start()) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ModelTest::scriptOpening(f.server);
+    f.signedIn();
+    AppModel &app = f.make();
+    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        state.SkipWithError("no sign-in");
+        return;
+    }
+    const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson()).asObj());
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    qsizetype open = 0;
+    for (auto _ : state) {
+        app.cases().setCases(page);
+        {
+            MCases list(app, router);
+            list.resize(frame.size());
+            if (list.layout())
+                list.layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list.render(&frame);
+            open = casesOpen(list.model().page()->cases);
+        }
+        // What the event loop does once the page went: its pieces are deleted and
+        // the events posted meanwhile delivered (left queued, they pile up).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["open cases"] = double(open);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_CasesFirstFrame)->Unit(benchmark::kMillisecond);
+
+class Goal : public FastestReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        FastestReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.cpu_accumulated_time / double(run.iterations);
+            auto [it, fresh] = times.emplace(run.benchmark_name(), seconds);
+            if (!fresh)
+                it->second = std::min(it->second, seconds);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto frame = times.find("BM_CasesFirstFrame");
+        const auto decode = times.find("BM_CasesDecode");
+        if (frame == times.end())
+            return;
+        const double r = frame->second / GOAL_SECONDS;
+        std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                    r <= 1.0 ? "met" : "MISSED");
+        if (decode != times.end())
+            std::printf("; decoding took %.2fx the frame", decode->second / GOAL_SECONDS);
+        std::printf("\n");
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,285 @@
+// The cases list's and the case page's models over the demo's law office: the
+// list drawn from the held page and read again, the clock reading again after
+// success and failure, suggestions only for an empty page; the case page drawing
+// the store's case at once, a failed first read, 404 going back, replies
+// applied, the requested tab consumed, close and delete refused and accepted,
+// and the report saved under a safe name.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "tests/TestMain.h"
+
+#include <QSignalSpy>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString LAW = QString::fromLatin1(DemoService::LAW_BUSINESS);
+
+struct Law
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool open(const QString &business = LAW)
+    {
+        useMemoryDefaults();
+        app = readyDemo(f);
+        if (!app)
+            return false;
+        if (business == app->business()->id)
+            return true;
+        app->switchBusiness(business);
+        return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; });
+    }
+};
+
+} // namespace
+
+class TstCaseModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listLoadsAndFilters();
+    void clockReloadsAfterSuccessAndFailure();
+    void suggestionsForAnEmptyPage();
+    void pageDrawsTheStoredCaseAtOnce();
+    void pageFailsFirstReadAndGoesBackOn404();
+    void tabRequestConsumed();
+    void closeRefusedThenAccepted();
+    void deleteMoveAndEntries();
+    void reportSavedUnderItsName();
+    void storeEmptiedWithTheBusiness();
+};
+
+void TstCaseModels::listLoadsAndFilters()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CasesModel> m(new CasesModel(*l.app));
+    m->load();
+    QVERIFY(until([&] { return m->page().has_value(); }));
+    QCOMPARE(m->page()->cases.size(), 20);
+    QVERIFY(l.app->cases().cases().has_value()); // the application holds it for the next showing
+    QVERIFY(l.app->cases().shared().timer().has_value());
+    QCOMPARE(l.app->cases().shared().timer()->caseId, QStringLiteral("case-6"));
+    QCOMPARE(m->shown().size(), 14);
+    m->setFilter(QStringLiteral("closed"));
+    QCOMPARE(m->shown().size(), 6);
+    m->setFilter(QStringLiteral("all"));
+    QCOMPARE(m->shown().size(), 20);
+    // A new model draws the held page at once, before its own read.
+    ModelPtr<CasesModel> again(new CasesModel(*l.app));
+    QVERIFY(again->page().has_value());
+}
+
+void TstCaseModels::clockReloadsAfterSuccessAndFailure()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CasesModel> m(new CasesModel(*l.app));
+    m->load();
+    QVERIFY(until([&] { return m->page().has_value(); }));
+    const int reads = l.f.count("GET", "/api/cases");
+    const LegalCase one = m->page()->cases.first();
+    m->toggle(one); // starts the clock on case-1
+    QVERIFY(until([&] { return m->tick() == 1 && l.f.count("GET", "/api/cases") > reads; }));
+    QVERIFY(until([&] { return l.app->cases().shared().timer() && l.app->cases().shared().timer()->caseId == one.id; }));
+    QCOMPARE(toastText(*l.app), QStringLiteral("השעון רץ"));
+    // Stopping records the hours and says so.
+    m->stopTimer();
+    QVERIFY(until([&] { return m->tick() == 2; }));
+    QVERIFY(!l.app->cases().shared().timer());
+    QVERIFY(toastText(*l.app).startsWith(QStringLiteral("נרשמו ")));
+    // A refused start shows the server's words and reads the page all the same.
+    l.f.server.queue("POST", "/api/cases/case-1/timer",
+                     {ScriptedReply::error(409, QStringLiteral("busy"), QStringLiteral("השעון כבר רץ בתיק אחר"))});
+    const int before = l.f.count("GET", "/api/cases");
+    m->toggle(one);
+    QVERIFY(until([&] { return m->tick() == 3 && l.f.count("GET", "/api/cases") > before; }));
+    QCOMPARE(toastText(*l.app), QStringLiteral("השעון כבר רץ בתיק אחר"));
+}
+
+void TstCaseModels::suggestionsForAnEmptyPage()
+{
+    Law l;
+    QVERIFY(l.open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
+    ModelPtr<CasesModel> m(new CasesModel(*l.app));
+    m->load();
+    QVERIFY(until([&] { return m->suggestions().has_value(); }));
+    QVERIFY(m->page()->cases.isEmpty());
+    QCOMPARE(m->suggestions()->size(), 7);
+    // The law office has cases: no suggestions read there.
+    Law office;
+    QVERIFY(office.open());
+    ModelPtr<CasesModel> full(new CasesModel(*office.app));
+    full->load();
+    QVERIFY(until([&] { return full->page().has_value(); }));
+    settle(100);
+    QCOMPARE(office.f.count("GET", "/api/cases/suggest"), 0);
+}
+
+void TstCaseModels::pageDrawsTheStoredCaseAtOnce()
+{
+    Law l;
+    QVERIFY(l.open());
+    LegalCase held;
+    held.id = QStringLiteral("case-5");
+    held.name = QStringLiteral("מה שהרשימה ראתה");
+    held.active = true;
+    l.app->cases().shared().setOne(held);
+    ModelPtr<CaseModel> other(new CaseModel(*l.app, QStringLiteral("case-1")));
+    QVERIFY(!other->lcase()); // another case's: not drawn
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-5")));
+    QCOMPARE(m->lcase()->name, held.name);
+    m->load();
+    QVERIFY(until([&] { return m->lcase() && m->lcase()->name != held.name; }));
+    QCOMPARE(m->lcase()->name, QStringLiteral("גירושין מזרחי"));
+    QCOMPARE(l.app->cases().shared().one()->name, m->lcase()->name);
+    // A failed read while a case shows is silent.
+    l.f.server.queue("GET", "/api/cases/case-5", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("תקלה"))});
+    m->load();
+    QVERIFY(l.f.server.waitForIdle());
+    settle(50);
+    QVERIFY(m->lcase().has_value());
+    QVERIFY(!m->error());
+}
+
+void TstCaseModels::pageFailsFirstReadAndGoesBackOn404()
+{
+    Law l;
+    QVERIFY(l.open());
+    l.f.server.queue("GET", "/api/cases/case-2", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("השרת לא זמין"))});
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-2")));
+    m->load();
+    QVERIFY(until([&] { return m->error().has_value(); }));
+    QCOMPARE(*m->error(), QStringLiteral("השרת לא זמין"));
+    m->load(); // a later read tries again
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+
+    ModelPtr<CaseModel> gone(new CaseModel(*l.app, QStringLiteral("no-such-case")));
+    QSignalSpy back(gone.get(), &CaseModel::goneBack);
+    gone->load();
+    QVERIFY(until([&] { return back.size() == 1; }));
+    QVERIFY(!gone->error());
+}
+
+void TstCaseModels::tabRequestConsumed()
+{
+    Law l;
+    QVERIFY(l.open());
+    l.app->cases().shared().setTab(QStringLiteral("trust"));
+    ModelPtr<CaseModel> noTrust(new CaseModel(*l.app, QStringLiteral("case-2")));
+    QVERIFY(!l.app->cases().shared().tab()); // consumed, though the case has no trust tab
+    noTrust->load();
+    QVERIFY(until([&] { return noTrust->lcase().has_value(); }));
+    QCOMPARE(noTrust->shownTab(), QStringLiteral("work"));
+    l.app->cases().shared().setTab(QStringLiteral("trust"));
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-1")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QCOMPARE(m->shownTab(), QStringLiteral("trust"));
+}
+
+void TstCaseModels::closeRefusedThenAccepted()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> refused(new CaseModel(*l.app, QStringLiteral("case-refuse")));
+    refused->load();
+    QVERIFY(until([&] { return refused->lcase().has_value(); }));
+    refused->setSheet(QStringLiteral("close"));
+    refused->closeCase();
+    QVERIFY(refused->busy());
+    QVERIFY(until([&] { return !refused->busy(); }));
+    QCOMPARE(toastText(*l.app), QStringLiteral("יש בתיק שעות פתוחות. צריך לחייב אותן לפני הסגירה."));
+    QCOMPARE(refused->sheet(), QStringLiteral("close")); // the confirmation stays
+    QVERIFY(refused->lcase()->active);
+
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-9")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    m->setSheet(QStringLiteral("close"));
+    m->closeCase();
+    QVERIFY(until([&] { return !m->busy(); }));
+    QVERIFY(!m->lcase()->active);
+    QVERIFY(m->sheet().isEmpty());
+    QCOMPARE(toastText(*l.app), QStringLiteral("התיק נסגר"));
+    QVERIFY(!l.app->cases().cases()); // the list reads again
+    QVERIFY(!m->edit());
+}
+
+void TstCaseModels::deleteMoveAndEntries()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-1")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QCOMPARE(m->lcase()->moves.size(), 2);
+    m->setDelMove(m->lcase()->moves.last());
+    l.f.server.queue("DELETE", "/api/case-trust/m-2",
+                     {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("התנועה כבר בדוח החודשי"))});
+    m->deleteMove();
+    QVERIFY(until([&] { return !m->busy(); }));
+    QCOMPARE(toastText(*l.app), QStringLiteral("התנועה כבר בדוח החודשי"));
+    QVERIFY(m->delMove().has_value());
+    QCOMPARE(m->lcase()->moves.size(), 2);
+    m->deleteMove();
+    QVERIFY(until([&] { return !m->busy() && !m->delMove(); }));
+    QCOMPARE(m->lcase()->moves.size(), 1);
+    QCOMPARE(toastText(*l.app), QStringLiteral("התנועה נמחקה"));
+    m->deleteTime(QStringLiteral("t-1"));
+    QVERIFY(until([&] { return !m->busy() && toastIs(*l.app, QStringLiteral("הרישום נמחק")); }));
+    QCOMPARE(m->lcase()->time.size(), 3);
+}
+
+void TstCaseModels::reportSavedUnderItsName()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-4")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QStringList names;
+    QList<QByteArray> saved;
+    const auto save = [&](const QByteArray &bytes, const QString &name) {
+        saved.append(bytes);
+        names.append(name);
+    };
+    m->report(QStringLiteral("f-report"), save);
+    QVERIFY(until([&] { return names.size() == 1; }));
+    QCOMPARE(names.first(), QStringLiteral("דו״ח התחשבנות ברק.pdf"));
+    QVERIFY(saved.first().startsWith("%PDF"));
+    m->report(QStringLiteral("f-missing"), save); // 404: nothing saved
+    QVERIFY(until([&] { return toastIs(*l.app, QStringLiteral("הקובץ לא נמצא")); }));
+    QCOMPARE(names.size(), 1);
+    // The settlement's transfer opens the withdrawal with the prefill; closing clears it.
+    m->settleTransfer(QStringLiteral("138750"));
+    QCOMPARE(m->sheet(), QStringLiteral("withdraw"));
+    QCOMPARE(m->prefill()->amount, QStringLiteral("138750"));
+    m->closeSheet();
+    QVERIFY(!m->prefill());
+}
+
+void TstCaseModels::storeEmptiedWithTheBusiness()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CasesModel> m(new CasesModel(*l.app));
+    m->load();
+    QVERIFY(until([&] { return l.app->cases().shared().timer().has_value(); }));
+    l.app->cases().shared().setOne(m->page()->cases.first());
+    l.app->switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QVERIFY(until([&] { return l.app->business() && l.app->business()->id != LAW; }));
+    QVERIFY(!l.app->cases().shared().timer());
+    QVERIFY(!l.app->cases().shared().one());
+}
+
+PELVO_TEST_GUILESS_MAIN(TstCaseModels)
+#include "tst_casemodels.moc"

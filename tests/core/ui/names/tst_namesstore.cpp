@@ -1,0 +1,185 @@
+// The trading-name writes over real sockets against the demo: a new name and an
+// update, each followed by the reloaded business; a collision with a removed name
+// handed back for the restore sheet; the logo's size limit at its boundary, a
+// picture that could not become a PNG and a refused upload; restoring and
+// removing with and without keeping the uses, and a refused removal.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/data/models/Business.h"
+#include "Core/ui/names/NamesStore.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoNames.h"
+
+#include <QObject>
+#include <QTest>
+
+using namespace ModelTest;
+
+class TestNamesStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void createAndUpdate();
+    void collisionWithRemoved();
+    void logo_data();
+    void logo();
+    void restoreAndRemove();
+    void refusals();
+
+private:
+    NamesStore::Saved saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo = std::nullopt);
+    NamesStore &store() { return app->feature<NamesStore>(); }
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+void TestNamesStore::init()
+{
+    useMemoryDefaults();
+    f = std::make_unique<Fixture>();
+    app = readyDemo(*f);
+    QVERIFY(app);
+}
+
+void TestNamesStore::cleanup()
+{
+    QVERIFY(f->server.waitForIdle());
+    f.reset();
+}
+
+NamesStore::Saved TestNamesStore::saveNow(const QString &id, const NameDraft &d, std::optional<NamesStore::Logo> logo)
+{
+    std::optional<NamesStore::Saved> out;
+    store().save(id, d, std::move(logo), [&](NamesStore::Saved s) { out = s; });
+    [&] { QVERIFY(until([&] { return out.has_value(); })); }();
+    return out.value_or(NamesStore::Saved{});
+}
+
+void TestNamesStore::createAndUpdate()
+{
+    NameDraft d;
+    d.setName(QStringLiteral("  גלים אירועים "));
+    d.phone = QStringLiteral("050-1234567");
+    const NamesStore::Saved made = saveNow(QString(), d);
+    QVERIFY(made.ok);
+    QVERIFY(made.id.startsWith(u"brand-new-"));
+    QCOMPARE(toastText(*app), QStringLiteral("נשמר"));
+    auto n = app->business()->nameOf(made.id);
+    QVERIFY(n);
+    QCOMPARE(n->name, QStringLiteral("גלים אירועים"));
+    QCOMPARE(f->count("POST", "/api/business/names"), 1);
+    // The next save of the page is an update of that id.
+    d.setName(QStringLiteral("גלים הפקות"));
+    QVERIFY(saveNow(made.id, d).ok);
+    QCOMPARE(f->count("PUT", "/api/business/names/*"), 1);
+    QCOMPARE(app->business()->nameOf(made.id)->name, QStringLiteral("גלים הפקות"));
+    QVERIFY(!store().saving());
+}
+
+void TestNamesStore::collisionWithRemoved()
+{
+    NameDraft d;
+    d.setName(QStringLiteral("סטודיו גל הישן"));
+    const QString before = toastText(*app);
+    const NamesStore::Saved out = saveNow(QString(), d);
+    QVERIFY(!out.ok);
+    QCOMPARE(out.removedId, QStringLiteral("bn-old"));
+    QCOMPARE(toastText(*app), before); // the restore sheet tells, not a toast
+    // Renaming another name onto it is refused the same way.
+    const NamesStore::Saved renamed = saveNow(QStringLiteral("bn-print"), d);
+    QCOMPARE(renamed.removedId, QStringLiteral("bn-old"));
+    QCOMPARE(app->business()->nameOf(QStringLiteral("bn-print"))->name, QStringLiteral("גל הדפסות"));
+}
+
+void TestNamesStore::logo_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("uploaded");
+    const QByteArray small = DemoNames::png(0x12A37F);
+    QByteArray atLimit = small;
+    atLimit.append(QByteArray(NamesStore::LOGO_MAX - small.size(), '\0')); // trailing bytes after IEND
+    QTest::newRow("small") << small << "נשמר" << true;
+    QTest::newRow("exactly 512 KB") << atLimit << "נשמר" << true;
+    QTest::newRow("one byte more") << (atLimit + '\0') << "השם נשמר, אבל התמונה גדולה מ-512KB. אפשר לבחור אחרת" << false;
+    QTest::newRow("no PNG could be made") << QByteArray() << "השם נשמר, אבל הלוגו לא נשמר. אפשר לנסות שוב" << false;
+    QTest::newRow("refused upload") << QByteArray("GIF89a") << "השם נשמר, אבל הלוגו לא נשמר. אפשר לנסות שוב" << true;
+}
+
+void TestNamesStore::logo()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(QString, toast);
+    QFETCH(bool, uploaded);
+    NameDraft d = NameDraft::of(*app->business()->nameOf(QStringLiteral("bn-photo")));
+    const NamesStore::Saved out = saveNow(QStringLiteral("bn-photo"), d, NamesStore::Logo{png});
+    QVERIFY(out.ok);
+    QCOMPARE(out.logoProblem.has_value(), toast != u"נשמר");
+    QCOMPARE(toastText(*app), toast);
+    QCOMPARE(f->count("PUT", "/api/business/names/bn-photo/logo") > 0, uploaded);
+    // The name itself was saved and the business reloaded either way.
+    QCOMPARE(f->count("PUT", "/api/business/names/*"), uploaded ? 2 : 1);
+}
+
+void TestNamesStore::restoreAndRemove()
+{
+    std::optional<bool> done;
+    store().restore(QStringLiteral("bn-old"), [&](bool ok) { done = ok; });
+    QVERIFY(store().restoring(QStringLiteral("bn-old")));
+    QVERIFY(until([&] { return done.has_value(); }));
+    QVERIFY(*done);
+    QVERIFY(!store().restoring(QStringLiteral("bn-old")));
+    QCOMPARE(toastText(*app), QStringLiteral("נשמר"));
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+
+    std::optional<QList<NamesStore::Use>> uses;
+    store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use> u) { uses = u; });
+    QVERIFY(until([&] { return uses.has_value(); }));
+    QCOMPARE(uses->size(), 3);
+    QCOMPARE(uses->first(), (NamesStore::Use{QStringLiteral("טיוטות מסמכים"), 3}));
+
+    for (const bool keep : {false, true}) {
+        done.reset();
+        const QString id = keep ? QStringLiteral("bn-print") : QStringLiteral("bn-photo");
+        store().remove(id, keep, [&](bool ok) { done = ok; });
+        QVERIFY(until([&] { return done.has_value(); }));
+        QVERIFY(*done);
+        QVERIFY(app->business()->nameOf(id)->hidden);
+        const auto sent = f->server.requestsTo("DELETE", "/api/business/names/*");
+        QCOMPARE(sent.last().target.endsWith("?keep=1"), keep);
+    }
+    QVERIFY(app->business()->shownNames().size() == 1); // the bakery, back
+}
+
+void TestNamesStore::refusals()
+{
+    f->server.on("POST", "/api/business/names/*",
+                 ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה לשנות את שמות העסק")));
+    f->server.on("DELETE", "/api/business/names/*", ScriptedReply::error(500, QString(), QString()));
+    f->server.on("GET", "/api/business/name-uses/*", ScriptedReply::error(500, QStringLiteral("boom"), QString()));
+    std::optional<bool> done;
+    store().restore(QStringLiteral("bn-old"), [&](bool ok) { done = ok; });
+    QVERIFY(until([&] { return done.has_value(); }));
+    QVERIFY(!*done);
+    QCOMPARE(toastText(*app), QStringLiteral("אין הרשאה לשנות את שמות העסק"));
+    QVERIFY(app->business()->nameOf(QStringLiteral("bn-old"))->hidden);
+    QVERIFY(!store().restoring(QStringLiteral("bn-old")));
+    done.reset();
+    store().remove(QStringLiteral("bn-photo"), false, [&](bool ok) { done = ok; });
+    QVERIFY(until([&] { return done.has_value(); }));
+    QVERIFY(!*done);
+    QVERIFY(!app->business()->nameOf(QStringLiteral("bn-photo"))->hidden);
+    bool asked = false;
+    store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use>) { asked = true; });
+    QVERIFY(until([&] { return f->count("GET", "/api/business/name-uses/*") == 1; }));
+    QVERIFY(f->server.waitForIdle());
+    settle(50);
+    QVERIFY(!asked); // no sheet without the uses
+}
+
+PELVO_TEST_GUILESS_MAIN(TestNamesStore)
+#include "tst_namesstore.moc"

@@ -1,0 +1,266 @@
+// The payroll pages' server work over real sockets against the demo: the months
+// list, a summary read into an edit, payslips for an edit and for a saved month
+// (and for an edit closed meanwhile), the delayed check on the fake clock with an
+// outdated answer dropped, saving with both refusals confirmed, form 102, deleting
+// a month and removing a file.
+
+#include "core/ui/AppModelTestSupport.h"
+
+#include "Core/FakeClock.h"
+#include "Core/ui/payroll/PayrollRules.h"
+#include "Core/ui/payroll/PayrollStore.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoPayroll.h"
+
+#include <QObject>
+#include <QTest>
+
+using namespace ModelTest;
+using namespace std::chrono_literals;
+
+class TestPayrollWork : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void listAndSummary();
+    void payslips();
+    void delayedCheck();
+    void saveWithRefusals();
+    void form102AndFiles();
+    void failures();
+
+private:
+    PayrollStore &store() { return app->feature<PayrollStore>(); }
+    void readSummary();
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+};
+
+void TestPayrollWork::init()
+{
+    useMemoryDefaults();
+    f = std::make_unique<Fixture>();
+    app = readyDemo(*f);
+    QVERIFY(app);
+}
+
+void TestPayrollWork::cleanup()
+{
+    QVERIFY(f->server.waitForIdle());
+    f.reset();
+}
+
+void TestPayrollWork::readSummary()
+{
+    std::optional<QString> month;
+    store().uploadSummary(QByteArray("%PDF-1.4 summary"), QStringLiteral("סיכום.pdf"), [&](QString m) { month = m; });
+    QCOMPARE(toastText(*app), QStringLiteral("קוראים את הדוח…"));
+    QVERIFY(until([&] { return month.has_value(); }));
+    QVERIFY(store().edit());
+    QCOMPARE(store().edit()->month, *month);
+}
+
+void TestPayrollWork::listAndSummary()
+{
+    store().loadList({});
+    QVERIFY(until([&] { return store().list().has_value(); }));
+    QCOMPARE(store().list()->size(), 12);
+    const QString latest = store().list()->first().month;
+    readSummary();
+    const PayrollEdit &e = *store().edit();
+    QCOMPARE(toastText(*app), QStringLiteral("הדוח נקרא. בודקים את הסכומים ושומרים."));
+    QVERIFY(e.month > latest);
+    QCOMPARE(e.amounts.size(), PayrollFields::KEYS().size());
+    QCOMPARE(e.unsure, QStringList{QStringLiteral("employerOther")});
+    QCOMPARE(e.uploads.size(), 1);
+    QCOMPARE(e.uploads.first().kind, QStringLiteral("summary"));
+    QVERIFY(!e.monthLocked && e.remind);
+    const auto body = f->server.requestsTo("POST", "/api/payroll/uploads").last().json();
+    QCOMPARE(QByteArray::fromBase64(body.value("file").toString().toLatin1()), QByteArray("%PDF-1.4 summary"));
+    QCOMPARE(body.keys().size(), 3);
+    QVERIFY(body.value("read").toBool());
+}
+
+void TestPayrollWork::payslips()
+{
+    readSummary();
+    const QString key = store().edit()->key;
+    store().uploadPayslips(QByteArray("%PDF slips"), QStringLiteral("תלושים.pdf"), key, QString());
+    QCOMPARE(toastText(*app), QStringLiteral("מעלים…"));
+    QVERIFY(until([&] { return store().edit()->uploads.size() == 2; }));
+    QCOMPARE(store().edit()->uploads.last().kind, QStringLiteral("payslips"));
+    QCOMPARE(toastText(*app), QStringLiteral("התלושים יצורפו בשמירה"));
+    QVERIFY(!f->server.requestsTo("POST", "/api/payroll/uploads").last().json().value("read").toBool());
+    // The form was replaced while they were on their way: nothing is kept.
+    store().uploadPayslips(QByteArray("%PDF slips"), QStringLiteral("תלושים.pdf"), key, QString());
+    store().editSaved(); // no saved month: nothing
+    PayrollEdit other = *store().edit();
+    other.key = PayrollRules::newKey();
+    store().setEdit(other);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הטופס נסגר לפני שההעלאה נגמרה. מעלים את התלושים שוב.")); }));
+    QCOMPARE(store().edit()->uploads.size(), 2);
+    // To a saved month they are attached at once, and the list is read again.
+    store().loadList({});
+    QVERIFY(until([&] { return store().list().has_value(); }));
+    store().setEdit(std::nullopt);
+    const PayrollMonth last = store().list()->first();
+    store().setMonth(last);
+    store().uploadPayslips(QByteArray("%PDF more"), QStringLiteral("more.pdf"), QString(), last.month);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("התלושים צורפו")); }));
+    QCOMPARE(store().month()->files.size(), last.files.size() + 1);
+    QVERIFY(!store().list());
+}
+
+void TestPayrollWork::delayedCheck()
+{
+    readSummary();
+    FakeClock clock;
+    const int before = f->count("POST", "/api/payroll/check");
+    store().setAmount(QStringLiteral("gross"), QStringLiteral("1000"));
+    clock.advance(300ms);
+    store().setAmount(QStringLiteral("netPaid"), QStringLiteral("2000")); // net above gross
+    clock.advance(449ms);
+    QCOMPARE(f->count("POST", "/api/payroll/check"), before); // still within the pause
+    clock.advance(2ms);
+    QVERIFY(until([&] { return f->count("POST", "/api/payroll/check") == before + 1; }));
+    QVERIFY(until([&] {
+        return std::any_of(store().edit()->checks.cbegin(), store().edit()->checks.cend(),
+                           [](const PayrollCheck &c) { return c.field == u"netPaid"; });
+    }));
+    // A malformed amount sends nothing.
+    store().setAmount(QStringLiteral("gross"), QStringLiteral("1.234"));
+    clock.advance(500ms);
+    settle(50);
+    QCOMPARE(f->count("POST", "/api/payroll/check"), before + 1);
+    // An answer for a form since replaced is dropped.
+    f->server.on("POST", "/api/payroll/check",
+                 ScriptedReply::json(200, QByteArray(R"({"checks":[{"field":"gross","text":"stale"}],"existing":true})")).after(200));
+    store().setAmount(QStringLiteral("gross"), QStringLiteral("1000"));
+    clock.advance(451ms);
+    QVERIFY(until([&] { return f->count("POST", "/api/payroll/check") == before + 2; }));
+    PayrollEdit other = *store().edit();
+    other.key = PayrollRules::newKey();
+    other.checks.clear();
+    store().setEdit(other);
+    QVERIFY(f->server.waitForIdle());
+    settle(100);
+    QVERIFY(store().edit()->checks.isEmpty());
+    QVERIFY(!store().edit()->existing);
+}
+
+void TestPayrollWork::saveWithRefusals()
+{
+    readSummary();
+    PayrollEdit e = *store().edit();
+    // Saving a recorded month with another employer's report: both refusals in turn.
+    e.month = store().list() ? store().list()->first().month : e.month;
+    store().loadList({});
+    QVERIFY(until([&] { return store().list().has_value(); }));
+    e.month = store().list()->first().month;
+    e.employerTaxId = QString::fromLatin1(DemoPayroll::OTHER_TAX_ID);
+    e.amounts.insert(QStringLiteral("employerOther"), QStringLiteral("0"));
+    store().setEdit(e);
+    QList<PayrollStore::Refused> asked;
+    std::function<void(PayrollStore::Refused)> confirm = [&](PayrollStore::Refused r) {
+        asked.append(r);
+        store().save(r.replace, r.otherBusiness, confirm);
+    };
+    store().save(false, false, confirm);
+    QVERIFY(store().saving());
+    QVERIFY(until([&] { return !store().edit(); }));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].button, QStringLiteral("החלפה"));
+    QVERIFY(asked[0].replace && !asked[0].otherBusiness);
+    QVERIFY(asked[1].replace && asked[1].otherBusiness);
+    QCOMPARE(asked[1].button, QString());
+    const auto puts = f->server.requestsTo("PUT", "/api/payroll/*");
+    QCOMPARE(puts.size(), 3);
+    QVERIFY(puts.last().json().value("replace").toBool() && puts.last().json().value("otherBusiness").toBool());
+    QCOMPARE(store().month()->month, e.month);
+    QVERIFY(!store().list());
+    QVERIFY(!store().saving());
+    QCOMPARE(toastText(*app), u"השכר של " + payrollMonthName(e.month) + u" נשמר ונרשם בהוצאות");
+
+    // A save stopped before the request marks what is missing.
+    readSummary();
+    store().setAmount(QStringLiteral("gross"), QString());
+    store().save(false, false, {});
+    // The unsure amount the reading left empty is missing too, in the needed order.
+    QCOMPARE(store().edit()->miss, (QStringList{QStringLiteral("gross"), QStringLiteral("employerOther")}));
+    QVERIFY(!store().saving());
+    store().setAmount(QStringLiteral("gross"), QStringLiteral("5"));
+    QCOMPARE(store().edit()->miss, QStringList{QStringLiteral("employerOther")});
+}
+
+void TestPayrollWork::form102AndFiles()
+{
+    store().loadList({});
+    QVERIFY(until([&] { return store().list().has_value(); }));
+    const PayrollMonth m = store().list()->first(); // not paid yet
+    QVERIFY(m.paid102At.isEmpty());
+    store().setMonth(m);
+    store().set102(true, std::nullopt);
+    QVERIFY(until([&] { return !store().month()->paid102At.isEmpty(); }));
+    QCOMPARE(f->server.requestsTo("PUT", "/api/payroll/*").last().body, QByteArray(R"({"paid":true})"));
+    QVERIFY(!store().list());
+    store().set102(std::nullopt, !m.remind102);
+    QVERIFY(until([&] { return store().month()->remind102 != m.remind102; }));
+    QCOMPARE(f->server.requestsTo("PUT", "/api/payroll/*").last().body,
+             m.remind102 ? QByteArray(R"({"remind":false})") : QByteArray(R"({"remind":true})"));
+    // A file downloads; removed, it answers with the month; gone, the download says so.
+    const PayrollFile file = store().month()->files.first();
+    std::optional<QByteArray> got;
+    store().download(file.id, [&](QByteArray b) { got = b; });
+    QVERIFY(until([&] { return got.has_value(); }));
+    QVERIFY(got->startsWith("%PDF"));
+    store().removeSaved(file.id, m.month);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקובץ הוסר מהחודש")); }));
+    QCOMPARE(store().month()->files.size(), m.files.size() - 1);
+    got.reset();
+    store().download(file.id, [&](QByteArray b) { got = b; });
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקובץ לא נמצא")); }));
+    QVERIFY(!got);
+    // Deleting the month.
+    bool gone = false;
+    store().deleteMonth(m.month, [&] { gone = true; });
+    QVERIFY(until([&] { return gone; }));
+    QVERIFY(!store().month());
+    QCOMPARE(toastText(*app), QStringLiteral("השכר של החודש נמחק"));
+    std::optional<QString> error;
+    bool back = false;
+    store().loadMonth(m.month, [&] { back = true; }, [&](QString e) { error = e; });
+    QVERIFY(until([&] { return back; }));
+    QVERIFY(!error);
+}
+
+void TestPayrollWork::failures()
+{
+    f->server.on("GET", "/api/payroll", ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא זמין")));
+    std::optional<QString> error;
+    store().loadList([&](QString e) { error = e; });
+    QVERIFY(until([&] { return error.has_value(); }));
+    QCOMPARE(*error, QStringLiteral("השרת לא זמין"));
+    f->server.on("POST", "/api/payroll/uploads", ScriptedReply::closeConnection());
+    bool done = false;
+    store().uploadSummary(QByteArray("%PDF"), QStringLiteral("a.pdf"), [&](QString) { done = true; });
+    QVERIFY(until([&] { return toastText(*app) != u"קוראים את הדוח…"; }));
+    QVERIFY(!done);
+    QVERIFY(!store().edit());
+    f->server.on("PUT", "/api/payroll/*", ScriptedReply::error(422, QStringLiteral("bad"), QString()));
+    PayrollEdit e;
+    e.month = QStringLiteral("2030-01");
+    for (const QString &k : PayrollFields::NEED())
+        e.amounts.insert(k, QStringLiteral("1"));
+    e.key = PayrollRules::newKey();
+    store().setEdit(e);
+    store().save(false, false, {});
+    QVERIFY(until([&] { return !store().saving(); }));
+    QCOMPARE(toastText(*app), QStringLiteral("לא נשמר. אפשר לנסות שוב."));
+    QVERIFY(store().edit());
+}
+
+PELVO_TEST_GUILESS_MAIN(TestPayrollWork)
+#include "tst_payrollwork.moc"

@@ -1,0 +1,458 @@
+// The cases list and the case page driven through their widgets over real
+// sockets against the demo's law office: the filter, the figures, the empty and
+// suggestion cards, a row opening its case through the store, the clock buttons
+// reading again, a user without "documents.draft"; the case page drawing the
+// stored case at once, going back on 404, the tabs, close refused and accepted,
+// a movement deleted, the report through the hooked save panel; and the pictures
+// in Hebrew and English, light and dark, under the layout check.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CasesModel.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/LawyersPage/MCase.h"
+#include "Mac/LawyersPage/MCases.h"
+#include "Mac/LawyersPage/MLw.h"
+#include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/Palette.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPalette>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+const QString LAW_OFFICE = QString::fromLatin1(DemoService::LAW_BUSINESS);
+
+void casesHost(QWidget &host)
+{
+    host.setLayoutDirection(QApplication::layoutDirection());
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, W::c().bg);
+    host.setPalette(pal);
+}
+
+} // namespace
+
+class TestCasesPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void trackAndFileTypes();
+    void listFilterTilesAndRows();
+    void clockButtonsReload();
+    void suggestionsAndEmpty();
+    void stillOnTheCase();
+    void withoutDraftPermission();
+    void pageDrawsAtOnceAndWalksTabs();
+    void pageGoesBackOn404();
+    void closeRefusedAndAccepted();
+    void deleteMoveAndReport();
+    void shots();
+
+private:
+    bool open(const QString &business = LAW_OFFICE);
+    MCases *list();
+    MCase *casePage(const QString &id);
+    template<class W>
+    W *child(QWidget *in, const QString &name) const
+    {
+        return in ? in->findChild<W *>(name) : nullptr;
+    }
+
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<QWidget> shown;
+    QTemporaryDir saves;
+    QStringList saved;
+};
+
+void TestCasesPages::initTestCase()
+{
+    ViewkitTest::setUp();
+    ViewkitTest::useLang(QStringLiteral("he"));
+}
+
+void TestCasesPages::init()
+{
+    f = std::make_unique<Fixture>();
+    router = std::make_unique<MRouter>();
+    saved.clear();
+    MacFiles::hooks().saveAt = [this](const QString &name) {
+        saved.append(name);
+        return saves.filePath(QStringLiteral("report.pdf"));
+    };
+}
+
+void TestCasesPages::cleanup()
+{
+    shown.reset();
+    MacFiles::hooks() = {};
+    QVERIFY(f->server.waitForIdle());
+    settle(20);
+    router.reset();
+    f.reset();
+    app = nullptr;
+}
+
+bool TestCasesPages::open(const QString &business)
+{
+    useMemoryDefaults();
+    app = readyDemo(*f);
+    if (!app)
+        return false;
+    MacFiles::hooks().model = app;
+    if (app->business()->id == business)
+        return true;
+    app->switchBusiness(business);
+    return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; });
+}
+
+MCases *TestCasesPages::list()
+{
+    auto *p = new MCases(*app, *router);
+    shown.reset(p);
+    p->resize(1100, 900);
+    p->show();
+    return p;
+}
+
+MCase *TestCasesPages::casePage(const QString &id)
+{
+    auto *p = new MCase(*app, *router, MScreen::lcase(id));
+    shown.reset(p);
+    p->resize(1100, 900);
+    p->show();
+    return p;
+}
+
+void TestCasesPages::trackAndFileTypes()
+{
+    MLwTrack full(1.4, false);
+    full.resize(200, 6);
+    QCOMPARE(full.fillRect().width(), 200.0);
+    MLwTrack none(-0.2, true);
+    none.resize(200, 6);
+    QCOMPARE(none.fillRect().width(), 0.0);
+    // The fill grows from the leading edge of the interface language.
+    MLwTrack quarter(0.25, false);
+    quarter.resize(200, 6);
+    QCOMPARE(quarter.fillRect().left(), 150.0);
+    ViewkitTest::useLang(QStringLiteral("en"));
+    QCOMPARE(quarter.fillRect().left(), 0.0);
+    ViewkitTest::useLang(QStringLiteral("he"));
+    const QStringList types = MLW_FILE_TYPES();
+    QCOMPARE(types.mid(0, 3), (QStringList{"application/pdf", "image/jpeg", "image/png"}));
+    for (const QString &t : types.mid(3))
+        QVERIFY(t.contains(u"word") || t == u"application/msword");
+}
+
+void TestCasesPages::listFilterTilesAndRows()
+{
+    QVERIFY(open());
+    MCases *p = list();
+    QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr; }));
+    QVERIFY(child<QWidget>(p, QStringLiteral("casesFigs")));
+    QVERIFY(child<QWidget>(p, QStringLiteral("timerBar"))); // the clock runs on case-6
+    auto *filter = child<MSelect>(p, QStringLiteral("casesFilter"));
+    QCOMPARE(filter->options().first().second, QStringLiteral("פתוחים (14)"));
+    QCOMPARE(filter->options()[1].second, QStringLiteral("סגורים (6)"));
+    QVERIFY(child<MRowButton>(p, QStringLiteral("caseRow:case-1")));
+    QVERIFY(!child<MRowButton>(p, QStringLiteral("caseRow:case-16")));
+    filter->setValue(QStringLiteral("closed"));
+    Q_EMIT filter->valueChanged(QStringLiteral("closed"));
+    QVERIFY(until([&] { return child<MRowButton>(p, QStringLiteral("caseRow:case-16")) != nullptr; }));
+    QVERIFY(!child<MRowButton>(p, QStringLiteral("caseRow:case-1")));
+    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-16"))); // a closed case has no clock
+    // All twenty: the first rows at once, the rest on the next turns of the loop.
+    filter = child<MSelect>(p, QStringLiteral("casesFilter")); // the bar was drawn again
+    filter->setValue(QStringLiteral("all"));
+    Q_EMIT filter->valueChanged(QStringLiteral("all"));
+    QCOMPARE(p->findChildren<MRowButton *>().size(), int(MCases::FIRST_ROWS));
+    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 20; }));
+    filter = child<MSelect>(p, QStringLiteral("casesFilter"));
+    filter->setValue(QStringLiteral("closed"));
+    Q_EMIT filter->valueChanged(QStringLiteral("closed"));
+    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 6; }));
+    // A row opens its case, handing the case to the store first.
+    child<MRowButton>(p, QStringLiteral("caseRow:case-16"))->click();
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::lcase);
+    QCOMPARE(router->current().top().id(), QStringLiteral("case-16"));
+    QCOMPARE(app->cases().shared().one()->id, QStringLiteral("case-16"));
+}
+
+void TestCasesPages::clockButtonsReload()
+{
+    QVERIFY(open());
+    MCases *p = list();
+    QVERIFY(until([&] { return child<MLwPlay>(p, QStringLiteral("play:case-1")) != nullptr; }));
+    QVERIFY(child<MLwPlay>(p, QStringLiteral("play:case-6"))->on());
+    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-2"))); // milestones: no clock
+    const int reads = f->count("GET", "/api/cases");
+    child<MLwPlay>(p, QStringLiteral("play:case-1"))->click();
+    QVERIFY(until([&] {
+        auto *play = child<MLwPlay>(p, QStringLiteral("play:case-1"));
+        return play && play->on() && f->count("GET", "/api/cases") > reads;
+    }));
+    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-6"))->on());
+    // A failed stop from the timer bar: the toast, and the page read again.
+    f->server.queue("POST", "/api/case-timer/stop",
+                    {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("השעון לא נעצר"))});
+    const int before = f->count("GET", "/api/cases");
+    child<MBtn>(p, QStringLiteral("timerStop"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השעון לא נעצר")) && f->count("GET", "/api/cases") > before; }));
+    QVERIFY(child<QWidget>(p, QStringLiteral("timerBar")));
+}
+
+void TestCasesPages::stillOnTheCase()
+{
+    QVERIFY(open());
+    // Four hours on: the running clock asks once whether the lawyer is still on it.
+    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 4 * 3600 * 1000;
+    app->setWallClock([later] { return later; });
+    MCases *p = list();
+    QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) != nullptr; }));
+    QVERIFY(app->cases().shared().asking());
+    app->setWallClock({});
+    child<MBtn>(p, QStringLiteral("stillOn"))->click();
+    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
+    QVERIFY(until([&] { return !app->cases().shared().asking() && !app->cases().shared().timer()->checkedAt.isEmpty(); }));
+    QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) == nullptr; }));
+    settle(50);
+    QVERIFY(!app->cases().shared().asking());
+}
+
+void TestCasesPages::suggestionsAndEmpty()
+{
+    QVERIFY(open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
+    MCases *p = list();
+    QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("suggestCard")) != nullptr; }));
+    QCOMPARE(p->findChildren<QWidget *>(QStringLiteral("suggestRow")).size(), 5);
+    auto *more = child<MBtn>(p, QStringLiteral("moreSuggest"));
+    QCOMPARE(more->title(), QStringLiteral("עוד 2 לקוחות"));
+    more->click();
+    QVERIFY(until([&] { return p->findChildren<QWidget *>(QStringLiteral("suggestRow")).size() == 7; }));
+    QVERIFY(!child<MBtn>(p, QStringLiteral("moreSuggest")));
+    child<MBtn>(p, QStringLiteral("openSuggest:1"))->click();
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::caseForm);
+    QCOMPARE(app->cases().shared().suggest()->clientName, QStringLiteral("אלון ברגר"));
+    QVERIFY(!app->cases().shared().edit());
+    // No suggestions: the empty card.
+    f->server.on("GET", "/api/cases/suggest", json(R"({"suggestions":[]})"));
+    MCases *again = list();
+    QVERIFY(until([&] { return child<QWidget>(again, QStringLiteral("casesEmpty")) != nullptr; }));
+    settle(100);
+    QVERIFY(child<QWidget>(again, QStringLiteral("casesEmpty")));
+    // A failed first read shows its words.
+    f->server.on("GET", "/api/cases", ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין")));
+    app->cases().setCases(std::nullopt);
+    MCases *failed = list();
+    QVERIFY(until([&] { return failed->model().error().has_value(); }));
+    QCOMPARE(*failed->model().error(), QStringLiteral("השרת לא זמין"));
+}
+
+void TestCasesPages::withoutDraftPermission()
+{
+    QVERIFY(open());
+    // The same user, without the right to draft.
+    Me me = *app->me();
+    me.permissions.remove(QStringLiteral("documents.draft"));
+    app->setMe(me);
+    MCases *p = list();
+    QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr; }));
+    QVERIFY(!child<MBtn>(p, QStringLiteral("newCase")));
+    QVERIFY(child<MBtn>(p, QStringLiteral("trustBook")));
+    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-1")));
+    MCase *page = casePage(QStringLiteral("case-1"));
+    QVERIFY(until([&] { return page->model().lcase().has_value(); }));
+    QVERIFY(!child<QWidget>(page, QStringLiteral("caseActions")));
+}
+
+void TestCasesPages::pageDrawsAtOnceAndWalksTabs()
+{
+    QVERIFY(open());
+    MCases *l = list();
+    QVERIFY(until([&] { return child<MRowButton>(l, QStringLiteral("caseRow:case-1")) != nullptr; }));
+    child<MRowButton>(l, QStringLiteral("caseRow:case-1"))->click();
+    MCase *p = casePage(QStringLiteral("case-1"));
+    // At once, from the store, before any answer.
+    QVERIFY(p->model().lcase().has_value());
+    QVERIFY(child<QWidget>(p, QStringLiteral("caseActions")));
+    QVERIFY(child<QWidget>(p, QStringLiteral("body:work")));
+    QVERIFY(until([&] { return f->count("GET", "/api/cases/case-1") == 1; }));
+    for (const QString &tab : {QStringLiteral("costs"), QStringLiteral("trust"), QStringLiteral("case"), QStringLiteral("work")}) {
+        child<MHandButton>(p, u"tab:" + tab)->click();
+        QVERIFY2(until([&] { return child<QWidget>(p, u"body:" + tab) != nullptr; }), qPrintable(tab));
+    }
+    child<MHandButton>(p, QStringLiteral("tab:trust"))->click();
+    QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("moves")) != nullptr; }));
+    QVERIFY(child<QWidget>(p, QStringLiteral("purposes"))); // lawyersChecked
+    // The hours button opens its sheet; closing it empties the key.
+    child<MBtn>(p, QStringLiteral("hoursBtn"))->click();
+    QVERIFY(until([&] { return qobject_cast<MLwHoursSheet *>(p->sheetShown()) != nullptr; }));
+    p->model().closeSheet();
+    QVERIFY(until([&] { return p->sheetShown() == nullptr; }));
+    // A finished issue opens the first document made.
+    p->model().setSheet(QStringLiteral("issue"));
+    QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
+    CaseReply reply;
+    reply.lcase = p->model().lcase();
+    reply.docs = {QStringLiteral("d-9"), QStringLiteral("d-10")};
+    qobject_cast<MLwIssueSheet *>(p->sheetShown())->onDone(reply);
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::doc);
+    QCOMPARE(router->current().top().id(), QStringLiteral("d-9"));
+}
+
+void TestCasesPages::pageGoesBackOn404()
+{
+    QVERIFY(open());
+    router->go(MScreen(MScreen::Kind::cases));
+    router->go(MScreen::lcase(QStringLiteral("gone")));
+    MCase *p = casePage(QStringLiteral("gone"));
+    QVERIFY(!p->model().lcase());
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::cases; }));
+}
+
+void TestCasesPages::closeRefusedAndAccepted()
+{
+    QVERIFY(open());
+    MCase *p = casePage(QStringLiteral("case-refuse"));
+    QVERIFY(until([&] { return p->model().lcase().has_value(); }));
+    child<MHandButton>(p, QStringLiteral("tab:case"))->click();
+    QVERIFY(until([&] { return child<MBtn>(p, QStringLiteral("closeCase")) != nullptr; }));
+    child<MBtn>(p, QStringLiteral("closeCase"))->click();
+    QVERIFY(until([&] { return p->sheetShown() != nullptr; }));
+    child<MBtn>(p->sheetShown(), QStringLiteral("confirm"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("יש בתיק שעות פתוחות. צריך לחייב אותן לפני הסגירה.")); }));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+    QVERIFY(p->sheetShown() != nullptr); // stays open
+    child<MBtn>(p->sheetShown(), QStringLiteral("cancel"))->click();
+    QVERIFY(until([&] { return p->sheetShown() == nullptr; }));
+
+    MCase *ok = casePage(QStringLiteral("case-13"));
+    QVERIFY(until([&] { return ok->model().lcase().has_value(); }));
+    ok->model().setSheet(QStringLiteral("close"));
+    QVERIFY(until([&] { return ok->sheetShown() != nullptr; }));
+    child<MBtn>(ok->sheetShown(), QStringLiteral("confirm"))->click();
+    QVERIFY(until([&] { return child<QWidget>(ok, QStringLiteral("closedBanner")) != nullptr; }));
+    QVERIFY(until([&] { return ok->sheetShown() == nullptr; }));
+    QVERIFY(!child<QWidget>(ok, QStringLiteral("caseActions")));
+    QCOMPARE(toastText(*app), QStringLiteral("התיק נסגר"));
+}
+
+void TestCasesPages::deleteMoveAndReport()
+{
+    QVERIFY(open());
+    app->cases().shared().setTab(QStringLiteral("trust"));
+    MCase *p = casePage(QStringLiteral("case-1"));
+    QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("moves")) != nullptr; }));
+    QCOMPARE(p->model().tab(), QStringLiteral("trust"));
+    auto *row = child<QWidget>(p, QStringLiteral("move:m-2"));
+    QVERIFY(row);
+    child<MHandButton>(row, QStringLiteral("lwDelete"))->click();
+    QVERIFY(until([&] { return p->deleteShown() != nullptr; }));
+    child<MBtn>(p->deleteShown(), QStringLiteral("confirm"))->click();
+    QVERIFY(until([&] { return p->deleteShown() == nullptr && toastIs(*app, QStringLiteral("התנועה נמחקה")); }));
+    QVERIFY(!child<QWidget>(p, QStringLiteral("move:m-2")));
+    QCOMPARE(f->count("DELETE", "/api/case-trust/m-2"), 1);
+
+    // The settlement's report, through the hooked save panel, under its file's name.
+    MCase *settle4 = casePage(QStringLiteral("case-4"));
+    QVERIFY(until([&] { return settle4->model().lcase().has_value(); }));
+    settle4->model().setSheet(QStringLiteral("settle"));
+    QVERIFY(until([&] { return qobject_cast<MLwSettleSheet *>(settle4->sheetShown()) != nullptr; }));
+    qobject_cast<MLwSettleSheet *>(settle4->sheetShown())->onReport(QStringLiteral("f-report"));
+    QVERIFY(until([&] { return !saved.isEmpty(); }));
+    QCOMPARE(saved, QStringList{QStringLiteral("דו״ח התחשבנות ברק.pdf")});
+    QVERIFY(QFileInfo(saves.filePath(QStringLiteral("report.pdf"))).size() > 0);
+    QVERIFY(settle4->sheetShown() != nullptr); // the settlement sheet stays
+}
+
+void TestCasesPages::shots()
+{
+    QVERIFY(open());
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("cases"));
+    QStringList faults;
+    const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark) {
+        settle(60);
+        QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
+        const QString report = ViewkitTest::layoutReport(&host, name);
+        if (!report.isEmpty())
+            faults.append(report);
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            {
+                QWidget host;
+                casesHost(host);
+                auto *p = new MCases(*app, *router, &host);
+                host.resize(1200, 1300);
+                p->resize(host.size());
+                host.show();
+                QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr; }));
+                shoot(host, QStringLiteral("cases"), lang, dark);
+            }
+            for (const auto &[id, tab] : {std::pair{"case-1", "work"}, std::pair{"case-3", "work"},
+                                          std::pair{"case-2", "work"}, std::pair{"case-1", "costs"},
+                                          std::pair{"case-1", "trust"}, std::pair{"case-1", "case"},
+                                          std::pair{"case-16", "work"}}) {
+                QWidget host;
+                casesHost(host);
+                app->cases().shared().setTab(QString::fromLatin1(tab));
+                auto *p = new MCase(*app, *router, MScreen::lcase(QString::fromLatin1(id)), &host);
+                host.resize(1200, 1300);
+                p->resize(host.size());
+                host.show();
+                QVERIFY(until([&] { return p->model().lcase().has_value() && f->server.waitForIdle(); }));
+                shoot(host, QStringLiteral("case-%1-%2").arg(QString::fromLatin1(id), QString::fromLatin1(tab)), lang, dark);
+            }
+        }
+    }
+    // The empty list and the suggestions, from the first business.
+    app->switchBusiness(QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QVERIFY(until([&] { return app->business() && app->business()->id != LAW_OFFICE && app->phase() == Phase::ready; }));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            casesHost(host);
+            auto *p = new MCases(*app, *router, &host);
+            host.resize(1200, 900);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("suggestCard")) != nullptr; }));
+            shoot(host, QStringLiteral("cases-suggest"), lang, dark);
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestCasesPages)
+#include "tst_casespages.moc"

@@ -1,0 +1,280 @@
+// The business settings page over the demo server, driven through its widgets:
+// the details saved (trimmed, the activity only when changed, never the legal
+// identity) and refused, the setup form while the details are pending, a user
+// without "settings.business", the inactive-business sheet (reactivation and the
+// owner's deactivation), leaving, the licensed-dealer dialog, the new business
+// sheet with a taken number and a lost answer; and the page and its layers
+// rendered in Hebrew and English, light and dark.
+
+#include "Core/ui/settings/BusinessSettingsModel.h"
+#include "Mac/BusinessForm/MBusinessForm.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MConfirm.h"
+#include "Mac/Components/MDateField.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Editor/MFloatField.h"
+#include "Mac/Palette.h"
+#include "Mac/Settings/MBusinessSettings.h"
+#include "Mac/Settings/MLicensedDialog.h"
+#include "Mac/Settings/MNewBusinessSheet.h"
+#include "mac/settings/SettingsTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+
+using namespace SettingsTest;
+using ModelTest::toastText;
+
+namespace {
+
+// Types as a person would: the field's text and its edit signal.
+void bizType(QLineEdit *e, const QString &text)
+{
+    e->setText(text);
+    Q_EMIT e->textEdited(text);
+}
+
+struct BizWindow
+{
+    MRouter router;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MBusinessSettings *page = nullptr;
+
+    explicit BizWindow(AppModel &m)
+    {
+        window->resize(1100, 1300);
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        page = new MBusinessSettings(m, router, window.get());
+        box->addWidget(page);
+        window->show();
+    }
+    template<class T>
+    T *named(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+    void type(const char *field, const QString &text)
+    {
+        bizType(named<MFloatField>(field)->edit(), text);
+    }
+};
+
+void bizClick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+class TestBusinessSettings : public QObject
+{
+    Q_OBJECT
+
+    Session s;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        QVERIFY(s.start());
+    }
+    void cleanup() { MConfirm::hook() = nullptr; }
+    void cleanupTestCase()
+    {
+        useLang(QStringLiteral("he"));
+        Theme::shared().setChoice(QStringLiteral("light"));
+    }
+
+    void saveDetails()
+    {
+        BizWindow w(*s.m);
+        QVERIFY(until([&] { return w.page->model().loaded(); }));
+        QCOMPARE(w.named<MFloatField>("trade")->text(), s.m->business()->tradeName);
+        w.type("trade", QStringLiteral("  סטודיו הדגמה החדש "));
+        w.type("phone", QStringLiteral("03-5551234"));
+        w.type("activity", QStringLiteral(" ") + s.m->business()->activity + QStringLiteral(" "));
+        bizClick(w.named<MBtn>("bizSave"));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הפרטים נשמרו"); }));
+        const QJsonObject body = s.f.server.requestsTo("PUT", "/api/business").last().json();
+        QCOMPARE(body.value("tradeName").toString(), QStringLiteral("סטודיו הדגמה החדש"));
+        QCOMPARE(body.value("phone").toString(), QStringLiteral("03-5551234"));
+        QVERIFY(!body.contains("activity"));
+        QVERIFY(!body.contains("legalName") && !body.contains("taxId") && !body.contains("entityType"));
+        QVERIFY(body.value("address").toObject().contains("country"));
+        QCOMPARE(s.m->business()->tradeName, QStringLiteral("סטודיו הדגמה החדש"));
+        QVERIFY(until([&] { return !w.page->model().busy(); }));
+        // A refusal: its words, the fields as typed.
+        s.f.server.queue("PUT", "/api/business",
+                         {ScriptedReply::error(422, QStringLiteral("bad_phone"), QStringLiteral("מספר הטלפון אינו תקין."))});
+        w.type("phone", QStringLiteral("12"));
+        bizClick(w.named<MBtn>("bizSave"));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("מספר הטלפון אינו תקין."); }));
+        QCOMPARE(w.named<MFloatField>("phone")->text(), QStringLiteral("12"));
+        // Pasting past the limit keeps the first 200.
+        w.named<MFloatField>("activity")->edit()->setText(QString(250, u'א'));
+        Q_EMIT w.named<MFloatField>("activity")->textChanged(QString(250, u'א'));
+        QCOMPARE(w.page->model().fields().activity.size(), 200);
+    }
+
+    void withoutRight()
+    {
+        std::optional<Me> me = s.m->me();
+        Me less = *me;
+        less.permissions.remove(QStringLiteral("settings.business"));
+        s.m->setMe(less);
+        {
+            BizWindow w(*s.m);
+            QVERIFY(until([&] { return w.page->model().loaded(); }));
+            QVERIFY(!w.named<QWidget>("detailsBox")->isEnabled());
+            QVERIFY(!w.named<QWidget>("activityBox")->isEnabled());
+            QVERIFY(!w.named<MBtn>("bizSave"));
+            QVERIFY(w.named<MBtn>("bizNew"));
+            QVERIFY(w.named<QWidget>("migrationCard"));
+            QVERIFY(!w.named<QWidget>("namesRow"));
+        }
+        s.m->setMe(me);
+    }
+
+    // The inactive-business sheet: reactivation, then the owner's deactivation
+    // (declined: nothing; the request is the model's).
+    void inactiveSheet()
+    {
+        BizWindow w(*s.m);
+        QVERIFY(until([&] { return !s.m->inactiveBusinesses().isEmpty() && w.named<QWidget>("offRow"); }));
+        // The page's own reading of the list first: a later answer would bring the row back.
+        QVERIFY(s.f.server.waitForIdle());
+        QTest::qWait(100);
+        w.page->openLayer(QStringLiteral("off"));
+        QVERIFY(w.named<QWidget>("offSheet"));
+        bizClick(w.named<MBtn>("activate"));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("העסק פעיל שוב ומופיע ברשימת העסקים"); }));
+        const bool done = until([&] { return s.m->inactiveBusinesses().isEmpty() && w.page->model().sheetBusy().isEmpty(); });
+        QVERIFY2(done, qPrintable(QStringLiteral("inactive %1 busy %2").arg(s.m->inactiveBusinesses().size()).arg(w.page->model().sheetBusy())));
+        // An owner keeps the sheet: the deactivation button is there.
+        QVERIFY(w.named<MBtn>("deactivate"));
+        MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return false; };
+        bizClick(w.named<MBtn>("deactivate"));
+        QCOMPARE(w.page->layerShown(), QStringLiteral("off"));
+        QCOMPARE(s.f.count("POST", "/api/business/deactivate"), 0);
+        w.page->closeLayer();
+    }
+
+    // The owner of the demo business is its only owner: no leave button. A
+    // partner may leave; the sheet's button hands over to the model.
+    void leave()
+    {
+        {
+            BizWindow w(*s.m);
+            QVERIFY(until([&] { return s.f.count("GET", "/api/members") > 0; }));
+            QVERIFY(s.f.server.waitForIdle());
+            QVERIFY(!w.page->model().canLeave());
+        }
+        QList<BusinessRef> refs = s.m->businesses();
+        for (BusinessRef &r : refs)
+            r.roleKey = QStringLiteral("partner");
+        s.m->setBusinesses(refs);
+        BizWindow w(*s.m);
+        QVERIFY(until([&] { return w.page->model().canLeave() && w.named<QWidget>("leaveButton"); }));
+        bizClick(w.named<QWidget>("leaveButton"));
+        QVERIFY(w.named<QWidget>("leaveSheet"));
+        bizClick(w.named<MBtn>("leaveCancel"));
+        QVERIFY(w.page->layerShown().isEmpty());
+    }
+
+    // The licensed-dealer dialog on the exempt… demo has none: an exempt copy of
+    // the business in the model shows the row; a past date switches it.
+    void licensed()
+    {
+        Business b = *s.m->business();
+        b.entityType = QStringLiteral("osek_patur");
+        b.licensedFrom.reset();
+        s.m->setBusiness(b);
+        BizWindow w(*s.m);
+        QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
+        w.page->openLayer(QStringLiteral("lic"));
+        auto *dialog = w.page->findChild<MLicensedDialog *>();
+        QVERIFY(dialog);
+        const LocalDate next = israelToday().plusMonths(1);
+        QCOMPARE(*w.page->model().licDate(), LocalDate(next.year(), next.monthValue(), 1));
+        w.page->model().setLicDate(LocalDate(2025, 4, 5));
+        bizClick(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("העסק עבר לעוסק מורשה"); }));
+        QCOMPARE(s.f.server.requestsTo("PUT", "/api/business/licensed").last().json().value("from").toString(),
+                 QStringLiteral("2025-04-05"));
+        QVERIFY(until([&] { return w.page->layerShown().isEmpty(); }));
+        QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
+        QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
+    }
+
+    // The new business sheet: a taken number (named and not), a lost answer.
+    void newBusiness()
+    {
+        BizWindow w(*s.m);
+        bizClick(w.named<MBtn>("bizNew"));
+        auto *sheet = w.page->findChild<MNewBusinessSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->openButton()->disabled());
+        bizType(sheet->legalField()->edit(), QStringLiteral("  עסק שני "));
+        bizType(sheet->taxField()->edit(), QStringLiteral("51-0000011"));
+        QVERIFY(!sheet->openButton()->disabled());
+        bizClick(sheet->openButton());
+        QVERIFY(until([&] { return s.m->taxIdYours().has_value() && sheet->takenBox(); }));
+        const QJsonObject body = s.f.server.requestsTo("POST", "/api/businesses").last().json();
+        QCOMPARE(body.value("taxId").toString(), QStringLiteral("510000011"));
+        QCOMPARE(body.value("legalName").toString(), QStringLiteral("עסק שני"));
+        QCOMPARE(body.value("tradeName").toString(), QString());
+        QCOMPARE(body.value("entityType").toString(), QStringLiteral("company"));
+        QVERIFY(!sheet->findChild<MBtn *>(QStringLiteral("newBizChat")));
+        // Lost answer, the session still in the same business: the words show.
+        sheet->taxField()->edit()->clear();
+        bizType(sheet->taxField()->edit(), QStringLiteral("000000000"));
+        bizClick(sheet->openButton());
+        QVERIFY(until([&] { return s.m->newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
+        w.page->closeLayer();
+        QVERIFY(!s.m->taxIdTaken());
+    }
+
+    void shots()
+    {
+        const QDir out = ViewkitTest::shotsDir(QStringLiteral("settings"));
+        const QStringList layers{QString(), QStringLiteral("newBiz"), QStringLiteral("off"), QStringLiteral("leave"),
+                                 QStringLiteral("lic")};
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                Theme::shared().setChoice(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                for (const QString &layer : layers) {
+                    BizWindow w(*s.m);
+                    w.window->setLayoutDirection(Theme::direction());
+                    w.window->setAutoFillBackground(true);
+                    QPalette pal = w.window->palette();
+                    pal.setColor(QPalette::Window, W::c().bg.now());
+                    w.window->setPalette(pal);
+                    QVERIFY(until([&] { return w.page->model().loaded(); }));
+                    if (!layer.isEmpty())
+                        w.page->openLayer(layer);
+                    QCoreApplication::processEvents();
+                    QTest::qWait(200);
+                    const QImage img = w.window->grab().toImage();
+                    const QString file = ViewkitTest::shotFile(out, layer.isEmpty() ? QStringLiteral("business")
+                                                                                    : QStringLiteral("business-") + layer,
+                                                               lang, dark);
+                    QVERIFY(img.save(file));
+                    // A layer is checked by itself: the page under its scrim is the page's shot.
+                    QWidget *checked = layer.isEmpty() ? w.window.get() : w.page->layerWidget();
+                    const QString faults = ViewkitTest::layoutReport(checked, file);
+                    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+                }
+            }
+        }
+    }
+};
+
+PELVO_TEST_MAIN(TestBusinessSettings)
+#include "tst_businesssettings.moc"

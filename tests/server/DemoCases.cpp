@@ -1,0 +1,460 @@
+#include "tests/server/DemoCases.h"
+
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+QString lawDay(int daysAgo)
+{
+    return demoToday().addDays(-daysAgo).toString(Qt::ISODate);
+}
+
+ScriptedReply lawSignedOut()
+{
+    return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("נדרשת התחברות."));
+}
+
+ScriptedReply lawUnknown()
+{
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
+}
+
+struct LawSeed
+{
+    const char *id;
+    const char16_t *client;
+    const char16_t *name;
+    const char16_t *field;
+    const char *number;
+    const char *feeKind;
+    const char *fee; // the rate, the retainer's monthly amount, the total fee or the percent
+    bool active;
+    bool trust;
+    const char *status;
+    qint64 lateDays;
+    const char *unbilled;
+    const char *waiting;
+    const char *costs;
+    const char *trustSum;
+};
+
+// The office's cases, in the order its list shows them.
+const LawSeed LAW_SEEDS[] = {
+    {"case-1", u"משה כהן", u"כהן נ׳ עיריית חולון", u"מנהלי", "12345-03-25", "hourly", "450", true, true, "late", 12,
+     "4680", "4680", "350", "12000"},
+    {"case-2", u"רונית אלמוג", u"ירושת אלמוג", u"צוואות וירושות", "", "milestones", "24000", true, false, "ready", 0,
+     "0", "0", "0", "0"},
+    {"case-3", u"נדל״ן הצפון בע״מ", u"ליווי שוטף", u"מסחרי", "", "retainer", "6500", true, false, "", 0, "0", "0", "0",
+     "0"},
+    {"case-4", u"יעל ברק", u"ברק נ׳ ביטוח ישיר", u"נזיקין", "4521-11-24", "percent", "25", true, true, "", 0, "0", "0",
+     "1200", "185000"},
+    {"case-5", u"אבי מזרחי", u"גירושין מזרחי", u"משפחה", "33120-06-25", "hourly", "600", true, true, "draft", 0,
+     "7200", "0", "0", "8000"},
+    {"case-6", u"דוד לוי", u"לוי נ׳ מעסיק לשעבר", u"עבודה", "8890-02-25", "hourly", "400", true, false, "", 0,
+     "2400", "1800", "0", "0"},
+    {"case-7", u"שרה גולן", u"רכישת דירה ברמת גן", u"מקרקעין", "", "milestones", "18000", true, true, "", 0, "0",
+     "5900", "640", "450000"},
+    {"case-8", u"חברת אופק טכנולוגיות", u"הסכמי עבודה", u"מסחרי", "", "retainer", "4200", true, false, "", 0, "0",
+     "0", "0", "0"},
+    {"case-9", u"מיכל שמעוני", u"שמעוני נ׳ שמעוני", u"משפחה", "1207-09-25", "hourly", "550", true, false, "", 0,
+     "0", "0", "0", "0"},
+    {"case-10", u"יוסף חדד", u"ערעור פלילי", u"פלילי", "5540-01-26", "hourly", "700", true, false, "late", 1, "0",
+     "2100", "0", "0"},
+    {"case-11", u"אורית נחום", u"נחום נ׳ קבלן", u"נזיקין", "2231-05-25", "percent", "20", true, false, "", 0, "0",
+     "0", "480", "0"},
+    {"case-12", u"קבוצת רימון", u"פירוק שותפות", u"מסחרי", "7781-12-24", "milestones", "36000", true, false, "", 0,
+     "0", "0", "0", "0"},
+    {"case-13", u"עמית פרץ", u"פרץ נ׳ רשות המסים", u"מנהלי", "6610-04-25", "hourly", "500", true, false, "", 0,
+     "1500", "0", "0", "0"},
+    {"case-refuse", u"תמר אשכנזי", u"אשכנזי נ׳ הבנק", u"ליטיגציה", "9912-07-25", "hourly", "480", true, false, "", 0,
+     "960", "0", "0", "0"},
+    {"case-15", u"נועה קליין", u"צוואה הדדית", u"צוואות וירושות", "", "milestones", "6000", false, false, "", 0, "0",
+     "0", "0", "0"},
+    {"case-16", u"גיל אברהם", u"אברהם נ׳ חברת הניהול", u"מקרקעין", "3301-08-24", "hourly", "450", false, false, "",
+     0, "0", "0", "0", "0"},
+    {"case-17", u"ליאור דהן", u"דהן נ׳ דהן", u"משפחה", "4410-03-24", "percent", "15", false, true, "", 0, "0", "0",
+     "0", "0"},
+    {"case-18", u"חברת גלים שיווק", u"גביית חובות", u"מסחרי", "", "retainer", "3000", false, false, "", 0, "0", "0",
+     "0", "0"},
+    {"case-19", u"רחל ביטון", u"פיצויי פיטורים", u"עבודה", "1180-10-24", "hourly", "420", false, false, "", 0, "0",
+     "0", "0", "0"},
+    {"case-20", u"איתן שגיא", u"שגיא נ׳ העירייה", u"מנהלי", "2290-06-24", "hourly", "450", false, false, "", 0, "0",
+     "0", "0", "0"},
+};
+
+QJsonObject lawTime(const QString &id, int daysAgo, const char *hours, const char *rate, const char *amount,
+                      const QString &what, const char *state)
+{
+    return QJsonObject{{"id", id},     {"date", lawDay(daysAgo)},  {"hours", hours},
+                       {"rate", rate}, {"amount", amount},      {"description", what},
+                       {"state", state}, {"worker", QStringLiteral("עו״ד שחר")}};
+}
+
+QJsonObject lawCost(const QString &id, int daysAgo, const QString &what, const char *amount, bool client,
+                 const char *state, const char *voucher = "")
+{
+    return QJsonObject{{"id", id},          {"kind", "court"}, {"description", what}, {"amount", amount},
+                       {"date", lawDay(daysAgo)}, {"clientName", client}, {"state", state}, {"voucher", voucher}};
+}
+
+QJsonObject lawMove(const QString &id, const char *kind, int sign, const char *amount, int daysAgo, const QString &party,
+                 const char *purpose, const char *balance)
+{
+    return QJsonObject{{"id", id},     {"kind", kind},       {"sign", sign},        {"amount", amount},
+                       {"date", lawDay(daysAgo)}, {"party", party}, {"purpose", purpose}, {"balance", balance}};
+}
+
+QJsonObject lawDoc(const QString &id, const char *type, const QString &typeName, const char *number, int daysAgo,
+                const char *status, const char *total, const char *open, qint64 lateDays = 0)
+{
+    return QJsonObject{{"id", id},       {"type", type},     {"typeName", typeName},
+                       {"number", number}, {"date", lawDay(daysAgo)}, {"status", status},
+                       {"total", total}, {"open", open},     {"lateDays", lateDays}};
+}
+
+QJsonObject lawStep(const QString &id, const QString &title, const char *pct, const char *amount, const char *state)
+{
+    QJsonObject o{{"id", id}, {"title", title}, {"amount", amount}, {"state", state}};
+    if (*pct)
+        o.insert("pct", pct);
+    return o;
+}
+
+// What sets one case apart: its hours, costs, money, documents and files.
+void lawFill(QJsonObject &c)
+{
+    const QString id = c.value("id").toString();
+    if (id == u"case-1") {
+        c.insert("time", QJsonArray{lawTime("t-1", 2, "3.5", "450", "1575", QStringLiteral("הכנת כתב תשובה"), "open"),
+                                    lawTime("t-2", 5, "2", "450", "900", QStringLiteral("פגישה עם הלקוח"), "open"),
+                                    lawTime("t-3", 9, "1.5", "450", "675", QStringLiteral("עיון בתיק"), "draft"),
+                                    lawTime("t-4", 40, "4", "450", "1800", QStringLiteral("דיון מקדמי"), "billed")});
+        c.insert("expenses", QJsonArray{lawCost("x-1", 6, QStringLiteral("אגרת פתיחת תיק"), "350", true, "open", "88213"),
+                                        lawCost("x-2", 12, QStringLiteral("שליחויות"), "120", false, "open")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-1", "deposit", 1, "15000", 30, QStringLiteral("משה כהן"), "fees", "15000"),
+                                          lawMove("m-2", "fee", -1, "3000", 10, QStringLiteral("בית המשפט"), "fees", "12000")});
+        c.insert("trustBy", QJsonObject{{"fees", "12000"}});
+        c.insert("documents", QJsonArray{lawDoc("d-c1", "tax_invoice", QStringLiteral("חשבונית מס"), "20041", 42, "issued",
+                                             "4680", "4680", 12)});
+        c.insert("conflicts", QJsonArray{QJsonObject{{"kind", "opposing_client"}, {"name", QStringLiteral("עיריית חולון")}}});
+        c.insert("linkUntil", lawDay(-30));
+        c.insert("court", QStringLiteral("בית המשפט המחוזי בתל אביב"));
+        c.insert("opposing", QStringLiteral("עיריית חולון"));
+    } else if (id == u"case-2") {
+        c.insert("milestones", QJsonArray{lawStep("s-1", QStringLiteral("חתימה על הסכם"), "25", "6000", "paid"),
+                                          lawStep("s-2", QStringLiteral("הגשת הבקשה לצו ירושה"), "25", "6000", "ready"),
+                                          lawStep("s-3", QStringLiteral("קבלת הצו"), "50", "12000", "future")});
+        c.insert("documents", QJsonArray{lawDoc("d-c2", "tax_receipt", QStringLiteral("חשבונית מס קבלה"), "20012", 60,
+                                             "issued", "7080", "0")});
+    } else if (id == u"case-3") {
+        c.insert("retainerHours", "10");
+        c.insert("hoursUsed", "8.5");
+        c.insert("rate", "550");
+        c.insert("time", QJsonArray{lawTime("t-31", 3, "2", "0", "0", QStringLiteral("ייעוץ שוטף"), "bank"),
+                                    lawTime("t-32", 8, "6.5", "0", "0", QStringLiteral("בדיקת חוזים"), "bank")});
+    } else if (id == u"case-4") {
+        c.insert("percentMin", "15000");
+        c.insert("expenses", QJsonArray{lawCost("x-41", 20, QStringLiteral("חוות דעת שמאי"), "1200", true, "open")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-41", "deposit", 1, "185000", 4, QStringLiteral("ביטוח ישיר"),
+                                               "compensation", "185000")});
+        c.insert("trustBy", QJsonObject{{"compensation", "185000"}});
+        c.insert("files", QJsonArray{QJsonObject{{"id", "f-report"}, {"name", QStringLiteral("דו״ח התחשבנות ברק.pdf")},
+                                                 {"contentType", "application/pdf"}, {"size", 48213}},
+                                     QJsonObject{{"id", "f-agreement"}, {"name", QStringLiteral("הסכם שכר טרחה.pdf")},
+                                                 {"contentType", "application/pdf"}, {"size", 120400}}});
+    } else if (id == u"case-5") {
+        c.insert("time", QJsonArray{lawTime("t-51", 1, "4", "600", "2400", QStringLiteral("הכנת הסכם ממון"), "open"),
+                                    lawTime("t-52", 4, "8", "600", "4800", QStringLiteral("גישור"), "draft")});
+        c.insert("documents", QJsonArray{lawDoc("d-c5", "tax_invoice", QStringLiteral("חשבונית מס"), "", 0, "draft", "8496",
+                                             "8496")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-51", "deposit", 1, "8000", 20, QStringLiteral("אבי מזרחי"), "deal",
+                                               "8000")});
+        c.insert("trustBy", QJsonObject{{"deal", "8000"}});
+        c.insert("conflicts", QJsonArray{QJsonObject{{"kind", "opposing_case"}, {"caseName", QStringLiteral("שמעוני נ׳ שמעוני")}}});
+    } else if (id == u"case-7") {
+        c.insert("milestones", QJsonArray{lawStep("s-71", QStringLiteral("בדיקת נסח ומשא ומתן"), "", "5000", "billed"),
+                                          lawStep("s-72", QStringLiteral("חתימת חוזה"), "", "8000", "draft"),
+                                          lawStep("s-73", QStringLiteral("רישום בטאבו"), "", "5000", "future")});
+        c.insert("expenses", QJsonArray{lawCost("x-71", 15, QStringLiteral("אגרת רישום בטאבו"), "640", true, "trust")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-71", "deposit", 1, "450000", 25, QStringLiteral("שרה גולן"), "deal",
+                                               "450000"),
+                                          lawMove("m-72", "fee", -1, "640", 15, QStringLiteral("רשם המקרקעין"), "fees",
+                                               "449360")});
+        c.insert("trustBy", QJsonObject{{"fees", "0"}, {"deal", "449360"}});
+    } else if (id == u"case-refuse") {
+        c.insert("time", QJsonArray{lawTime("t-141", 2, "2", "480", "960", QStringLiteral("טיוטת תביעה"), "open")});
+    }
+}
+
+} // namespace
+
+void DemoCases::install(TestServer &server, BusinessOf of)
+{
+    businessOf = std::move(of);
+    seed();
+    server.also("GET", "/api/cases", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (businessOf(r) != QLatin1String(LAW_BUSINESS))
+            return std::nullopt;
+        return ScriptedReply::json(200, page());
+    });
+    server.on("GET", "/api/cases/suggest", [this](const RecordedRequest &r) {
+        const auto business = businessOf(r);
+        if (!business)
+            return lawSignedOut();
+        QJsonArray list;
+        if (*business == QLatin1String(DemoService::FIRST_BUSINESS)) {
+            const char16_t *names[] = {u"משרד עו״ד לוי ושות׳", u"אלון ברגר", u"מאיה טל", u"חן שלום",
+                                       u"רועי אשר", u"ענבל דור", u"שי כרמי"};
+            for (int i = 0; i < 7; ++i) {
+                list.append(QJsonObject{{"clientId", QStringLiteral("c-demo-%1").arg(8 + i)},
+                                        {"clientName", QString::fromUtf16(names[i])},
+                                        {"caseName", i % 3 == 2 ? QString() : QStringLiteral("ייעוץ משפטי")},
+                                        {"docs", i == 1 ? 1 : 2 + i},
+                                        {"kind", i % 2 ? "receipts" : "invoices"},
+                                        {"total", QString::number(1200 * (i + 1))},
+                                        {"feeKind", i % 3 == 0 ? "hourly" : (i % 3 == 1 ? "retainer" : "milestones")},
+                                        {"rate", "450"}});
+            }
+        }
+        return ScriptedReply::json(200, QJsonObject{{"suggestions", list}});
+    });
+    server.also("*", "/api/cases/*", [this](const RecordedRequest &r) { return caseRoute(r); });
+    server.on("POST", "/api/case-timer/stop", [this](const RecordedRequest &r) {
+        return businessOf(r) ? stop() : lawSignedOut();
+    });
+    server.on("POST", "/api/case-timer/keep", [this](const RecordedRequest &r) {
+        if (!businessOf(r))
+            return lawSignedOut();
+        timerChecked = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const QJsonObject t = timerJson();
+        return ScriptedReply::json(200, t.isEmpty() ? QJsonObject() : QJsonObject{{"timer", t}});
+    });
+    server.also("DELETE", "/api/case-time/*",
+                [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-time/", "time"); });
+    server.also("DELETE", "/api/case-expenses/*",
+                [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-expenses/", "expenses"); });
+    server.also("DELETE", "/api/case-trust/*",
+                [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-trust/", "trustMoves"); });
+    server.on("POST", "/api/case-milestones/*", [this](const RecordedRequest &r) { return reach(r); });
+    server.also("GET", "/api/case-files/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (businessOf(r) != QLatin1String(LAW_BUSINESS))
+            return std::nullopt;
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/case-files/"))));
+        if (holderOf("files", id) < 0)
+            return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הקובץ לא נמצא."));
+        return pdf();
+    });
+}
+
+void DemoCases::seed()
+{
+    for (const LawSeed &s : LAW_SEEDS) {
+        QJsonObject c;
+        c.insert(QLatin1String("id"), s.id);
+        c.insert(QLatin1String("clientId"), QString(QStringLiteral("c-law-") + QString::fromLatin1(s.id)));
+        c.insert(QLatin1String("clientName"), QString::fromUtf16(s.client));
+        c.insert(QLatin1String("name"), QString::fromUtf16(s.name));
+        c.insert(QLatin1String("field"), QString::fromUtf16(s.field));
+        c.insert(QLatin1String("caseNumber"), s.number);
+        c.insert(QLatin1String("feeKind"), s.feeKind);
+        c.insert(QLatin1String("active"), s.active);
+        c.insert(QLatin1String("trustOn"), s.trust);
+        c.insert(QLatin1String("status"), s.status);
+        c.insert(QLatin1String("lateDays"), s.lateDays);
+        c.insert(QLatin1String("unbilled"), s.unbilled);
+        c.insert(QLatin1String("waiting"), s.waiting);
+        c.insert(QLatin1String("late"), s.lateDays > 0 ? s.waiting : "0");
+        c.insert(QLatin1String("costs"), s.costs);
+        c.insert(QLatin1String("trust"), s.trustSum);
+        c.insert(QLatin1String("hoursUsed"), "0");
+        c.insert(QLatin1String("unitMinutes"), 6);
+        const QString kind = QString::fromLatin1(s.feeKind);
+        if (kind == u"hourly")
+            c.insert("rate", s.fee);
+        else if (kind == u"retainer")
+            c.insert("retainerAmount", s.fee);
+        else if (kind == u"milestones")
+            c.insert("totalFee", s.fee);
+        else
+            c.insert("percent", s.fee);
+        if (!s.active)
+            c.insert("closedOn", lawDay(60 + int(cases.size())));
+        lawFill(c);
+        cases.append(c);
+    }
+    timerCase = QStringLiteral("case-6");
+    timerStarted = QDateTime::currentDateTimeUtc().addSecs(-47 * 60).toString(Qt::ISODate);
+}
+
+int DemoCases::indexOf(const QString &caseId) const
+{
+    for (int i = 0; i < cases.size(); ++i) {
+        if (cases[i].value("id").toString() == caseId)
+            return i;
+    }
+    return -1;
+}
+
+int DemoCases::holderOf(const char *key, const QString &entryId) const
+{
+    for (int i = 0; i < cases.size(); ++i) {
+        for (const QJsonValue &v : cases[i].value(QLatin1String(key)).toArray()) {
+            if (v.toObject().value("id").toString() == entryId)
+                return i;
+        }
+    }
+    return -1;
+}
+
+QJsonObject DemoCases::timerJson() const
+{
+    const int i = timerCase ? indexOf(*timerCase) : -1;
+    if (i < 0)
+        return {};
+    return QJsonObject{{"caseId", *timerCase},
+                       {"caseName", cases[i].value("name")},
+                       {"clientName", cases[i].value("clientName")},
+                       {"startedAt", timerStarted},
+                       {"checkedAt", timerChecked},
+                       {"unitMinutes", 6}};
+}
+
+QJsonObject DemoCases::page() const
+{
+    double sums[5] = {0, 0, 0, 0, 0};
+    const char *keys[5] = {"unbilled", "waiting", "late", "costs", "trust"};
+    QJsonArray list;
+    for (const QJsonObject &c : cases) {
+        for (int k = 0; k < 5; ++k)
+            sums[k] += c.value(QLatin1String(keys[k])).toString().toDouble();
+        list.append(c);
+    }
+    QJsonObject sum;
+    for (int k = 0; k < 5; ++k)
+        sum.insert(QLatin1String(keys[k]), QString::number(sums[k], 'f', 2));
+    QJsonObject answer{{"cases", list}, {"sum", sum}, {"alerts", QJsonArray()}, {"on", true}};
+    if (const QJsonObject t = timerJson(); !t.isEmpty())
+        answer.insert("timer", t);
+    return answer;
+}
+
+QJsonObject DemoCases::reply(const QString &caseId) const
+{
+    QJsonObject answer;
+    if (const int i = indexOf(caseId); i >= 0)
+        answer.insert("case", cases[i]);
+    if (const QJsonObject t = timerJson(); !t.isEmpty())
+        answer.insert("timer", t);
+    return answer;
+}
+
+std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request)
+{
+    if (businessOf(request) != QLatin1String(LAW_BUSINESS))
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
+    const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+    const int i = indexOf(id);
+    const QString method = QString::fromLatin1(request.method);
+    if (method == u"GET" && parts.size() == 2 && parts[1] == u"trust-statement")
+        return i < 0 ? lawUnknown() : pdf();
+    if (method == u"GET" && parts.size() == 1)
+        return i < 0 ? lawUnknown() : ScriptedReply::json(200, reply(id));
+    if (method != u"POST" || parts.size() != 2)
+        return std::nullopt;
+    if (i < 0)
+        return lawUnknown();
+    if (parts[1] == u"close") {
+        if (id == u"case-refuse")
+            return ScriptedReply::error(409, QStringLiteral("open_hours"),
+                                        QStringLiteral("יש בתיק שעות פתוחות. צריך לחייב אותן לפני הסגירה."));
+        const bool undo = request.json().value("undo").toBool();
+        cases[i].insert("active", undo);
+        cases[i].insert("closedOn", undo ? QString() : lawDay(0));
+        if (!undo && timerCase == id)
+            timerCase.reset();
+        return ScriptedReply::json(200, reply(id));
+    }
+    if (parts[1] == u"timer") {
+        timerCase = id;
+        timerStarted = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        timerChecked.clear();
+        return ScriptedReply::json(200, reply(id));
+    }
+    return std::nullopt;
+}
+
+ScriptedReply DemoCases::stop()
+{
+    if (!timerCase)
+        return ScriptedReply::json(200, QJsonObject());
+    const QString id = *std::exchange(timerCase, std::nullopt);
+    const int i = indexOf(id);
+    if (i < 0)
+        return ScriptedReply::json(200, QJsonObject());
+    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc());
+    // Billed in units of six minutes, at least one.
+    const qint64 units = std::max<qint64>(1, (secs + 359) / 360);
+    const QString hours = QString::number(double(units) / 10, 'f', 1);
+    const double rate = cases[i].value("rate").toString().toDouble();
+    QJsonArray time = cases[i].value("time").toArray();
+    time.prepend(lawTime(QStringLiteral("t-new-%1").arg(nextId++), 0, hours.toLatin1().constData(),
+                           cases[i].value("rate").toString().toLatin1().constData(),
+                           QString::number(rate * double(units) / 10, 'f', 0).toLatin1().constData(),
+                           QStringLiteral("עבודה לפי השעון"), "open"));
+    cases[i].insert("time", time);
+    return ScriptedReply::json(200, reply(id));
+}
+
+std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &request, const char *prefix, const char *key)
+{
+    if (businessOf(request) != QLatin1String(LAW_BUSINESS))
+        return std::nullopt;
+    const QString id = QUrl::fromPercentEncoding(request.path().mid(int(qstrlen(prefix))));
+    const int i = holderOf(key, id);
+    if (i < 0)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הרישום לא נמצא."));
+    QJsonArray kept;
+    for (const QJsonValue &v : cases[i].value(QLatin1String(key)).toArray()) {
+        if (v.toObject().value("id").toString() != id)
+            kept.append(v);
+    }
+    cases[i].insert(QLatin1String(key), kept);
+    return ScriptedReply::json(200, reply(cases[i].value("id").toString()));
+}
+
+ScriptedReply DemoCases::reach(const RecordedRequest &request)
+{
+    const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/case-milestones/")))).split(u'/');
+    const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+    const int i = holderOf("milestones", id);
+    if (i < 0 || parts.value(1) != u"reach")
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אבן הדרך לא נמצאה."));
+    QJsonArray steps = cases[i].value("milestones").toArray();
+    for (int s = 0; s < steps.size(); ++s) {
+        QJsonObject o = steps[s].toObject();
+        if (o.value("id").toString() == id) {
+            o.insert("state", "ready");
+            o.insert("reachedOn", lawDay(0));
+            steps[s] = o;
+        }
+    }
+    cases[i].insert("milestones", steps);
+    cases[i].insert("status", "ready");
+    return ScriptedReply::json(200, reply(cases[i].value("id").toString()));
+}
+
+ScriptedReply DemoCases::pdf() const
+{
+    Q_INIT_RESOURCE(demopdfs);
+    QFile file(QStringLiteral(":/demopdfs/receipt.pdf"));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("%PDF-1.4\n%%EOF\n");
+    return ScriptedReply::bytes(200, bytes, "application/pdf");
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The demo's lawyers' area. The law office (LAW_BUSINESS, "שחר ושות׳ עורכי דין")
+// keeps some twenty cases of the four fee kinds, open and closed, late, with a
+// ready milestone or a draft, hours, costs, client money by purpose, documents,
+// files (a settlement report) and conflicts, and a clock running on one of them.
+// The first business has no cases; once its offer card turns the area on, it is
+// suggested seven cases from its fee documents.
+//
+//   GET    /api/cases                    the page with its sums and the timer (the
+//                                        other businesses fall to DemoAlerts)
+//   GET    /api/cases/suggest            the suggested cases
+//   GET    /api/cases/<id>               one case; 404 for an id it does not know
+//   POST   /api/cases/<id>/close         closes, or reopens with {"undo": true}
+//   POST   /api/cases/<id>/timer         starts the clock on the case
+//   POST   /api/case-timer/stop          stops it, recording the time on the case
+//   POST   /api/case-timer/keep          the user is still on the case
+//   DELETE /api/case-time/<id>           an open time entry goes
+//   DELETE /api/case-expenses/<id>       an open cost goes
+//   DELETE /api/case-trust/<id>          a trust movement goes
+//   POST   /api/case-milestones/<id>/reach  a future milestone becomes ready
+//   GET    /api/case-files/<id>          a file of a case (the report: a PDF)
+//   GET    /api/cases/<id>/trust-statement  the client's trust statement (a PDF)
+//
+// The case of id "case-refuse" refuses to close, to show the server's words.
+class DemoCases
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    static constexpr const char *LAW_BUSINESS = "b-demo-4";
+
+    void install(TestServer &server, BusinessOf businessOf);
+
+private:
+    void seed();
+    QJsonObject page() const;
+    QJsonObject reply(const QString &caseId) const;
+    QJsonObject timerJson() const;
+    int indexOf(const QString &caseId) const;
+    // The case holding the entry of that id in the list under key; -1 when none.
+    int holderOf(const char *key, const QString &entryId) const;
+    std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
+    std::optional<ScriptedReply> removeEntry(const RecordedRequest &request, const char *prefix, const char *key);
+    ScriptedReply stop();
+    ScriptedReply reach(const RecordedRequest &request);
+    ScriptedReply pdf() const;
+
+    BusinessOf businessOf;
+    QList<QJsonObject> cases;
+    std::optional<QString> timerCase;
+    QString timerStarted;
+    QString timerChecked; // the user's last "still on the case"
+    int nextId = 1;
+};

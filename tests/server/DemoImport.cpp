@@ -1,0 +1,442 @@
+#include "tests/server/DemoImport.h"
+
+#include "tests/server/DemoService.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+
+QString impIsoAgo(qint64 days)
+{
+    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODate);
+}
+
+QJsonObject impField(const char *key, const QString &label, bool secret, const QString &hint)
+{
+    return QJsonObject{{"key", key}, {"label", label}, {"secret", secret}, {"hint", hint}};
+}
+
+QJsonArray impSources()
+{
+    const auto file = [](const char *key, const QString &name, const char *upload, const QString &hint = QString()) {
+        return QJsonObject{{"source", key}, {"name", name}, {"kind", "file"}, {"upload", upload}, {"hint", hint}};
+    };
+    QJsonObject icount{{"source", "icount"}, {"name", "iCount"}, {"kind", "api"}, {"hint", ""}};
+    icount.insert("fields", QJsonArray{impField("email", QStringLiteral("דוא״ל של החשבון ב-iCount"), false, QString()),
+                                       impField("password", QStringLiteral("סיסמה"), true,
+                                             QStringLiteral("הסיסמה נשלחת פעם אחת לשרת ולא נשמרת"))});
+    QJsonObject rivhit{{"source", "rivhit"}, {"name", QStringLiteral("רווחית")}, {"kind", "api"}, {"hint", ""}};
+    rivhit.insert("fields", QJsonArray{impField("apiKey", QStringLiteral("מפתח API"), true,
+                                             QStringLiteral("בהגדרות › ממשקים › מפתח API"))});
+    return QJsonArray{file("sumit-backup", QStringLiteral("SUMIT"), "openformat",
+                           QStringLiteral("ב-SUMIT: הגדרות › גיבוי › הורדת גיבוי מלא. מעלים את קובץ ה-zip כמו שהוא.")),
+                      file("greeninvoice-backup", QStringLiteral("חשבונית ירוקה (morning)"), "openformat",
+                           QStringLiteral("בחשבונית ירוקה: הגדרות › גיבוי נתונים › הורדה. מעלים את קובץ ה-zip כמו שהוא, עם כל העסקים שבו.")),
+                      file("ezcount-backup", QStringLiteral("EZcount (Hyp)"), "openformat",
+                           QStringLiteral("ב-EZcount: הגדרות › ייצוא › גיבוי מלא. מעלים את קובץ ה-zip כמו שהוא.")),
+                      file("openformat", QStringLiteral("קובץ במבנה אחיד"), "openformat"),
+                      file("sheet", QStringLiteral("Excel / CSV"), "sheet"),
+                      icount,
+                      rivhit};
+}
+
+QJsonObject impCounts(int step)
+{
+    const int n = std::min(step, 4);
+    return QJsonObject{{"client", 38 * n}, {"item", 12 * n}, {"document", 311 * n}, {"expense", n >= 3 ? 42 : 0},
+                       {"warning", n >= 4 ? 3 : 0}};
+}
+
+QJsonObject impReview()
+{
+    const QDate today = QDate::currentDate();
+    const auto docs = [&](const char *type, const QString &name, int n, double total, int min, int max) {
+        return QJsonObject{{"type", type}, {"name", name}, {"n", n}, {"from", today.addYears(-2).toString(Qt::ISODate)},
+                           {"to", today.addDays(-5).toString(Qt::ISODate)}, {"total", total},
+                           {"minNumber", min}, {"maxNumber", max}};
+    };
+    QJsonArray documents{docs("tax_invoice", QStringLiteral("חשבונית מס"), 820, 412530.5, 1001, 1820),
+                         docs("receipt", QStringLiteral("קבלה"), 402, 298100, 501, 902),
+                         docs("credit_invoice", QStringLiteral("חשבונית זיכוי"), 22, -8120.4, 30001, 30022)};
+    documents.append(QJsonObject{{"type", "price_list"}, {"n", 0}});
+    const QJsonArray numbering{
+        QJsonObject{{"type", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"importedMax", 1820}, {"current", 1}},
+        QJsonObject{{"type", "receipt"}, {"name", QStringLiteral("קבלה")}, {"importedMax", 902}, {"current", 1}},
+        QJsonObject{{"type", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")}}};
+    const QJsonArray warnings{
+        QJsonObject{{"kind", "client"}, {"ref", "C-104"}, {"message", QStringLiteral("לקוח בלי שם: נרשם לפי מספר העוסק")}},
+        QJsonObject{{"kind", "document"}, {"ref", "1433"}, {"message", QStringLiteral("מסמך בלי תאריך תשלום")}},
+        QJsonObject{{"kind", "item"}, {"ref", "P-17"}, {"message", QStringLiteral("מחיר הפריט 0")}}};
+    const QJsonArray problems{QJsonObject{{"kind", "document"}, {"ref", "1612"}, {"outcome", "skipped"},
+                                          {"error", QStringLiteral("מספר המסמך כבר קיים כאן")}}};
+    QJsonObject business{
+        {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789013"}, {"pending", true}}},
+        {"imported",
+         QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433226"}, {"entityType", "company"}}}};
+    return QJsonObject{{"counts", impCounts(4)},     {"documents", documents},   {"numberConflicts", 1},
+                       {"clientsExisting", 6},    {"numbering", numbering},   {"business", business},
+                       {"originals", 118},        {"warnings", warnings},     {"problems", problems}};
+}
+
+QJsonObject impResult()
+{
+    const auto kind = [](int created, int matched, int duplicate) {
+        return QJsonObject{{"created", created}, {"matched", matched}, {"duplicate", duplicate}};
+    };
+    return QJsonObject{{"byKind", QJsonObject{{"client", kind(146, 6, 0)}, {"item", kind(48, 0, 0)},
+                                              {"document", kind(1243, 0, 1)}, {"expense", kind(42, 0, 0)}}},
+                       {"numbering", QJsonArray{QJsonObject{{"type", "tax_invoice"}, {"next", 1821}},
+                                                QJsonObject{{"type", "receipt"}, {"next", 903}}}}};
+}
+
+QStringList impParts(const RecordedRequest &r)
+{
+    return QUrl::fromPercentEncoding(r.path().mid(qsizetype(qstrlen("/api/import/")))).split(u'/', Qt::SkipEmptyParts);
+}
+
+// The file names of a multipart body.
+QStringList impFileNames(const RecordedRequest &r)
+{
+    QStringList out;
+    qsizetype at = 0;
+    while ((at = r.body.indexOf("filename=\"", at)) >= 0) {
+        at += 10;
+        const qsizetype end = r.body.indexOf('"', at);
+        if (end < 0)
+            break;
+        out.append(QString::fromUtf8(r.body.mid(at, end - at)));
+        at = end;
+    }
+    return out;
+}
+
+} // namespace
+
+void DemoImport::install(TestServer &server, const DemoService &service)
+{
+    demo = &service;
+    server.also("GET", "/api/import", [this](const RecordedRequest &r) { return get(r); });
+    server.also("GET", "/api/import/*", [this](const RecordedRequest &r) { return get(r); });
+    server.also("POST", "/api/import/*", [this](const RecordedRequest &r) { return post(r); });
+    server.also("DELETE", "/api/import/backups/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const auto biz = demo->businessOf(r);
+        if (!biz)
+            return std::nullopt;
+        Business &b = businessOf(*biz);
+        const QString id = impParts(r).value(1);
+        for (qsizetype i = 0; i < b.backups.size(); ++i) {
+            if (b.backups[i].toObject().value("id").toString() == id) {
+                b.backups.removeAt(i);
+                return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+            }
+        }
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הגיבוי כבר לא שמור."));
+    });
+    server.also("PUT", "/demo-bucket/*", [this](const RecordedRequest &r) { return put(r); });
+    server.also("POST", "/api/ita/verify", [](const RecordedRequest &r) { return verify(r); });
+}
+
+DemoImport::Business &DemoImport::businessOf(const QString &id)
+{
+    Business &b = businesses[id];
+    if (!b.seeded) {
+        b.seeded = true;
+        Run failed = newRun(b, QStringLiteral("sheet"), QStringLiteral("Excel / CSV"));
+        failed.status = QStringLiteral("failed");
+        failed.createdAt = impIsoAgo(40);
+        b.runs[failed.id] = failed;
+        Run done = newRun(b, QStringLiteral("icount"), QStringLiteral("iCount"));
+        done.status = QStringLiteral("done");
+        done.steps = 4;
+        done.createdAt = impIsoAgo(3);
+        done.committedAt = impIsoAgo(3);
+        b.runs[done.id] = done;
+        b.backups.append(QJsonObject{{"id", "kb-1"}, {"name", "sumit-backup.zip"}, {"size", 48211344},
+                                     {"businesses", QJsonArray{QStringLiteral("סטודיו לוי")}},
+                                     {"createdAt", impIsoAgo(5)}, {"expiresAt", impIsoAgo(-25)}, {"source", "sumit"}});
+    }
+    return b;
+}
+
+DemoImport::Run &DemoImport::newRun(Business &b, const QString &source, const QString &name)
+{
+    Run run;
+    run.id = QStringLiteral("im-%1").arg(next++);
+    run.source = source;
+    run.sourceName = name;
+    run.status = QStringLiteral("reading");
+    run.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    b.runs.insert(run.id, run);
+    b.order.prepend(run.id);
+    return b.runs[run.id];
+}
+
+QJsonObject DemoImport::batchOf(const Run &run)
+{
+    QJsonObject o{{"id", run.id},
+                  {"source", run.source},
+                  {"status", run.status},
+                  {"counts", impCounts(run.status == u"failed" ? 1 : run.steps)},
+                  {"createdAt", run.createdAt},
+                  {"options", QJsonObject{{"inReports", run.inReports}}}};
+    if (!run.committedAt.isEmpty())
+        o.insert("committedAt", run.committedAt);
+    if (run.status == u"done" || run.status == u"undone")
+        o.insert("result", impResult());
+    if (run.status == u"failed")
+        o.insert("error", QStringLiteral("הקובץ נקטע באמצע: חסרות בו שורות הסיום"));
+    return o;
+}
+
+QJsonObject DemoImport::stateOf(const Run &run) const
+{
+    QJsonObject o{{"import", batchOf(run)}, {"sourceName", run.sourceName}, {"background", false}};
+    if (run.status != u"reading" || run.steps >= 4)
+        o.insert("review", impReview());
+    return o;
+}
+
+std::optional<ScriptedReply> DemoImport::get(const RecordedRequest &r)
+{
+    const auto biz = demo->businessOf(r);
+    if (!biz)
+        return std::nullopt;
+    Business &b = businessOf(*biz);
+    const QStringList parts = impParts(r);
+    if (r.path() == "/api/import") {
+        QJsonArray list;
+        for (const QString &id : std::as_const(b.order)) {
+            const Run &run = b.runs[id];
+            if (run.status != u"uploading" && !run.plan)
+                list.append(batchOf(run));
+        }
+        return ScriptedReply::json(200, QJsonObject{{"imports", list}});
+    }
+    if (parts == QStringList{QStringLiteral("sources")})
+        return ScriptedReply::json(200, QJsonObject{{"sources", impSources()}});
+    if (parts == QStringList{QStringLiteral("backups")})
+        return ScriptedReply::json(200, QJsonObject{{"backups", b.backups}});
+    if (parts.size() == 1 && b.runs.contains(parts[0]))
+        return ScriptedReply::json(200, stateOf(b.runs[parts[0]]));
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הייבוא הזה כבר לא קיים."));
+}
+
+std::optional<ScriptedReply> DemoImport::post(const RecordedRequest &r)
+{
+    const auto biz = demo->businessOf(r);
+    if (!biz)
+        return std::nullopt;
+    Business &b = businessOf(*biz);
+    const QStringList parts = impParts(r);
+    if (parts == QStringList{QStringLiteral("upload")})
+        return upload(r, b);
+    if (parts == QStringList{QStringLiteral("upload"), QStringLiteral("start")})
+        return start(r, b, *biz);
+    if (parts == QStringList{QStringLiteral("connect")})
+        return connect(r, b);
+    if (parts == QStringList{QStringLiteral("auto")})
+        return autoStep(r, b);
+    if (parts.size() == 3 && parts[0] == u"backups" && parts[2] == u"import") {
+        Run &run = newRun(b, QStringLiteral("sumit"), QStringLiteral("SUMIT"));
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    return runCall(r, b, parts);
+}
+
+std::optional<ScriptedReply> DemoImport::upload(const RecordedRequest &r, Business &b)
+{
+    const QString source = r.queryItem(QStringLiteral("source"));
+    if (source == u"sheet" && r.queryItem(QStringLiteral("kind")) == u"clients")
+        return std::nullopt; // the clients' spreadsheet import
+    const QStringList names = impFileNames(r);
+    const QString joined = names.join(u' ').toLower();
+    if (names.isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("no_file"), QStringLiteral("לא הגיע קובץ."));
+    if (joined.contains(u"broken"))
+        return ScriptedReply::error(422, QStringLiteral("import_unreadable"),
+                                    QStringLiteral("הקובץ לא נקרא: זה לא גיבוי שהתוכנה הקודמת הפיקה."));
+    if (joined.contains(u"ezcount") || joined.contains(u"two")) {
+        b.planSteps = 0;
+        b.retried = false;
+        return planOf(b);
+    }
+    const QString name = source == u"sheet" ? QStringLiteral("Excel / CSV")
+                         : joined.contains(u"sumit") ? QStringLiteral("SUMIT")
+                                                    : QStringLiteral("חשבונית ירוקה (morning)");
+    Run &run = newRun(b, source == u"sheet" ? QStringLiteral("sheet") : QStringLiteral("greeninvoice"), name);
+    return ScriptedReply::json(200, stateOf(run));
+}
+
+ScriptedReply DemoImport::planOf(Business &b) const
+{
+    const auto item = [](const char *business, const QString &name, const char *taxId, bool created, const char *import) {
+        return QJsonObject{{"business", business}, {"name", name},   {"taxId", taxId}, {"created", created},
+                           {"import", import},     {"status", "reading"}, {"inReports", false}};
+    };
+    (void)b;
+    const QJsonObject plan{
+        {"items", QJsonArray{item(DemoService::FIRST_BUSINESS, QStringLiteral("העסק שלי"), "516789013", false, "ap-1"),
+                             item(DemoService::SECOND_BUSINESS, QStringLiteral("הדגמה בע״מ"), "510000011", true, "ap-2")}},
+        {"notes", QJsonArray{QStringLiteral("תלושי שכר: אין להם מקום ב-Pelvo")}},
+        {"finished", false},
+        {"source", "ezcount"}};
+    return ScriptedReply::json(200, QJsonObject{{"auto", plan}});
+}
+
+ScriptedReply DemoImport::autoStep(const RecordedRequest &r, Business &b)
+{
+    const QJsonObject body = r.json();
+    if (body.value("retry").toString() == u"ap-2")
+        b.retried = true;
+    if (body.value("step").toBool() || !body.value("retry").isString())
+        ++b.planSteps;
+    const int s = b.planSteps;
+    const auto status = [](int steps) {
+        return steps < 2 ? QStringLiteral("reading") : steps < 3 ? QStringLiteral("committing") : QStringLiteral("done");
+    };
+    QJsonObject first{{"state", QJsonObject{{"status", status(s)}, {"counts", impCounts(std::min(s + 1, 4))}}},
+                      {"note", QString()}};
+    QJsonObject second;
+    if (!b.retried) {
+        second = QJsonObject{{"state", QJsonObject{{"status", "failed"}, {"counts", impCounts(1)}}},
+                             {"upload", QJsonObject{{"held", true},
+                                                    {"error", QStringLiteral("חסרים בגיבוי המסמכים של שנת 2023")}}},
+                             {"note", QStringLiteral("אפשר להוסיף את הקבצים החסרים ולנסות שוב")}};
+    } else {
+        second = QJsonObject{{"state", QJsonObject{{"status", status(s - 1)}, {"counts", impCounts(std::min(s, 4))}}},
+                             {"note", QString()}};
+    }
+    return ScriptedReply::json(200, QJsonObject{{"items", QJsonArray{first, second}}, {"background", false}});
+}
+
+ScriptedReply DemoImport::start(const RecordedRequest &r, Business &b, const QString &biz)
+{
+    const QJsonObject body = r.json();
+    Run &run = newRun(b, QStringLiteral("greeninvoice"), QStringLiteral("חשבונית ירוקה (morning)"));
+    run.status = QStringLiteral("uploading");
+    run.size = body.value("size").toInteger();
+    run.plan = body.value("name").toString().contains(u"ezcount");
+    bucketOwner.insert(run.id, biz);
+    const QString url = u"http://" + QString::fromLatin1(r.header("Host")) + u"/demo-bucket/" + run.id;
+    return ScriptedReply::json(200, QJsonObject{{"import", QJsonObject{{"id", run.id}}}, {"uploadUrl", url}});
+}
+
+ScriptedReply DemoImport::put(const RecordedRequest &r)
+{
+    const QString id = QString::fromUtf8(r.path().mid(qsizetype(qstrlen("/demo-bucket/"))));
+    if (!bucketOwner.contains(id))
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QString());
+    Run &run = businesses[bucketOwner[id]].runs[id];
+    ++run.puts;
+    if (run.puts == 1) {
+        // The first transfer breaks off half way: the client asks where it stands and goes on.
+        run.have = r.body.size() / 2;
+        return ScriptedReply::error(503, QStringLiteral("storage_busy"), QStringLiteral("האחסון עמוס"));
+    }
+    run.have += r.body.size();
+    return ScriptedReply::bytes(200, QByteArray(), "text/plain");
+}
+
+ScriptedReply DemoImport::connect(const RecordedRequest &r, Business &b)
+{
+    const QJsonObject body = r.json();
+    const QString source = body.value("source").toString();
+    const QJsonObject c = body.value("credentials").toObject();
+    const bool good = source == u"icount"
+                          ? c.value("email").toString().contains(u'@') && c.value("password").toString() == u"demo1234"
+                          : c.value("apiKey").toString() == u"rv-demo";
+    if (!good)
+        return ScriptedReply::error(422, QStringLiteral("import_auth"),
+                                    QStringLiteral("התוכנה הקודמת לא קיבלה את פרטי החיבור. בודקים אותם ומנסים שוב."));
+    Run &run = newRun(b, source, source == u"icount" ? QStringLiteral("iCount") : QStringLiteral("רווחית"));
+    return ScriptedReply::json(200, stateOf(run));
+}
+
+std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Business &b, const QStringList &parts)
+{
+    if (parts.size() == 2 && parts[0].startsWith(u"ap-") && parts[1] == u"reports") {
+        // A plan item's VAT-report switch: the server holds the choice.
+        return ScriptedReply::json(200, QJsonObject{{"inReports", r.json().value("inReports").toBool()}, {"locked", 0}});
+    }
+    if (parts.size() < 2 || !b.runs.contains(parts[0]))
+        return std::nullopt; // another part's run (the clients' spreadsheet)
+    Run &run = b.runs[parts[0]];
+    const QString what = parts.mid(1).join(u'/');
+    if (what == u"upload/resume")
+        return ScriptedReply::json(200, QJsonObject{{"uploadUrl", QString(u"http://" + QString::fromLatin1(r.header("Host"))
+                                                                              + u"/demo-bucket/" + run.id)},
+                                                    {"have", run.have},
+                                                    {"size", run.size},
+                                                    {"complete", run.size > 0 && run.have >= run.size}});
+    if (what == u"upload/done") {
+        if (run.plan) {
+            run.status = QStringLiteral("cancelled");
+            b.planSteps = 0;
+            b.retried = false;
+            return planOf(b);
+        }
+        run.status = QStringLiteral("reading");
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"step") {
+        if (run.status == u"reading" && ++run.steps >= 4)
+            run.status = QStringLiteral("ready");
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"commit") {
+        if (run.status != u"ready")
+            return ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("הייבוא כבר נכתב."));
+        run.status = QStringLiteral("committing");
+        run.inReports = r.json().value("inReports").toBool();
+        run.steps = 4;
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"commit/step") {
+        if (run.status == u"committing" && ++run.steps >= 6) {
+            run.status = QStringLiteral("done");
+            run.committedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        }
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"cancel") {
+        run.status = QStringLiteral("cancelled");
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"undo") {
+        if (run.status != u"done")
+            return ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("אפשר לבטל רק ייבוא שהושלם."));
+        run.status = QStringLiteral("undone");
+        return ScriptedReply::json(200, stateOf(run));
+    }
+    if (what == u"reports") {
+        run.inReports = r.json().value("inReports").toBool();
+        // The demo's first run lies partly in a reported, locked VAT period.
+        const int locked = run.source == u"icount" ? 1 : 0;
+        return ScriptedReply::json(200, QJsonObject{{"inReports", run.inReports}, {"locked", locked}});
+    }
+    return std::nullopt;
+}
+
+ScriptedReply DemoImport::verify(const RecordedRequest &r)
+{
+    const QJsonObject body = r.json();
+    const QString number = body.value("allocationNumber").toString();
+    if (number == u"000000000")
+        return ScriptedReply::error(409, QStringLiteral("ita_not_configured"), QStringLiteral("לא מוגדר"));
+    if (number == u"555555555")
+        return ScriptedReply::error(409, QStringLiteral("ita_consent_missing"), QStringLiteral("אין הסכמה"));
+    if (number == u"444444444")
+        return ScriptedReply::error(502, QStringLiteral("ita_unavailable"),
+                                    QStringLiteral("רשות המיסים לא ענתה. נסו שוב בעוד כמה דקות."));
+    if (number == u"999999999")
+        return ScriptedReply::json(200, QJsonObject{{"valid", false}});
+    if (number == u"123456789") {
+        const QJsonObject invoice{{"reference", "INV-20931"}, {"invoiceDate", QDate::currentDate().addDays(-9).toString(Qt::ISODate)},
+                                  {"amountBeforeVat", 12500}, {"vatAmount", 2250}};
+        return ScriptedReply::json(200, QJsonObject{{"valid", true}, {"invoice", invoice}});
+    }
+    return ScriptedReply::json(200, QJsonObject{{"valid", true}});
+}

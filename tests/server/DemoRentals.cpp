@@ -1,0 +1,235 @@
+#include "tests/server/DemoRentals.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString period(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM"));
+}
+
+QString dayOf(const QDate &month, int day)
+{
+    return QDate(month.year(), month.month(), day).toString(Qt::ISODate);
+}
+
+struct Unit
+{
+    const char *building; // empty: outside the buildings
+    const char *address;
+    const char *unit;
+    const char *kind;
+    const char *tenant;
+    int rent;
+    const char *method;
+    int every;
+    // This month: "ok", "slow", "late", "part", "wait", "check"; "ended" for a lease that ended.
+    const char *state;
+};
+
+const Unit UNITS[] = {
+    {"bg1", "הגפן 12, חיפה", "דירה 1", "apartment", "נועה לוי", 5200, "transfer", 1, "ok"},
+    {"bg1", "הגפן 12, חיפה", "דירה 2", "apartment", "דני כהן", 4800, "transfer", 1, "late"},
+    {"bg1", "הגפן 12, חיפה", "דירה 3", "apartment", "מיכל אדלר", 5100, "checks", 1, "check"},
+    {"bg1", "הגפן 12, חיפה", "דירה 4", "apartment", "יוסי אברהם", 4950, "bit", 1, "ok"},
+    {"bg1", "הגפן 12, חיפה", "דירה 5", "apartment", "רונית גולן", 5300, "transfer", 1, "part"},
+    {"bg1", "הגפן 12, חיפה", "דירה 6", "apartment", "אבי מזרחי", 5000, "transfer", 2, "ok"},
+    {"bg1", "הגפן 12, חיפה", "דירה 7", "apartment", "שירה פרץ", 5450, "transfer", 1, "slow"},
+    {"bg1", "הגפן 12, חיפה", "דירה 8", "apartment", "עומר ביטון", 4700, "cash", 1, "wait"},
+    {"bg1", "הגפן 12, חיפה", "דירה 9", "apartment", "תמר שושן", 5600, "checks", 3, "check"},
+    {"bg1", "הגפן 12, חיפה", "דירה 10", "apartment", "אלון דהן", 5150, "transfer", 1, "late"},
+    {"bg1", "הגפן 12, חיפה", "דירה 11", "apartment", "ליאת אזולאי", 4900, "transfer", 1, "ok"},
+    {"bg1", "הגפן 12, חיפה", "דירה 12", "apartment", "גיל חדד", 5250, "card", 1, "ok"},
+    {"bg1", "הגפן 12, חיפה", "חנות 1", "shop", "מאפיית השכונה", 9800, "transfer", 1, "ok"},
+    {"bg1", "הגפן 12, חיפה", "חנות 2", "shop", "פרחי הגפן", 8600, "checks", 1, "late"},
+    {"bg1", "הגפן 12, חיפה", "מחסן 1", "storage", "נגרות השרון", 900, "transfer", 3, "ok"},
+    {"bg1", "הגפן 12, חיפה", "חניה 4", "parking", "נועה לוי", 350, "transfer", 1, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 101", "office", "רוזן ושות׳ עורכי דין", 12500, "transfer", 1, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 102", "office", "סטודיו קו", 7400, "transfer", 1, "wait"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 103", "office", "הנדסת כרמל", 9900, "checks", 2, "check"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 104", "office", "ד״ר אורית בן דוד", 6800, "transfer", 1, "late"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 201", "office", "מחשוב צפון", 11200, "transfer", 3, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 202", "office", "קליניקה לפיזיותרפיה", 7100, "card", 1, "part"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 203", "office", "משרד רואי חשבון לוין", 8300, "transfer", 1, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 204", "office", "ביטוח הכרמל", 8800, "transfer", 1, "slow"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 301", "office", "אדריכלות מור", 10400, "checks", 1, "check"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 302", "office", "תרגומים בע״מ", 5900, "transfer", 1, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "משרד 303", "office", "קורסים אונליין", 6300, "transfer", 1, "ended"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "חנות 1", "shop", "קפה הנשיא", 13200, "transfer", 1, "ok"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "חנות 2", "shop", "אופטיקה ברק", 11800, "transfer", 1, "late"},
+    {"bg2", "שדרות הנשיא 88, חיפה", "חניה 12", "parking", "הנדסת כרמל", 450, "transfer", 1, "ok"},
+    {"", "מוריה 8, חיפה", "", "apartment", "גלית פרץ", 4600, "transfer", 1, "ok"},
+    {"", "הרצל 40, חיפה", "", "shop", "מספרת הרצל", 7600, "checks", 2, "check"},
+    {"", "החלוץ 17, חיפה", "", "apartment", "אורי ברק", 5400, "transfer", 1, "late"},
+    {"", "הנביאים 5, חיפה", "", "apartment", "סיון מלכה", 4300, "bit", 1, "ok"},
+    {"", "יפו 120, חיפה", "", "office", "שמאות צפון", 6900, "transfer", 1, "wait"},
+    {"", "בן גוריון 22, חיפה", "", "apartment", "רועי קדוש", 6100, "transfer", 1, "slow"},
+    {"", "הפרחים 3, טירת כרמל", "", "apartment", "אנה קוזלוב", 3900, "cash", 1, "part"},
+    {"", "העצמאות 61, חיפה", "", "storage", "ספרי העצמאות", 1200, "transfer", 1, "ok"},
+    {"", "אבא חושי 140, חיפה", "", "apartment", "עידן שגיא", 5800, "transfer", 1, "past"},
+    {"", "מסדה 9, חיפה", "", "apartment", "הילה נחום", 4400, "transfer", 1, "ok"},
+};
+
+// The status of a month `back` months before this one.
+QString pastStatus(int lease, int back)
+{
+    const int k = (lease * 7 + back * 3) % 11;
+    return k == 0 ? QStringLiteral("late") : k == 4 ? QStringLiteral("slow") : QStringLiteral("ok");
+}
+
+QJsonObject month(const QDate &m, int rent, const QString &status, int lateDays, const QDate &today, int i)
+{
+    QJsonObject o{{"period", period(m)},
+                  {"due", dayOf(m, 1 + i % 10)},
+                  {"amount", QString::number(rent)},
+                  {"status", status}};
+    if (status == u"ok" || status == u"slow") {
+        o.insert("paid", QString::number(rent));
+        o.insert("paidOn", dayOf(m, status == u"ok" ? 1 + i % 5 : 18));
+    } else if (status == u"late") {
+        o.insert("paid", "0");
+        o.insert("lateDays", lateDays);
+    } else {
+        o.insert("paid", "0");
+    }
+    Q_UNUSED(today)
+    return o;
+}
+
+} // namespace
+
+QJsonObject demoLandlordRentals(const QDate &today)
+{
+    const QDate thisMonth(today.year(), today.month(), 1);
+    QJsonArray rentals;
+    long expected = 0, received = 0, late = 0;
+    QHash<QString, long> bExpected, bReceived;
+    QHash<QString, int> bLate, bRented;
+    int i = 0;
+    for (const Unit &u : UNITS) {
+        const QString id = QStringLiteral("rg-%1").arg(i + 1);
+        const QString state = QString::fromLatin1(u.state);
+        const bool ended = state == u"ended";
+        QString now = state;
+        int paid = 0;
+        if (state == u"part") {
+            now = QStringLiteral("late");
+            paid = u.rent / 2;
+        } else if (state == u"check") {
+            now = QStringLiteral("wait");
+        } else if (state == u"past") {
+            now = QStringLiteral("ok");
+        }
+        const int lateDays = std::max(1, today.day() - (1 + i % 10));
+        QJsonArray months, year;
+        for (int back = 11; back >= 0; --back) {
+            const QDate m = thisMonth.addMonths(-back);
+            const QString st = back == 0 ? now : ended && back < 3 ? QStringLiteral("none") : pastStatus(i, back);
+            if (st != u"none")
+                months.append(month(m, u.rent, st, back == 0 ? lateDays : 30 * back, today, i));
+            QJsonObject cell{{"period", period(m)}, {"status", st}};
+            if (u.every > 1)
+                cell.insert("pay", period(m.addMonths(-((m.month() - 1) % u.every))));
+            year.append(cell);
+        }
+        QJsonObject cur = months.isEmpty() ? QJsonObject() : months.last().toObject();
+        if (paid > 0 && !cur.isEmpty()) {
+            cur.insert("paid", QString::number(paid));
+            months[months.size() - 1] = cur;
+        }
+        if (state == u"check" && !cur.isEmpty()) {
+            cur.insert("check", QJsonObject{{"id", QStringLiteral("chk-%1").arg(i + 1)},
+                                            {"number", QString::number(40100 + i)},
+                                            {"date", dayOf(thisMonth, 10)},
+                                            {"amount", QString::number(u.rent)},
+                                            {"status", "wait"}});
+            months[months.size() - 1] = cur;
+        }
+        const QString building = QString::fromLatin1(u.building);
+        const bool inMonth = !ended;
+        const long open = now == u"late" ? u.rent - paid : 0;
+        if (inMonth) {
+            expected += u.rent;
+            received += now == u"ok" || now == u"slow" ? u.rent : paid;
+            late += now == u"late" ? u.rent - paid : 0;
+            if (!building.isEmpty()) {
+                bExpected[building] += u.rent;
+                bReceived[building] += now == u"ok" || now == u"slow" ? u.rent : paid;
+                bLate[building] += now == u"late" ? 1 : 0;
+                bRented[building] += 1;
+            }
+        }
+        QJsonObject r{{"id", id},
+                      {"clientId", QStringLiteral("cg-%1").arg(i + 1)},
+                      {"clientName", QString::fromUtf8(u.tenant)},
+                      {"address", QString::fromUtf8(u.address)},
+                      {"unitName", QString::fromUtf8(u.unit)},
+                      {"kind", QString::fromLatin1(u.kind)},
+                      {"buildingId", building},
+                      {"buildingName", building.isEmpty() ? QString() : QString::fromUtf8(u.address)},
+                      {"rent", QString::number(u.rent)},
+                      {"monthAmount", QString::number(u.rent)},
+                      {"payDay", 1 + i % 10},
+                      {"payMethod", QString::fromLatin1(u.method)},
+                      {"payEvery", u.every},
+                      {"type", "tax_invoice"},
+                      {"typeName", QStringLiteral("חשבונית מס")},
+                      {"active", !ended},
+                      {"pastEnd", state == u"past"},
+                      {"startsOn", dayOf(thisMonth.addMonths(-14 - i % 9), 1)},
+                      {"endsOn", state == u"past" ? dayOf(thisMonth.addMonths(-1), 1)
+                                                  : dayOf(thisMonth.addMonths(3 + i % 20), 1)},
+                      {"open", QString::number(open)},
+                      {"year", year},
+                      {"months", months}};
+        if (ended)
+            r.insert("endedOn", dayOf(thisMonth.addMonths(-2), 28));
+        if (inMonth && !cur.isEmpty())
+            r.insert("month", cur);
+        rentals.append(r);
+        ++i;
+    }
+    const auto buildingOf = [&](const char *id, const QString &name, int units) {
+        QJsonArray list;
+        for (int k = 0; k < units; ++k)
+            list.append(QJsonObject{{"id", QStringLiteral("%1-u%2").arg(QLatin1String(id)).arg(k + 1)}});
+        const QString key = QString::fromLatin1(id);
+        return QJsonObject{{"id", key},
+                           {"name", name},
+                           {"address", name},
+                           {"units", list},
+                           {"rented", bRented.value(key)},
+                           {"expected", QString::number(bExpected.value(key))},
+                           {"received", QString::number(bReceived.value(key))},
+                           {"open", QString::number(bExpected.value(key) - bReceived.value(key))},
+                           {"lateCount", bLate.value(key)}};
+    };
+    const QJsonArray buildings{buildingOf("bg1", QStringLiteral("הגפן 12"), 18),
+                               buildingOf("bg2", QStringLiteral("שדרות הנשיא 88"), 16)};
+    const QJsonArray drafts{
+        QJsonObject{{"id", "rdg-1"},
+                    {"clientId", "cg-90"},
+                    {"clientName", QStringLiteral("משה אלמוג")},
+                    {"missing", QJsonArray{"rent", "startsOn"}},
+                    {"data", QJsonObject{{"address", QStringLiteral("הגפן 12, חיפה")}, {"kind", "apartment"}}}},
+        QJsonObject{{"id", "rdg-2"},
+                    {"clientId", "cg-91"},
+                    {"clientName", QStringLiteral("נטע רביד")},
+                    {"missing", QJsonArray{"address"}},
+                    {"data", QJsonObject{{"rent", "4700"}, {"kind", "apartment"}}}},
+    };
+    return QJsonObject{{"month", QJsonObject{{"period", period(thisMonth)},
+                                             {"expected", QString::number(expected)},
+                                             {"received", QString::number(received)},
+                                             {"open", QString::number(expected - received)},
+                                             {"late", QString::number(late)}}},
+                       {"rentals", rentals},
+                       {"buildings", buildings},
+                       {"drafts", drafts}};
+}
