@@ -120,6 +120,8 @@ inline const QStringList DEMO_DATA{
     QStringLiteral("לקוח הדגמה"),  QStringLiteral("לקוחה שנייה"), QStringLiteral("כרמל עיצובים"),
     QStringLiteral("אורן ושות׳"),  QStringLiteral("רון"),         QStringLiteral("הרצל 1"),
     QStringLiteral("תל אביב"),     QStringLiteral("שחר ושות׳ עורכי דין"), QStringLiteral("עריכת דין"),
+    // The landlord business and its trade.
+    QStringLiteral("נכסי גפן"), QStringLiteral("נכסי גפן בע״מ"), QStringLiteral("השכרת נכסים"),
     // The clients of the demo business and their documents' lines.
     QStringLiteral("מאפיית השכונה בע״מ"), QStringLiteral("דנה כהן - עיצוב פנים"), QStringLiteral("גלבוע הנדסה"),
     QStringLiteral("קפה על הים"), QStringLiteral("עמותת יד ללב"), QStringLiteral("משרד עו״ד לוי ושות׳"),
