@@ -508,33 +508,10 @@ MSheet *MNameForm::removeSheet(const QList<NamesStore::Use> &uses)
         col->addLayout(row);
     }
     sheet->addContent(body);
-    auto *actions = new QWidget;
-    auto *buttons = new QHBoxLayout(actions);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(9);
-    const QPointer<MNameForm> self(this);
-    const QPointer<MRouter> to(&router);
-    auto *remove = new MBtn(QStringLiteral("הסרה"), MBtnKind::danger, [this, self, to] {
-        app.feature<NamesStore>().remove(saved, keep, [self, to](bool ok) {
-            if (!self || !ok)
-                return;
-            self->removeUses.reset();
-            self->syncSheet();
-            if (to)
-                to->back();
-        });
-    });
-    remove->setObjectName(QStringLiteral("confirmRemove"));
-    remove->setWide(true);
-    buttons->addWidget(remove);
-    auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] {
-        removeUses.reset();
-        syncSheet();
-    });
-    cancel->setWide(true);
-    buttons->addWidget(cancel);
-    sheet->setActions(actions);
-    sheet->show();
+    sheetActions(
+        sheet, QStringLiteral("הסרה"), MBtnKind::danger, QStringLiteral("confirmRemove"),
+        [this](std::function<void(bool)> done) { app.feature<NamesStore>().remove(saved, keep, std::move(done)); },
+        [this] { removeUses.reset(); });
     return sheet;
 }
 
@@ -553,32 +530,43 @@ MSheet *MNameForm::restoreSheet(const QString &id)
     col->addWidget(Kit::text(form.name, FORM.typedName, W::c().ink, {.verbatim = true, .lines = 0}));
     col->addWidget(Kit::text(QStringLiteral("השם הזה הוסר בעבר. להחזיר אותו?"), FORM.hint, W::c().ink, {.lines = 0}));
     sheet->addContent(body);
+    sheetActions(
+        sheet, QStringLiteral("החזרת השם"), MBtnKind::blue, QStringLiteral("confirmRestore"),
+        [this, id](std::function<void(bool)> done) { app.feature<NamesStore>().restore(id, std::move(done)); },
+        [this] { restoreId.reset(); });
+    return sheet;
+}
+
+void MNameForm::sheetActions(MSheet *sheet, const QString &title, MBtnKind kind, const QString &name,
+                             std::function<void(std::function<void(bool)>)> confirm, std::function<void()> forget)
+{
     auto *actions = new QWidget;
     auto *buttons = new QHBoxLayout(actions);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(9);
     const QPointer<MNameForm> self(this);
     const QPointer<MRouter> to(&router);
-    auto *restore = new MBtn(QStringLiteral("החזרת השם"), MBtnKind::blue, [this, self, to, id] {
-        app.feature<NamesStore>().restore(id, [self, to](bool ok) {
-            if (!self || !ok)
+    // The page may be gone by the time the store answers, so the answer checks
+    // it before closing the sheet and leaving.
+    auto *ok = new MBtn(title, kind, [self, to, confirm, forget] {
+        confirm([self, to, forget](bool done) {
+            if (!self || !done)
                 return;
-            self->restoreId.reset();
+            forget();
             self->syncSheet();
             if (to)
                 to->back();
         });
     });
-    restore->setObjectName(QStringLiteral("confirmRestore"));
-    restore->setWide(true);
-    buttons->addWidget(restore);
-    auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this] {
-        restoreId.reset();
+    ok->setObjectName(name);
+    ok->setWide(true);
+    buttons->addWidget(ok);
+    auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, [this, forget] {
+        forget();
         syncSheet();
     });
     cancel->setWide(true);
     buttons->addWidget(cancel);
     sheet->setActions(actions);
     sheet->show();
-    return sheet;
 }

@@ -10,12 +10,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
 class MBankFields;
 class MBrandTile;
 class MBtn;
+enum class MBtnKind;
 class MFloatField;
 class MPage;
 class MRouter;
@@ -70,6 +72,12 @@ private:
     void syncSheet();
     MSheet *removeSheet(const QList<NamesStore::Use> &uses);
     MSheet *restoreSheet(const QString &id);
+    // The confirm and cancel row shared by the remove and restore sheets: the
+    // confirm hands `confirm` the store's answer, and on success closes the
+    // sheet and goes back; cancel only closes it. `forget` clears what the
+    // sheet was opened for.
+    void sheetActions(MSheet *sheet, const QString &title, MBtnKind kind, const QString &name,
+                      std::function<void(std::function<void(bool)>)> confirm, std::function<void()> forget);
 
     AppModel &app;
     MRouter &router;
