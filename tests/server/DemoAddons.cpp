@@ -247,6 +247,11 @@ ScriptedReply DemoAddons::keyRevoke(const RecordedRequest &r)
     return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המפתח לא נמצא."));
 }
 
+QJsonObject &DemoAddons::storeOf(Books &b, const QString &kind)
+{
+    return kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+}
+
 ScriptedReply DemoAddons::store(const RecordedRequest &r, const QString &kind)
 {
     const auto biz = businessOf(r);
@@ -263,7 +268,7 @@ ScriptedReply DemoAddons::store(const RecordedRequest &r, const QString &kind)
         b.woo.insert("stores", stores);
         b.wooPending.clear();
     }
-    return addonsOk(kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify);
+    return addonsOk(storeOf(b, kind));
 }
 
 ScriptedReply DemoAddons::storeOptions(const RecordedRequest &r, const QString &kind)
@@ -272,7 +277,7 @@ ScriptedReply DemoAddons::storeOptions(const RecordedRequest &r, const QString &
     if (!biz)
         return addonsSignedOut();
     Books &b = books(*biz);
-    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    QJsonObject &state = storeOf(b, kind);
     const QString id = addonsId(r, storeRoot(kind));
     const QJsonObject body = r.json();
     QJsonArray list = state.value(storeList(kind)).toArray();
@@ -297,7 +302,7 @@ ScriptedReply DemoAddons::storeUnlink(const RecordedRequest &r, const QString &k
     if (!biz)
         return addonsSignedOut();
     Books &b = books(*biz);
-    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    QJsonObject &state = storeOf(b, kind);
     const QString id = addonsId(r, storeRoot(kind));
     QJsonArray kept;
     for (const auto &v : state.value(storeList(kind)).toArray()) {
@@ -314,7 +319,7 @@ ScriptedReply DemoAddons::retry(const RecordedRequest &r, const QString &kind)
     if (!biz)
         return addonsSignedOut();
     Books &b = books(*biz);
-    QJsonObject &state = kind == u"woo" ? b.woo : kind == u"wix" ? b.wix : b.shopify;
+    QJsonObject &state = storeOf(b, kind);
     const QString id = addonsId(r, QStringLiteral("/api/") + kind + QStringLiteral("/orders/"));
     QJsonArray orders = state.value("orders").toArray();
     for (int i = 0; i < orders.size(); ++i) {

@@ -61,6 +61,8 @@ private:
     ScriptedReply zap(const RecordedRequest &r);
     std::optional<ScriptedReply> connectionRemove(const RecordedRequest &r);
     QJsonObject driveOf(Books &b);
+    // The state of one kind of store link (woo, wix or shopify).
+    static QJsonObject &storeOf(Books &b, const QString &kind);
     ScriptedReply driveCall(const RecordedRequest &r);
     std::optional<ScriptedReply> driveReport(const RecordedRequest &r);
 

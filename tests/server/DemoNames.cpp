@@ -20,38 +20,31 @@ QJsonObject bank(const QString &code, const QString &branch, const QString &acco
     return QJsonObject{{"code", code}, {"branch", branch}, {"account", account}, {"iban", ""}};
 }
 
+// One trading name as the server lists it; every name carries the same fields.
+QJsonObject tradingName(const char *id, const QString &name, const QString &nameEn, const QJsonObject &at,
+                        const QString &phone, const QString &email, const QJsonObject &bankParts, const QString &logoId,
+                        bool hidden)
+{
+    return QJsonObject{{"id", id},       {"name", name},         {"nameEn", nameEn},     {"address", at},
+                       {"phone", phone}, {"email", email},       {"bankParts", bankParts}, {"logoId", logoId},
+                       {"hidden", hidden}};
+}
+
 QJsonArray seed()
 {
+    QJsonObject old = tradingName("bn-old", QStringLiteral("סטודיו גל הישן"), "",
+                                  address(QStringLiteral("הגפן 3"), QStringLiteral("רמת גן"), ""), "", "",
+                                  bank("", "", ""), "", true);
+    old.insert("removedNote", QStringLiteral("2 לקוחות קבועים ממשיכים להפיק בו"));
+    old.insert("removedUses", QJsonArray{QStringLiteral("2 לקוחות קבועים")});
     return QJsonArray{
-        QJsonObject{{"id", "bn-photo"},
-                    {"name", QStringLiteral("גל צילום ואירועים")},
-                    {"nameEn", "Gal Photo & Events"},
-                    {"address", address(QStringLiteral("שדרות רוטשילד 22"), QStringLiteral("תל אביב"), "6688122")},
-                    {"phone", "03-5551234"},
-                    {"email", "studio@galim.co.il"},
-                    {"bankParts", bank("12", "600", "345678")},
-                    {"logoId", "logo-studio"},
-                    {"hidden", false}},
-        QJsonObject{{"id", "bn-print"},
-                    {"name", QStringLiteral("גל הדפסות")},
-                    {"nameEn", "Gal Printing"},
-                    {"address", address(QStringLiteral("המלאכה 8"), QStringLiteral("חולון"), "5852208")},
-                    {"phone", "03-5559876"},
-                    {"email", "print@galim.co.il"},
-                    {"bankParts", bank("10", "912", "22113344")},
-                    {"logoId", "logo-print"},
-                    {"hidden", false}},
-        QJsonObject{{"id", "bn-old"},
-                    {"name", QStringLiteral("סטודיו גל הישן")},
-                    {"nameEn", ""},
-                    {"address", address(QStringLiteral("הגפן 3"), QStringLiteral("רמת גן"), "")},
-                    {"phone", ""},
-                    {"email", ""},
-                    {"bankParts", bank("", "", "")},
-                    {"logoId", ""},
-                    {"hidden", true},
-                    {"removedNote", QStringLiteral("2 לקוחות קבועים ממשיכים להפיק בו")},
-                    {"removedUses", QJsonArray{QStringLiteral("2 לקוחות קבועים")}}},
+        tradingName("bn-photo", QStringLiteral("גל צילום ואירועים"), "Gal Photo & Events",
+                    address(QStringLiteral("שדרות רוטשילד 22"), QStringLiteral("תל אביב"), "6688122"), "03-5551234",
+                    "studio@galim.co.il", bank("12", "600", "345678"), "logo-studio", false),
+        tradingName("bn-print", QStringLiteral("גל הדפסות"), "Gal Printing",
+                    address(QStringLiteral("המלאכה 8"), QStringLiteral("חולון"), "5852208"), "03-5559876",
+                    "print@galim.co.il", bank("10", "912", "22113344"), "logo-print", false),
+        old,
     };
 }
 
