@@ -32,20 +32,11 @@ using ModelTest::toastText;
 
 namespace {
 
-struct ItaWindow
+struct ItaWindow : PageHost<MItaConnect>
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MItaConnect *page = nullptr;
-
     explicit ItaWindow(AppModel &m)
+        : PageHost(m, {1000, 1100})
     {
-        window->resize(1000, 1100);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        page = new MItaConnect(m, router, window.get());
-        box->addWidget(page);
-        window->show();
     }
     bool loaded() { return until([&] { return page->model().consent().has_value() && !page->model().busy(); }); }
     template<class T>
@@ -54,11 +45,6 @@ struct ItaWindow
         return page->findChild<T *>(QLatin1String(name));
     }
 };
-
-void itaClick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 bool switchTo(AppModel &m, const char *business)
 {
@@ -83,11 +69,7 @@ private Q_SLOTS:
         QVERIFY(s.start());
     }
     void cleanup() { MConfirm::hook() = nullptr; }
-    void cleanupTestCase()
-    {
-        useLang(QStringLiteral("he"));
-        Theme::shared().setChoice(QStringLiteral("light"));
-    }
+    void cleanupTestCase() { restoreLook(); }
 
     // The first business's consent is about to expire: the green box with its chip,
     // the facts, and the renew, check and disconnect rows; a check sets the date.
@@ -103,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(!w.named<MBoxNote>("otherSystemNote"));
         QCOMPARE(w.named<MText>("itaChecked")->text(), QStringLiteral("—"));
         const int consents = s.f.count("GET", "/api/ita/consent");
-        itaClick(w.named<MAzAdd>("itaCheck"));
+        clickCentre(w.named<MAzAdd>("itaCheck"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור תקין (212 מ״ש)"); }));
         QVERIFY(until([&] { return w.named<MText>("itaChecked") && w.named<MText>("itaChecked")->text() != u"—"; }));
         QVERIFY(until([&] { return s.f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
@@ -111,7 +93,7 @@ private Q_SLOTS:
         const QString checked = w.named<MText>("itaChecked")->text();
         s.f.server.queue("POST", "/api/ita/check",
                          {ScriptedReply::error(502, QStringLiteral("ita_down"), QStringLiteral("רשות המיסים לא עונה כרגע."))});
-        itaClick(w.named<MAzAdd>("itaCheck"));
+        clickCentre(w.named<MAzAdd>("itaCheck"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("רשות המיסים לא עונה כרגע."); }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(w.named<MText>("itaChecked")->text(), checked);
@@ -124,20 +106,20 @@ private Q_SLOTS:
         ItaWindow w(*s.m);
         QVERIFY(w.loaded());
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return false; };
-        itaClick(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MAzAdd>("itaDisconnect"));
         QCOMPARE(s.f.count("POST", "/api/ita/disconnect"), 0);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         s.f.server.queue("POST", "/api/ita/disconnect",
                          {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד אימות"))});
         s.m->setToast(std::nullopt);
-        itaClick(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MAzAdd>("itaDisconnect"));
         QVERIFY(until([&] { return s.m->mfaAsk() != nullptr; }));
         s.m->mfaAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(toastText(*s.m), QStringLiteral("<none>"));
         QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
         const int catalogs = s.f.count("GET", "/api/catalog");
-        itaClick(w.named<MAzAdd>("itaDisconnect"));
+        clickCentre(w.named<MAzAdd>("itaDisconnect"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור נותק"); }));
         QVERIFY(until([&] { return w.page->model().kind() == u"none" && !w.page->model().busy(); }));
         QVERIFY(s.f.count("GET", "/api/catalog") > catalogs);
@@ -174,7 +156,7 @@ private Q_SLOTS:
             if (ita == "denied") {
                 QVERIFY(until([&] { return w.page->model().failed(); }, 30000));
                 QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
-                itaClick(w.page->overlayButton());
+                clickCentre(w.page->overlayButton());
                 QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
                 QVERIFY(!w.page->model().failed());
             } else {
@@ -197,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return w.page->pageFailed(); }, 30000));
         QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
         QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
-        itaClick(w.page->overlayButton());
+        clickCentre(w.page->overlayButton());
         QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
     }
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -80,6 +81,46 @@ struct PageWindow
         return until([&] { return page->devices().has_value() && !page->loading(); });
     }
 };
+
+// A window holding one page of the given type, made with the model and a
+// router, shown at the given size.
+template<class Page>
+struct PageHost
+{
+    MRouter router;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    Page *page = nullptr;
+
+    PageHost(AppModel &m, QSize size)
+    {
+        window->resize(size);
+        auto *box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        page = new Page(m, router, window.get());
+        box->addWidget(page);
+        window->show();
+    }
+};
+
+// Types as a person would: the field's text and its edit signal.
+inline void typeLine(QLineEdit *e, const QString &text)
+{
+    e->setText(text);
+    Q_EMIT e->textEdited(text);
+}
+
+// A left click in the middle of the widget.
+inline void clickCentre(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Puts back the Hebrew light look the next test case starts from.
+inline void restoreLook()
+{
+    useLang(QStringLiteral("he"));
+    Theme::shared().setChoice(QStringLiteral("light"));
+}
 
 template<class T>
 T *find(QWidget *root)

@@ -31,27 +31,11 @@ using ModelTest::toastText;
 
 namespace {
 
-// Types as a person would: the field's text and its edit signal.
-void acctType(QLineEdit *e, const QString &text)
+struct AcctWindow : PageHost<MAcctSettings>
 {
-    e->setText(text);
-    Q_EMIT e->textEdited(text);
-}
-
-struct AcctWindow
-{
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MAcctSettings *page = nullptr;
-
     explicit AcctWindow(AppModel &m)
+        : PageHost(m, {1100, 1500})
     {
-        window->resize(1100, 1500);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        page = new MAcctSettings(m, router, window.get());
-        box->addWidget(page);
-        window->show();
     }
     bool loaded() { return until([&] { return page->model().settings().has_value(); }); }
     template<class T>
@@ -61,14 +45,9 @@ struct AcctWindow
     }
     void type(const char *field, const QString &text)
     {
-        acctType(named<MFloatField>(field)->edit(), text);
+        typeLine(named<MFloatField>(field)->edit(), text);
     }
 };
-
-void acctClick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 } // namespace
 
@@ -85,11 +64,7 @@ private Q_SLOTS:
         QVERIFY(s.start());
     }
     void cleanup() { MConfirm::hook() = nullptr; }
-    void cleanupTestCase()
-    {
-        useLang(QStringLiteral("he"));
-        Theme::shared().setChoice(QStringLiteral("light"));
-    }
+    void cleanupTestCase() { restoreLook(); }
 
     // The demo business's settings as the page shows them, then a save of typed
     // rates and addresses: what went, and the catalog read again.
@@ -105,14 +80,14 @@ private Q_SLOTS:
         QVERIFY(w.named<QWidget>("lockedUntil"));
         QCOMPARE(w.page->findChild<MReportsTabs *>()->at(), QStringLiteral("settings"));
 
-        acctClick(w.named<MCheckRow>("extraGetDocCopies")->button());
+        clickCentre(w.named<MCheckRow>("extraGetDocCopies")->button());
         QVERIFY(w.page->model().settings()->extraGetDocCopies);
         w.type("advTax", QStringLiteral("3,5"));
         w.type("advNi", QString());
         w.type("extraEmails", QStringLiteral("a@x.co; b@y.co\nc@z.co"));
         w.type("withholdingFile", QStringLiteral("  941234568 "));
         const int catalogs = s.f.count("GET", "/api/catalog");
-        acctClick(w.named<MBtn>("acctSave"));
+        clickCentre(w.named<MBtn>("acctSave"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
         const QJsonObject body = s.f.server.requestsTo("PUT", "/api/report-settings").last().json();
         QCOMPARE(body.value("advanceTaxRate").toVariant().toString(), QStringLiteral("3.5"));
@@ -155,7 +130,7 @@ private Q_SLOTS:
         s.m->setToast(std::nullopt);
         const int puts = s.f.count("PUT", "/api/report-settings");
         w.type(field.toLatin1().constData(), text);
-        acctClick(w.named<MBtn>("acctSave"));
+        clickCentre(w.named<MBtn>("acctSave"));
         if (!toast.isEmpty())
             QVERIFY(until([&] { return toastText(*s.m) == toast; }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
@@ -167,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(w.named<MFloatField>(field.toLatin1().constData())->text(), text);
         if (sent) { // undo the refused field for the next rows
             w.type("withholdingFile", QStringLiteral("941234567"));
-            acctClick(w.named<MBtn>("acctSave"));
+            clickCentre(w.named<MBtn>("acctSave"));
             QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));
         }
     }
@@ -185,13 +160,13 @@ private Q_SLOTS:
             asked = message;
             return false;
         };
-        acctClick(w.named<MBtn>("unlock"));
+        clickCentre(w.named<MBtn>("unlock"));
         QVERIFY(asked.startsWith(QStringLiteral("לפתוח את הנעילה?")));
         QVERIFY(!w.page->model().unlocking());
         QCOMPARE(s.f.count("DELETE", "/api/reports/vat/lock"), 0);
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
         const int catalogs = s.f.count("GET", "/api/catalog");
-        acctClick(w.named<MBtn>("unlock"));
+        clickCentre(w.named<MBtn>("unlock"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הנעילה נפתחה"); }));
         QVERIFY(!w.named<QWidget>("lockedUntil"));
         QCOMPARE(s.f.count("DELETE", "/api/reports/vat/lock"), 1);
@@ -211,7 +186,7 @@ private Q_SLOTS:
         s.m->setToast(std::nullopt);
         const QJsonObject stored{{"settings", QJsonObject{{"vatMonths", 2}, {"advanceTaxRate", "7.5"}}}};
         s.f.server.queue("PUT", "/api/report-settings", {ScriptedReply::json(200, stored).after(300)});
-        acctClick(w->named<MBtn>("acctSave"));
+        clickCentre(w->named<MBtn>("acctSave"));
         QVERIFY(w->page->model().busy());
         w.reset();
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההגדרות נשמרו"); }));

@@ -32,27 +32,11 @@ using ModelTest::toastText;
 
 namespace {
 
-// Types as a person would: the field's text and its edit signal.
-void bizType(QLineEdit *e, const QString &text)
+struct BizWindow : PageHost<MBusinessSettings>
 {
-    e->setText(text);
-    Q_EMIT e->textEdited(text);
-}
-
-struct BizWindow
-{
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MBusinessSettings *page = nullptr;
-
     explicit BizWindow(AppModel &m)
+        : PageHost(m, {1100, 1300})
     {
-        window->resize(1100, 1300);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        page = new MBusinessSettings(m, router, window.get());
-        box->addWidget(page);
-        window->show();
     }
     template<class T>
     T *named(const char *name) const
@@ -61,14 +45,9 @@ struct BizWindow
     }
     void type(const char *field, const QString &text)
     {
-        bizType(named<MFloatField>(field)->edit(), text);
+        typeLine(named<MFloatField>(field)->edit(), text);
     }
 };
-
-void bizClick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 } // namespace
 
@@ -85,11 +64,7 @@ private Q_SLOTS:
         QVERIFY(s.start());
     }
     void cleanup() { MConfirm::hook() = nullptr; }
-    void cleanupTestCase()
-    {
-        useLang(QStringLiteral("he"));
-        Theme::shared().setChoice(QStringLiteral("light"));
-    }
+    void cleanupTestCase() { restoreLook(); }
 
     void saveDetails()
     {
@@ -99,7 +74,7 @@ private Q_SLOTS:
         w.type("trade", QStringLiteral("  סטודיו הדגמה החדש "));
         w.type("phone", QStringLiteral("03-5551234"));
         w.type("activity", QStringLiteral(" ") + s.m->business()->activity + QStringLiteral(" "));
-        bizClick(w.named<MBtn>("bizSave"));
+        clickCentre(w.named<MBtn>("bizSave"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הפרטים נשמרו"); }));
         const QJsonObject body = s.f.server.requestsTo("PUT", "/api/business").last().json();
         QCOMPARE(body.value("tradeName").toString(), QStringLiteral("סטודיו הדגמה החדש"));
@@ -113,7 +88,7 @@ private Q_SLOTS:
         s.f.server.queue("PUT", "/api/business",
                          {ScriptedReply::error(422, QStringLiteral("bad_phone"), QStringLiteral("מספר הטלפון אינו תקין."))});
         w.type("phone", QStringLiteral("12"));
-        bizClick(w.named<MBtn>("bizSave"));
+        clickCentre(w.named<MBtn>("bizSave"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("מספר הטלפון אינו תקין."); }));
         QCOMPARE(w.named<MFloatField>("phone")->text(), QStringLiteral("12"));
         // Pasting past the limit keeps the first 200.
@@ -152,14 +127,14 @@ private Q_SLOTS:
         QTest::qWait(100);
         w.page->openLayer(QStringLiteral("off"));
         QVERIFY(w.named<QWidget>("offSheet"));
-        bizClick(w.named<MBtn>("activate"));
+        clickCentre(w.named<MBtn>("activate"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("העסק פעיל שוב ומופיע ברשימת העסקים"); }));
         const bool done = until([&] { return s.m->inactiveBusinesses().isEmpty() && w.page->model().sheetBusy().isEmpty(); });
         QVERIFY2(done, qPrintable(QStringLiteral("inactive %1 busy %2").arg(s.m->inactiveBusinesses().size()).arg(w.page->model().sheetBusy())));
         // An owner keeps the sheet: the deactivation button is there.
         QVERIFY(w.named<MBtn>("deactivate"));
         MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return false; };
-        bizClick(w.named<MBtn>("deactivate"));
+        clickCentre(w.named<MBtn>("deactivate"));
         QCOMPARE(w.page->layerShown(), QStringLiteral("off"));
         QCOMPARE(s.f.count("POST", "/api/business/deactivate"), 0);
         w.page->closeLayer();
@@ -181,9 +156,9 @@ private Q_SLOTS:
         s.m->setBusinesses(refs);
         BizWindow w(*s.m);
         QVERIFY(until([&] { return w.page->model().canLeave() && w.named<QWidget>("leaveButton"); }));
-        bizClick(w.named<QWidget>("leaveButton"));
+        clickCentre(w.named<QWidget>("leaveButton"));
         QVERIFY(w.named<QWidget>("leaveSheet"));
-        bizClick(w.named<MBtn>("leaveCancel"));
+        clickCentre(w.named<MBtn>("leaveCancel"));
         QVERIFY(w.page->layerShown().isEmpty());
     }
 
@@ -203,7 +178,7 @@ private Q_SLOTS:
         const LocalDate next = israelToday().plusMonths(1);
         QCOMPARE(*w.page->model().licDate(), LocalDate(next.year(), next.monthValue(), 1));
         w.page->model().setLicDate(LocalDate(2025, 4, 5));
-        bizClick(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
+        clickCentre(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("העסק עבר לעוסק מורשה"); }));
         QCOMPARE(s.f.server.requestsTo("PUT", "/api/business/licensed").last().json().value("from").toString(),
                  QStringLiteral("2025-04-05"));
@@ -216,14 +191,14 @@ private Q_SLOTS:
     void newBusiness()
     {
         BizWindow w(*s.m);
-        bizClick(w.named<MBtn>("bizNew"));
+        clickCentre(w.named<MBtn>("bizNew"));
         auto *sheet = w.page->findChild<MNewBusinessSheet *>();
         QVERIFY(sheet);
         QVERIFY(sheet->openButton()->disabled());
-        bizType(sheet->legalField()->edit(), QStringLiteral("  עסק שני "));
-        bizType(sheet->taxField()->edit(), QStringLiteral("51-0000011"));
+        typeLine(sheet->legalField()->edit(), QStringLiteral("  עסק שני "));
+        typeLine(sheet->taxField()->edit(), QStringLiteral("51-0000011"));
         QVERIFY(!sheet->openButton()->disabled());
-        bizClick(sheet->openButton());
+        clickCentre(sheet->openButton());
         QVERIFY(until([&] { return s.m->taxIdYours().has_value() && sheet->takenBox(); }));
         const QJsonObject body = s.f.server.requestsTo("POST", "/api/businesses").last().json();
         QCOMPARE(body.value("taxId").toString(), QStringLiteral("510000011"));
@@ -233,8 +208,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->findChild<MBtn *>(QStringLiteral("newBizChat")));
         // Lost answer, the session still in the same business: the words show.
         sheet->taxField()->edit()->clear();
-        bizType(sheet->taxField()->edit(), QStringLiteral("000000000"));
-        bizClick(sheet->openButton());
+        typeLine(sheet->taxField()->edit(), QStringLiteral("000000000"));
+        clickCentre(sheet->openButton());
         QVERIFY(until([&] { return s.m->newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
         w.page->closeLayer();
         QVERIFY(!s.m->taxIdTaken());

@@ -29,20 +29,11 @@ using ModelTest::toastText;
 
 namespace {
 
-struct UsersWindow
+struct UsersWindow : PageHost<MUsers>
 {
-    MRouter router;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    MUsers *page = nullptr;
-
     explicit UsersWindow(AppModel &m)
+        : PageHost(m, {1100, 900})
     {
-        window->resize(1100, 900);
-        auto *box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        page = new MUsers(m, router, window.get());
-        box->addWidget(page);
-        window->show();
     }
     bool loaded() { return until([&] { return page->model().members().has_value(); }); }
     std::optional<PermRow> row(const QString &key) const
@@ -56,20 +47,8 @@ struct UsersWindow
 };
 
 // The demo business's people, shown as the server names them.
-// Types as a person would: the field's text and its edit signal.
-void usersType(QLineEdit *e, const QString &text)
-{
-    e->setText(text);
-    Q_EMIT e->textEdited(text);
-}
-
 const QStringList PEOPLE{QStringLiteral("נועה כהן"), QStringLiteral("אבי מזרחי"), QStringLiteral("רוני לוי, רו״ח"),
                          QStringLiteral("שירה אלון"), QStringLiteral("משתמש הדגמה (me)")};
-
-void usersClick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 } // namespace
 
@@ -85,11 +64,7 @@ private Q_SLOTS:
         setUp();
         QVERIFY(s.start());
     }
-    void cleanupTestCase()
-    {
-        useLang(QStringLiteral("he"));
-        Theme::shared().setChoice(QStringLiteral("light"));
-    }
+    void cleanupTestCase() { restoreLook(); }
 
     void tableAndOwnRow()
     {
@@ -114,11 +89,11 @@ private Q_SLOTS:
         QVERIFY(w.loaded());
         MBtn *send = w.page->sendButton();
         QVERIFY(send->disabled());
-        usersType(w.page->emailField()->edit(), QStringLiteral("  dana@studio-gal.co.il \n"));
+        typeLine(w.page->emailField()->edit(), QStringLiteral("  dana@studio-gal.co.il \n"));
         QVERIFY(!send->disabled());
         w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->setValue(QStringLiteral("partner"));
         Q_EMIT w.page->findChild<MSelect *>(QStringLiteral("inviteRole"))->valueChanged(QStringLiteral("partner"));
-        usersClick(w.page->sendButton());
+        clickCentre(w.page->sendButton());
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה נשלחה"); }));
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
         const QJsonObject body = s.f.server.requestsTo("POST", "/api/members/invite").last().json();
@@ -129,8 +104,8 @@ private Q_SLOTS:
         QCOMPARE(w.page->model().role(), QStringLiteral("partner"));
         QVERIFY(until([&] { return w.page->model().rows().size() == 7; }));
 
-        usersType(w.page->emailField()->edit(), QStringLiteral("refuse@x.co"));
-        usersClick(w.page->sendButton());
+        typeLine(w.page->emailField()->edit(), QStringLiteral("refuse@x.co"));
+        clickCentre(w.page->sendButton());
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("הכתובת הזאת כבר הוזמנה."); }));
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
         QCOMPARE(w.page->emailField()->text(), QStringLiteral("refuse@x.co"));
@@ -138,7 +113,7 @@ private Q_SLOTS:
         s.f.server.queue("POST", "/api/members/invite",
                          {ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))});
         s.m->setToast(std::nullopt);
-        usersClick(w.page->sendButton());
+        clickCentre(w.page->sendButton());
         QVERIFY(until([&] { return s.m->pwAsk() != nullptr; }));
         s.m->pwAsk()->result.complete(false);
         QVERIFY(until([&] { return !w.page->model().inviting(); }));
@@ -160,10 +135,10 @@ private Q_SLOTS:
         QCOMPARE(sheet->deleteButton()->titleText()->text(), QStringLiteral("מחיקת ההרשאה"));
         s.f.server.queue("DELETE", "/api/members/*",
                          {ScriptedReply::error(409, QStringLiteral("busy"), QStringLiteral("אי אפשר להסיר כרגע."))});
-        usersClick(sheet->deleteButton());
+        clickCentre(sheet->deleteButton());
         QVERIFY(until([&] { return w.page->sheet() && w.page->sheet()->findChild<MDialogErr *>(); }));
         QCOMPARE(w.page->sheet()->findChild<MDialogErr *>()->text(), QStringLiteral("אי אפשר להסיר כרגע."));
-        usersClick(w.page->sheet()->deleteButton());
+        clickCentre(w.page->sheet()->deleteButton());
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההרשאה נמחקה"); }));
         QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("m:u-avi")); }));
 
@@ -172,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<MChip *>(QStringLiteral("permChip"))->text(), QStringLiteral("פג תוקף"));
         QCOMPARE(sheet->findChild<MText *>(QStringLiteral("permTitle"))->text(), QStringLiteral("office@tamar-tax.co.il"));
         QVERIFY(!sheet->findChild<MText *>(QStringLiteral("permEmail")));
-        usersClick(sheet->deleteButton());
+        clickCentre(sheet->deleteButton());
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("ההזמנה בוטלה"); }));
         QVERIFY(until([&] { return !w.page->sheet() && !w.row(QStringLiteral("i:inv-m-2")); }));
         // The owner's row: the owners' words and no role box.
