@@ -34,7 +34,14 @@ struct Law
         if (business == app->business()->id)
             return true;
         app->switchBusiness(business);
-        return until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; });
+        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == business; }))
+            return false;
+        // The switch's own writes are announced once answered; a model made before
+        // that announcement would reload on it and cancel the read a test scripted.
+        if (!f.server.waitForIdle())
+            return false;
+        settle(100);
+        return true;
     }
 };
 
