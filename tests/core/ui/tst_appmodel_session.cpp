@@ -407,7 +407,9 @@ void TestAppModelSession::removedBusinessLeadsToPicker()
     QVERIFY(m.businesses().isEmpty());
     QVERIFY(m.invitations().isEmpty());
     QVERIFY(!m.business());
-    QVERIFY(!m.losingBusiness());
+    // The flag drops when the task that read the lists resumes its caller, which
+    // may come a turn of the event loop after the phase changed.
+    QVERIFY(until([&] { return !m.losingBusiness(); }));
 }
 
 void TestAppModelSession::removedBusinessTwiceReadsListsOnce()
