@@ -90,20 +90,10 @@ void NamesStore::restore(QString id, std::function<void(bool)> done)
 
 Task<void> NamesStore::restoreTask(QString id, std::function<void(bool)> done)
 {
-    bool ok = false;
-    try {
-        auto restoring = app.apiClient().restoreBrand(id);
-        co_await std::move(restoring);
-        ok = true;
-    } catch (...) {
-        if (const auto text = userMessage(std::current_exception()))
-            app.toast(*text);
-    }
-    if (ok) {
-        auto reloading = app.reloadBusiness();
-        co_await std::move(reloading);
+    auto writing = writeAndReload(app.apiClient().restoreBrand(id));
+    const bool ok = co_await std::move(writing);
+    if (ok)
         app.toast(SAVED);
-    }
     restoring_.remove(id);
     Q_EMIT busyChanged();
     if (done)
@@ -139,19 +129,24 @@ void NamesStore::remove(QString id, bool keep, std::function<void(bool)> done)
 
 Task<void> NamesStore::removeTask(QString id, bool keep, std::function<void(bool)> done)
 {
-    bool ok = false;
+    auto writing = writeAndReload(app.apiClient().deleteBrand(id, keep));
+    const bool ok = co_await std::move(writing);
+    if (done)
+        done(ok);
+}
+
+Task<bool> NamesStore::writeAndReload(Task<void> write)
+{
+    // A name's restore and removal change the business record: the failure is the
+    // user's text, a success reads the business again before it is told.
     try {
-        auto removing = app.apiClient().deleteBrand(id, keep);
-        co_await std::move(removing);
-        ok = true;
+        co_await std::move(write);
     } catch (...) {
         if (const auto text = userMessage(std::current_exception()))
             app.toast(*text);
+        co_return false;
     }
-    if (ok) {
-        auto reloading = app.reloadBusiness();
-        co_await std::move(reloading);
-    }
-    if (done)
-        done(ok);
+    auto reloading = app.reloadBusiness();
+    co_await std::move(reloading);
+    co_return true;
 }

@@ -78,6 +78,7 @@ private:
     Task<void> restoreTask(QString id, std::function<void(bool)> done);
     Task<void> usesTask(QString id, std::function<void(QList<Use>)> done);
     Task<void> removeTask(QString id, bool keep, std::function<void(bool)> done);
+    Task<bool> writeAndReload(Task<void> write);
 
     bool saving_ = false;
     QSet<QString> restoring_;
