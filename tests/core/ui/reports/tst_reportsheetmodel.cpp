@@ -139,10 +139,14 @@ private Q_SLOTS:
         Sheet m(new ReportSheetModel(*app, QStringLiteral("advance")));
         m->start();
         QVERIFY(until([&] { return m->settings() && m->adv(); })); // the demo's figures, settled
-        f.server.queue("GET", "/api/reports/advance",
-                       {json(R"({"turnover":"1000","rate":"7.50","due":"75"})"),
-                        ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא ענה")),
-                        json(R"({"turnover":"2000","rate":"7.5","due":"150"})")});
+        // Each answer under its own period, so a late re-read of the first period
+        // (the demo's own announcements) takes none of them.
+        f.server.queue("GET", "/api/reports/advance?from=2024-12-01&to=2024-12-31",
+                       {json(R"({"turnover":"1000","rate":"7.50","due":"75"})")});
+        f.server.queue("GET", "/api/reports/advance?from=2025-01-01&to=2025-01-31",
+                       {ScriptedReply::error(500, QStringLiteral("boom"), QStringLiteral("השרת לא ענה"))});
+        f.server.queue("GET", "/api/reports/advance?from=2025-02-01&to=2025-02-28",
+                       {json(R"({"turnover":"2000","rate":"7.5","due":"150"})")});
         m->setPeriod(QStringLiteral("2024-12-01"), QStringLiteral("2024-12-31"));
         QVERIFY(until([&] { return m->adv()->due.toString() == u"75"; }));
         m->setPeriod(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"));
