@@ -32,7 +32,7 @@ MDeskTable::MDeskTable(const QString &name, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setViewportMargins(0, DESKTABLE.headerHeight, 0, 0);
     viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(DESKTABLE.rowHeight);
+    verticalScrollBar()->setSingleStep(rowH);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     DeskTableAccess::install();
 }
@@ -68,6 +68,38 @@ void MDeskTable::colsChanged(QList<DeskColSpec> specs)
 void MDeskTable::rowsChanged()
 {
     rebuild();
+}
+
+void MDeskTable::setRowHeight(int height)
+{
+    if (height == rowH)
+        return;
+    rowH = height;
+    verticalScrollBar()->setSingleStep(rowH);
+    rebuild();
+}
+
+void MDeskTable::setClickOpens(bool on)
+{
+    clickOpens = on;
+}
+
+int MDeskTable::contentHeight() const
+{
+    int total = DESKTABLE.headerHeight + (tops.empty() ? 0 : tops.back());
+    if (foot)
+        total += 2 * DESKTABLE.footerPad + foot->sizeHint().height();
+    return total;
+}
+
+int MDeskTable::columnAt(int x) const
+{
+    for (int c = 0; c < int(geom.size()); ++c) {
+        const QRectF r = columnRect(c);
+        if (r.width() > 0 && x >= r.left() && x < r.right())
+            return c;
+    }
+    return -1;
 }
 
 void MDeskTable::setGroupName(std::function<QString(const QString &)> groupName)
@@ -183,7 +215,7 @@ void MDeskTable::rebuild()
     int y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         tops[i] = y;
-        y += lines[i].row >= 0 ? DESKTABLE.rowHeight : DESKTABLE.groupHeight;
+        y += lines[i].row >= 0 ? rowH : DESKTABLE.groupHeight;
     }
     tops[lines.size()] = y;
     DeskTableAccess::announceRows(this);
@@ -478,7 +510,7 @@ QRect MDeskTable::rowRect(int flatIndex) const
         return {};
     const size_t li = size_t(lineOfRow[size_t(flatIndex)]);
     const int y = tops[li] - verticalScrollBar()->value();
-    return QRect(0, y, viewport()->width(), DESKTABLE.rowHeight);
+    return QRect(0, y, viewport()->width(), rowH);
 }
 
 int MDeskTable::lineAt(int y) const
@@ -534,6 +566,12 @@ void MDeskTable::click(int idx, Qt::KeyboardModifiers mods, int clickCount)
         src->open(flat[size_t(idx)], mods & Qt::AltModifier);
         return;
     }
+    if (clickOpens && !(mods & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        setSelInternal({id});
+        setAnchor(id, true);
+        src->open(flat[size_t(idx)], mods & Qt::AltModifier);
+        return;
+    }
     if (mods & Qt::ControlModifier) {
         QSet<QString> next = selection;
         if (next.contains(id))
@@ -574,7 +612,17 @@ void MDeskTable::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    click(lines[size_t(li)].num, event->modifiers(), 1);
+    const Line line = lines[size_t(li)];
+    // A cell with an action of its own (a button drawn in it) takes the press.
+    const int col = columnAt(event->position().toPoint().x());
+    if (col >= 0 && event->modifiers() == Qt::NoModifier) {
+        const DeskCell cell = src->cell(col, line.row, selection.contains(src->id(line.row)));
+        if (cell.press) {
+            cell.press();
+            return;
+        }
+    }
+    click(line.num, event->modifiers(), 1);
 }
 
 void MDeskTable::mouseDoubleClickEvent(QMouseEvent *event)
@@ -821,7 +869,7 @@ void MDeskTable::paintEvent(QPaintEvent *event)
             break;
         const Line &line = lines[size_t(li)];
         if (line.row >= 0)
-            paintRow(p, line, QRect(0, y, w, DESKTABLE.rowHeight));
+            paintRow(p, line, QRect(0, y, w, rowH));
         else
             paintHead(p, heads[size_t(-1 - line.row)], QRect(0, y, w, DESKTABLE.groupHeight));
     }
