@@ -1,11 +1,15 @@
-// The widget's own texts, amounts, tile titles, colours and links.
+// The widget's own texts, amounts, tile titles, colours, its reading of the
+// desktop's colour scheme, and its links.
 
+#include "Appearance.h"
 #include "WidgetFormat.h"
 #include "WidgetLinks.h"
 #include "WidgetTexts.h"
 #include "tests/TestMain.h"
 
+#include <QDBusVariant>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -134,6 +138,44 @@ private Q_SLOTS:
         QCOMPARE(WColor::blue.resolve(false), WColor::blue.resolve(true));
         QCOMPARE(colorOf(0x7F246DC8), colorOf(0x246DC8));
         QCOMPARE(colorOf(0x246DC8).alpha(), 255);
+    }
+
+    void scheme_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("dark"); // -1: unreadable
+        QTest::newRow("no preference") << QVariant(0u) << 0;
+        QTest::newRow("prefers dark") << QVariant(1u) << 1;
+        QTest::newRow("prefers light") << QVariant(2u) << 0;
+        QTest::newRow("in a variant") << QVariant::fromValue(QDBusVariant(QVariant(1u))) << 1;
+        QTest::newRow("in two variants")
+            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(1u))))) << 1;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << -1;
+        QTest::newRow("nothing") << QVariant() << -1;
+    }
+    void scheme()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, dark);
+        const std::optional<bool> read = Appearance::schemeIsDark(value);
+        QCOMPARE(read.has_value(), dark >= 0);
+        if (read)
+            QCOMPARE(*read, dark == 1);
+    }
+
+    // Light until the desktop says otherwise; a switch is told once.
+    void appearanceSwitch()
+    {
+        Appearance &a = Appearance::shared();
+        QVERIFY(!a.dark());
+        QSignalSpy changed(&a, &Appearance::changed);
+        a.setDark(true);
+        a.setDark(true);
+        QVERIFY(a.dark());
+        QCOMPARE(WColor::ink1.now(), WColor::ink1.resolve(true));
+        a.setDark(false);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(WColor::ink1.now(), QColor(26, 26, 26));
     }
 
     void links_data()
