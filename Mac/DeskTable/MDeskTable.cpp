@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -657,6 +658,16 @@ bool MDeskTable::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ContextMenu) {
         contextMenuEvent(static_cast<QContextMenuEvent *>(event));
         return true;
+    }
+    // A table that shows all its rows has nothing to scroll: the wheel scrolls the
+    // page around it.
+    if (event->type() == QEvent::Wheel && verticalScrollBar()->maximum() == 0) {
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                return true;
+            }
+        }
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

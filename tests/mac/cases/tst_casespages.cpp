@@ -16,6 +16,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MSelect.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/LawyersPage/MCase.h"
@@ -31,6 +32,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -235,6 +239,15 @@ void TestCasesPages::listFilterTilesAndRows()
     MDeskTable *t = p->casesTable();
     QCOMPARE(t->height(), t->contentHeight());
     QVERIFY(t->rowRect(19).bottom() < t->viewport()->height());
+    // The wheel over the table scrolls the page.
+    QScrollBar *pageBar = p->findChild<MPage *>()->scrollArea()->verticalScrollBar();
+    QVERIFY(until([&] { return pageBar->maximum() > 0; }));
+    const int scrolledFrom = pageBar->value();
+    const QPointF over = t->rowRect(2).center();
+    QWheelEvent wheel(over, t->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &wheel);
+    QVERIFY(pageBar->value() > scrolledFrom);
     filter = child<MSelect>(p, QStringLiteral("casesFilter"));
     filter->setValue(QStringLiteral("closed"));
     Q_EMIT filter->valueChanged(QStringLiteral("closed"));
