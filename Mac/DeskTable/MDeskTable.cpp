@@ -866,10 +866,15 @@ void MDeskTable::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     Kit::HighQuality hq(p);
     const QRect area = event->rect();
-    p.fillRect(area, QColor(W::c().deskBg));
+    const int scroll = verticalScrollBar()->value();
+    // Every line fills its own band across the width: the background goes only
+    // where no line lies, so no pixel is filled twice.
+    const int linesEnd = (src && !lines.empty() ? tops.back() : 0) - scroll;
+    if (linesEnd <= area.bottom())
+        p.fillRect(QRect(area.left(), std::max(area.top(), linesEnd), area.width(), area.bottom() + 1 - std::max(area.top(), linesEnd)),
+                   QColor(W::c().deskBg));
     if (!src || lines.empty())
         return;
-    const int scroll = verticalScrollBar()->value();
     int li = lineAt(qMax(0, area.top()));
     if (li < 0)
         return;
