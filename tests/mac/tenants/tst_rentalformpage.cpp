@@ -22,6 +22,7 @@
 #include "tests/TestMain.h"
 
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -252,6 +253,46 @@ private Q_SLOTS:
         QVERIFY(until([&] { return form.model().loadError().has_value(); }));
         QCOMPARE(*form.model().loadError(), QStringLiteral("השכירות לא נמצאה."));
         QVERIFY(!form.saveButton());
+    }
+
+    // What a click on a kind chip, or typing a kind, picks.
+    void kindChips_data()
+    {
+        QTest::addColumn<QString>("cur");
+        QTest::addColumn<bool>("optional");
+        QTest::addColumn<QString>("tap");    // a chip key, or "type:" and the text typed
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("field");     // the typed-kind field shows for cur
+        QTest::newRow("another chip") << "apartment" << false << "shop" << "shop" << false;
+        QTest::newRow("picked chip, required") << "shop" << false << "shop" << "shop" << false;
+        QTest::newRow("picked chip, optional") << "shop" << true << "shop" << "" << false;
+        QTest::newRow("other from a base kind") << "office" << false << "other" << "other" << false;
+        QTest::newRow("other while typed, required") << "גלריה" << false << "other" << "גלריה" << true;
+        QTest::newRow("other while typed, optional") << "other" << true << "other" << "" << true;
+        QTest::newRow("typing trims") << "other" << false << "type:  אולם " << "אולם" << true;
+        QTest::newRow("typing blanks is other") << "אולם" << false << "type:   " << "other" << true;
+        QTest::newRow("typing keeps 40") << "other" << false << QString(u"type:" + QString(45, u'א')) << QString(40, u'א')
+                                         << true;
+    }
+    void kindChips()
+    {
+        QFETCH(QString, cur);
+        QFETCH(bool, optional);
+        QFETCH(QString, tap);
+        QFETCH(QString, picked);
+        QFETCH(bool, field);
+        std::optional<QString> got;
+        MKindChips chips(cur, optional, [&](const QString &k) { got = k; });
+        chips.show();
+        QCOMPARE(chips.customField()->isVisibleTo(&chips), field);
+        if (tap.startsWith(u"type:")) {
+            chips.customField()->edit()->clear();
+            for (const QChar c : tap.mid(5))
+                QTest::sendKeyEvent(QTest::Click, chips.customField()->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else {
+            QTest::mouseClick(chips.chip(tap), Qt::LeftButton);
+        }
+        QCOMPARE(got.value_or(QStringLiteral("(none)")), picked);
     }
 
     void renders_data()
