@@ -1,7 +1,6 @@
 #include "tests/server/DemoService.h"
 
 #include "tests/server/DemoBuildings.h"
-
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoSettings.h"
