@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoBuildings.h"
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoSettings.h"
@@ -231,6 +232,7 @@ void DemoService::install(TestServer &server)
     });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    DemoBuildings::installOn(server, [this](const RecordedRequest &request) { return businessOf(request); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
