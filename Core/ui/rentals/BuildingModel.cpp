@@ -7,6 +7,8 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 
+#include <QPointer>
+
 namespace {
 
 const QString BLD_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
@@ -208,21 +210,29 @@ void MakeBuildingModel::save()
     busy_ = true;
     error_.reset();
     Q_EMIT changed();
-    tasks.start([this, n = RentalWords::trimBlanks(name), count = bdCount(units),
+    // The building is made even when the sheet is closed while it is sent: the
+    // request runs on the app's own scope, so the toast still says it was added.
+    AppModel *a = &app;
+    const QPointer<MakeBuildingModel> self(this);
+    a->detached([a, self, lease = r.id, n = RentalWords::trimBlanks(name), count = bdCount(units),
                  mine = RentalWords::trimBlanks(unit)]() -> Task<void> {
         QString id;
         try {
-            auto making = RentalBuildings::make(app.apiClient(), r.id, n, count, mine);
+            auto making = RentalBuildings::make(a->apiClient(), lease, n, count, mine);
             id = co_await std::move(making);
         } catch (...) {
-            error_ = bldFailure(BLD_NOT_SAVED);
-            busy_ = false;
-            Q_EMIT changed();
+            if (self) {
+                self->error_ = bldFailure(BLD_NOT_SAVED);
+                self->busy_ = false;
+                Q_EMIT self->changed();
+            }
             co_return;
         }
-        app.toast(QStringLiteral("הבניין נוסף"));
-        busy_ = false;
-        Q_EMIT changed();
-        Q_EMIT done(id);
+        a->toast(QStringLiteral("הבניין נוסף"));
+        if (self) {
+            self->busy_ = false;
+            Q_EMIT self->changed();
+            Q_EMIT self->done(id);
+        }
     });
 }

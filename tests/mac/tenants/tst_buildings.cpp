@@ -244,6 +244,19 @@ private Q_SLOTS:
                  (QJsonObject{{"name", "החלוץ 17, חיפה"}, {"units", 123}, {"unit", "דירה 1"}}));
         QVERIFY(!closed);
         delete sheet;
+
+        // Closed while it is sent: the building is still made and the toast says so.
+        h.f.server.queue("POST", "/api/rentals/r1/building", {ModelTest::json(R"({"buildingId":"b10"})").after(200)});
+        done.clear();
+        const qint64 before = h.app->toast() ? h.app->toast()->id : 0;
+        sheet = new MMakeBuildingSheet(*h.app, r, {}, [&](const QString &id) { done = id; }, &layer);
+        sheet->show();
+        h.click(sheet->saveButton());
+        QVERIFY(until([&] { return h.f.count("POST", "/api/rentals/r1/building") == 3; }));
+        delete sheet;
+        QVERIFY(until([&] { return h.app->toast() && h.app->toast()->id != before; }));
+        QCOMPARE(h.app->toast()->text, QStringLiteral("הבניין נוסף"));
+        QVERIFY(done.isEmpty());
     }
 
     // The demo landlord, as a person drives it with scripts/run: a lease on a
