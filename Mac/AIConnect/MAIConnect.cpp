@@ -10,7 +10,6 @@
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
@@ -20,6 +19,7 @@
 #include "Mac/MacImage.h"
 #include "Mac/Names/MAzAdd.h"
 #include "Mac/Names/MAzBox.h"
+#include "Mac/Names/MAzRow.h"
 #include "Mac/Names/MTint.h"
 #include "Mac/Palette.h"
 #include "Mac/Theme.h"
@@ -271,33 +271,11 @@ QWidget *MAIConnect::connections()
 
 QWidget *MAIConnect::row(const AIConnection &c)
 {
-    auto *btn = new MRowButton(0, W::c().rowPress);
-    btn->setObjectName(QStringLiteral("conn:") + c.id);
-    auto *label = new QWidget;
-    auto *line = new QHBoxLayout(label);
-    line->setContentsMargins(16, 11, 16, 11);
-    line->setSpacing(12);
-    line->addWidget(new MAiMark(c.app, AI.rowMark));
-    QWidget *texts = aiColumn(2);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    first->addWidget(Kit::text(c.app, AI.name, W::c().ink, {.verbatim = true}));
-    if (c.canIssue) {
-        auto *chip = new MTag(QStringLiteral("הפקה ושליחה"), W::c().green, MTint::green().wash, AI.chip);
-        chip->setObjectName(QStringLiteral("issueChip"));
-        first->addWidget(chip);
-    }
-    first->addStretch(1);
-    static_cast<QVBoxLayout *>(texts->layout())->addLayout(first);
-    auto *second = Kit::text(AiTexts::rowLine(c), AI.line, W::c().muted, {.verbatim = true});
-    second->setObjectName(QStringLiteral("line"));
-    texts->layout()->addWidget(second);
-    line->addWidget(texts, 1);
-    line->addWidget(new MIcon(Icons::ChevronForward(), 14, W::c().iconSoft));
-    btn->setLabel(label);
     const QString id = c.id;
-    connect(btn, &MRowButton::clicked, this, [this, id] { m->open(id); });
-    return btn;
+    auto *row = new MAzRow(c.app, AiTexts::rowLine(c), c.canIssue ? std::optional<QString>(QStringLiteral("הפקה ושליחה")) : std::nullopt,
+                           true, [this, id] { m->open(id); }, new MAiMark(c.app, AI.rowMark));
+    row->setObjectName(QStringLiteral("conn:") + c.id);
+    return row;
 }
 
 void MAIConnect::syncSheets()
@@ -395,7 +373,11 @@ MSheet *MAIConnect::connSheet(const AIConnection &c, bool canSwitch)
     off->setObjectName(QStringLiteral("disconnect"));
     off->setWide(true);
     off->setBusy(m->busy());
-    sheet->setActions(off);
+    auto *foot = new QWidget;
+    auto *footRow = new QHBoxLayout(foot);
+    footRow->setContentsMargins(0, 0, 0, 0);
+    footRow->addWidget(off, 1);
+    sheet->setActions(foot);
     sheet->show();
     return sheet;
 }

@@ -9,7 +9,8 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/HoverRow.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
@@ -82,6 +83,20 @@ protected:
 
 private:
     QString letter;
+};
+
+// A connection's row: the whole row is the button, the row hover behind it.
+class ZapRow : public MHandButton
+{
+public:
+    ZapRow()
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        hoverRow(this, 0, W::c().rowPress);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
 };
 
 QWidget *zapColumn(int spacing)
@@ -257,10 +272,9 @@ QWidget *MZapAddon::connections()
 
 QWidget *MZapAddon::row(const ZapConnection &c)
 {
-    auto *btn = new MRowButton(0, W::c().rowPress);
+    auto *btn = new ZapRow;
     btn->setObjectName(QStringLiteral("conn:") + c.id);
-    auto *label = new QWidget;
-    auto *line = new QHBoxLayout(label);
+    auto *line = new QHBoxLayout(btn);
     line->setContentsMargins(16, 11, 16, 11);
     line->setSpacing(12);
     line->addWidget(new ZapMark(c.app));
@@ -274,9 +288,8 @@ QWidget *MZapAddon::row(const ZapConnection &c)
     texts->layout()->addWidget(last);
     line->addWidget(texts, 1);
     line->addWidget(new MIcon(Icons::ChevronForward(), 14, W::c().iconSoft));
-    btn->setLabel(label);
     const ZapConnection conn = c;
-    connect(btn, &MRowButton::clicked, this, [this, conn] { m->open(conn); });
+    connect(btn, &MHandButton::clicked, this, [this, conn] { m->open(conn); });
     return btn;
 }
 
@@ -321,7 +334,11 @@ MSheet *MZapAddon::connSheet(const ZapConnection &c)
     off->setObjectName(QStringLiteral("disconnect"));
     off->setWide(true);
     off->setBusy(m->busy());
-    s->setActions(off);
+    auto *foot = new QWidget;
+    auto *footRow = new QHBoxLayout(foot);
+    footRow->setContentsMargins(0, 0, 0, 0);
+    footRow->addWidget(off, 1);
+    s->setActions(foot);
     s->show();
     return s;
 }

@@ -225,7 +225,7 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
         b.folderPicked = true;
     }
     b.zaps = {{{"id", "z1"}, {"kind", "zapier"}, {"app", "Zapier"}, {"userName", QStringLiteral("דנה לוי")},
-               {"createdAt", addonsStamp(30)}, {"lastAction", "document.created"}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
+               {"createdAt", addonsStamp(30)}, {"lastAction", QStringLiteral("חשבונית מס קבלה | 30045")}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
               {{"id", "z2"}, {"kind", "make"}, {"app", "Make"}, {"userName", QStringLiteral("יוסי כהן")},
                {"createdAt", addonsStamp(12)}}};
     b.ais = {{{"id", "ai1"}, {"app", "Claude"}, {"userName", QStringLiteral("דנה לוי")}, {"mine", true}, {"canIssue", true},

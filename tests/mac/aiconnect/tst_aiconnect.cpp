@@ -15,7 +15,7 @@
 #include "Mac/AIConnect/MAiMark.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MHandButton.h"
-#include "Mac/Components/MRowButton.h"
+#include "Mac/Names/MAzRow.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MTag.h"
@@ -134,7 +134,7 @@ MAIConnect *TestAIConnectPage::open()
     shown->resize(1100, 860);
     shown->show();
     MAIConnect *p = shown.get();
-    if (!until([&] { return p->findChild<MRowButton *>(QStringLiteral("conn:a1")) != nullptr; }))
+    if (!until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:a1")) != nullptr; }))
         return nullptr;
     return p;
 }
@@ -145,12 +145,12 @@ void TestAIConnectPage::rowsAndSwitch()
                  ScriptedReply::error(403, "forbidden", QStringLiteral("אין הרשאה להפקה")).after(100));
     MAIConnect *p = open();
     QVERIFY(p);
-    auto *mine = p->findChild<MRowButton *>(QStringLiteral("conn:a1"));
-    auto *other = p->findChild<MRowButton *>(QStringLiteral("conn:a 2"));
-    QCOMPARE(aiText(mine, QStringLiteral("line")), QStringLiteral("דנה לוי · שימוש אחרון 05/03/2026"));
-    QCOMPARE(aiText(other, QStringLiteral("line")), QStringLiteral("שימוש אחרון עוד לא"));
-    QVERIFY(!mine->findChild<MTag *>(QStringLiteral("issueChip")));
-    QVERIFY(other->findChild<MTag *>(QStringLiteral("issueChip")));
+    auto *mine = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
+    auto *other = p->findChild<MAzRow *>(QStringLiteral("conn:a 2"));
+    QCOMPARE(mine->subText()->text(), QStringLiteral("דנה לוי · שימוש אחרון 05/03/2026"));
+    QCOMPARE(other->subText()->text(), QStringLiteral("שימוש אחרון עוד לא"));
+    QVERIFY(!mine->chipView());
+    QVERIFY(other->chipView());
     QCOMPARE(other->findChild<MAiMark *>()->letters(), QStringLiteral("Ch"));
 
     // Someone else's connection: the right is read-only.
@@ -163,7 +163,7 @@ void TestAIConnectPage::rowsAndSwitch()
     QVERIFY(until([&] { return p->details() == nullptr; }));
 
     // The user's own: the switch shows at once, the refusal is told and the list read again.
-    mine = p->findChild<MRowButton *>(QStringLiteral("conn:a1"));
+    mine = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
     mine->click();
     QVERIFY(until([&] { return p->details() != nullptr; }));
     QCOMPARE(aiText(p->details(), QStringLiteral("user")), QStringLiteral("דנה לוי (את/ה)"));
@@ -172,8 +172,8 @@ void TestAIConnectPage::rowsAndSwitch()
     p->details()->findChild<MSwitch *>(QStringLiteral("issue"))->click();
     QVERIFY(p->model().state()->list[0].canIssue);
     QVERIFY(until([&] {
-        auto *row = p->findChild<MRowButton *>(QStringLiteral("conn:a1"));
-        return row && row->findChild<MTag *>(QStringLiteral("issueChip"));
+        auto *row = p->findChild<MAzRow *>(QStringLiteral("conn:a1"));
+        return row && row->chipView();
     }));
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("אין הרשאה להפקה")); }));
     QVERIFY(until([&] { return f->count("GET", "/api/ai/connections") == reads + 1 && !p->model().state()->list[0].canIssue; }));
@@ -194,7 +194,7 @@ void TestAIConnectPage::disconnect()
                      ScriptedReply::json(200, QByteArray("{}")).after(150)});
     MAIConnect *p = open();
     QVERIFY(p);
-    p->findChild<MRowButton *>(QStringLiteral("conn:a 2"))->click();
+    p->findChild<MAzRow *>(QStringLiteral("conn:a 2"))->click();
     QVERIFY(until([&] { return p->details() != nullptr; }));
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     QVERIFY(until([&] { return aiText(p->details(), QStringLiteral("sheetErr")) == QStringLiteral("השרת לא זמין"); }));
@@ -205,7 +205,7 @@ void TestAIConnectPage::disconnect()
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     p->model().disconnectFrom(p->model().state()->list[1]);
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("החיבור נותק")); }));
-    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MRowButton *>(QStringLiteral("conn:a 2")); }));
+    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MAzRow *>(QStringLiteral("conn:a 2")); }));
     const QList<RecordedRequest> deletes = f->server.requestsTo("DELETE", "/api/ai/connections/*");
     QCOMPARE(deletes.size(), 2);
     QCOMPARE(deletes[1].path(), QByteArray("/api/ai/connections/a%202"));
@@ -285,7 +285,7 @@ void TestAIConnectPage::shots()
             host.resize(1100, 860);
             p->resize(host.size());
             host.show();
-            QVERIFY(until([&] { return p->findChild<MRowButton *>(QStringLiteral("conn:ai1")) != nullptr; }));
+            QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:ai1")) != nullptr; }));
             settle(50);
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
             const auto shot = [&](const QString &name, MSheet *sheet) {
@@ -295,7 +295,7 @@ void TestAIConnectPage::shots()
                     faults.append(report);
             };
             shot(QStringLiteral("ai"), nullptr);
-            p->findChild<MRowButton *>(QStringLiteral("conn:ai1"))->click();
+            p->findChild<MAzRow *>(QStringLiteral("conn:ai1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
             settle(50);
             shot(QStringLiteral("ai-details"), p->details());

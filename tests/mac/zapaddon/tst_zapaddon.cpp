@@ -13,7 +13,7 @@
 #include "Core/ui/integrations/IntegrationsStore.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
@@ -151,8 +151,8 @@ void TestZapAddonPage::rowsAndDisconnect()
 {
     MZapAddon *p = open();
     QVERIFY(p);
-    auto *first = p->findChild<MRowButton *>(QStringLiteral("conn:z1"));
-    auto *second = p->findChild<MRowButton *>(QStringLiteral("conn:z2"));
+    auto *first = p->findChild<MHandButton *>(QStringLiteral("conn:z1"));
+    auto *second = p->findChild<MHandButton *>(QStringLiteral("conn:z2"));
     QVERIFY(first && second);
     QCOMPARE(zapText(first, QStringLiteral("who")), QStringLiteral("חיבר: דנה לוי · 02/01/2026"));
     QCOMPARE(zapText(first, QStringLiteral("last")), QStringLiteral("טיוטה: חשבונית"));
@@ -184,7 +184,7 @@ void TestZapAddonPage::rowsAndDisconnect()
     p->details()->findChild<MBtn *>(QStringLiteral("disconnect"))->click();
     p->model().disconnectFrom(*p->model().opened());
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("החיבור נותק")); }));
-    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MRowButton *>(QStringLiteral("conn:z2")); }));
+    QVERIFY(until([&] { return p->details() == nullptr && !p->findChild<MHandButton *>(QStringLiteral("conn:z2")); }));
     QCOMPARE(f->server.requestsTo("DELETE", "/api/ai/connections/*").size(), 2);
     QVERIFY(until([&] { return app->integrations().zap() && app->integrations().zap()->list.size() == 1; }));
 }
@@ -212,11 +212,11 @@ void TestZapAddonPage::shots()
             host.resize(1100, 760);
             p->resize(host.size());
             host.show();
-            QVERIFY(until([&] { return p->findChild<MRowButton *>(QStringLiteral("conn:z1")) != nullptr; }));
+            QVERIFY(until([&] { return p->findChild<MHandButton *>(QStringLiteral("conn:z1")) != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap"), lang, dark)));
             QString report = ViewkitTest::layoutReport(&host, QStringLiteral("zap"));
-            p->findChild<MRowButton *>(QStringLiteral("conn:z1"))->click();
+            p->findChild<MHandButton *>(QStringLiteral("conn:z1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap-details"), lang, dark)));
