@@ -43,8 +43,10 @@ QString markLetter(const QString &app)
 QString who(const ZapConnection &c)
 {
     QStringList parts;
+    // The name is isolated: a Hebrew name beside the date must not carry the date
+    // across it in a left-to-right line.
     if (!c.userName.isEmpty())
-        parts.append(c.userName);
+        parts.append(u'\u2068' + c.userName + u'\u2069');
     if (c.createdAt)
         parts.append(heDate(c.createdAt));
     return I18n::t(QStringLiteral("חיבר:")) + u' ' + parts.join(QStringLiteral(" · "));

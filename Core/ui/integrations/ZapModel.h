@@ -20,7 +20,8 @@ namespace ZapTexts {
 QString action(const std::optional<QString> &lastAction);
 // "M" for a platform whose name starts with "make" (any case), else "Z".
 QString markLetter(const QString &app);
-// A row's second line: "חיבר:", a space, then the user and the date connected.
+// A row's second line: "חיבר:", a space, then the user (isolated) and the date
+// connected.
 QString who(const ZapConnection &c);
 // A row's third line: the last action and, when it has a time, when it was.
 QString lastLine(const ZapConnection &c, const LocalDate &today);

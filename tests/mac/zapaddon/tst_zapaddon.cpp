@@ -154,7 +154,7 @@ void TestZapAddonPage::rowsAndDisconnect()
     auto *first = p->findChild<MHandButton *>(QStringLiteral("conn:z1"));
     auto *second = p->findChild<MHandButton *>(QStringLiteral("conn:z2"));
     QVERIFY(first && second);
-    QCOMPARE(zapText(first, QStringLiteral("who")), QStringLiteral("חיבר: דנה לוי · 02/01/2026"));
+    QCOMPARE(zapText(first, QStringLiteral("who")), QStringLiteral("חיבר: \u2068דנה לוי\u2069 · 02/01/2026"));
     QCOMPARE(zapText(first, QStringLiteral("last")), QStringLiteral("טיוטה: חשבונית"));
     QCOMPARE(zapText(second, QStringLiteral("who")), QStringLiteral("חיבר: "));
     QCOMPARE(zapText(second, QStringLiteral("last")), QStringLiteral("לקוח חדש: \u2068Acme\u2069"));
@@ -220,7 +220,8 @@ void TestZapAddonPage::shots()
             QVERIFY(until([&] { return p->details() != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap-details"), lang, dark)));
-            report += ViewkitTest::layoutReport(&host, QStringLiteral("zap-details"));
+            // The sheet is checked on its panel: the page under the scrim is the page's picture.
+            report += ViewkitTest::layoutReport(p->details()->panel(), QStringLiteral("zap-details"));
             if (!report.isEmpty())
                 faults.append(report);
             delete p;

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(ZapTexts::who(c), QStringLiteral("חיבר: "));
         c.userName = QStringLiteral("דנה");
         c.createdAt = QStringLiteral("2026-03-05T23:30:00Z"); // the date as written, not Israel's
-        QCOMPARE(ZapTexts::who(c), QStringLiteral("חיבר: דנה · 05/03/2026"));
+        QCOMPARE(ZapTexts::who(c), QStringLiteral("חיבר: \u2068דנה\u2069 · 05/03/2026"));
         const LocalDate today(2026, 3, 6);
         QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום"));
         c.lastActionAt = QStringLiteral("2026-03-05T22:30:00Z"); // already the 6th in Israel
