@@ -67,31 +67,26 @@ private:
     qreal radius;
 };
 
-class DeleteButton : public MHandButton
-{
-public:
-    DeleteButton()
-    {
-        setFixedSize(lwStyle().delSize, lwStyle().delSize);
-        setToolTip(I18n::t(QStringLiteral("מחיקה")));
-        setAccessibleName(I18n::t(QStringLiteral("מחיקה")));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        p.setPen(Qt::NoPen);
-        p.setBrush(W::c().soft.now());
-        p.drawEllipse(QRectF(rect()));
-        const qreal s = lwStyle().delIcon;
-        const QRectF box(QRectF(rect()).center() - QPointF(s / 2, s / 2), QSizeF(s, s));
-        Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
-    }
-};
-
 } // namespace
+
+MLwRemove::MLwRemove(const QString &help, QWidget *parent) : MHandButton(parent)
+{
+    setFixedSize(lwStyle().delSize, lwStyle().delSize);
+    setToolTip(help);
+    setAccessibleName(help);
+}
+
+void MLwRemove::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(W::c().soft.now());
+    p.drawEllipse(QRectF(rect()));
+    const qreal s = lwStyle().delIcon;
+    const QRectF box(QRectF(rect()).center() - QPointF(s / 2, s / 2), QSizeF(s, s));
+    Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
+}
 
 const Color &lwToneFill(MLwTone tone)
 {
@@ -214,7 +209,7 @@ QWidget *mlwRow(const MLwRowSpec &spec)
     if (spec.trailing)
         line->addWidget(spec.trailing);
     if (spec.onDelete) {
-        auto *del = new DeleteButton;
+        auto *del = new MLwRemove(I18n::t(QStringLiteral("מחיקה")));
         del->setObjectName(QStringLiteral("lwDelete"));
         del->setAction(spec.onDelete);
         line->addWidget(del);

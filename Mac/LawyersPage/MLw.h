@@ -99,6 +99,19 @@ private:
     bool running;
 };
 
+// The round remove button of the lawyers' rows: a cross on a soft circle,
+// with its help text (given translated).
+class MLwRemove : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit MLwRemove(const QString &help, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A figure tile: the title, the amount in its colour and the note, on the card
 // colour, as wide as offered.
 QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,
