@@ -77,7 +77,7 @@ QWidget *MCase::kv(const QString &label, const QString &value)
     line->setSpacing(12);
     line->addWidget(Kit::text(label, st.kv, W::c().sub), 0, Qt::AlignTop);
     line->addStretch(1);
-    MText *v = Kit::text(value, st.kv.at(Type::SEMIBOLD), W::c().ink, {.verbatim = true, .lines = 0});
+    MText *v = Kit::text(value, st.kv.at(Type::SEMIBOLD), W::c().ink, {.verbatim = true});
     line->addWidget(v, 0, Qt::AlignTop);
     return w;
 }

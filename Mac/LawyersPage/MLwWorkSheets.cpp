@@ -486,7 +486,7 @@ void MLwPageSheet::fill(QWidget *body)
     }
     if (made) {
         col->addWidget(Kit::text(QStringLiteral("ההודעה"), st.note, W::c().muted));
-        auto *bubble = new Box(W::c().card, std::nullopt, 12);
+        auto *bubble = new Box(W::c().raised, W::c().faint, 12);
         bubble->setObjectName(QStringLiteral("message"));
         auto *inner = new QVBoxLayout(bubble);
         inner->setContentsMargins(st.linkPad, st.linkPad, st.linkPad, st.linkPad);
