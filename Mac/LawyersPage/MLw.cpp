@@ -124,22 +124,32 @@ MLwChip::MLwChip(QString text, MLwTone tone, QWidget *parent) : QWidget(parent),
 
 QSize MLwChip::sizeHint() const
 {
+    return mlwChipSize(label);
+}
+
+QSize mlwChipSize(const QString &text)
+{
     const LwStyle &st = lwStyle();
     const QFont f = Kit::font(st.chip);
     const QFontMetricsF fm(f);
-    return QSize(int(std::ceil(Kit::textWidth(label, f))) + 2 * st.chipPadX,
+    return QSize(int(std::ceil(Kit::textWidth(text, f))) + 2 * st.chipPadX,
                  int(std::ceil(fm.height())) + 2 * st.chipPadY);
+}
+
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone)
+{
+    const LwStyle &st = lwStyle();
+    p.fillPath(Kit::rounded(box, Kit::CAPSULE), lwToneFill(tone).now());
+    p.setFont(Kit::font(st.chip));
+    p.setPen(lwToneInk(tone).now());
+    Kit::drawLine(p, box.adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, text);
 }
 
 void MLwChip::paintEvent(QPaintEvent *)
 {
-    const LwStyle &st = lwStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), lwToneFill(look).now());
-    p.setFont(Kit::font(st.chip));
-    p.setPen(lwToneInk(look).now());
-    Kit::drawLine(p, QRectF(rect()).adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, label);
+    mlwPaintChip(p, QRectF(rect()), label, look);
 }
 
 MLwTrack::MLwTrack(double pct, bool warn, QWidget *parent) : QWidget(parent), fraction(pct), warning(warn)
@@ -232,12 +242,22 @@ QSize MLwPlay::sizeHint() const
 
 void MLwPlay::paintEvent(QPaintEvent *)
 {
-    const LwStyle &st = lwStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
+    mlwPaintPlay(p, QRectF(rect()), running);
+}
+
+int mlwPlaySize()
+{
+    return lwStyle().play;
+}
+
+void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
+{
+    const LwStyle &st = lwStyle();
     p.setPen(Qt::NoPen);
-    // The circle sits inset so that its soft shadows stay inside the button.
-    const QRectF circle = QRectF(rect()).adjusted(2, 1, -2, -3);
+    // The circle sits inset so that its soft shadows stay inside the box.
+    const QRectF circle = box.adjusted(2, 1, -2, -3);
     if (!running) {
         p.setBrush(W::c().shadowFar.now());
         p.drawEllipse(circle.translated(0, 2).adjusted(-1, -1, 1, 1));
@@ -247,8 +267,8 @@ void MLwPlay::paintEvent(QPaintEvent *)
     p.setBrush((running ? W::lw().LW_GREEN : W::c().raised).now());
     p.drawEllipse(circle);
     const qreal s = st.playIcon;
-    const QRectF box(circle.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
-    Kit::paintIcon(p, running ? Icons::StopSolid() : Icons::PlaySolid(), box,
+    const QRectF icon(circle.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
+    Kit::paintIcon(p, running ? Icons::StopSolid() : Icons::PlaySolid(), icon,
                    running ? W::c().white.now() : W::lw().LW_GREEN.now(), true);
 }
 
