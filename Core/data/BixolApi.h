@@ -34,6 +34,7 @@ class Opened;
 struct AlertsOpened;
 struct Business;
 struct BusinessRef;
+struct CaseFile;
 struct CaseConflict;
 struct CaseInput;
 struct CaseLink;
@@ -460,6 +461,12 @@ public:
     Task<CaseReply> caseCostDelete(QString id);
     Task<CaseReply> caseReach(QString milestoneId);
     Task<CaseReply> caseBill(QString caseId, JObj body);
+    // Hours recorded by hand on a case.
+    Task<CaseReply> caseTime(QString caseId, JObj body);
+    // A file sent as it is (raw body) to a case, under a cost when expenseId is
+    // given; answers the stored file.
+    Task<CaseFile> caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
+                                  QByteArray bytes);
 
     // ---- Client money held in trust (Core/data/api/BixolApiTrust.cpp) ----
 

@@ -109,7 +109,6 @@ MCase::MCase(AppModel &app, MRouter &router, const MScreen &screen, QWidget *par
     page->setShowNew(true);
     page->setBack(false);
     box->addWidget(page);
-    new MLwStillHost(app, this, [this] { m->toggleTimer(); });
     connect(m.get(), &CaseModel::changed, this, &MCase::redraw);
     connect(m.get(), &CaseModel::goneBack, this, [this] { this->router.back(); });
     connect(m.get(), &CaseModel::openDoc, this, [this](const QString &id) { this->router.go(MScreen::doc(id)); });

@@ -59,7 +59,11 @@ private:
     QWidget *head(const QString &title, const QString &link = {}, std::function<void()> action = {});
     QWidget *emptyCard(const QString &text);
     QWidget *moveRow(const CaseMove &mv, bool edit);
+    // The details tab (MCaseDetails.cpp).
     QWidget *detailsCards(const LegalCase &c, bool edit);
+    QWidget *kv(const QString &label, const QString &value);
+    QWidget *switchRow(const QString &label, bool on, bool enabled, std::function<void(bool)> set, const QString &name);
+    QWidget *caseActions(const LegalCase &c);
 
     // The sheets (MCaseSheets.cpp).
     void syncSheets();

@@ -1,6 +1,6 @@
-// The details cards of the page of one case, and what the page lays over
-// itself: the sheet of its sheet key, the trust movement's sheet, and the two
-// confirmations it draws itself (closing the case, deleting a movement).
+// What the page of one case lays over itself: the sheet of its sheet key, the
+// trust movement's sheet, and the two confirmations it draws itself (closing
+// the case, deleting a movement).
 
 #include "Mac/LawyersPage/MCase.h"
 
@@ -19,6 +19,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCaseStyle.h"
 #include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/LawyersPage/MLwWorkSheets.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -34,107 +35,7 @@ void saveFile(const QByteArray &bytes, const QString &name)
     MacFiles::save(bytes, name);
 }
 
-MCard *titled(const QString &title, const QString &name)
-{
-    const CaseStyle &st = caseStyle();
-    auto *card = new MCard(st.detailsPad);
-    card->setObjectName(name);
-    auto *head = Kit::text(title, st.detailsTitle, W::c().ink);
-    head->setContentsMargins(0, 0, 0, 8);
-    card->addWidget(head);
-    return card;
-}
-
-// One "what: value" line of a details card.
-QWidget *kv(const QString &key, const QString &value)
-{
-    const CaseStyle &st = caseStyle();
-    auto *w = new QWidget;
-    auto *line = new QHBoxLayout(w);
-    line->setContentsMargins(0, 3, 0, 3);
-    line->setSpacing(12);
-    auto *k = Kit::text(key, st.detailsLine, W::c().muted);
-    k->setFixedWidth(140);
-    line->addWidget(k);
-    line->addWidget(Kit::text(value, st.detailsLine, W::c().ink, {.verbatim = true, .lines = 0}), 1);
-    return w;
-}
-
-QString yesNo(bool on)
-{
-    return I18n::t(on ? QStringLiteral("כן") : QStringLiteral("לא"));
-}
-
 } // namespace
-
-QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
-{
-    const CaseStyle &st = caseStyle();
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(st.gap);
-    auto *terms = titled(QStringLiteral("תנאי שכר הטרחה"), QStringLiteral("termsCard"));
-    terms->addWidget(kv(QStringLiteral("שכר טרחה"), mlwFeeText(c)));
-    if (!c.field.isEmpty())
-        terms->addWidget(kv(QStringLiteral("תחום"), I18n::t(c.field)));
-    if (!c.court.isEmpty())
-        terms->addWidget(kv(QStringLiteral("ערכאה"), c.court));
-    if (!c.opposing.isEmpty())
-        terms->addWidget(kv(QStringLiteral("הצד שכנגד"), c.opposing));
-    col->addWidget(terms);
-    auto *settings = titled(QStringLiteral("הגדרות התיק"), QStringLiteral("settingsCard"));
-    settings->addWidget(kv(QStringLiteral("פיקדון בנאמנות"), yesNo(c.trustOn)));
-    settings->addWidget(kv(QStringLiteral("תזכורת חודשית לחיוב"), yesNo(c.remind)));
-    settings->addWidget(kv(QStringLiteral("דף התיק ללקוח"), c.linkUntil.trimmed().isEmpty()
-                                                                 ? I18n::t(QStringLiteral("לא פעיל"))
-                                                                 : lwFill(QStringLiteral("פעיל עד {0}"), heDate(c.linkUntil))));
-    col->addWidget(settings);
-    auto *files = titled(QStringLiteral("קבצים"), QStringLiteral("filesCard"));
-    if (c.files.isEmpty())
-        files->addWidget(Kit::text(QStringLiteral("אין קבצים בתיק"), st.empty, W::c().muted));
-    for (qsizetype i = 0; i < c.files.size(); ++i) {
-        const CaseFile f = c.files[i];
-        if (i)
-            files->addWidget(new MRowLine);
-        auto *row = new MRowButton(6, W::c().wash);
-        row->setObjectName(u"file:" + f.id);
-        row->setAction([this, id = f.id] { m->report(id, saveFile); });
-        auto *label = new QWidget;
-        auto *line = new QHBoxLayout(label);
-        line->setContentsMargins(6, 8, 6, 8);
-        line->addWidget(Kit::text(f.name, st.detailsLine, W::c().accent, {.verbatim = true}), 1);
-        row->setLabel(label);
-        files->addWidget(row);
-    }
-    col->addWidget(files);
-    if (m->canDraft()) {
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(10);
-        if (c.active) {
-            auto *close = new MBtn(QStringLiteral("סגירת תיק"), MBtnKind::grey, [this] { m->setSheet(QStringLiteral("close")); });
-            close->setObjectName(QStringLiteral("closeCase"));
-            buttons->addWidget(close);
-            auto *link = new MBtn(QStringLiteral("דף התיק ללקוח"), MBtnKind::grey, [this] { m->setSheet(QStringLiteral("page")); });
-            link->setObjectName(QStringLiteral("casePage"));
-            buttons->addWidget(link);
-            auto *change = new MBtn(QStringLiteral("עריכת התיק"), MBtnKind::grey, [this, id = c.id] {
-                m->editing();
-                router.go(MScreen::caseForm(id));
-            });
-            change->setObjectName(QStringLiteral("editCase"));
-            buttons->addWidget(change);
-        } else {
-            auto *again = new MBtn(QStringLiteral("פתיחה מחדש"), MBtnKind::grey, [this] { m->reopen(); });
-            again->setObjectName(QStringLiteral("reopenCase"));
-            buttons->addWidget(again);
-        }
-        buttons->addStretch(1);
-        col->addLayout(buttons);
-    }
-    Q_UNUSED(edit);
-    return w;
-}
 
 MSheet *MCase::confirmation(const QString &title, const QString &text, const QString &confirm,
                             std::function<void()> onConfirm, std::function<void()> onClose)
@@ -170,9 +71,9 @@ MSheet *MCase::openKeyed(const LegalCase &c)
     using Kind = CaseSheet::Kind;
     switch (s.kind) {
     case Kind::none: return nullptr;
-    case Kind::issue: return new MLwIssueSheet(c, s.mode0, close, done, this);
-    case Kind::hours: return new MLwHoursSheet(c, close, done, this);
-    case Kind::cost: return new MLwCostSheet(c, close, done, this);
+    case Kind::issue: return new MLwIssueSheet(app, c, s.mode0, close, done, this);
+    case Kind::hours: return new MLwHoursSheet(app, c, close, done, this);
+    case Kind::cost: return new MLwCostSheet(app, c, close, done, this);
     case Kind::trust: {
         auto *sheet = new MLwTrustSheet(c, s.deposit, s.kind0, m->prefill(), close, this);
         sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
@@ -188,7 +89,7 @@ MSheet *MCase::openKeyed(const LegalCase &c)
         return sheet;
     }
     case Kind::page:
-        return new MLwPageSheet(c, s.fresh, s.until, close, [this](const std::optional<CaseReply> &r) {
+        return new MLwPageSheet(app, c, close, [this](const std::optional<CaseReply> &r) {
             if (r)
                 m->apply(*r);
         }, this);

@@ -38,6 +38,7 @@ struct CaseStyle
     Type::Face detailsLine = Type::callout;
     int purposeHeight = 40;
     int purposeSide = 18;
+    qreal purposeAmount = 13.8;
     Type::Face confirmText = Type::body;
     qreal confirmWidth = 440;
 };

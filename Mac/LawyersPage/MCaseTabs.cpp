@@ -10,7 +10,9 @@
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/cases/CaseWork.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MRowButton.h"
@@ -216,7 +218,7 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
     auto *figs = new QHBoxLayout;
     figs->setSpacing(st.figGap);
     figs->addWidget(mlwFig(I18n::t(QStringLiteral("שכר כולל")), mlwShek(sums.total), W::c().ink, std::nullopt));
-    figs->addWidget(mlwFig(I18n::t(QStringLiteral("שולם")), mlwShek(sums.paid), W::c().ink, std::nullopt));
+    figs->addWidget(mlwFig(I18n::t(QStringLiteral("שולם")), mlwShek(sums.paid), W::c().green, std::nullopt));
     figs->addWidget(mlwFig(I18n::t(QStringLiteral("יתרה")), mlwShek(sums.total - sums.paid), W::c().ink, std::nullopt));
     col->addLayout(figs);
     col->addWidget(new MLwTrack(sums.fraction, false));
@@ -227,26 +229,16 @@ QWidget *MCase::milestones(const LegalCase &c, bool edit)
         QString title = QString::number(i + 1) + u" · " + s.title;
         if (s.pct)
             title += u" (" + lwHours(s.pct) + u"%)";
-        const QString sub = s.state == u"ready"    ? I18n::t(QStringLiteral("מוכן לחיוב"))
-                            : s.state == u"future" ? I18n::t(QStringLiteral("טרם הגיע המועד"))
-                                                   : QString();
-        std::optional<MLwChipText> chip;
-        if (s.state == u"paid")
-            chip = MLwChipText{I18n::t(QStringLiteral("שולם")), MLwTone::ok};
-        else if (s.state == u"billed")
-            chip = MLwChipText{I18n::t(QStringLiteral("בדרישה")), MLwTone::plain};
-        else if (s.state == u"draft")
-            chip = MLwChipText{I18n::t(QStringLiteral("בטיוטה")), MLwTone::plain};
-        else if (!edit)
-            chip = s.state == u"ready" ? MLwChipText{I18n::t(QStringLiteral("מוכן לחיוב")), MLwTone::warn}
-                                       : MLwChipText{I18n::t(QStringLiteral("עתידי")), MLwTone::plain};
         QWidget *button = nullptr;
-        if (edit && s.state == u"ready")
-            button = smallButton(QStringLiteral("חשבון עסקה"), MBtnKind::blue,
-                                 [this] { m->setSheet(QStringLiteral("issue-demand")); }, u"demand:" + s.id);
-        else if (edit && s.state == u"future")
-            button = smallButton(QStringLiteral("הושלם"), MBtnKind::grey, [this, id = s.id] { m->reach(id); },
-                                 u"reach:" + s.id);
+        if (const auto label = caseStepButton(s, edit)) {
+            if (s.state == u"ready")
+                button = smallButton(*label, MBtnKind::blue, [this] { m->setSheet(QStringLiteral("issue-demand")); },
+                                     u"demand:" + s.id);
+            else
+                button = smallButton(*label, MBtnKind::grey, [this, id = s.id] { m->reach(id); }, u"reach:" + s.id);
+        }
+        const QString sub = caseStepLine(s);
+        const std::optional<MLwChipText> chip = caseStepChip(s, edit);
         rows.append(mlwRow({title, sub, mlwShek(caseGross(c, vat, s.amount)), W::c().ink, chip, std::nullopt, button, {},
                             std::nullopt}));
     }
@@ -297,22 +289,50 @@ QWidget *MCase::costsTab(const LegalCase &c, bool edit)
 
 QWidget *MCase::moveRow(const CaseMove &mv, bool edit)
 {
+    const bool checked = m->lawyersChecked();
+    const bool patur = m->lcase() && m->lcase()->patur;
     const bool in = mv.incoming();
-    const QString kind = LawWords::label(LawWords::TRUST, mv.kind).value_or(mv.kind);
-    QStringList sub{heDate(mv.date)};
-    if (!mv.party.isEmpty())
-        sub.append(mv.party);
+    const bool reverse = mv.kind == u"reverse";
+    QString title;
+    QStringList sub{lwShortDate(mv.date)};
+    if (reverse) {
+        title = I18n::t(LawWords::label(LawWords::TRUST_UNDO, mv.reversesKind).value_or(QStringLiteral("ביטול"))) + u" · "
+                + mv.note;
+        if (const auto of = LawWords::label(LawWords::TRUST_OF, mv.reversesKind))
+            sub.append(lwFill(*of, lwShortDate(mv.reversesDate)));
+    } else {
+        title = I18n::t(LawWords::label(LawWords::TRUST, mv.kind).value_or(mv.kind));
+        if (!mv.party.isEmpty())
+            title += u" · " + mv.party;
+        else if (!mv.note.isEmpty())
+            title += u" · " + mv.note;
+        if (!mv.reference.isEmpty())
+            sub.append(lwFill(QStringLiteral("אסמכתא {0}"), mv.reference));
+        if (mv.kind == u"offset")
+            sub.append(I18n::t(patur ? QStringLiteral("קבלה") : QStringLiteral("חשבונית מס קבלה")));
+        else if (mv.kind == u"costs")
+            sub.append(I18n::t(QStringLiteral("קבלה")));
+    }
+    const Color &ink = mv.reversed ? W::c().muted : (in ? W::c().green : W::c().ink);
+    const bool deletable = edit && !checked && mv.kind != u"offset" && mv.kind != u"costs";
+    const MLwRowSpec spec{title,
+                          sub.join(u" · "),
+                          (in ? QStringLiteral("+") : QStringLiteral("-")) + lwAmount(mv.amount),
+                          ink,
+                          std::nullopt,
+                          lwFill(QStringLiteral("יתרה {0}"), lwAmount(mv.balance)),
+                          nullptr,
+                          deletable ? std::function<void()>([this, mv] { m->setDelMove(mv); }) : std::function<void()>(),
+                          mv.reversed ? std::optional<QString>(QStringLiteral("בוטלה")) : std::nullopt};
+    if (!checked) {
+        QWidget *row = mlwRow(spec);
+        row->setObjectName(u"move:" + mv.id);
+        return row;
+    }
     auto *button = new MRowButton(0, W::c().wash);
     button->setObjectName(u"move:" + mv.id);
     button->setAction([this, mv] { m->setLineMove(mv); });
-    const bool deletable = edit && !mv.reversed && mv.reverses.isEmpty() && !mv.settled;
-    button->setLabel(mlwRow({I18n::t(kind), sub.join(u" · "), (in ? QString() : QStringLiteral("-")) + lwAmount(mv.amount),
-                             in ? W::lw().LW_TRUST_INK : W::c().ink,
-                             mv.reversed ? std::optional<MLwChipText>({I18n::t(QStringLiteral("בוטל")), MLwTone::plain})
-                                         : std::nullopt,
-                             std::nullopt, nullptr,
-                             deletable ? std::function<void()>([this, mv] { m->setDelMove(mv); }) : std::function<void()>(),
-                             std::nullopt}));
+    button->setLabel(mlwRow(spec));
     return button;
 }
 
@@ -336,9 +356,9 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
             line->setMinimumHeight(st.purposeHeight);
             auto *box = new QHBoxLayout(line);
             box->setContentsMargins(st.purposeSide, 0, st.purposeSide, 0);
-            box->addWidget(Kit::text(p.label, Type::caption, W::c().muted), 1);
-            box->addWidget(Kit::text(lwAmount(c.trustBy.value(p.key)), Type::caption.at(Type::SEMIBOLD),
-                                     W::lw().LW_TRUST_INK, {.verbatim = true}));
+            box->addWidget(Kit::text(p.label, Type::caption, W::c().sub), 1);
+            box->addWidget(new MAmount(lwAmount(c.trustBy.value(p.key)), st.purposeAmount, Type::SEMIBOLD,
+                                       W::lw().LW_TRUST_INK));
             lines.append(line);
         }
         auto *card = rowsCard(lines);
@@ -354,7 +374,7 @@ QWidget *MCase::trustTab(const LegalCase &c, bool edit)
                                        [this] { m->setSheet(QStringLiteral("deposit")); }, QStringLiteral("depositBtn")));
         buttons->addWidget(smallButton(QStringLiteral("משיכה / העברה"), MBtnKind::grey,
                                        [this] { m->setSheet(QStringLiteral("withdraw")); }, QStringLiteral("withdrawBtn")));
-        const bool settles = !c.settle || !c.settle->last || c.settle->transfer > Decimal();
+        const bool settles = c.settle && (c.settle->compensation > Decimal() || c.settle->last);
         if (checked && c.feeKind == u"percent" && settles)
             buttons->addWidget(smallButton(QStringLiteral("התחשבנות פיצויים"), MBtnKind::grey,
                                            [this] { m->setSheet(QStringLiteral("settle")); }, QStringLiteral("settleBtn")));
@@ -394,10 +414,10 @@ QWidget *MCase::details(const LegalCase &c, bool edit)
         auto *box = new QVBoxLayout(warn);
         box->setContentsMargins(st.warnPad, st.warnPad, st.warnPad, st.warnPad);
         box->setSpacing(3);
-        box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.detailsLine.at(Type::SEMIBOLD),
+        box->addWidget(Kit::text(QStringLiteral("ניגוד עניינים אפשרי"), st.detailsLine.at(Type::BOLD),
                                  W::lw().LW_YEL_INK));
         for (const CaseConflict &x : c.conflicts)
-            box->addWidget(Kit::text(caseConflictLine(x), st.detailsLine, W::lw().LW_YEL_INK,
+            box->addWidget(Kit::text(caseConflictLine(x), Type::caption, W::lw().LW_YEL_INK,
                                      {.verbatim = true, .lines = 0}));
         col->addWidget(warn);
     }

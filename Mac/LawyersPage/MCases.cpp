@@ -165,7 +165,7 @@ MCases::MCases(AppModel &app, MRouter &router, QWidget *parent)
     page = new MPage(router, MScreen(MScreen::Kind::cases).title(), this);
     page->setShowNew(true);
     box->addWidget(page);
-    new MLwStillHost(app, this, [this] { m->stopTimer(); });
+    new MLwStillHost(app, this);
     connect(m.get(), &CasesModel::changed, this, &MCases::redraw);
     redraw();
 }

@@ -33,7 +33,7 @@ struct LwStyle
     int delSize = 26;
     qreal delIcon = 12;
     int play = 32;
-    qreal playIcon = 12;
+    qreal playIcon = 13;
     Type::Face figTitle = Type::footnote;
     qreal figAmount = 22;
     Type::Face figNote = Type::footnote;
@@ -67,31 +67,26 @@ private:
     qreal radius;
 };
 
-class DeleteButton : public MHandButton
-{
-public:
-    DeleteButton()
-    {
-        setFixedSize(lwStyle().delSize, lwStyle().delSize);
-        setToolTip(I18n::t(QStringLiteral("מחיקה")));
-        setAccessibleName(I18n::t(QStringLiteral("מחיקה")));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Kit::HighQuality hq(p);
-        p.setPen(Qt::NoPen);
-        p.setBrush(W::c().soft.now());
-        p.drawEllipse(QRectF(rect()));
-        const qreal s = lwStyle().delIcon;
-        const QRectF box(QRectF(rect()).center() - QPointF(s / 2, s / 2), QSizeF(s, s));
-        Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
-    }
-};
-
 } // namespace
+
+MLwRemove::MLwRemove(const QString &help, QWidget *parent) : MHandButton(parent)
+{
+    setFixedSize(lwStyle().delSize, lwStyle().delSize);
+    setToolTip(help);
+    setAccessibleName(help);
+}
+
+void MLwRemove::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(W::c().soft.now());
+    p.drawEllipse(QRectF(rect()));
+    const qreal s = lwStyle().delIcon;
+    const QRectF box(QRectF(rect()).center() - QPointF(s / 2, s / 2), QSizeF(s, s));
+    Kit::paintIcon(p, Icons::Close(), box, W::c().danger.now(), false);
+}
 
 const Color &lwToneFill(MLwTone tone)
 {
@@ -224,7 +219,7 @@ QWidget *mlwRow(const MLwRowSpec &spec)
     if (spec.trailing)
         line->addWidget(spec.trailing);
     if (spec.onDelete) {
-        auto *del = new DeleteButton;
+        auto *del = new MLwRemove(I18n::t(QStringLiteral("מחיקה")));
         del->setObjectName(QStringLiteral("lwDelete"));
         del->setAction(spec.onDelete);
         line->addWidget(del);
@@ -236,7 +231,7 @@ MLwPlay::MLwPlay(bool on, std::function<void()> onClick, QWidget *parent) : MHan
 {
     setFixedSize(lwStyle().play, lwStyle().play);
     setAction(std::move(onClick));
-    setAccessibleName(I18n::t(on ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת השעון")));
+    setAccessibleName(I18n::t(on ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת שעון")));
     setToolTip(accessibleName());
 }
 
@@ -261,18 +256,20 @@ void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
 {
     const LwStyle &st = lwStyle();
     p.setPen(Qt::NoPen);
-    p.setBrush((running ? W::c().danger : W::lw().LW_GREEN).now());
-    p.drawEllipse(box);
-    p.setBrush(W::c().white.now());
-    const QPointF c = box.center();
-    const qreal s = st.playIcon;
-    if (running) {
-        p.drawRoundedRect(QRectF(c - QPointF(s / 2.5, s / 2.5), QSizeF(s / 1.25, s / 1.25)), 2, 2);
-        return;
+    // The circle sits inset so that its soft shadows stay inside the box.
+    const QRectF circle = box.adjusted(2, 1, -2, -3);
+    if (!running) {
+        p.setBrush(W::c().shadowFar.now());
+        p.drawEllipse(circle.translated(0, 2).adjusted(-1, -1, 1, 1));
+        p.setBrush(W::c().shadowNear.now());
+        p.drawEllipse(circle.translated(0, 1));
     }
-    // A play mark points right in every language, as media controls do.
-    const QPointF pts[3] = {c + QPointF(-s / 2.6, -s / 2), c + QPointF(-s / 2.6, s / 2), c + QPointF(s / 1.8, 0)};
-    p.drawPolygon(pts, 3);
+    p.setBrush((running ? W::lw().LW_GREEN : W::c().raised).now());
+    p.drawEllipse(circle);
+    const qreal s = st.playIcon;
+    const QRectF icon(circle.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
+    Kit::paintIcon(p, running ? Icons::StopSolid() : Icons::PlaySolid(), icon,
+                   running ? W::c().white.now() : W::lw().LW_GREEN.now(), true);
 }
 
 QWidget *mlwFig(const QString &title, const QString &amount, const Color &amountColor,

@@ -104,6 +104,19 @@ private:
     bool running;
 };
 
+// The round remove button of the lawyers' rows: a cross on a soft circle,
+// with its help text (given translated).
+class MLwRemove : public MHandButton
+{
+    Q_OBJECT
+
+public:
+    explicit MLwRemove(const QString &help, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // The play button's side, and the button drawn into a box.
 int mlwPlaySize();
 void mlwPaintPlay(QPainter &p, const QRectF &box, bool running);

@@ -22,28 +22,6 @@ MLwStandIn::MLwStandIn(const QString &title, const LegalCase &x, std::function<v
     addContent(soon);
 }
 
-MLwIssueSheet::MLwIssueSheet(const LegalCase &x, std::optional<QString> mode0, std::function<void()> onClose,
-                             std::function<void(const CaseReply &)> onDone, QWidget *layer)
-    : MLwStandIn(QStringLiteral("הפקת מסמכים"), x, std::move(onClose), layer), mode0(std::move(mode0)),
-      onDone(std::move(onDone))
-{
-    setObjectName(QStringLiteral("issueSheet"));
-}
-
-MLwHoursSheet::MLwHoursSheet(const LegalCase &x, std::function<void()> onClose,
-                             std::function<void(const CaseReply &)> onDone, QWidget *layer)
-    : MLwStandIn(QStringLiteral("רישום שעות"), x, std::move(onClose), layer), onDone(std::move(onDone))
-{
-    setObjectName(QStringLiteral("hoursSheet"));
-}
-
-MLwCostSheet::MLwCostSheet(const LegalCase &x, std::function<void()> onClose,
-                           std::function<void(const CaseReply &)> onDone, QWidget *layer)
-    : MLwStandIn(QStringLiteral("אגרה או הוצאה בתיק"), x, std::move(onClose), layer), onDone(std::move(onDone))
-{
-    setObjectName(QStringLiteral("costSheet"));
-}
-
 MLwTrustSheet::MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
                              std::function<void()> onClose, QWidget *layer)
     : MLwStandIn(deposit ? QStringLiteral("קבלת פיקדון") : QStringLiteral("משיכה / העברה"), x, std::move(onClose),
@@ -57,14 +35,6 @@ MLwSettleSheet::MLwSettleSheet(const LegalCase &x, std::function<void()> onClose
     : MLwStandIn(QStringLiteral("התחשבנות פיצויים"), x, std::move(onClose), layer)
 {
     setObjectName(QStringLiteral("settleSheet"));
-}
-
-MLwPageSheet::MLwPageSheet(const LegalCase &x, bool fresh, QString until, std::function<void()> onClose,
-                           std::function<void(const std::optional<CaseReply> &)> onChanged, QWidget *layer)
-    : MLwStandIn(QStringLiteral("דף התיק ללקוח"), x, std::move(onClose), layer), fresh(fresh),
-      until(std::move(until)), onChanged(std::move(onChanged))
-{
-    setObjectName(QStringLiteral("pageSheet"));
 }
 
 MLwTrustLineSheet::MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer)

@@ -27,37 +27,6 @@ private:
     LegalCase x;
 };
 
-class MLwIssueSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwIssueSheet(const LegalCase &x, std::optional<QString> mode0, std::function<void()> onClose,
-                  std::function<void(const CaseReply &)> onDone, QWidget *layer);
-    std::optional<QString> mode0;
-    std::function<void(const CaseReply &)> onDone;
-};
-
-class MLwHoursSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwHoursSheet(const LegalCase &x, std::function<void()> onClose, std::function<void(const CaseReply &)> onDone,
-                  QWidget *layer);
-    std::function<void(const CaseReply &)> onDone;
-};
-
-class MLwCostSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwCostSheet(const LegalCase &x, std::function<void()> onClose, std::function<void(const CaseReply &)> onDone,
-                 QWidget *layer);
-    std::function<void(const CaseReply &)> onDone;
-};
-
 class MLwTrustSheet : public MLwStandIn
 {
     Q_OBJECT
@@ -82,18 +51,6 @@ public:
     std::function<void(const QString &amount)> onTransfer;
     std::function<void(const QString &fileId)> onReport;
     std::function<void(const CaseReply &)> onDone;
-};
-
-class MLwPageSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwPageSheet(const LegalCase &x, bool fresh, QString until, std::function<void()> onClose,
-                 std::function<void(const std::optional<CaseReply> &)> onChanged, QWidget *layer);
-    bool fresh;
-    QString until;
-    std::function<void(const std::optional<CaseReply> &)> onChanged;
 };
 
 class MLwTrustLineSheet : public MLwStandIn

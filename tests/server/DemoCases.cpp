@@ -243,6 +243,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.also("DELETE", "/api/case-trust/*",
                 [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-trust/", "trustMoves"); });
     server.on("POST", "/api/case-milestones/*", [this](const RecordedRequest &r) { return reach(r); });
+    installWork(server);
     server.also("GET", "/api/case-files/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (businessOf(r) != QLatin1String(LAW_BUSINESS))
             return std::nullopt;
@@ -290,7 +291,8 @@ void DemoCases::seed()
         cases.append(c);
     }
     timerCase = QStringLiteral("case-6");
-    timerStarted = QDateTime::currentDateTimeUtc().addSecs(-47 * 60).toString(Qt::ISODate);
+    // Started so long before the demo opens that its check-in comes within minutes.
+    timerStarted = QDateTime::currentDateTimeUtc().addSecs(-(3 * 3600 - 150)).toString(Qt::ISODate);
 }
 
 int DemoCases::indexOf(const QString &caseId) const
@@ -364,9 +366,11 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     const int i = indexOf(id);
     const QString method = QString::fromLatin1(request.method);
     if (method == u"GET" && parts.size() == 2 && parts[1] == u"trust-statement")
-        return i < 0 ? lawUnknown() : pdf();
+        return i < 0 || id == u"case-5" ? lawUnknown() : pdf();
     if (method == u"GET" && parts.size() == 1)
         return i < 0 ? lawUnknown() : ScriptedReply::json(200, reply(id));
+    if (auto work = workRoute(request, id, i, parts))
+        return work;
     if (method != u"POST" || parts.size() != 2)
         return std::nullopt;
     if (i < 0)

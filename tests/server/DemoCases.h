@@ -36,7 +36,22 @@ struct RecordedRequest;
 //   GET    /api/case-files/<id>          a file of a case (the report: a PDF)
 //   GET    /api/cases/<id>/trust-statement  the client's trust statement (a PDF)
 //
-// The case of id "case-refuse" refuses to close, to show the server's words.
+// The case work (DemoCaseWork.cpp):
+//
+//   POST   /api/cases/<id>/time          hours by hand (one entry per key)
+//   POST   /api/cases/<id>/expenses      a cost (one per key), answering its expenseId
+//   POST   /api/cases/<id>/files?name=&expense=  a file of the case, raw body; a
+//                                        name starting "refuse" is refused
+//   DELETE /api/case-files/<id>          a file goes
+//   POST   /api/cases/<id>/link          a client link valid 30 days
+//   DELETE /api/cases/<id>/link          the case's links off
+//   POST   /api/cases/<id>/bill          drafts made by mode, opened in the editor
+//   PUT    /api/cases/<id>               the details' switches saved
+//   GET    /api/cases/lawyers            the office's three lawyers
+//   GET    /api/clients/c-law-<case>     the case's client, with a mobile number
+//
+// The case of id "case-refuse" refuses to close, to show the server's words;
+// "case-5" has no trust statement (404); "case-13" refuses its client link.
 class DemoCases
 {
 public:
@@ -45,6 +60,10 @@ public:
     static constexpr const char *LAW_BUSINESS = "b-demo-4";
 
     void install(TestServer &server, BusinessOf businessOf);
+
+    // How the bills' drafts reach the document editor's store.
+    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
+    void setSeedDraft(SeedDraft seed) { seedDraft = std::move(seed); }
 
 private:
     void seed();
@@ -59,6 +78,14 @@ private:
     ScriptedReply stop();
     ScriptedReply reach(const RecordedRequest &request);
     ScriptedReply pdf() const;
+    void installWork(TestServer &server);
+    std::optional<ScriptedReply> workRoute(const RecordedRequest &request, const QString &id, int i,
+                                           const QStringList &parts);
+    ScriptedReply addTime(const RecordedRequest &request, int i);
+    ScriptedReply addCost(const RecordedRequest &request, int i);
+    ScriptedReply addFile(const RecordedRequest &request, int i);
+    ScriptedReply bill(const RecordedRequest &request, int i);
+    ScriptedReply saveDetails(const RecordedRequest &request, int i);
 
     BusinessOf businessOf;
     QList<QJsonObject> cases;
@@ -66,4 +93,6 @@ private:
     QString timerStarted;
     QString timerChecked; // the user's last "still on the case"
     int nextId = 1;
+    QHash<QString, QString> keyed; // a write's key → the id it made
+    SeedDraft seedDraft;
 };

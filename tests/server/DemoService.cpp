@@ -235,6 +235,9 @@ void DemoService::install(TestServer &server)
     DemoBuildings::installOn(server, [this](const RecordedRequest &request) { return businessOf(request); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
+        drafts.seed(business, doc, lines);
+    });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });

@@ -8,6 +8,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
 
 namespace {
 
@@ -83,4 +84,22 @@ Task<CaseReply> BixolApi::caseBill(QString caseId, JObj body)
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/bill", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return replyOf(answer);
+}
+
+Task<CaseReply> BixolApi::caseTime(QString caseId, JObj body)
+{
+    auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/time", std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return replyOf(answer);
+}
+
+Task<CaseFile> BixolApi::caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
+                                        QByteArray bytes)
+{
+    QString path = u"/api/cases/" + enc(caseId) + u"/files?name=" + enc(name);
+    if (!expenseId.isEmpty())
+        path += u"&expense=" + enc(expenseId);
+    auto call = http_.postBytesRaw(path, std::move(contentType), std::move(bytes));
+    const JObj answer = co_await std::move(call);
+    co_return CaseFile::of(answer.obj("file").value_or(JObj()));
 }

@@ -7,15 +7,14 @@
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/CasesStore.h"
 
-namespace {
-
-// The toast of a stop: the hours the answer's case recorded first, when it says.
-QString stoppedText(const CaseReply &reply)
+QString mlwStoppedText(const CaseReply &reply)
 {
     if (reply.lcase && !reply.lcase->time.isEmpty())
         return I18n::fill(QStringLiteral("נרשמו {0} שעות"), {lwHours(reply.lcase->time.first().hours)});
     return QStringLiteral("השעון נעצר");
 }
+
+namespace {
 
 void keep(AppModel &app, const CaseReply &reply)
 {
@@ -33,7 +32,7 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c)
         auto stop = app.apiClient().caseTimerStop();
         const CaseReply reply = co_await std::move(stop);
         keep(app, reply);
-        app.toast(stoppedText(reply));
+        app.toast(mlwStoppedText(reply));
         co_return reply.lcase;
     }
     auto start = app.apiClient().caseTimerStart(c.id);
@@ -48,7 +47,7 @@ Task<void> mlwStop(AppModel &app, QString caseId)
     auto stop = app.apiClient().caseTimerStop();
     const CaseReply reply = co_await std::move(stop);
     keep(app, reply);
-    app.toast(stoppedText(reply));
+    app.toast(mlwStoppedText(reply));
     if (reply.lcase && reply.lcase->id == caseId)
         app.cases().shared().setOne(reply.lcase);
 }

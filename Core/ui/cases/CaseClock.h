@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppModel;
+struct CaseReply;
 
 // The work clock of the lawyers' screens. Both keep the store's timer as the
 // server answers, empty the held cases page (so the list reads it again) and say
@@ -19,3 +20,6 @@ Task<std::optional<LegalCase>> mlwToggle(AppModel &app, LegalCase c);
 // Stops the clock; the answer's case becomes the store's last shown case when it
 // is the case named.
 Task<void> mlwStop(AppModel &app, QString caseId);
+// The toast of a stop: the hours the answer's case recorded first ("נרשמו {0}
+// שעות", translated and filled), else "השעון נעצר".
+QString mlwStoppedText(const CaseReply &reply);

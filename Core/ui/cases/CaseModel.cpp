@@ -177,6 +177,7 @@ void CaseModel::reopen()
         auto opening = app.apiClient().closeCase(id, true);
         const CaseReply reply = co_await std::move(opening);
         apply(reply);
+        app.toast(QStringLiteral("התיק נפתח מחדש"));
     });
 }
 

@@ -79,6 +79,17 @@ public:
     void statement(Saver save);
     void report(const QString &fileId, Saver save);
 
+    // ---- The details tab (CaseFiles.cpp) ----
+    // Saves one switch of the case ("remind", "trustOn" or "pageTrust"), the
+    // rest of the form taken from the latest case, so a later switch never
+    // carries back a value an earlier one changed.
+    void setFlag(const QString &field, bool on);
+    // A file of the case: saved where the user says, removed, or several added
+    // one after another (the list follows at once; the last failure is told).
+    void download(const CaseFile &file, Saver save);
+    void removeFile(const QString &fileId);
+    void addFiles(const QStringList &paths);
+
     // ---- What the sheets answer ----
     void closeSheet();
     // The case form is to edit this case.
@@ -97,6 +108,7 @@ Q_SIGNALS:
 
 private:
     Task<void> read();
+    Task<void> upload(QString caseId, QStringList paths);
     Task<void> fetch(std::function<Task<std::optional<QByteArray>>()> download, QString name,
                      QString notFound, QString failed, Saver save);
 

@@ -11,6 +11,7 @@
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/LocalDate.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -23,6 +24,7 @@
 #include "Mac/LawyersPage/MCases.h"
 #include "Mac/LawyersPage/MLw.h"
 #include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/LawyersPage/MLwWorkSheets.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -287,12 +289,11 @@ void TestCasesPages::stillOnTheCase()
 {
     QVERIFY(open());
     // Four hours on: the running clock asks once whether the lawyer is still on it.
-    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 4 * 3600 * 1000;
-    app->setWallClock([later] { return later; });
+    pinCurrentInstant(QDateTime::currentDateTimeUtc().addSecs(4 * 3600));
     MCases *p = list();
     QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) != nullptr; }));
     QVERIFY(app->cases().shared().asking());
-    app->setWallClock({});
+    pinCurrentInstant(std::nullopt);
     child<MBtn>(p, QStringLiteral("stillOn"))->click();
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
     QVERIFY(until([&] { return !app->cases().shared().asking() && !app->cases().shared().timer()->checkedAt.isEmpty(); }));
@@ -378,7 +379,7 @@ void TestCasesPages::pageDrawsAtOnceAndWalksTabs()
     CaseReply reply;
     reply.lcase = p->model().lcase();
     reply.docs = {QStringLiteral("d-9"), QStringLiteral("d-10")};
-    qobject_cast<MLwIssueSheet *>(p->sheetShown())->onDone(reply);
+    qobject_cast<MLwIssueSheet *>(p->sheetShown())->model().onDone(reply);
     QCOMPARE(router->current().top().kind(), MScreen::Kind::doc);
     QCOMPARE(router->current().top().id(), QStringLiteral("d-9"));
 }
@@ -423,6 +424,10 @@ void TestCasesPages::closeRefusedAndAccepted()
 void TestCasesPages::deleteMoveAndReport()
 {
     QVERIFY(open());
+    // Without the fuller client-money rules a movement is deleted from its row.
+    Me me = *app->me();
+    me.lawyersChecked = false;
+    app->setMe(me);
     app->cases().shared().setTab(QStringLiteral("trust"));
     MCase *p = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("moves")) != nullptr; }));

@@ -1,0 +1,353 @@
+#include "Core/ui/cases/CaseSheets.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/CaseRecords.h"
+#include "Core/data/models/Client.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseClock.h"
+#include "Core/ui/cases/CaseWork.h"
+#include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/reports/ReportsLogic.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+// Reads a picked file whole: none when it cannot be read or is over the limit,
+// with the words that say which.
+struct Read
+{
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+Read readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {std::nullopt, I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"))};
+    if (f.size() > LW_FILE_LIMIT)
+        return {std::nullopt, I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))};
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return {std::nullopt, I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"))};
+    if (bytes.size() > LW_FILE_LIMIT)
+        return {std::nullopt, I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))};
+    return {std::move(bytes), {}};
+}
+
+} // namespace
+
+// ---- CaseSheetModel ----
+
+CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x)
+    : app(app), x(std::move(x)), key_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+void CaseSheetModel::setBusy(bool on)
+{
+    if (busy_ == on)
+        return;
+    busy_ = on;
+    Q_EMIT changed();
+}
+
+void CaseSheetModel::setError(std::optional<QString> text)
+{
+    if (error_ == text)
+        return;
+    error_ = std::move(text);
+    Q_EMIT changed();
+}
+
+void CaseSheetModel::failed(std::exception_ptr error)
+{
+    setError(userMessage(error).value_or(QString()));
+    setBusy(false);
+}
+
+// ---- HoursSheetModel ----
+
+HoursSheetModel::HoursSheetModel(AppModel &app, LegalCase x) : CaseSheetModel(app, std::move(x)) {}
+
+void HoursSheetModel::setWho(const QString &id)
+{
+    if (who_ == id)
+        return;
+    who_ = id;
+    Q_EMIT changed();
+}
+
+void HoursSheetModel::load()
+{
+    tasks.start("lawyers", [this]() -> Task<void> {
+        QList<Lawyer> list;
+        try {
+            auto reading = app.apiClient().caseLawyers();
+            list = co_await std::move(reading);
+        } catch (...) {
+            list.clear();
+        }
+        lawyers_ = list;
+        if (who_.isEmpty() && !lawyers_.isEmpty())
+            who_ = lawyers_.first().id;
+        Q_EMIT changed();
+    });
+}
+
+void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QString &desc)
+{
+    if (!lwPositive(hours)) {
+        setError(I18n::t(QStringLiteral("יש לכתוב כמה שעות")));
+        return;
+    }
+    setBusy(true);
+    const JObj body = hoursBody(hours, date, desc, key_, int(lawyers_.size()), who_);
+    tasks.start([this, body]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto writing = app.apiClient().caseTime(x.id, body);
+            reply = co_await std::move(writing);
+        } catch (...) {
+            failed(std::current_exception());
+            co_return;
+        }
+        app.toast(QStringLiteral("השעות נרשמו"));
+        setBusy(false);
+        if (onDone)
+            onDone(reply);
+    });
+}
+
+// ---- CostSheetModel ----
+
+CostSheetModel::CostSheetModel(AppModel &app, LegalCase x) : CaseSheetModel(app, std::move(x)) {}
+
+QString CostSheetModel::fileName() const
+{
+    return QFileInfo(file).fileName();
+}
+
+void CostSheetModel::pick(const QString &path)
+{
+    QString taken;
+    if (!path.isEmpty()) {
+        const Read read = readFile(path);
+        if (read.bytes) {
+            taken = path;
+            setError(std::nullopt);
+        } else
+            setError(read.error);
+    }
+    if (taken != file) {
+        file = taken;
+        Q_EMIT changed();
+    }
+}
+
+bool CostSheetModel::needVoucher(bool client) const
+{
+    return app.lawyersChecked() && client && file.isEmpty();
+}
+
+void CostSheetModel::save(const JObj &body)
+{
+    if (!lwPositive(body.text("amount"))) {
+        setError(I18n::t(QStringLiteral("יש לכתוב סכום")));
+        return;
+    }
+    // The voucher is read before anything is sent, so a cost is never reported
+    // as added while its voucher stayed behind.
+    std::optional<QByteArray> bytes;
+    const QString path = file;
+    if (!path.isEmpty()) {
+        const Read read = readFile(path);
+        if (!read.bytes) {
+            setError(read.error);
+            return;
+        }
+        bytes = read.bytes;
+    }
+    setBusy(true);
+    const QString name = fileName();
+    tasks.start([this, body, bytes, name]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto adding = app.apiClient().caseCost(x.id, body);
+            reply = co_await std::move(adding);
+            if (bytes && !reply.expenseId.isEmpty()) {
+                auto sending = app.apiClient().caseFileUpload(x.id, name, reply.expenseId, mimeOf(name), *bytes);
+                co_await std::move(sending);
+                auto reading = app.apiClient().legalCase(x.id);
+                reply = co_await std::move(reading);
+            }
+        } catch (...) {
+            failed(std::current_exception());
+            co_return;
+        }
+        app.toast(QStringLiteral("נוסף לתיק"));
+        setBusy(false);
+        if (onDone)
+            onDone(reply);
+    });
+}
+
+// ---- IssueSheetModel ----
+
+void IssueSheetModel::go(const JObj &body, qsizetype)
+{
+    setBusy(true);
+    setError(std::nullopt);
+    tasks.start([this, body]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto billing = app.apiClient().caseBill(x.id, body);
+            reply = co_await std::move(billing);
+        } catch (...) {
+            failed(std::current_exception());
+            co_return;
+        }
+        app.toast(issueDoneText(reply.docs.size()));
+        setBusy(false);
+        if (onDone)
+            onDone(reply);
+    });
+}
+
+// ---- PageSheetModel ----
+
+PageSheetModel::PageSheetModel(AppModel &app, LegalCase x)
+    : CaseSheetModel(app, std::move(x)), fresh_(this->x.linkUntil.trimmed().isEmpty()), until_(this->x.linkUntil)
+{
+}
+
+QString PageSheetModel::office() const
+{
+    return lwOfficeName(app.business());
+}
+
+void PageSheetModel::run()
+{
+    tasks.start("open", [this] { return opening(); });
+}
+
+Task<void> PageSheetModel::opening()
+{
+    if (phone_.isEmpty()) {
+        std::optional<Client> client = app.apiClient().cachedClient(x.clientId);
+        if (!client) {
+            auto asking = app.apiClient().clientOrNull(x.clientId);
+            client = co_await std::move(asking);
+        }
+        phone_ = lwWaPhone(client ? client->phone : QString());
+        Q_EMIT changed();
+    }
+    if (!fresh_ || !url_.isEmpty())
+        co_return;
+    CaseLink link;
+    try {
+        auto making = app.apiClient().caseLinkUntil(x.id);
+        link = co_await std::move(making);
+    } catch (...) {
+        setError(userMessage(std::current_exception()).value_or(QString()));
+        co_return;
+    }
+    url_ = link.url;
+    until_ = link.until;
+    Q_EMIT changed();
+    std::optional<CaseReply> reply;
+    try {
+        auto reading = app.apiClient().legalCase(x.id);
+        reply = co_await std::move(reading);
+    } catch (...) {
+        reply.reset();
+    }
+    if (onChanged)
+        onChanged(reply);
+}
+
+void PageSheetModel::newLink()
+{
+    if (fresh_)
+        return;
+    fresh_ = true;
+    Q_EMIT changed();
+    run();
+}
+
+void PageSheetModel::linksOff()
+{
+    tasks.start("off", [this]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto off = app.apiClient().caseLinksOff(x.id);
+            reply = co_await std::move(off);
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(*text);
+            co_return;
+        }
+        if (onChanged)
+            onChanged(reply);
+        app.toast(QStringLiteral("הקישור בוטל"));
+        if (onClose)
+            onClose();
+    });
+}
+
+// ---- StillSheetModel ----
+
+StillSheetModel::StillSheetModel(AppModel &app, CaseTimer t) : app(app), t(std::move(t)), opened(app.nowMs()) {}
+
+qint64 StillSheetModel::startMs() const
+{
+    return stampMillis(t.startedAt).value_or(opened);
+}
+
+QString StillSheetModel::at0() const
+{
+    return clockHm(opened);
+}
+
+void StillSheetModel::stopAt(const QString &typed)
+{
+    QString at = typed;
+    while (!at.isEmpty() && (at.front() == u' ' || at.front() == u'\t'))
+        at.remove(0, 1);
+    while (!at.isEmpty() && (at.back() == u' ' || at.back() == u'\t'))
+        at.chop(1);
+    busy_ = true;
+    Q_EMIT changed();
+    tasks.start("stop", [this, at]() -> Task<void> {
+        CaseReply reply;
+        try {
+            auto stopping = app.apiClient().caseTimerStopAt(at);
+            reply = co_await std::move(stopping);
+        } catch (...) {
+            error_ = userMessage(std::current_exception()).value_or(QString());
+            busy_ = false;
+            Q_EMIT changed();
+            co_return;
+        }
+        busy_ = false;
+        Q_EMIT changed();
+        if (onStopped)
+            onStopped(reply);
+    });
+}
+
+void stillStopped(AppModel &app, const CaseReply &reply)
+{
+    MCaseStore &store = app.cases().shared();
+    store.setAsking(false);
+    store.setTimer(reply.timer);
+    if (reply.lcase && store.one() && store.one()->id == reply.lcase->id)
+        store.setOne(reply.lcase);
+    app.toast(mlwStoppedText(reply));
+}

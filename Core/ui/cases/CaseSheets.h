@@ -1,0 +1,167 @@
+#pragma once
+
+#include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The state of one opening of a work sheet of a case: its key (one random id
+// per opening, sent unchanged with every attempt), whether a write runs, the
+// failure shown under the form. A success shows its toast and hands the reply
+// to onDone; a failure keeps what the user typed.
+class CaseSheetModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    CaseSheetModel(AppModel &app, LegalCase x);
+
+    const LegalCase &lcase() const { return x; }
+    const QString &key() const { return key_; }
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    TaskScope &taskScope() { return tasks; }
+
+    std::function<void(const CaseReply &)> onDone;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void setBusy(bool on);
+    void setError(std::optional<QString> text);
+    // The failure's words under the form (the server's, or the error's own).
+    void failed(std::exception_ptr error);
+
+    AppModel &app;
+    LegalCase x;
+    QString key_;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};
+
+// Hours recorded by hand: the office's lawyers read when the sheet opens.
+class HoursSheetModel : public CaseSheetModel
+{
+    Q_OBJECT
+
+public:
+    HoursSheetModel(AppModel &app, LegalCase x);
+
+    const QList<Lawyer> &lawyers() const { return lawyers_; }
+    const QString &who() const { return who_; }
+    void setWho(const QString &id);
+    void load();
+    void save(const QString &hours, const LocalDate &date, const QString &desc);
+
+private:
+    QList<Lawyer> lawyers_;
+    QString who_;
+};
+
+// A court fee or office cost, with its voucher file sent under the cost the
+// server made. A voucher is taken only when it reads and is within 20 MiB.
+class CostSheetModel : public CaseSheetModel
+{
+    Q_OBJECT
+
+public:
+    CostSheetModel(AppModel &app, LegalCase x);
+
+    const QString &filePath() const { return file; }
+    QString fileName() const;
+    // The file panel's answer: a path (checked at once), or empty when cancelled.
+    void pick(const QString &path);
+    // Whether the add waits for a voucher (the fuller rules, the client's name).
+    bool needVoucher(bool client) const;
+    void save(const JObj &body);
+
+private:
+    QString file;
+};
+
+// Billing a case: one request that makes its drafts.
+class IssueSheetModel : public CaseSheetModel
+{
+    Q_OBJECT
+
+public:
+    using CaseSheetModel::CaseSheetModel;
+    void go(const JObj &body, qsizetype expected = 0);
+};
+
+// The client's private page link. The link lives only here, never in a store,
+// a log or a toast.
+class PageSheetModel : public CaseSheetModel
+{
+    Q_OBJECT
+
+public:
+    PageSheetModel(AppModel &app, LegalCase x);
+
+    bool fresh() const { return fresh_; }
+    const QString &url() const { return url_; }
+    const QString &until() const { return until_; }
+    const QString &phone() const { return phone_; }
+    QString office() const;
+    // Finds the client's phone, and makes a link when one is to be made.
+    void run();
+    void newLink();
+    void linksOff();
+
+    std::function<void(const std::optional<CaseReply> &)> onChanged;
+    std::function<void()> onClose;
+
+private:
+    Task<void> opening();
+
+    bool fresh_ = false;
+    QString url_;
+    QString until_;
+    QString phone_;
+};
+
+// The clock stopped at the time the user names (the still-at-work question).
+class StillSheetModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    StillSheetModel(AppModel &app, CaseTimer t);
+
+    const CaseTimer &timer() const { return t; }
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    // The first value of the stop field: the time of day now.
+    QString at0() const;
+    qint64 startMs() const;
+    void stopAt(const QString &typed);
+    TaskScope &taskScope() { return tasks; }
+
+    std::function<void(const CaseReply &)> onStopped;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppModel &app;
+    CaseTimer t;
+    qint64 opened;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};
+
+// The answers of the still-at-work question over the cases list: closed, kept
+// on (confirmed on the server), or stopped at a time (the reply folded in).
+void stillStopped(AppModel &app, const CaseReply &reply);

@@ -1,0 +1,260 @@
+// The demo law office's case work: hours and costs written by hand, files kept
+// on a case, the client's private link, bills that open drafts, the details'
+// switches, the office's lawyers and the cases' clients.
+
+#include "tests/server/DemoCases.h"
+
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+
+ScriptedReply workRefused(const QString &text)
+{
+    return ScriptedReply::error(422, QStringLiteral("invalid"), text);
+}
+
+const char16_t *const LAWYERS[][2] = {
+    {u"u-law-1", u"עו״ד שחר"}, {u"u-law-2", u"עו״ד נועה בן דוד"}, {u"u-law-3", u"עו״ד איתי רז"}};
+
+QString workerName(const QString &id)
+{
+    for (const auto &l : LAWYERS) {
+        if (id == QString::fromUtf16(l[0]))
+            return QString::fromUtf16(l[1]);
+    }
+    return QString::fromUtf16(LAWYERS[0][1]);
+}
+
+// The clients' mobile numbers, one per case, as a person would type them.
+QString clientPhone(int i)
+{
+    return QStringLiteral("05%1-%2").arg(2 + i % 7).arg(1234567 + 1111 * i);
+}
+
+} // namespace
+
+void DemoCases::installWork(TestServer &server)
+{
+    server.also("GET", "/api/cases/lawyers", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (businessOf(r) != QLatin1String(LAW_BUSINESS))
+            return std::nullopt;
+        QJsonArray list;
+        for (const auto &l : LAWYERS)
+            list.append(QJsonObject{{"id", QString::fromUtf16(l[0])}, {"name", QString::fromUtf16(l[1])}});
+        return ScriptedReply::json(200, QJsonObject{{"lawyers", list}});
+    });
+    server.also("DELETE", "/api/case-files/*",
+                [this](const RecordedRequest &r) { return removeEntry(r, "/api/case-files/", "files"); });
+    server.also("GET", "/api/clients/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QString id = QUrl::fromPercentEncoding(r.path().mid(int(qstrlen("/api/clients/"))));
+        if (businessOf(r) != QLatin1String(LAW_BUSINESS) || !id.startsWith(u"c-law-"))
+            return std::nullopt;
+        for (int i = 0; i < cases.size(); ++i) {
+            if (cases[i].value("clientId").toString() == id)
+                return ScriptedReply::json(200, QJsonObject{{"client", QJsonObject{{"id", id},
+                                                                                    {"name", cases[i].value("clientName")},
+                                                                                    {"phone", clientPhone(i)}}}});
+        }
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הלקוח לא נמצא."));
+    });
+}
+
+std::optional<ScriptedReply> DemoCases::workRoute(const RecordedRequest &request, const QString &id, int i,
+                                                  const QStringList &parts)
+{
+    const QString method = QString::fromLatin1(request.method);
+    if (parts.size() == 1 && method == u"PUT")
+        return i < 0 ? std::optional(ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא.")))
+                     : std::optional(saveDetails(request, i));
+    if (parts.size() != 2 || i < 0)
+        return std::nullopt;
+    const QString what = parts[1];
+    if (method == u"POST" && what == u"time")
+        return addTime(request, i);
+    if (method == u"POST" && what == u"expenses")
+        return addCost(request, i);
+    if (method == u"POST" && what == u"files")
+        return addFile(request, i);
+    if (method == u"POST" && what == u"bill")
+        return bill(request, i);
+    if (what == u"link" && method == u"POST") {
+        if (id == u"case-13")
+            return workRefused(QStringLiteral("לא ניתן ליצור קישור לתיק הזה."));
+        const QString until = QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate);
+        cases[i].insert("linkUntil", until);
+        const QString token = QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000007, 36) + QString::number(nextId++);
+        return ScriptedReply::json(200, QJsonObject{{"url", QString(QStringLiteral("https://pelvo.example/c/") + token)}, {"until", until}});
+    }
+    if (what == u"link" && method == u"DELETE") {
+        cases[i].insert("linkUntil", QString());
+        return ScriptedReply::json(200, reply(id));
+    }
+    return std::nullopt;
+}
+
+ScriptedReply DemoCases::addTime(const RecordedRequest &request, int i)
+{
+    const QJsonObject body = request.json();
+    const QString key = body.value("key").toString();
+    const QString caseId = cases[i].value("id").toString();
+    if (!key.isEmpty() && keyed.contains(key))
+        return ScriptedReply::json(200, reply(caseId));
+    const double hours = body.value("hours").toString().toDouble();
+    if (hours <= 0)
+        return workRefused(QStringLiteral("יש לכתוב כמה שעות."));
+    // Rounded up to the case's six-minute units.
+    const double billed = std::ceil(hours * 10 - 1e-9) / 10;
+    const double rate = cases[i].value("rate").toString().toDouble();
+    const QString id = QStringLiteral("t-hand-%1").arg(nextId++);
+    const QString who = body.value("workerId").toString();
+    QJsonArray time = cases[i].value("time").toArray();
+    time.prepend(QJsonObject{{"id", id},
+                             {"date", body.value("date").toString(demoToday().toString(Qt::ISODate))},
+                             {"hours", QString::number(billed, 'f', 1)},
+                             {"rate", cases[i].value("rate").toString()},
+                             {"amount", QString::number(rate * billed, 'f', 2)},
+                             {"description", body.value("description").toString()},
+                             {"state", "open"},
+                             {"workerId", who},
+                             {"worker", workerName(who)}});
+    cases[i].insert("time", time);
+    if (!key.isEmpty())
+        keyed.insert(key, id);
+    return ScriptedReply::json(200, reply(caseId));
+}
+
+ScriptedReply DemoCases::addCost(const RecordedRequest &request, int i)
+{
+    const QJsonObject body = request.json();
+    const QString key = body.value("key").toString();
+    const QString caseId = cases[i].value("id").toString();
+    if (!key.isEmpty() && keyed.contains(key)) {
+        QJsonObject answer = reply(caseId);
+        answer.insert("expenseId", keyed.value(key));
+        return ScriptedReply::json(200, answer);
+    }
+    const double amount = body.value("amount").toString().toDouble();
+    if (amount <= 0)
+        return workRefused(QStringLiteral("יש לכתוב סכום."));
+    const QString id = QStringLiteral("x-hand-%1").arg(nextId++);
+    QJsonArray costs = cases[i].value("expenses").toArray();
+    costs.append(QJsonObject{{"id", id},
+                             {"kind", body.value("kind").toString()},
+                             {"description", body.value("description").toString()},
+                             {"amount", body.value("amount").toString()},
+                             {"date", body.value("spentOn").toString()},
+                             {"clientName", body.value("clientName").toBool()},
+                             {"state", "open"},
+                             {"voucher", body.value("voucher").toString()}});
+    cases[i].insert("expenses", costs);
+    if (!key.isEmpty())
+        keyed.insert(key, id);
+    QJsonObject answer = reply(caseId);
+    answer.insert("expenseId", id);
+    return ScriptedReply::json(200, answer);
+}
+
+ScriptedReply DemoCases::addFile(const RecordedRequest &request, int i)
+{
+    const QString name = request.queryItem(QStringLiteral("name"));
+    if (name.isEmpty())
+        return workRefused(QStringLiteral("חסר שם לקובץ."));
+    if (name.startsWith(u"refuse"))
+        return workRefused(QStringLiteral("השרת לא קיבל את הקובץ."));
+    const QString expense = request.queryItem(QStringLiteral("expense"));
+    const QJsonObject file{{"id", QStringLiteral("f-up-%1").arg(nextId++)},
+                           {"name", name},
+                           {"contentType", QString::fromLatin1(request.header("content-type"))},
+                           {"size", qint64(request.body.size())},
+                           {"expenseId", expense}};
+    QJsonArray files = cases[i].value("files").toArray();
+    files.append(file);
+    cases[i].insert("files", files);
+    if (!expense.isEmpty()) {
+        QJsonArray costs = cases[i].value("expenses").toArray();
+        for (int c = 0; c < costs.size(); ++c) {
+            QJsonObject o = costs[c].toObject();
+            if (o.value("id").toString() == expense) {
+                o.insert("fileId", file.value("id"));
+                costs[c] = o;
+            }
+        }
+        cases[i].insert("expenses", costs);
+    }
+    return ScriptedReply::json(200, QJsonObject{{"file", file}});
+}
+
+ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
+{
+    const QJsonObject body = request.json();
+    const QString mode = body.value("mode").toString();
+    const QString caseId = cases[i].value("id").toString();
+    const QString client = cases[i].value("clientId").toString();
+    const auto business = businessOf(request).value_or(QString());
+    struct Made
+    {
+        const char *type;
+        QString title;
+        QString amount;
+        const char *vat;
+    };
+    QList<Made> made;
+    double costs = 0;
+    for (const QJsonValue &v : cases[i].value("expenses").toArray()) {
+        const QJsonObject o = v.toObject();
+        if (o.value("clientName").toBool() && o.value("state").toString() == u"open")
+            costs += o.value("amount").toString().toDouble();
+    }
+    const double unbilled = cases[i].value("unbilled").toString().toDouble();
+    if (mode != u"costs" && unbilled > 0)
+        made.append({mode == u"demand" ? "proforma" : "tax_receipt", QStringLiteral("שכר טרחה"),
+                     QString::number(unbilled, 'f', 2), "standard"});
+    if (costs > 0)
+        made.append({"receipt", QStringLiteral("החזר אגרות"), QString::number(costs, 'f', 2), "exempt"});
+    if (made.isEmpty())
+        return workRefused(QStringLiteral("אין בתיק מה לחייב."));
+    QJsonArray docs;
+    QJsonArray listed = cases[i].value("documents").toArray();
+    for (const Made &m : made) {
+        const QString id = QStringLiteral("d-bill-%1").arg(nextId++);
+        const QJsonObject doc{{"id", id},          {"type", m.type},     {"status", "draft"}, {"clientId", client},
+                              {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},      {"title", cases[i].value("name")},
+                              {"notes", ""}};
+        const QJsonArray lines{QJsonObject{{"description", m.title}, {"quantity", 1}, {"unitPrice", m.amount},
+                                           {"priceIncludesVat", QString::fromLatin1(m.vat) == u"standard"},
+                                           {"discountPct", 0}, {"vatKind", m.vat}}};
+        if (seedDraft)
+            seedDraft(business, doc, lines);
+        docs.append(QJsonObject{{"id", id}});
+        listed.append(QJsonObject{{"id", id},
+                                  {"type", m.type},
+                                  {"typeName", QString::fromLatin1(m.type) == u"receipt" ? QStringLiteral("קבלה")
+                                                                                          : QStringLiteral("חשבונית מס קבלה")},
+                                  {"number", ""},
+                                  {"date", demoToday().toString(Qt::ISODate)},
+                                  {"status", "draft"},
+                                  {"total", m.amount},
+                                  {"open", "0"}});
+    }
+    cases[i].insert("documents", listed);
+    QJsonObject answer = reply(caseId);
+    answer.insert("documents", docs);
+    return ScriptedReply::json(200, answer);
+}
+
+ScriptedReply DemoCases::saveDetails(const RecordedRequest &request, int i)
+{
+    const QJsonObject body = request.json();
+    if (body.value("name").toString().trimmed().isEmpty())
+        return workRefused(QStringLiteral("לתיק צריך שם."));
+    for (const char *flag : {"remind", "trustOn", "pageTrust"}) {
+        if (body.contains(QLatin1String(flag)))
+            cases[i].insert(QLatin1String(flag), body.value(QLatin1String(flag)).toBool());
+    }
+    return ScriptedReply::json(200, reply(cases[i].value("id").toString()));
+}
