@@ -44,15 +44,6 @@ MLwCostSheet::MLwCostSheet(const LegalCase &x, std::function<void()> onClose,
     setObjectName(QStringLiteral("costSheet"));
 }
 
-MLwTrustSheet::MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
-                             std::function<void()> onClose, QWidget *layer)
-    : MLwStandIn(deposit ? QStringLiteral("קבלת פיקדון") : QStringLiteral("משיכה / העברה"), x, std::move(onClose),
-                 layer),
-      deposit(deposit), kind0(std::move(kind0)), prefill(std::move(prefill))
-{
-    setObjectName(QStringLiteral("trustSheet"));
-}
-
 MLwSettleSheet::MLwSettleSheet(const LegalCase &x, std::function<void()> onClose, QWidget *layer)
     : MLwStandIn(QStringLiteral("התחשבנות פיצויים"), x, std::move(onClose), layer)
 {
@@ -65,10 +56,4 @@ MLwPageSheet::MLwPageSheet(const LegalCase &x, bool fresh, QString until, std::f
       until(std::move(until)), onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("pageSheet"));
-}
-
-MLwTrustLineSheet::MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer)
-    : MLwStandIn(QStringLiteral("תנועת פיקדון"), x, std::move(onClose), layer), m(std::move(m))
-{
-    setObjectName(QStringLiteral("moveSheet"));
 }

@@ -58,20 +58,6 @@ public:
     std::function<void(const CaseReply &)> onDone;
 };
 
-class MLwTrustSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
-                  std::function<void()> onClose, QWidget *layer);
-    bool deposit;
-    QString kind0;
-    std::optional<MLwPrefill> prefill;
-    std::function<void(const CaseReply &)> onCase;
-    std::function<void(const CaseReply &)> onDone;
-};
-
 class MLwSettleSheet : public MLwStandIn
 {
     Q_OBJECT
@@ -94,15 +80,4 @@ public:
     bool fresh;
     QString until;
     std::function<void(const std::optional<CaseReply> &)> onChanged;
-};
-
-class MLwTrustLineSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer);
-    CaseMove m;
-    std::function<void(const QString &docId)> onDoc;
-    std::function<void(const CaseReply &)> onDone;
 };
