@@ -14,13 +14,17 @@
 
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
+#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCase.h"
+#include "Mac/LawyersPage/MCaseTrust.h"
 #include "Mac/LawyersPage/MLwChoice.h"
 #include "Mac/LawyersPage/MLwTrustSheets.h"
 #include "Mac/Palette.h"
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void offsetAfterAttachingTheAgreement();
     void offsetRefusedForTheBalance();
     void reverseAndConfirmation();
+    void registerMarkCsvAndOpen();
     void shots();
 
 private:
@@ -281,6 +286,53 @@ void TestCaseTrust::reverseAndConfirmation()
     QVERIFY(!s->findChild<MBtn *>(QStringLiteral("moveAck")));
 }
 
+void TestCaseTrust::registerMarkCsvAndOpen()
+{
+    QVERIFY(open());
+    QStringList offered;
+    MacFiles::hooks().saveAt = [this, &offered](const QString &name) {
+        offered.append(name);
+        return files.filePath(QStringLiteral("register.csv"));
+    };
+    router->go(MScreen(MScreen::Kind::caseTrust));
+    auto *p = new MCaseTrust(*app, *router);
+    shown.reset(p);
+    p->resize(1100, 1400);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("checkCard")) != nullptr; }));
+    const TrustBook &book = *p->model().book();
+    QVERIFY(!book.rows.isEmpty());
+    QCOMPARE(p->findChild<MText *>(QStringLiteral("accountLine"))->text(),
+             QStringLiteral("עוד לא נכתב חשבון הנאמנות של המשרד"));
+    // Newest first.
+    const auto rows = p->findChildren<QWidget *>(QStringLiteral("moveRow"));
+    QCOMPARE(rows.size(), book.rows.size());
+    // A balance that differs: the red line, no button; the exact total: the mark.
+    auto *bal = p->findChild<MField *>(QStringLiteral("checkBal"));
+    bal->edit()->setText(QStringLiteral("1"));
+    Q_EMIT bal->edit()->textEdited(QStringLiteral("1"));
+    QVERIFY(p->findChild<MText *>(QStringLiteral("checkDiff"))->text().contains(u"בודקים"));
+    QVERIFY(!p->findChild<MBtn *>(QStringLiteral("checkMark"))->isVisible());
+    const QString total = book.check->casesTotal.normalized().toString();
+    bal = p->findChild<MField *>(QStringLiteral("checkBal"));
+    bal->edit()->setText(total);
+    Q_EMIT bal->edit()->textEdited(total);
+    auto *mark = p->findChild<MBtn *>(QStringLiteral("checkMark"));
+    QVERIFY(mark->isVisible());
+    mark->click();
+    QVERIFY(until([&] { return p->findChild<MText *>(QStringLiteral("checkMarked")) != nullptr; }));
+    QVERIFY(app->toast() && app->toast()->text.endsWith(u"סומן כמותאם"));
+    QCOMPARE(parsed(f->server.requestsTo("POST", "/api/cases/trust-check").first().body).text("bankBalance"), total);
+    // The accountant's CSV through the hooked save panel, under its fixed name.
+    p->findChild<MBtn *>(QStringLiteral("registerCsv"))->click();
+    QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("register.csv"))); }));
+    QCOMPARE(offered, QStringList{QStringLiteral("ספר פיקדונות.csv")});
+    // A case's row opens its page on the client-money tab.
+    p->findChild<MRowButton *>(QStringLiteral("byCase:case-1"))->click();
+    QCOMPARE(router->current().top(), MScreen::lcase(QStringLiteral("case-1")));
+    QCOMPARE(app->cases().shared().tab(), std::optional<QString>(QStringLiteral("trust")));
+}
+
 void TestCaseTrust::shots()
 {
     QVERIFY(open());
@@ -317,6 +369,28 @@ void TestCaseTrust::shots()
                 if (!report.isEmpty())
                     faults.append(report);
             }
+        }
+    }
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            host.setLayoutDirection(QApplication::layoutDirection());
+            host.setAutoFillBackground(true);
+            QPalette pal = host.palette();
+            pal.setColor(QPalette::Window, W::c().bg);
+            host.setPalette(pal);
+            auto *p = new MCaseTrust(*app, *router, &host);
+            host.resize(1200, 1500);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->model().book().has_value() && f->server.waitForIdle(); }));
+            settle(80);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("register"), lang, dark)));
+            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("register"));
+            if (!report.isEmpty())
+                faults.append(report);
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));
