@@ -6,6 +6,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
+#include "Core/data/models/TrustBook.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
@@ -16,6 +17,8 @@
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MLw.h"
 #include "Mac/Palette.h"
@@ -48,6 +51,83 @@ MText *sectionTitle(const QString &title)
     return t;
 }
 
+// The office's trust bank account: the bank, the branch and the account number,
+// filled from the register's account when the sheet opens; what is typed stays
+// while a save runs and after it fails.
+class AccountSheet : public MSheet
+{
+public:
+    AccountSheet(RegisterModel &model, const std::optional<TrustAccount> &a, std::function<void()> onClose,
+                 QWidget *layer)
+        : MSheet(QStringLiteral("חשבון הנאמנות"), 460, onClose, layer), model(model)
+    {
+        setObjectName(QStringLiteral("accountSheet"));
+        auto *body = new QWidget;
+        QVBoxLayout *col = regColumn(body, 12);
+        col->setContentsMargins(0, 10, 0, 0);
+        auto *bankBlock = new QWidget;
+        QVBoxLayout *bankCol = regColumn(bankBlock, 6);
+        bankCol->addWidget(Kit::text(QStringLiteral("הבנק"), Type::caption, W::c().sub));
+        bank = new MSelect(std::nullopt, accountBankOptions());
+        bank->setObjectName(QStringLiteral("accountBank"));
+        bank->setValue(a ? a->bank : QString());
+        bankCol->addWidget(bank);
+        col->addWidget(bankBlock);
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        branch = new MField(QStringLiteral("סניף"));
+        branch->setObjectName(QStringLiteral("accountBranch"));
+        branch->setLtr(true);
+        branch->setText(a ? a->branch : QString());
+        line->addWidget(branch, 1, Qt::AlignBottom);
+        account = new MField(QStringLiteral("מספר חשבון"));
+        account->setObjectName(QStringLiteral("accountNumber"));
+        account->setLtr(true);
+        account->setText(a ? a->account : QString());
+        line->addWidget(account, 1, Qt::AlignBottom);
+        col->addWidget(row);
+        col->addWidget(Kit::text(
+            QStringLiteral("החשבון בבנק שבו מוחזקים כספי הלקוחות. הוא מופיע בדף חשבון הפיקדון ובאישור ההפקדה."),
+            Type::footnote, W::c().muted, {.lines = 0}));
+        error = Kit::text(QString(), Type::caption, W::c().danger, {.verbatim = true, .lines = 0});
+        error->setObjectName(QStringLiteral("accountError"));
+        error->hide();
+        col->addWidget(error);
+        addContent(body);
+        auto *actions = new QWidget;
+        QVBoxLayout *buttons = regColumn(actions, 9);
+        save = new MBtn(QStringLiteral("שמירה"), MBtnKind::blue, [this, onClose] {
+            this->model.saveAccount(bank->value(), branch->text(), account->text(), onClose);
+        });
+        save->setObjectName(QStringLiteral("accountSave"));
+        save->setWide(true);
+        buttons->addWidget(save);
+        auto *cancel = new MBtn(QStringLiteral("ביטול"), MBtnKind::ghost, onClose);
+        cancel->setObjectName(QStringLiteral("accountCancel"));
+        cancel->setWide(true);
+        buttons->addWidget(cancel);
+        setActions(actions);
+    }
+
+    void sync()
+    {
+        save->setBusy(model.accountBusy());
+        error->setText(model.accountError().value_or(QString()));
+        error->setVisible(model.accountError().has_value());
+        fit();
+    }
+
+private:
+    RegisterModel &model;
+    MSelect *bank;
+    MField *branch;
+    MField *account;
+    MText *error;
+    MBtn *save;
+};
+
 } // namespace
 
 MCaseTrust::MCaseTrust(AppModel &app, MRouter &router, QWidget *parent)
@@ -75,8 +155,23 @@ void MCaseTrust::showEvent(QShowEvent *event)
     m->load();
 }
 
+void MCaseTrust::openAccount()
+{
+    if (accountSheet)
+        return;
+    const std::optional<TrustAccount> a = m->book() ? m->book()->account : std::nullopt;
+    auto *sheet = new AccountSheet(*m, a, [this] {
+        Kit::dispose(accountSheet.data());
+        accountSheet = nullptr;
+    }, this);
+    accountSheet = sheet;
+    sheet->show();
+}
+
 void MCaseTrust::redraw()
 {
+    if (auto *sheet = static_cast<AccountSheet *>(accountSheet.data()))
+        sheet->sync();
     const auto &b = m->book();
     if (!b) {
         drawnFor.clear();
@@ -134,6 +229,13 @@ QWidget *MCaseTrust::accountCard(const TrustBook &b)
     auto *line = new QHBoxLayout(head);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(Kit::text(QStringLiteral("חשבון הנאמנות"), Type::body.at(Type::HEAVY), W::c().ink), 1);
+    if (m->mayAccount()) {
+        auto *edit = new MBtn(b.account ? QStringLiteral("עריכה") : QStringLiteral("הוספה"), MBtnKind::link,
+                              [this] { openAccount(); });
+        edit->setObjectName(QStringLiteral("accountEdit"));
+        edit->setSmall(true);
+        line->addWidget(edit);
+    }
     card->addWidget(head);
     auto *account = Kit::text(registerAccountLine(b.account), Type::caption, W::c().muted, {.verbatim = true});
     account->setObjectName(QStringLiteral("accountLine"));

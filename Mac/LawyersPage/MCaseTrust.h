@@ -2,10 +2,12 @@
 
 #include "Core/TaskScope.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AppModel;
 class MPage;
+class MSheet;
 class MRouter;
 class RegisterModel;
 struct TrustBook;
@@ -23,6 +25,9 @@ public:
     ~MCaseTrust() override;
 
     RegisterModel &model() const { return *m; }
+    // The trust account sheet while it is open.
+    MSheet *accountShown() const { return accountSheet; }
+    void openAccount();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,4 +48,5 @@ private:
     MPage *page;
     QWidget *checkBody = nullptr;
     QString drawnFor;
+    QPointer<MSheet> accountSheet;
 };

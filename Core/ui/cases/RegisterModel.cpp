@@ -105,3 +105,30 @@ void RegisterModel::csv(Saver save)
         }
     });
 }
+
+void RegisterModel::saveAccount(QString bank, QString branch, QString account, std::function<void()> onSaved)
+{
+    if (accountBusy_)
+        return;
+    accountBusy_ = true;
+    Q_EMIT changed();
+    tasks.start([this, bank, branch, account, onSaved = std::move(onSaved)]() -> Task<void> {
+        try {
+            auto saving = app.apiClient().caseTrustAccount(bank, branch, account);
+            const std::optional<TrustAccount> saved = co_await std::move(saving);
+            app.toast(QStringLiteral("נשמר"));
+            if (book_)
+                book_->account = saved;
+            accountBusy_ = false;
+            Q_EMIT changed();
+            if (onSaved)
+                onSaved();
+            co_return;
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                accountError_ = *text;
+        }
+        accountBusy_ = false;
+        Q_EMIT changed();
+    });
+}

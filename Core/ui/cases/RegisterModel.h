@@ -40,6 +40,10 @@ public:
 
     void load();
     void mark();
+    // The trust account sheet: its save, whose failure stays on the sheet.
+    bool accountBusy() const { return accountBusy_; }
+    const std::optional<QString> &accountError() const { return accountError_; }
+    void saveAccount(QString bank, QString branch, QString account, std::function<void()> onSaved);
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
     void csv(Saver save);
 
@@ -53,5 +57,7 @@ private:
     QString bal_;
     bool busy_ = false;
     std::optional<QString> chkError_;
+    bool accountBusy_ = false;
+    std::optional<QString> accountError_;
     TaskScope tasks;
 };

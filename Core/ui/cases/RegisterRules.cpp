@@ -5,6 +5,9 @@
 #include "Core/data/Money.h"
 #include "Core/data/models/LawWords.h"
 #include "Core/ui/cases/CaseTexts.h"
+#include "Core/ui/docs/PaperLogic.h"
+
+#include <algorithm>
 
 QString registerSmall(const TrustByCase &row, bool checked)
 {
@@ -105,4 +108,17 @@ QString checkDifferenceLine(const Decimal &difference)
 QString checkDay(const QString &date)
 {
     return heDate(date).left(5);
+}
+
+QList<QPair<QString, QString>> accountBankOptions()
+{
+    QList<QPair<QString, QString>> banks;
+    const QHash<QString, QString> &names = BANK_NAMES();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        banks.append({it.key(), it.value() + u" (" + it.key() + u')'});
+    std::sort(banks.begin(), banks.end(), [](const auto &a, const auto &b) {
+        return a.first.toLongLong() < b.first.toLongLong(); // a code that does not read counts as 0
+    });
+    banks.prepend({QString(), I18n::t(QStringLiteral("בחירה…"))});
+    return banks;
 }

@@ -3,6 +3,8 @@
 #include "Core/Decimal.h"
 #include "Core/data/models/TrustBook.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -42,3 +44,7 @@ QString checkDifferenceLine(const Decimal &difference);
 QString checkDay(const QString &date);
 // An amount kept left to right inside a sentence.
 QString checkIsolated(const QString &text);
+
+// The bank choice of the trust account sheet: "בחירה…" first, then every bank
+// as "name (code)" in the numeric order of the codes.
+QList<QPair<QString, QString>> accountBankOptions();

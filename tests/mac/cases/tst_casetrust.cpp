@@ -14,6 +14,7 @@
 
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/data/I18n.h"
 #include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/RegisterModel.h"
@@ -22,6 +23,8 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCaseTrust.h"
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void offsetRefusedForTheBalance();
     void reverseAndConfirmation();
     void registerMarkCsvAndOpen();
+    void trustAccountSaved();
     void shots();
 
 private:
@@ -333,6 +337,38 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QCOMPARE(app->cases().shared().tab(), std::optional<QString>(QStringLiteral("trust")));
 }
 
+void TestCaseTrust::trustAccountSaved()
+{
+    QVERIFY(open());
+    auto *p = new MCaseTrust(*app, *router);
+    shown.reset(p);
+    p->resize(1100, 1200);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("accountEdit")) != nullptr; }));
+    QCOMPARE(p->findChild<MBtn *>(QStringLiteral("accountEdit"))->title(), QStringLiteral("הוספה"));
+    p->findChild<MBtn *>(QStringLiteral("accountEdit"))->click();
+    MSheet *sheet = p->accountShown();
+    QVERIFY(sheet);
+    auto *bank = sheet->findChild<MSelect *>(QStringLiteral("accountBank"));
+    const auto banks = bank->options();
+    QCOMPARE(banks.size(), 19);
+    QCOMPARE(banks.first().first, QString());
+    QStringList codes;
+    for (const auto &o : banks.mid(1))
+        codes.append(o.first);
+    QCOMPARE(codes.join(u','), QStringLiteral("4,9,10,11,12,13,14,17,18,20,22,23,26,31,34,46,52,54"));
+    bank->setValue(QStringLiteral("12"));
+    type(sheet, QStringLiteral("accountBranch"), QStringLiteral(" 600\t"));
+    type(sheet, QStringLiteral("accountNumber"), QStringLiteral("123456"));
+    sheet->findChild<MBtn *>(QStringLiteral("accountSave"))->click();
+    QVERIFY(until([&] { return p->accountShown() == nullptr; }));
+    QVERIFY(toastIs(*app, QStringLiteral("נשמר")));
+    const JObj body = parsed(f->server.requestsTo("PUT", "/api/cases/trust-account").first().body);
+    QCOMPARE(body.keys(), (QStringList{"bank", "branch", "account"}));
+    QCOMPARE(body.text("branch"), QStringLiteral("600"));
+    QVERIFY(until([&] { return p->findChild<MText *>(QStringLiteral("accountLine"))->text().contains(u"123456"); }));
+}
+
 void TestCaseTrust::shots()
 {
     QVERIFY(open());
@@ -391,6 +427,17 @@ void TestCaseTrust::shots()
             const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("register"));
             if (!report.isEmpty())
                 faults.append(report);
+            p->openAccount();
+            QVERIFY(p->accountShown());
+            settle(80);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("trust-account"), lang, dark)));
+            // The bank choice's first title ends with an ellipsis of its own.
+            ViewkitTest::LayoutAllow choose;
+            choose.mayCut = [](const QString &text, const QWidget *) { return text == I18n::t(QStringLiteral("בחירה…")); };
+            const QString sheetReport =
+                ViewkitTest::layoutReport(p->accountShown(), QStringLiteral("trust-account"), choose);
+            if (!sheetReport.isEmpty())
+                faults.append(sheetReport);
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));
