@@ -27,7 +27,11 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +157,11 @@ void MCaseTrust::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m->load();
+}
+
+MSheet *MCaseTrust::accountShown() const
+{
+    return accountSheet.data();
 }
 
 void MCaseTrust::openAccount()
@@ -321,8 +330,17 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("byCaseCard"));
     card->contentLayout()->setSpacing(0);
-    for (qsizetype i = 0; i < b.byCase.size(); ++i) {
-        const TrustByCase &c = b.byCase[i];
+    addCases(card, b.byCase, 0);
+    col->addWidget(card);
+    return w;
+}
+
+void MCaseTrust::addCases(MCard *card, QList<TrustByCase> cases, qsizetype from)
+{
+    const qsizetype batch = from == 0 ? FIRST_MOVES : LATER_MOVES;
+    const qsizetype to = std::min(cases.size(), from + batch);
+    for (qsizetype i = from; i < to; ++i) {
+        const TrustByCase &c = cases[i];
         if (i)
             card->addWidget(new MRowLine);
         auto *row = new MRowButton(0, W::c().wash);
@@ -341,8 +359,13 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
         row->setLabel(mlwRow(spec));
         card->addWidget(row);
     }
-    col->addWidget(card);
-    return w;
+    if (to >= cases.size())
+        return;
+    QPointer<MCard> alive(card);
+    QTimer::singleShot(0, this, [this, alive, cases = std::move(cases), to]() mutable {
+        if (alive)
+            addCases(alive, std::move(cases), to);
+    });
 }
 
 QWidget *MCaseTrust::movements(const TrustBook &b)
@@ -356,9 +379,20 @@ QWidget *MCaseTrust::movements(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("movesCard"));
     card->contentLayout()->setSpacing(0);
-    for (qsizetype i = b.rows.size() - 1; i >= 0; --i) {
-        const RegisterRow &r = b.rows[i];
-        if (i != b.rows.size() - 1)
+    // Newest first; the first screenful at once, the rest on the next turns of
+    // the event loop, so a large register shows without freezing the window.
+    QList<RegisterRow> rows(b.rows.crbegin(), b.rows.crend());
+    addMoves(card, std::move(rows), 0);
+    return card;
+}
+
+void MCaseTrust::addMoves(MCard *card, QList<RegisterRow> rows, qsizetype from)
+{
+    const qsizetype batch = from == 0 ? FIRST_MOVES : LATER_MOVES;
+    const qsizetype to = std::min(rows.size(), from + batch);
+    for (qsizetype i = from; i < to; ++i) {
+        const RegisterRow &r = rows[i];
+        if (i)
             card->addWidget(new MRowLine);
         MLwRowSpec spec;
         spec.title = registerTitle(r);
@@ -370,5 +404,11 @@ QWidget *MCaseTrust::movements(const TrustBook &b)
         row->setObjectName(QStringLiteral("moveRow"));
         card->addWidget(row);
     }
-    return card;
+    if (to >= rows.size())
+        return;
+    QPointer<MCard> alive(card);
+    QTimer::singleShot(0, this, [this, alive, rows = std::move(rows), to]() mutable {
+        if (alive)
+            addMoves(alive, std::move(rows), to);
+    });
 }

@@ -14,6 +14,13 @@ RegisterModel::RegisterModel(AppModel &app) : app(app)
     app.onChange(this, lawyersRoots(), [this] { load(); });
 }
 
+void RegisterModel::setBook(TrustBook value)
+{
+    // A register has no equality (its rows get fresh ids each read): always a change.
+    book_ = std::move(value);
+    Q_EMIT changed();
+}
+
 void RegisterModel::setBal(const QString &value)
 {
     if (value == bal_)
@@ -51,8 +58,7 @@ void RegisterModel::load()
         try {
             auto reading = caseRegister(app.apiClient());
             TrustBook read = co_await std::move(reading);
-            book_ = std::move(read);
-            Q_EMIT changed();
+            setBook(std::move(read));
         } catch (...) {
             const auto text = userMessage(std::current_exception());
             if (text) {

@@ -27,6 +27,8 @@ public:
     TaskScope &taskScope() { return tasks; }
 
     const std::optional<TrustBook> &book() const { return book_; }
+    // A register read elsewhere (the mark's answer is one); always signals.
+    void setBook(TrustBook value);
     const std::optional<QString> &error() const { return error_; }
     const QString &bal() const { return bal_; }
     void setBal(const QString &value);
