@@ -19,6 +19,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCaseStyle.h"
 #include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/LawyersPage/MLwTrustSheets.h"
 #include "Mac/LawyersPage/MLwWorkSheets.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
@@ -75,7 +76,7 @@ MSheet *MCase::openKeyed(const LegalCase &c)
     case Kind::hours: return new MLwHoursSheet(app, c, close, done, this);
     case Kind::cost: return new MLwCostSheet(app, c, close, done, this);
     case Kind::trust: {
-        auto *sheet = new MLwTrustSheet(c, s.deposit, s.kind0, m->prefill(), close, this);
+        auto *sheet = new MLwTrustSheet(app, c, s.deposit, s.kind0, m->prefill(), close, this);
         sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
         sheet->onDone = done;
         return sheet;
@@ -124,7 +125,7 @@ void MCase::syncSheets()
         line = nullptr;
     }
     if (wantLine && !line) {
-        auto *sheet = new MLwTrustLineSheet(*k, *m->lineMove(), [this] { m->setLineMove(std::nullopt); }, this);
+        auto *sheet = new MLwTrustLineSheet(app, *k, *m->lineMove(), [this] { m->setLineMove(std::nullopt); }, this);
         sheet->onDoc = [this](const QString &id) { m->moveDoc(id); };
         sheet->onDone = [this](const CaseReply &r) { m->moveDone(r); };
         sheet->show();

@@ -53,19 +53,24 @@ protected:
 
 } // namespace
 
-MLwChoiceChip::MLwChoiceChip(const QString &title, bool chosen, QWidget *parent)
-    : MHandButton(parent), title(title), on(chosen)
+MLwChoiceChip::MLwChoiceChip(const QString &title, bool chosen, bool verbatim, QWidget *parent)
+    : MHandButton(parent), title(title), on(chosen), verbatim(verbatim)
 {
-    setAccessibleName(I18n::t(title));
+    setAccessibleName(shownTitle());
     setCheckable(true);
     setChecked(chosen);
+}
+
+QString MLwChoiceChip::shownTitle() const
+{
+    return verbatim ? title : I18n::t(title);
 }
 
 QSize MLwChoiceChip::sizeHint() const
 {
     const ChoiceStyle &st = choiceStyle();
     const QFontMetricsF fm(Kit::font(st.chip.at(on ? Type::SEMIBOLD : Type::REGULAR)));
-    return QSize(qCeil(fm.horizontalAdvance(I18n::t(title))) + 2 * st.padX, qCeil(fm.height()) + 2 * st.padY);
+    return QSize(qCeil(fm.horizontalAdvance(shownTitle())) + 2 * st.padX, qCeil(fm.height()) + 2 * st.padY);
 }
 
 void MLwChoiceChip::paintEvent(QPaintEvent *)
@@ -76,23 +81,41 @@ void MLwChoiceChip::paintEvent(QPaintEvent *)
     p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), on ? W::lw().LW_GREEN.now() : W::c().soft.now());
     p.setFont(Kit::font(st.chip.at(on ? Type::SEMIBOLD : Type::REGULAR)));
     p.setPen(on ? W::c().white.now() : W::c().ink.now());
-    p.drawText(rect(), Qt::AlignCenter, I18n::t(title));
+    p.drawText(rect(), Qt::AlignCenter, shownTitle());
+}
+
+MLwChoice::MLwChoice(const QList<Option> &options, const QString &selected,
+                     std::function<void(const QString &)> onSelect, bool verbatim, QWidget *parent)
+    : QWidget(parent), chosen(selected)
+{
+    auto *flow = new MChipsFlow(choiceStyle().gap, this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const Option &o : options) {
+        auto *chip = new MLwChoiceChip(o.second, o.first == selected, verbatim);
+        chip->setObjectName(u"chip:" + o.first);
+        const QString value = o.first;
+        chip->setAction([onSelect, value] {
+            if (onSelect)
+                onSelect(value);
+        });
+        flow->addWidget(chip);
+    }
+}
+
+bool MLwChoice::pick(const QString &value)
+{
+    auto *chip = findChild<MLwChoiceChip *>(u"chip:" + value);
+    if (!chip)
+        return false;
+    chip->click();
+    return true;
 }
 
 QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
                    std::function<void(const QString &)> onSelect)
 {
-    auto *w = new QWidget;
+    auto *w = new MLwChoice(options, selected, std::move(onSelect));
     w->setObjectName(QStringLiteral("choice"));
-    auto *flow = new MChipsFlow(choiceStyle().gap, w);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        auto *chip = new MLwChoiceChip(options[i].second, options[i].first == selected);
-        chip->setObjectName(u"chip:" + options[i].first);
-        const QString key = options[i].first;
-        chip->setAction([onSelect, key] { onSelect(key); });
-        flow->addWidget(chip);
-    }
     return w;
 }
 

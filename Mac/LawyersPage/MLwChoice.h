@@ -12,14 +12,15 @@
 
 #include <functional>
 
-// A chip of a chip picker: the title (a Hebrew source, translated) on a capsule,
-// green and white when chosen, soft otherwise.
+// A chip of a chip picker: the title (a Hebrew source, translated unless
+// verbatim, as a lawyer's name is) on a capsule, green and white when chosen,
+// soft otherwise.
 class MLwChoiceChip : public MHandButton
 {
     Q_OBJECT
 
 public:
-    MLwChoiceChip(const QString &title, bool chosen, QWidget *parent = nullptr);
+    MLwChoiceChip(const QString &title, bool chosen, bool verbatim = false, QWidget *parent = nullptr);
 
     bool chosen() const { return on; }
     QSize sizeHint() const override;
@@ -29,12 +30,35 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString shownTitle() const;
+
     QString title;
     bool on;
+    bool verbatim;
 };
 
-// A chip picker over a short list of (key, title) options, wrapping onto new
-// rows; keeps no state: a click reports its option's key, also when chosen.
+// A chip picker over a short list of (value, title) options, wrapping onto new
+// rows; keeps no state: a click reports its option's value, also when chosen.
+// Each chip is named "chip:" and its value.
+class MLwChoice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Option = QPair<QString, QString>; // value, title
+
+    MLwChoice(const QList<Option> &options, const QString &selected, std::function<void(const QString &)> onSelect,
+              bool verbatim = false, QWidget *parent = nullptr);
+
+    const QString &selected() const { return chosen; }
+    // Clicks the chip of that value, as the user would; false when there is none.
+    bool pick(const QString &value);
+
+private:
+    QString chosen;
+};
+
+// An MLwChoice named "choice".
 QWidget *mlwChoice(const QList<QPair<QString, QString>> &options, const QString &selected,
                    std::function<void(const QString &)> onSelect);
 

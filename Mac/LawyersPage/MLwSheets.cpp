@@ -22,23 +22,8 @@ MLwStandIn::MLwStandIn(const QString &title, const LegalCase &x, std::function<v
     addContent(soon);
 }
 
-MLwTrustSheet::MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
-                             std::function<void()> onClose, QWidget *layer)
-    : MLwStandIn(deposit ? QStringLiteral("קבלת פיקדון") : QStringLiteral("משיכה / העברה"), x, std::move(onClose),
-                 layer),
-      deposit(deposit), kind0(std::move(kind0)), prefill(std::move(prefill))
-{
-    setObjectName(QStringLiteral("trustSheet"));
-}
-
 MLwSettleSheet::MLwSettleSheet(const LegalCase &x, std::function<void()> onClose, QWidget *layer)
     : MLwStandIn(QStringLiteral("התחשבנות פיצויים"), x, std::move(onClose), layer)
 {
     setObjectName(QStringLiteral("settleSheet"));
-}
-
-MLwTrustLineSheet::MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer)
-    : MLwStandIn(QStringLiteral("תנועת פיקדון"), x, std::move(onClose), layer), m(std::move(m))
-{
-    setObjectName(QStringLiteral("moveSheet"));
 }

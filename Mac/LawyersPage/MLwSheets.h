@@ -27,20 +27,6 @@ private:
     LegalCase x;
 };
 
-class MLwTrustSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwTrustSheet(const LegalCase &x, bool deposit, QString kind0, std::optional<MLwPrefill> prefill,
-                  std::function<void()> onClose, QWidget *layer);
-    bool deposit;
-    QString kind0;
-    std::optional<MLwPrefill> prefill;
-    std::function<void(const CaseReply &)> onCase;
-    std::function<void(const CaseReply &)> onDone;
-};
-
 class MLwSettleSheet : public MLwStandIn
 {
     Q_OBJECT
@@ -50,16 +36,5 @@ public:
     std::function<void(const CaseReply &)> onCase;
     std::function<void(const QString &amount)> onTransfer;
     std::function<void(const QString &fileId)> onReport;
-    std::function<void(const CaseReply &)> onDone;
-};
-
-class MLwTrustLineSheet : public MLwStandIn
-{
-    Q_OBJECT
-
-public:
-    MLwTrustLineSheet(const LegalCase &x, CaseMove m, std::function<void()> onClose, QWidget *layer);
-    CaseMove m;
-    std::function<void(const QString &docId)> onDoc;
     std::function<void(const CaseReply &)> onDone;
 };

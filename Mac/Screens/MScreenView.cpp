@@ -27,6 +27,8 @@
 #include "Mac/FolderWatch/MFolder.h"
 #include "Mac/ItaConnect/MItaConnect.h"
 #include "Mac/LawyersPage/MCase.h"
+#include "Mac/LawyersPage/MCaseForm.h"
+#include "Mac/LawyersPage/MCaseTrust.h"
 #include "Mac/LawyersPage/MCases.h"
 #include "Mac/Import/MImport.h"
 #include "Mac/Lists/MClasses.h"

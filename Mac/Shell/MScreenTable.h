@@ -82,8 +82,8 @@ class MScreen;
   X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  view<MRentalBuilding>) /* building id */ \
   X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>) \
   X(lcase,          text,         u"תיקים",                                  "cases",        "MCase",             id(""),     view<MCase>) /* case id */ \
-  X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  placeholder) /* case id */ \
-  X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       placeholder)
+  X(caseForm,       text,         newOr(u"תיק חדש", u"עריכת התיק"),          "cases",        "MCaseForm",         id("cf|"),  view<MCaseForm>) /* case id */ \
+  X(caseTrust,      none,         u"ספר פיקדונות",                           "cases",        "MCaseTrust",        noId,       view<MCaseTrust>)
 
 // A text cell of the table: fixed, or made from the route by a rule.
 struct MScreenCell

@@ -1,6 +1,7 @@
 #include "tests/server/DemoCases.h"
 
 #include "tests/server/DemoService.h"
+#include "tests/server/DemoTrust.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -252,6 +253,8 @@ void DemoCases::install(TestServer &server, BusinessOf of)
             return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הקובץ לא נמצא."));
         return pdf();
     });
+    // The case form's and client money's routes (DemoTrust.h), over the same cases.
+    std::make_shared<DemoTrust>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS));
 }
 
 void DemoCases::seed()

@@ -7,7 +7,10 @@
 #include "Core/data/BixolApi.h"
 
 #include "Core/data/Http.h"
+#include "Core/data/HttpFile.h"
+#include "Core/data/api/TrustCalls.h"
 #include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
 #include "Core/data/models/TrustBook.h"
 
 namespace {
@@ -32,6 +35,32 @@ Task<CaseReply> BixolApi::caseTrust(QString caseId, JObj body)
     auto call = http_.post(u"/api/cases/" + enc(caseId) + u"/trust", std::move(body));
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
+}
+
+Task<CaseFile> caseFileUpload(BixolApi &api, QString caseId, QString name, QString role, QString contentType,
+                              QByteArray bytes)
+{
+    const QString path = u"/api/cases/" + BixolApi::enc(caseId) + u"/files?name=" + BixolApi::enc(name) + u"&role="
+                         + BixolApi::enc(role);
+    auto call = api.http().postBytesRaw(path, std::move(contentType), std::move(bytes));
+    const JObj answer = co_await std::move(call);
+    co_return CaseFile::of(answer.obj("file").value_or(JObj()));
+}
+
+Task<TrustBook> caseRegister(BixolApi &api)
+{
+    auto reading = api.http().get(QStringLiteral("/api/cases/register"));
+    const JObj answer = co_await std::move(reading);
+    co_return TrustBook::of(answer);
+}
+
+Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api)
+{
+    auto fetching = api.http().getFile(QStringLiteral("/api/cases/register?format=csv"));
+    const std::optional<HttpFile> file = co_await std::move(fetching);
+    if (!file)
+        co_return std::nullopt;
+    co_return file->bytes;
 }
 
 Task<CaseReply> BixolApi::caseTrustDelete(QString id)

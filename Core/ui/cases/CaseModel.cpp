@@ -278,7 +278,7 @@ void CaseModel::sheetDone(const CaseReply &reply)
     apply(reply);
     closeSheet();
     const bool opens = key == u"issue" || key == u"issue-demand" || key == u"deposit" || key == u"withdraw"
-                       || key == u"settle";
+                       || key == u"offset" || key == u"settle";
     if (opens && !reply.docs.isEmpty())
         Q_EMIT openDoc(reply.docs.first());
 }

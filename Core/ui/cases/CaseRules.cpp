@@ -257,9 +257,11 @@ CaseSheet caseSheetFor(const QString &key, const LegalCase &c)
         s.kind = Kind::hours;
     } else if (key == u"cost") {
         s.kind = Kind::cost;
-    } else if (key == u"deposit" || key == u"withdraw") {
+    } else if (key == u"deposit" || key == u"withdraw" || key == u"offset") {
         s.kind = Kind::trust;
         s.deposit = key == u"deposit";
+        if (key == u"offset")
+            s.kind0 = QStringLiteral("offset");
     } else if (key == u"settle") {
         s.kind = Kind::settle;
     } else if (key == u"page") {

@@ -502,6 +502,9 @@ void TstCaseRules::sheetKeys_data()
     deposit.deposit = true;
     QTest::newRow("deposit") << "deposit" << "" << deposit;
     QTest::newRow("withdraw") << "withdraw" << "" << sheetOf(Kind::trust);
+    CaseSheet offset = sheetOf(Kind::trust);
+    offset.kind0 = QStringLiteral("offset");
+    QTest::newRow("offset") << "offset" << "" << offset;
     QTest::newRow("settle") << "settle" << "" << sheetOf(Kind::settle);
     CaseSheet fresh = sheetOf(Kind::page);
     fresh.fresh = true;

@@ -1,0 +1,257 @@
+#include "Core/ui/cases/CaseFormModel.h"
+
+#include "Core/Assign.h"
+#include "Core/Clock.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/ClientSearch.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseFormRules.h"
+#include "Core/ui/cases/CasesStore.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+namespace {
+
+const QString FORM_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+constexpr std::chrono::milliseconds CONFLICT_WAIT{450};
+
+} // namespace
+
+CaseFormModel::CaseFormModel(AppModel &app, QString id) : app(app), id_(std::move(id))
+{
+    // An edit of a case the store does not hold is read first: no blank form meanwhile.
+    const auto &held = app.cases().shared().edit();
+    loading_ = !id_.isEmpty() && !(held && held->id == id_);
+}
+
+void CaseFormModel::setInput(CaseInput value)
+{
+    if (value == input_)
+        return;
+    input_ = std::move(value);
+    Q_EMIT changed();
+    if (started && caseConflictKey(input_) != checkedKey)
+        restartCheck();
+}
+
+void CaseFormModel::setAddingRate(bool value)
+{
+    assignChanged(*this, addingRate_, value, &CaseFormModel::changed);
+}
+
+QList<Client> CaseFormModel::clientChoice() const
+{
+    return visibleClients(clients_, QString(), input_.clientId);
+}
+
+bool CaseFormModel::patur() const
+{
+    return app.business() && app.business()->entityType == u"osek_patur";
+}
+
+bool CaseFormModel::canSave() const
+{
+    return caseCanSave(input_);
+}
+
+bool CaseFormModel::mayRemind() const
+{
+    return app.hasPermission(QStringLiteral("clients.edit"));
+}
+
+void CaseFormModel::setRemind(bool on)
+{
+    if (!mayRemind()) {
+        Q_EMIT changed(); // the switch goes back to what the form holds
+        return;
+    }
+    CaseInput next = input_;
+    next.remind = on;
+    setInput(std::move(next));
+}
+
+void CaseFormModel::take(const LegalCase &c)
+{
+    base_ = c;
+    input_ = CaseInput::of(c);
+    conflicts_ = c.conflicts;
+    locked_ = caseLocked(c);
+}
+
+void CaseFormModel::load()
+{
+    if (started)
+        return;
+    started = true;
+    MCaseStore &store = app.cases().shared();
+    bool reading = false;
+    if (store.edit() && store.edit()->id == id_) {
+        take(*store.edit());
+    } else if (id_.isEmpty()) {
+        if (store.suggest()) {
+            const CaseSuggest s = *store.suggest();
+            store.setSuggest(std::nullopt);
+            caseFillSuggest(input_, s);
+        } else if (store.prefill()) {
+            const CaseOffer o = *store.prefill();
+            store.setPrefill(std::nullopt);
+            caseFillOffer(input_, o);
+        }
+    } else {
+        // An edit of a case the store does not hold: read it, never create.
+        reading = true;
+        loading_ = true;
+    }
+    Q_EMIT changed();
+    if (!reading)
+        restartCheck();
+    tasks.start("load", [this, reading]() -> Task<void> {
+        if (reading) {
+            auto caseRead = read();
+            co_await std::move(caseRead);
+            if (!base_)
+                co_return;
+        }
+        auto looking = lookups();
+        co_await std::move(looking);
+    });
+}
+
+Task<void> CaseFormModel::read()
+{
+    try {
+        auto reading = app.apiClient().legalCase(id_);
+        const CaseReply reply = co_await std::move(reading);
+        loading_ = false;
+        if (reply.lcase) {
+            take(*reply.lcase);
+            restartCheck();
+        } else {
+            readError_ = GENERIC_FAILURE;
+        }
+        Q_EMIT changed();
+    } catch (...) {
+        const auto text = userMessage(std::current_exception());
+        if (!text)
+            co_return; // cancelled: the form is going
+        loading_ = false;
+        readError_ = *text;
+        Q_EMIT changed();
+    }
+}
+
+Task<void> CaseFormModel::lookups()
+{
+    try {
+        auto reading = app.apiClient().clients();
+        QList<Client> list = co_await std::move(reading);
+        clients_ = std::move(list);
+        Q_EMIT changed();
+    } catch (...) {
+        if (Async::isCancelled())
+            co_return;
+    }
+    QList<Lawyer> office;
+    try {
+        auto reading = app.apiClient().caseLawyers();
+        office = co_await std::move(reading);
+    } catch (...) {
+        if (Async::isCancelled())
+            co_return;
+    }
+    lawyers_ = office;
+    CaseInput next = input_;
+    caseSeedRates(next, lawyers_);
+    input_ = std::move(next);
+    Q_EMIT changed();
+}
+
+void CaseFormModel::restartCheck()
+{
+    checkedKey = caseConflictKey(input_);
+    tasks.start("conflicts", [this] { return checkConflicts(); });
+}
+
+Task<void> CaseFormModel::checkConflicts()
+{
+    try {
+        auto waiting = Async::sleep(CONFLICT_WAIT);
+        co_await std::move(waiting);
+    } catch (...) {
+        // A cancelled wait: a newer key has started its own run.
+        co_return;
+    }
+    if (Async::isCancelled())
+        co_return;
+    if (!caseConflictAsks(input_)) {
+        if (!conflicts_.isEmpty()) {
+            conflicts_.clear();
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    try {
+        auto asking = app.apiClient().caseConflicts(input_.clientId, input_.opposing, input_.opposingId,
+                                                    base_ ? base_->id : QString());
+        QList<CaseConflict> found = co_await std::move(asking);
+        if (Async::isCancelled())
+            co_return;
+        if (found != conflicts_) {
+            conflicts_ = std::move(found);
+            Q_EMIT changed();
+        }
+    } catch (...) {
+        // The earlier findings stay.
+    }
+}
+
+void CaseFormModel::save()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    error_.reset();
+    Q_EMIT changed();
+    const CaseInput copy = caseRequestCopy(input_);
+    const std::optional<QString> editing = base_ ? std::optional<QString>(base_->id) : std::nullopt;
+    QPointer<CaseFormModel> form(this);
+    AppModel *model = &app;
+    // Apart from the form: leaving it does not stop the write or what follows it.
+    app.detached([model, form, copy, editing]() -> Task<void> {
+        AppModel &app = *model;
+        try {
+            CaseReply reply;
+            if (editing) {
+                auto writing = app.apiClient().updateCase(*editing, copy);
+                reply = co_await std::move(writing);
+            } else {
+                auto writing = app.apiClient().createCase(copy);
+                reply = co_await std::move(writing);
+            }
+            MCaseStore &store = app.cases().shared();
+            store.setOne(reply.lcase);
+            store.setEdit(std::nullopt);
+            app.cases().setCases(std::nullopt);
+            if (!editing && app.business() && !app.business()->lawyersOn)
+                app.changeBusiness([](Business &b) { b.lawyersOn = true; });
+            app.toast(QStringLiteral("התיק נשמר"));
+            if (!form)
+                co_return;
+            form->busy_ = false;
+            Q_EMIT form->changed();
+            if (reply.lcase)
+                Q_EMIT form->saved(reply.lcase->id);
+        } catch (...) {
+            const std::optional<QString> text = userMessage(std::current_exception(), FORM_NOT_SAVED);
+            if (!form)
+                co_return;
+            form->busy_ = false;
+            if (text)
+                form->error_ = *text;
+            Q_EMIT form->changed();
+        }
+    });
+}

@@ -1,0 +1,232 @@
+#include "Core/ui/cases/TrustModel.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/TrustCalls.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/reports/ReportsLogic.h"
+
+#include <QPointer>
+#include <QUuid>
+
+TrustModel::TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0) : app(app), x(std::move(x))
+{
+    f.deposit = deposit;
+    f.kind0 = std::move(kind0);
+    f.date = israelToday();
+    f.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void TrustModel::setForm(TrustForm value)
+{
+    const bool same = value.kind == f.kind && value.purpose == f.purpose && value.amount == f.amount
+                      && value.date == f.date && value.party == f.party && value.ref == f.ref && value.offAmt == f.offAmt
+                      && value.notify == f.notify && value.agreement == f.agreement;
+    if (same)
+        return;
+    f = std::move(value);
+    Q_EMIT changed();
+}
+
+bool TrustModel::checked() const
+{
+    return app.lawyersChecked();
+}
+
+void TrustModel::prefill(const QString &kind, const QString &purpose, const QString &amount, const QString &party)
+{
+    if (!f.kind.isEmpty())
+        return;
+    TrustForm next = f;
+    next.kind = kind;
+    next.purpose = purpose;
+    next.amount = amount;
+    next.party = party;
+    setForm(std::move(next));
+}
+
+void TrustModel::pickKind(const QString &kind)
+{
+    TrustForm next = f;
+    next.kind = kind;
+    next.offAmt.reset();
+    setForm(std::move(next));
+}
+
+void TrustModel::fail(const QString &text)
+{
+    error_ = text;
+    Q_EMIT changed();
+}
+
+void TrustModel::save(std::function<void(const CaseReply &)> onDone)
+{
+    if (busy_)
+        return;
+    if (const auto problem = trustCheck(x, f, checked())) {
+        fail(*problem);
+        return;
+    }
+    busy_ = true;
+    Q_EMIT changed();
+    const JObj body = trustBody(x, f, checked());
+    const QString caseId = x.id;
+    QPointer<TrustModel> self(this);
+    AppModel *model = &app;
+    model->detached([model, self, body, caseId, onDone = std::move(onDone)]() -> Task<void> {
+        try {
+            auto writing = model->apiClient().caseTrust(caseId, body);
+            const CaseReply reply = co_await std::move(writing);
+            // The write announces its change itself: the lists that show trust reload.
+            model->toast(trustToast(reply));
+            if (onDone)
+                onDone(reply);
+            if (self) {
+                self->busy_ = false;
+                Q_EMIT self->changed();
+            }
+        } catch (...) {
+            const auto text = userMessage(std::current_exception());
+            if (self) {
+                self->busy_ = false;
+                if (text)
+                    self->error_ = *text;
+                Q_EMIT self->changed();
+            }
+        }
+    });
+}
+
+void TrustModel::tooBig()
+{
+    fail(QStringLiteral("הקובץ גדול מ-20MB"));
+}
+
+void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase)
+{
+    if (bytes.size() > AGREEMENT_LIMIT) {
+        tooBig();
+        return;
+    }
+    busy_ = true;
+    Q_EMIT changed();
+    const QString caseId = x.id;
+    QPointer<TrustModel> self(this);
+    AppModel *model = &app;
+    model->detached([model, self, caseId, bytes = std::move(bytes), name = std::move(name),
+                     onCase = std::move(onCase)]() mutable -> Task<void> {
+        CaseFile file;
+        try {
+            auto sending = caseFileUpload(model->apiClient(), caseId, name, QStringLiteral("agreement"), mimeOf(name),
+                                          std::move(bytes));
+            file = co_await std::move(sending);
+        } catch (...) {
+            const auto text = userMessage(std::current_exception());
+            if (self) {
+                self->busy_ = false;
+                if (text)
+                    self->error_ = *text;
+                Q_EMIT self->changed();
+            }
+            co_return;
+        }
+        if (self) {
+            TrustForm next = self->f;
+            next.agreement = file;
+            self->setForm(std::move(next));
+        }
+        try {
+            auto reading = model->apiClient().legalCase(caseId);
+            const CaseReply reply = co_await std::move(reading);
+            if (onCase)
+                onCase(reply);
+            if (self && reply.lcase)
+                self->x = *reply.lcase;
+        } catch (...) {
+            // The file is on the case; the page keeps its older copy.
+        }
+        model->toast(QStringLiteral("הקובץ צורף"));
+        if (self) {
+            self->busy_ = false;
+            Q_EMIT self->changed();
+        }
+    });
+}
+
+TrustLineModel::TrustLineModel(AppModel &app, LegalCase x, CaseMove m) : app(app), x(std::move(x)), m(std::move(m)) {}
+
+bool TrustLineModel::canUndo() const
+{
+    return trustCanUndo(m, x, app.hasPermission(QStringLiteral("documents.draft")));
+}
+
+void TrustLineModel::setWhy(const QString &value)
+{
+    if (value == why_)
+        return;
+    why_ = value;
+    Q_EMIT changed();
+}
+
+void TrustLineModel::fail(const QString &text)
+{
+    error_ = text;
+    Q_EMIT changed();
+}
+
+void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
+{
+    if (busy_)
+        return;
+    const QString reason = trustTrim(why_);
+    if (reason.isEmpty()) {
+        fail(I18n::t(QStringLiteral("יש לכתוב את סיבת הביטול")));
+        return;
+    }
+    busy_ = true;
+    Q_EMIT changed();
+    const QString id = m.id;
+    QPointer<TrustLineModel> self(this);
+    AppModel *model = &app;
+    model->detached([model, self, id, reason, onDone = std::move(onDone)]() -> Task<void> {
+        try {
+            auto writing = model->apiClient().caseTrustReverse(id, reason);
+            const CaseReply reply = co_await std::move(writing);
+            model->toast(QStringLiteral("נוספה שורה נגדית"));
+            if (onDone)
+                onDone(reply);
+            if (self) {
+                self->busy_ = false;
+                Q_EMIT self->changed();
+            }
+        } catch (...) {
+            const auto text = userMessage(std::current_exception());
+            if (self) {
+                self->busy_ = false;
+                if (text)
+                    self->error_ = *text;
+                Q_EMIT self->changed();
+            }
+        }
+    });
+}
+
+void TrustLineModel::ack(Saver save)
+{
+    const QString id = m.id;
+    tasks.start([this, id, save = std::move(save)]() -> Task<void> {
+        try {
+            auto fetching = app.apiClient().caseTrustAck(id);
+            const std::optional<QByteArray> bytes = co_await std::move(fetching);
+            if (!bytes) {
+                fail(I18n::t(QStringLiteral("התנועה לא נמצאה")));
+                co_return;
+            }
+            save(*bytes, I18n::t(QStringLiteral("אישור הפקדה")) + u".pdf");
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                fail(*text);
+        }
+    });
+}

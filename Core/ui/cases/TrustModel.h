@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
+#include "Core/ui/cases/TrustRules.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The deposit and withdrawal sheet's state and server work. The form starts
+// with a new movement key, today's date in Israel and the notice to the client
+// on; a prefill is copied once, while no kind is chosen. save() runs the checks
+// (the first failure goes to error()) and sends the movement; attach() uploads
+// the signed fee agreement and reads the case again. Both run apart from the
+// sheet: closing it stops neither, their toasts still show and their answers
+// still reach the callbacks given, which the opener guards.
+//
+// Setters signal only real changes. Main thread only.
+class TrustModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 AGREEMENT_LIMIT = 20 * 1024 * 1024;
+
+    TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0);
+
+    TaskScope &taskScope() { return tasks; }
+
+    const LegalCase &lcase() const { return x; }
+    const TrustForm &form() const { return f; }
+    void setForm(TrustForm value);
+    bool checked() const; // the per-purpose switch
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+
+    // The prefill, when no kind is chosen yet.
+    void prefill(const QString &kind, const QString &purpose, const QString &amount, const QString &party);
+    // A kind chip: the offset amount goes back to the proposed one.
+    void pickKind(const QString &kind);
+
+    void save(std::function<void(const CaseReply &)> onDone);
+    // The picked file is over the limit: said, nothing sent.
+    void tooBig();
+    // The picked file's bytes (read off the main thread by the caller) and name.
+    void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void fail(const QString &text);
+
+    AppModel &app;
+    LegalCase x;
+    TrustForm f;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};
+
+// The sheet of one recorded movement: its cancellation by a counter entry (the
+// reason required) and its deposit confirmation. The requests run apart from
+// the sheet; the cancellation's toast and answer follow even after it closed.
+class TrustLineModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    TrustLineModel(AppModel &app, LegalCase x, CaseMove m);
+
+    TaskScope &taskScope() { return tasks; }
+
+    const CaseMove &move() const { return m; }
+    bool canUndo() const;
+    const QString &why() const { return why_; }
+    void setWhy(const QString &value);
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+
+    void reverse(std::function<void(const CaseReply &)> onDone);
+    using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
+    void ack(Saver save);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void fail(const QString &text);
+
+    AppModel &app;
+    LegalCase x;
+    CaseMove m;
+    QString why_;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};

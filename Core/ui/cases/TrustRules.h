@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Core/Decimal.h"
+#include "Core/Json.h"
+#include "Core/LocalDate.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the deposit and withdrawal sheet decides from the case and what the user
+// typed: the kind shown, the purposes it may draw from and the one it uses, the
+// balance it works against, the offset it proposes, the checks of a press, the
+// body it sends and the toast of the answer. Pure; any thread.
+
+// What the sheet holds. `key` is made once per opening and goes with every
+// attempt, so the server records a retried movement once.
+struct TrustForm
+{
+    bool deposit = false;
+    QString kind0;
+    QString kind;
+    QString purpose;
+    QString amount;
+    LocalDate date;
+    QString party;
+    QString ref;
+    std::optional<QString> offAmt; // none: the proposed amount
+    bool notify = true;
+    std::optional<CaseFile> agreement; // uploaded from the sheet
+    QString key;
+};
+
+// The kind shown: the chosen one, else the opener's, else deposit or "third".
+QString trustCur(const TrustForm &f);
+// The purposes holding money, in their fixed order.
+QList<QString> trustHas(const LegalCase &c);
+// The purposes a withdrawal may draw from (empty on a deposit or without the
+// per-purpose switch).
+QList<QString> trustFrom(const LegalCase &c, const TrustForm &f, bool checked);
+// The purpose the movement uses.
+QString trustSource(const LegalCase &c, const TrustForm &f, bool checked);
+// The balance the movement works against.
+Decimal trustBal(const LegalCase &c, const TrustForm &f, bool checked);
+// The fees to bill: unbilled and waiting.
+Decimal trustFees(const LegalCase &c);
+// The offset amount shown: what was typed, else the smaller of the fees to bill
+// and the balance (never below 0), plain.
+QString trustOffText(const LegalCase &c, const TrustForm &f, bool checked);
+// The offset amount as a number (0 when it does not read).
+Decimal trustOffAmount(const LegalCase &c, const TrustForm &f, bool checked);
+// Whether an agreement is known: the case's, else the one uploaded here.
+bool trustHasAgreement(const LegalCase &c, const TrustForm &f);
+// The first failing check of a press, translated and filled; none when it passes.
+std::optional<QString> trustCheck(const LegalCase &c, const TrustForm &f, bool checked);
+// The request body.
+JObj trustBody(const LegalCase &c, const TrustForm &f, bool checked);
+// The toast of a recorded movement, translated.
+QString trustToast(const CaseReply &reply);
+
+// The party and reference as sent: spaces and tabs gone from both ends, line
+// breaks kept.
+QString trustTrim(const QString &text);
+// The sheet's title, primary button and party label for the kind shown.
+QString trustTitle(const TrustForm &f);
+QString trustButton(const QString &cur);
+QString trustPartyLabel(const QString &cur);
+
+// ---- One recorded movement ----
+
+// Whether the movement may be cancelled by a counter entry: the user may draft,
+// the case is open, and it is neither a counter entry, nor cancelled, nor an
+// offset or a cost refund, nor part of a settlement.
+bool trustCanUndo(const CaseMove &m, const LegalCase &x, bool mayDraft);
+// The movement's name: its kind's name and its party (else its note); a counter
+// entry is named by the cancellation of the kind it cancels.
+QString trustMoveName(const CaseMove &m);
+// The signed amount ("+₪1,500"), and the counter entry's amount with the other
+// sign, kept together by left-to-right marks.
+QString trustMoveAmount(const CaseMove &m);
+QString trustCounterAmount(const CaseMove &m);
+// The date line: the date, then the reference when there is one.
+QString trustMoveDateLine(const CaseMove &m);
+// What a counter entry says of the movement it cancels (empty for a kind the
+// table lacks).
+QString trustReversesLine(const CaseMove &m);

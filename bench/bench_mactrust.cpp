@@ -1,0 +1,168 @@
+// A large office's client-money register: 10,000 movements over 500 cases decoded
+// from the server's JSON, then the register page drawn from it (the per-case rows
+// with their purposes, every movement newest first) and its first frame painted,
+// on the offscreen platform. Goal: the page and its first frame within one 16 ms
+// frame once decoded; the verdict is printed as that time over the frame, beside
+// the decoding's for scale.
+
+#include "Core/Json.h"
+#include "Core/data/models/TrustBook.h"
+#include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/RegisterRules.h"
+#include "Mac/LawyersPage/MCaseTrust.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "FastestReporter.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int MOVES = 10000;
+constexpr int CASES = 500;
+constexpr double GOAL_SECONDS = 0.016;
+
+const QByteArray &registerJson()
+{
+    static const QByteArray json = [] {
+        const char *kinds[] = {"deposit", "third", "refund", "fee", "offset"};
+        const char *purposes[] = {"fees", "deal", "compensation"};
+        QByteArray out = R"({"total":"4500000","check":{"month":"2026-03","until":"2026-03-31","casesTotal":"4500000"},"rows":[)";
+        for (int i = 0; i < MOVES; ++i) {
+            if (i)
+                out += ',';
+            const int c = i % CASES;
+            out += QStringLiteral(R"({"date":"2026-03-%1","caseId":"case-%2","caseName":"תיק %2 נ׳ צד שכנגד",)"
+                                  R"("clientName":"לקוח מספר %2","kind":"%3","amount":"%4","party":"צד %2","reference":"%5",)"
+                                  R"("balance":"%6","sign":%7})")
+                       .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                       .arg(c)
+                       .arg(QLatin1String(kinds[i % 5]))
+                       .arg(100 + (i * 37) % 9000)
+                       .arg(1000 + i)
+                       .arg((i * 53) % 90000)
+                       .arg(i % 5 ? -1 : 1)
+                       .toUtf8();
+        }
+        out += R"(],"byCase":[)";
+        for (int c = 0; c < CASES; ++c) {
+            if (c)
+                out += ',';
+            out += QStringLiteral(R"({"caseId":"case-%1","caseName":"תיק %1 נ׳ צד שכנגד","clientName":"לקוח מספר %1",)"
+                                  R"("total":"%2","by":{"%3":"%2","fees":"%4"}})")
+                       .arg(c)
+                       .arg(1000 + c * 17)
+                       .arg(QLatin1String(purposes[c % 3]))
+                       .arg(c % 2 ? 0 : 500)
+                       .toUtf8();
+        }
+        out += "]}";
+        return out;
+    }();
+    return json;
+}
+
+void BM_TrustDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const TrustBook book = TrustBook::of(*JsonParser::parse(registerJson()).asObj());
+        benchmark::DoNotOptimize(book.rows.size());
+    }
+}
+BENCHMARK(BM_TrustDecode)->Unit(benchmark::kMillisecond);
+
+void BM_TrustFirstFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.start()) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ModelTest::scriptOpening(f.server);
+    f.signedIn();
+    AppModel &app = f.make();
+    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        state.SkipWithError("no sign-in");
+        return;
+    }
+    const TrustBook book = TrustBook::of(*JsonParser::parse(registerJson()).asObj());
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        {
+            MCaseTrust page(app, router);
+            page.model().setBook(book); // the balances by case and purpose worked out as the rows are drawn
+            page.resize(frame.size());
+            if (page.layout())
+                page.layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page.render(&frame);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["movements"] = double(book.rows.size());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_TrustFirstFrame)->Unit(benchmark::kMillisecond);
+
+class Goal : public FastestReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        FastestReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.cpu_accumulated_time / double(run.iterations);
+            auto [it, fresh] = times.emplace(run.benchmark_name(), seconds);
+            if (!fresh)
+                it->second = std::min(it->second, seconds);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto frame = times.find("BM_TrustFirstFrame");
+        const auto decode = times.find("BM_TrustDecode");
+        if (frame == times.end())
+            return;
+        const double r = frame->second / GOAL_SECONDS;
+        std::printf("register of 10,000 movements, its page and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                    r <= 1.0 ? "met" : "MISSED");
+        if (decode != times.end())
+            std::printf("; decoding took %.2fx the frame", decode->second / GOAL_SECONDS);
+        std::printf("\n");
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,438 @@
+#include "tests/server/DemoTrust.h"
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <QUrl>
+
+namespace {
+
+struct DemoLawyer
+{
+    const char *id;
+    const char16_t *name;
+};
+
+const DemoLawyer LAWYERS[] = {
+    {"u-law-1", u"עו״ד שחר לוין"},
+    {"u-law-2", u"עו״ד מיכל ברנע"},
+    {"u-law-3", u"עו״ד יונתן אביטל"},
+};
+
+ScriptedReply unknownCase()
+{
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התיק לא נמצא."));
+}
+
+} // namespace
+
+void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &list, const QString &lawBusiness)
+{
+    businessOf = std::move(of);
+    cases = &list;
+    law = lawBusiness;
+    // Avi Mizrahi's case keeps its signed fee agreement.
+    if (const int i = indexOf(QStringLiteral("case-5")); i >= 0)
+        (*cases)[i].insert("agreementFile", QJsonObject{{"id", "f-agree-5"}, {"name", QStringLiteral("הסכם שכר טרחה חתום - מזרחי.pdf")},
+                                                         {"contentType", "application/pdf"}, {"size", 48211}});
+    server.also("GET", "/api/clients", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (!office(r))
+            return std::nullopt;
+        return ScriptedReply::json(200, clientsJson());
+    });
+    server.also("POST", "/api/cases", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (!office(r))
+            return std::nullopt;
+        return create(r);
+    });
+    server.also("*", "/api/cases/*", [this, keep = shared_from_this()](const RecordedRequest &r) { return caseRoute(r); });
+    // A movement cancelled by a counter entry, and a deposit's confirmation.
+    server.also("*", "/api/case-trust/*", [this, keep = shared_from_this()](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (!office(r))
+            return std::nullopt;
+        const QStringList parts = QString::fromUtf8(r.path().mid(int(qstrlen("/api/case-trust/")))).split(u'/');
+        const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+        const QString method = QString::fromLatin1(r.method);
+        if (parts.size() != 2 || (method != u"POST" && method != u"GET"))
+            return std::nullopt;
+        for (QJsonObject &c : *cases) {
+            QJsonArray moves = c.value("trustMoves").toArray();
+            for (int k = 0; k < moves.size(); ++k) {
+                QJsonObject mv = moves[k].toObject();
+                if (mv.value("id").toString() != id)
+                    continue;
+                if (method == u"GET" && parts[1] == u"ack") {
+                    if (mv.value("kind").toString() != u"deposit")
+                        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("אין אישור לתנועה."));
+                    Q_INIT_RESOURCE(demopdfs);
+                    QFile file(QStringLiteral(":/demopdfs/receipt.pdf"));
+                    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("%PDF-1.4\n%%EOF\n");
+                    return ScriptedReply::bytes(200, bytes, "application/pdf");
+                }
+                if (method != u"POST" || parts[1] != u"reverse")
+                    return std::nullopt;
+                if (mv.value("reversed").toBool())
+                    return ScriptedReply::error(409, QStringLiteral("reversed"), QStringLiteral("התנועה כבר בוטלה."));
+                const int sign = mv.value("sign").toInt() >= 0 ? -1 : 1;
+                const double amount = mv.value("amount").toString().toDouble();
+                const QString purpose = mv.value("purpose").toString(QStringLiteral("fees"));
+                const double total = c.value("trust").toString().toDouble() + sign * amount;
+                QJsonObject by = c.value("trustBy").toObject();
+                by.insert(purpose, QString::number(by.value(purpose).toString().toDouble() + sign * amount, 'f', 2));
+                c.insert("trustBy", by);
+                c.insert("trust", QString::number(total, 'f', 2));
+                mv.insert("reversed", true);
+                moves[k] = mv;
+                moves.prepend(QJsonObject{{"id", QStringLiteral("m-rev-%1").arg(nextId++)}, {"kind", "reverse"},
+                                          {"sign", sign}, {"amount", mv.value("amount")},
+                                          {"date", QDate::currentDate().toString(Qt::ISODate)},
+                                          {"note", r.json().value("reason")}, {"purpose", purpose},
+                                          {"reverses", id}, {"reversesKind", mv.value("kind")},
+                                          {"reversesDate", mv.value("date")},
+                                          {"balance", QString::number(total, 'f', 2)}});
+                c.insert("trustMoves", moves);
+                return ScriptedReply::json(200, QJsonObject{{"case", c}});
+            }
+        }
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
+    });
+}
+
+bool DemoTrust::office(const RecordedRequest &request) const
+{
+    return businessOf(request) == law;
+}
+
+int DemoTrust::indexOf(const QString &caseId) const
+{
+    for (int i = 0; i < cases->size(); ++i) {
+        if ((*cases)[i].value("id").toString() == caseId)
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject DemoTrust::clientsJson() const
+{
+    QJsonArray out;
+    QSet<QString> seen;
+    for (const QJsonObject &c : *cases) {
+        const QString id = c.value("clientId").toString();
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"}});
+    }
+    out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
+    out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
+    return QJsonObject{{"clients", out}};
+}
+
+QJsonArray DemoTrust::conflicts(const RecordedRequest &request) const
+{
+    const QString client = request.queryItem(QStringLiteral("client"));
+    const QString opposing = request.queryItem(QStringLiteral("opposing")).trimmed();
+    const QString opposingId = request.queryItem(QStringLiteral("opposingId")).trimmed();
+    const QString self = request.queryItem(QStringLiteral("case"));
+    QJsonArray found;
+    if (!opposing.isEmpty()) {
+        const QJsonArray clients = clientsJson().value("clients").toArray();
+        for (const QJsonValue &v : clients) {
+            const QString name = v.toObject().value("name").toString();
+            if (name == opposing || (opposing.size() >= 3 && name.contains(opposing))) {
+                found.append(QJsonObject{{"kind", "opposing_client"}, {"name", name}});
+                break;
+            }
+        }
+    }
+    if (opposingId == u"515000000")
+        found.append(QJsonObject{{"kind", "opposing_client"}, {"name", QStringLiteral("נדל״ן הצפון בע״מ")}});
+    // Michal Shimoni is the other side of a case the office holds against her.
+    if (client == u"c-law-case-9" && self != u"case-9")
+        found.append(QJsonObject{{"kind", "opposing_case"}, {"name", QStringLiteral("מיכל שמעוני")},
+                                 {"caseName", QStringLiteral("שמעוני נ׳ שמעוני")}});
+    return found;
+}
+
+void DemoTrust::write(QJsonObject &c, const QJsonObject &body) const
+{
+    for (const char *key : {"clientId", "name", "field", "caseNumber", "court", "opposing", "opposingId", "feeKind",
+                            "rate", "unitMinutes", "retainerAmount", "retainerHours", "retainerDay", "totalFee",
+                            "percent", "percentMin", "feeDoc", "trustOn", "pageTrust", "remind"}) {
+        const QString k = QLatin1String(key);
+        if (body.contains(k))
+            c.insert(k, body.value(k));
+        else if (k != u"clientId" && k != u"name")
+            c.remove(k);
+    }
+    const QString clientId = c.value("clientId").toString();
+    for (const QJsonValue &v : clientsJson().value("clients").toArray()) {
+        if (v.toObject().value("id").toString() == clientId)
+            c.insert("clientName", v.toObject().value("name"));
+    }
+    QJsonArray rates;
+    for (const QJsonValue &v : body.value("rates").toArray()) {
+        QJsonObject r = v.toObject();
+        for (const DemoLawyer &l : LAWYERS) {
+            if (r.value("userId").toString() == QLatin1String(l.id))
+                r.insert("name", QString::fromUtf16(l.name));
+        }
+        rates.append(r);
+    }
+    c.insert("rates", rates);
+    QJsonArray steps;
+    const QJsonArray old = c.value("milestones").toArray();
+    int n = 0;
+    for (const QJsonValue &v : body.value("milestones").toArray()) {
+        QJsonObject s = v.toObject();
+        QString state = QStringLiteral("future");
+        for (const QJsonValue &o : old) {
+            if (!s.value("id").toString().isEmpty() && o.toObject().value("id") == s.value("id"))
+                state = o.toObject().value("state").toString();
+        }
+        if (s.value("id").toString().isEmpty())
+            s.insert("id", QStringLiteral("%1-m%2").arg(c.value("id").toString()).arg(++n));
+        s.insert("state", state);
+        if (!s.contains("amount"))
+            s.insert("amount", "0");
+        steps.append(s);
+    }
+    c.insert("milestones", body.value("feeKind").toString() == u"milestones" ? steps : QJsonArray());
+}
+
+ScriptedReply DemoTrust::create(const RecordedRequest &request)
+{
+    const QJsonObject body = request.json();
+    const QString name = body.value("name").toString();
+    for (const QJsonObject &c : *cases) {
+        if (c.value("clientId") == body.value("clientId") && c.value("name").toString() == name)
+            return ScriptedReply::error(409, QStringLiteral("duplicate"), QStringLiteral("כבר יש ללקוח תיק בשם הזה."));
+    }
+    QJsonObject c;
+    c.insert("id", QStringLiteral("case-new-%1").arg(nextId++));
+    c.insert("active", true);
+    for (const char *zero : {"unbilled", "waiting", "late", "costs", "trust", "hoursUsed"})
+        c.insert(QLatin1String(zero), "0");
+    c.insert("status", "");
+    write(c, body);
+    cases->prepend(c);
+    return ScriptedReply::json(201, QJsonObject{{"case", c}});
+}
+
+std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request)
+{
+    if (!office(request))
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
+    const QString head = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
+    const QString method = QString::fromLatin1(request.method);
+    if (method == u"GET" && parts.size() == 1 && head == u"lawyers") {
+        QJsonArray list;
+        for (const DemoLawyer &l : LAWYERS)
+            list.append(QJsonObject{{"id", l.id}, {"name", QString::fromUtf16(l.name)}});
+        return ScriptedReply::json(200, QJsonObject{{"lawyers", list}});
+    }
+    if (method == u"GET" && parts.size() == 1 && head == u"register") {
+        if (request.queryItem(QStringLiteral("format")) == u"csv")
+            return ScriptedReply::bytes(200, registerCsv(), "text/csv; charset=utf-8");
+        return ScriptedReply::json(200, registerJson());
+    }
+    if (method == u"POST" && parts.size() == 1 && head == u"trust-check")
+        return trustCheck(request.json());
+    if (method == u"PUT" && parts.size() == 1 && head == u"trust-account") {
+        const QJsonObject body = request.json();
+        account = QJsonObject{{"bank", body.value("bank")}, {"bankName", QString()}, {"branch", body.value("branch")},
+                              {"account", body.value("account")}};
+        return ScriptedReply::json(200, QJsonObject{{"account", account}});
+    }
+    if (method == u"GET" && parts.size() == 1 && head == u"conflicts")
+        return ScriptedReply::json(200, QJsonObject{{"conflicts", conflicts(request)}});
+    if (method == u"PUT" && parts.size() == 1) {
+        const int i = indexOf(head);
+        if (i < 0)
+            return unknownCase();
+        write((*cases)[i], request.json());
+        return ScriptedReply::json(200, QJsonObject{{"case", (*cases)[i]}});
+    }
+    if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {
+        const int i = indexOf(head);
+        return i < 0 ? unknownCase() : move(i, request.json());
+    }
+    if (method == u"POST" && parts.size() == 2 && parts[1] == u"files") {
+        const int i = indexOf(head);
+        return i < 0 ? unknownCase() : upload(i, request);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QString sum(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
+{
+    QJsonObject &c = (*cases)[i];
+    const QString key = body.value("key").toString();
+    const QString caseId = c.value("id").toString();
+    if (!key.isEmpty() && seenKeys.contains(key))
+        return ScriptedReply::json(200, QJsonObject{{"case", c}}); // the same movement again: recorded once
+    const QString kind = body.value("kind").toString();
+    QJsonObject by = c.value("trustBy").toObject();
+    const double fees = c.value("unbilled").toString().toDouble() + c.value("waiting").toString().toDouble();
+    const QString purpose = kind == u"offset" || kind == u"fee" ? QStringLiteral("fees")
+                                                                : body.value("purpose").toString(QStringLiteral("fees"));
+    const double held = by.isEmpty() ? c.value("trust").toString().toDouble() : by.value(purpose).toString().toDouble();
+    double amount = body.value("amount").toString().toDouble();
+    QJsonObject reply;
+    if (kind == u"offset") {
+        if (!c.contains("agreementFile"))
+            return ScriptedReply::error(409, QStringLiteral("no_agreement"),
+                                        QStringLiteral("לקיזוז צריך את הסכם שכר הטרחה החתום."));
+        if (!body.contains("amount"))
+            amount = fees;
+        QJsonArray docs = c.value("documents").toArray();
+        const QString docId = QStringLiteral("d-off-%1").arg(nextId++);
+        docs.append(QJsonObject{{"id", docId}, {"type", "tax_receipt"}, {"typeName", QStringLiteral("חשבונית מס קבלה")},
+                                {"status", "draft"}, {"total", sum(amount)}, {"open", "0"}});
+        c.insert("documents", docs);
+        reply.insert("documents", QJsonArray{QJsonObject{{"id", docId}}});
+        if (body.value("notify").toBool()) {
+            if (caseId == u"case-5")
+                reply.insert("notifyError", QStringLiteral("פירוט הקיזוז לא נשלח: ללקוח אין כתובת מייל."));
+            else
+                reply.insert("notified", QStringLiteral("sent"));
+        }
+    }
+    if (amount <= 0)
+        return ScriptedReply::error(422, QStringLiteral("amount"), QStringLiteral("הסכום צריך להיות גדול מאפס."));
+    const int sign = kind == u"deposit" ? 1 : -1;
+    if (sign < 0 && amount > held + 0.001)
+        return ScriptedReply::error(409, QStringLiteral("balance"),
+                                    QStringLiteral("אין מספיק כסף בפיקדון לתנועה הזאת (יתרה %1 ₪).").arg(sum(held)));
+    const double total = c.value("trust").toString().toDouble() + sign * amount;
+    c.insert("trust", sum(total));
+    by.insert(purpose, sum(held + sign * amount));
+    c.insert("trustBy", by);
+    QJsonArray moves = c.value("trustMoves").toArray();
+    moves.prepend(QJsonObject{{"id", QStringLiteral("m-new-%1").arg(nextId++)},
+                              {"kind", kind},
+                              {"sign", sign},
+                              {"amount", sum(amount)},
+                              {"date", body.value("movedOn").toString(QDate::currentDate().toString(Qt::ISODate))},
+                              {"party", body.value("party").toString(c.value("clientName").toString())},
+                              {"reference", body.value("reference")},
+                              {"note", body.value("note")},
+                              {"purpose", purpose},
+                              {"balance", sum(total)}});
+    c.insert("trustMoves", moves);
+    if (kind == u"offset") {
+        c.insert("unbilled", sum(std::max(0.0, c.value("unbilled").toString().toDouble() - amount)));
+    }
+    if (!key.isEmpty())
+        seenKeys.insert(key);
+    reply.insert("case", c);
+    return ScriptedReply::json(200, reply);
+}
+
+ScriptedReply DemoTrust::upload(int i, const RecordedRequest &request)
+{
+    QJsonObject &c = (*cases)[i];
+    const QString name = request.queryItem(QStringLiteral("name"));
+    if (request.body.isEmpty())
+        return ScriptedReply::error(422, QStringLiteral("empty"), QStringLiteral("הקובץ ריק."));
+    const QJsonObject file{{"id", QStringLiteral("f-up-%1").arg(nextId++)},
+                           {"name", name},
+                           {"contentType", QString::fromLatin1(request.header("Content-Type"))},
+                           {"size", request.body.size()}};
+    QJsonArray files = c.value("files").toArray();
+    files.append(file);
+    c.insert("files", files);
+    if (request.queryItem(QStringLiteral("role")) == u"agreement")
+        c.insert("agreementFile", file);
+    return ScriptedReply::json(201, QJsonObject{{"file", file}});
+}
+
+QJsonObject DemoTrust::registerJson() const
+{
+    struct Line
+    {
+        QString date;
+        QJsonObject row;
+    };
+    QList<Line> lines;
+    QJsonArray byCase;
+    double total = 0;
+    for (const QJsonObject &c : *cases) {
+        const QJsonArray moves = c.value("trustMoves").toArray();
+        if (moves.isEmpty())
+            continue;
+        for (const QJsonValue &v : moves) {
+            const QJsonObject mv = v.toObject();
+            lines.append({mv.value("date").toString(),
+                          QJsonObject{{"date", mv.value("date")}, {"caseId", c.value("id")}, {"caseName", c.value("name")},
+                                      {"clientName", c.value("clientName")}, {"kind", mv.value("kind")},
+                                      {"amount", mv.value("amount")}, {"party", mv.value("party")},
+                                      {"reference", mv.value("reference")}, {"balance", mv.value("balance")},
+                                      {"sign", mv.value("sign")}}});
+        }
+        total += c.value("trust").toString().toDouble();
+        byCase.append(QJsonObject{{"caseId", c.value("id")}, {"caseName", c.value("name")},
+                                  {"clientName", c.value("clientName")}, {"total", c.value("trust")},
+                                  {"by", c.value("trustBy")}});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.date < b.date; });
+    QJsonArray rows;
+    for (const Line &l : lines)
+        rows.append(l.row);
+    const QDate first = QDate::currentDate().addMonths(-1);
+    const QString month = first.toString(QStringLiteral("yyyy-MM"));
+    const QString until = QDate(first.year(), first.month(), first.daysInMonth()).toString(Qt::ISODate);
+    QJsonObject check{{"month", month}, {"until", until}, {"casesTotal", QString::number(total, 'f', 2)}};
+    if (marked.value("month").toString() == month)
+        check.insert("marked", QJsonObject{{"asOf", marked.value("asOf")}, {"bankBalance", marked.value("bankBalance")},
+                                           {"casesTotal", marked.value("casesTotal")}});
+    QJsonObject out{{"rows", rows}, {"total", QString::number(total, 'f', 2)}, {"byCase", byCase}, {"check", check}};
+    if (!account.isEmpty())
+        out.insert("account", account);
+    return out;
+}
+
+QByteArray DemoTrust::registerCsv() const
+{
+    QByteArray out = "\xEF\xBB\xBF" + QStringLiteral("תאריך,תיק,לקוח,סוג,סכום,יתרה\n").toUtf8();
+    for (const QJsonValue &v : registerJson().value("rows").toArray()) {
+        const QJsonObject r = v.toObject();
+        QStringList cells;
+        for (const char *k : {"date", "caseName", "clientName", "kind", "amount", "balance"})
+            cells.append(u'"' + r.value(QLatin1String(k)).toString().replace(u'"', QStringLiteral("\"\"")) + u'"');
+        out += cells.join(u',').toUtf8() + '\n';
+    }
+    return out;
+}
+
+ScriptedReply DemoTrust::trustCheck(const QJsonObject &body)
+{
+    const QJsonObject book = registerJson();
+    const QJsonObject check = book.value("check").toObject();
+    if (body.value("month") != check.value("month"))
+        return ScriptedReply::error(409, QStringLiteral("month"), QStringLiteral("אפשר להתאים רק את החודש שמחכה להתאמה."));
+    const double bank = body.value("bankBalance").toString().toDouble();
+    const double cases = check.value("casesTotal").toString().toDouble();
+    if (body.value("bankBalance").toString().isEmpty() || std::abs(bank - cases) > 0.001)
+        return ScriptedReply::error(409, QStringLiteral("differs"), QStringLiteral("היתרה בבנק לא תואמת את הספר."));
+    marked = QJsonObject{{"month", check.value("month")}, {"asOf", check.value("until")},
+                         {"bankBalance", body.value("bankBalance")}, {"casesTotal", check.value("casesTotal")}};
+    return ScriptedReply::json(200, registerJson());
+}

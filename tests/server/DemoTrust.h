@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The law office's case form and client money, over the cases DemoCases keeps:
+//
+//   GET  /api/clients                 the office's clients (the cases' clients, one
+//                                     archived client, one client with no case)
+//   GET  /api/cases/lawyers           three lawyers
+//   GET  /api/cases/conflicts         an opposing party who is a client of the
+//                                     office; a client who is the other side of
+//                                     another case ("c-law-case-9")
+//   POST /api/cases                   creates; a name the client's other case
+//                                     already has is refused
+//   PUT  /api/cases/<id>              updates; 404 for an id it does not know
+//   POST /api/cases/<id>/trust        a movement of client money, once per key; a
+//                                     withdrawal above the purpose's balance and an
+//                                     offset without a signed agreement are refused;
+//                                     an offset opens a draft, and on "case-5" (which
+//                                     keeps its agreement) its notice to the client fails
+//   POST /api/case-trust/<id>/reverse a counter entry; a movement cancelled already
+//                                     is refused
+//   GET  /api/case-trust/<id>/ack     a deposit's confirmation (a PDF); 404 for others
+//   GET  /api/cases/register          the register of every case's movements, by case
+//                                     and purpose, the trust account and last month's
+//                                     check; "?format=csv" the same as a CSV file
+//   POST /api/cases/trust-check       marks the month when the bank balance equals the
+//                                     cases' total; another balance is refused
+//   PUT  /api/cases/trust-account     the office's trust bank account
+//   POST /api/cases/<id>/files        a file put on the case; role "agreement" makes
+//                                     it the signed fee agreement
+//
+// Made shared by DemoCases::install(); its routes keep it alive as long as the
+// server holds them.
+class DemoTrust : public std::enable_shared_from_this<DemoTrust>
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, const QString &lawBusiness);
+
+private:
+    bool office(const RecordedRequest &request) const;
+    int indexOf(const QString &caseId) const;
+    QJsonObject clientsJson() const;
+    QJsonArray conflicts(const RecordedRequest &request) const;
+    ScriptedReply create(const RecordedRequest &request);
+    std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
+    void write(QJsonObject &c, const QJsonObject &body) const;
+    ScriptedReply move(int i, const QJsonObject &body);
+    ScriptedReply upload(int i, const RecordedRequest &request);
+    QJsonObject registerJson() const;
+    QByteArray registerCsv() const;
+    ScriptedReply trustCheck(const QJsonObject &body);
+
+    BusinessOf businessOf;
+    QList<QJsonObject> *cases = nullptr;
+    QString law;
+    int nextId = 1;
+    QSet<QString> seenKeys; // movement keys already recorded
+    QJsonObject account;    // the trust bank account, empty until saved
+    QJsonObject marked;     // the last month marked as reconciled
+};
