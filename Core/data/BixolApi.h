@@ -464,9 +464,10 @@ public:
     // Hours recorded by hand on a case.
     Task<CaseReply> caseTime(QString caseId, JObj body);
     // A file sent as it is (raw body) to a case, under a cost when expenseId is
-    // given; answers the stored file.
+    // given, under a role when one is given ("agreement": the signed fee
+    // agreement); answers the stored file.
     Task<CaseFile> caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
-                                  QByteArray bytes);
+                                  QByteArray bytes, QString role = QString());
 
     // ---- Client money held in trust (Core/data/api/BixolApiTrust.cpp) ----
 

@@ -30,13 +30,12 @@ QString workerName(const QString &id)
     return QString::fromUtf16(LAWYERS[0][1]);
 }
 
-// The clients' mobile numbers, one per case, as a person would type them.
-QString clientPhone(int i)
+} // namespace
+
+QString DemoCases::clientPhone(int i)
 {
     return QStringLiteral("05%1-%2").arg(2 + i % 7).arg(1234567 + 1111 * i);
 }
-
-} // namespace
 
 void DemoCases::installWork(TestServer &server)
 {

@@ -58,6 +58,8 @@ public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
 
     static constexpr const char *LAW_BUSINESS = "b-demo-4";
+    // The mobile number of the client of the i-th case, as a person would type it.
+    static QString clientPhone(int i);
 
     void install(TestServer &server, BusinessOf businessOf);
 

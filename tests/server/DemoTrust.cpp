@@ -1,5 +1,6 @@
 #include "tests/server/DemoTrust.h"
 
+#include "tests/server/DemoCases.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -123,12 +124,14 @@ QJsonObject DemoTrust::clientsJson() const
 {
     QJsonArray out;
     QSet<QString> seen;
-    for (const QJsonObject &c : *cases) {
+    for (int i = 0; i < cases->size(); ++i) {
+        const QJsonObject &c = cases->at(i);
         const QString id = c.value("clientId").toString();
         if (id.isEmpty() || seen.contains(id))
             continue;
         seen.insert(id);
-        out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"}});
+        out.append(QJsonObject{{"id", id}, {"name", c.value("clientName")}, {"status", "active"},
+                               {"phone", DemoCases::clientPhone(i)}});
     }
     out.append(QJsonObject{{"id", "c-law-new"}, {"name", QStringLiteral("עיריית חולון")}, {"status", "active"}});
     out.append(QJsonObject{{"id", "c-law-old"}, {"name", QStringLiteral("ליאור שגיא")}, {"status", "archived"}});
@@ -265,7 +268,9 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
         const int i = indexOf(head);
         return i < 0 ? unknownCase() : move(i, request.json());
     }
-    if (method == u"POST" && parts.size() == 2 && parts[1] == u"files") {
+    // The signed fee agreement; the case's other files are the case work's.
+    if (method == u"POST" && parts.size() == 2 && parts[1] == u"files"
+        && request.queryItem(QStringLiteral("role")) == u"agreement") {
         const int i = indexOf(head);
         return i < 0 ? unknownCase() : upload(i, request);
     }

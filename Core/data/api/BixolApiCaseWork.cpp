@@ -94,11 +94,13 @@ Task<CaseReply> BixolApi::caseTime(QString caseId, JObj body)
 }
 
 Task<CaseFile> BixolApi::caseFileUpload(QString caseId, QString name, QString expenseId, QString contentType,
-                                        QByteArray bytes)
+                                        QByteArray bytes, QString role)
 {
     QString path = u"/api/cases/" + enc(caseId) + u"/files?name=" + enc(name);
     if (!expenseId.isEmpty())
         path += u"&expense=" + enc(expenseId);
+    if (!role.isEmpty())
+        path += u"&role=" + enc(role);
     auto call = http_.postBytesRaw(path, std::move(contentType), std::move(bytes));
     const JObj answer = co_await std::move(call);
     co_return CaseFile::of(answer.obj("file").value_or(JObj()));

@@ -37,16 +37,6 @@ Task<CaseReply> BixolApi::caseTrust(QString caseId, JObj body)
     co_return CaseReply::of(answer);
 }
 
-Task<CaseFile> caseFileUpload(BixolApi &api, QString caseId, QString name, QString role, QString contentType,
-                              QByteArray bytes)
-{
-    const QString path = u"/api/cases/" + BixolApi::enc(caseId) + u"/files?name=" + BixolApi::enc(name) + u"&role="
-                         + BixolApi::enc(role);
-    auto call = api.http().postBytesRaw(path, std::move(contentType), std::move(bytes));
-    const JObj answer = co_await std::move(call);
-    co_return CaseFile::of(answer.obj("file").value_or(JObj()));
-}
-
 Task<TrustBook> caseRegister(BixolApi &api)
 {
     auto reading = api.http().get(QStringLiteral("/api/cases/register"));

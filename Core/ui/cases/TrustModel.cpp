@@ -118,8 +118,8 @@ void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const
                      onCase = std::move(onCase)]() mutable -> Task<void> {
         CaseFile file;
         try {
-            auto sending = caseFileUpload(model->apiClient(), caseId, name, QStringLiteral("agreement"), mimeOf(name),
-                                          std::move(bytes));
+            auto sending = model->apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
+                                                             QStringLiteral("agreement"));
             file = co_await std::move(sending);
         } catch (...) {
             const auto text = userMessage(std::current_exception());
