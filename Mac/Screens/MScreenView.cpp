@@ -14,6 +14,7 @@
 #include "Mac/CpaMine/MCpaMine.h"
 #include "Mac/Export/MExport.h"
 #include "Mac/Clients/MClientsList.h"
+#include "Mac/Tenants/MRental.h"
 #include "Mac/Tenants/MRentals.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
