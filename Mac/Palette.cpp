@@ -1,5 +1,6 @@
 #include "Mac/Palette.h"
 #include "Mac/SettingsPalette.h"
+#include "Mac/ZapAddon/ZapColors.h"
 
 Palette::Palette()
     : bg(Color::dyn(0xFFFAFAFA, 0xFF000000))
@@ -335,4 +336,10 @@ const LawyersColors &W::lw()
 {
     static const LawyersColors colors;
     return colors;
+}
+
+const Color &W::makeTile()
+{
+    static const Color make = Color::fixed(0xFF6D00CC);
+    return make;
 }

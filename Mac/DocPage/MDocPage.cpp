@@ -26,7 +26,6 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Tenants/MRentalDocCard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -109,11 +108,6 @@ void MDocPage::build()
     header->addWidget(fresh, 0, Qt::AlignVCenter);
     col->addLayout(header);
     col->addSpacing(int(st.headerGap));
-    rentCard = new MRentalDocCard(app, router, docId, QString(), this, column);
-    auto *rentBox = new QVBoxLayout;
-    rentBox->setContentsMargins(0, 0, 0, int(st.headerGap));
-    rentBox->addWidget(rentCard);
-    col->addLayout(rentBox);
     bodyBox = new QVBoxLayout;
     bodyBox->setContentsMargins(0, 0, 0, 0);
     bodyBox->setSpacing(0);
@@ -283,7 +277,6 @@ void MDocPage::detailArrived()
     if (!appeared || !m->detail())
         return;
     const Doc &doc = m->detail()->doc;
-    rentCard->setStatus(doc.status);
     // The imported original is asked for once, when the record says there is one.
     const std::optional<bool> original = doc.imported ? std::optional<bool>(doc.imported->original) : std::nullopt;
     if (!originalKeySeen || original != originalKey) {

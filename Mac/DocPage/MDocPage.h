@@ -24,7 +24,6 @@ class MBtn;
 class MDocPanel;
 class MDocPdfPane;
 class MLink;
-class MRentalDocCard;
 class MRouter;
 class MScreen;
 class MSendSheet;
@@ -140,8 +139,6 @@ private:
     QWidget *column = nullptr;
     QVBoxLayout *bodyBox = nullptr;
     MLink *back = nullptr;
-    // The rent card of a document tied to a lease (no room otherwise).
-    MRentalDocCard *rentCard = nullptr;
     MBtn *fresh = nullptr;
     QPointer<QWidget> bodyNow;
     QPointer<MDocPanel> side;

@@ -1,6 +1,5 @@
 #include "Mac/DriveAddon/MDriveAddon.h"
 
-#include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
@@ -8,6 +7,7 @@
 #include "Core/ui/integrations/DriveReports.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MRowLine.h"
@@ -35,6 +35,7 @@ struct DriveStyle
     Type::Face key = Type::callout;
     Type::Face value = Type::control.at(Type::MEDIUM);
     int gap = 14;
+    Type::Face path = Type::footnote;
     int menuWidth = 160;
 };
 
@@ -60,9 +61,22 @@ QWidget *driveKv(const QString &key, const QString &value)
 
 QWidget *drivePara(const QString &text)
 {
-    auto *t = Kit::text(text, DRIVE.para, W::c().sub, {.lines = 0});
-    t->setContentsMargins(16, 4, 16, 12);
-    return t;
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 4, 16, 12);
+    row->addWidget(Kit::text(text, DRIVE.para, W::c().sub, {.lines = 0}));
+    return w;
+}
+
+// A notice under the account box: its text, as given, on the light red wash.
+QWidget *driveNote(const QString &text, const QString &name)
+{
+    auto *box = new MFillBox(MTint::red().wash, 12);
+    box->setObjectName(name);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->addWidget(Kit::text(text, DRIVE.para, W::c().ink, {.verbatim = true, .lines = 0}));
+    return box;
 }
 
 QWidget *driveColumn()
@@ -137,9 +151,15 @@ QWidget *MDriveAddon::content()
     QWidget *first = driveColumn();
     first->layout()->addWidget(account(st));
     if (st.status == u"active" && st.lastError && (st.pending > 0 || st.failed > 0)) {
-        auto *note = new MAzBox(std::nullopt, std::nullopt, std::nullopt, MTint::red().tint, MTint::red().wash);
-        note->addContent(drivePara(I18n::t(QStringLiteral("שגיאה אחרונה")) + QStringLiteral(": ") + *st.lastError));
-        first->layout()->addWidget(note);
+        first->layout()->addWidget(
+            driveNote(I18n::t(QStringLiteral("שגיאה אחרונה")) + QStringLiteral(": ") + *st.lastError, QStringLiteral("lastError")));
+    }
+    if (st.status == u"active" && !st.folderLost.isEmpty()) {
+        first->layout()->addWidget(driveNote(
+            I18n::t(QStringLiteral("התיקייה שבחרת לא נמצאה")) + QStringLiteral(". ")
+                + I18n::t(QStringLiteral("היא נמחקה, הועברה לאשפה או שהשיתוף שלה בוטל. הקבצים נשמרים מעכשיו בתיקייה הרגילה, {0}, ושום דבר לא הלך לאיבוד."),
+                          {homeName()}),
+            QStringLiteral("folderLost")));
     }
     first->layout()->addWidget(where(st));
     static_cast<QVBoxLayout *>(first->layout())->addStretch(1);
@@ -220,33 +240,51 @@ QWidget *MDriveAddon::account(const DriveStatus &st)
     return box;
 }
 
+QString MDriveAddon::homeName() const
+{
+    const auto &b = app.business();
+    return DriveReports::homeFolder(b ? b->tradeName : QString(), b ? b->legalName : QString(), b.has_value());
+}
+
 QWidget *MDriveAddon::where(const DriveStatus &st)
 {
     auto *box = new MAzBox(QStringLiteral("איפה הקבצים"), std::nullopt, Icons::BxTree(), MTint::blue().tint, MTint::blue().wash);
     box->setObjectName(QStringLiteral("where"));
     const bool active = st.status == u"active";
-    QString home = QStringLiteral("Pelvo › ");
-    if (const auto &b = app.business())
-        home += isBlank(b->tradeName) ? b->legalName : b->tradeName;
-    else
-        home += I18n::t(QStringLiteral("העסק"));
     const bool chosen = !st.folderName.isEmpty();
-    const QString label = chosen ? st.folderName : home;
+    const QString label = chosen ? st.folderName : homeName();
     if (active) {
-        QString sub = chosen ? QStringLiteral("התיקייה שנבחרה")
-                             : st.folderLost.isEmpty() ? QStringLiteral("התיקייה הרגילה, שנוצרה בחיבור")
-                                                       : QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן");
         box->addContent(driveLine());
-        box->addContent(new MAzRow(label, I18n::t(sub), std::nullopt, false, {}, nullptr));
+        auto *folder = new MAzRow(label, DriveReports::folderSub(st), std::nullopt, false, {},
+                                  new MAzTile(Icons::BxFolder(), MTint::amber().tint, MTint::amber().wash));
+        folder->setObjectName(QStringLiteral("folder"));
+        box->addContent(folder);
     }
-    for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")})
-        box->addContent(drivePara(I18n::t(layout).replace(QStringLiteral("{0}"), label)));
+    auto *paths = new QWidget;
+    paths->setObjectName(QStringLiteral("paths"));
+    auto *lines = new QVBoxLayout(paths);
+    // Under the row's title, past its icon tile, while the folder row shows.
+    lines->setContentsMargins(active ? 68 : 16, 4, 16, 14);
+    lines->setSpacing(4);
+    for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
+        const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}));
+        auto *t = Kit::text(line.text, DRIVE.path, W::c().sub, {.verbatim = true, .lines = 0});
+        t->setLayoutDirection(line.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        lines->addWidget(t);
+    }
+    box->addContent(paths);
     if (active && st.canPick) {
         auto *pick = new MAzAdd(chosen ? QStringLiteral("החלפת תיקייה") : QStringLiteral("בחירת תיקייה אחרת"), Icons::BxFolder(),
                                 false, [this] { m->pickFolder(); });
         pick->setObjectName(QStringLiteral("pick"));
         box->addContent(driveLine());
         box->addContent(pick);
+        if (chosen) {
+            auto *reset = new MAzAdd(QStringLiteral("חזרה לתיקייה הרגילה"), Icons::BxRefresh(), false, [this] { m->resetFolder(); });
+            reset->setObjectName(QStringLiteral("resetFolder"));
+            box->addContent(driveLine());
+            box->addContent(reset);
+        }
     }
     return box;
 }

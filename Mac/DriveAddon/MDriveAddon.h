@@ -34,6 +34,7 @@ private:
     QWidget *account(const DriveStatus &st);
     QWidget *where(const DriveStatus &st);
     QWidget *reports();
+    QString homeName() const;
 
     AppModel &app;
     ModelPtr<DriveModel> m;

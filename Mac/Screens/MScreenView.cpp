@@ -1,6 +1,7 @@
 #include "Mac/Screens/MScreenView.h"
 
 #include "Mac/Accountant/MCpaFile.h"
+#include "Mac/AIConnect/MAIConnect.h"
 #include "Mac/ApiKeys/MApiKeys.h"
 #include "Mac/AllocCheck/MAllocCheck.h"
 #include "Mac/Accountant/MCpaFiles.h"
@@ -16,6 +17,8 @@
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/Tenants/MRental.h"
 #include "Mac/Tenants/MRentals.h"
+#include "Mac/Tenants/MRentalBuilding.h"
+#include "Mac/Tenants/MRentalForm.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/DocSettings/MDocSettings.h"
@@ -53,6 +56,7 @@
 #include "Mac/Wizard/MWizClient.h"
 #include "Mac/Wizard/MWizType.h"
 #include "Mac/YearEnd/MYearEnd.h"
+#include "Mac/ZapAddon/MZapAddon.h"
 
 #include <QVBoxLayout>
 
@@ -107,6 +111,10 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
         return new MApiKeys(app, router);
     if (page == u"MDriveAddon")
         return new MDriveAddon(app, router);
+    if (page == u"MAIConnect")
+        return new MAIConnect(app, router);
+    if (page == u"MZapAddon")
+        return new MZapAddon(app, router);
     if (page == u"MStoreAddon")
         return new MStoreAddon(app, router, screen.id());
     return placeholder(app, router, screen);
@@ -115,7 +123,8 @@ QWidget *addonView(AppModel &app, MRouter &router, const MScreen &screen)
 // The add-on pages delivered so far.
 bool addonBuilt(const QString &page)
 {
-    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon" || page == u"MDriveAddon";
+    return page == u"MCpaMine" || page == u"MApiKeys" || page == u"MStoreAddon" || page == u"MDriveAddon"
+           || page == u"MAIConnect" || page == u"MZapAddon";
 }
 
 // A draft opens in the editor; a new document starts in the wizard.

@@ -60,9 +60,11 @@ MBoxSteps::MBoxSteps(const QStringList &steps, std::function<QWidget *(int)> und
         row->addWidget(Kit::text(steps[i], STEPS.text, W::c().ink, {.lines = 0}), 1);
         col->addLayout(row);
         if (QWidget *extra = under ? under(i) : nullptr) {
+            // In line with the step's text, on the leading side in either direction.
             auto *indent = new QHBoxLayout;
-            indent->setContentsMargins(int(STEPS.disc) + STEPS.gap, 0, 0, 0);
-            indent->addWidget(extra);
+            indent->setSpacing(0);
+            indent->addSpacing(int(STEPS.disc) + STEPS.gap);
+            indent->addWidget(extra, 1);
             col->addLayout(indent);
         }
     }

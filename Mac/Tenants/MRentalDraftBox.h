@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 
 class AppModel;
 class MRouter;
@@ -27,29 +26,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
 };
-
-// How many months one payment covers: a chip per choice (none chosen for a
-// count outside them); a click picks its months, the chosen one too.
-class MEveryChips : public QWidget
-{
-    Q_OBJECT
-
-public:
-    MEveryChips(int cur, std::function<void(int)> pick, QWidget *parent = nullptr);
-};
-
-// The kind of a property: a chip per kind, and behind "other" a field for a kind
-// of one's own (40 characters at most). `optional`: the chosen chip clicked
-// again clears the kind.
-class MKindChips : public QWidget
-{
-    Q_OBJECT
-
-public:
-    MKindChips(const QString &cur, bool optional, std::function<void(const QString &)> pick, QWidget *parent = nullptr);
-};
-
-// What a click on a kind chip picks, and what an edit of the free-kind field
-// picks.
-QString kindChipPick(const QString &key, const QString &cur, bool optional);
-QString kindFieldPick(const QString &typed);

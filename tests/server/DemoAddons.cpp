@@ -57,6 +57,37 @@ QString storeKey(const QString &kind)
     return kind == u"shopify" ? QStringLiteral("shop") : QStringLiteral("id");
 }
 
+// The connect guide's screenshots: a sketch of an app's settings window, light
+// and dark (WebP, as the site keeps them).
+const char SITE_LIGHT[] =
+    "UklGRgoEAABXRUJQVlA4IP4DAACQOACdASrgAQ4BPp1OoEylpKMiIVZqULATiWlu4XVQxTy5CPbN6q0AbYDQ/+pJp42lzMk4P2EC"
+    "unPKOWJ3d3d3d3d3d3d3NX2JQcf/cxacXuUgf/7vWLy8mPjlTQFTi7bLwTe5vl855RyxO7u7u7u7uk3GgUu/qkRkskZRSZn9ta1u"
+    "2ta3bWtbtrWt21rW7anerY7T0Hw7HLE7u7u7u7u7u7rBiBVUrg4YRDHlHtx/PDwb9tDwb9s+GUdeCK06Ro5KIshA814cAhoVn9uP"
+    "5sw/Lz5fzgMqGt8lazCmV78DhjcfaGuIBQ3ESok3GbobkVwbb54wvALW3eU3yZ7gbJwXBu5lQt21rW7a1slzTeDDi8AtbduFQxlJ"
+    "JuPtDwVQt21rW7a1X7I3WZwjauoaEF6QnufIBQ3EAobiAUNxAN3DXBKF+POelQwZV6SxN3d3d3d3lARyxgtbhd3d3d3d3d3dzCG/"
+    "+gAbp/aHHumkRsKKSNRSJA36r0libu7u7u7r3BldYHdeMS55YbMEaLV6SxN3d3deO9EG5Vnw490/s4bYJTm6DTW1rOYFaUve5zRi"
+    "1RnsU//vNGMEvWZazOvSWJygI+TGpZBFvJikvhStEAD+/3cr+8U6IAAAB9YwPYQNNsBW/WM9OiP+sZ6dEf9Yz06I/6xZR4xb5ux8"
+    "1Pc6CeY/0vdGjdMXXyadeKbCKOIj5wLuXNuerB0Tcm9kA3lyPtsVEfvazAUMTTxQUtTlnrWoU+NoY6c513dI3tAAAAQBBM5oabMI"
+    "mMmGPD+AAAAmDUo7xn+FlYsxoSRC0mCGGj3PESSxUNAyK2MoAeGrvGNdtxFH9EV/lFQHKcPIHpHrK9HueIklihCFN3p+/3KNkCOr"
+    "PZJxtyr5jYTKo56GrzACGHT+THv0kSGTqpbgH+BJnEwX7E/UuAGZDoZ6FPPZ0pJ75GCDsScwDyFfAbd9L7XixxaQ6C7N4Zrp7L+Q"
+    "jYViBLRmIAbz9oIB92UBrHntAB1s5DwYfjS4E45xFzWCChe31/B7fdNUwso5HsTLPYPuVJVu2Fob9XkkYYLfXkLzsKWSRa0/OlUT"
+    "jPkFtLmAAAAPmvgAAnfCkw+O52eusFnXvOdbwcj8NUltrm81wHsO5Db9MPes+VOnTQmee5iSfEG79b8v6ervo3aToVOI/JFumA+u"
+    "nTivw66fpP5e7iACvDlWkV9oX1MWgMTSN01AAAqrdDE3F2JsmEynJQtsS5YWDELNyF38etKVTkAAFhjQInlcC/oY2fxiIA++orHB"
+    "+NM6uOQZoKJW8v00IJ+w16OKLAis5XWO4uJai4acUrqeZGfaBPbMFuBeiVrBMjbWz9t+nCWtb8KbFCXWQAAAAAAAAA==";
+const char SITE_DARK[] =
+    "UklGRnoDAABXRUJQVlA4IG4DAADQOQCdASrgAQ4BPp1On00lpKKioVZqWLATiWlu4XRxte/6iv3K/IkBtgLtgp4fzX6twxd3d3d3"
+    "d3d3d3d3d3d3dziCR++1C/fahfvtQv32oX77UL99qF+4RhE3AAqcXbVQHVyk404KTln5ZdkmL7SI7AbUUxCF1cGgSJGRo1IMQP+5"
+    "vWcXvWcowexZorhvZ14DsfgM5+tKdJRGZz9aU6SiMzn60p0kBXYjemO95ythpKtWfeZF2Af7Ypp6hpbJ0LixVVWHctG+Osh9kUNU"
+    "rZNx9gKsya3YLOui3JYu983YRjylCRqKKZj4X68ORUTT0qGgZ14chkDW31eg2+45JhidcmqhfvtQv32oX77UL99p/bokFj4+TpOy"
+    "ZITfK6D9sX77UL99qF++09+5I9j7HtOeHouQhRdx66D9sX77UL99qF++xKfVeA+AsVh3LQz2tfCthtCPz2VEgEQxMzM1PTbGrMzM"
+    "zMzMzMzBFV/8XY490/tDjdDx7iVHZmPTQ2qqqqqqqqqqqjwnL8MSztXc/G2hUF3d3d3d3d3d3bRYvRUjp/aHHunCujTurB8/jHiV"
+    "cJWQeVJikH4KIAE71nOoQRDDyZE2spW+80aWajGM+rD2rKrvkJmZlsAA/v8pPtFWCAVRtIUJopnYRS+PDpcvQqrJSOcI3Xek+ssN"
+    "o9fGy3U/xAf6xfXjIrB0eeYbD5a8U89xlrzPIybDvHum+tnv0v9ox44ydC8bxEY3WVdaottkJNeZkAAAAA1qkjTwZ3ddXFgOdYA8"
+    "U7RJ4Srki8lZFRMlAe0iomSgPaRUTJQHtIqJXeegVSU0NVNRQVWM3+r5EymQe7cTG30NLHV7MfMnjdyQ7AIMS1ZeMYLswuprY0s/"
+    "eCY3Ah64MzIKSWbGF8Y3KKQXr5nuslqVrBVkWKiZBkXkMceATBASgJIQQAAAWjmyJ3yX//Lpc8gnKadM/mVoI+f9iD4xVFR+2Fw3"
+    "2+vtmJIKvOyLF2N2X0IbJWDMYLFJ2NMV8usL5id6dmp+OKF6RRNh54jaYHlzsPDuD0AIcjAg2ruvxs3Yg3vQMbYue4IBPKgDMwVD"
+    "wBVwA6AV4clxOJTJv7sVC0hqaAfY4b0bwAQM1DMghSywVu8xMaiaUD//+NJiwEzSwHbap6IonSiidBY6IUQpRo0aSkAAAAAAAA==";
+
 } // namespace
 
 void DemoAddons::install(TestServer &server, BusinessOf of)
@@ -75,7 +106,10 @@ void DemoAddons::install(TestServer &server, BusinessOf of)
     }
     server.on("POST", "/api/woo/connect", [this](const RecordedRequest &r) { return wooConnect(r); });
     server.on("GET", "/api/zap/connections", [this](const RecordedRequest &r) { return zap(r); });
+    server.on("GET", "/api/ai/connections", [this](const RecordedRequest &r) { return ai(r); });
+    server.on("PUT", "/api/ai/connections/*", [this](const RecordedRequest &r) { return aiIssue(r); });
     server.also("DELETE", "/api/ai/connections/*", [this](const RecordedRequest &r) { return connectionRemove(r); });
+    server.on("GET", "/site/*", [](const RecordedRequest &r) { return sitePicture(r); });
     server.on("GET", "/api/drive", [this](const RecordedRequest &r) { return driveCall(r); });
     server.on("*", "/api/drive/*", [this](const RecordedRequest &r) { return driveCall(r); });
     server.also("POST", "/api/drive/reports", [this](const RecordedRequest &r) { return driveReport(r); });
@@ -191,9 +225,13 @@ DemoAddons::Books &DemoAddons::books(const QString &business)
         b.folderPicked = true;
     }
     b.zaps = {{{"id", "z1"}, {"kind", "zapier"}, {"app", "Zapier"}, {"userName", QStringLiteral("דנה לוי")},
-               {"createdAt", addonsStamp(30)}, {"lastAction", "document.created"}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
+               {"createdAt", addonsStamp(30)}, {"lastAction", QStringLiteral("חשבונית מס קבלה | 30045")}, {"lastActionAt", addonsStamp(2, "16:20:00")}},
               {{"id", "z2"}, {"kind", "make"}, {"app", "Make"}, {"userName", QStringLiteral("יוסי כהן")},
                {"createdAt", addonsStamp(12)}}};
+    b.ais = {{{"id", "ai1"}, {"app", "Claude"}, {"userName", QStringLiteral("דנה לוי")}, {"mine", true}, {"canIssue", true},
+               {"canBank", false}, {"createdAt", addonsStamp(45)}, {"lastUsedAt", addonsStamp(0, "08:12:00")}},
+              {{"id", "ai2"}, {"app", "ChatGPT"}, {"userName", QStringLiteral("יוסי כהן")}, {"mine", false}, {"canIssue", false},
+               {"canBank", false}, {"createdAt", addonsStamp(9)}}};
     return *byBusiness.insert(business, b);
 }
 
@@ -370,12 +408,52 @@ std::optional<ScriptedReply> DemoAddons::connectionRemove(const RecordedRequest 
     if (!biz)
         return std::nullopt;
     const QString id = addonsId(r, QStringLiteral("/api/ai/connections/"));
-    QList<QJsonObject> &zaps = books(*biz).zaps;
-    for (qsizetype i = 0; i < zaps.size(); ++i) {
-        if (zaps[i].value("id").toString() == id) {
-            zaps.removeAt(i);
-            return addonsOk({});
+    for (QList<QJsonObject> *list : {&books(*biz).zaps, &books(*biz).ais}) {
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            if ((*list)[i].value("id").toString() == id) {
+                list->removeAt(i);
+                return addonsOk({});
+            }
         }
     }
     return std::nullopt;
+}
+
+ScriptedReply DemoAddons::ai(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    QJsonArray list;
+    for (const QJsonObject &c : books(*biz).ais)
+        list.append(c);
+    return addonsOk({{"connections", list}, {"url", QString(QStringLiteral("https://mcp.pelvo.co.il/b/") + *biz)},
+                     {"canIssue", true}, {"canBank", false}});
+}
+
+ScriptedReply DemoAddons::aiIssue(const RecordedRequest &r)
+{
+    const auto biz = businessOf(r);
+    if (!biz)
+        return addonsSignedOut();
+    const QString id = addonsId(r, QStringLiteral("/api/ai/connections/"));
+    for (QJsonObject &c : books(*biz).ais) {
+        if (c.value("id").toString() != id)
+            continue;
+        if (!c.value("mine").toBool())
+            return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("רק מי שחיבר את האפליקציה יכול לשנות את זה."));
+        c.insert("canIssue", r.json().value("canIssue").toBool());
+        return addonsOk({});
+    }
+    return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("החיבור לא נמצא."));
+}
+
+ScriptedReply DemoAddons::sitePicture(const RecordedRequest &r)
+{
+    // Every screenshot of the guide but ChatGPT's fourth step, which the site lacks.
+    const QString file = r.path().mid(6);
+    if (!file.endsWith(u".webp") || file.startsWith(u"chatgpt-4-"))
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("לא נמצא."));
+    const bool dark = file.endsWith(u"-dark.webp");
+    return ScriptedReply::bytes(200, QByteArray::fromBase64(dark ? SITE_DARK : SITE_LIGHT), "image/webp");
 }

@@ -22,7 +22,9 @@ struct RecordedRequest;
 // WooCommerce: nothing connected; connecting by address answers the store's https
 // consent page and the store counts as connected at the next read. Wix: offered,
 // to install. Automations: the Zapier and Make links and two connections, either
-// removable. The Drive backup starts connected for the first demo business and not
+// removable. AI apps: Claude (the user's own, may issue documents) and ChatGPT
+// (another user's), the connect address, and the guide's screenshots under
+// "/site/" but one. The Drive backup starts connected for the first demo business and not
 // connected for the others (disconnecting shows the first that way too); connecting answers Google's
 // https consent page and counts at the next read (with its folder, a sync, and
 // a month's reports whose expense summary fails for want of room). Each business
@@ -42,6 +44,7 @@ private:
         QJsonObject woo;
         QJsonObject wix;
         QList<QJsonObject> zaps;
+        QList<QJsonObject> ais;
         QString wooPending; // an address sent to connect, linked at the next read
         // The Drive backup: "off" until connected (then "pending", counted at the
         // next read), "on" once connected; a folder chosen in the picker.
@@ -59,6 +62,9 @@ private:
     ScriptedReply retry(const RecordedRequest &r, const QString &kind);
     ScriptedReply wooConnect(const RecordedRequest &r);
     ScriptedReply zap(const RecordedRequest &r);
+    ScriptedReply ai(const RecordedRequest &r);
+    ScriptedReply aiIssue(const RecordedRequest &r);
+    static ScriptedReply sitePicture(const RecordedRequest &r);
     std::optional<ScriptedReply> connectionRemove(const RecordedRequest &r);
     QJsonObject driveOf(Books &b);
     // The state of one kind of store link (woo, wix or shopify).

@@ -208,9 +208,11 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
             return std::nullopt;
         const QJsonObject body = r.json();
         if (s.size() == 1) {
-            // The monthly automation switches (the lease form's other fields stay).
-            x->insert("autoDraft", body.value("autoDraft").toBool());
-            x->insert("remind", body.value("remind").toBool());
+            // The lease's terms as the form or the pane's switches send them.
+            for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+                if (!it.value().isNull())
+                    x->insert(it.key(), it.value());
+            }
             return answer(*x);
         }
         if (s.size() == 4 && s.at(1) == u"months" && s.at(3) == u"mark") {

@@ -9,8 +9,11 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 
-DriveModel::DriveModel(AppModel &app) : app(app), month_(DriveReports::firstMonth(israelToday()))
+DriveModel::DriveModel(AppModel &app)
+    : app(app), st(app.apiClient().peek([](BixolApi &a) { return a.driveStatus(); })),
+      month_(DriveReports::firstMonth(israelToday()))
 {
+    // A status read a moment ago draws at once; the read on showing follows it.
     app.onChange(this, {u"drive"}, [this] { load(); });
 }
 

@@ -16,7 +16,8 @@ class AppModel;
 // fails), the words of a failed first read, the one busy flag of every action, and
 // the month chosen for saving reports. An action that ends well reads the status
 // again; one refused tells the reason and keeps what is shown. Connecting and
-// choosing a folder hand the address the server gives to openAddress().
+// choosing a folder hand the address the server gives to openAddress(). A status
+// the api client still holds is drawn at once, before the first read answers.
 class DriveModel : public QObject
 {
     Q_OBJECT

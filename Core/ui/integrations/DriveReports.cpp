@@ -1,5 +1,9 @@
 #include "Core/ui/integrations/DriveReports.h"
 
+#include "Core/Text.h"
+#include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
+
 namespace DriveReports {
 
 QList<QPair<QString, QString>> monthOptions(const LocalDate &today)
@@ -34,6 +38,35 @@ QString outcome(const QList<DriveFile> &files)
             return f.error.value_or(QStringLiteral("חלק מהדוחות לא נשמרו"));
     }
     return QStringLiteral("הדוחות נשמרו ב-Drive");
+}
+
+QString homeFolder(const QString &tradeName, const QString &legalName, bool business)
+{
+    const QString name = !business ? I18n::t(QStringLiteral("העסק")) : isBlank(tradeName) ? legalName : tradeName;
+    return QStringLiteral("Pelvo › ") + name;
+}
+
+PathLine pathLine(const QString &line)
+{
+    for (const QChar ch : line) {
+        if (!ch.isLetter())
+            continue;
+        const bool rtl = ch.unicode() >= 0x0590 && ch.unicode() < 0x0900;
+        return {(rtl ? QStringLiteral("\u200F") : QStringLiteral("\u200E")) + line, rtl};
+    }
+    return {QStringLiteral("\u200E") + line, false};
+}
+
+QString folderSub(const DriveStatus &st)
+{
+    if (!st.folderName.isEmpty()) {
+        if (st.folderSetAt)
+            return I18n::t(QStringLiteral("נבחרה ב-{0}"), {heDate(st.folderSetAt)});
+        return I18n::t(QStringLiteral("התיקייה שנבחרה"));
+    }
+    if (!st.folderLost.isEmpty())
+        return I18n::t(QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן"));
+    return I18n::t(QStringLiteral("התיקייה הרגילה, שנוצרה בחיבור"));
 }
 
 } // namespace DriveReports

@@ -21,4 +21,19 @@ YearMonth vatStart(const YearMonth &month, qint64 vatMonths);
 // not done, or "חלק מהדוחות לא נשמרו" when it has none.
 QString outcome(const QList<DriveFile> &files);
 
+// The Drive page's folder texts: the standard folder's name ("Pelvo › " and the
+// business's trade name, else its legal name, else the translated "העסק"), and a
+// folder-layout line led by the mark of its direction (right to left when its
+// first letter is Hebrew or Arabic, U+0590 to U+08FF; left to right otherwise).
+QString homeFolder(const QString &tradeName, const QString &legalName, bool business);
+struct PathLine
+{
+    QString text;
+    bool rtl;
+};
+PathLine pathLine(const QString &line);
+// The sub-title of the folder row.
+QString folderSub(const DriveStatus &st);
+
+
 } // namespace DriveReports

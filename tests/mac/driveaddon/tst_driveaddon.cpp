@@ -13,6 +13,8 @@
 #include "Mac/Components/MTag.h"
 #include "Mac/DriveAddon/MDriveAddon.h"
 #include "Mac/Names/MAzAdd.h"
+#include "Mac/Names/MAzRow.h"
+#include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/WebOpen.h"
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void connectAndReports();
+    void folderBox();
     void shots();
 
 private:
@@ -128,6 +131,48 @@ void TestDriveAddonPage::connectAndReports()
     QVERIFY(until([&] { return !p->model().busy(); }));
 }
 
+void TestDriveAddonPage::folderBox()
+{
+    const QByteArray chosen = QByteArray(DRIVE_ON)
+                                  .replace("FOLDER", "")
+                                  .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)");
+    f->server.on("GET", "/api/drive", json(chosen));
+    // A status read a moment ago draws at once, before the page's own read answers.
+    QVERIFY(outcomeOf(app->apiClient().driveStatus()).isEmpty());
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    QVERIFY(p->model().state().has_value());
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("where")));
+    p->resize(1100, 900);
+    p->show();
+    auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    QVERIFY(folder);
+    QCOMPARE(folder->titleText()->text(), QStringLiteral("פלבו שלי"));
+    QCOMPARE(folder->subText()->text(), QStringLiteral("נבחרה ב-05/03/2026"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("openFolder")));
+    const QList<MText *> lines = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0]->text().startsWith(u'\u200F')); // a Hebrew folder name reads right to left
+    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
+
+    // Back to the standard folder: the server's words, then the status again, the
+    // chosen folder lost meanwhile.
+    f->server.on("DELETE", "/api/drive/folder", json(R"({"message":"הקבצים נשמרים שוב בתיקייה הרגילה"})"));
+    f->server.on("GET", "/api/drive", json(QByteArray(DRIVE_ON).replace("FOLDER", "").replace(R"("canPick":true,)", R"("canPick":true,"folderLost":"x",)")));
+    p->findChild<MAzAdd *>(QStringLiteral("resetFolder"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")); }));
+    QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("folderLost")) != nullptr; }));
+    const QString home = QStringLiteral("Pelvo › ") + (app->business()->tradeName.trimmed().isEmpty() ? app->business()->legalName
+                                                                                                  : app->business()->tradeName);
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("folderLost"))->findChild<MText *>()->text().contains(home));
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("lastError"))); // files wait and failed
+    folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    QCOMPARE(folder->subText()->text(), QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>()[0]->text().startsWith(u'\u200E'));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
 void TestDriveAddonPage::shots()
 {
     f->server.on("GET", "/api/drive", json(driveOn()));
@@ -150,7 +195,10 @@ void TestDriveAddonPage::shots()
             QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("drive"), lang, dark)));
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("drive"));
+            // The folder lines read in the direction of their first letter, on purpose.
+            ViewkitTest::LayoutAllow allow;
+            allow.trailing = [](const QWidget *w) { return w->parentWidget() && w->parentWidget()->objectName() == u"paths"; };
+            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("drive"), allow);
             if (!report.isEmpty())
                 faults.append(report);
             delete p;

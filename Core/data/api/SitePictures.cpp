@@ -1,0 +1,19 @@
+#include "Core/data/api/SitePictures.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+#include "Core/data/HttpFile.h"
+
+namespace SitePictures {
+
+Task<std::optional<QByteArray>> fetch(BixolApi &api, QString file)
+{
+    // The name stays one path segment whatever it holds.
+    auto fetching = api.http().getFile(u"/site/" + BixolApi::enc(file));
+    const std::optional<HttpFile> got = co_await std::move(fetching);
+    if (!got)
+        co_return std::nullopt;
+    co_return got->bytes;
+}
+
+} // namespace SitePictures

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Core/Task.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class BixolApi;
+
+// The pictures the service's site keeps for the program (the AI connect guide's
+// screenshots), by file name under "/site/": downloaded with the session like any
+// file, not remembered; nothing when the site has no such file.
+namespace SitePictures {
+
+Task<std::optional<QByteArray>> fetch(BixolApi &api, QString file);
+
+} // namespace SitePictures
