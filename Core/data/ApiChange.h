@@ -104,6 +104,7 @@ inline constexpr QStringView CLIENTS = u"clients";
 inline constexpr QStringView DOCUMENTS = u"documents";
 inline constexpr QStringView EXPENSES = u"expenses";
 inline constexpr QStringView REPORTS = u"reports";
+inline constexpr QStringView RENTALS = u"rentals";
 } // namespace ApiRoot
 
 // Whether a cached answer for the path `cached` may no longer be right after a

@@ -67,6 +67,7 @@ struct PelvoNotice;
 struct PhoneSent;
 struct Rental;
 struct RentalDocCard;
+struct RentalFile;
 struct RentalInput;
 struct RentalSaved;
 struct RentalSwitch;
@@ -417,6 +418,10 @@ public:
     Task<Rental> endRental(QString id, bool undo);
     Task<std::optional<QByteArray>> rentalFile(QString id);
     Task<void> rentalFileDelete(QString id);
+    // The lease renewed: body {"startsOn", "endsOn", "rent", "rentFrom"}.
+    Task<Rental> renewRental(QString id, JObj body);
+    // A file attached to the lease, sent as it is with its content type.
+    Task<RentalFile> addRentalFile(QString id, QString name, QString contentType, QByteArray bytes);
 
     // ---- Tenants' cheques and charges (Core/data/api/BixolApiRentalChecks.cpp) ----
 

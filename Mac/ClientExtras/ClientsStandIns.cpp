@@ -10,6 +10,7 @@
 #include "Mac/Palette.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -81,6 +82,19 @@ QWidget *missingView(const QString &name)
     auto *t = Kit::text(name, Type::body, W::c().muted);
     t->setVerbatim(true);
     return t;
+}
+
+QWidget *comingView(const QString &title)
+{
+    const StandInStyle &st = standInStyle();
+    auto *w = new QWidget;
+    auto *box = new QVBoxLayout(w);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(st.rowGap);
+    if (!title.isEmpty())
+        box->addWidget(Kit::text(title, Type::body.at(Type::SEMIBOLD), W::c().ink));
+    box->addWidget(Kit::text(QStringLiteral("בקרוב"), Type::body, W::c().muted));
+    return w;
 }
 
 MSheet *missingSheet(const QString &title, const QString &name, std::function<void()> onClose, QWidget *layer)

@@ -55,5 +55,8 @@ private:
 
 // A line naming a view still to come, in the muted colour.
 QWidget *missingView(const QString &name);
+// A view still to come under its own title: the title (none when empty) and the
+// line "בקרוב".
+QWidget *comingView(const QString &title);
 // A sheet over `layer` naming a sheet still to come; onClose when dismissed.
 MSheet *missingSheet(const QString &title, const QString &name, std::function<void()> onClose, QWidget *layer);

@@ -43,7 +43,10 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/RowActs/RowActions.h"
+#include "Mac/Shell/ClientTab.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/Tenants/MRentalDraftBox.h"
+#include "Mac/Tenants/MRentalPane.h"
 #include "Shared/Icons.h"
 
 #include <QApplication>
@@ -63,7 +66,7 @@
 
 #include <chrono>
 
-std::optional<QString> MClientPage::openTab;
+std::optional<QString> &MClientPage::openTab = nextClientTab();
 
 namespace {
 
@@ -843,15 +846,24 @@ QWidget *MClientPage::buildTabContent(const Client &c, const ClientDocsView &vie
         if (!waiting.isEmpty() && (tabKey == u"rent" || (tabKey == u"lease" && leases.isEmpty()))) {
             auto *draftsBox = pageStack(12, QMargins(44, 24, 44, leases.isEmpty() ? 36 : 0));
             for (const RentalDraft &d : waiting) {
-                QWidget *v = missingView(u"MRentalDraftBox " + d.id);
+                QWidget *v = new MRentalDraftBox(app, nav, d);
                 v->setObjectName(u"draft:" + d.id);
                 stackOf(draftsBox)->addWidget(v);
             }
             stackOf(box)->addWidget(draftsBox);
         }
         if (!leases.isEmpty()) {
-            auto *pane = pageStack(0, st.tabBody);
-            stackOf(pane)->addWidget(missingView(QStringLiteral("MRentalPane")));
+            // The pane lays out its own paddings.
+            auto *pane = pageStack(0);
+            if (rentalPane) {
+                rentalPane->setMode(tabKey == u"lease", tabKey == u"checks");
+                rentalPane->setRents(leases);
+            } else {
+                rentalPane = new MRentalPane(app, nav, leases, tabKey == u"lease", tabKey == u"checks",
+                                             mPageScroll(scroll), this);
+            }
+            stackOf(pane)->addWidget(rentalPane);
+            rentalPane->show();
             stackOf(box)->addWidget(pane);
         } else if (waiting.isEmpty()) {
             auto *loading = pageStack(0, QMargins(44, 44, 44, 44));

@@ -26,6 +26,7 @@ QT_END_NAMESPACE
 
 class AppModel;
 class MClientOverview;
+class MRentalPane;
 class ClientModel;
 class MPickBar;
 class MRouter;
@@ -52,7 +53,7 @@ class MClientPage : public QWidget
 public:
     // The tab the next page opens on ("contact", "rent", "lease", "checks"); taken
     // and cleared by the next page made.
-    static std::optional<QString> openTab;
+    static std::optional<QString> &openTab;
     static constexpr int LOGO_WAIT_MS = 12000;
     static constexpr int LOGO_READS = 8;
 
@@ -164,6 +165,8 @@ private:
     MPickBar *bar = nullptr;
     QPointer<QWidget> notesPane;
     QPointer<MClientOverview> overviewPane;
+    // The tenant's lease pane, kept across redraws of the rent, lease and cheques tabs.
+    QPointer<MRentalPane> rentalPane;
     QPointer<QPlainTextEdit> notesEdit;
     QPointer<MText> notesNoteText;
     QPointer<MSheet> linkSheet;

@@ -15,6 +15,7 @@
 #include "Mac/CpaMine/MCpaMine.h"
 #include "Mac/Export/MExport.h"
 #include "Mac/Clients/MClientsList.h"
+#include "Mac/Tenants/MRental.h"
 #include "Mac/Tenants/MRentals.h"
 #include "Mac/Tenants/MRentalBuilding.h"
 #include "Mac/Tenants/MRentalForm.h"

@@ -77,7 +77,7 @@ class MScreen;
   X(bookNew,        none,         u"פקודת יומן חדשה",                        "books",        "MBookNew",          noId,       view<MBookNew>) \
   X(bookOpen,       year,         u"יתרות פתיחה",                            "books",        "MBookOpen",         noId,       view<MBookOpen>) \
   X(rentals,        none,         u"שוכרים",                                 "rentals",      "MRentals",          noId,       view<MRentals>) \
-  X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     placeholder) /* lease id */ \
+  X(rental,         text,         u"שוכרים",                                 "rentals",      "MRental",           id(""),     view<MRental>) /* lease id */ \
   X(rentalForm,     text,         newOr(u"שוכר חדש", u"עריכת השכירות"),      "rentals",      "MRentalForm",       id("rf|"),  view<MRentalForm>) /* lease id */ \
   X(rentalBuilding, text,         u"בניין",                                  "rentals",      "MRentalBuilding",   id("rb|"),  view<MRentalBuilding>) /* building id */ \
   X(cases,          none,         u"תיקים",                                  "cases",        "MCases",            noId,       view<MCases>) \

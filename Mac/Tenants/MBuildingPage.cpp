@@ -5,7 +5,7 @@
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "Mac/Clients/RentalCard.h"
+#include "Mac/Tenants/RentalCard.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"

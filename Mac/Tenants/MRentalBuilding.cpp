@@ -1,5 +1,6 @@
 #include "Mac/Tenants/MRentalBuilding.h"
 
+#include "Mac/Components/MSheet.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Tenants/MBuildingPage.h"
 #include "Mac/Tenants/MNewBuilding.h"

@@ -4,8 +4,8 @@
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalFormLogic.h"
-#include "Mac/Clients/MClientPage.h"
-#include "Mac/Clients/RentalCard.h"
+#include "Mac/Shell/ClientTab.h"
+#include "Mac/Tenants/RentalCard.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -36,7 +36,7 @@ MRentalForm::MRentalForm(AppModel &model, MRouter &nav, const MScreen &screen, Q
     });
     connect(m.get(), &RentalFormModel::clientsChanged, this, &MRentalForm::syncClients);
     connect(m.get(), &RentalFormModel::savedDraft, this, [this](const QString &clientId) {
-        MClientPage::openTab = QStringLiteral("rent");
+        nextClientTab() = QStringLiteral("rent");
         router.replace(MScreen::client(clientId));
     });
     connect(m.get(), &RentalFormModel::savedLease, this, [this](const QString &rentalId) {

@@ -13,6 +13,7 @@
 #include "Mac/Components/MCardHead.h"
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"

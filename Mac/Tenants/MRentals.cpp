@@ -1,18 +1,21 @@
 #include "Mac/Tenants/MRentals.h"
 
+#include "Core/data/ApiChange.h"
 #include "Core/data/I18n.h"
 #include "Core/data/models/RentalFilterOptions.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "Mac/Clients/MClientPage.h"
-#include "Mac/Clients/RentalCard.h"
+#include "Mac/Shell/ClientTab.h"
+#include "Mac/Tenants/MBldChip.h"
+#include "Mac/Tenants/RentalCard.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MCard.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MError.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MRowButton.h"
@@ -125,6 +128,8 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     page->setContent(holder);
     connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MRentals::redraw);
     connect(&app, &AppModel::meChanged, this, &MRentals::redraw);
+    // A lease, cheque or building changed anywhere: the page is read again.
+    app.onChange(this, {ApiRoot::RENTALS}, [this] { this->app.rentals().loadRentals(true); });
     redraw();
     // The page is read again each time it opens; the old one shows meanwhile.
     QTimer::singleShot(0, this, [this] { this->app.rentals().loadRentals(true); });
@@ -173,7 +178,11 @@ void MRentals::redraw()
         col->addLayout(acts);
     }
     const std::optional<RentalsPage> &loaded = app.rentals().rentals();
-    if (!loaded) {
+    if (!loaded && app.rentals().rentalsError()) {
+        auto *error = new MError(*app.rentals().rentalsError(), [this] { app.rentals().loadRentals(true); });
+        error->setObjectName(QStringLiteral("rentalsError"));
+        col->addWidget(error);
+    } else if (!loaded) {
         col->addWidget(new MLoading);
     } else {
         const RentalFilter pruned = filter_.pruned(loaded->rentals, loaded->buildings, loaded->drafts);
@@ -347,13 +356,7 @@ QWidget *MRentals::buildingRow(const RentalBuilding &b)
     addCell(line, Kit::text(mBldLine(b), st.rowSub, c.sub, {.verbatim = true}), 0);
     addCell(line, amount(b.expected, c.ink), st.colRent);
     addCell(line, new QWidget, st.colYear);
-    QString chip;
-    if (b.lateCount >= 1)
-        chip = I18n::t(QStringLiteral("{0} באיחור"), {QString::number(b.lateCount)});
-    else if (b.expected > Decimal() && b.received >= b.expected)
-        chip = I18n::t(QStringLiteral("שולם"));
-    addCell(line, Kit::text(chip, st.chip, b.lateCount >= 1 ? c.rentRedInk : c.rentGreenInk, {.verbatim = true}),
-            st.colMonth);
+    addCell(line, new MBldChip(b), st.colMonth);
     addCell(line, amount(b.open, b.open > Decimal() ? c.ink : c.muted), st.colOpen);
     fillRow(button, label);
     const QString id = b.id;
@@ -377,7 +380,7 @@ QWidget *MRentals::draftRow(const RentalDraft &d)
     addCell(line, dash(), st.colOpen);
     const QString client = d.clientId;
     button->setAction([this, client] {
-        MClientPage::openTab = QStringLiteral("rent");
+        nextClientTab() = QStringLiteral("rent");
         router.go(MScreen::client(client));
     });
     return button;

@@ -246,6 +246,8 @@ void DemoService::install(TestServer &server)
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    // Last: its answers come before the rentals routes of the parts above.
+    leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

@@ -21,6 +21,7 @@
 #include "tests/server/DemoIntake.h"
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoNames.h"
+#include "tests/server/DemoLeases.h"
 #include "tests/server/DemoOffers.h"
 #include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoPages.h"
@@ -249,6 +250,7 @@ private:
     DemoClientCard clientCard; // the registry and client creation (tests/server/DemoClientCard.h)
     DemoImport importer; // imports from other programs and the allocation check (tests/server/DemoImport.h)
     DemoOffers offers; // the rentals and lawyers area offers (tests/server/DemoOffers.h)
+    DemoLeases leases; // the landlord's leases one by one (tests/server/DemoLeases.h)
     DemoNames names;     // the business's trading names (tests/server/DemoNames.h)
     DemoPayroll payroll; // the monthly payroll summaries (tests/server/DemoPayroll.h)
     DemoBooks books{*this}; // the double-entry books (tests/server/DemoBooks.h)

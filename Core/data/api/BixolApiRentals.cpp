@@ -147,3 +147,18 @@ Task<void> BixolApi::rentalFileDelete(QString id)
     auto call = http_.del(u"/api/rentals/files/" + enc(id));
     co_await std::move(call);
 }
+
+Task<Rental> BixolApi::renewRental(QString id, JObj body)
+{
+    auto call = http_.post(u"/api/rentals/" + enc(id) + u"/renew", body);
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<RentalFile> BixolApi::addRentalFile(QString id, QString name, QString contentType, QByteArray bytes)
+{
+    auto call = http_.postBytesRaw(u"/api/rentals/" + enc(id) + u"/files?name=" + enc(name), contentType,
+                                   std::move(bytes));
+    const JObj answer = co_await std::move(call);
+    co_return RentalFile::of(answer.obj("file").value_or(JObj()));
+}

@@ -2,6 +2,7 @@
 
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 namespace {
@@ -14,6 +15,8 @@ RentalsStore::RentalsStore(AppModel &app) : FeatureStore(app) {}
 
 void RentalsStore::setRentals(std::optional<RentalsPage> value)
 {
+    if (value)
+        rentalsError_.reset();
     assign(rentals_, std::move(value), &RentalsStore::rentalsChanged);
 }
 
@@ -85,10 +88,18 @@ void RentalsStore::loadRentals(bool force)
             auto reading = app.apiClient().rentals(QString());
             page = co_await std::move(reading);
         } catch (...) {
+            // A failed reload leaves the page held; a failed first read is told.
+            const auto text = userMessage(std::current_exception());
+            if (text && !rentals_ && app.openBusinessId() == biz) {
+                rentalsError_ = *text;
+                Q_EMIT rentalsChanged();
+            }
             co_return;
         }
         if (Async::isCancelled() || app.openBusinessId() != biz)
             co_return;
+        // The drafts seen last, for the screens that show them while the page is read again.
+        handOver_.knownDrafts = page->drafts;
         setRentals(page);
         rentalsAt = app.nowMs();
     });
@@ -98,6 +109,7 @@ void RentalsStore::forget()
 {
     tasks.cancel("rentals");
     setRentals(std::nullopt);
+    rentalsError_.reset();
     rentalsAt = DISTANT_PAST;
     tasks.cancel("rentalOffer");
     setRentalOffer(std::nullopt);

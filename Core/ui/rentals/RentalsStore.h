@@ -25,6 +25,10 @@ public:
     const std::optional<RentalOffer> &rentalOffer() const { return rentalOffer_; }
     void setRentalOffer(std::optional<RentalOffer> value);
 
+    // The words of a failed read while no page is held (cleared by the next
+    // read's success, or a page set).
+    const std::optional<QString> &rentalsError() const { return rentalsError_; }
+
     void loadRentals(bool force);
     void loadRentalOffer();
     void closeRentalOffer();
@@ -84,6 +88,7 @@ private:
     qint64 rentalsAt = DISTANT_PAST;
     std::optional<QString> rentalOfferBiz;
     std::optional<RentalsPage> rentals_;
+    std::optional<QString> rentalsError_;
     std::optional<RentalOffer> rentalOffer_;
     HandOver handOver_;
 };

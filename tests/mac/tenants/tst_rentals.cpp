@@ -149,6 +149,28 @@ private Q_SLOTS:
         QCOMPARE(app.rentals().handOver().one->id, QStringLiteral("r3"));
     }
 
+    // A failed first read shows its words with a retry, which reads again.
+    void failedFirstReadOffersARetry()
+    {
+        Fixture f;
+        f.server.queue("GET", "/api/rentals",
+                       {ScriptedReply::error(500, QStringLiteral("down"), QStringLiteral("השרת לא זמין כרגע"))});
+        f.server.on("GET", "/api/rentals", ModelTest::json(RENTALS_PAGE));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        MRouter router;
+        MRentals page(app, router);
+        page.resize(1100, 760);
+        page.show();
+        QVERIFY(until([&] { return page.findChild<QWidget *>(QStringLiteral("rentalsError")); }));
+        auto *retry = page.findChild<QWidget *>(QStringLiteral("rentalsError"))->findChild<MBtn *>();
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton, {}, QPoint(retry->width() / 2, retry->height() / 2));
+        QVERIFY(until([&] { return !page.rowIds().isEmpty(); }));
+        QVERIFY(f.count("GET", "/api/rentals") >= 2);
+    }
+
     // The demo landlord: its leases in two buildings, the rest listed, the figures
     // of the month; pictures of the page as a person sees it with scripts/run.
     void demoLandlord()

@@ -1,8 +1,8 @@
-#include "Mac/Clients/RentalCard.h"
+#include "Mac/Tenants/RentalCard.h"
 
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
-#include "Mac/Clients/MClientPage.h"
+#include "Mac/Shell/ClientTab.h"
 #include "Mac/Shell/MRouter.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ void mOpenRentalCard(AppModel &app, MRouter &router, const std::optional<QList<R
     const auto found = std::find_if(list.begin(), list.end(), [&rentalId](const Rental &r) { return r.id == rentalId; });
     MScreen to = MScreen::rental(rentalId);
     if (found != list.end() && !found->clientId.isEmpty()) {
-        MClientPage::openTab = section == u"contract" ? QStringLiteral("lease")
+        nextClientTab() = section == u"contract" ? QStringLiteral("lease")
                                : section == u"checks" ? QStringLiteral("checks")
                                                        : QStringLiteral("rent");
         to = MScreen::client(found->clientId);

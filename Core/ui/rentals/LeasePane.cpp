@@ -1,0 +1,375 @@
+#include "Core/ui/rentals/LeasePane.h"
+
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalRecords.h"
+#include "Core/data/api/SafeFileName.h"
+#include "Core/data/models/RentalInput.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString NOT_SAVED_TEXT = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+} // namespace
+
+LeasePaneModel::LeasePaneModel(AppModel &app, QList<Rental> rents)
+    : app(app), rents_(std::move(rents)), curId_(leaseFirst(app.rentals().handOver().opened, rents_))
+{
+}
+
+void LeasePaneModel::setRents(QList<Rental> value)
+{
+    rents_ = std::move(value);
+    if (curId_.isEmpty() && !rents_.isEmpty()) {
+        curId_ = leaseFirst(app.rentals().handOver().opened, rents_);
+        load();
+    }
+}
+
+bool LeasePaneModel::canDraft() const
+{
+    return app.hasPermission(QStringLiteral("documents.draft"));
+}
+
+void LeasePaneModel::load()
+{
+    if (curId_.isEmpty())
+        return;
+    RentalsStore::HandOver &shared = app.rentals().handOver();
+    shared.opened = curId_;
+    if (!r && shared.one && shared.one->id == curId_) {
+        r = shared.one;
+        Q_EMIT changed();
+    }
+    const QString id = curId_;
+    tasks.start("load", [this, id] { return read(id); });
+}
+
+Task<void> LeasePaneModel::read(QString id)
+{
+    try {
+        auto reading = app.apiClient().rental(id);
+        const Rental got = co_await std::move(reading);
+        if (id != curId_)
+            co_return;
+        r = got;
+        app.rentals().handOver().one = got;
+    } catch (...) {
+        const auto text = userMessage(std::current_exception());
+        if (!text || id != curId_)
+            co_return;
+        if (!r)
+            error_ = *text;
+    }
+    RentalsStore::HandOver &shared = app.rentals().handOver();
+    if (shared.renewNext == curId_ && r && r->active && canDraft()) {
+        shared.renewNext = QString();
+        renewing = true;
+    }
+    Q_EMIT changed();
+}
+
+void LeasePaneModel::choose(const QString &id)
+{
+    if (id == curId_)
+        return;
+    r.reset();
+    error_.reset();
+    curId_ = id;
+    Q_EMIT changed();
+    load();
+}
+
+void LeasePaneModel::refresh(const Rental &lease, bool resetRentals)
+{
+    r = lease;
+    app.rentals().handOver().one = lease;
+    if (resetRentals)
+        app.rentals().setRentals(std::nullopt);
+    Q_EMIT changed();
+}
+
+void LeasePaneModel::sheet(const std::function<void(LeasePaneModel &)> &set)
+{
+    set(*this);
+    Q_EMIT changed();
+}
+
+void LeasePaneModel::toastFailure(const QString &fallback)
+{
+    if (const auto text = userMessage(std::current_exception(), fallback))
+        app.toast(*text);
+}
+
+void LeasePaneModel::end(bool undo)
+{
+    if (!r)
+        return;
+    const QString id = r->id;
+    ++ending_;
+    Q_EMIT changed();
+    tasks.start([this, id, undo]() -> Task<void> {
+        try {
+            auto ending = app.apiClient().endRental(id, undo);
+            const Rental back = co_await std::move(ending);
+            r = back;
+            this->ending = false;
+            app.rentals().setRentals(std::nullopt);
+            app.toast(undo ? QStringLiteral("השכירות הוחזרה") : QStringLiteral("השכירות הסתיימה"));
+        } catch (...) {
+            toastFailure(NOT_SAVED_TEXT);
+        }
+        --ending_;
+        Q_EMIT changed();
+    });
+}
+
+void LeasePaneModel::setFlag(std::optional<bool> autoDraft, std::optional<bool> remind)
+{
+    if (!r)
+        return;
+    RentalInput form = RentalInput::of(*r);
+    if (autoDraft)
+        form.autoDraft = *autoDraft;
+    if (remind)
+        form.remind = *remind;
+    const bool on = autoDraft ? *autoDraft : remind.value_or(false);
+    const QString id = r->id;
+    tasks.start([this, id, form, on]() -> Task<void> {
+        try {
+            auto saving = app.apiClient().updateRental(id, form);
+            const Rental back = co_await std::move(saving);
+            r = back;
+            app.rentals().setRentals(std::nullopt);
+            app.toast(on ? QStringLiteral("הופעל") : QStringLiteral("כובה"));
+            Q_EMIT changed();
+        } catch (...) {
+            toastFailure(NOT_SAVED_TEXT);
+            Q_EMIT changed(); // the switch shows the lease's value again
+        }
+    });
+}
+
+void LeasePaneModel::deposit(const QString &checkId)
+{
+    if (deposits.contains(checkId))
+        return;
+    deposits.insert(checkId);
+    Q_EMIT changed();
+    tasks.start([this, checkId]() -> Task<void> {
+        try {
+            auto depositing = app.apiClient().depositCheck(checkId);
+            const LeaseDoc back = co_await std::move(depositing);
+            deposits.remove(checkId);
+            refresh(back.rental, true);
+            app.toast(back.documentId.isEmpty() ? QStringLiteral("הצ׳ק סומן כהופקד")
+                                                : QStringLiteral("המסמך מוכן. בודקים ומפיקים."));
+            if (!back.documentId.isEmpty())
+                Q_EMIT openDoc(back.documentId);
+        } catch (...) {
+            deposits.remove(checkId);
+            toastFailure(GENERIC_FAILURE);
+            Q_EMIT changed();
+        }
+    });
+}
+
+void LeasePaneModel::download(const RentalFile &file, Saver save)
+{
+    const QString id = file.id;
+    // A name from the server never points the save panel into another folder.
+    const QString name = safeFileName(file.name, u"file");
+    tasks.start([this, id, name, save = std::move(save)]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().rentalFile(id);
+            const std::optional<QByteArray> bytes = co_await std::move(reading);
+            if (!bytes) {
+                app.toast(QStringLiteral("הקובץ לא נמצא"));
+                co_return;
+            }
+            save(*bytes, name);
+        } catch (...) {
+            toastFailure(QStringLiteral("ההורדה נכשלה"));
+        }
+    });
+}
+
+void LeasePaneModel::addFile(const QString &path)
+{
+    if (!r)
+        return;
+    const QString id = r->id;
+    const QString name = QFileInfo(path).fileName();
+    tasks.start([this, id, path, name]() -> Task<void> {
+        auto reading = Async::runInPool([path] { return LocalFile::read(path, LEASE_FILE_MAX); });
+        const LocalFile::Result file = co_await std::move(reading);
+        if (file.failure == LocalFile::Failure::tooLarge) {
+            app.toast(QStringLiteral("הקובץ גדול מ-20MB"));
+            co_return;
+        }
+        if (file.failure)
+            co_return;
+        try {
+            auto sending = app.apiClient().addRentalFile(id, name, leaseFileType(name), file.bytes);
+            const RentalFile added = co_await std::move(sending);
+            if (r && r->id == id) {
+                r->files.append(added);
+                Q_EMIT changed();
+            }
+            app.toast(QStringLiteral("הקובץ צורף"));
+        } catch (...) {
+            toastFailure(QStringLiteral("ההעלאה נכשלה. אפשר לנסות שוב."));
+        }
+    });
+}
+
+void LeasePaneModel::removeFile(const QString &fileId)
+{
+    tasks.start([this, fileId]() -> Task<void> {
+        try {
+            auto removing = app.apiClient().rentalFileDelete(fileId);
+            co_await std::move(removing);
+            if (r) {
+                r->files.removeIf([&](const RentalFile &f) { return f.id == fileId; });
+                Q_EMIT changed();
+            }
+        } catch (...) {
+            toastFailure(QStringLiteral("לא נמחק. אפשר לנסות שוב."));
+        }
+    });
+}
+
+// ---- LeaseSheetModel ----
+
+LeaseSheetModel::LeaseSheetModel(AppModel &app) : app(app) {}
+
+void LeaseSheetModel::run(std::function<Task<Rental>()> call, QString toast, bool closeOnFailure)
+{
+    busy_ = true;
+    error_.reset();
+    Q_EMIT changed();
+    tasks.start([this, call = std::move(call), toast, closeOnFailure]() -> Task<void> {
+        try {
+            auto sending = call();
+            const Rental back = co_await std::move(sending);
+            app.toast(toast);
+            busy_ = false;
+            Q_EMIT changed();
+            Q_EMIT done(back);
+        } catch (...) {
+            busy_ = false;
+            if (closeOnFailure) {
+                if (const auto text = userMessage(std::current_exception()))
+                    app.toast(*text);
+                Q_EMIT closeAsked();
+                co_return;
+            }
+            error_ = userMessage(std::current_exception(), NOT_SAVED_TEXT);
+            Q_EMIT changed();
+        }
+    });
+}
+
+void LeaseSheetModel::renew(const Rental &x, const LocalDate &from, const std::optional<LocalDate> &to,
+                            const QString &rent, const LocalDate &rentFrom)
+{
+    if (busy_)
+        return;
+    const std::optional<Decimal> value = readRent(rent);
+    if (!value || value->signum() <= 0) {
+        error_ = QStringLiteral("יש לכתוב את שכר הדירה בחודש");
+        Q_EMIT changed();
+        return;
+    }
+    const JObj body = renewBody(x, from, to, *value, rentFrom);
+    const QString id = x.id;
+    run([this, id, body] { return app.apiClient().renewRental(id, body); }, QStringLiteral("החוזה חודש"), false);
+}
+
+void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::optional<LocalDate> &from)
+{
+    if (busy_)
+        return;
+    const std::optional<Decimal> value = readRent(rent);
+    if (!value || value->signum() <= 0) {
+        error_ = QStringLiteral("יש לכתוב את שכר הדירה בחודש");
+        Q_EMIT changed();
+        return;
+    }
+    if (!from) {
+        error_ = QStringLiteral("יש לבחור מאיזה תאריך שכר הדירה החדש");
+        Q_EMIT changed();
+        return;
+    }
+    const QString id = x.id;
+    const QString amount = plainAmount(*value);
+    const QString day = from->toString();
+    run([this, id, amount, day] { return app.apiClient().rentStep(id, amount, day); },
+        QStringLiteral("שכר הדירה עודכן"), false);
+}
+
+void LeaseSheetModel::mark(const Rental &x, const QString &period, const QString &state, const QString &cur)
+{
+    if (busy_)
+        return;
+    if (state == cur) {
+        Q_EMIT closeAsked();
+        return;
+    }
+    const QString id = x.id;
+    run([this, id, period, state] { return app.apiClient().markRentalMonth(id, period, state); },
+        QStringLiteral("החודש עודכן"), true);
+}
+
+// ---- LeaseRouteModel ----
+
+LeaseRouteModel::LeaseRouteModel(AppModel &app, QString id) : app(app), id(std::move(id)) {}
+
+void LeaseRouteModel::reach(const Rental &lease)
+{
+    app.rentals().handOver().opened = id;
+    Q_EMIT found(lease.clientId);
+}
+
+void LeaseRouteModel::open()
+{
+    RentalsStore &store = app.rentals();
+    const std::optional<QList<Rental>> held =
+        store.rentals() ? std::optional<QList<Rental>>(store.rentals()->rentals) : store.handOver().known;
+    if (held) {
+        for (const Rental &r : *held) {
+            if (r.id == id) {
+                reach(r);
+                return;
+            }
+        }
+    }
+    tasks.start("load", [this]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().rental(id);
+            const Rental lease = co_await std::move(reading);
+            app.rentals().handOver().one = lease;
+            reach(lease);
+        } catch (const ApiException &e) {
+            if (e.status == 404) {
+                Q_EMIT goneBack();
+                co_return;
+            }
+            error_ = userMessage(e);
+            Q_EMIT changed();
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception())) {
+                error_ = *text;
+                Q_EMIT changed();
+            }
+        }
+    });
+}

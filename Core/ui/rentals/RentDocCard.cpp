@@ -1,0 +1,49 @@
+#include "Core/ui/rentals/RentDocCard.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+RentDocCardModel::RentDocCardModel(AppModel &app, QString docId) : app(app), docId(std::move(docId)) {}
+
+void RentDocCardModel::load(const QString &status)
+{
+    if (!app.rentalsOn() || status != u"issued") {
+        tasks.cancel("load");
+        if (card_) {
+            card_.reset();
+            Q_EMIT changed();
+        }
+        return;
+    }
+    tasks.start("load", [this]() -> Task<void> {
+        std::optional<RentalDocCard> got;
+        try {
+            auto reading = app.apiClient().rentalDoc(docId);
+            got = co_await std::move(reading);
+        } catch (...) {
+            if (Async::isCancelled())
+                co_return;
+        }
+        card_ = got;
+        Q_EMIT changed();
+    });
+}
+
+void RentDocCardModel::move(const QString &period)
+{
+    tasks.start([this, period]() -> Task<void> {
+        try {
+            auto moving = app.apiClient().setRentalDocMonth(docId, period);
+            const RentalDocCard back = co_await std::move(moving);
+            card_ = back;
+            app.rentals().setRentals(std::nullopt);
+            app.toast(QStringLiteral("החודש עודכן"));
+            Q_EMIT changed();
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception()))
+                app.toast(*text);
+        }
+    });
+}

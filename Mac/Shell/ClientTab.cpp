@@ -1,0 +1,7 @@
+#include "Mac/Shell/ClientTab.h"
+
+std::optional<QString> &nextClientTab()
+{
+    static std::optional<QString> tab;
+    return tab;
+}

@@ -1,0 +1,188 @@
+// A large landlord: a rentals page of 2,000 leases in 100 buildings, each with
+// its twelve-month strip, decoded from the server's JSON; then the page drawn
+// from it with a filter in use (two payment means) sorted by tenant name (the
+// filter, the sort, the figures, the table's rows) and its first frame painted,
+// on the offscreen platform. Goal: the filter, the sort and the first frame
+// within one 16 ms frame once decoded; the verdict is printed as that time over
+// the frame, beside the decoding's for scale.
+
+#include "Core/Json.h"
+#include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalsPage.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/RubikFont.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Tenants/MRentals.h"
+#include "FastestReporter.h"
+#include "core/ui/AppModelTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int LEASES = 2000;
+constexpr int BUILDINGS = 100;
+constexpr double GOAL_SECONDS = 0.016;
+
+const QByteArray &pageJson()
+{
+    static const QByteArray json = [] {
+        const char *methods[] = {"transfer", "checks", "cash", "bit", "card"};
+        const char *states[] = {"ok", "late", "wait", "slow", "ok", "ok"};
+        const char *kinds[] = {"apartment", "shop", "office", "storage", "parking"};
+        QByteArray out = R"({"month":{"period":"2025-03","expected":"12000000","received":"9000000","open":"3000000","late":"1500000"},"buildings":[)";
+        for (int b = 0; b < BUILDINGS; ++b) {
+            if (b)
+                out += ',';
+            out += QStringLiteral(R"({"id":"b%1","name":"בניין %1","address":"רחוב %1, חיפה","units":[{"id":"u%1"}],"rented":20,)"
+                                  R"("expected":"120000","received":"90000","open":"30000","lateCount":%2})")
+                       .arg(b)
+                       .arg(b % 4)
+                       .toUtf8();
+        }
+        out += R"(],"drafts":[],"rentals":[)";
+        for (int i = 0; i < LEASES; ++i) {
+            if (i)
+                out += ',';
+            QByteArray year = "[";
+            for (int m = 1; m <= 12; ++m) {
+                if (m > 1)
+                    year += ',';
+                year += QStringLiteral(R"({"period":"2024-%1","status":"%2","pay":"%3"})")
+                            .arg(m, 2, 10, QLatin1Char('0'))
+                            .arg(QLatin1String(states[(i + m) % 6]))
+                            .arg(i % 3 ? QString() : QStringLiteral("2024-%1").arg(m - (m - 1) % 2, 2, 10, QLatin1Char('0')))
+                            .toUtf8();
+            }
+            year += ']';
+            out += QStringLiteral(R"({"id":"r%1","clientId":"c%1","clientName":"שוכר %2 %1","address":"רחוב %3, חיפה",)"
+                                  R"("unitName":"דירה %1","buildingId":"b%3","buildingName":"בניין %3","kind":"%4",)"
+                                  R"("rent":"%5","monthAmount":"%5","payDay":%6,"payMethod":"%7","active":true,"open":"%8",)"
+                                  R"("month":{"period":"2025-03","amount":"%5","paid":"0","status":"%9"},"year":)")
+                       .arg(i)
+                       .arg(QChar(0x05D0 + (i * 7) % 22))
+                       .arg(i % BUILDINGS)
+                       .arg(QLatin1String(kinds[i % 5]))
+                       .arg(3000 + (i * 37) % 9000)
+                       .arg(1 + i % 28)
+                       .arg(QLatin1String(methods[i % 5]))
+                       .arg(i % 4 ? 0 : 4200)
+                       .arg(QLatin1String(states[i % 6]))
+                       .toUtf8();
+            out += year + '}';
+        }
+        out += "]}";
+        return out;
+    }();
+    return json;
+}
+
+void BM_RentalsDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const RentalsPage page = RentalsPage::of(*JsonParser::parse(pageJson()).asObj());
+        benchmark::DoNotOptimize(page.rentals.size());
+    }
+}
+BENCHMARK(BM_RentalsDecode)->Unit(benchmark::kMillisecond);
+
+void BM_RentalsFirstFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    if (!f.start()) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ModelTest::scriptOpening(f.server);
+    f.signedIn();
+    AppModel &app = f.make();
+    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
+        state.SkipWithError("no sign-in");
+        return;
+    }
+    const RentalsPage page = RentalsPage::of(*JsonParser::parse(pageJson()).asObj());
+    RentalFilter filter;
+    filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
+    filter.sort = QStringLiteral("name");
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        app.rentals().setRentals(page);
+        {
+            MRentals list(app, router);
+            list.resize(frame.size());
+            list.setFilter(filter);
+            if (list.layout())
+                list.layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list.render(&frame);
+            rows = list.rowIds().size();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["rows"] = double(rows);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_RentalsFirstFrame)->Unit(benchmark::kMillisecond);
+
+class Goal : public FastestReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        FastestReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.cpu_accumulated_time / double(run.iterations);
+            auto [it, fresh] = times.emplace(run.benchmark_name(), seconds);
+            if (!fresh)
+                it->second = std::min(it->second, seconds);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto frame = times.find("BM_RentalsFirstFrame");
+        const auto decode = times.find("BM_RentalsDecode");
+        if (frame == times.end())
+            return;
+        const double r = frame->second / GOAL_SECONDS;
+        std::printf("filter, sort and first frame of 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                    r <= 1.0 ? "met" : "MISSED");
+        if (decode != times.end())
+            std::printf("; decoding took %.2fx the frame", decode->second / GOAL_SECONDS);
+        std::printf("\n");
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RubikFont::registerFont();
+    ModelTest::useMemoryDefaults();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
+    return 0;
+}
