@@ -1,5 +1,6 @@
 #include "Mac/Palette.h"
 #include "Mac/SettingsPalette.h"
+#include "Mac/TenantChecks/ChecksPalette.h"
 
 Palette::Palette()
     : bg(Color::dyn(0xFFFAFAFA, 0xFF000000))
@@ -335,4 +336,16 @@ const LawyersColors &W::lw()
 {
     static const LawyersColors colors;
     return colors;
+}
+
+const ChecksPalette &W::checks()
+{
+    static const ChecksPalette palette{
+        Color::fixed(0xFF2F78D6),
+        Color::fixed(0xFF12A37F),
+        Color::dyn(0xFFF2F3F5, 0xFF2A2A2A),
+        Color::fixed(0xFF7C5CD6),
+        Color::fixed(0xFF0B775C),
+    };
+    return palette;
 }

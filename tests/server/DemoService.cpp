@@ -241,6 +241,7 @@ void DemoService::install(TestServer &server)
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    tenantChecks.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const
