@@ -24,6 +24,8 @@ QWidget *ChecksKit::actions(const QList<QWidget *> &buttons)
     auto *box = new QVBoxLayout(w);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(checksStyle().actionsGap);
+    // The footer centres its content at its ideal width: wide buttons need the row's.
+    w->setFixedWidth(int(checksStyle().sheetWidth) - 2 * checksStyle().footerPad);
     for (QWidget *b : buttons)
         box->addWidget(b);
     return w;

@@ -21,6 +21,7 @@ struct ChecksStyle
     int bodyTop = 10;
     int gap = 12;
     int actionsGap = 8;
+    int footerPad = 18; // the sheet footer's inset on each side
     int kvMinH = 44;
     Type::Face kvTitle = Type::body;
     Type::Face kvValue = Type::body.at(Type::SEMIBOLD);

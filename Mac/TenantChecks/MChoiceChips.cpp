@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 
@@ -86,4 +87,12 @@ MHandButton *MChoiceChips::chip(const QString &key) const
             return chip;
     }
     return nullptr;
+}
+
+void MChoiceChips::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int need = layout()->heightForWidth(event->size().width());
+    if (need > 0 && need != minimumHeight())
+        setMinimumHeight(need);
 }

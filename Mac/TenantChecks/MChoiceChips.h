@@ -24,6 +24,10 @@ public:
     QString current() const { return chosen; }
     MHandButton *chip(const QString &key) const;
 
+protected:
+    // Keeps the rows' height for the width given, so a column never squeezes them.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QList<QPair<QString, MHandButton *>> chips;
     QString chosen;
