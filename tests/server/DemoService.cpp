@@ -90,6 +90,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
     QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
     QStringLiteral("users.view"),     QStringLiteral("users.invite"), QStringLiteral("users.manage"),
+    QStringLiteral("documents.cancel"),
 };
 
 // A user signed in as "viewer@…" only sees documents: the catalogue of a user with few rights.

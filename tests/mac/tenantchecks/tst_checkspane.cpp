@@ -6,6 +6,7 @@
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
@@ -27,6 +28,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -36,6 +38,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -387,6 +391,87 @@ private Q_SLOTS:
         QVERIFY(toastIs(*h.app, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.")));
         QVERIFY(!h.pane->addSheet());
         QCOMPARE(h.pane->rowIds().size(), 2);
+    }
+
+    // The demo landlord as a person meets it with scripts/run: a year of cheques read
+    // from a photo and added, a shop's deposit opening its draft tax invoice, and a
+    // cheque on an issued receipt returned with its minus receipt.
+    void demoLandlord()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("cheques.jpg"));
+        QImage img(60, 30, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QVERIFY(img.save(photo, "JPEG"));
+        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        const auto leaseOf = [&](const QString &tenant) {
+            for (const Rental &r : app.rentals().rentals()->rentals)
+                if (r.clientName == tenant)
+                    return r;
+            return Rental();
+        };
+        MRouter router;
+        QWidget window;
+        window.resize(1000, 900);
+        std::unique_ptr<MChecksPane> pane;
+        const auto show = [&](const Rental &x) {
+            pane = std::make_unique<MChecksPane>(app, router, x, app.hasPermission(QStringLiteral("documents.draft")),
+                                                 [&](const Rental &y) { pane->setRental(y); }, &window);
+            pane->resize(1000, 900);
+            window.show();
+        };
+
+        // Both read before the first write drops the rentals page.
+        const Rental shop = leaseOf(QStringLiteral("פרחי הגפן"));
+        const Rental michal = leaseOf(QStringLiteral("מיכל אדלר"));
+        QVERIFY(!shop.checks.isEmpty());
+        show(shop);
+        const QString waiting = pane->rowIds().first();
+        pane->openCheck(shop.checks.at(int(std::find_if(shop.checks.cbegin(), shop.checks.cend(),
+                                                        [&](const RentalCheck &k) { return k.id == waiting; })
+                                           - shop.checks.cbegin())));
+        QCOMPARE(pane->checkSheet()->actionTitles().first(), QStringLiteral("הופקד והפקת חשבונית מס"));
+        click(pane->checkSheet()->action(QStringLiteral("הופקד והפקת חשבונית מס")));
+        QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::doc; }));
+        QVERIFY(toastIs(app, QStringLiteral("המסמך מוכן. בודקים ומפיקים.")));
+
+        show(michal);
+        QVERIFY(!michal.checks.isEmpty());
+        QVERIFY(pane->receiptBar());
+        QCOMPARE(int(pane->receiptBar()->bar().kind), int(ReceiptBar::Issued));
+        QVERIFY(pane->addButton());
+        click(pane->addButton());
+        click(pane->addSheet()->squares()->photoSquare());
+        QVERIFY(until([&] { return pane->addSheet()->countField()->text() == u"12"
+                                   && pane->addSheet()->bankSelect()->value() == u"10"; }));
+        const int before = int(pane->rental().checks.size());
+        click(pane->addSheet()->addButton());
+        QVERIFY(until([&] { return pane->rental().checks.size() == before + 12; }));
+        QVERIFY(toastIs(app, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.")));
+
+        const auto onReceipt = std::find_if(pane->rental().checks.cbegin(), pane->rental().checks.cend(), [](const RentalCheck &k) {
+            return k.status == u"deposited" && k.receiptDoc && k.receiptDoc->status == u"issued";
+        });
+        QVERIFY(onReceipt != pane->rental().checks.cend());
+        pane->openCheck(*onReceipt);
+        click(pane->checkSheet()->action(QStringLiteral("חזר")));
+        auto *minus = qobject_cast<MCheckMinusSheet *>(pane->checkSheet()->frame());
+        QVERIFY(minus);
+        click(minus->issueButton());
+        QVERIFY(until([&] { return app.mfaAsk() != nullptr; }));
+        app.mfaAsk()->result.complete(true);
+        QVERIFY(until([&] { return pane->checkSheet() && pane->checkSheet()->screen() == MCheckSheet::Screen::MinusDone; }));
+        QVERIFY(app.toast() && app.toast()->text.startsWith(u"הופקה קבלה במינוס | "));
+        MacFiles::hooks().openFiles = nullptr;
     }
 
     void renders_data()
