@@ -51,6 +51,10 @@ public:
     void setTrailing(QWidget *trailing);
     void setBottom(QWidget *bottom);
     void setContent(QWidget *content);
+    // Moves the content up by `points` toward the top bar that shows the title, as
+    // far as the top margin goes: what is pulled up is never cut by the frame's edge.
+    void setPullUp(int points);
+    int topMargin() const;
 
     QWidget *content() const { return body; }
     bool showNew() const { return newShown; }
@@ -76,6 +80,7 @@ private:
     DeskTitle *publisher;
     QScrollArea *scroll;
     QWidget *col;
+    QHBoxLayout *sheetRow;
     QVBoxLayout *colBox;
     QWidget *header = nullptr;
     QWidget *bottomHolder;

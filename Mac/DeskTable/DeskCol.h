@@ -46,6 +46,9 @@ struct DeskCell
     qreal weight = Type::deskBody.weight;
     bool tabular = false;
     std::function<void(QPainter &, const QRectF &, const DeskCellState &)> paint;
+    // A cell that draws a button takes a plain press on it with this instead of
+    // the row's selection.
+    std::function<void()> press;
 };
 
 // One column of a desk table over rows of type Row, in display order.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ MDeskTable::MDeskTable(const QString &name, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setViewportMargins(0, DESKTABLE.headerHeight, 0, 0);
     viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(DESKTABLE.rowHeight);
+    verticalScrollBar()->setSingleStep(rowH);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     DeskTableAccess::install();
 }
@@ -68,6 +69,38 @@ void MDeskTable::colsChanged(QList<DeskColSpec> specs)
 void MDeskTable::rowsChanged()
 {
     rebuild();
+}
+
+void MDeskTable::setRowHeight(int height)
+{
+    if (height == rowH)
+        return;
+    rowH = height;
+    verticalScrollBar()->setSingleStep(rowH);
+    rebuild();
+}
+
+void MDeskTable::setClickOpens(bool on)
+{
+    clickOpens = on;
+}
+
+int MDeskTable::contentHeight() const
+{
+    int total = DESKTABLE.headerHeight + (tops.empty() ? 0 : tops.back());
+    if (foot)
+        total += 2 * DESKTABLE.footerPad + foot->sizeHint().height();
+    return total;
+}
+
+int MDeskTable::columnAt(int x) const
+{
+    for (int c = 0; c < int(geom.size()); ++c) {
+        const QRectF r = columnRect(c);
+        if (r.width() > 0 && x >= r.left() && x < r.right())
+            return c;
+    }
+    return -1;
 }
 
 void MDeskTable::setGroupName(std::function<QString(const QString &)> groupName)
@@ -183,7 +216,7 @@ void MDeskTable::rebuild()
     int y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         tops[i] = y;
-        y += lines[i].row >= 0 ? DESKTABLE.rowHeight : DESKTABLE.groupHeight;
+        y += lines[i].row >= 0 ? rowH : DESKTABLE.groupHeight;
     }
     tops[lines.size()] = y;
     DeskTableAccess::announceRows(this);
@@ -478,7 +511,7 @@ QRect MDeskTable::rowRect(int flatIndex) const
         return {};
     const size_t li = size_t(lineOfRow[size_t(flatIndex)]);
     const int y = tops[li] - verticalScrollBar()->value();
-    return QRect(0, y, viewport()->width(), DESKTABLE.rowHeight);
+    return QRect(0, y, viewport()->width(), rowH);
 }
 
 int MDeskTable::lineAt(int y) const
@@ -534,6 +567,12 @@ void MDeskTable::click(int idx, Qt::KeyboardModifiers mods, int clickCount)
         src->open(flat[size_t(idx)], mods & Qt::AltModifier);
         return;
     }
+    if (clickOpens && !(mods & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        setSelInternal({id});
+        setAnchor(id, true);
+        src->open(flat[size_t(idx)], mods & Qt::AltModifier);
+        return;
+    }
     if (mods & Qt::ControlModifier) {
         QSet<QString> next = selection;
         if (next.contains(id))
@@ -574,7 +613,17 @@ void MDeskTable::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    click(lines[size_t(li)].num, event->modifiers(), 1);
+    const Line line = lines[size_t(li)];
+    // A cell with an action of its own (a button drawn in it) takes the press.
+    const int col = columnAt(event->position().toPoint().x());
+    if (col >= 0 && event->modifiers() == Qt::NoModifier) {
+        const DeskCell cell = src->cell(col, line.row, selection.contains(src->id(line.row)));
+        if (cell.press) {
+            cell.press();
+            return;
+        }
+    }
+    click(line.num, event->modifiers(), 1);
 }
 
 void MDeskTable::mouseDoubleClickEvent(QMouseEvent *event)
@@ -609,6 +658,16 @@ bool MDeskTable::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ContextMenu) {
         contextMenuEvent(static_cast<QContextMenuEvent *>(event));
         return true;
+    }
+    // A table that shows all its rows has nothing to scroll: the wheel scrolls the
+    // page around it.
+    if (event->type() == QEvent::Wheel && verticalScrollBar()->maximum() == 0) {
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+                return true;
+            }
+        }
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -807,10 +866,15 @@ void MDeskTable::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     Kit::HighQuality hq(p);
     const QRect area = event->rect();
-    p.fillRect(area, QColor(W::c().deskBg));
+    const int scroll = verticalScrollBar()->value();
+    // Every line fills its own band across the width: the background goes only
+    // where no line lies, so no pixel is filled twice.
+    const int linesEnd = (src && !lines.empty() ? tops.back() : 0) - scroll;
+    if (linesEnd <= area.bottom())
+        p.fillRect(QRect(area.left(), std::max(area.top(), linesEnd), area.width(), area.bottom() + 1 - std::max(area.top(), linesEnd)),
+                   QColor(W::c().deskBg));
     if (!src || lines.empty())
         return;
-    const int scroll = verticalScrollBar()->value();
     int li = lineAt(qMax(0, area.top()));
     if (li < 0)
         return;
@@ -821,7 +885,7 @@ void MDeskTable::paintEvent(QPaintEvent *event)
             break;
         const Line &line = lines[size_t(li)];
         if (line.row >= 0)
-            paintRow(p, line, QRect(0, y, w, DESKTABLE.rowHeight));
+            paintRow(p, line, QRect(0, y, w, rowH));
         else
             paintHead(p, heads[size_t(-1 - line.row)], QRect(0, y, w, DESKTABLE.groupHeight));
     }

@@ -3,6 +3,7 @@
 #include "Mac/DeskTable/DeskAccessible.h"
 #include "Mac/DeskTable/DeskCol.h"
 #include "Mac/DeskTable/DeskSource.h"
+#include "Mac/DeskTable/DeskTableStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -82,6 +83,17 @@ public:
     // Shown after the last line, inside the scrolling area, 14 above and below.
     void setFooter(QWidget *footer);
     QWidget *footer() const { return foot; }
+
+    // The height of a row line (28 unless a page sets its own).
+    int rowHeight() const { return rowH; }
+    void setRowHeight(int height);
+    // A plain click opens its row (lists whose rows are links), besides selecting it.
+    void setClickOpens(bool on);
+    // The header, every line and the footer: the height that shows them all
+    // without scrolling.
+    int contentHeight() const;
+    // The column under a position across the viewport, -1 when none.
+    int columnAt(int x) const;
 
     // The page's selection.
     QSet<QString> sel() const { return selection; }
@@ -223,6 +235,8 @@ private:
     QPointer<QWidget> foot;
     QSet<QString> selection;
     bool isActive = true;
+    int rowH = DESKTABLE.rowHeight;
+    bool clickOpens = false;
 
     std::optional<QString> sortCol;
     bool ascending = true;

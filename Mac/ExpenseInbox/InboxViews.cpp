@@ -12,10 +12,14 @@
 #include "Mac/Palette.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -196,6 +200,20 @@ QString inboxBusinessName(const AppModel &app)
     if (!business)
         return QString();
     return isBlank(business->tradeName) ? business->legalName : business->tradeName;
+}
+
+void inboxShowNow(QLayout *box, QWidget *body)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (QWidget *shown = box->itemAt(i)->widget())
+            shown->show();
+    body->updateGeometry();
+    QPointer<QWidget> holder = body->parentWidget();
+    QTimer::singleShot(0, body, [holder] {
+        QEvent request(QEvent::LayoutRequest);
+        if (holder)
+            QCoreApplication::sendEvent(holder, &request);
+    });
 }
 
 InboxBox::InboxBox(const Color &fill, qreal radius, const QMargins &inset, QWidget *parent)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
+
 class AppModel;
 class MBtn;
 class MInfoButton;
@@ -101,6 +103,11 @@ MInfoButton *inboxReadsInfo(const QStringList &reads, const QStringList &notRead
 // The business's name in the intake texts: the trade name, else the legal name
 // when the trade name is blank; empty without a current business.
 QString inboxBusinessName(const AppModel &app);
+
+// Shows a sheet body's new widgets now rather than on the next turn of the event
+// loop, so that the sheet measures the new body (wrapped texts change their heights
+// with it), and asks the body's holder to lay out again once they are placed.
+void inboxShowNow(QLayout *box, QWidget *body);
 
 // A filled rounded box around its content (the intake sheets' address, code,
 // warning and number boxes): fill, corner radius and inner margins.

@@ -19,11 +19,9 @@
 #include "Shared/Icons.h"
 
 #include <QFontDatabase>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -211,18 +209,7 @@ void MMailboxSheet::render()
     } else {
         box->addWidget(text(QStringLiteral("טוענים…"), Type::callout, W::c().muted, body));
     }
-    // Shown now rather than on the next turn of the event loop, so that the sheet
-    // measures the new body (wrapped texts change their heights with it).
-    for (int i = 0; i < box->count(); ++i)
-        if (QWidget *shown = box->itemAt(i)->widget())
-            shown->show();
-    body->updateGeometry();
-    QPointer<QWidget> holder = body->parentWidget();
-    QTimer::singleShot(0, this, [holder] {
-        QEvent request(QEvent::LayoutRequest);
-        if (holder)
-            QCoreApplication::sendEvent(holder, &request);
-    });
+    inboxShowNow(box, body);
 }
 
 QWidget *MMailboxSheet::content(const Mailbox &m)

@@ -19,11 +19,9 @@
 #include "Mac/Support/WebOpen.h"
 #include "Shared/Icons.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -226,18 +224,7 @@ void MWhatsAppSheet::render()
     } else {
         box->addWidget(text(QStringLiteral("טוענים…"), WA.confirmText, W::c().muted, body));
     }
-    // Shown now rather than on the next turn of the event loop, so that the sheet
-    // measures the new body (wrapped texts change their heights with it).
-    for (int i = 0; i < box->count(); ++i)
-        if (QWidget *shown = box->itemAt(i)->widget())
-            shown->show();
-    body->updateGeometry();
-    QPointer<QWidget> holder = body->parentWidget();
-    QTimer::singleShot(0, this, [holder] {
-        QEvent request(QEvent::LayoutRequest);
-        if (holder)
-            QCoreApplication::sendEvent(holder, &request);
-    });
+    inboxShowNow(box, body);
 }
 
 QWidget *MWhatsAppSheet::content(const WaBox &b)

@@ -11,6 +11,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
+#include "Mac/Components/PointingHand.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Import/ImportParts.h"
 #include "Mac/MIcon.h"
@@ -43,7 +44,39 @@ public:
         setMinimumHeight(importStyle().dropMinH);
     }
 
+    // While the model reads a file the zone takes no clicks and no keys, yet a
+    // file dropped meanwhile still replaces the one shown; a disabled widget would
+    // refuse the drop, so the zone stays enabled and refuses the rest itself.
+    void setBusy(bool on)
+    {
+        if (busy == on)
+            return;
+        busy = on;
+        PointingHand::apply(this, !on);
+        setFocusPolicy(on ? Qt::NoFocus : Qt::TabFocus);
+        if (on && hasFocus())
+            clearFocus();
+    }
+    bool isBusy() const { return busy; }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        if (busy) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                event->accept();
+                return true;
+            default:
+                break;
+            }
+        }
+        return MHandButton::event(event);
+    }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
         if (event->mimeData()->hasUrls())
@@ -83,6 +116,7 @@ protected:
 private:
     std::function<bool()> chosen;
     std::function<void(const QList<QUrl> &)> dropped;
+    bool busy = false;
 };
 
 } // namespace
@@ -303,7 +337,7 @@ void MImportFile::sync()
 {
     const bool busy = m.busy();
     if (zone) {
-        zone->setEnabled(!busy);
+        static_cast<DropZone *>(zone)->setBusy(busy);
         zoneSpin->setVisible(busy);
         zoneIcon->setVisible(!busy);
         zoneName->setText(picks.isEmpty() ? I18n::t(QStringLiteral("מוסיפים כאן את קובץ הגיבוי")) : picks.first().name);

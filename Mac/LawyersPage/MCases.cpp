@@ -15,11 +15,10 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Components/MTh.h"
+#include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/LawyersPage/MLw.h"
 #include "Mac/LawyersPage/MLwTimerBar.h"
 #include "Mac/Palette.h"
@@ -27,12 +26,24 @@
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+// One row of the table: the case, found in the page's own list (shared, never
+// copied case by case, so a long list is set at once).
+struct CaseLine
+{
+    QString id;
+    QList<LegalCase> all;
+    qsizetype at = 0;
+
+    const LegalCase &c() const { return all.at(at); }
+};
 
 namespace {
 
@@ -46,22 +57,22 @@ struct CasesStyle
     Type::Face cardTitle = Type::headline;
     Type::Face cardText = Type::caption;
     int side = 18;
-    int headHeight = 38;
     int rowHeight = 54;
-    int cellGap = 8;
-    int numberWidth = 110;
-    int kindWidth = 110;
-    int feeWidth = 84;
-    int costsWidth = 92;
-    int waitingWidth = 74;
-    int trustWidth = 92;
-    int statusWidth = 124;
-    int clockWidth = 32;
+    // Column widths, the table's cell padding (10 at each side) included.
+    qreal numberWidth = 124;
+    qreal kindWidth = 124;
+    qreal feeWidth = 100;
+    qreal costsWidth = 108;
+    qreal waitingWidth = 92;
+    qreal trustWidth = 108;
+    qreal statusWidth = 172;
+    qreal clockWidth = 52;
     Type::Face client = Type::control;
     Type::Face what{10.54, Type::REGULAR};
     Type::Face cell = Type::caption;
     qreal amount = 14.9;
     qreal closedOpacity = 0.6;
+    qreal whoGap = 1;
     int suggestGap = 14;
     int clientWidth = 220;
     int docsWidth = 190;
@@ -88,32 +99,59 @@ QWidget *fixedCell(QWidget *w, int width)
     return cell;
 }
 
-// "—" in the faint colour, for an empty cell.
-QWidget *dash(int width)
+// Text at the cell's leading edge, or its trailing edge for a trailing column.
+int sideOf(const DeskCellState &state)
 {
-    return fixedCell(Kit::text(QStringLiteral("—"), casesStyle().cell, W::c().muted, {.verbatim = true}), width);
+    return int((state.rtl != state.end ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
 }
 
-QWidget *chipCell(const QString &text, MLwTone tone, int width)
+DeskCell textCell(const LegalCase &c, const QString &text, const Color &ink, const Type::Face &face, bool figures,
+                  int lines = 1)
 {
-    auto *cell = new QWidget;
-    cell->setFixedWidth(width);
-    auto *box = new QHBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new MLwChip(text, tone));
-    box->addStretch(1);
+    DeskCell cell(text);
+    cell.paint = [text, ink, face, figures, lines, active = c.active](QPainter &p, const QRectF &r,
+                                                                          const DeskCellState &state) {
+        if (!active)
+            p.setOpacity(p.opacity() * casesStyle().closedOpacity);
+        const QFont f = Kit::font(face);
+        p.setFont(f);
+        p.setPen(state.selected ? state.ink : QColor(ink.now()));
+        if (figures) {
+            const qreal w = Kit::tabularWidth(text, f);
+            Kit::drawTabular(p, (sideOf(state) & Qt::AlignRight) ? r.right() - w : r.left(), r, text, f);
+        } else if (lines > 1 && Kit::textWidth(text, f) > r.width()) {
+            p.drawText(r, sideOf(state) | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        } else {
+            // The kit's line drawing keeps each text shaped once: a frame of the
+            // table draws the same words again and again.
+            Kit::drawLine(p, r, sideOf(state) | Qt::AlignVCenter, Kit::elide(text, f, r.width()));
+        }
+    };
     return cell;
 }
 
-QWidget *amountCell(const Decimal &value, int width)
+DeskCell dashCell(const LegalCase &c)
 {
-    auto *cell = new QWidget;
-    cell->setFixedWidth(width);
-    auto *box = new QHBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new MAmount(mlwShek(value), casesStyle().amount, Type::REGULAR, W::c().ink));
-    box->addStretch(1);
+    return textCell(c, QStringLiteral("—"), W::c().muted, casesStyle().cell, false);
+}
+
+DeskCell chipCell(const LegalCase &c, const QString &text, MLwTone tone)
+{
+    DeskCell cell(text);
+    cell.paint = [text, tone, active = c.active](QPainter &p, const QRectF &r, const DeskCellState &state) {
+        if (!active)
+            p.setOpacity(p.opacity() * casesStyle().closedOpacity);
+        const QSize size = mlwChipSize(text);
+        const qreal w = std::min<qreal>(size.width(), r.width());
+        const qreal x = (sideOf(state) & Qt::AlignRight) ? r.right() - w : r.left();
+        mlwPaintChip(p, QRectF(x, r.center().y() - size.height() / 2.0, w, size.height()), text, tone);
+    };
     return cell;
+}
+
+DeskCell amountCell(const LegalCase &c, const Decimal &value)
+{
+    return textCell(c, mlwShek(value), W::c().ink, Type::Face{casesStyle().amount, Type::REGULAR}, true);
 }
 
 } // namespace
@@ -247,117 +285,157 @@ QWidget *MCases::figs(const CasesPage &p)
     return w;
 }
 
+MDeskTable *MCases::casesTable() const
+{
+    return shownTable;
+}
+
 QWidget *MCases::table()
 {
     const CasesStyle &st = casesStyle();
-    auto *card = new MCard(0);
-    card->setObjectName(QStringLiteral("casesTable"));
-    auto *head = new QWidget;
-    head->setFixedHeight(st.headHeight);
-    head->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *line = new QHBoxLayout(head);
-    line->setContentsMargins(st.side, 0, st.side, 0);
-    line->setSpacing(st.cellGap);
-    line->addWidget(new MTh(QStringLiteral("תיק ולקוח"), true), 1);
-    const std::pair<const char16_t *, int> cols[] = {
-        {u"מספר תיק", st.numberWidth},  {u"חיוב", st.kindWidth},       {u"שכר טרחה", st.feeWidth},
-        {u"אגרות להחזר", st.costsWidth}, {u"ממתין", st.waitingWidth},   {u"בנאמנות", st.trustWidth},
-        {u"מצב", st.statusWidth},        {u"", st.clockWidth}};
-    for (const auto &[title, width] : cols)
-        line->addWidget(fixedCell(new MTh(QString::fromUtf16(title), true), width));
-    card->addWidget(head);
-    // The page's own list, shared, never copied case by case: a long list draws
-    // its first rows at once.
+    auto *t = new MDeskTable(QStringLiteral("cases"));
+    t->setObjectName(QStringLiteral("casesTable"));
+    t->setRowHeight(st.rowHeight);
+    t->setClickOpens(true);
+    // The page scrolls; the table shows every row.
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    t->setCols<CaseLine>(columns());
+    t->setOpen<CaseLine>([this](const CaseLine &line, bool newTab) {
+        m->opening(line.c());
+        if (newTab)
+            router.newTab(MScreen::lcase(line.id));
+        else
+            router.go(MScreen::lcase(line.id));
+    });
     const QList<LegalCase> all = m->page() ? m->page()->cases : QList<LegalCase>();
     const QString filter = m->filter();
-    const bool none = std::none_of(all.begin(), all.end(), [&](const LegalCase &c) { return casePasses(c, filter); });
-    if (none) {
-        card->addWidget(new MRowLine);
+    QList<CaseLine> rows;
+    rows.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (casePasses(all[i], filter))
+            rows.append(CaseLine{all[i].id, all, i});
+    }
+    if (rows.isEmpty()) {
         auto *empty = Kit::text(QStringLiteral("אין תיקים כאן"), st.cardText, W::c().muted);
         empty->setObjectName(QStringLiteral("noCases"));
-        empty->setContentsMargins(st.side, st.side, st.side, st.side);
-        card->addWidget(empty);
+        empty->setContentsMargins(st.side, 0, st.side, 0);
+        t->setFooter(empty);
     }
-    appendRows(card, all, 0);
-    return card;
+    t->setRows(std::move(rows));
+    t->setFixedHeight(t->contentHeight());
+    shownTable = t;
+    return t;
 }
 
-void MCases::appendRows(MCard *card, const QList<LegalCase> &all, qsizetype from)
-{
-    // The first screenful at once, the rest in batches on the next turns of the
-    // loop, so that a long list draws its first frame without waiting for all.
-    const QString filter = m->filter();
-    qsizetype left = from == 0 ? FIRST_ROWS : LATER_ROWS;
-    qsizetype i = from;
-    for (; i < all.size() && left > 0; ++i) {
-        if (casePasses(all[i], filter)) {
-            card->addWidget(row(all[i]));
-            --left;
-        }
-    }
-    if (i < all.size())
-        QTimer::singleShot(0, card, [this, card, all, i] { appendRows(card, all, i); });
-}
-
-QWidget *MCases::row(const LegalCase &c)
+QList<DeskCol<CaseLine>> MCases::columns()
 {
     const CasesStyle &st = casesStyle();
-    auto *button = new MRowButton(0, W::c().wash);
-    button->setObjectName(u"caseRow:" + c.id);
-    button->setAccessibleName(c.clientName + u' ' + c.name);
-    button->setAction([this, c] {
-        m->opening(c);
-        router.go(MScreen::lcase(c.id));
+    QList<DeskCol<CaseLine>> cols;
+    const auto col = [&](const char16_t *id, const char16_t *title, std::optional<qreal> width,
+                         std::function<DeskCell(const CaseLine &, bool)> cell) {
+        DeskCol<CaseLine> c;
+        c.id = QString::fromUtf16(id);
+        c.title = QString::fromUtf16(title);
+        c.width = width;
+        c.minWidth = width;
+        c.cell = std::move(cell);
+        cols.append(std::move(c));
+    };
+    col(u"case", u"תיק ולקוח", std::nullopt, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        QStringList what;
+        for (const QString &part : {c.name, c.field}) {
+            if (!part.isEmpty())
+                what.append(part);
+        }
+        DeskCell cell(c.clientName);
+        cell.paint = [who = c.clientName, what = what.join(u" · "), active = c.active](
+                         QPainter &p, const QRectF &r, const DeskCellState &state) {
+            const CasesStyle &s = casesStyle();
+            if (!active)
+                p.setOpacity(p.opacity() * s.closedOpacity);
+            const QFont top = Kit::font(s.client);
+            const QFont under = Kit::font(s.what);
+            const qreal h1 = QFontMetricsF(top).height();
+            const qreal h2 = QFontMetricsF(under).height();
+            const qreal y = r.center().y() - (h1 + s.whoGap + h2) / 2;
+            p.setFont(top);
+            p.setPen(state.ink);
+            Kit::drawLine(p, QRectF(r.left(), y, r.width(), h1), sideOf(state) | Qt::AlignVCenter,
+                          Kit::elide(who, top, r.width()));
+            p.setFont(under);
+            p.setPen(state.selected ? state.ink : QColor(W::c().muted.now()));
+            Kit::drawLine(p, QRectF(r.left(), y + h1 + s.whoGap, r.width(), h2), sideOf(state) | Qt::AlignVCenter,
+                          Kit::elide(what, under, r.width()));
+        };
+        return cell;
     });
-    auto *label = new QWidget;
-    label->setMinimumHeight(st.rowHeight);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *line = new QHBoxLayout(label);
-    line->setContentsMargins(st.side, 0, st.side, 0);
-    line->setSpacing(st.cellGap);
-    auto *who = new QVBoxLayout;
-    who->setSpacing(1);
-    who->setAlignment(Qt::AlignVCenter);
-    who->addWidget(Kit::text(c.clientName, st.client, W::c().ink, {.verbatim = true}));
-    QStringList what;
-    for (const QString &part : {c.name, c.field}) {
-        if (!part.isEmpty())
-            what.append(part);
-    }
-    who->addWidget(Kit::text(what.join(u" · "), st.what, W::c().muted, {.verbatim = true}));
-    line->addLayout(who, 1);
-    line->addWidget(fixedCell(Kit::text(c.caseNumber.isEmpty() ? QStringLiteral("—") : c.caseNumber, st.cell,
-                                        W::c().sub, {.verbatim = true}),
-                              st.numberWidth));
-    line->addWidget(fixedCell(Kit::text(mlwKindLine(c), st.cell, W::c().sub, {.verbatim = true, .lines = 2}), st.kindWidth));
-    if (c.unbilled > Decimal())
-        line->addWidget(amountCell(c.unbilled, st.feeWidth));
-    else if (const auto hours = caseHoursCell(c))
-        line->addWidget(fixedCell(Kit::text(*hours, st.cell, W::c().sub, {.verbatim = true}), st.feeWidth));
-    else
-        line->addWidget(dash(st.feeWidth));
-    line->addWidget(c.costs > Decimal() ? chipCell(mlwShek(c.costs), MLwTone::pass, st.costsWidth) : dash(st.costsWidth));
-    line->addWidget(c.waiting > Decimal() ? amountCell(c.waiting, st.waitingWidth) : dash(st.waitingWidth));
-    line->addWidget(c.trust > Decimal() ? chipCell(mlwShek(c.trust), MLwTone::trust, st.trustWidth) : dash(st.trustWidth));
-    const MLwChipText status = mlwStatus(c);
-    line->addWidget(chipCell(status.text, status.tone, st.statusWidth));
-    if (caseClocked(c) && c.active && m->canDraft()) {
-        const auto &timer = app.cases().shared().timer();
-        auto *play = new MLwPlay(timer && timer->caseId == c.id, [this, c] { m->toggle(c); });
-        play->setObjectName(u"play:" + c.id);
-        line->addWidget(play);
-    } else {
-        auto *space = new QWidget;
-        space->setFixedSize(st.clockWidth, st.clockWidth);
-        line->addWidget(space);
-    }
-    if (!c.active) {
-        auto *dim = new QGraphicsOpacityEffect(label);
-        dim->setOpacity(st.closedOpacity);
-        label->setGraphicsEffect(dim);
-    }
-    button->setLabel(label);
-    return button;
+    col(u"number", u"מספר תיק", st.numberWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        return c.caseNumber.isEmpty() ? dashCell(c) : textCell(c, c.caseNumber, W::c().sub, casesStyle().cell, false);
+    });
+    col(u"kind", u"חיוב", st.kindWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        return textCell(c, mlwKindLine(c), W::c().sub, casesStyle().cell, false, 2);
+    });
+    col(u"fee", u"שכר טרחה", st.feeWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        if (c.unbilled > Decimal())
+            return amountCell(c, c.unbilled);
+        if (const auto hours = caseHoursCell(c))
+            return textCell(c, *hours, W::c().sub, casesStyle().cell, false);
+        return dashCell(c);
+    });
+    col(u"costs", u"אגרות להחזר", st.costsWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        return c.costs > Decimal() ? chipCell(c, mlwShek(c.costs), MLwTone::pass) : dashCell(c);
+    });
+    col(u"waiting", u"ממתין", st.waitingWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        return c.waiting > Decimal() ? amountCell(c, c.waiting) : dashCell(c);
+    });
+    col(u"trust", u"בנאמנות", st.trustWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        return c.trust > Decimal() ? chipCell(c, mlwShek(c.trust), MLwTone::trust) : dashCell(c);
+    });
+    col(u"status", u"מצב", st.statusWidth, [](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        const MLwChipText status = mlwStatus(c);
+        return chipCell(c, status.text, status.tone);
+    });
+    // The clock of an hourly or retainer case that is open, for a user who may
+    // record work: a press starts or stops it, without opening the case.
+    col(u"clock", u"", st.clockWidth, [this](const CaseLine &line, bool) {
+        const LegalCase &c = line.c();
+        DeskCell cell;
+        if (!clockable(c))
+            return cell;
+        const bool running = clockRunning(c.id);
+        cell.text = I18n::t(running ? QStringLiteral("עצירת השעון") : QStringLiteral("הפעלת השעון"));
+        cell.paint = [running](QPainter &p, const QRectF &r, const DeskCellState &) {
+            const qreal side = mlwPlaySize();
+            mlwPaintPlay(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), running);
+        };
+        const QPointer<MCases> self(this);
+        cell.press = [self, line] {
+            if (self)
+                self->m->toggle(line.c());
+        };
+        return cell;
+    });
+    return cols;
+}
+
+bool MCases::clockable(const LegalCase &c) const
+{
+    return caseClocked(c) && c.active && m->canDraft();
+}
+
+bool MCases::clockRunning(const QString &caseId) const
+{
+    const auto &timer = app.cases().shared().timer();
+    return timer && timer->caseId == caseId;
 }
 
 QWidget *MCases::suggestCard()

@@ -3,19 +3,25 @@
 #include "Core/TaskScope.h"
 #include "Core/data/models/LegalCase.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class AppModel;
 class CasesModel;
 struct CaseSuggest;
 class MCard;
+class MDeskTable;
+struct CaseLine;
+template<class Row>
+struct DeskCol;
 class MPage;
 class MRouter;
 struct CasesPage;
 
 // The lawyer's list of cases: the bar (the open, closed or all filter, the trust
 // register, a new case), the running clock, then the four figures over the cases
-// table, the cases suggested from the business's documents, the empty card, the
+// table (painted, so thousands of cases draw their first frame at once), the cases suggested from the business's documents, the empty card, the
 // error, or the spinner. A row opens its case; the clock button of an hourly or
 // retainer case starts or stops the clock.
 class MCases : public QWidget
@@ -26,11 +32,9 @@ public:
     MCases(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MCases() override;
 
-    // Rows made at once; the others follow in batches.
-    static constexpr qsizetype FIRST_ROWS = 16;
-    static constexpr qsizetype LATER_ROWS = 200;
-
     CasesModel &model() const { return *m; }
+    // The cases table on show (painted: it draws only the rows in view), or none.
+    MDeskTable *casesTable() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,8 +46,9 @@ private:
     QWidget *main();
     QWidget *figs(const CasesPage &page);
     QWidget *table();
-    QWidget *row(const LegalCase &c);
-    void appendRows(MCard *card, const QList<LegalCase> &rows, qsizetype from);
+    QList<DeskCol<CaseLine>> columns();
+    bool clockable(const LegalCase &c) const;
+    bool clockRunning(const QString &caseId) const;
     QWidget *suggestCard();
     QWidget *emptyCard();
 
@@ -51,4 +56,5 @@ private:
     MRouter &router;
     ModelPtr<CasesModel> m;
     MPage *page;
+    QPointer<MDeskTable> shownTable;
 };

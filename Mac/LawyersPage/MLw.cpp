@@ -129,22 +129,32 @@ MLwChip::MLwChip(QString text, MLwTone tone, QWidget *parent) : QWidget(parent),
 
 QSize MLwChip::sizeHint() const
 {
+    return mlwChipSize(label);
+}
+
+QSize mlwChipSize(const QString &text)
+{
     const LwStyle &st = lwStyle();
     const QFont f = Kit::font(st.chip);
     const QFontMetricsF fm(f);
-    return QSize(int(std::ceil(Kit::textWidth(label, f))) + 2 * st.chipPadX,
+    return QSize(int(std::ceil(Kit::textWidth(text, f))) + 2 * st.chipPadX,
                  int(std::ceil(fm.height())) + 2 * st.chipPadY);
+}
+
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone)
+{
+    const LwStyle &st = lwStyle();
+    p.fillPath(Kit::rounded(box, Kit::CAPSULE), lwToneFill(tone).now());
+    p.setFont(Kit::font(st.chip));
+    p.setPen(lwToneInk(tone).now());
+    Kit::drawLine(p, box.adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, text);
 }
 
 void MLwChip::paintEvent(QPaintEvent *)
 {
-    const LwStyle &st = lwStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    p.fillPath(Kit::rounded(QRectF(rect()), Kit::CAPSULE), lwToneFill(look).now());
-    p.setFont(Kit::font(st.chip));
-    p.setPen(lwToneInk(look).now());
-    Kit::drawLine(p, QRectF(rect()).adjusted(st.chipPadX, 0, -st.chipPadX, 0), Qt::AlignCenter, label);
+    mlwPaintChip(p, QRectF(rect()), label, look);
 }
 
 MLwTrack::MLwTrack(double pct, bool warn, QWidget *parent) : QWidget(parent), fraction(pct), warning(warn)
@@ -237,14 +247,24 @@ QSize MLwPlay::sizeHint() const
 
 void MLwPlay::paintEvent(QPaintEvent *)
 {
-    const LwStyle &st = lwStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
+    mlwPaintPlay(p, QRectF(rect()), running);
+}
+
+int mlwPlaySize()
+{
+    return lwStyle().play;
+}
+
+void mlwPaintPlay(QPainter &p, const QRectF &box, bool running)
+{
+    const LwStyle &st = lwStyle();
     p.setPen(Qt::NoPen);
     p.setBrush((running ? W::c().danger : W::lw().LW_GREEN).now());
-    p.drawEllipse(QRectF(rect()));
+    p.drawEllipse(box);
     p.setBrush(W::c().white.now());
-    const QPointF c = QRectF(rect()).center();
+    const QPointF c = box.center();
     const qreal s = st.playIcon;
     if (running) {
         p.drawRoundedRect(QRectF(c - QPointF(s / 2.5, s / 2.5), QSizeF(s / 1.25, s / 1.25)), 2, 2);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class MText;
+class QPainter;
 
 // The small pieces every lawyers' screen is drawn from: the status chip, the
 // progress track, the row of a case's lists, the clock's play button and the
@@ -41,6 +42,10 @@ private:
     QString label;
     MLwTone look;
 };
+
+// A chip's size and the chip itself drawn into a box (rows of the painted tables).
+QSize mlwChipSize(const QString &text);
+void mlwPaintChip(QPainter &p, const QRectF &box, const QString &text, MLwTone tone);
 
 // A progress bar 6 high across the width offered: the fill (pct clamped to
 // 0…1) grows from the leading edge of the interface language.
@@ -98,6 +103,10 @@ protected:
 private:
     bool running;
 };
+
+// The play button's side, and the button drawn into a box.
+int mlwPlaySize();
+void mlwPaintPlay(QPainter &p, const QRectF &box, bool running);
 
 // A figure tile: the title, the amount in its colour and the note, on the card
 // colour, as wide as offered.

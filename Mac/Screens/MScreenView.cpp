@@ -15,6 +15,8 @@
 #include "Mac/Export/MExport.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/Tenants/MRentals.h"
+#include "Mac/Tenants/MRentalBuilding.h"
+#include "Mac/Tenants/MRentalForm.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
 #include "Mac/DocSettings/MDocSettings.h"

@@ -1,6 +1,7 @@
 #include "Mac/Window/MShell.h"
 
 #include "Core/ui/AppModel.h"
+#include "Core/ui/import/ImportModel.h"
 #include "Mac/Alerts/MAlerts.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/CustomerScreens/MCustomerLines.h"
@@ -10,6 +11,7 @@
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/DeskEnv.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
 #include "Mac/Support/MSupportLayer.h"
 #include "Mac/Window/MDeskPeekLayer.h"
 #include "Mac/Window/MDeskRule.h"
@@ -86,9 +88,22 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     connect(&router, &MRouter::tabsChanged, this, dropBar);
     connect(&router, &MRouter::activeChanged, this, dropBar);
     connect(&router, &MRouter::alertsOpenChanged, this, dropBar);
+    // The toast that reports a finished import plan offers its page; the model only
+    // raises the wish, the window takes the user there.
+    connect(&app.feature<ImportModel>(), &ImportModel::openAskChanged, this, &MShell::followImportAsk);
     followTabs();
     followStatus();
     followAlerts();
+    followImportAsk();
+}
+
+void MShell::followImportAsk()
+{
+    ImportModel &imports = app.feature<ImportModel>();
+    if (!imports.openAsk())
+        return;
+    imports.setOpenAsk(false);
+    router.go(MScreen(MScreen::Kind::importer));
 }
 
 void MShell::followTabs()

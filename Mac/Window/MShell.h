@@ -24,6 +24,9 @@ class RowActsLayer;
 // all of it lie the alerts panel (beside the side column), the PDF peek layer and
 // the support chat layer.
 //
+// The window also answers the import model's wish to show its page (the action of
+// the toast that reports a finished plan): the active tab goes to the import page.
+//
 // Every open tab keeps its screen alive; only the active one is shown and takes
 // input, so switching tabs keeps each screen's state. A tab's screen is built
 // afresh whenever its top route changes. Each screen gets the desk environment:
@@ -62,6 +65,7 @@ private:
     void followActive();
     void followStatus();
     void followAlerts();
+    void followImportAsk();
     void placeOverlays();
 
     AppModel &app;

@@ -1,7 +1,7 @@
-// The widget data file as the widget reads it, over any contents: a readable file
-// is a JSON object, and every figure shows as a line or not at all.
+// The widget data file as the widget reads it, over any contents: figures exactly
+// in state ok, a language always, and every row's texts a shown amount and line.
 
-#include "Widget/WidgetData.h"
+#include "Widget/WidgetSource.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const WidgetData read = WidgetData::of(FuzzSupport::bytesOf(data, size));
-    if (!read.readable && (read.signedOut || !read.lang.isEmpty() || !read.summary.isEmpty()))
+    const std::optional<QJsonObject> top = WidgetSource::parse(FuzzSupport::bytesOf(data, size));
+    const PelvoEntry e = WidgetSource::entryOf(top, QDateTime());
+    if (e.data.has_value() != (e.state == WidgetState::ok))
         std::abort();
-    for (auto it = read.summary.constBegin(); it != read.summary.constEnd(); ++it)
-        (void)WidgetData::shown(it.value());
+    if (!top && (e.state != WidgetState::loading || e.lang != QLatin1String("he")))
+        std::abort();
     return 0;
 }

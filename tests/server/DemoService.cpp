@@ -1,5 +1,6 @@
 #include "tests/server/DemoService.h"
 
+#include "tests/server/DemoBuildings.h"
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoSettings.h"
@@ -232,6 +233,9 @@ void DemoService::install(TestServer &server)
     });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    DemoBuildings::installOn(
+        server, [this](const RecordedRequest &request) { return businessOf(request); },
+        [this](QJsonObject lease) { return tenantChecks.apply(std::move(lease)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     books.install(server);
@@ -628,25 +632,6 @@ ScriptedReply DemoService::langPut(const RecordedRequest &request)
     else
         langs.insert(user->email, lang);
     return ok(QJsonObject());
-}
-
-ScriptedReply DemoService::widget(const RecordedRequest &request)
-{
-    if (!userOf(request))
-        return unauthenticated();
-    // A month of a small business, as the desktop widget shows it.
-    return ok(QJsonObject{
-        {"businessId", userOf(request)->businessId},
-        {"month", "2026-03"},
-        {"open", 12480.5},
-        {"openCount", 4},
-        {"lateCount", 1},
-        {"income", 38650},
-        {"oldest", QJsonArray{QJsonObject{{"id", "d-1042"}, {"name", "כרמל עיצובים"}, {"dueDate", "2026-02-28"},
-                                          {"open", 3510}, {"daysLate", 15}},
-                              QJsonObject{{"id", "d-1047"}, {"name", "אורן ושות׳"}, {"dueDate", "2026-03-20"},
-                                          {"open", 2400}, {"daysLate", 0}}}},
-    });
 }
 
 ScriptedReply DemoService::done(const RecordedRequest &request)

@@ -2,7 +2,10 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoMoney.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -72,5 +75,56 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
             invoice.insert("paidTotal", demoAmount(now));
         }
+    });
+}
+
+ScriptedReply DemoService::widget(const RecordedRequest &request)
+{
+    const User *user = userOf(request);
+    if (!user)
+        return unauthenticated();
+    // The business's own figures, as its documents have them: what its issued
+    // invoices still wait for (oldest due first), and this month's receipts.
+    const QDate today = demoToday();
+    const QString month = today.toString(QStringLiteral("yyyy-MM"));
+    struct Owed
+    {
+        QDate due;
+        QJsonObject row;
+    };
+    QList<Owed> owed;
+    qint64 open = 0;
+    qint64 income = 0;
+    int late = 0;
+    for (const QJsonObject &d : docs.documentsOf(user->businessId)) {
+        const QString type = d.value("type").toString();
+        const bool paid = type == u"receipt" || type == u"tax_receipt";
+        if (paid && d.value("status").toString() == u"issued" && d.value("issueDate").toString().startsWith(month))
+            income += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
+        const qint64 left = DemoDocs::inShekels(d, DemoDocs::openOf(d));
+        if (left <= 0)
+            continue;
+        open += left;
+        const QDate due = QDate::fromString(d.value("dueDate").toString(d.value("issueDate").toString()), Qt::ISODate);
+        const qint64 daysLate = due.isValid() ? std::max<qint64>(0, due.daysTo(today)) : 0;
+        late += daysLate > 0 ? 1 : 0;
+        owed.append({due, QJsonObject{{"id", d.value("id")},
+                                      {"name", d.value("clientName")},
+                                      {"dueDate", due.toString(Qt::ISODate)},
+                                      {"open", double(left) / 100},
+                                      {"daysLate", daysLate}}});
+    }
+    std::stable_sort(owed.begin(), owed.end(), [](const Owed &a, const Owed &b) { return a.due < b.due; });
+    QJsonArray oldest;
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, owed.size()); ++i)
+        oldest.append(owed.at(i).row);
+    return ScriptedReply::json(200, QJsonObject{
+        {"businessId", user->businessId},
+        {"month", month},
+        {"open", double(open) / 100},
+        {"openCount", int(owed.size())},
+        {"lateCount", late},
+        {"income", double(income) / 100},
+        {"oldest", oldest},
     });
 }

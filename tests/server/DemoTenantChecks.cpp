@@ -152,13 +152,21 @@ QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
     if (changed.isEmpty())
         return page;
     QJsonArray list = page.value("rentals").toArray();
-    for (int i = 0; i < list.size(); ++i) {
-        const QString id = list.at(i).toObject().value("id").toString();
-        if (changed.contains(id))
-            list[i] = leases.value(id);
-    }
+    for (int i = 0; i < list.size(); ++i)
+        list[i] = apply(list.at(i).toObject());
     page.insert("rentals", list);
     return page;
+}
+
+QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
+{
+    const QString id = lease.value("id").toString();
+    if (!changed.contains(id))
+        return lease;
+    const QJsonObject mine = leases.value(id);
+    for (const char *key : {"checks", "charges", "months"})
+        lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+    return lease;
 }
 
 QJsonObject *DemoTenantChecks::leaseOf(const QString &id)

@@ -29,6 +29,8 @@ public:
     void install(TestServer &server, BusinessOf businessOf);
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
+    // The lease with its cheques, charges and months as changed here.
+    QJsonObject apply(QJsonObject lease) const;
 
 private:
     std::optional<ScriptedReply> checkWrite(const RecordedRequest &request);

@@ -21,6 +21,7 @@
 #include "Core/ui/expenses/ExpensesModel.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoSending.h"
+#include "tests/server/DemoService.h"
 
 #include <QDateTime>
 
@@ -208,6 +209,32 @@ void TestDemoDocs::businessAddsUp()
         withOpen += open > Decimal() ? 1 : 0;
     }
     QVERIFY(withOpen >= 2);
+
+    // The desktop widget's summary is the same business: its open invoices, the
+    // oldest due first, each row one of its documents.
+    Decimal owedAll;
+    int owedCount = 0;
+    for (const Doc &d : all) {
+        const Decimal owed = d.total - d.paidTotal;
+        if (d.status == u"issued" && PAYABLE_TYPES().contains(d.type) && owed > Decimal()) {
+            owedAll += d.currency == u"ILS" ? owed : owed * d.currencyRate;
+            ++owedCount;
+        }
+    }
+    const JObj summary = Async::waitFor(api.widgetSummary());
+    QCOMPARE(summary.text("businessId"), QString::fromLatin1(DemoService::FIRST_BUSINESS));
+    QCOMPARE(summary.dec("open").value_or(Decimal()).rounded(2, Decimal::Rounding::Plain),
+             owedAll.rounded(2, Decimal::Rounding::Plain));
+    QCOMPARE(summary.dec("openCount").value_or(Decimal()).toLong(), owedCount);
+    const QList<JObj> oldest = summary.objs("oldest");
+    QVERIFY(oldest.size() >= 2);
+    QVERIFY(summary.dec("lateCount").value_or(Decimal()).toLong() >= 1);
+    for (qsizetype i = 0; i < oldest.size(); ++i) {
+        const QString id = oldest.at(i).text("id");
+        QVERIFY2(std::any_of(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == id; }), qPrintable(id));
+        if (i > 0)
+            QVERIFY(oldest.at(i - 1).text("dueDate") <= oldest.at(i).text("dueDate"));
+    }
 
     // The suppliers are those of the expenses, with their counts.
     QHash<QString, qint64> counts;

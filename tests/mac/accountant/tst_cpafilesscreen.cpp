@@ -167,7 +167,7 @@ void TestCpaFilesScreen::tableSortsSelectsAndOpens()
     MDeskTable *t = table();
     QCOMPARE(p->subText(), QStringLiteral("12 תיקים"));
     // No pick: the hint.
-    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("בחרו תיק כדי לראות את פרטיו")));
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("בחרו תיק כדי לראות את פרטיו")); }));
     // VAT ascending: the exempt dealers first in the server's order, then the smallest VAT.
     t->sortBy(QStringLiteral("vat"));
     QCOMPARE(order(t).mid(0, 4), (QStringList{"f1", "f5", "f9", "f11"}));
@@ -272,7 +272,8 @@ void TestCpaFilesScreen::zipPartsAndNote()
     QVERIFY(until([&] { return p->frame()->panel()->findChild<QWidget *>(QStringLiteral("zipNote")) != nullptr; }));
     QCOMPARE(f->count("POST", "/api/accountant/zip"), 1);
     QCOMPARE(saved, QStringList{"Pelvo.zip"});
-    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:")));
+    // A widget added to a shown layout is shown on the next turn of the event loop.
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:")); }));
     QVERIFY(hasText(p->frame()->panel(), QStringLiteral("מוסך הים.pdf: הקובץ פגום")));
     QVERIFY(!button("zip2")->busy());
     // A clean part of the month takes the note away and says so.
@@ -328,7 +329,7 @@ void TestCpaFilesScreen::filePage()
     page->show();
     QVERIFY(until([&] { return page->model().file().has_value(); }));
     QVERIFY(until([&] { return page->button(QStringLiteral("vat")) != nullptr; }));
-    QVERIFY(hasText(page.get(), QStringLiteral("מע״מ לתשלום, ינואר-פברואר 2026")));
+    QVERIFY(until([&] { return hasText(page.get(), QStringLiteral("מע״מ לתשלום, ינואר-פברואר 2026")); }));
     QVERIFY(hasText(page.get(), QStringLiteral("מחזור לפי חשבוניות, פברואר")));
     // Two presses, one download, saved under the kind's name.
     page->button(QStringLiteral("vat"))->click();

@@ -15,9 +15,10 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MSelect.h"
+#include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
+#include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCases.h"
 #include "Mac/LawyersPage/MLw.h"
@@ -31,6 +32,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +51,44 @@ void casesHost(QWidget &host)
     QPalette pal = host.palette();
     pal.setColor(QPalette::Window, W::c().bg);
     host.setPalette(pal);
+}
+
+} // namespace
+
+namespace {
+
+// The cases table's rows: which cases it shows, in order.
+QStringList rowIds(MCases *p)
+{
+    MDeskTable *t = p ? p->casesTable() : nullptr;
+    return t ? t->flatIds() : QStringList();
+}
+
+bool hasRow(MCases *p, const QString &id)
+{
+    return rowIds(p).contains(id);
+}
+
+// The clock cell of a case's row: its words ("הפעלת השעון" or "עצירת השעון"),
+// empty when the row has no clock.
+QString clockOf(MCases *p, const QString &id)
+{
+    MDeskTable *t = p->casesTable();
+    return t ? t->cellText(t->rowNumber(id), t->columnIndex(QStringLiteral("clock"))) : QString();
+}
+
+void clickRow(MCases *p, const QString &id)
+{
+    MDeskTable *t = p->casesTable();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(t->rowNumber(id)).center());
+}
+
+void clickClock(MCases *p, const QString &id)
+{
+    MDeskTable *t = p->casesTable();
+    const QPoint at(int(t->columnRect(t->columnIndex(QStringLiteral("clock"))).center().x()),
+                    t->rowRect(t->rowNumber(id)).center().y());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -179,25 +221,39 @@ void TestCasesPages::listFilterTilesAndRows()
     auto *filter = child<MSelect>(p, QStringLiteral("casesFilter"));
     QCOMPARE(filter->options().first().second, QStringLiteral("פתוחים (14)"));
     QCOMPARE(filter->options()[1].second, QStringLiteral("סגורים (6)"));
-    QVERIFY(child<MRowButton>(p, QStringLiteral("caseRow:case-1")));
-    QVERIFY(!child<MRowButton>(p, QStringLiteral("caseRow:case-16")));
+    QVERIFY(hasRow(p, QStringLiteral("case-1")));
+    QVERIFY(!hasRow(p, QStringLiteral("case-16")));
+    QCOMPARE(rowIds(p).size(), 14);
     filter->setValue(QStringLiteral("closed"));
     Q_EMIT filter->valueChanged(QStringLiteral("closed"));
-    QVERIFY(until([&] { return child<MRowButton>(p, QStringLiteral("caseRow:case-16")) != nullptr; }));
-    QVERIFY(!child<MRowButton>(p, QStringLiteral("caseRow:case-1")));
-    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-16"))); // a closed case has no clock
-    // All twenty: the first rows at once, the rest on the next turns of the loop.
+    QVERIFY(until([&] { return hasRow(p, QStringLiteral("case-16")); }));
+    QVERIFY(!hasRow(p, QStringLiteral("case-1")));
+    QVERIFY(clockOf(p, QStringLiteral("case-16")).isEmpty()); // a closed case has no clock
+    // All twenty, in the page's order, every one in the table at once.
     filter = child<MSelect>(p, QStringLiteral("casesFilter")); // the bar was drawn again
     filter->setValue(QStringLiteral("all"));
     Q_EMIT filter->valueChanged(QStringLiteral("all"));
-    QCOMPARE(p->findChildren<MRowButton *>().size(), int(MCases::FIRST_ROWS));
-    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 20; }));
+    QCOMPARE(rowIds(p).size(), 20);
+    QCOMPARE(rowIds(p).first(), p->model().page()->cases.first().id);
+    // The table shows every row without a scroll of its own: the page scrolls.
+    MDeskTable *t = p->casesTable();
+    QCOMPARE(t->height(), t->contentHeight());
+    QVERIFY(t->rowRect(19).bottom() < t->viewport()->height());
+    // The wheel over the table scrolls the page.
+    QScrollBar *pageBar = p->findChild<MPage *>()->scrollArea()->verticalScrollBar();
+    QVERIFY(until([&] { return pageBar->maximum() > 0; }));
+    const int scrolledFrom = pageBar->value();
+    const QPointF over = t->rowRect(2).center();
+    QWheelEvent wheel(over, t->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &wheel);
+    QVERIFY(pageBar->value() > scrolledFrom);
     filter = child<MSelect>(p, QStringLiteral("casesFilter"));
     filter->setValue(QStringLiteral("closed"));
     Q_EMIT filter->valueChanged(QStringLiteral("closed"));
-    QVERIFY(until([&] { return p->findChildren<MRowButton *>().size() == 6; }));
-    // A row opens its case, handing the case to the store first.
-    child<MRowButton>(p, QStringLiteral("caseRow:case-16"))->click();
+    QVERIFY(until([&] { return rowIds(p).size() == 6; }));
+    // A click on a row opens its case, handing the case to the store first.
+    clickRow(p, QStringLiteral("case-16"));
     QCOMPARE(router->current().top().kind(), MScreen::Kind::lcase);
     QCOMPARE(router->current().top().id(), QStringLiteral("case-16"));
     QCOMPARE(app->cases().shared().one()->id, QStringLiteral("case-16"));
@@ -207,16 +263,17 @@ void TestCasesPages::clockButtonsReload()
 {
     QVERIFY(open());
     MCases *p = list();
-    QVERIFY(until([&] { return child<MLwPlay>(p, QStringLiteral("play:case-1")) != nullptr; }));
-    QVERIFY(child<MLwPlay>(p, QStringLiteral("play:case-6"))->on());
-    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-2"))); // milestones: no clock
+    QVERIFY(until([&] { return !clockOf(p, QStringLiteral("case-1")).isEmpty(); }));
+    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("עצירת השעון"));
+    QVERIFY(clockOf(p, QStringLiteral("case-2")).isEmpty()); // milestones: no clock
     const int reads = f->count("GET", "/api/cases");
-    child<MLwPlay>(p, QStringLiteral("play:case-1"))->click();
+    clickClock(p, QStringLiteral("case-1"));
     QVERIFY(until([&] {
-        auto *play = child<MLwPlay>(p, QStringLiteral("play:case-1"));
-        return play && play->on() && f->count("GET", "/api/cases") > reads;
+        return clockOf(p, QStringLiteral("case-1")) == u"עצירת השעון" && f->count("GET", "/api/cases") > reads;
     }));
-    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-6"))->on());
+    QCOMPARE(clockOf(p, QStringLiteral("case-6")), QStringLiteral("הפעלת השעון"));
+    // The clock's press starts the clock without opening the case.
+    QVERIFY(router->current().top().kind() != MScreen::Kind::lcase);
     // A failed stop from the timer bar: the toast, and the page read again.
     f->server.queue("POST", "/api/case-timer/stop",
                     {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("השעון לא נעצר"))});
@@ -284,7 +341,8 @@ void TestCasesPages::withoutDraftPermission()
     QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr; }));
     QVERIFY(!child<MBtn>(p, QStringLiteral("newCase")));
     QVERIFY(child<MBtn>(p, QStringLiteral("trustBook")));
-    QVERIFY(!child<MLwPlay>(p, QStringLiteral("play:case-1")));
+    QVERIFY(hasRow(p, QStringLiteral("case-1")));
+    QVERIFY(clockOf(p, QStringLiteral("case-1")).isEmpty());
     MCase *page = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return page->model().lcase().has_value(); }));
     QVERIFY(!child<QWidget>(page, QStringLiteral("caseActions")));
@@ -294,8 +352,8 @@ void TestCasesPages::pageDrawsAtOnceAndWalksTabs()
 {
     QVERIFY(open());
     MCases *l = list();
-    QVERIFY(until([&] { return child<MRowButton>(l, QStringLiteral("caseRow:case-1")) != nullptr; }));
-    child<MRowButton>(l, QStringLiteral("caseRow:case-1"))->click();
+    QVERIFY(until([&] { return hasRow(l, QStringLiteral("case-1")); }));
+    clickRow(l, QStringLiteral("case-1"));
     MCase *p = casePage(QStringLiteral("case-1"));
     // At once, from the store, before any answer.
     QVERIFY(p->model().lcase().has_value());

@@ -1,10 +1,12 @@
 // The widget data file: where it lives and with what modes, the two envelopes,
 // the server's numbers kept exactly, the throttle, one fetch at a time, failures
-// that leave the old file and are tried again, and the widget's links.
+// that leave the old file and are tried again, the widget's links, and the
+// widget program's own reader taking back what was written.
 
 #include "DesktopTest.h"
 #include "Mac/Background/MacBackground.h"
 #include "Mac/MacWidget/MacWidgetData.h"
+#include "WidgetSource.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void failedFetchLeavesFileAndRetries();
     void failedWriteIsTriedAgain();
     void developmentBuildName();
+    void widgetReadsWhatIsWritten();
     void links_data();
     void links();
 
@@ -281,6 +284,37 @@ void TestWidgetFeed::developmentBuildName()
     QGuiApplication::setDesktopFileName(QStringLiteral("co.pelvo.app"));
     QCOMPARE(QDir(home.path() + QStringLiteral("/Pelvo/Widget")).entryList(QDir::Files),
              QStringList{QStringLiteral("widget-dev.json")});
+}
+
+// What the feed writes is what the widget program reads, through its own reader:
+// the server's summary with its numbers as sent (texts among them), then the
+// signed-out file, in both builds' names.
+void TestWidgetFeed::widgetReadsWhatIsWritten()
+{
+    f->server.on("GET", "/api/widget",
+                 json(R"({"businessId":"b-7","month":"2026-03","open":"12480.50","openCount":2,"lateCount":1,)"
+                      R"("income":38650,"oldest":[{"id":"d 1&2","name":"כרמל עיצובים","dueDate":"2026-02-28",)"
+                      R"("open":3510,"daysLate":15}]})"));
+    DesktopTest::ready(*f->model);
+    feed->tick(true);
+    QVERIFY(until([this] { return !feed->busy(); }));
+    QCOMPARE(WidgetSource::path(), MacWidgetData::url());
+    PelvoEntry e = WidgetSource::load();
+    QCOMPARE(e.state, WidgetState::ok);
+    QCOMPARE(e.lang, I18n::lang());
+    QVERIFY(e.data);
+    const WidgetData expected{"b-7", "2026-03", 12480.5, 2, 1, 38650,
+                              {WidgetRow{"d 1&2", "כרמל עיצובים", 3510, "2026-02-28", 15}}};
+    QVERIFY(*e.data == expected);
+
+    f->model->setPhase(Phase::signedOut);
+    feed->tick(false);
+    e = WidgetSource::load();
+    QCOMPARE(e.state, WidgetState::signedOut);
+    QVERIFY(!e.data);
+
+    QCOMPARE(WidgetSource::fileName(true), MacWidgetData::fileName(true));
+    QCOMPARE(WidgetSource::fileName(false), MacWidgetData::fileName(false));
 }
 
 void TestWidgetFeed::links_data()

@@ -7,7 +7,10 @@
 
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
+#include "Mac/App/MRoot.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MToast.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
@@ -22,7 +25,9 @@
 #include "Mac/Names/MAzBox.h"
 #include "Mac/Names/MAzRow.h"
 #include "Mac/Platform/MacFiles.h"
+#include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Window/MShell.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
@@ -159,7 +164,27 @@ private Q_SLOTS:
         drop(step->dropZone(), {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)});
         QCOMPARE(step->files().size(), 1);
         QCOMPARE(step->files().first().name, QStringLiteral("morning-2024.zip"));
+        // Another file dropped while the first is read replaces the name shown and
+        // the error, and starts no second upload.
+        QVERIFY(page.model().busy());
+        int panels = 0;
+        MacFiles::hooks().openFiles = [&](const QStringList &, bool) {
+            ++panels;
+            return QStringList();
+        };
+        click(step->dropZone()); // no panel while the first file is read
+        MacFiles::hooks() = {};
+        QCOMPARE(panels, 0);
+        page.model().setErr(QStringLiteral("קודם"));
+        drop(step->dropZone(), {QUrl::fromLocalFile(two)});
+        QCOMPARE(step->files().size(), 1);
+        QCOMPARE(step->files().first().name, QStringLiteral("other.zip"));
+        QVERIFY(!page.model().err());
+        const QList<MText *> zoneTexts = step->dropZone()->findChildren<MText *>();
+        QVERIFY(std::any_of(zoneTexts.cbegin(), zoneTexts.cend(), [](MText *t) { return t->text() == u"other.zip"; }));
         QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        const QList<RecordedRequest> posts = f.server.requestsTo("POST", "/api/import/*");
+        QCOMPARE(std::count_if(posts.cbegin(), posts.cend(), [](const RecordedRequest &r) { return r.path().startsWith("/api/import/upload"); }), 1);
         QVERIFY(!page.pick()); // a new run forgets the picked source
         auto *review = qobject_cast<MImportReview *>(page.shown());
         QVERIFY(review);
@@ -296,6 +321,36 @@ private Q_SLOTS:
         click(find<MBtn>(&page, "autoFinish"));
         QVERIFY(caseIs(page, QStringLiteral("home")));
         QVERIFY(!page.model().autoPlan());
+    }
+
+    // A plan that ends while its page is away says so in a toast; its "הצגה" takes
+    // the active tab to the import page.
+    void planToastShowsThePage()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MRoot root(*app, router, servicesOf(f));
+        root.resize(1280, 860);
+        root.show();
+        auto *shell = qobject_cast<MShell *>(root.screenView());
+        QVERIFY(shell);
+        QTemporaryDir dir;
+        const QUrl file = QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount-backup.zip")));
+        ImportModel &model = app->feature<ImportModel>();
+        QVERIFY(!model.onScreen());
+        model.upload(QStringLiteral("ezcount-backup"), QString(), {Picked{file, QStringLiteral("ezcount-backup.zip")}});
+        QVERIFY(until([&] { return model.autoPlan() && model.autoPlan()->finished; }, 20000));
+        QVERIFY(until([&] { return root.toastView()->toast() && root.toastView()->toast()->action == u"הצגה"; }));
+        QVERIFY(until([&] { return root.toastView()->actionButton()->isVisible(); }));
+        QTest::mouseClick(root.toastView()->actionButton(), Qt::LeftButton);
+        QVERIFY(until([&] {
+            MScreenView *view = shell->screenOf(router.active());
+            return view && qobject_cast<MImport *>(view->current());
+        }));
+        QVERIFY(!model.openAsk());
+        QCOMPARE(router.tabs().size(), 1);
     }
 
     // A backup over 24 MiB goes by the ranged upload to the demo server itself: the

@@ -483,6 +483,42 @@ private Q_SLOTS:
         QCOMPARE(f.opened.last(), (std::pair<QString, bool>{"c4", true}));
     }
 
+    // A list of links: a plain click opens its row (and selects it); Ctrl and
+    // Shift still only pick. A cell that draws a button takes a plain press on
+    // it, without selecting or opening; a press elsewhere in that row opens it.
+    void clickOpensAndCellPresses()
+    {
+        TableFixture f(clients(5));
+        QStringList pressed;
+        QList<DeskCol<Client>> cols = clientCols();
+        cols[2].cell = [&pressed](const Client &c, bool) {
+            DeskCell cell(c.name);
+            if (c.id != u"c3")
+                cell.press = [&pressed, id = c.id] { pressed.append(id); };
+            return cell;
+        };
+        f.table->setCols(cols);
+        f.table->setClickOpens(true);
+        f.table->setRowHeight(54);
+        QCOMPARE(f.table->rowRect(1).top() - f.table->rowRect(0).top(), 54);
+        QCOMPARE(f.table->contentHeight(), 26 + 5 * 54);
+        f.click(1);
+        QCOMPARE(f.table->sel(), f.ids({1}));
+        QCOMPARE(f.opened, (QList<std::pair<QString, bool>>{{"c1", false}}));
+        f.click(3, Qt::ControlModifier);
+        QCOMPARE(f.table->sel(), f.ids({1, 3}));
+        QCOMPARE(f.opened.size(), 1);
+        const int x = int(f.table->columnRect(2).center().x());
+        QCOMPARE(f.table->columnAt(x), 2);
+        QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, QPoint(x, f.row(4).y()));
+        QCOMPARE(pressed, QStringList{"c4"});
+        QCOMPARE(f.table->sel(), f.ids({1, 3}));
+        QCOMPARE(f.opened.size(), 1);
+        QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, QPoint(x, f.row(3).y())); // no button there
+        QCOMPARE(f.opened.last(), (std::pair<QString, bool>{"c3", false}));
+        QCOMPARE(pressed.size(), 1);
+    }
+
     void arrowsMoveAndGrow()
     {
         TableFixture f(clients(8));

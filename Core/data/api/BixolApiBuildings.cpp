@@ -1,0 +1,35 @@
+// The landlords' buildings: a building made from a lease's address, and the
+// units added to a building or changed in it. Every write is under
+// "/api/rentals", so the transport forgets the rentals answers after it.
+
+#include "Core/data/api/RentalBuildings.h"
+
+#include "Core/Json.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Http.h"
+
+namespace RentalBuildings {
+
+Task<QString> make(BixolApi &api, QString rentalId, QString name, qint64 units, QString unit)
+{
+    const JObj body = obj({{"name", name}, {"units", units}, {"unit", unit}});
+    auto call = api.http().post(u"/api/rentals/" + BixolApi::enc(rentalId) + u"/building", body);
+    const JObj answer = co_await std::move(call);
+    co_return answer.text("buildingId");
+}
+
+Task<void> addUnit(BixolApi &api, QString buildingId, QString name, QString kind, QString sizeM2, QString floor)
+{
+    const JObj body = obj({{"name", name}, {"kind", kind}, {"sizeM2", sizeM2}, {"floor", floor}});
+    auto call = api.http().post(u"/api/rentals/buildings/" + BixolApi::enc(buildingId) + u"/units", body);
+    co_await std::move(call);
+}
+
+Task<void> updateUnit(BixolApi &api, QString unitId, QString name, QString kind, QString sizeM2, QString floor)
+{
+    const JObj body = obj({{"name", name}, {"kind", kind}, {"sizeM2", sizeM2}, {"floor", floor}});
+    auto call = api.http().put(u"/api/rentals/units/" + BixolApi::enc(unitId), body);
+    co_await std::move(call);
+}
+
+} // namespace RentalBuildings

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Core/data/api/RentalRecords.h"
+#include "Core/data/models/Rental.h"
+#include "Core/data/models/RentalsPage.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The rules of the buildings screens, free of widgets: the names and kinds the
+// add-unit sheet and the new-building form propose, what a unit's sheets send,
+// and the unit count of turning a lease into a building.
+
+// ---- A unit's fields, as its sheets edit and send them ----
+struct UnitFields
+{
+    QString name;
+    QString kind;
+    QString sizeM2;
+    QString floor;
+    friend bool operator==(const UnitFields &, const UnitFields &) = default;
+};
+
+// The edit sheet's start: the unit's values, "apartment" for no kind, the size
+// as a plain number (empty for none).
+UnitFields bdEditFields(const RentalUnit &u);
+
+// What is sent: the texts trimmed, the size without "," as well.
+UnitFields bdSent(const UnitFields &typed);
+
+// ---- The add-unit sheet ----
+// The names of the building's units whose trimmed floor is this one (trimmed),
+// in building order.
+QStringList bdNamesOnFloor(const QList<RentalUnit> &units, QStringView floor);
+
+// The values the add-unit sheet opens with: the floor trimmed; the kind of the
+// last unit on that floor (of the building when the floor has none; "apartment"
+// for an empty kind or no unit); the kind's next free name on that floor, which
+// counts as proposed (`proposed`) until the user types another.
+struct UnitAdd
+{
+    UnitFields fields;
+    QString proposed;
+    bool newFloor = false;
+
+    // The user picked a kind: a name still as proposed follows it.
+    void pickKind(const RentalBuilding &b, const QString &kind);
+    friend bool operator==(const UnitAdd &, const UnitAdd &) = default;
+};
+UnitAdd bdOpenAdd(const RentalBuilding &b, const QString &floor, bool newFloor);
+
+// The floor the add-floor button proposes for the building.
+QString bdNextFloor(const RentalBuilding &b);
+
+// ---- Turning a lease into a building ----
+// What the unit-count field keeps of an entry: its numerals, the first three.
+QString bdCountFilter(QStringView typed);
+// The count sent: the ASCII digits read as a number, 0 for anything else.
+qint64 bdCount(QStringView kept);
+// The tenant's unit the sheet proposes: the lease's unit description, else "דירה 1".
+QString bdTenantUnit(const Rental &lease);
+
+// ---- The new-building form ----
+struct NbUnit
+{
+    QString name;
+    QString kind = QStringLiteral("apartment");
+    QString custom; // the kind typed for "other"
+    friend bool operator==(const NbUnit &, const NbUnit &) = default;
+};
+
+struct NbFloor
+{
+    QString name;
+    QList<NbUnit> units;
+    friend bool operator==(const NbFloor &, const NbFloor &) = default;
+};
+
+// The floors and units of a building being created. Positions that do not exist
+// (a row removed while its field still reports) are ignored everywhere.
+class NewBuildingForm
+{
+public:
+    static constexpr int NAME_LIMIT = 40;
+
+    // One ground floor with one flat.
+    NewBuildingForm();
+
+    const QList<NbFloor> &floors() const { return floors_; }
+
+    // The unit names on floors named like floor f (trimmed), but unit `skip` of f.
+    QStringList sameFlNames(int f, int skip) const;
+
+    void addUnit(int f);
+    void addFloor();
+    void removeFloor(int f); // only while two or more floors remain
+    void removeUnit(int f, int u); // only while the floor keeps one
+    void setFloorName(int f, const QString &text);
+    void setUnitName(int f, int u, const QString &text);
+    void setCustom(int f, int u, const QString &text);
+    // A unit still named after its kind takes the new kind's next name.
+    void setKind(int f, int u, const QString &kind);
+
+    // The kind menu of a unit: the six kinds, "other" titled by the typed kind.
+    QList<QPair<QString, QString>> kindOptions(int f, int u) const;
+
+    // Saving needs an address and a name for every unit.
+    bool canSave(const QString &address) const;
+    // Every unit, floor by floor: its trimmed name, its kind (the typed kind for
+    // "other" when there is one) and its trimmed floor.
+    QList<NewUnit> units() const;
+
+private:
+    bool has(int f) const { return f >= 0 && f < floors_.size(); }
+    bool has(int f, int u) const { return has(f) && u >= 0 && u < floors_[f].units.size(); }
+
+    QList<NbFloor> floors_;
+};

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/Rental.h"
+#include "Core/data/models/RentalsPage.h"
+#include "Core/ui/rentals/BuildingLogic.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppModel;
+
+// The page of one building: drawn at once from the rentals page the area holds,
+// then read again (the current month) on load() and after every unit written
+// here; each answer replaces the held rentals page too. A failed read shows its
+// words only while nothing is shown. It also keeps the add-unit sheet's state
+// and sends its unit.
+class BuildingModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    BuildingModel(AppModel &app, QString id);
+
+    TaskScope &taskScope() { return tasks; }
+
+    const QString &id() const { return id_; }
+    const std::optional<RentalsPage> &page() const { return page_; }
+    const std::optional<QString> &error() const { return error_; }
+    // The building of the page; none while the page is missing or lacks it.
+    std::optional<RentalBuilding> building() const;
+    // The user may change the building's units ("documents.draft").
+    bool canEdit() const;
+    int reloads() const { return reload_; }
+
+    void load();
+
+    // ---- The add-unit sheet ----
+    bool adding() const { return adding_; }
+    const UnitAdd &add() const { return add_; }
+    bool addBusy() const { return addBusy_; }
+    const std::optional<QString> &addError() const { return addError_; }
+    void openAdd(const QString &floor, bool newFloor);
+    void closeAdd();
+    void setAddFields(const UnitFields &fields);
+    void pickAddKind(const QString &kind);
+    void addUnit();
+    // A unit was changed or removed elsewhere (its edit sheet): read again.
+    void reload();
+
+Q_SIGNALS:
+    void changed();
+    void addChanged();
+
+private:
+    AppModel &app;
+    QString id_;
+    std::optional<RentalsPage> page_;
+    std::optional<QString> error_;
+    int reload_ = 0;
+    bool adding_ = false;
+    UnitAdd add_;
+    bool addBusy_ = false;
+    std::optional<QString> addError_;
+    TaskScope tasks;
+};
+
+// The edit sheet of one unit: saves its name, floor, kind and size, or deletes a
+// vacant unit at once; either drops the rentals page and tells done().
+class UnitEditModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    UnitEditModel(AppModel &app, RentalUnit unit);
+
+    TaskScope &taskScope() { return tasks; }
+
+    const RentalUnit &unit() const { return u; }
+    const UnitFields &fields() const { return fields_; }
+    void setFields(const UnitFields &value) { fields_ = value; }
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+
+    void save();
+    void remove();
+
+Q_SIGNALS:
+    void changed();
+    void done();
+
+private:
+    AppModel &app;
+    RentalUnit u;
+    UnitFields fields_;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};
+
+// The new-building form: the building's name and address and its floors of
+// units, created in one request; saved() gives the new building's id.
+class NewBuildingModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NewBuildingModel(AppModel &app);
+
+    TaskScope &taskScope() { return tasks; }
+
+    NewBuildingForm &form() { return form_; }
+    const NewBuildingForm &form() const { return form_; }
+    QString name;
+    QString address;
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    bool canSave() const { return form_.canSave(address); }
+
+    void save();
+
+Q_SIGNALS:
+    void changed();
+    void saved(const QString &buildingId);
+
+private:
+    AppModel &app;
+    NewBuildingForm form_;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};
+
+// Turning a lease into a building of several tenants: its name (the lease's
+// address), how many units it has and the tenant's unit; done() gives the new
+// building's id.
+class MakeBuildingModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    MakeBuildingModel(AppModel &app, Rental lease);
+
+    TaskScope &taskScope() { return tasks; }
+
+    QString name;
+    QString units = QStringLiteral("2");
+    QString unit;
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+
+    void save();
+
+Q_SIGNALS:
+    void changed();
+    void done(const QString &buildingId);
+
+private:
+    AppModel &app;
+    Rental r;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    TaskScope tasks;
+};

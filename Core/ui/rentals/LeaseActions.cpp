@@ -1,0 +1,32 @@
+#include "Core/ui/rentals/LeaseActions.h"
+
+#include "Core/data/I18n.h"
+
+std::optional<bool> LeaseSwitch::flip(bool to) const
+{
+    if (!enabled)
+        return std::nullopt;
+    return to;
+}
+
+std::optional<LeaseSwitch> lpDraftSwitch(const Rental &lease, bool canDraft)
+{
+    if (lease.type == u"receipt")
+        return std::nullopt;
+    return LeaseSwitch{I18n::t(QStringLiteral("טיוטת {0} ב-{1} לחודש"), {I18n::t(lease.typeName), QString::number(lease.payDay)}),
+                       lease.autoDraft, canDraft};
+}
+
+std::optional<LeaseSwitch> lpRemindSwitch(const Rental &lease, bool canDraft, bool canEditClients)
+{
+    if (lease.type != u"tax_invoice" && lease.type != u"proforma")
+        return std::nullopt;
+    return LeaseSwitch{I18n::t(QStringLiteral("תזכורת לשוכר כשהתשלום מאחר")), lease.remind, canDraft && canEditClients};
+}
+
+MarkStep lpMarkStep(QStringView next, QStringView current, bool busy)
+{
+    if (busy)
+        return MarkStep::Nothing;
+    return next == current ? MarkStep::Close : MarkStep::Send;
+}

@@ -1,0 +1,142 @@
+#include "Core/ui/rentals/RentalFormModel.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/models/RentalInput.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalFormLogic.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+namespace {
+
+const QString FORM_NOT_SAVED = QStringLiteral("לא נשמר. אפשר לנסות שוב.");
+
+} // namespace
+
+RentalFormModel::RentalFormModel(AppModel &model, QString id) : app(model), id_(std::move(id)) {}
+
+void RentalFormModel::setInput(const RentalInput &value)
+{
+    if (value == input_)
+        return;
+    input_ = value;
+    Q_EMIT changed();
+}
+
+bool RentalFormModel::patur() const
+{
+    return app.business() && app.business()->entityType == u"osek_patur";
+}
+
+bool RentalFormModel::canSave() const
+{
+    return !loading_ && !loadError_ && rfCanSave(input_, base_.has_value());
+}
+
+void RentalFormModel::start()
+{
+    if (started)
+        return;
+    started = true;
+    RentalsStore::HandOver &handOver = app.rentals().handOver();
+    const bool stored = handOver.edit && handOver.edit->id == id_;
+    if (!id_.isEmpty() && !stored) {
+        // An edit route never starts a new lease: the lease is read and edited.
+        loading_ = true;
+        tasks.start("lease", [this] { return readLease(); });
+    } else {
+        const RentalFormStart begin = rfStart(id_, handOver, patur());
+        input_ = begin.input;
+        base_ = begin.base;
+    }
+    Q_EMIT changed();
+    tasks.start("clients", [this]() -> Task<void> {
+        try {
+            auto reading = app.apiClient().clients();
+            QList<Client> list = co_await std::move(reading);
+            clients_ = std::move(list);
+            Q_EMIT clientsChanged();
+        } catch (...) {
+            // The tenant choice keeps only its placeholder.
+        }
+    });
+}
+
+Task<void> RentalFormModel::readLease()
+{
+    try {
+        auto reading = app.apiClient().rental(id_);
+        const Rental lease = co_await std::move(reading);
+        const RentalFormStart begin = rfEditStart(lease);
+        input_ = begin.input;
+        base_ = begin.base;
+    } catch (...) {
+        loadError_ = userMessage(std::current_exception());
+        if (!loadError_)
+            co_return;
+    }
+    loading_ = false;
+    Q_EMIT changed();
+}
+
+void RentalFormModel::save()
+{
+    busy_ = true;
+    error_.reset();
+    Q_EMIT changed();
+    tasks.start([this, copy = rfNormalised(input_)] { return send(copy); });
+}
+
+Task<void> RentalFormModel::send(RentalInput copy)
+{
+    RentalSaved reply;
+    try {
+        if (base_) {
+            auto updating = app.apiClient().updateRental(base_->id, copy);
+            reply.rental = co_await std::move(updating);
+        } else {
+            auto creating = app.apiClient().createRental(copy);
+            reply = co_await std::move(creating);
+        }
+    } catch (...) {
+        error_ = userMessage(std::current_exception(), FORM_NOT_SAVED).value_or(FORM_NOT_SAVED);
+        busy_ = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    RentalsStore &store = app.rentals();
+    RentalsStore::HandOver &handOver = store.handOver();
+    if (reply.draft) {
+        const RentalDraft &d = *reply.draft;
+        QList<RentalDraft> drafts{d};
+        if (handOver.knownDrafts) {
+            for (const RentalDraft &old : *handOver.knownDrafts) {
+                if (old.id != d.id && old.clientId != d.clientId)
+                    drafts.append(old);
+            }
+        }
+        handOver.knownDrafts = drafts;
+        handOver.edit.reset();
+        store.setRentals(std::nullopt);
+        app.toast(QStringLiteral("השכירות נשמרה כטיוטה"));
+        busy_ = false;
+        Q_EMIT changed();
+        Q_EMIT savedDraft(d.clientId);
+        co_return;
+    }
+    if (reply.rental) {
+        const Rental &lease = *reply.rental;
+        if (handOver.knownDrafts)
+            handOver.knownDrafts->removeIf([&](const RentalDraft &d) { return d.clientId == lease.clientId; });
+        handOver.one = lease;
+        handOver.edit.reset();
+        store.setRentals(std::nullopt);
+        app.toast(base_ ? QStringLiteral("נשמר") : QStringLiteral("השכירות נוספה"));
+        busy_ = false;
+        Q_EMIT changed();
+        Q_EMIT savedLease(lease.id);
+        co_return;
+    }
+    busy_ = false;
+    Q_EMIT changed();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "WidgetSource.h"
+
+#include <QWidget>
+
+class WText;
+
+// What the widget shows for one entry: beside each other, the column of two tiles
+// (open charges, linking to the charges due; this month's income, linking home)
+// and the list of who has not paid yet, headed by the camera button. The list
+// shows the first two unpaid rows, each a link to its document, or a message:
+// loading, signed out, no open charges. Right to left for "he" and "ar".
+// A click outside every link opens home. A new entry gets a new view.
+class WideView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WideView(const PelvoEntry &entry, QWidget *parent = nullptr);
+
+    const PelvoEntry &entry() const { return e; }
+
+    static bool rtl(const QString &lang);
+    // A row's second line: its due date as day/month while not late, else how late.
+    static QString lateness(const WidgetRow &row, const QString &lang);
+    // "2026-03-15" as "15/03"; a date of another form as it is.
+    static QString dayMonth(const QString &dueDate);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *tiles();
+    QWidget *tile(const QUrl &link, const QString &title, bool debt, double amount);
+    QWidget *list();
+    QWidget *row(const WidgetRow &row);
+
+    PelvoEntry e;
+};

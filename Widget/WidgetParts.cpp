@@ -1,0 +1,201 @@
+#include "WidgetParts.h"
+
+#include "WidgetLinks.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// The shapes' measures, in pixels of the layout.
+struct PartsStyle
+{
+    int tileIcon = 18;
+    qreal tileRadius = 6;
+    qreal tileGlyph = 9.5; // the box the tile's glyph is drawn in
+    int camera = 26;
+    qreal cameraGlyph = 13;
+    qreal stroke = 1.6;
+};
+const PartsStyle ST;
+
+} // namespace
+
+WText::WText(const QString &text, const Look &look, QWidget *parent) : QWidget(parent), shown(text), look(look)
+{
+    setFont(rubik(look.size, look.weight));
+    QSizePolicy policy(look.cut ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHeightForWidth(look.wrap);
+    setSizePolicy(policy);
+}
+
+QSize WText::sizeHint() const
+{
+    const QFontMetricsF m(font());
+    return QSize(int(std::ceil(m.horizontalAdvance(shown))) + 1, int(std::ceil(m.height())));
+}
+
+QSize WText::minimumSizeHint() const
+{
+    if (!look.cut && !look.wrap)
+        return sizeHint();
+    return QSize(0, sizeHint().height());
+}
+
+int WText::heightForWidth(int width) const
+{
+    const QFontMetricsF m(font());
+    const QRectF box = m.boundingRect(QRectF(0, 0, qMax(1, width), 1e6), Qt::TextWordWrap, shown);
+    return int(std::ceil(qMax(box.height(), m.height())));
+}
+
+QFont WText::fittedFont() const
+{
+    QFont f = font();
+    if (look.wrap || look.minScale >= 1)
+        return f;
+    const int full = f.pixelSize();
+    const int least = qMax(1, int(std::ceil(full * look.minScale)));
+    for (int px = full; px >= least; --px) {
+        f.setPixelSize(px);
+        if (QFontMetricsF(f).horizontalAdvance(shown) <= width())
+            return f;
+    }
+    f.setPixelSize(least);
+    return f;
+}
+
+QString WText::fittedText() const
+{
+    if (look.wrap || !look.cut)
+        return shown;
+    return QFontMetricsF(fittedFont()).elidedText(shown, Qt::ElideRight, width());
+}
+
+void WText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setLayoutDirection(layoutDirection());
+    p.setPen(look.color->now());
+    const QFont f = fittedFont();
+    p.setFont(f);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (look.wrap) {
+        p.drawText(rect(), int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap),
+                   shown);
+        return;
+    }
+    // A box just the text's width at the leading edge: a Hebrew name in an
+    // English list starts where the English names do, and the other way round.
+    const QString line = fittedText();
+    const qreal w = qMin<qreal>(QFontMetricsF(f).horizontalAdvance(line), width());
+    const QRectF box(rtl ? width() - w : 0, 0, w, height());
+    p.drawText(box, int(Qt::AlignHCenter | Qt::AlignVCenter), line);
+}
+
+LinkArea::LinkArea(const QUrl &link, QWidget *parent) : QWidget(parent), target(link)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    Links::open(target);
+}
+
+TileIcon::TileIcon(Glyph glyph, const WidgetColor &top, const WidgetColor &bottom, QWidget *parent)
+    : QWidget(parent), glyph(glyph), top(top), bottom(bottom)
+{
+    setFixedSize(ST.tileIcon, ST.tileIcon);
+}
+
+void TileIcon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, top.now());
+    fill.setColorAt(1, bottom.now());
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), ST.tileRadius, ST.tileRadius);
+    const qreal g = ST.tileGlyph;
+    const QRectF box((width() - g) / 2, (height() - g) / 2, g, g);
+    QPen pen(WColor::glyph.now(), ST.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (glyph == Glyph::clock) {
+        // A filled face with its hands cut out in the tile's colour.
+        p.setBrush(WColor::glyph.now());
+        p.drawEllipse(box);
+        pen.setColor(bottom.now());
+        p.setPen(pen);
+        const QPointF c = box.center();
+        p.drawLine(c, QPointF(c.x(), box.top() + g * 0.22));
+        p.drawLine(c, QPointF(box.left() + g * 0.74, c.y()));
+        return;
+    }
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(box.topRight(), box.bottomLeft());
+    QPainterPath head;
+    head.moveTo(box.left(), box.top() + g * 0.45);
+    head.lineTo(box.bottomLeft());
+    head.lineTo(box.left() + g * 0.55, box.bottom());
+    p.drawPath(head);
+}
+
+CameraButton::CameraButton(const QString &label, QWidget *parent) : LinkArea(Links::camera(), parent)
+{
+    setFixedSize(ST.camera, ST.camera);
+    setAccessibleName(label);
+    setToolTip(label);
+}
+
+void CameraButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(WColor::blue.now());
+    p.drawEllipse(QRectF(rect()));
+    const qreal g = ST.cameraGlyph;
+    const QRectF box((width() - g) / 2, (height() - g * 0.78) / 2 + g * 0.06, g, g * 0.72);
+    p.setPen(QPen(WColor::glyph.now(), ST.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath body;
+    body.addRoundedRect(box, g * 0.14, g * 0.14);
+    const qreal bump = g * 0.36;
+    body.moveTo(box.center().x() - bump / 2, box.top());
+    body.lineTo(box.center().x() - bump / 3, box.top() - g * 0.14);
+    body.lineTo(box.center().x() + bump / 3, box.top() - g * 0.14);
+    body.lineTo(box.center().x() + bump / 2, box.top());
+    p.drawPath(body);
+    const qreal lens = g * 0.2;
+    p.drawEllipse(box.center(), lens, lens);
+}
+
+WLine::WLine(Qt::Orientation orientation, QWidget *parent) : QWidget(parent)
+{
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+}
+
+void WLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), WColor::line.now());
+}

@@ -1,0 +1,74 @@
+#include "WidgetTexts.h"
+
+namespace {
+
+struct Row
+{
+    const char16_t *he;
+    const char16_t *en;
+    const char16_t *ar;
+    const char16_t *ru;
+};
+
+// The tile titles' keys carry "וידג׳ט: " so that each title may have a wording of
+// its own (Russian's "К получению"); Hebrew shows the titles without it.
+constexpr Row ROWS[] = {
+    {u"וידג׳ט: חיובים פתוחים", u"Open charges", u"مستحقات مفتوحة", u"К получению"},
+    {u"מי עוד לא שילם", u"Who hasn't paid yet", u"من لم يدفع بعد", u"Кто ещё не заплатил"},
+    {u"צילום הוצאה", u"Snap an expense", u"تصوير مصروف", u"Фото расхода"},
+    {u"יום אחד באיחור", u"1 day late", u"تأخير يوم واحد", u"Просрочка: 1 день"},
+    {u"{0} ימים באיחור", u"{0} days late", u"أيام التأخير: {0}", u"Просрочка: {0} дн."},
+    {u"לתשלום עד {0}", u"Due by {0}", u"للدفع حتى {0}", u"Оплатить до {0}"},
+    {u"אין חיובים פתוחים", u"No open charges", u"لا توجد مستحقات مفتوحة", u"Нет открытых начислений"},
+    {u"כניסה ל-Pelvo", u"Sign in to Pelvo", u"تسجيل الدخول إلى Pelvo", u"Войти в Pelvo"},
+    {u"טוענים…", u"Loading…", u"جارٍ التحميل…", u"Загрузка…"},
+    {u"וידג׳ט: הכנסות {0}", u"{0} income", u"إيرادات {0}", u"Доходы за {0}"},
+    {u"ינואר", u"January", u"يناير", u"Январь"},
+    {u"פברואר", u"February", u"فبراير", u"Февраль"},
+    {u"מרץ", u"March", u"مارس", u"Март"},
+    {u"אפריל", u"April", u"أبريل", u"Апрель"},
+    {u"מאי", u"May", u"مايو", u"Май"},
+    {u"יוני", u"June", u"يونيو", u"Июнь"},
+    {u"יולי", u"July", u"يوليو", u"Июль"},
+    {u"אוגוסט", u"August", u"أغسطس", u"Август"},
+    {u"ספטמבר", u"September", u"سبتمبر", u"Сентябрь"},
+    {u"אוקטובר", u"October", u"أكتوبر", u"Октябрь"},
+    {u"נובמבר", u"November", u"نوفمبر", u"Ноябрь"},
+    {u"דצמבר", u"December", u"ديسمبر", u"Декабрь"},
+    {u"חיובים פתוחים, הכנסות החודש ומי עוד לא שילם",
+     u"Open charges, this month's income, and who hasn't paid yet",
+     u"المستحقات المفتوحة وإيرادات هذا الشهر ومن لم يدفع بعد",
+     u"Открытые начисления, доходы за месяц и кто ещё не заплатил"},
+};
+
+} // namespace
+
+const T::Texts &T::dict()
+{
+    static const Texts table = [] {
+        Texts made;
+        for (const Row &r : ROWS)
+            made.insert(QString::fromUtf16(r.he), {{QStringLiteral("en"), QString::fromUtf16(r.en)},
+                                                   {QStringLiteral("ar"), QString::fromUtf16(r.ar)},
+                                                   {QStringLiteral("ru"), QString::fromUtf16(r.ru)}});
+        return made;
+    }();
+    return table;
+}
+
+QString T::tr(const QString &key, const QString &lang, const QStringList &args)
+{
+    QString result = key;
+    if (lang != QLatin1String("he")) {
+        const Texts &table = dict();
+        const auto texts = table.constFind(key);
+        if (texts != table.constEnd()) {
+            const auto text = texts->constFind(lang);
+            if (text != texts->constEnd())
+                result = *text;
+        }
+    }
+    for (qsizetype i = 0; i < args.size(); ++i)
+        result.replace(u'{' + QString::number(i) + u'}', args.at(i));
+    return result;
+}

@@ -1,0 +1,445 @@
+#include "tests/server/DemoBuildings.h"
+
+#include "tests/server/DemoRentals.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QDate>
+
+#include <memory>
+#include <QRegularExpression>
+
+namespace {
+
+QStringList bdSegments(const RecordedRequest &request, const char *prefix)
+{
+    return QString::fromUtf8(request.path().mid(qsizetype(qstrlen(prefix)))).split(u'/', Qt::SkipEmptyParts);
+}
+
+ScriptedReply bdRefused(int status, const QString &message)
+{
+    return ScriptedReply::error(status, QStringLiteral("refused"), message);
+}
+
+// The floor a unit of the two demo buildings stands on, by its name.
+QString bdFloorOf(const QString &building, const QString &name)
+{
+    const int n = name.section(u' ', -1).toInt();
+    if (building == u"bg1" && name.startsWith(u"דירה"))
+        return QStringLiteral("קומה %1").arg((n - 1) / 4 + 1);
+    if (building == u"bg2" && name.startsWith(u"משרד"))
+        return QStringLiteral("קומה %1").arg(n / 100);
+    return QStringLiteral("קומת קרקע");
+}
+
+struct BdVacant
+{
+    const char *building;
+    const char16_t *name;
+    const char *kind;
+    int size;
+};
+
+const BdVacant VACANT[] = {
+    {"bg1", u"דירה 13", "apartment", 78},
+    {"bg1", u"מחסן 2", "storage", 0},
+    {"bg2", u"משרד 304", "office", 60},
+    {"bg2", u"חניה 13", "parking", 0},
+};
+
+struct BdExtra
+{
+    const char *id;
+    const char16_t *name;
+};
+
+// Clients of the landlord without a lease (the first two wait as drafts).
+const BdExtra EXTRA_CLIENTS[] = {
+    {"cg-90", u"משה אלמוג"}, {"cg-91", u"נטע רביד"}, {"cg-95", u"יעל שמש"},
+    {"cg-96", u"אריאל פז"},  {"cg-97", u"ליה כרמי"},
+};
+
+bool bdMissing(const QJsonObject &in, const char *key)
+{
+    return in.value(QLatin1String(key)).toString().trimmed().isEmpty();
+}
+
+QString bdTypeName(const QString &type)
+{
+    if (type == u"proforma")
+        return QStringLiteral("חשבון עסקה");
+    if (type == u"tax_receipt")
+        return QStringLiteral("חשבונית מס קבלה");
+    if (type == u"receipt")
+        return QStringLiteral("קבלה");
+    return QStringLiteral("חשבונית מס");
+}
+
+} // namespace
+
+void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay)
+{
+    // The routes own the part: it lives as long as the server keeps them.
+    auto self = std::make_shared<DemoBuildings>();
+    self->businessOf = std::move(business);
+    self->overlay = std::move(overlay);
+    server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (!self->landlord(r) || !r.query().isEmpty())
+            return std::nullopt;
+        return ScriptedReply::json(200, self->page());
+    });
+    server.also("GET", "/api/clients", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (!self->landlord(r))
+            return std::nullopt;
+        return ScriptedReply::json(200, QJsonObject{{"clients", self->clients()}});
+    });
+    server.also("GET", "/api/rentals/*", [self](const RecordedRequest &r) { return self->read(r); });
+    server.also("POST", "/api/rentals", [self](const RecordedRequest &r) { return self->create(r); });
+    server.also("PUT", "/api/rentals/*", [self](const RecordedRequest &r) { return self->update(r); });
+    server.also("POST", "/api/rentals/*", [self](const RecordedRequest &r) { return self->post(r); });
+    server.also("DELETE", "/api/rentals/units/*", [self](const RecordedRequest &r) { return self->unit(r); });
+}
+
+bool DemoBuildings::landlord(const RecordedRequest &request) const
+{
+    return businessOf && businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS);
+}
+
+void DemoBuildings::seed(const QJsonObject &base)
+{
+    if (seeded)
+        return;
+    seeded = true;
+    for (const QJsonValue &v : base.value("buildings").toArray()) {
+        QJsonObject b = v.toObject();
+        const QString id = b.value("id").toString();
+        b.remove("units");
+        buildings.append(b);
+        QList<QJsonObject> list;
+        for (const QJsonValue &rv : base.value("rentals").toArray()) {
+            const QJsonObject r = rv.toObject();
+            if (r.value("buildingId").toString() != id)
+                continue;
+            const QString name = r.value("unitName").toString();
+            list.append(QJsonObject{{"name", name},
+                                    {"kind", r.value("kind").toString()},
+                                    {"rentalId", r.value("active").toBool() ? r.value("id").toString() : QString()},
+                                    {"floor", bdFloorOf(id, name)}});
+        }
+        for (const BdVacant &x : VACANT) {
+            if (id != QLatin1String(x.building))
+                continue;
+            QJsonObject u{{"name", QString::fromUtf16(x.name)}, {"kind", x.kind}, {"rentalId", ""},
+                          {"floor", bdFloorOf(id, QString::fromUtf16(x.name))}};
+            if (x.size > 0)
+                u.insert("sizeM2", QString::number(x.size));
+            list.append(u);
+        }
+        for (int k = 0; k < list.size(); ++k)
+            list[k].insert("id", QStringLiteral("%1-u%2").arg(id).arg(k + 1));
+        units.insert(id, list);
+    }
+}
+
+QJsonObject DemoBuildings::page()
+{
+    QJsonObject base = demoLandlordRentals(demoToday());
+    seed(base);
+    QJsonArray rentals;
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonValue &v : base.value("rentals").toArray()) {
+        const QString id = v.toObject().value("id").toString();
+        QJsonObject r = changed.value(id, v.toObject());
+        if (overlay)
+            r = overlay(r);
+        rentals.append(r);
+        byId.insert(id, r);
+    }
+    for (const QJsonObject &r : added) {
+        const QJsonObject shown = changed.value(r.value("id").toString(), r);
+        rentals.append(shown);
+        byId.insert(shown.value("id").toString(), shown);
+    }
+    QJsonArray draftList;
+    for (const QJsonValue &v : base.value("drafts").toArray()) {
+        if (!doneDrafts.contains(v.toObject().value("id").toString()))
+            draftList.append(v);
+    }
+    for (const QJsonObject &d : drafts) {
+        if (!doneDrafts.contains(d.value("id").toString()))
+            draftList.append(d);
+    }
+    QJsonArray buildingList;
+    for (QJsonObject b : buildings) {
+        const QList<QJsonObject> list = units.value(b.value("id").toString());
+        QJsonArray unitArray;
+        int rented = 0;
+        for (const QJsonObject &u : list) {
+            unitArray.append(u);
+            rented += byId.contains(u.value("rentalId").toString()) ? 1 : 0;
+        }
+        b.insert("units", unitArray);
+        b.insert("rented", rented);
+        buildingList.append(b);
+    }
+    base.insert("rentals", rentals);
+    base.insert("drafts", draftList);
+    base.insert("buildings", buildingList);
+    return base;
+}
+
+QJsonObject DemoBuildings::lease(const QString &id)
+{
+    for (const QJsonValue &v : page().value("rentals").toArray()) {
+        if (v.toObject().value("id").toString() == id)
+            return v.toObject();
+    }
+    return {};
+}
+
+QString DemoBuildings::clientName(const QString &id)
+{
+    for (const QJsonValue &v : clients()) {
+        if (v.toObject().value("id").toString() == id)
+            return v.toObject().value("name").toString();
+    }
+    return {};
+}
+
+QJsonArray DemoBuildings::clients()
+{
+    QJsonArray out;
+    QSet<QString> seen;
+    for (const QJsonValue &v : demoLandlordRentals(demoToday()).value("rentals").toArray()) {
+        const QJsonObject r = v.toObject();
+        const QString id = r.value("clientId").toString();
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            out.append(QJsonObject{{"id", id}, {"name", r.value("clientName").toString()}, {"kind", "person"}});
+        }
+    }
+    for (const BdExtra &e : EXTRA_CLIENTS)
+        out.append(QJsonObject{{"id", e.id}, {"name", QString::fromUtf16(e.name)}, {"kind", "person"}});
+    return out;
+}
+
+QJsonObject DemoBuildings::leaseOf(const QJsonObject &in, QJsonObject r)
+{
+    const QString type = in.value("type").toString(QStringLiteral("tax_invoice"));
+    const QString rent = in.value("rent").toString();
+    for (const char *key : {"clientId", "address", "kind", "payMethod", "startsOn", "endsOn", "guaranteeKind", "type",
+                            "firstMonth"})
+        r.insert(QLatin1String(key), in.value(QLatin1String(key)).toString());
+    r.insert("clientName", clientName(in.value("clientId").toString()));
+    r.insert("description", in.value("description").toString());
+    if (!in.value("description").toString().isEmpty())
+        r.insert("unitName", in.value("description").toString());
+    r.insert("rent", rent);
+    r.insert("monthAmount", rent);
+    r.insert("rentIncludesVat", in.value("rentIncludesVat").toBool());
+    r.insert("payDay", in.value("payDay").toInt(1));
+    r.insert("payEvery", in.value("payEvery").toInt(1));
+    r.insert("autoDraft", in.value("autoDraft").toBool());
+    r.insert("remind", in.value("remind").toBool());
+    r.insert("typeName", bdTypeName(type));
+    r.insert("openDebt", in.value("openDebt").toString(QStringLiteral("0")));
+    if (in.value("guaranteeAmount").isString())
+        r.insert("guaranteeAmount", in.value("guaranteeAmount").toString());
+    if (!in.value("sizeM2").toString().isEmpty())
+        r.insert("sizeM2", in.value("sizeM2").toString());
+    return r;
+}
+
+std::optional<ScriptedReply> DemoBuildings::read(const RecordedRequest &request)
+{
+    const QStringList parts = bdSegments(request, "/api/rentals/");
+    if (!landlord(request) || parts.size() != 1 || parts[0] == u"switch")
+        return std::nullopt;
+    const QJsonObject r = lease(parts[0]);
+    if (r.isEmpty())
+        return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
+    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
+}
+
+std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &request)
+{
+    if (!landlord(request))
+        return std::nullopt;
+    const QJsonObject in = request.json();
+    const QString client = in.value("clientId").toString();
+    if (client.isEmpty())
+        return bdRefused(400, QStringLiteral("יש לבחור שוכר."));
+    QJsonArray missing;
+    for (const char *key : {"address", "rent", "startsOn"}) {
+        if (bdMissing(in, key))
+            missing.append(QLatin1String(key));
+    }
+    if (!in.value("draftId").toString().isEmpty())
+        doneDrafts.insert(in.value("draftId").toString());
+    if (!missing.isEmpty()) {
+        const QString id = in.value("draftId").toString().isEmpty() ? QStringLiteral("rdn-%1").arg(next++)
+                                                                     : in.value("draftId").toString();
+        doneDrafts.remove(id);
+        drafts.removeIf([&](const QJsonObject &d) { return d.value("id").toString() == id; });
+        const QJsonObject draft{{"id", id}, {"clientId", client}, {"clientName", clientName(client)},
+                                {"missing", missing}, {"data", in}};
+        drafts.append(draft);
+        return ScriptedReply::json(201, QJsonObject{{"draft", draft}});
+    }
+    const QDate month(demoToday().year(), demoToday().month(), 1);
+    const QString period = month.toString(QStringLiteral("yyyy-MM"));
+    const int day = qBound(1, in.value("payDay").toInt(1), 28);
+    const QJsonObject now{{"period", period},
+                          {"due", QDate(month.year(), month.month(), day).toString(Qt::ISODate)},
+                          {"amount", in.value("rent").toString()},
+                          {"paid", "0"},
+                          {"status", "wait"}};
+    QJsonObject r{{"id", QStringLiteral("rgn-%1").arg(next++)}, {"active", true}, {"open", "0"},
+                  {"months", QJsonArray{now}}, {"month", now},
+                  {"year", QJsonArray{QJsonObject{{"period", period}, {"status", "wait"}}}}};
+    r = leaseOf(in, r);
+    const QString unitId = in.value("unitId").toString();
+    for (auto it = units.begin(); it != units.end() && !unitId.isEmpty(); ++it) {
+        for (QJsonObject &u : it.value()) {
+            if (u.value("id").toString() == unitId) {
+                u.insert("rentalId", r.value("id").toString());
+                r.insert("buildingId", it.key());
+                r.insert("unitName", u.value("name").toString());
+            }
+        }
+    }
+    added.append(r);
+    return ScriptedReply::json(201, QJsonObject{{"rental", r}});
+}
+
+std::optional<ScriptedReply> DemoBuildings::update(const RecordedRequest &request)
+{
+    if (!landlord(request))
+        return std::nullopt;
+    const QStringList parts = bdSegments(request, "/api/rentals/");
+    const QJsonObject in = request.json();
+    if (parts.size() == 2 && parts[0] == u"units") {
+        for (QList<QJsonObject> &list : units) {
+            for (QJsonObject &u : list) {
+                if (u.value("id").toString() != parts[1])
+                    continue;
+                for (const char *key : {"name", "kind", "floor"})
+                    u.insert(QLatin1String(key), in.value(QLatin1String(key)).toString());
+                const QString size = in.value("sizeM2").toString();
+                if (size.isEmpty())
+                    u.remove("sizeM2");
+                else if (!QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?$")).match(size).hasMatch())
+                    return bdRefused(400, QStringLiteral("הגודל צריך להיות מספר."));
+                else
+                    u.insert("sizeM2", size);
+                return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+            }
+        }
+        return bdRefused(404, QStringLiteral("היחידה לא נמצאה."));
+    }
+    if (parts.size() != 1 || parts[0] == u"switch")
+        return std::nullopt;
+    const QJsonObject old = lease(parts[0]);
+    if (old.isEmpty())
+        return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
+    const QJsonObject r = leaseOf(in, old);
+    changed.insert(parts[0], r);
+    return ScriptedReply::json(200, QJsonObject{{"rental", r}});
+}
+
+std::optional<ScriptedReply> DemoBuildings::post(const RecordedRequest &request)
+{
+    if (!landlord(request))
+        return std::nullopt;
+    page(); // seeds the buildings
+    const QStringList parts = bdSegments(request, "/api/rentals/");
+    const QJsonObject in = request.json();
+    if (parts.size() == 1 && parts[0] == u"buildings") {
+        const QString id = QStringLiteral("bgn-%1").arg(next++);
+        const QString address = in.value("address").toString();
+        if (address.isEmpty())
+            return bdRefused(400, QStringLiteral("חסרה כתובת."));
+        buildings.append(QJsonObject{{"id", id}, {"name", in.value("name").toString()}, {"address", address},
+                                     {"expected", "0"}, {"received", "0"}, {"open", "0"}, {"late", "0"},
+                                     {"lateCount", 0}});
+        QList<QJsonObject> list;
+        for (const QJsonValue &v : in.value("units").toArray()) {
+            QJsonObject u = v.toObject();
+            u.insert("id", QStringLiteral("%1-u%2").arg(id).arg(list.size() + 1));
+            u.insert("rentalId", "");
+            list.append(u);
+        }
+        units.insert(id, list);
+        return ScriptedReply::json(201, QJsonObject{{"buildingId", id}});
+    }
+    if (parts.size() == 3 && parts[0] == u"buildings" && parts[2] == u"units") {
+        if (!units.contains(parts[1]))
+            return bdRefused(404, QStringLiteral("הבניין לא נמצא."));
+        QList<QJsonObject> &list = units[parts[1]];
+        QJsonObject u{{"id", QStringLiteral("%1-n%2").arg(parts[1]).arg(next++)},
+                      {"name", in.value("name").toString()},
+                      {"kind", in.value("kind").toString()},
+                      {"floor", in.value("floor").toString()},
+                      {"rentalId", ""}};
+        if (u.value("name").toString().isEmpty())
+            return bdRefused(400, QStringLiteral("חסר שם ליחידה."));
+        if (!in.value("sizeM2").toString().isEmpty())
+            u.insert("sizeM2", in.value("sizeM2").toString());
+        list.append(u);
+        return ScriptedReply::json(201, QJsonObject{{"ok", true}});
+    }
+    if (parts.size() == 2 && parts[1] == u"building") {
+        QJsonObject r = lease(parts[0]);
+        if (r.isEmpty())
+            return bdRefused(404, QStringLiteral("השכירות לא נמצאה."));
+        const int count = std::max(1, in.value("units").toInt());
+        if (count > 200)
+            return bdRefused(400, QStringLiteral("אפשר עד 200 יחידות."));
+        const QString id = QStringLiteral("bgn-%1").arg(next++);
+        const QString mine = in.value("unit").toString();
+        buildings.append(QJsonObject{{"id", id}, {"name", in.value("name").toString()},
+                                     {"address", r.value("address").toString()}, {"expected", r.value("rent")},
+                                     {"received", "0"}, {"open", "0"}, {"late", "0"}, {"lateCount", 0}});
+        QList<QJsonObject> list{QJsonObject{{"id", QString(id + u"-u1")}, {"name", mine}, {"kind", r.value("kind").toString()},
+                                            {"rentalId", parts[0]}, {"floor", ""}}};
+        for (int k = 1, n = 1; k < count; ++n) {
+            const QString name = QStringLiteral("דירה %1").arg(n);
+            if (name == mine)
+                continue;
+            list.append(QJsonObject{{"id", QStringLiteral("%1-u%2").arg(id).arg(k + 1)}, {"name", name},
+                                    {"kind", "apartment"}, {"rentalId", ""}, {"floor", ""}});
+            ++k;
+        }
+        units.insert(id, list);
+        r.insert("buildingId", id);
+        r.insert("unitName", mine);
+        changed.insert(parts[0], r);
+        return ScriptedReply::json(201, QJsonObject{{"buildingId", id}});
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptedReply> DemoBuildings::unit(const RecordedRequest &request)
+{
+    if (!landlord(request))
+        return std::nullopt;
+    page();
+    const QStringList parts = bdSegments(request, "/api/rentals/units/");
+    const QJsonObject shown = page();
+    QSet<QString> leases;
+    for (const QJsonValue &v : shown.value("rentals").toArray())
+        leases.insert(v.toObject().value("id").toString());
+    for (QList<QJsonObject> &list : units) {
+        for (qsizetype k = 0; k < list.size(); ++k) {
+            if (parts.size() != 1 || list[k].value("id").toString() != parts[0])
+                continue;
+            if (leases.contains(list[k].value("rentalId").toString()))
+                return bdRefused(409, QStringLiteral("אי אפשר למחוק יחידה מושכרת."));
+            list.removeAt(k);
+            return ScriptedReply::json(200, QJsonObject{{"ok", true}});
+        }
+    }
+    return bdRefused(404, QStringLiteral("היחידה לא נמצאה."));
+}

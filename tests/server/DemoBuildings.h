@@ -1,0 +1,77 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The landlord business's writes (b-demo-gefen): its two buildings get their
+// units, on floors, a few of them vacant; leases are created (a draft while the
+// address, the rent or the start date is missing, a lease otherwise), completed
+// from a draft and changed; a lease's address becomes a building; new buildings,
+// added, changed and deleted units (a rented unit is not deleted). The rentals
+// page and the client list of the landlord show what was written:
+//
+//   GET    /api/rentals                     the page, with this part's changes
+//   GET    /api/rentals/<id>                one lease
+//   GET    /api/clients                     the tenants, and five clients without a lease
+//   POST   /api/rentals                     {RentalInput} → {"draft"} or {"rental"}
+//   PUT    /api/rentals/<id>                {RentalInput} → {"rental"}
+//   POST   /api/rentals/<id>/building       {"name","units","unit"} → {"buildingId"}
+//   POST   /api/rentals/buildings           {"name","address","units"} → {"buildingId"}
+//   POST   /api/rentals/buildings/<id>/units {"name","kind","sizeM2","floor"}
+//   PUT    /api/rentals/units/<id>          {"name","kind","sizeM2","floor"}
+//   DELETE /api/rentals/units/<id>          refused with 409 for a rented unit
+//
+// Other businesses fall through to the parts installed before. Handlers run on
+// the server's thread.
+class DemoBuildings
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    // Installed after the demo's clients and rentals parts, over their routes;
+    // the part made here lives with the server's routes.
+    // What another part of the demo changed in a lease (its tenant cheques and
+    // charges), laid over each lease the page and the reads show.
+    using LeaseOverlay = std::function<QJsonObject(QJsonObject lease)>;
+    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {});
+
+    // The landlord's rentals page with this part's changes.
+    QJsonObject page();
+
+private:
+    bool landlord(const RecordedRequest &request) const;
+    void seed(const QJsonObject &base);
+    QJsonObject lease(const QString &id);
+    QJsonObject leaseOf(const QJsonObject &input, QJsonObject lease);
+    QString clientName(const QString &id);
+    QJsonArray clients();
+
+    std::optional<ScriptedReply> create(const RecordedRequest &request);
+    std::optional<ScriptedReply> update(const RecordedRequest &request);
+    std::optional<ScriptedReply> read(const RecordedRequest &request);
+    std::optional<ScriptedReply> post(const RecordedRequest &request);
+    std::optional<ScriptedReply> unit(const RecordedRequest &request);
+
+    BusinessOf businessOf;
+    LeaseOverlay overlay;
+    bool seeded = false;
+    QList<QJsonObject> buildings;              // their meta, units in `units`
+    QHash<QString, QList<QJsonObject>> units;  // building id → its units
+    QHash<QString, QJsonObject> changed;       // lease id → the lease as written
+    QList<QJsonObject> added;                  // leases created here
+    QList<QJsonObject> drafts;                 // drafts created here
+    QSet<QString> doneDrafts;                  // drafts completed into a lease
+    int next = 1;
+};
