@@ -1,5 +1,6 @@
 #include "Mac/Palette.h"
 #include "Mac/SettingsPalette.h"
+#include "Mac/TenantChecks/ChecksPalette.h"
 #include "Mac/ZapAddon/ZapColors.h"
 
 Palette::Palette()
@@ -342,4 +343,16 @@ const Color &W::makeTile()
 {
     static const Color make = Color::fixed(0xFF6D00CC);
     return make;
+}
+
+const ChecksPalette &W::checks()
+{
+    static const ChecksPalette palette{
+        Color::fixed(0xFF2F78D6),
+        Color::fixed(0xFF12A37F),
+        Color::dyn(0xFFF2F3F5, 0xFF2A2A2A),
+        Color::fixed(0xFF7C5CD6),
+        Color::fixed(0xFF0B775C),
+    };
+    return palette;
 }

@@ -434,6 +434,12 @@ public:
     Task<Rental> stopCharge(QString id);
     Task<Rental> deleteCharge(QString id);
     Task<std::optional<QByteArray>> chargeFile(QString id);
+    // ---- Tenants' cheque series, cheque edits and extra charges (Core/data/api/BixolApiTenantChecks.cpp) ----
+    Task<Rental> editCheck(QString id, JObj body);
+    Task<JObj> readChecks(JObj body); // what a photo of cheques shows
+    Task<LeaseDoc> addChecks(QString rentalId, JObj body);
+    Task<JObj> readBill(JObj body); // what a bill shows
+    Task<LeaseDoc> addCharge(QString rentalId, JObj body);
 
     // ---- Legal cases (Core/data/api/BixolApiCases.cpp) ----
 

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "Core/data/models/Rental.h"
-#include "Core/data/models/RentalCheck.h"
-#include "Core/data/models/RentalMonth.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <functional>
 
-// The extra charges of one rent month: for now one line naming them, nothing for
-// a month without charges.
+class MHandButton;
+
+// The extra charges of one rent month, one row each in the order given: "+ name",
+// the amount and a chip telling whether the tenant paid it. A click hands the
+// lease's record of that charge to onOpen (nothing when the lease has none of its
+// id). No rows for an empty list: the widget then takes no room.
 class MChargeRows : public QWidget
 {
     Q_OBJECT
@@ -18,4 +20,9 @@ class MChargeRows : public QWidget
 public:
     MChargeRows(const Rental &x, const QList<RentalChargeMonth> &list, std::function<void(const RentalCharge &)> onOpen,
                 QWidget *parent = nullptr);
+
+    QList<MHandButton *> rows() const { return buttons; }
+
+private:
+    QList<MHandButton *> buttons;
 };

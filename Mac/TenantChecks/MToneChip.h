@@ -3,10 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-class MText;
-
-// A small text in a tone ("ok", "warn", "crit", anything else plain): for now the
-// text alone in the tone's colour.
+// A small capsule of words in a tone: "ok" green, "warn" amber, "crit" red, any
+// other tone the neutral grey. The text is shown as given (the caller translates
+// it); the chip keeps its ideal size, never wraps or cuts.
 class MToneChip : public QWidget
 {
     Q_OBJECT
@@ -15,6 +14,19 @@ public:
     MToneChip(const QString &text, const QString &tone, QWidget *parent = nullptr);
     void set(const QString &text, const QString &tone);
 
+    QString text() const { return words; }
+    QString tone() const { return look; }
+    // The colours drawn now.
+    QColor inkColor() const;
+    QColor fillColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    MText *label;
+    QString words;
+    QString look;
 };

@@ -79,11 +79,12 @@ QString bdTypeName(const QString &type)
 
 } // namespace
 
-void DemoBuildings::installOn(TestServer &server, BusinessOf business)
+void DemoBuildings::installOn(TestServer &server, BusinessOf business, LeaseOverlay overlay)
 {
     // The routes own the part: it lives as long as the server keeps them.
     auto self = std::make_shared<DemoBuildings>();
     self->businessOf = std::move(business);
+    self->overlay = std::move(overlay);
     server.also("GET", "/api/rentals", [self](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (!self->landlord(r) || !r.query().isEmpty())
             return std::nullopt;
@@ -150,7 +151,9 @@ QJsonObject DemoBuildings::page()
     QHash<QString, QJsonObject> byId;
     for (const QJsonValue &v : base.value("rentals").toArray()) {
         const QString id = v.toObject().value("id").toString();
-        const QJsonObject r = changed.value(id, v.toObject());
+        QJsonObject r = changed.value(id, v.toObject());
+        if (overlay)
+            r = overlay(r);
         rentals.append(r);
         byId.insert(id, r);
     }

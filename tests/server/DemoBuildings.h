@@ -42,7 +42,10 @@ public:
 
     // Installed after the demo's clients and rentals parts, over their routes;
     // the part made here lives with the server's routes.
-    static void installOn(TestServer &server, BusinessOf businessOf);
+    // What another part of the demo changed in a lease (its tenant cheques and
+    // charges), laid over each lease the page and the reads show.
+    using LeaseOverlay = std::function<QJsonObject(QJsonObject lease)>;
+    static void installOn(TestServer &server, BusinessOf businessOf, LeaseOverlay overlay = {});
 
     // The landlord's rentals page with this part's changes.
     QJsonObject page();
@@ -62,6 +65,7 @@ private:
     std::optional<ScriptedReply> unit(const RecordedRequest &request);
 
     BusinessOf businessOf;
+    LeaseOverlay overlay;
     bool seeded = false;
     QList<QJsonObject> buildings;              // their meta, units in `units`
     QHash<QString, QList<QJsonObject>> units;  // building id → its units

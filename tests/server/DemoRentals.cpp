@@ -1,5 +1,7 @@
 #include "tests/server/DemoRentals.h"
 
+#include "tests/server/DemoTenantChecks.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
@@ -192,6 +194,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
             r.insert("endedOn", dayOf(thisMonth.addMonths(-2), 28));
         if (inMonth && !cur.isEmpty())
             r.insert("month", cur);
+        addDemoTenantChecks(r, i, thisMonth);
         rentals.append(r);
         ++i;
     }

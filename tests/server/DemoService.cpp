@@ -91,6 +91,7 @@ const QStringList PERMISSIONS = {
     QStringLiteral("books.edit"),     QStringLiteral("books.close"),
     QStringLiteral("vat.view"),       QStringLiteral("vat.file"),
     QStringLiteral("users.view"),     QStringLiteral("users.invite"), QStringLiteral("users.manage"),
+    QStringLiteral("documents.cancel"),
 };
 
 // A user signed in as "viewer@…" only sees documents: the catalogue of a user with few rights.
@@ -232,7 +233,9 @@ void DemoService::install(TestServer &server)
     });
     clientCard.install(server, *this, clients);
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
-    DemoBuildings::installOn(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    DemoBuildings::installOn(
+        server, [this](const RecordedRequest &request) { return businessOf(request); },
+        [this](QJsonObject lease) { return tenantChecks.apply(std::move(lease)); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
@@ -246,8 +249,10 @@ void DemoService::install(TestServer &server)
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
-    // Last: its answers come before the rentals routes of the parts above.
+    // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    // Last: the cheques and charges of a lease answer before the leases' own routes.
+    tenantChecks.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

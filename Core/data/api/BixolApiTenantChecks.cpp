@@ -1,0 +1,44 @@
+// A lease's series of tenant cheques (typed in or read from a photo), the edit
+// of one cheque, and its extra charges (read from a bill). Each write answers
+// with the changed lease; all are under "/api/rentals".
+
+#include "Core/data/BixolApi.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/api/RentalAnswers.h"
+#include "Core/data/api/RentalRecords.h"
+
+Task<Rental> BixolApi::editCheck(QString id, JObj body)
+{
+    auto call = http_.put(u"/api/rentals/checks/" + enc(id), std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return rentalIn(answer);
+}
+
+Task<JObj> BixolApi::readChecks(JObj body)
+{
+    auto call = http_.post(QStringLiteral("/api/rentals/checks/read"), std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return answer;
+}
+
+Task<LeaseDoc> BixolApi::addChecks(QString rentalId, JObj body)
+{
+    auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/checks", std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return LeaseDoc{rentalIn(answer), answer.text("documentId")};
+}
+
+Task<JObj> BixolApi::readBill(JObj body)
+{
+    auto call = http_.post(QStringLiteral("/api/rentals/charges/read"), std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return answer;
+}
+
+Task<LeaseDoc> BixolApi::addCharge(QString rentalId, JObj body)
+{
+    auto call = http_.post(u"/api/rentals/" + enc(rentalId) + u"/charges", std::move(body));
+    const JObj answer = co_await std::move(call);
+    co_return LeaseDoc{rentalIn(answer), answer.text("documentId")};
+}

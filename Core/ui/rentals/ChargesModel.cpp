@@ -1,0 +1,84 @@
+#include "Core/ui/rentals/ChargesModel.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/RentalRecords.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
+
+ChargeAddModel::ChargeAddModel(AppModel &app, const Rental &x, const LocalDate &today)
+    : CheckWriteModel(app), rentalId(x.id), nm(chargeMonth(x, today))
+{
+}
+
+void ChargeAddModel::setForm(ChargeForm value)
+{
+    if (form_ == value)
+        return;
+    form_ = std::move(value);
+    Q_EMIT formChanged();
+}
+
+void ChargeAddModel::setNote(std::optional<QString> value)
+{
+    if (note_ == value)
+        return;
+    note_ = std::move(value);
+    Q_EMIT noteChanged();
+}
+
+void ChargeAddModel::removeFile()
+{
+    file_.reset();
+    Q_EMIT fileChanged();
+    setNote(std::nullopt);
+}
+
+void ChargeAddModel::read(const QByteArray &bytes, const QString &name)
+{
+    file_ = std::pair{bytes, name};
+    Q_EMIT fileChanged();
+    setNote(I18n::t(QStringLiteral("קוראים את החשבון…")));
+    JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
+    tasks.start([this, body = std::move(body)]() -> Task<void> {
+        const QString failedText = I18n::t(QStringLiteral("לא הצלחנו לקרוא את החשבון. אפשר למלא ביד."));
+        try {
+            auto call = app.apiClient().readBill(body);
+            const JObj answer = co_await std::move(call);
+            if (Async::isCancelled())
+                co_return;
+            ChargeForm next = form_;
+            applyBillRead(next, answer);
+            setForm(next);
+            setNote(I18n::t(QStringLiteral("מולאו הפרטים מהחשבון. בודקים לפני ההוספה.")));
+        } catch (const ApiException &e) {
+            setNote(userMessage(e, failedText));
+        } catch (...) {
+            if (const auto text = userMessage(std::current_exception(), failedText))
+                setNote(*text);
+        }
+    });
+}
+
+void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> done)
+{
+    if (!begin())
+        return;
+    JObj body = chargeBody(form_, nm, file_);
+    tasks.start([this, body = std::move(body), done = std::move(done)]() -> Task<void> {
+        try {
+            auto call = app.apiClient().addCharge(rentalId, body);
+            const LeaseDoc answer = co_await std::move(call);
+            app.rentals().setRentals(std::nullopt);
+            app.toast(QStringLiteral("החיוב נוסף"));
+            if (Async::isCancelled())
+                co_return;
+            done(answer.rental, answer.documentId);
+            setBusy(false);
+        } catch (...) {
+            failed(std::current_exception());
+        }
+    });
+}

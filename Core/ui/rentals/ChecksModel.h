@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/Doc.h"
+#include "Core/data/models/Rental.h"
+#include "Core/ui/rentals/ChecksLogic.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The server work of the tenant cheque sheets. Each model belongs to one sheet
+// (held through ModelPtr) and runs one write at a time: while one runs the others
+// are refused, so a double click sends one request. On success a write drops the
+// rentals page, shows its toast and hands the new lease to the sheet; on failure
+// it keeps the sheet's inputs and sets its error line (a cancellation shows
+// nothing).
+
+// The common part: busy, the error line and the scope of the writes.
+class CheckWriteModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CheckWriteModel(AppModel &app);
+    TaskScope &taskScope() { return tasks; }
+
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    void setError(std::optional<QString> value);
+
+Q_SIGNALS:
+    void busyChanged();
+    void errorChanged();
+
+protected:
+    void setBusy(bool value);
+    // Starts a write unless one runs: busy on, the error cleared.
+    bool begin();
+    // Ends a failed write with its text (nothing for a cancellation).
+    void failed(std::exception_ptr failure);
+
+    AppModel &app;
+    TaskScope tasks;
+
+private:
+    bool busy_ = false;
+    std::optional<QString> error_;
+};
+
+// One cheque's sheet: deposit, return, back to waiting, delete.
+class CheckSheetModel : public CheckWriteModel
+{
+    Q_OBJECT
+
+public:
+    CheckSheetModel(AppModel &app, Rental x, RentalCheck k);
+
+    const Rental &lease() const { return x; }
+    const RentalCheck &check() const { return k; }
+    // The rights of the signed-in user (none without one) and the business kind.
+    bool may(const QString &permission) const;
+    bool patur() const;
+    CheckSlots offered() const;
+
+    using OnLease = std::function<void(const Rental &)>;
+    using OnLeaseDoc = std::function<void(const Rental &, const QString &documentId)>;
+    void deposit(OnLeaseDoc done);
+    // Marks it returned on the server; `issued` is the receipt already issued for it.
+    void markReturned(OnLeaseDoc done);
+    void undo(OnLease done);
+    void remove(OnLease done);
+
+private:
+    Rental x;
+    RentalCheck k;
+};
+
+// The edit of one cheque.
+class CheckEditModel : public CheckWriteModel
+{
+    Q_OBJECT
+
+public:
+    CheckEditModel(AppModel &app, QString checkId);
+    void save(const CheckSeries &fields, std::function<void(const Rental &)> done);
+
+private:
+    QString id;
+};
+
+// The minus receipt of a returned cheque, through the step-up prompts.
+class CheckMinusModel : public CheckWriteModel
+{
+    Q_OBJECT
+
+public:
+    CheckMinusModel(AppModel &app, QString checkId);
+    // An empty reason only sets the error.
+    void submit(const QString &reason, bool send, std::function<void(const Rental &, const std::optional<Doc> &)> done);
+
+private:
+    QString id;
+};
+
+// The series of cheques added to a lease, typed in or read from a photo.
+class ChecksAddModel : public CheckWriteModel
+{
+    Q_OBJECT
+
+public:
+    ChecksAddModel(AppModel &app, const Rental &x, const LocalDate &today);
+
+    const CheckSeries &series() const { return series_; }
+    void setSeries(CheckSeries value);
+    const std::optional<QString> &note() const { return note_; }
+
+    // Reads a photo or a file of the cheques; the answer fills the fields it names.
+    void read(const QByteArray &bytes, const QString &name);
+    void save(std::function<void(const Rental &, const QString &documentId)> done);
+
+Q_SIGNALS:
+    void seriesChanged();
+    void noteChanged();
+
+private:
+    void setNote(std::optional<QString> value);
+
+    QString rentalId;
+    CheckSeries series_;
+    std::optional<QString> note_;
+};
+
+// The receipt bar's one write: a receipt for the waiting cheques without one. A
+// failure is a toast.
+class ChecksReceiptModel : public CheckWriteModel
+{
+    Q_OBJECT
+
+public:
+    explicit ChecksReceiptModel(AppModel &app);
+    void issue(const QString &rentalId, std::function<void(const Rental &, const QString &documentId)> done);
+};

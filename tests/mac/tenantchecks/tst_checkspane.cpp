@@ -1,0 +1,526 @@
+// A lease's tenant cheques over the loopback test server: the pane (waiting
+// cheques first, show more, add), the receipt bar's rows and its issue, the cheque
+// sheet's actions by state and rights (refused, accepted, double-clicked), a
+// return leading to the minus receipt through the step-up prompt, to the receipt
+// already issued or to the reminder on the clipboard, the edit sheet, and cheques
+// added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
+
+#include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MDateField.h"
+#include "Mac/Components/MField.h"
+#include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSheet.h"
+#include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/TenantChecks/MCheckEditSheet.h"
+#include "Mac/TenantChecks/MCheckMinusSheet.h"
+#include "Mac/TenantChecks/MCheckSheet.h"
+#include "Mac/TenantChecks/MChecksAddSheet.h"
+#include "Mac/TenantChecks/MChecksPane.h"
+#include "Mac/TenantChecks/MChecksReceiptBar.h"
+#include "Mac/TenantChecks/MPhotoFileSquares.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace AppTest;
+
+namespace {
+
+QByteArray cheque(const QString &id, const QString &status, const QString &extra = QString())
+{
+    return QStringLiteral("{\"id\":\"%1\",\"bank\":\"12\",\"branch\":\"601\",\"account\":\"238841\",\"number\":\"50%1\",\n"
+"        \"date\":\"2025-0%1-10\",\"amount\":\"5100\",\"period\":\"2025-03\",\"status\":\"%2\",\"statusOn\":\"2025-03-11\"%3}")
+        .arg(id, status, extra.isEmpty() ? QString() : u"," + extra)
+        .toUtf8();
+}
+
+QByteArray lease(const QList<QByteArray> &checks, const QByteArray &more = {})
+{
+    QByteArray list;
+    for (const QByteArray &c : checks)
+        list += (list.isEmpty() ? "" : ",") + c;
+    return "{\"id\":\"r1\",\"clientName\":\"מיכל אדלר\",\"kind\":\"apartment\",\"type\":\"tax_invoice\",\"active\":true,\"rent\":\"5100\",\n"
+"        \"monthAmount\":\"5100\",\"payEvery\":1" + more + ",\"checks\":[" + list + "]}";
+}
+
+const QString ISSUED_RECEIPT = QStringLiteral("\"receiptDoc\":{\"id\":\"R1\",\"type\":\"receipt\",\"typeName\":\"קבלה\",\"number\":\"3101\",\"status\":\"issued\"}");
+
+Rental rentalOf(const QByteArray &json)
+{
+    return Rental::of(*JsonParser::parse(json).asObj());
+}
+
+QByteArray answer(const QByteArray &leaseJson, const QByteArray &extra = {})
+{
+    return "{\"rental\":" + leaseJson + extra + "}";
+}
+
+void click(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+struct Host
+{
+    Fixture f;
+    MRouter router;
+    AppModel *app = nullptr;
+    QWidget window;
+    std::unique_ptr<MChecksPane> pane;
+    QList<Rental> handed;
+
+    bool open(const QByteArray &json, const QStringList &perms = {"documents.draft", "documents.send", "documents.cancel"},
+              bool canEdit = true)
+    {
+        if (!f.start())
+            return false;
+        app = &f.make();
+        Me me;
+        me.userId = QStringLiteral("u1");
+        for (const QString &p : perms)
+            me.permissions.insert(p);
+        me.rentals = true;
+        app->setMe(me);
+        Business b;
+        b.id = QStringLiteral("b1");
+        b.rentalsOn = true;
+        app->setBusiness(b);
+        window.resize(1000, 900);
+        pane = std::make_unique<MChecksPane>(*app, router, rentalOf(json), canEdit, [this](const Rental &x) {
+            handed.append(x);
+            pane->setRental(x);
+        }, &window);
+        pane->resize(1000, 900);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    MScreen top() const { return router.current().top(); }
+};
+
+} // namespace
+
+class TestChecksPane : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+    }
+    void cleanup() { MacFiles::hooks().openFiles = nullptr; }
+
+    void paneListsWaitingFirstThenMore()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited"), cheque("2", "wait"), cheque("3", "returned"), cheque("4", "wait"),
+                              cheque("5", "wait"), cheque("6", "deposited"), cheque("7", "wait")})));
+        QCOMPARE(h.pane->figures(), (QList<int>{7, 2, 4}));
+        QCOMPARE(h.pane->rowIds(), (QStringList{"2", "4", "5", "1", "3"}));
+        QCOMPARE(h.pane->rowTitles().first(), QStringLiteral("צ׳ק 502 · הבא"));
+        QCOMPARE(h.pane->bankText()->text(), QStringLiteral("הפועלים · סניף 601 · חשבון 238841"));
+        QVERIFY(h.pane->moreButton());
+        QCOMPARE(h.pane->moreButton()->accessibleName(), QStringLiteral("עוד 2 צ׳קים"));
+        click(h.pane->moreButton());
+        QCOMPARE(h.pane->rowIds().size(), 7);
+        QVERIFY(!h.pane->moreButton());
+        click(h.pane->rows().at(1));
+        QVERIFY(h.pane->checkSheet());
+        QCOMPARE(h.pane->checkSheet()->frame()->titleText()->text(), QStringLiteral("צ׳ק 504"));
+    }
+
+    void emptyLeaseAndRights()
+    {
+        Host h;
+        QVERIFY(h.open(lease({})));
+        QVERIFY(h.pane->findChild<QWidget *>(QStringLiteral("checksEmpty")));
+        QVERIFY(h.pane->rowIds().isEmpty());
+        QVERIFY(!h.pane->receiptBar());
+        QVERIFY(h.pane->addButton());
+        h.pane->setRental(rentalOf(lease({cheque("1", "wait")}, ",\"active\":false")));
+        QVERIFY(!h.pane->addButton());
+        QCOMPARE(h.pane->rowIds().size(), 1);
+    }
+
+    void receiptBarIssuesOnce()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait"), cheque("2", "wait")})));
+        QCOMPARE(h.pane->receiptBar()->bar().kind, ReceiptBar::Waiting);
+        const QByteArray after = lease({cheque("1", "wait", "\"receiptDoc\":{\"id\":\"D9\",\"typeName\":\"קבלה\",\"status\":\"draft\"}"),
+                                        cheque("2", "wait", "\"receiptDoc\":{\"id\":\"D9\",\"typeName\":\"קבלה\",\"status\":\"draft\"}")});
+        h.f.server.on("POST", "/api/rentals/r1/checks/receipt",
+                      ScriptedReply::json(200, answer(after, ",\"documentId\":\"D9\"")).after(200));
+        MBtn *issue = h.pane->receiptBar()->button();
+        click(issue);
+        click(issue);
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        QCOMPARE(h.f.count("POST", "/api/rentals/r1/checks/receipt"), 1);
+        QCOMPARE(h.top(), MScreen::doc(QStringLiteral("D9")));
+        QVERIFY(toastIs(*h.app, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.")));
+        QCOMPARE(h.pane->receiptBar()->bar().kind, ReceiptBar::Draft);
+        QCOMPARE(h.pane->receiptBar()->secondLine()->text(), QStringLiteral("2 צ׳קים · \u200E₪10,200"));
+        // A refusal is a toast; the lease stays.
+        h.pane->setRental(rentalOf(lease({cheque("3", "wait")})));
+        h.f.server.on("POST", "/api/rentals/r1/checks/receipt", ScriptedReply::error(409, "busy", QStringLiteral("כבר יש קבלה")));
+        click(h.pane->receiptBar()->button());
+        QVERIFY(until([&] { return toastIs(*h.app, QStringLiteral("כבר יש קבלה")); }));
+        QCOMPARE(h.handed.size(), 1);
+    }
+
+    void sheetSlotsByStateAndRights()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait"), cheque("2", "deposited", "\"doc\":{\"id\":\"T1\",\"typeName\":\"חשבונית מס\",\"status\":\"draft\"}")})));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        QCOMPARE(h.pane->checkSheet()->actionTitles(), (QStringList{"הופקד", "חזר", "עריכה", "מחיקת הצ׳ק"}));
+        h.pane->openCheck(h.pane->rental().checks.at(1));
+        QCOMPARE(h.pane->checkSheet()->actionTitles(), (QStringList{"הפקת חשבונית מס", "חזר", "החזרה לממתין", "מחיקת הצ׳ק"}));
+        click(h.pane->checkSheet()->action(QStringLiteral("הפקת חשבונית מס")));
+        QCOMPARE(h.top(), MScreen::doc(QStringLiteral("T1")));
+        QVERIFY(!h.pane->checkSheet());
+
+        Host viewer;
+        QVERIFY(viewer.open(lease({cheque("1", "wait")}), {"documents.view"}, false));
+        viewer.pane->openCheck(viewer.pane->rental().checks.at(0));
+        QCOMPARE(viewer.pane->checkSheet()->actionTitles(), (QStringList{"סגירה"}));
+        QVERIFY(!viewer.pane->addButton());
+    }
+
+    // While the deposit runs every action ignores presses: one request, no delete.
+    void depositDoubleClickedSendsOne()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait")})));
+        h.f.server.on("POST", "/api/rentals/checks/1/deposit",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(250));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        MCheckSheet *sheet = h.pane->checkSheet();
+        click(sheet->action(QStringLiteral("הופקד")));
+        click(sheet->action(QStringLiteral("הופקד")));
+        click(sheet->action(QStringLiteral("מחיקת הצ׳ק")));
+        QVERIFY(static_cast<MBtn *>(sheet->action(QStringLiteral("חזר")))->disabled());
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        QCOMPARE(h.f.count("POST", "/api/rentals/checks/1/deposit"), 1);
+        QCOMPARE(h.f.count("DELETE", "/api/rentals/checks/1"), 0);
+        QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק סומן כהופקד")));
+        QVERIFY(!h.pane->checkSheet());
+        QCOMPARE(h.pane->rental().checks.at(0).status, QStringLiteral("deposited"));
+    }
+
+    void refusedActionKeepsTheSheet()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited")})));
+        h.f.server.on("POST", "/api/rentals/checks/1/undo", ScriptedReply::error(409, "locked", QStringLiteral("הצ׳ק נעול")));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        click(h.pane->checkSheet()->action(QStringLiteral("החזרה לממתין")));
+        QVERIFY(until([&] { return h.pane->checkSheet()->errorText()->isVisible(); }));
+        QCOMPARE(h.pane->checkSheet()->errorText()->text(), QStringLiteral("הצ׳ק נעול"));
+        QVERIFY(h.handed.isEmpty());
+        h.f.server.on("DELETE", "/api/rentals/checks/1", ScriptedReply::json(200, answer(lease({}))));
+        click(h.pane->checkSheet()->action(QStringLiteral("מחיקת הצ׳ק")));
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק נמחק")));
+        QVERIFY(h.pane->rowIds().isEmpty());
+    }
+
+    void returnOnIssuedReceiptIssuesMinus_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("code given") << true;
+        QTest::newRow("code declined") << false;
+    }
+    void returnOnIssuedReceiptIssuesMinus()
+    {
+        QFETCH(bool, accept);
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited", ISSUED_RECEIPT), cheque("2", "wait", ISSUED_RECEIPT)})));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        MCheckSheet *sheet = h.pane->checkSheet();
+        click(sheet->action(QStringLiteral("חזר")));
+        QCOMPARE(sheet->screen(), MCheckSheet::Screen::Minus);
+        QCOMPARE(h.f.count("POST", "/api/rentals/checks/1/return"), 0);
+        auto *minus = qobject_cast<MCheckMinusSheet *>(sheet->frame());
+        QVERIFY(minus);
+        QCOMPARE(minus->reasonField()->text(), QStringLiteral("צ׳ק 501 חזר מהבנק"));
+        QCOMPARE(minus->summary().size(), 3);
+        QCOMPARE(minus->summary().at(2).second, QStringLiteral("צ׳ק אחד נשאר בתוקף"));
+        h.f.server.queue("POST", "/api/rentals/checks/1/minus-receipt",
+                         {ScriptedReply::error(403, QStringLiteral("mfa_required"), QStringLiteral("נדרש קוד")),
+                          ScriptedReply::json(200, answer(lease({cheque("1", "returned")}),
+                                                          ",\"document\":{\"id\":\"M1\",\"numberText\":\"57\"},\"email\":{\"status\":\"sent\"}"))});
+        minus->reasonField()->setText(QStringLiteral("  אין כיסוי "));
+        click(minus->issueButton());
+        QVERIFY(until([&] { return h.app->mfaAsk() != nullptr; }));
+        h.app->mfaAsk()->result.complete(accept);
+        if (!accept) {
+            QVERIFY(until([&] { return !minus->model().busy(); }));
+            QCOMPARE(minus->errorText()->text(), QStringLiteral("הפעולה לא בוצעה, כי לא הוזן קוד אימות."));
+            QCOMPARE(h.f.count("POST", "/api/rentals/checks/1/minus-receipt"), 1);
+            QVERIFY(h.handed.isEmpty());
+            return;
+        }
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        const auto sent = h.f.server.requestsTo("POST", "/api/rentals/checks/1/minus-receipt");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().json().value("reason").toString(), QStringLiteral("אין כיסוי"));
+        QVERIFY(toastIs(*h.app, QStringLiteral("הופקה קבלה במינוס | 57")));
+        // The follow-up screen stays over the pane until its own buttons close it.
+        QVERIFY(h.pane->checkSheet());
+        QCOMPARE(h.pane->checkSheet()->screen(), MCheckSheet::Screen::MinusDone);
+        QCOMPARE(h.pane->checkSheet()->actionTitles(), (QStringList{"לקבלה במינוס", "תזכורת לשוכר", "סגירה"}));
+        click(h.pane->checkSheet()->action(QStringLiteral("תזכורת לשוכר")));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("שלום מיכל אדלר, הצ׳ק של מרץ (\u200E₪5,100) חזר מהבנק. אפשר לסדר תשלום אחר? תודה!"));
+        QVERIFY(!h.pane->checkSheet());
+    }
+
+    void returnWithoutMinus_data()
+    {
+        QTest::addColumn<QString>("issued");
+        QTest::newRow("receipt already issued") << "R1";
+        QTest::newRow("reminder") << "";
+    }
+    void returnWithoutMinus()
+    {
+        QFETCH(QString, issued);
+        Host h;
+        // No right to cancel: the return is marked on the server.
+        QVERIFY(h.open(lease({cheque("1", "deposited", ISSUED_RECEIPT)}), {"documents.draft"}));
+        h.f.server.on("POST", "/api/rentals/checks/1/return",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "returned")}),
+                                                      QStringLiteral(",\"issuedDocumentId\":\"%1\"").arg(issued).toUtf8())));
+        QGuiApplication::clipboard()->clear();
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        click(h.pane->checkSheet()->action(QStringLiteral("חזר")));
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        if (issued.isEmpty()) {
+            QVERIFY(!h.pane->checkSheet());
+            QVERIFY(toastIs(*h.app, QStringLiteral("נוסח התזכורת הועתק. מדביקים בוואטסאפ או במייל לשוכר.")));
+            QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"שלום מיכל אדלר"));
+            return;
+        }
+        QCOMPARE(h.pane->checkSheet()->screen(), MCheckSheet::Screen::Issued);
+        QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק סומן שחזר")));
+        click(h.pane->checkSheet()->action(QStringLiteral("לקבלה")));
+        QCOMPARE(h.top(), MScreen::doc(QStringLiteral("R1")));
+    }
+
+    void editSheetSendsAsTyped()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait", "\"amount\":\"0\",\"date\":\"bad\"")})));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        click(h.pane->checkSheet()->action(QStringLiteral("עריכה")));
+        auto *edit = qobject_cast<MCheckEditSheet *>(h.pane->checkSheet()->frame());
+        QVERIFY(edit);
+        QCOMPARE(edit->amountField()->text(), QString());
+        QVERIFY(!edit->dateField()->date());
+        QCOMPARE(edit->bankSelect()->currentTitle(), QStringLiteral("הפועלים (12)"));
+        h.f.server.queue("PUT", "/api/rentals/checks/1",
+                         {ScriptedReply::error(422, "invalid_amount", QStringLiteral("סכום הצ׳ק אינו תקין.")),
+                          ScriptedReply::json(200, answer(lease({cheque("1", "wait")})))});
+        edit->numberField()->setText(QStringLiteral("77A"));
+        click(edit->saveButton());
+        QVERIFY(until([&] { return edit->errorText()->isVisible(); }));
+        QCOMPARE(edit->errorText()->text(), QStringLiteral("סכום הצ׳ק אינו תקין."));
+        QCOMPARE(h.f.server.requestsTo("PUT", "/api/rentals/checks/1").first().body,
+                 QByteArray("{\"bank\":\"12\",\"branch\":\"601\",\"account\":\"238841\",\"number\":\"77A\",\"date\":\"\",\"amount\":\"\"}"));
+        edit->amountField()->setText(QStringLiteral("5200"));
+        click(edit->saveButton());
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק עודכן")));
+        QVERIFY(!h.pane->checkSheet());
+    }
+
+    void addChecksFromAPickedPhoto()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("cheques.png"));
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QVERIFY(img.save(photo));
+        MacFiles::hooks().openFiles = [photo](const QStringList &types, bool) {
+            return types.contains(QStringLiteral("image/heic")) ? QStringList{photo} : QStringList{};
+        };
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait")})));
+        click(h.pane->addButton());
+        MChecksAddSheet *add = h.pane->addSheet();
+        QVERIFY(add);
+        QCOMPARE(add->numberField()->text(), QStringLiteral("502"));
+        QCOMPARE(add->addButton()->title(), QStringLiteral("הוספת 12 צ׳קים ופתיחת קבלה"));
+        h.f.server.on("POST", "/api/rentals/checks/read",
+                      ScriptedReply::json(200, QByteArray("{\"bank\":\"010\",\"branch\":\"802\",\"number\":\"8001\",\"date\":\"2025-05-10\",\"amount\":\"5300\",\"count\":10}")));
+        click(add->squares()->photoSquare());
+        QVERIFY(until([&] { return add->noteText()->text() == u"מולאו הפרטים מהצילום. בודקים לפני ההוספה."; }));
+        QCOMPARE(h.f.server.requestsTo("POST", "/api/rentals/checks/read").first().json().value("name").toString(),
+                 QStringLiteral("cheques.png"));
+        QCOMPARE(add->bankSelect()->value(), QStringLiteral("10"));
+        QCOMPARE(add->countField()->text(), QStringLiteral("10"));
+        QCOMPARE(add->dateField()->date()->toString(), QStringLiteral("2025-05-10"));
+        h.f.server.on("POST", "/api/rentals/r1/checks",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "wait"), cheque("2", "wait")}), ",\"documentId\":\"D4\"")));
+        click(add->addButton());
+        QVERIFY(until([&] { return h.handed.size() == 1; }));
+        QCOMPARE(h.f.server.requestsTo("POST", "/api/rentals/r1/checks").first().body,
+                 QByteArray("{\"bank\":\"10\",\"branch\":\"802\",\"account\":\"238841\",\"firstNumber\":\"8001\",\"firstDate\":\"2025-05-10\",\"count\":10,\"amount\":\"5300\"}"));
+        QCOMPARE(h.top(), MScreen::doc(QStringLiteral("D4")));
+        QVERIFY(toastIs(*h.app, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.")));
+        QVERIFY(!h.pane->addSheet());
+        QCOMPARE(h.pane->rowIds().size(), 2);
+    }
+
+    // The demo landlord as a person meets it with scripts/run: a year of cheques read
+    // from a photo and added, a shop's deposit opening its draft tax invoice, and a
+    // cheque on an issued receipt returned with its minus receipt.
+    void demoLandlord()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("cheques.jpg"));
+        QImage img(60, 30, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QVERIFY(img.save(photo, "JPEG"));
+        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        const auto leaseOf = [&](const QString &tenant) {
+            for (const Rental &r : app.rentals().rentals()->rentals)
+                if (r.clientName == tenant)
+                    return r;
+            return Rental();
+        };
+        MRouter router;
+        QWidget window;
+        window.resize(1000, 900);
+        std::unique_ptr<MChecksPane> pane;
+        const auto show = [&](const Rental &x) {
+            pane = std::make_unique<MChecksPane>(app, router, x, app.hasPermission(QStringLiteral("documents.draft")),
+                                                 [&](const Rental &y) { pane->setRental(y); }, &window);
+            pane->resize(1000, 900);
+            window.show();
+        };
+
+        // Both read before the first write drops the rentals page.
+        const Rental shop = leaseOf(QStringLiteral("פרחי הגפן"));
+        const Rental michal = leaseOf(QStringLiteral("מיכל אדלר"));
+        QVERIFY(!shop.checks.isEmpty());
+        show(shop);
+        const QString waiting = pane->rowIds().first();
+        pane->openCheck(shop.checks.at(int(std::find_if(shop.checks.cbegin(), shop.checks.cend(),
+                                                        [&](const RentalCheck &k) { return k.id == waiting; })
+                                           - shop.checks.cbegin())));
+        QCOMPARE(pane->checkSheet()->actionTitles().first(), QStringLiteral("הופקד והפקת חשבונית מס"));
+        click(pane->checkSheet()->action(QStringLiteral("הופקד והפקת חשבונית מס")));
+        QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::doc; }));
+        QVERIFY(toastIs(app, QStringLiteral("המסמך מוכן. בודקים ומפיקים.")));
+
+        show(michal);
+        QVERIFY(!michal.checks.isEmpty());
+        QVERIFY(pane->receiptBar());
+        QCOMPARE(int(pane->receiptBar()->bar().kind), int(ReceiptBar::Issued));
+        QVERIFY(pane->addButton());
+        click(pane->addButton());
+        click(pane->addSheet()->squares()->photoSquare());
+        QVERIFY(until([&] { return pane->addSheet()->countField()->text() == u"12"
+                                   && pane->addSheet()->bankSelect()->value() == u"10"; }));
+        const int before = int(pane->rental().checks.size());
+        click(pane->addSheet()->addButton());
+        QVERIFY(until([&] { return pane->rental().checks.size() == before + 12; }));
+        QVERIFY(toastIs(app, QStringLiteral("הקבלה מוכנה. בודקים ומפיקים.")));
+
+        const auto onReceipt = std::find_if(pane->rental().checks.cbegin(), pane->rental().checks.cend(), [](const RentalCheck &k) {
+            return k.status == u"deposited" && k.receiptDoc && k.receiptDoc->status == u"issued";
+        });
+        QVERIFY(onReceipt != pane->rental().checks.cend());
+        pane->openCheck(*onReceipt);
+        click(pane->checkSheet()->action(QStringLiteral("חזר")));
+        auto *minus = qobject_cast<MCheckMinusSheet *>(pane->checkSheet()->frame());
+        QVERIFY(minus);
+        click(minus->issueButton());
+        QVERIFY(until([&] { return app.mfaAsk() != nullptr; }));
+        app.mfaAsk()->result.complete(true);
+        QVERIFY(until([&] { return pane->checkSheet() && pane->checkSheet()->screen() == MCheckSheet::Screen::MinusDone; }));
+        QVERIFY(app.toast() && app.toast()->text.startsWith(u"הופקה קבלה במינוס | "));
+        MacFiles::hooks().openFiles = nullptr;
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("dark");
+        for (const char *lang : {"he", "en"})
+            for (bool dark : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang, dark ? "dark" : "light")))
+                    << QString::fromLatin1(lang) << dark;
+    }
+    void renders()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, dark);
+        useLang(lang);
+        ViewkitTest::useDark(dark);
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited", ISSUED_RECEIPT), cheque("2", "wait", ISSUED_RECEIPT), cheque("3", "wait"),
+                              cheque("4", "returned", "\"minusDoc\":{\"id\":\"M\",\"typeName\":\"קבלה במינוס\",\"status\":\"draft\"}")})));
+        const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenantchecks"));
+        QStringList faults;
+        // The pane alone is checked in full; over it, only the sheet's panel (the
+        // pane lies under the scrim).
+        const auto shoot = [&](const QString &name) {
+            QTest::qWait(30);
+            QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(dirName, name, lang, dark)));
+            QWidget *panel = h.pane->addSheet()     ? h.pane->addSheet()->panel()
+                             : h.pane->checkSheet() ? h.pane->checkSheet()->frame()->panel()
+                                                    : static_cast<QWidget *>(&h.window);
+            for (const QString &fault : ViewkitTest::layoutFaults(panel))
+                faults.append(name + u": " + fault);
+        };
+        shoot(QStringLiteral("checks-pane"));
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        shoot(QStringLiteral("check-sheet"));
+        click(h.pane->checkSheet()->action(QStringLiteral("חזר")));
+        shoot(QStringLiteral("check-minus"));
+        h.pane->openCheck(h.pane->rental().checks.at(2));
+        click(h.pane->checkSheet()->action(QStringLiteral("עריכה")));
+        shoot(QStringLiteral("check-edit"));
+        h.pane->openCheck(h.pane->rental().checks.at(1));
+        h.pane->openAdd();
+        shoot(QStringLiteral("checks-add"));
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+};
+
+PELVO_TEST_MAIN(TestChecksPane)
+#include "tst_checkspane.moc"

@@ -1,0 +1,434 @@
+#include "tests/server/DemoTenantChecks.h"
+
+#include "tests/server/DemoRentals.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString TC_PREFIX = QStringLiteral("/api/rentals/checks/");
+
+QString tcDay(const QDate &d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+QJsonObject tcDoc(const QString &id, const QString &type, const QString &status, const QString &number,
+                  const QString &date, const QString &amount)
+{
+    static const QHash<QString, QString> names{{"receipt", QStringLiteral("קבלה")},
+                                               {"tax_invoice", QStringLiteral("חשבונית מס")},
+                                               {"minus_receipt", QStringLiteral("קבלה במינוס")}};
+    return QJsonObject{{"id", id},         {"type", type},     {"typeName", names.value(type, type)},
+                       {"number", number}, {"date", date},     {"status", status},
+                       {"amount", amount}};
+}
+
+QString tcStory(const QJsonObject &lease)
+{
+    const QString name = lease.value("clientName").toString();
+    if (name == u"מיכל אדלר")
+        return QStringLiteral("returned");
+    if (name == u"תמר שושן")
+        return QStringLiteral("draft");
+    if (name == u"פרחי הגפן")
+        return QStringLiteral("shop");
+    if (name == u"הנדסת כרמל")
+        return QStringLiteral("before");
+    return QStringLiteral("plain");
+}
+
+ScriptedReply tcLease(const QJsonObject &lease, const QString &docKey = QString(), const QString &docId = QString())
+{
+    QJsonObject answer{{"rental", lease}};
+    if (!docKey.isEmpty())
+        answer.insert(docKey, docId);
+    return ScriptedReply::json(200, answer);
+}
+
+} // namespace
+
+void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
+{
+    if (lease.value("payMethod").toString() != u"checks")
+        return;
+    const QString story = tcStory(lease);
+    const QString id = lease.value("id").toString();
+    const int every = std::max(1, lease.value("payEvery").toInt(1));
+    const QString amount = QString::number(lease.value("rent").toString().toLongLong() * every);
+    static const char *BANKS[] = {"12", "10", "20", "11", "31"};
+    const QString bank = QString::fromLatin1(BANKS[index % 5]);
+    const QString branch = QString::number(600 + index * 7);
+    const QString account = QString::number(238841 + index * 1013);
+    const QDate first = thisMonth.addMonths(-6);
+    const QString receiptId = QStringLiteral("tcr-%1").arg(id);
+    const QString receiptStatus = story == u"draft" ? QStringLiteral("draft") : QStringLiteral("issued");
+    const QString receiptNo = receiptStatus == u"issued" ? QString::number(3100 + index) : QString();
+    QJsonArray checks;
+    const int count = 12 / every;
+    const qint64 total = lease.value("rent").toString().toLongLong() * every * count;
+    for (int n = 0; n < count; ++n) {
+        const QDate due = first.addMonths(n * every).addDays(9);
+        const bool past = due < thisMonth;
+        QJsonObject k{{"id", QStringLiteral("tc-%1-%2").arg(id).arg(n + 1)},
+                      {"bank", bank},
+                      {"branch", branch},
+                      {"account", account},
+                      {"number", QString::number(5001 + n)},
+                      {"date", tcDay(due)},
+                      {"amount", amount},
+                      {"period", due.toString(QStringLiteral("yyyy-MM"))},
+                      {"status", past ? "deposited" : "wait"},
+                      {"statusOn", past ? tcDay(due.addDays(1)) : QString()}};
+        const bool beforeReceipts = story == u"before" && !past;
+        if (!beforeReceipts)
+            k.insert("receiptDoc", tcDoc(receiptId, "receipt", receiptStatus, receiptNo, tcDay(first), QString::number(total)));
+        if (past && lease.value("kind").toString() != u"apartment")
+            k.insert("doc", tcDoc(QStringLiteral("tci-%1-%2").arg(id).arg(n + 1), "tax_invoice", "issued",
+                                  QString::number(7200 + index * 20 + n), tcDay(due.addDays(1)), amount));
+        if (story == u"returned" && n == 5) {
+            k.insert("status", "returned");
+            k.insert("statusOn", tcDay(due.addDays(3)));
+        }
+        checks.append(k);
+    }
+    lease.insert("checks", checks);
+    if (story == u"returned") {
+        // A water bill passed on monthly, this month not yet paid.
+        QJsonArray months = lease.value("months").toArray();
+        if (!months.isEmpty()) {
+            QJsonObject last = months.last().toObject();
+            last.insert("charges", QJsonArray{QJsonObject{{"id", "tcg-water"}, {"name", QStringLiteral("מים")},
+                                                          {"amount", "180"}, {"paid", "0"}}});
+            months[months.size() - 1] = last;
+            lease.insert("months", months);
+        }
+        lease.insert("charges", QJsonArray{QJsonObject{{"id", "tcg-water"},
+                                                       {"kind", "water"},
+                                                       {"name", QStringLiteral("מים")},
+                                                       {"amount", "180"},
+                                                       {"share", "100"},
+                                                       {"due", "180"},
+                                                       {"how", "next"},
+                                                       {"monthly", true},
+                                                       {"month", thisMonth.toString(QStringLiteral("yyyy-MM"))}}});
+    }
+}
+
+void DemoTenantChecks::install(TestServer &server, BusinessOf of)
+{
+    businessOf = std::move(of);
+    server.also("POST", "/api/rentals/checks/*",
+                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return checkWrite(r); });
+    server.also("PUT", "/api/rentals/checks/*",
+                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return editCheck(r); });
+    server.also("DELETE", "/api/rentals/checks/*",
+                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return removeCheck(r); });
+    server.also("POST", "/api/rentals/*",
+                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return leaseWrite(r); });
+}
+
+void DemoTenantChecks::ensure()
+{
+    if (!leases.isEmpty())
+        return;
+    const QJsonObject page = demoLandlordRentals(demoToday());
+    for (const QJsonValue &v : page.value("rentals").toArray())
+        leases.insert(v.toObject().value("id").toString(), v.toObject());
+}
+
+QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
+{
+    if (changed.isEmpty())
+        return page;
+    QJsonArray list = page.value("rentals").toArray();
+    for (int i = 0; i < list.size(); ++i)
+        list[i] = apply(list.at(i).toObject());
+    page.insert("rentals", list);
+    return page;
+}
+
+QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
+{
+    const QString id = lease.value("id").toString();
+    if (!changed.contains(id))
+        return lease;
+    const QJsonObject mine = leases.value(id);
+    for (const char *key : {"checks", "charges", "months"})
+        lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+    return lease;
+}
+
+QJsonObject *DemoTenantChecks::leaseOf(const QString &id)
+{
+    ensure();
+    const auto found = leases.find(id);
+    return found == leases.end() ? nullptr : &*found;
+}
+
+std::optional<std::pair<QString, int>> DemoTenantChecks::findCheck(const QString &checkId)
+{
+    ensure();
+    for (auto it = leases.cbegin(); it != leases.cend(); ++it) {
+        const QJsonArray checks = it->value("checks").toArray();
+        for (int i = 0; i < checks.size(); ++i) {
+            if (checks.at(i).toObject().value("id").toString() == checkId)
+                return std::pair{it.key(), i};
+        }
+    }
+    return std::nullopt;
+}
+
+QJsonObject DemoTenantChecks::newDoc(const QString &type, const QString &status, const QString &amount)
+{
+    ++docSeq;
+    return tcDoc(QStringLiteral("tcd-%1").arg(docSeq), type, status,
+                 status == u"issued" ? QString::number(3900 + docSeq) : QString(), tcDay(demoToday()), amount);
+}
+
+std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest &request)
+{
+    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS))
+        return std::nullopt;
+    const QString rest = QString::fromUtf8(request.path()).mid(TC_PREFIX.size());
+    if (rest == u"read") {
+        const QDate next = demoToday().addMonths(1);
+        return ScriptedReply::json(200, QJsonObject{{"bank", "010"},
+                                                    {"branch", "802"},
+                                                    {"account", "4471920"},
+                                                    {"number", "8001"},
+                                                    {"date", tcDay(QDate(next.year(), next.month(), 10))},
+                                                    {"amount", "5100"},
+                                                    {"count", 12}});
+    }
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    const QString checkId = QUrl::fromPercentEncoding(rest.left(slash).toUtf8());
+    const QString action = rest.mid(slash + 1);
+    const auto at = findCheck(checkId);
+    if (!at)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
+    QJsonObject &lease = leases[at->first];
+    QJsonArray checks = lease.value("checks").toArray();
+    QJsonObject k = checks.at(at->second).toObject();
+    const QString today = tcDay(demoToday());
+    QString docKey;
+    QString docId;
+    std::optional<QJsonObject> minusDoc;
+    if (action == u"deposit") {
+        docKey = QStringLiteral("documentId");
+        k.insert("status", "deposited");
+        k.insert("statusOn", today);
+        const bool invoice = lease.value("kind").toString() != u"apartment" && lease.value("type").toString() != u"receipt"
+                             && k.contains("receiptDoc") && !k.contains("doc");
+        if (invoice) {
+            const QJsonObject d = newDoc("tax_invoice", "draft", k.value("amount").toString());
+            k.insert("doc", d);
+            docId = d.value("id").toString();
+        }
+    } else if (action == u"return") {
+        docKey = QStringLiteral("issuedDocumentId");
+        k.insert("status", "returned");
+        k.insert("statusOn", today);
+        const QJsonObject receipt = k.value("receiptDoc").toObject();
+        if (receipt.value("status").toString() == u"issued")
+            docId = receipt.value("id").toString();
+    } else if (action == u"undo") {
+        k.insert("status", "wait");
+        k.insert("statusOn", QString());
+    } else if (action == u"minus-receipt") {
+        if (!minusAsked.contains(checkId)) {
+            minusAsked.insert(checkId);
+            return ScriptedReply::error(403, QStringLiteral("mfa_required"),
+                                        QStringLiteral("להפקת קבלה במינוס צריך קוד אימות."));
+        }
+        k.insert("status", "returned");
+        k.insert("statusOn", today);
+        minusDoc = newDoc("minus_receipt", "issued", QStringLiteral("-") + k.value("amount").toString());
+        k.insert("minusDoc", *minusDoc);
+    } else {
+        return std::nullopt;
+    }
+    checks[at->second] = k;
+    lease.insert("checks", checks);
+    changed.insert(at->first);
+    if (minusDoc) {
+        QJsonObject answer{{"rental", lease},
+                           {"document", QJsonObject{{"id", minusDoc->value("id")},
+                                                    {"number", minusDoc->value("number").toString().toInt()},
+                                                    {"numberText", minusDoc->value("number")}}}};
+        if (request.json().value("send").toBool())
+            answer.insert("email", QJsonObject{{"status", "sent"}});
+        return ScriptedReply::json(200, answer);
+    }
+    return tcLease(lease, docKey, docId);
+}
+
+ScriptedReply DemoTenantChecks::editCheck(const RecordedRequest &request)
+{
+    const QString checkId = QUrl::fromPercentEncoding(request.path().mid(TC_PREFIX.size()));
+    const auto at = findCheck(checkId);
+    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS) || !at)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
+    const QJsonObject body = request.json();
+    static const QRegularExpression amountForm(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
+    if (!amountForm.match(body.value("amount").toString()).hasMatch())
+        return ScriptedReply::error(422, QStringLiteral("invalid_amount"), QStringLiteral("סכום הצ׳ק אינו תקין."));
+    QJsonObject &lease = leases[at->first];
+    QJsonArray checks = lease.value("checks").toArray();
+    QJsonObject k = checks.at(at->second).toObject();
+    for (const char *key : {"bank", "branch", "account", "number", "date", "amount"})
+        k.insert(QLatin1String(key), body.value(QLatin1String(key)).toString());
+    checks[at->second] = k;
+    lease.insert("checks", checks);
+    changed.insert(at->first);
+    return tcLease(lease);
+}
+
+ScriptedReply DemoTenantChecks::removeCheck(const RecordedRequest &request)
+{
+    const QString checkId = QUrl::fromPercentEncoding(request.path().mid(TC_PREFIX.size()));
+    const auto at = findCheck(checkId);
+    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS) || !at)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
+    QJsonObject &lease = leases[at->first];
+    QJsonArray checks = lease.value("checks").toArray();
+    checks.removeAt(at->second);
+    lease.insert("checks", checks);
+    changed.insert(at->first);
+    return tcLease(lease);
+}
+
+std::optional<ScriptedReply> DemoTenantChecks::leaseWrite(const RecordedRequest &request)
+{
+    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS))
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(request.path()).mid(int(qstrlen("/api/rentals/"))).split(u'/');
+    const QJsonObject body = request.json();
+    if (parts == QStringList{"charges", "read"}) {
+        const QDate d = demoToday();
+        return ScriptedReply::json(200, QJsonObject{{"kind", "electricity"},
+                                                    {"supplier", QStringLiteral("חברת החשמל")},
+                                                    {"amount", "486.20"},
+                                                    {"periodText", QStringLiteral("%1-%2 %3")
+                                                                       .arg(d.addMonths(-2).toString("MM"), d.addMonths(-1).toString("MM"))
+                                                                       .arg(d.addMonths(-1).year())}});
+    }
+    if (parts.size() < 2)
+        return std::nullopt;
+    QJsonObject *lease = leaseOf(QUrl::fromPercentEncoding(parts.first().toUtf8()));
+    if (!lease)
+        return std::nullopt;
+    const QString what = parts.mid(1).join(u'/');
+    if (what == u"checks" || what == u"checks/receipt") {
+        QJsonArray checks = lease->value("checks").toArray();
+        QJsonArray added;
+        if (what == u"checks") {
+            const QDate start = QDate::fromString(body.value("firstDate").toString(), Qt::ISODate);
+            const int count = std::clamp(body.value("count").toInt(1), 1, 36);
+            const int every = std::max(1, lease->value("payEvery").toInt(1));
+            const qlonglong firstNo = body.value("firstNumber").toString().toLongLong();
+            for (int n = 0; n < count; ++n) {
+                const QDate due = start.isValid() ? start.addMonths(n * every) : demoToday().addMonths(n * every);
+                added.append(QJsonObject{{"id", QStringLiteral("tcn-%1").arg(++itemSeq)},
+                                         {"bank", body.value("bank")},
+                                         {"branch", body.value("branch")},
+                                         {"account", body.value("account")},
+                                         {"number", firstNo > 0 ? QString::number(firstNo + n) : QString()},
+                                         {"date", tcDay(due)},
+                                         {"amount", body.value("amount")},
+                                         {"period", due.toString(QStringLiteral("yyyy-MM"))},
+                                         {"status", "wait"}});
+            }
+        }
+        // One draft receipt for the new cheques, or for the waiting ones without a receipt.
+        qint64 total = 0;
+        QList<int> take;
+        if (what == u"checks") {
+            for (const QJsonValue &v : added)
+                total += v.toObject().value("amount").toString().toLongLong();
+        } else {
+            for (int i = 0; i < checks.size(); ++i) {
+                const QJsonObject k = checks.at(i).toObject();
+                if (k.value("status").toString() == u"wait" && !k.contains("receiptDoc")) {
+                    take.append(i);
+                    total += k.value("amount").toString().toLongLong();
+                }
+            }
+        }
+        const QJsonObject receipt = newDoc("receipt", "draft", QString::number(total));
+        for (QJsonValueRef v : added) {
+            QJsonObject k = v.toObject();
+            k.insert("receiptDoc", receipt);
+            v = k;
+        }
+        for (int i : take) {
+            QJsonObject k = checks.at(i).toObject();
+            k.insert("receiptDoc", receipt);
+            checks[i] = k;
+        }
+        for (const QJsonValue &v : added)
+            checks.append(v);
+        lease->insert("checks", checks);
+        changed.insert(lease->value("id").toString());
+        return tcLease(*lease, QStringLiteral("documentId"), receipt.value("id").toString());
+    }
+    if (what == u"charges") {
+        static const QHash<QString, QString> kinds{{"arnona", QStringLiteral("ארנונה")}, {"water", QStringLiteral("מים")},
+                                                   {"electricity", QStringLiteral("חשמל")}, {"gas", QStringLiteral("גז")},
+                                                   {"vaad", QStringLiteral("ועד בית")}};
+        bool ok = false;
+        const double amount = body.value("amount").toString().toDouble(&ok);
+        if (!ok || amount <= 0)
+            return ScriptedReply::error(422, QStringLiteral("invalid_amount"), QStringLiteral("צריך סכום חיובי לחיוב."));
+        const double share = body.value("share").toString().toDouble();
+        const QString due = QString::number(std::round(amount * share) / 100.0, 'f', 2);
+        const QString kind = body.value("kind").toString();
+        const QString name = kind == u"other" ? body.value("title").toString() : kinds.value(kind, kind);
+        const QString how = body.value("how").toString();
+        const QString month = how == u"now" ? demoToday().toString(QStringLiteral("yyyy-MM")) : body.value("month").toString();
+        const QString chargeId = QStringLiteral("tcg-%1").arg(++itemSeq);
+        QJsonObject doc;
+        if (how == u"now")
+            doc = newDoc("tax_invoice", "draft", due);
+        QJsonObject charge{{"id", chargeId}, {"kind", kind}, {"name", name}, {"amount", body.value("amount")},
+                           {"share", body.value("share")}, {"due", due}, {"periodText", body.value("periodText")},
+                           {"how", how}, {"monthly", body.value("monthly")}, {"month", month},
+                           {"fileName", body.value("fileName")}};
+        if (!doc.isEmpty())
+            charge.insert("doc", doc);
+        QJsonArray charges = lease->value("charges").toArray();
+        charges.append(charge);
+        lease->insert("charges", charges);
+        QJsonArray months = lease->value("months").toArray();
+        const bool monthly = body.value("monthly").toBool();
+        for (int i = 0; i < months.size(); ++i) {
+            QJsonObject m = months.at(i).toObject();
+            const QString period = m.value("period").toString();
+            if (period == month || (monthly && period > month)) {
+                QJsonArray list = m.value("charges").toArray();
+                QJsonObject row{{"id", chargeId}, {"name", name}, {"amount", due}, {"paid", "0"}};
+                if (!doc.isEmpty())
+                    row.insert("doc", doc);
+                list.append(row);
+                m.insert("charges", list);
+                months[i] = m;
+            }
+        }
+        lease->insert("months", months);
+        changed.insert(lease->value("id").toString());
+        return tcLease(*lease, QStringLiteral("documentId"), doc.value("id").toString());
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QDate>
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The landlord's tenant cheques and extra charges. The leases paid by cheques
+// carry a year of them (deposited, waiting, one returned on an issued receipt;
+// receipts issued and in draft; a few waiting cheques from before receipts were
+// made); a shop lease's deposit prepares a draft tax invoice. Every write changes
+// the lease for the rest of the server's run and answers with it; the minus
+// receipt of a cheque asks once for a verification code. Any picture sent for
+// reading comes back as a year of Leumi cheques, any bill as an electricity bill.
+class DemoTenantChecks
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+
+    void install(TestServer &server, BusinessOf businessOf);
+    // The rentals page with the leases changed here in place of the made ones.
+    QJsonObject overlay(QJsonObject page) const;
+    // The lease with its cheques, charges and months as changed here.
+    QJsonObject apply(QJsonObject lease) const;
+
+private:
+    std::optional<ScriptedReply> checkWrite(const RecordedRequest &request);
+    std::optional<ScriptedReply> leaseWrite(const RecordedRequest &request);
+    ScriptedReply editCheck(const RecordedRequest &request);
+    ScriptedReply removeCheck(const RecordedRequest &request);
+    QJsonObject *leaseOf(const QString &id);
+    // The lease holding the cheque and the cheque's place in it.
+    std::optional<std::pair<QString, int>> findCheck(const QString &checkId);
+    QJsonObject newDoc(const QString &type, const QString &status, const QString &amount);
+    void ensure();
+
+    BusinessOf businessOf;
+    QHash<QString, QJsonObject> leases; // the landlord's, by id
+    QSet<QString> changed;
+    QSet<QString> minusAsked; // cheques whose minus receipt asked for the code
+    int docSeq = 0;
+    int itemSeq = 0;
+};
+
+// Adds the cheques (and the months' cheque refs) to a demo lease paid by cheques;
+// `index` picks its story. Used by the rentals page (tests/server/DemoRentals.cpp).
+void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth);
