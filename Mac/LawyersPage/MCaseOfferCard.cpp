@@ -1,5 +1,6 @@
 #include "Mac/LawyersPage/MCaseOfferCard.h"
 
+#include "Core/Task.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -137,11 +138,6 @@ MCaseOfferCard::MCaseOfferCard(AppModel &model, MRouter &nav, CaseOffer offer, Q
     setOnDismiss([this] { app.cases().closeCaseOffer(); });
 }
 
-MCaseOfferCard::~MCaseOfferCard()
-{
-    tasks.release();
-}
-
 QWidget *MCaseOfferCard::dot(const IconDef &icon, bool paid)
 {
     return new Dot(icon, paid);
@@ -156,7 +152,9 @@ void MCaseOfferCard::add()
     const QPointer<MRouter> nav(&router);
     AppModel *model = &app;
     const CaseOffer offer = o;
-    tasks.start([self, model, nav, offer] {
+    // The add runs on its own: "לא עכשיו" pressed meanwhile takes the card away,
+    // and the switch still ends by opening the new case.
+    Async::spawn([self, model, nav, offer] {
         return accept(
             self, model, [model] { return model->cases().setLawyersOn(true); },
             [model, nav, offer] {

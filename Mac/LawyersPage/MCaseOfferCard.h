@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/TaskScope.h"
 #include "Core/data/models/CaseOffer.h"
 #include "Mac/Components/MOfferCard.h"
 
@@ -18,7 +17,6 @@ class MCaseOfferCard : public MOfferCard
 
 public:
     MCaseOfferCard(AppModel &app, MRouter &router, CaseOffer offer, QWidget *parent = nullptr);
-    ~MCaseOfferCard() override;
 
     const CaseOffer &offer() const { return o; }
     void add();
@@ -30,5 +28,4 @@ private:
     AppModel &app;
     MRouter &router;
     CaseOffer o;
-    TaskScope tasks;
 };

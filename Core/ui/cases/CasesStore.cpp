@@ -107,7 +107,8 @@ void CasesStore::keepTimer()
                 app.toast(*text);
             co_return;
         }
-        if (Async::isCancelled() || app.openBusinessId() != biz)
+        // A reply without the clock changes nothing: the local clock keeps its stamp.
+        if (Async::isCancelled() || app.openBusinessId() != biz || !timer)
             co_return;
         shared_.setTimer(timer);
     });

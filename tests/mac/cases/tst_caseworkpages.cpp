@@ -15,6 +15,7 @@
 #include "Core/LocalDate.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/cases/CaseWork.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void switchesSavedAndRefused();
     void filesAddedSavedRemoved();
     void clockBarAndCheckIn();
+    void keepWorking_data();
+    void keepWorking();
     void hoursSheet();
     void costSheetWithVoucher();
     void issueEachMode();
@@ -353,6 +356,79 @@ void TestCaseWork::clockBarAndCheckIn()
              QStringLiteral("10:30"));
     QVERIFY(until([&] { return !app->cases().shared().timer() && !app->cases().shared().asking(); }, 3000));
     QVERIFY(toastText(*app).startsWith(u"נרשמו"));
+}
+
+void TestCaseWork::keepWorking_data()
+{
+    QTest::addColumn<QString>("reply"); // "clock", "none" or "refused"
+    QTest::newRow("a new stamp") << QStringLiteral("clock");
+    QTest::newRow("no clock in the reply") << QStringLiteral("none");
+    QTest::newRow("refused") << QStringLiteral("refused");
+}
+
+// "ממשיכים לעבוד" closes the question at once and tells the server. A reply with
+// the clock brings its new stamp, asked about again three hours later; a reply
+// without one, or a refusal (its message as a toast), keeps the old stamp, which
+// is not asked about again.
+void TestCaseWork::keepWorking()
+{
+    QFETCH(QString, reply);
+    const QString refusal = QStringLiteral("השעון כבר לא רץ");
+    QVERIFY(open());
+    if (reply == u"none")
+        f->server.queue("POST", "/api/case-timer/keep", {json("{}")});
+    else if (reply == u"refused")
+        f->server.queue("POST", "/api/case-timer/keep",
+                        {ScriptedReply::error(409, QStringLiteral("conflict"), refusal)});
+    QVERIFY(casePage(QStringLiteral("case-6")));
+    shown.reset();
+    QVERIFY(app->cases().shared().timer());
+    const CaseTimer before = *app->cases().shared().timer();
+    const auto stampAt = [](const QString &iso, qint64 secs) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime::fromString(iso, Qt::ISODate).toMSecsSinceEpoch() + secs * 1000,
+                                              Qt::UTC);
+    };
+    FakeClock clock;
+    {
+        // The bar at three hours raises the question for this stamp.
+        pinCurrentInstant(stampAt(clockStampKey(before), 3 * 3600));
+        MLwTimerBar due(*app, before, [] {});
+        due.show();
+        QVERIFY(due.due());
+    }
+    app->cases().shared().setAsking(true);
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    MLwStillHost still(*app, &host);
+    QVERIFY(still.shown());
+    const QString toastBefore = toastText(*app);
+    child<MBtn>(still.shown(), QStringLiteral("stillOn"))->click();
+    QVERIFY(!app->cases().shared().asking());
+    QVERIFY(until([&] { return still.shown() == nullptr; }));
+    QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }, 3000));
+    QVERIFY(f->server.waitForIdle());
+    settle(30);
+    QVERIFY(app->cases().shared().timer());
+    const CaseTimer after = *app->cases().shared().timer();
+    QCOMPARE(after.startedAt, before.startedAt);
+    if (reply == u"clock") {
+        QVERIFY(!after.checkedAt.isEmpty());
+        QVERIFY(after.checkedAt != before.checkedAt);
+    } else {
+        QCOMPARE(after.checkedAt, before.checkedAt);
+    }
+    QCOMPARE(toastText(*app), reply == u"refused" ? refusal : toastBefore);
+    // A bar drawn afresh from the clock the store holds, three hours after its stamp.
+    pinCurrentInstant(stampAt(clockStampKey(after), 3 * 3600 - 1));
+    MLwTimerBar bar(*app, after, [] {});
+    bar.show();
+    QVERIFY(!bar.due());
+    pinCurrentInstant(stampAt(clockStampKey(after), 3 * 3600));
+    clock.advance(std::chrono::seconds(1));
+    QVERIFY(bar.due());
+    QCOMPARE(app->cases().shared().asking(), reply == u"clock");
+    QCOMPARE(still.shown() != nullptr, reply == u"clock");
 }
 
 void TestCaseWork::hoursSheet()

@@ -405,6 +405,71 @@ private Q_SLOTS:
         QVERIFY(until([&] { return caseCard() == nullptr; }));
     }
 
+    void caseOfferAnswers_data()
+    {
+        QTest::addColumn<QString>("answer"); // "later", "close" or "later while adding"
+        QTest::newRow("not now") << QStringLiteral("later");
+        QTest::newRow("close icon") << QStringLiteral("close");
+        QTest::newRow("not now while adding") << QStringLiteral("later while adding");
+    }
+
+    // The case offer's answers: a refused add keeps the card and says why; "not
+    // now" and the close icon hide it at once and close the offer on the server;
+    // "not now" during an add lets the add finish and open the new case.
+    void caseOfferAnswers()
+    {
+        QFETCH(QString, answer);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MLobby home(*app, router);
+        home.resize(1200, 900);
+        home.show();
+        const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+        QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MRentalOfferCard *>() != nullptr; }));
+        home.findChild<MRentalOfferCard *>()->laterButton()->click();
+        QVERIFY(until([&] { return caseCard() != nullptr; }));
+
+        const QString refusal = QStringLiteral("לא ניתן להוסיף את האזור כרגע.");
+        f.server.queue("PUT", "/api/cases/switch", {ScriptedReply::error(400, QStringLiteral("bad_request"), refusal)});
+        caseCard()->addButton()->click();
+        QVERIFY(caseCard()->addButton()->busy());
+        caseCard()->addButton()->click(); // a second press while busy sends nothing
+        QVERIFY(until([&] { return app->toast() && app->toast()->text == refusal; }));
+        QVERIFY(until([&] { return caseCard() && !caseCard()->busy(); }));
+        QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
+        QVERIFY(!app->lawyersOn());
+        QVERIFY(app->cases().caseOffer().has_value());
+        QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+
+        if (answer == u"close") {
+            caseCard()->closeButton()->click();
+        } else if (answer == u"later") {
+            caseCard()->laterButton()->click();
+        } else {
+            f.server.queue("PUT", "/api/cases/switch",
+                           {ScriptedReply::json(200, R"({"on":true})").after(400)});
+            caseCard()->addButton()->click();
+            QVERIFY(caseCard()->busy());
+            caseCard()->laterButton()->click();
+        }
+        QVERIFY(!app->cases().caseOffer().has_value());
+        QVERIFY(until([&] { return caseCard() == nullptr; }));
+        QTRY_COMPARE(f.server.requestsTo("POST", "/api/cases/offer/close").size(), 1);
+        if (answer == u"later while adding") {
+            QVERIFY(until([&] { return router.current().top().kind() == MScreen::Kind::caseForm; }, 3000));
+            QVERIFY(app->lawyersOn());
+            QCOMPARE(app->toast()->text, QStringLiteral("תיקים נוסף לתפריט"));
+            QVERIFY(app->cases().shared().prefill().has_value());
+        } else {
+            QVERIFY(f.server.waitForIdle());
+            QCOMPARE(router.current().top().kind(), MScreen::Kind::lobby);
+            QVERIFY(!app->lawyersOn());
+            QCOMPARE(f.server.requestsTo("PUT", "/api/cases/switch").size(), 1);
+        }
+    }
+
     // A document row offers its actions on the hover bar; the first opens it.
     void rowActions()
     {

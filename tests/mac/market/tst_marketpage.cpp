@@ -1,8 +1,9 @@
 // The add-on catalogue over real sockets: the chips with their counts and a chip
 // picking its category, the cards' connected states from the flags the page reads,
 // a card's button leading to its page, the rentals card switching the area on and
-// opening it, a search hit lighting the lawyers card; and the pictures in Hebrew
-// and English, light and dark.
+// opening it, the lawyers card added, refused and removed through its question,
+// and without the right to change it; a search hit lighting the lawyers card; and
+// the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -24,6 +25,7 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QApplication>
+#include <QJsonValue>
 #include <QPalette>
 #include <QTest>
 
@@ -34,6 +36,29 @@ namespace {
 const QByteArray MARKET_ME =
     R"({"userId":"u1","email":"dana@example.com","businessId":"b1","rentals":true,"lawyers":true,
         "permissions":["documents.view","settings.business","users.invite","users.manage"]})";
+// A user who sees the business's documents but may not change its settings.
+const QByteArray VIEWER_ME =
+    R"({"userId":"u2","email":"noa@example.com","businessId":"b1","rentals":true,"lawyers":true,
+        "permissions":["documents.view"]})";
+
+MAreaAddonCard *lawyersCard(QWidget *page)
+{
+    return page->findChild<MAreaAddonCard *>(QStringLiteral("area:lawyers"));
+}
+
+// The card's face in words: its pill, its button's title ("" without one), and
+// whether it carries the "new" badge.
+QString faceOf(MAreaAddonCard *card)
+{
+    MAddonCard *face = card->card();
+    return face->pill()->text() + u'|' + (face->button() ? face->button()->title() : QString()) + u'|'
+           + (face->findChild<MTag *>(QStringLiteral("newBadge")) ? QStringLiteral("new") : QString());
+}
+
+void clickFace(MAreaAddonCard *card)
+{
+    QTest::mouseClick(card->card(), Qt::LeftButton, {}, QPoint(12, 12));
+}
 
 QStringList marketChips(QWidget *page)
 {
@@ -64,6 +89,8 @@ private Q_SLOTS:
     void cleanup();
     void chipsAndCards();
     void rentalsCardSwitchesOn();
+    void lawyersCardAddsAndRemoves();
+    void lawyersCardWithoutRights();
     void hitLightsTheCard();
     void shots();
 
@@ -85,7 +112,10 @@ void TestMarketPage::init()
 {
     f = std::make_unique<Fixture>();
     QVERIFY(f->start());
-    scriptOpening(f->server, MARKET_ME);
+    const bool viewer = QLatin1String(QTest::currentTestFunction()) == QLatin1String("lawyersCardWithoutRights");
+    scriptOpening(f->server, viewer ? VIEWER_ME : MARKET_ME);
+    if (viewer)
+        f->server.on("GET", "/api/business", json(businessJson("b1", R"("lawyersOn":true)")));
     f->server.on("GET", "/api/shopify",
                  json(R"({"on":true,"installUrl":"https://apps.shopify.com/pelvo","shops":[{"shop":"gal.myshopify.com","linkedAt":"2026-01-02","installed":true}],"orders":[],"failed":[]})"));
     f->server.on("GET", "/api/woo", json(R"({"on":true,"stores":[],"orders":[],"failed":[]})"));
@@ -174,6 +204,86 @@ void TestMarketPage::rentalsCardSwitchesOn()
     rentals->sheet()->findChild<MBtn *>(QStringLiteral("cancelRemove"))->click();
     QVERIFY(until([&] { return rentals->sheet() == nullptr; }));
     QCOMPARE(f->count("PUT", "/api/rentals/switch"), 2);
+}
+
+void TestMarketPage::lawyersCardAddsAndRemoves()
+{
+    const QString refusal = QStringLiteral("אין הרשאה לשנות את זה");
+    f->server.queue("PUT", "/api/cases/switch",
+                    {ScriptedReply::error(403, QStringLiteral("forbidden"), refusal)});
+    f->server.on("PUT", "/api/cases/switch", json(R"({"on":true})"));
+    MMarket *p = page();
+    QVERIFY(until([&] { return lawyersCard(p) != nullptr; }));
+    MAreaAddonCard *card = lawyersCard(p);
+    QCOMPARE(faceOf(card), QStringLiteral("לא פעיל|הוספה|new"));
+    // Off, a click on the card opens nothing.
+    const MScreen before = router->current().top();
+    clickFace(card);
+    QCOMPARE(router->current().top(), before);
+    // A refusal says why and leaves the area off, the button live again.
+    card->card()->button()->click();
+    QVERIFY(card->busy());
+    QVERIFY(card->card()->button()->busy());
+    QVERIFY(until([&] { return toastText(*app) == refusal; }));
+    QVERIFY(until([&] { return !card->busy(); }));
+    QVERIFY(!app->lawyersOn());
+    QCOMPARE(faceOf(card), QStringLiteral("לא פעיל|הוספה|new"));
+    QVERIFY(!card->card()->button()->busy());
+    QCOMPARE(router->current().top(), before);
+    // Added: the toast, the cases list, the face of an area that is on.
+    card->card()->button()->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("תיקים נוסף לתפריט"); }));
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::cases; }));
+    QVERIFY(app->lawyersOn());
+    QCOMPARE(f->server.requestsTo("PUT", "/api/cases/switch").last().json().value("on"), QJsonValue(true));
+    QVERIFY(until([&] { return faceOf(card) == QStringLiteral("פעיל|הסרה|"); }));
+    router->go(before);
+    clickFace(card);
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::cases);
+    // "הסרה" on the card only asks; "ביטול" closes the question and sends nothing.
+    card->card()->button()->click();
+    QVERIFY(card->sheet());
+    card->sheet()->findChild<MBtn *>(QStringLiteral("cancelRemove"))->click();
+    QVERIFY(until([&] { return card->sheet() == nullptr; }));
+    QCOMPARE(f->count("PUT", "/api/cases/switch"), 2);
+    // A refused removal keeps the question open, its button live again.
+    f->server.queue("PUT", "/api/cases/switch",
+                    {ScriptedReply::error(409, QStringLiteral("conflict"), QStringLiteral("יש תיק פתוח עם שעון רץ"))});
+    card->card()->button()->click();
+    QVERIFY(card->sheet());
+    card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->click();
+    QVERIFY(card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->busy());
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("יש תיק פתוח עם שעון רץ"); }));
+    QVERIFY(until([&] { return !card->busy(); }));
+    QVERIFY(card->sheet());
+    QVERIFY(!card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->busy());
+    QVERIFY(app->lawyersOn());
+    // Removed: the question closes, the toast, the face of an area that is off.
+    f->server.on("PUT", "/api/cases/switch", json(R"({"on":false})"));
+    card->sheet()->findChild<MBtn *>(QStringLiteral("confirmRemove"))->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("תיקים הוסר מהתפריט"); }));
+    QVERIFY(until([&] { return card->sheet() == nullptr; }));
+    QVERIFY(!app->lawyersOn());
+    QCOMPARE(f->server.requestsTo("PUT", "/api/cases/switch").last().json().value("on"), QJsonValue(false));
+    QCOMPARE(faceOf(card), QStringLiteral("לא פעיל|הוספה|new"));
+    router->go(before);
+    clickFace(card);
+    QCOMPARE(router->current().top(), before);
+}
+
+void TestMarketPage::lawyersCardWithoutRights()
+{
+    // The area on, a user without "settings.business": the status, no button, and
+    // the card still opens the cases list.
+    QVERIFY(app->lawyersOn());
+    MMarket *p = page();
+    QVERIFY(until([&] { return lawyersCard(p) != nullptr; }));
+    MAreaAddonCard *card = lawyersCard(p);
+    QCOMPARE(faceOf(card), QStringLiteral("פעיל||"));
+    QVERIFY(!card->findChild<MBtn *>());
+    clickFace(card);
+    QCOMPARE(router->current().top().kind(), MScreen::Kind::cases);
+    QCOMPARE(f->count("PUT", "/api/cases/switch"), 0);
 }
 
 void TestMarketPage::hitLightsTheCard()
