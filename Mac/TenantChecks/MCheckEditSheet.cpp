@@ -1,6 +1,7 @@
 #include "Mac/TenantChecks/MCheckEditSheet.h"
 
 #include "Core/data/I18n.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
@@ -37,7 +38,7 @@ MCheckEditSheet::MCheckEditSheet(AppModel &app, const RentalCheck &k, std::funct
     MDateField *dateBox = date;
     date->setSet([dateBox](LocalDate d) { dateBox->setDate(d); });
     column->addWidget(ChecksKit::pairOf(number, date));
-    amount = ChecksKit::ltrField(QStringLiteral("סכום"), plainAmount(k.amount));
+    amount = ChecksKit::ltrField(QStringLiteral("סכום"), plainAmount(k.amount, true));
     amount->setAmount(true);
     column->addWidget(amount);
     errLine = ChecksKit::errorLine();

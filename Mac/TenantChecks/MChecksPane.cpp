@@ -55,6 +55,16 @@ MChecksPane::~MChecksPane()
     delete adding.data();
 }
 
+MCheckSheet *MChecksPane::checkSheet() const
+{
+    return open;
+}
+
+MChecksAddSheet *MChecksPane::addSheet() const
+{
+    return adding;
+}
+
 void MChecksPane::setRental(const Rental &x)
 {
     lease = x;

@@ -45,8 +45,8 @@ public:
     MHandButton *moreButton() const { return more; }
     MBtn *addButton() const { return add; }
     MChecksReceiptBar *receiptBar() const { return bar; }
-    MCheckSheet *checkSheet() const { return open; }
-    MChecksAddSheet *addSheet() const { return adding; }
+    MCheckSheet *checkSheet() const;
+    MChecksAddSheet *addSheet() const;
     // Opens the sheet of the cheque (what a row click does).
     void openCheck(const RentalCheck &k);
     void openAdd();

@@ -8,6 +8,7 @@
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/PaperLogic.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
 
 #include <QRegularExpression>
@@ -266,11 +267,6 @@ QString minusDoneTitle(const Doc &doc)
     return I18n::t(QStringLiteral("קבלה במינוס | {0}"), {no});
 }
 
-QString plainAmount(const Decimal &amount)
-{
-    return amount.isZero() ? QString() : amount.normalized().toString();
-}
-
 QString nextCheckNumber(const QString &number)
 {
     const auto v = chkWhole(number);
@@ -328,7 +324,7 @@ CheckSeries checkSeriesOf(const Rental &x, const LocalDate &today)
     }
     s.count = QString::number(count);
     const Decimal each = latest ? latest->amount : (x.monthAmount > Decimal(0) ? x.monthAmount : x.rent) * Decimal(every);
-    s.amount = plainAmount(each);
+    s.amount = plainAmount(each, true);
     return s;
 }
 

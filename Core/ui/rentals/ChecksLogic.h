@@ -144,8 +144,6 @@ void applyChecksRead(CheckSeries &series, const JObj &answer);
 JObj checkSeriesBody(const CheckSeries &series);
 // The edit sheet's body (bank, branch, account, number, date, amount).
 JObj checkEditBody(const CheckSeries &fields);
-// The plain text of an amount; empty for zero.
-QString plainAmount(const Decimal &amount);
 
 // ---- The receipt bar ----
 

@@ -160,15 +160,13 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!client1);
         QCOMPARE(views[first]->current(), lobby.data());
-        QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::rental(QStringLiteral("2")));
+        QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("2")));
 
         QPointer<QWidget> client2 = views[second]->current();
         router.replace(MScreen::rental(QStringLiteral("2"))); // an equal route: the view keeps it
         QCOMPARE(views[second]->current(), client2.data());
         router.back(); // back to client 1: built afresh
-        QCOMPARE(qobject_cast<MScreenPlaceholder *>(views[second]->current())->screen(),
-                 MScreen::rental(QStringLiteral("1")));
+        QCOMPARE(views[second]->screen(), MScreen::rental(QStringLiteral("1")));
         QVERIFY(views[second]->current() != client1.data());
         QCOMPARE(views[first]->current(), lobby.data());
 
