@@ -1,5 +1,6 @@
 #include "Core/ui/rentals/ChargesModel.h"
 
+#include "Core/Assign.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
@@ -15,18 +16,12 @@ ChargeAddModel::ChargeAddModel(AppModel &app, const Rental &x, const LocalDate &
 
 void ChargeAddModel::setForm(ChargeForm value)
 {
-    if (form_ == value)
-        return;
-    form_ = std::move(value);
-    Q_EMIT formChanged();
+    assignChanged(*this, form_, std::move(value), &ChargeAddModel::formChanged);
 }
 
 void ChargeAddModel::setNote(std::optional<QString> value)
 {
-    if (note_ == value)
-        return;
-    note_ = std::move(value);
-    Q_EMIT noteChanged();
+    assignChanged(*this, note_, std::move(value), &ChargeAddModel::noteChanged);
 }
 
 void ChargeAddModel::removeFile()

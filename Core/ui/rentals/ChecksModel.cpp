@@ -1,5 +1,6 @@
 #include "Core/ui/rentals/ChecksModel.h"
 
+#include "Core/Assign.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
@@ -23,10 +24,7 @@ void CheckWriteModel::setBusy(bool value)
 
 void CheckWriteModel::setError(std::optional<QString> value)
 {
-    if (error_ == value)
-        return;
-    error_ = std::move(value);
-    Q_EMIT errorChanged();
+    assignChanged(*this, error_, std::move(value), &CheckWriteModel::errorChanged);
 }
 
 bool CheckWriteModel::begin()
@@ -224,18 +222,12 @@ ChecksAddModel::ChecksAddModel(AppModel &app, const Rental &x, const LocalDate &
 
 void ChecksAddModel::setSeries(CheckSeries value)
 {
-    if (series_ == value)
-        return;
-    series_ = std::move(value);
-    Q_EMIT seriesChanged();
+    assignChanged(*this, series_, std::move(value), &ChecksAddModel::seriesChanged);
 }
 
 void ChecksAddModel::setNote(std::optional<QString> value)
 {
-    if (note_ == value)
-        return;
-    note_ = std::move(value);
-    Q_EMIT noteChanged();
+    assignChanged(*this, note_, std::move(value), &ChecksAddModel::noteChanged);
 }
 
 void ChecksAddModel::read(const QByteArray &bytes, const QString &name)

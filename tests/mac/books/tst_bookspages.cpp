@@ -150,8 +150,12 @@ private Q_SLOTS:
             return MBookList::entrySub(e).endsWith(QStringLiteral(" · בוטלה")) == (e.reversedBy > 0) && e.reversedBy > 0;
         }));
         // A row opens its entry, wherever it is clicked.
-        auto *journal = list->findChild<BkRows *>();
-        QCOMPARE(journal->count(), manual.size());
+        // The rows follow the list's new entries on a later turn of the event loop.
+        BkRows *journal = nullptr;
+        QVERIFY(until([&] {
+            journal = list->findChild<BkRows *>();
+            return journal && journal->count() == manual.size();
+        }));
         QTest::mouseClick(journal, Qt::LeftButton, {}, journal->rowRect(1).center());
         QCOMPARE(router.current().top(), MScreen::bookEntry(manual[1].id));
 
