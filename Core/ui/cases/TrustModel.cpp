@@ -10,6 +10,31 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <functional>
+
+namespace {
+
+// One client-money write: the call, its toast and the caller's answer, then the
+// sheet's own ending (busy off, and the failure's text when there is one). It runs
+// on the app's scope, so a sheet closed meanwhile still gets its toast and answer.
+Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
+                      std::function<QString(const CaseReply &)> toastOf, std::function<void(const CaseReply &)> onDone,
+                      std::function<void(const std::optional<QString> &)> finish)
+{
+    try {
+        auto writing = call();
+        const CaseReply reply = co_await std::move(writing);
+        model->toast(toastOf(reply));
+        if (onDone)
+            onDone(reply);
+        finish(std::nullopt);
+    } catch (...) {
+        finish(userMessage(std::current_exception()));
+    }
+}
+
+} // namespace
+
 TrustModel::TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0) : app(app), x(std::move(x))
 {
     f.deposit = deposit;
@@ -74,27 +99,19 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
     const QString caseId = x.id;
     QPointer<TrustModel> self(this);
     AppModel *model = &app;
-    model->detached([model, self, body, caseId, onDone = std::move(onDone)]() -> Task<void> {
-        try {
-            auto writing = model->apiClient().caseTrust(caseId, body);
-            const CaseReply reply = co_await std::move(writing);
-            // The write announces its change itself: the lists that show trust reload.
-            model->toast(trustToast(reply));
-            if (onDone)
-                onDone(reply);
-            if (self) {
-                self->busy_ = false;
-                Q_EMIT self->changed();
-            }
-        } catch (...) {
-            const auto text = userMessage(std::current_exception());
-            if (self) {
-                self->busy_ = false;
-                if (text)
-                    self->error_ = *text;
-                Q_EMIT self->changed();
-            }
-        }
+    const auto finish = [self](const std::optional<QString> &text) {
+        if (!self)
+            return;
+        self->busy_ = false;
+        if (text)
+            self->error_ = *text;
+        Q_EMIT self->changed();
+    };
+    // The write announces its change itself: the lists that show trust reload.
+    model->detached([model, body, caseId, onDone = std::move(onDone), finish]() {
+        return trustWrite(
+            model, [model, caseId, body] { return model->apiClient().caseTrust(caseId, body); }, trustToast, onDone,
+            finish);
     });
 }
 
@@ -189,26 +206,18 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
     const QString id = m.id;
     QPointer<TrustLineModel> self(this);
     AppModel *model = &app;
-    model->detached([model, self, id, reason, onDone = std::move(onDone)]() -> Task<void> {
-        try {
-            auto writing = model->apiClient().caseTrustReverse(id, reason);
-            const CaseReply reply = co_await std::move(writing);
-            model->toast(QStringLiteral("נוספה שורה נגדית"));
-            if (onDone)
-                onDone(reply);
-            if (self) {
-                self->busy_ = false;
-                Q_EMIT self->changed();
-            }
-        } catch (...) {
-            const auto text = userMessage(std::current_exception());
-            if (self) {
-                self->busy_ = false;
-                if (text)
-                    self->error_ = *text;
-                Q_EMIT self->changed();
-            }
-        }
+    const auto finish = [self](const std::optional<QString> &text) {
+        if (!self)
+            return;
+        self->busy_ = false;
+        if (text)
+            self->error_ = *text;
+        Q_EMIT self->changed();
+    };
+    model->detached([model, id, reason, onDone = std::move(onDone), finish]() {
+        return trustWrite(
+            model, [model, id, reason] { return model->apiClient().caseTrustReverse(id, reason); },
+            [](const CaseReply &) { return QStringLiteral("נוספה שורה נגדית"); }, onDone, finish);
     });
 }
 
