@@ -164,7 +164,15 @@ void TestExpensesModel::firstDrawFromTheCache()
         ExpensesModel &first = *firstHeld;
         first.load(QStringLiteral("2025-06"));
         QVERIFY(until([&] { return first.expenses().has_value(); }));
-        QVERIFY(s.f.server.waitForIdle()); // the neighbours warmed
+        // The neighbours are warmed after the month's answer: wait until July's answer is
+        // remembered, not only sent, before this model and its warming go away.
+        QVERIFY(until([&] {
+            return s.app->apiClient()
+                .peek([](BixolApi &api) {
+                    return api.expenses(LocalDate(2025, 7, 1), LocalDate(2025, 7, 31), std::nullopt);
+                })
+                .has_value();
+        }));
     }
     ModelPtr<ExpensesModel> mHeld(new ExpensesModel(*s.app));
     ExpensesModel &m = *mHeld;

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace ModelTest;
 
 namespace {
@@ -89,7 +91,15 @@ void TstBooksModel::journalFollowsYearAndPages()
     // A page in flight when the filter changes is dropped: the list starts afresh.
     model.more();
     model.setFilter(QStringLiteral("manual"));
-    QVERIFY(until([&] { return !model.busy() && model.data().list && !model.entries().isEmpty(); }));
+    // Until the filtered answer comes the first list stays; the dropped page may land
+    // before it or after, so wait for both: the page done and the list filtered.
+    const auto filtered = [&] {
+        const QList<BookEntryRow> rows = model.entries();
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const BookEntryRow &e) {
+            return e.kind == QLatin1String("manual");
+        });
+    };
+    QVERIFY(until([&] { return !model.busy() && filtered(); }));
     QVERIFY(b.f.server.waitForIdle());
     QVERIFY(model.entries().size() < 10);
     for (const BookEntryRow &e : model.entries())
