@@ -2,8 +2,9 @@
 // buttons, links and switches each kind of lease shows to each kind of user, in
 // the rent and the contract tabs; a flip of an automation switch sends the one
 // flag and the switch keeps the lease's value until the answer, a faint switch
-// sends nothing; and each sheet closed without saving clears only its own flag
-// and sends nothing.
+// sends nothing; each sheet closed without saving clears only its own flag and
+// sends nothing; and while a sheet's request runs, a second press sends nothing
+// and "ביטול" still closes it.
 
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -11,7 +12,9 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
+#include "Mac/Components/MField.h"
 #include "Mac/Shell/MRouter.h"
+#include "Mac/Tenants/MLeaseSheets.h"
 #include "Mac/Tenants/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
 #include "tests/TestMain.h"
@@ -267,6 +270,51 @@ private Q_SLOTS:
         QCOMPARE(m.lease()->active, before.active);
         QCOMPARE(m.lease()->id, before.id);
         QVERIFY(!m.ends());
+    }
+
+    void pressesWhileSending()
+    {
+        LandlordDemo d;
+        QVERIFY(d.start());
+        QVERIFY(d.open(QStringLiteral("rg-39"), false));
+        // The mark sheet of a month with no mark of its own offers no unmarking.
+        const QString month = d.pane->model().lease()->year.first().first;
+        const QByteArray markPath = "/api/rentals/rg-39/months/" + month.toLatin1() + "/mark";
+        d.pane->model().sheet([month](LeasePaneModel &m) { m.marking = month; });
+        auto *mark = qobject_cast<MMarkSheet *>(d.pane->sheetShown(QStringLiteral("mark")));
+        QVERIFY(mark);
+        QVERIFY(!mark->button(QString()));
+        // A slow refusal: the presses while it runs send nothing more.
+        d.f.server.queue("PUT", markPath,
+                         {ScriptedReply::error(422, QStringLiteral("locked"), QStringLiteral("החודש נעול")).after(400)});
+        const QString next = mark->button(QStringLiteral("paid"))->kind() == MBtnKind::blue ? QStringLiteral("open")
+                                                                                             : QStringLiteral("paid");
+        d.click(mark->button(next));
+        QVERIFY(until([&] { return d.f.count("PUT", markPath) == 1; }));
+        d.click(mark->button(QStringLiteral("paid")));
+        d.click(mark->button(QStringLiteral("open")));
+        QVERIFY(until([&] { return d.pane->sheetShown(QStringLiteral("mark")) == nullptr; }));
+        QCOMPARE(d.f.count("PUT", markPath), 1);
+        QCOMPARE(d.app->toast()->text, QStringLiteral("החודש נעול"));
+        // A renewal running: only "שמירה" is busy, and "ביטול" closes at once.
+        d.f.server.queue("POST", "/api/rentals/rg-39/renew",
+                         {ScriptedReply::error(409, QStringLiteral("overlap"), QStringLiteral("התקופה חופפת")).after(400)});
+        d.click(d.named(QStringLiteral("renew")));
+        auto *renew = qobject_cast<MRenewSheet *>(d.pane->sheetShown(QStringLiteral("renew")));
+        QVERIFY(renew);
+        renew->rentField()->setText(QStringLiteral("6,100"));
+        d.click(renew->saveButton());
+        QVERIFY(renew->saveButton()->busy());
+        auto *cancel = renew->findChild<MBtn *>(QStringLiteral("cancel"));
+        QVERIFY(!cancel->busy());
+        d.click(renew->saveButton());
+        d.click(cancel);
+        QVERIFY(until([&] { return d.pane->sheetShown(QStringLiteral("renew")) == nullptr; }));
+        QVERIFY(!d.pane->model().renewing);
+        QVERIFY(until([&] { return d.f.count("POST", "/api/rentals/rg-39/renew") == 1; }));
+        settle(500);
+        QCOMPARE(d.f.count("POST", "/api/rentals/rg-39/renew"), 1);
+        QVERIFY(d.pane->model().lease()->pastEnd);
     }
 };
 
