@@ -17,9 +17,11 @@
 #include "Mac/Tenants/MLeaseSheets.h"
 #include "Mac/Tenants/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -184,6 +186,38 @@ private Q_SLOTS:
         d.restrictTo(who);
         QVERIFY(d.open(lease, contract));
         QCOMPARE(d.offers(), shown);
+        const QStringList faults = ViewkitTest::layoutFaults(d.pane);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The contract of a user who may not make drafts: both switches faint.
+    void faintContract_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("dark");
+        for (const char *lang : {"he", "en"})
+            for (bool dark : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang, dark ? "dark" : "light")))
+                    << QString::fromLatin1(lang) << dark;
+    }
+    void faintContract()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, dark);
+        LandlordDemo d;
+        QVERIFY(d.start());
+        // The shipped table, in place of the one signing in to the demo installed.
+        useLang(lang);
+        ViewkitTest::useDark(dark);
+        d.restrictTo(QStringLiteral("send"));
+        QVERIFY(d.open(QStringLiteral("rg-1"), true));
+        QCOMPARE(d.offers(), QStringLiteral("autoDraft~ remindSwitch~"));
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("tenants"));
+        QVERIFY(d.layer->grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("leasepane-faint"), lang, dark)));
+        const QStringList faults = ViewkitTest::layoutFaults(d.pane);
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void switchesPassTheirFlag()
