@@ -5,6 +5,8 @@
 // lost or fails to send, the demo landlord's charges, and pictures under
 // <build>/shots/tenantchecks/.
 
+#include "Core/data/BixolApi.h"
+#include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalChargeModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -377,6 +379,13 @@ private Q_SLOTS:
         pressOn(sheet->deleteButton());
         QVERIFY(until([&] { return sheet->errorText()->isVisible(); }));
         QVERIFY(chargeOf(issued->id).has_value());
+        // Its document row lands on a document the demo has, as does the draft's.
+        pressOn(sheet->docRow());
+        QCOMPARE(router.current().top(), MScreen::doc(issued->doc->id));
+        QCOMPARE(outcomeOf(app.apiClient().document(issued->doc->id)), QString());
+        const auto separate = chargeOf(QStringLiteral("rcg-elec-5"));
+        QVERIFY(separate && separate->how == u"now" && separate->doc && separate->doc->number.isEmpty());
+        QCOMPARE(outcomeOf(app.apiClient().document(separate->doc->id)), QString());
         sheet.reset();
         MacFiles::hooks().saveAt = nullptr;
         MacFiles::hooks().model = nullptr;
