@@ -160,9 +160,15 @@ MCase *TestCaseSettle::casePage(const QString &id, QWidget *host)
 
 MLwSettleSheet *TestCaseSettle::sheet(MCase *page)
 {
+    // Through the trust tab's button, which a percent case with something to
+    // settle or a settlement on record offers.
     if (!until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }))
         return nullptr;
-    page->model().setSheet(QStringLiteral("settle"));
+    settle(20); // the tab drawn from the case as read
+    MBtn *open = settleShownIn<MBtn>(page, "settleBtn");
+    if (!open)
+        return nullptr;
+    open->click();
     return qobject_cast<MLwSettleSheet *>(page->sheetShown());
 }
 
