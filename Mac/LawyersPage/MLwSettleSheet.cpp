@@ -10,6 +10,7 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MText.h"
+#include "Mac/LawyersPage/MLwAgreement.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 
@@ -51,13 +52,6 @@ const SettleStyle &settleStyle()
 }
 
 // The picked file as read off the main thread.
-struct PickedFile
-{
-    bool readable = false;
-    bool tooBig = false;
-    QByteArray bytes;
-};
-
 QVBoxLayout *settleColumn(QWidget *w, int gap)
 {
     auto *box = new QVBoxLayout(w);
@@ -261,36 +255,10 @@ QWidget *MLwSettleSheet::actions()
 
 void MLwSettleSheet::attach()
 {
-    const QList<QUrl> picked = MacFiles::pick(MLW_FILE_TYPES(), false);
-    if (picked.isEmpty())
-        return;
-    const QString path = picked.first().toLocalFile();
     QPointer<MLwSettleSheet> self(this);
-    auto done = guarded(onCase);
-    // The file is read off the main thread; the sheet may be gone by then.
-    app.detached([self, path, done]() -> Task<void> {
-        auto reading = Async::runInPool([path] {
-            PickedFile out;
-            if (QFileInfo(path).size() > SettleModel::AGREEMENT_LIMIT) {
-                out.tooBig = true;
-                return out;
-            }
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                out.bytes = file.readAll();
-                out.readable = true;
-            }
-            return out;
+    mlwPickAgreement(
+        app, QPointer<QObject>(this), [self] { self->model().tooBig(); },
+        [self, done = guarded(onCase)](QByteArray bytes, QString name) {
+            self->model().attach(std::move(bytes), std::move(name), done);
         });
-        const PickedFile got = co_await std::move(reading);
-        if (!self)
-            co_return;
-        if (got.tooBig) {
-            self->model().tooBig();
-            co_return;
-        }
-        if (!got.readable)
-            co_return;
-        self->model().attach(got.bytes, QFileInfo(path).fileName(), done);
-    });
 }

@@ -17,6 +17,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MLwChoice.h"
+#include "Mac/LawyersPage/MLwAgreement.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 
@@ -36,13 +37,6 @@ constexpr qreal TRUST_BOX_RADIUS = 10;
 constexpr qreal TRUST_EMPHASIS = 15.4;
 
 // The picked file as read off the main thread.
-struct Picked
-{
-    bool readable = false;
-    bool tooBig = false;
-    QByteArray bytes;
-};
-
 QVBoxLayout *trustColumn(QWidget *w, int gap)
 {
     auto *box = new QVBoxLayout(w);
@@ -399,38 +393,12 @@ QWidget *MLwTrustSheet::offset()
 
 void MLwTrustSheet::attach()
 {
-    const QList<QUrl> picked = MacFiles::pick(MLW_FILE_TYPES(), false);
-    if (picked.isEmpty())
-        return;
-    const QString path = picked.first().toLocalFile();
     QPointer<MLwTrustSheet> self(this);
-    auto done = guarded(onCase);
-    // The file is read off the main thread; the sheet may be gone by then.
-    app.detached([self, path, done]() -> Task<void> {
-        auto reading = Async::runInPool([path] {
-            Picked out;
-            QFile file(path);
-            if (QFileInfo(path).size() > TrustModel::AGREEMENT_LIMIT) {
-                out.tooBig = true;
-                return out;
-            }
-            if (file.open(QIODevice::ReadOnly)) {
-                out.bytes = file.readAll();
-                out.readable = true;
-            }
-            return out;
+    mlwPickAgreement(
+        app, QPointer<QObject>(this), [self] { self->model().tooBig(); },
+        [self, done = guarded(onCase)](QByteArray bytes, QString name) {
+            self->model().attach(std::move(bytes), std::move(name), done);
         });
-        const Picked got = co_await std::move(reading);
-        if (!self)
-            co_return;
-        if (got.tooBig) {
-            self->model().tooBig();
-            co_return;
-        }
-        if (!got.readable)
-            co_return;
-        self->model().attach(got.bytes, QFileInfo(path).fileName(), done);
-    });
 }
 
 MLwTrustLineSheet::MLwTrustLineSheet(AppModel &app, const LegalCase &x, CaseMove move, std::function<void()> onClose,

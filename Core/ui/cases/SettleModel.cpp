@@ -4,6 +4,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/cases/SettleRules.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
@@ -83,38 +84,21 @@ void SettleModel::attach(QByteArray bytes, QString name, std::function<void(cons
     }
     busy_ = true;
     Q_EMIT changed();
-    const QString caseId = x.id;
     QPointer<SettleModel> self(this);
-    AppModel *model = &app;
-    model->detached([model, self, caseId, bytes = std::move(bytes), name = std::move(name),
-                     onCase = std::move(onCase)]() mutable -> Task<void> {
-        CaseFile file;
-        try {
-            auto sending = model->apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
-                                                             QStringLiteral("agreement"));
-            file = co_await std::move(sending);
-        } catch (...) {
-            const auto text = userMessage(std::current_exception());
-            if (self)
-                self->finish(text);
-            co_return;
-        }
-        if (self) {
-            self->agreement_ = file;
-            Q_EMIT self->changed();
-        }
-        try {
-            auto reading = model->apiClient().legalCase(caseId);
-            const CaseReply reply = co_await std::move(reading);
-            if (onCase)
-                onCase(reply);
-            if (self && reply.lcase)
-                self->setCase(*reply.lcase);
-        } catch (...) {
-            // The file is on the case; the page keeps its older copy.
-        }
-        model->toast(QStringLiteral("הקובץ צורף"));
-        if (self)
-            self->finish(std::nullopt);
-    });
+    attachAgreement(app, x.id, std::move(bytes), std::move(name),
+                    {std::move(onCase),
+                     [self](const CaseFile &file) {
+                         if (!self)
+                             return;
+                         self->agreement_ = file;
+                         Q_EMIT self->changed();
+                     },
+                     [self](const LegalCase &fresh) {
+                         if (self)
+                             self->setCase(fresh);
+                     },
+                     [self](std::optional<QString> text) {
+                         if (self)
+                             self->finish(text);
+                     }});
 }

@@ -33,7 +33,6 @@ class SettleModel : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 AGREEMENT_LIMIT = 20 * 1024 * 1024;
 
     SettleModel(AppModel &app, LegalCase x);
 

@@ -5,6 +5,7 @@
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/cases/CaseAgreement.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QPointer>
@@ -128,47 +129,28 @@ void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const
     }
     busy_ = true;
     Q_EMIT changed();
-    const QString caseId = x.id;
     QPointer<TrustModel> self(this);
-    AppModel *model = &app;
-    model->detached([model, self, caseId, bytes = std::move(bytes), name = std::move(name),
-                     onCase = std::move(onCase)]() mutable -> Task<void> {
-        CaseFile file;
-        try {
-            auto sending = model->apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes),
-                                                             QStringLiteral("agreement"));
-            file = co_await std::move(sending);
-        } catch (...) {
-            const auto text = userMessage(std::current_exception());
-            if (self) {
-                self->busy_ = false;
-                if (text)
-                    self->error_ = *text;
-                Q_EMIT self->changed();
-            }
-            co_return;
-        }
-        if (self) {
-            TrustForm next = self->f;
-            next.agreement = file;
-            self->setForm(std::move(next));
-        }
-        try {
-            auto reading = model->apiClient().legalCase(caseId);
-            const CaseReply reply = co_await std::move(reading);
-            if (onCase)
-                onCase(reply);
-            if (self && reply.lcase)
-                self->x = *reply.lcase;
-        } catch (...) {
-            // The file is on the case; the page keeps its older copy.
-        }
-        model->toast(QStringLiteral("הקובץ צורף"));
-        if (self) {
-            self->busy_ = false;
-            Q_EMIT self->changed();
-        }
-    });
+    attachAgreement(app, x.id, std::move(bytes), std::move(name),
+                    {std::move(onCase),
+                     [self](const CaseFile &file) {
+                         if (!self)
+                             return;
+                         TrustForm next = self->f;
+                         next.agreement = file;
+                         self->setForm(std::move(next));
+                     },
+                     [self](const LegalCase &fresh) {
+                         if (self)
+                             self->x = fresh;
+                     },
+                     [self](std::optional<QString> text) {
+                         if (!self)
+                             return;
+                         self->busy_ = false;
+                         if (text)
+                             self->error_ = *text;
+                         Q_EMIT self->changed();
+                     }});
 }
 
 TrustLineModel::TrustLineModel(AppModel &app, LegalCase x, CaseMove m) : app(app), x(std::move(x)), m(std::move(m)) {}

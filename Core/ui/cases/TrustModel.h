@@ -27,7 +27,6 @@ class TrustModel : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 AGREEMENT_LIMIT = 20 * 1024 * 1024;
 
     TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0);
 
