@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 MPageScroll mPageScroll(QScrollArea *area)
@@ -122,8 +123,13 @@ void MRentalPane::redraw()
         pad->setContentsMargins(st.boxPad, st.sideTop, st.boxPad, st.sideBottom);
         const QPointer<MRentalPane> self(this);
         pad->addWidget(new MChecksPane(app, router, *r, m->canDraft(), [self](const Rental &x) {
-            if (self)
-                self->m->refresh(x, false);
+            if (!self)
+                return;
+            // The open cheques pane shows the lease itself, keeping its follow-up sheet.
+            const QSignalBlocker quiet(self->m.get());
+            self->m->refresh(x, false);
+            if (auto *checks = self->body->findChild<MChecksPane *>())
+                checks->setRental(x);
         }));
         col->addWidget(wrap);
     } else if (leaseMode) {

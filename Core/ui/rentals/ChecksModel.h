@@ -19,7 +19,9 @@ class AppModel;
 // are refused, so a double click sends one request. On success a write drops the
 // rentals page, shows its toast and hands the new lease to the sheet; on failure
 // it keeps the sheet's inputs and sets its error line (a cancellation shows
-// nothing).
+// nothing). A write runs on the app's own scope: a sheet closed while it is sent
+// does not drop it, so the change, the rentals page drop and the toast still
+// happen; only the sheet's own part (busy, error line, hand-back) is left out.
 
 // The common part: busy, the error line and the scope of the writes.
 class CheckWriteModel : public QObject
@@ -39,6 +41,18 @@ Q_SIGNALS:
     void errorChanged();
 
 protected:
+    // What a write that went through leaves: its toast (a source text) and the
+    // hand-back to the sheet.
+    struct Written
+    {
+        QString toast;
+        std::function<void()> handBack;
+    };
+    // Runs `write` (begin() has been called) as the comment above says. A failure
+    // goes to onFailure, by default the error line, while the sheet holds the model.
+    void runWrite(std::function<Task<Written>()> write, std::function<void(std::exception_ptr)> onFailure = {});
+    // The owning sheet still holds the model (it was not retired).
+    bool held() const { return !tasks.isClosed(); }
     void setBusy(bool value);
     // Starts a write unless one runs: busy on, the error cleared.
     bool begin();

@@ -18,6 +18,7 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/TenantChecks/MChargeAddSheet.h"
 #include "Mac/TenantChecks/MCheckEditSheet.h"
 #include "Mac/TenantChecks/MCheckMinusSheet.h"
 #include "Mac/TenantChecks/MCheckSheet.h"
@@ -25,6 +26,7 @@
 #include "Mac/TenantChecks/MChecksPane.h"
 #include "Mac/TenantChecks/MChecksReceiptBar.h"
 #include "Mac/TenantChecks/MPhotoFileSquares.h"
+#include "Mac/Tenants/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
@@ -36,6 +38,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +247,107 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.handed.size() == 1; }));
         QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק נמחק")));
         QVERIFY(h.pane->rowIds().isEmpty());
+    }
+
+    // A sheet closed while its write is on the way: the write still lands, the
+    // rentals page is dropped for the list to read again and the toast shows; the
+    // gone sheet hands nothing back.
+    void closedMidWriteStillLands_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("deposit") << "wait" << "הופקד" << QByteArray("POST") << QByteArray("/api/rentals/checks/1/deposit")
+                                 << "הצ׳ק סומן כהופקד";
+        QTest::newRow("back to waiting") << "deposited" << "החזרה לממתין" << QByteArray("POST")
+                                         << QByteArray("/api/rentals/checks/1/undo") << "הצ׳ק חזר לממתין";
+        QTest::newRow("delete") << "wait" << "מחיקת הצ׳ק" << QByteArray("DELETE") << QByteArray("/api/rentals/checks/1")
+                                << "הצ׳ק נמחק";
+        QTest::newRow("edit") << "wait" << "עריכה" << QByteArray("PUT") << QByteArray("/api/rentals/checks/1")
+                              << "הצ׳ק עודכן";
+        QTest::newRow("add cheques") << "wait" << "add" << QByteArray("POST") << QByteArray("/api/rentals/r1/checks")
+                                     << "הצ׳קים נוספו";
+        QTest::newRow("add charge") << "wait" << "charge" << QByteArray("POST") << QByteArray("/api/rentals/r1/charges")
+                                    << "החיוב נוסף";
+    }
+    void closedMidWriteStillLands()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(QString, toast);
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", status)})));
+        h.app->rentals().setRentals(RentalsPage{});
+        h.f.server.on(method, path,
+                      ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(300));
+        QPointer<MChargeAddSheet> charge;
+        if (action == u"add") {
+            click(h.pane->addButton());
+            click(h.pane->addSheet()->addButton());
+            click(h.pane->addSheet()->closeButton());
+            QVERIFY(!h.pane->addSheet());
+        } else if (action == u"charge") {
+            charge = new MChargeAddSheet(*h.app, h.pane->rental(), [&charge] { charge->deleteLater(); },
+                                         [&](const Rental &x, const QString &) { h.handed.append(x); }, &h.window);
+            charge->amountField()->setText(QStringLiteral("180"));
+            click(charge->addButton());
+            click(charge->closeButton());
+            QVERIFY(until([&] { return !charge; }));
+        } else {
+            h.pane->openCheck(h.pane->rental().checks.at(0));
+            click(h.pane->checkSheet()->action(action));
+            if (auto *edit = qobject_cast<MCheckEditSheet *>(h.pane->checkSheet()->frame())) {
+                click(edit->saveButton());
+                click(edit->closeButton());
+                QCOMPARE(h.pane->checkSheet()->screen(), MCheckSheet::Screen::Main);
+            }
+            click(h.pane->checkSheet()->frame()->closeButton());
+            QVERIFY(!h.pane->checkSheet());
+        }
+        QVERIFY(until([&] { return h.f.count(method, path) == 1; }));
+        QVERIFY(!toastIs(*h.app, toast));
+        QVERIFY(until([&] { return toastIs(*h.app, toast); }));
+        QVERIFY(!h.app->rentals().rentals());
+        QVERIFY(h.handed.isEmpty());
+    }
+
+    // The lease pane hands each new lease into the cheques pane it shows: the same
+    // pane shows it at once, its follow-up screen still up, before the lease pane's
+    // own read of the changed lease has answered.
+    void leasePaneHandsTheLeaseBack()
+    {
+        Host h;
+        const QByteArray before = lease({cheque("1", "deposited", ISSUED_RECEIPT), cheque("2", "wait")});
+        const QByteArray after = lease({cheque("1", "returned", ISSUED_RECEIPT), cheque("2", "wait")});
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(before)));
+        QVERIFY(h.open(before, {"documents.draft"}));
+        h.pane.reset();
+        MRentalPane lp(*h.app, h.router, {rentalOf(before)}, false, true, {}, &h.window, &h.window);
+        lp.resize(1000, 900);
+        lp.show();
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
+        QTest::qWait(50);
+        const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
+        QVERIFY(checks);
+        h.f.server.queue("GET", "/api/rentals/r1", {ScriptedReply::json(200, answer(after)).after(400)});
+        h.f.server.on("POST", "/api/rentals/checks/1/return",
+                      ScriptedReply::json(200, answer(after, ",\"issuedDocumentId\":\"R1\"")));
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("חזר")));
+        QVERIFY(until([&] { return checks && checks->rental().checks.at(0).status == u"returned"; }));
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QVERIFY(checks->checkSheet());
+        QCOMPARE(checks->checkSheet()->screen(), MCheckSheet::Screen::Issued);
+        QCOMPARE(checks->rowIds(), (QStringList{"2", "1"}));
+        QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
+        QCOMPARE(h.app->rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 2; }));
+        QTest::qWait(500);
+        QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
     }
 
     void returnOnIssuedReceiptIssuesMinus_data()
