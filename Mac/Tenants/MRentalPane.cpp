@@ -122,15 +122,17 @@ void MRentalPane::redraw()
         auto *pad = new QVBoxLayout(wrap);
         pad->setContentsMargins(st.boxPad, st.sideTop, st.boxPad, st.sideBottom);
         const QPointer<MRentalPane> self(this);
-        pad->addWidget(new MChecksPane(app, router, *r, m->canDraft(), [self](const Rental &x) {
+        auto *checks = new MChecksPane(app, router, *r, m->canDraft(), [self](const Rental &x) {
             if (!self)
                 return;
-            // The open cheques pane shows the lease itself, keeping its follow-up sheet.
+            // The open cheques pane shows the lease itself, keeping its open sheet.
             const QSignalBlocker quiet(self->m.get());
             self->m->refresh(x, false);
-            if (auto *checks = self->body->findChild<MChecksPane *>())
-                checks->setRental(x);
-        }));
+            if (auto *shown = self->body->findChild<MChecksPane *>())
+                shown->setRental(x);
+        });
+        checks->writeAs(this);
+        pad->addWidget(checks);
         col->addWidget(wrap);
     } else if (leaseMode) {
         col->addWidget(contract(*r, m->canDraft()));

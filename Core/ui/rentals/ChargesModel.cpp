@@ -37,7 +37,7 @@ void ChargeAddModel::read(const QByteArray &bytes, const QString &name)
     Q_EMIT fileChanged();
     setNote(I18n::t(QStringLiteral("קוראים את החשבון…")));
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
-    tasks.start([this, body = std::move(body)]() -> Task<void> {
+    runRead([this, body = std::move(body)]() -> Task<void> {
         const QString failedText = I18n::t(QStringLiteral("לא הצלחנו לקרוא את החשבון. אפשר למלא ביד."));
         try {
             auto call = app.apiClient().readBill(body);

@@ -1,6 +1,7 @@
 #include "Core/ui/rentals/ChecksModel.h"
 
 #include "Core/Assign.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
@@ -48,10 +49,10 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
 {
     AppModel *a = &app;
     const QPointer<CheckWriteModel> self(this);
-    a->detached([a, self, write = std::move(write), onFailure = std::move(onFailure)]() -> Task<void> {
+    a->detached([a, self, as = writer, write = std::move(write), onFailure = std::move(onFailure)]() -> Task<void> {
         Written done;
         try {
-            auto running = write();
+            auto running = ApiChange::writtenBy(as, write);
             done = co_await std::move(running);
         } catch (...) {
             if (!self || !self->held())
@@ -64,11 +65,22 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
         }
         a->rentals().setRentals(std::nullopt);
         a->toast(done.toast);
-        if (!self || !self->held())
+        if (!self || !self->held()) {
+            if (as)
+                a->announce(ApiChange::on({ApiRoot::RENTALS}));
             co_return;
+        }
         self->setBusy(false);
         if (done.handBack)
             done.handBack();
+    });
+}
+
+void CheckWriteModel::runRead(std::function<Task<void>()> read)
+{
+    tasks.start([as = writer, read = std::move(read)]() -> Task<void> {
+        auto running = ApiChange::writtenBy(as, read);
+        co_await std::move(running);
     });
 }
 
@@ -219,7 +231,7 @@ void ChecksAddModel::read(const QByteArray &bytes, const QString &name)
 {
     setNote(I18n::t(QStringLiteral("קוראים את הצ׳קים…")));
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
-    tasks.start([this, body = std::move(body)]() -> Task<void> {
+    runRead([this, body = std::move(body)]() -> Task<void> {
         try {
             auto call = app.apiClient().readChecks(body);
             const JObj answer = co_await std::move(call);

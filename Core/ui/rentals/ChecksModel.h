@@ -32,6 +32,13 @@ public:
     explicit CheckWriteModel(AppModel &app);
     TaskScope &taskScope() { return tasks; }
 
+    // What the model sends goes out as `owner`'s own (ApiChange::writtenBy): an
+    // owner that takes every hand-back in place, such as the lease pane around
+    // the cheques pane, reads nothing again and keeps its open sheets. A write
+    // whose sheet went before the answer hands nothing back, so its change is
+    // announced once more for that owner too.
+    void writeAs(const void *owner) { writer = owner; }
+
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     void setError(std::optional<QString> value);
@@ -53,6 +60,8 @@ protected:
     void runWrite(std::function<Task<Written>()> write, std::function<void(std::exception_ptr)> onFailure = {});
     // The owning sheet still holds the model (it was not retired).
     bool held() const { return !tasks.isClosed(); }
+    // A read of the server (a photo, a bill) made as the owner's, on the model's scope.
+    void runRead(std::function<Task<void>()> read);
     void setBusy(bool value);
     // Starts a write unless one runs: busy on, the error cleared.
     bool begin();
@@ -63,6 +72,7 @@ protected:
     TaskScope tasks;
 
 private:
+    const void *writer = nullptr;
     bool busy_ = false;
     std::optional<QString> error_;
 };

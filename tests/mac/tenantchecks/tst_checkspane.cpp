@@ -316,8 +316,7 @@ private Q_SLOTS:
     }
 
     // The lease pane hands each new lease into the cheques pane it shows: the same
-    // pane shows it at once, its follow-up screen still up, before the lease pane's
-    // own read of the changed lease has answered.
+    // pane shows it, its follow-up screen still up, without a second read.
     void leasePaneHandsTheLeaseBack()
     {
         Host h;
@@ -333,7 +332,6 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
         QVERIFY(checks);
-        h.f.server.queue("GET", "/api/rentals/r1", {ScriptedReply::json(200, answer(after)).after(400)});
         h.f.server.on("POST", "/api/rentals/checks/1/return",
                       ScriptedReply::json(200, answer(after, ",\"issuedDocumentId\":\"R1\"")));
         checks->openCheck(checks->rental().checks.at(0));
@@ -345,9 +343,58 @@ private Q_SLOTS:
         QCOMPARE(checks->rowIds(), (QStringList{"2", "1"}));
         QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
         QCOMPARE(h.app->rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
+        QTest::qWait(300);
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QVERIFY(checks->checkSheet());
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+    }
+
+    // What the cheques pane sends inside the lease pane (a photo read, an edit) is
+    // taken in place: the lease pane reads nothing again and the open sheet stays.
+    void leasePaneKeepsTheOpenSheet()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("cheques.png"));
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QVERIFY(img.save(photo));
+        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        Host h;
+        const QByteArray json = lease({cheque("1", "wait")});
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(json)));
+        h.f.server.on("POST", "/api/rentals/checks/read", ScriptedReply::json(200, QByteArray("{\"count\":3}")));
+        h.f.server.on("PUT", "/api/rentals/checks/1", ScriptedReply::json(200, answer(lease({cheque("1", "wait", "\"number\":\"77\"")}))));
+        QVERIFY(h.open(json));
+        h.pane.reset();
+        MRentalPane lp(*h.app, h.router, {rentalOf(json)}, false, true, {}, &h.window, &h.window);
+        lp.resize(1000, 900);
+        lp.show();
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
+        QTest::qWait(50);
+        const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
+        click(checks->addButton());
+        const QPointer<MChecksAddSheet> add = checks->addSheet();
+        click(add->squares()->photoSquare());
+        QVERIFY(until([&] { return add && add->countField()->text() == u"3"; }));
+        QTest::qWait(200);
+        QVERIFY(add);
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+        click(add->closeButton());
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("עריכה")));
+        auto *edit = qobject_cast<MCheckEditSheet *>(checks->checkSheet()->frame());
+        click(edit->saveButton());
+        QVERIFY(until([&] { return checks && checks->rental().checks.at(0).number == u"77"; }));
+        QTest::qWait(200);
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+        // A sheet closed before its answer hands nothing back: the lease pane reads the lease.
+        h.f.server.on("POST", "/api/rentals/checks/1/deposit",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(200));
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("הופקד")));
+        click(checks->checkSheet()->frame()->closeButton());
         QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 2; }));
-        QTest::qWait(500);
-        QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
     }
 
     void returnOnIssuedReceiptIssuesMinus_data()
