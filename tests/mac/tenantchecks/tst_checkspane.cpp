@@ -5,6 +5,8 @@
 // already issued or to the reminder on the clipboard, the edit sheet, and cheques
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
@@ -623,6 +625,61 @@ private Q_SLOTS:
         QVERIFY(until([&] { return pane->checkSheet() && pane->checkSheet()->screen() == MCheckSheet::Screen::MinusDone; }));
         QVERIFY(app.toast() && app.toast()->text.startsWith(u"הופקה קבלה במינוס | "));
         MacFiles::hooks().openFiles = nullptr;
+    }
+
+    // The demo landlord's lease, read as the lease pane reads it, carries the same
+    // cheques as the rentals page, each with its bank, branch and account; this
+    // month's rent block names one of them; a deposit shows in the next read.
+    void demoLeaseChequesAgree()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        const QList<Rental> rows = app.rentals().rentals()->rentals;
+        int withCheques = 0;
+        QString monthCheque;
+        QString monthLease;
+        for (const Rental &row : rows) {
+            if (row.checks.isEmpty())
+                continue;
+            ++withCheques;
+            const Rental x = Async::waitFor(app.apiClient().rental(row.id), std::chrono::seconds(10));
+            QStringList ids;
+            for (const RentalCheck &k : x.checks) {
+                ids.append(k.id);
+                QVERIFY2(!k.bank.isEmpty() && !k.branch.isEmpty() && !k.account.isEmpty(), qPrintable(row.clientName));
+            }
+            QStringList rowIds;
+            for (const RentalCheck &k : row.checks)
+                rowIds.append(k.id);
+            QCOMPARE(ids, rowIds);
+            for (const RentalMonth &m : x.months) {
+                if (!m.check)
+                    continue;
+                QVERIFY2(ids.contains(m.check->id), qPrintable(row.clientName));
+                if (m.check->status == u"wait") {
+                    monthCheque = m.check->id;
+                    monthLease = x.id;
+                }
+            }
+        }
+        QVERIFY(withCheques >= 5);
+        QVERIFY(!monthCheque.isEmpty());
+        Async::waitFor(app.apiClient().depositCheck(monthCheque), std::chrono::seconds(10));
+        const Rental after = Async::waitFor(app.apiClient().rental(monthLease), std::chrono::seconds(10));
+        const auto k = std::find_if(after.checks.cbegin(), after.checks.cend(), [&](const RentalCheck &c) { return c.id == monthCheque; });
+        QVERIFY(k != after.checks.cend());
+        QCOMPARE(k->status, QStringLiteral("deposited"));
+        const auto m = std::find_if(after.months.cbegin(), after.months.cend(),
+                                    [&](const RentalMonth &mo) { return mo.check && mo.check->id == monthCheque; });
+        QVERIFY(m != after.months.cend());
+        QCOMPARE(m->check->status, QStringLiteral("deposited"));
     }
 
     void renders_data()
