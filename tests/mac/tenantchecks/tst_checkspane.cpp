@@ -213,6 +213,60 @@ private Q_SLOTS:
         QVERIFY(!viewer.pane->addButton());
     }
 
+    // Each sheet starts from its starting values every time it is made: a cancelled
+    // add sheet leaves the pane as it was, the next one proposes afresh.
+    void sheetsStartAfresh()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait"), cheque("2", "wait"), cheque("3", "wait"), cheque("4", "wait")})));
+        QVERIFY(h.pane->moreButton());
+        QVERIFY(!h.pane->addSheet() && !h.pane->checkSheet());
+        click(h.pane->addButton());
+        MChecksAddSheet *add = h.pane->addSheet();
+        QVERIFY(!add->model().busy() && !add->model().note() && !add->model().error());
+        QVERIFY(!add->noteText()->isVisible() && !add->errorText()->isVisible());
+        add->numberField()->setText(QStringLiteral("999"));
+        const QList<MBtn *> buttons = add->findChildren<MBtn *>();
+        click(*std::find_if(buttons.cbegin(), buttons.cend(), [](MBtn *b) { return b->title() == u"ביטול"; }));
+        QVERIFY(!h.pane->addSheet());
+        QVERIFY(h.pane->moreButton());
+        QCOMPARE(h.pane->rowIds().size(), 3);
+        QCOMPARE(h.f.server.requests().size(), 0);
+        click(h.pane->addButton());
+        QCOMPARE(h.pane->addSheet()->numberField()->text(), QStringLiteral("505"));
+
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        MCheckSheet *sheet = h.pane->checkSheet();
+        QCOMPARE(sheet->screen(), MCheckSheet::Screen::Main);
+        QVERIFY(!sheet->model().busy() && !sheet->model().error());
+
+        MChargeAddSheet charge(*h.app, h.pane->rental(), {}, {}, &h.window);
+        const ChargeForm &f = charge.model().form();
+        QVERIFY(f.title.isEmpty() && f.amount.isEmpty() && f.period.isEmpty() && !f.monthly);
+        QVERIFY(!charge.model().busy() && !charge.model().note() && !charge.model().error());
+        QCOMPARE(charge.amountField()->text(), QString());
+        QVERIFY(!charge.monthlySwitch()->isOn());
+        QVERIFY(!charge.noteText()->isVisible() && !charge.errorText()->isVisible());
+    }
+
+    // "תזכורת לשוכר" copies the reminder first and only then closes the sheet.
+    void reminderCopiedBeforeClose()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited", ISSUED_RECEIPT)}), {"documents.draft"}));
+        h.f.server.on("POST", "/api/rentals/checks/1/return",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "returned", ISSUED_RECEIPT)}), ",\"issuedDocumentId\":\"R1\"")));
+        QGuiApplication::clipboard()->clear();
+        QString atClose;
+        MCheckSheet sheet(*h.app, h.router, h.pane->rental(), h.pane->rental().checks.at(0),
+                          [&] { atClose = QGuiApplication::clipboard()->text(); }, {}, &h.window);
+        click(sheet.action(QStringLiteral("חזר")));
+        QVERIFY(until([&] { return sheet.screen() == MCheckSheet::Screen::Issued; }));
+        QVERIFY(atClose.isEmpty());
+        click(sheet.action(QStringLiteral("תזכורת לשוכר")));
+        QVERIFY(atClose.startsWith(u"שלום מיכל אדלר"));
+    }
+
     // While the deposit runs every action ignores presses: one request, no delete.
     void depositDoubleClickedSendsOne()
     {
