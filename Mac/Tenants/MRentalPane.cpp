@@ -218,7 +218,7 @@ void MRentalPane::syncSheets()
     });
     place(QStringLiteral("chargeOpen"), bool(m->chargeOpen), [&] {
         return new MRentalChargeSheet(
-            app, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),
+            app, router, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),
             [self](const Rental &x) {
                 if (self)
                     self->m->refresh(x, false);
