@@ -146,9 +146,23 @@ void MCheckSheet::render()
     } else {
         shown = mainScreen();
     }
+    if (auto *edit = qobject_cast<MCheckEditSheet *>(shown.data()))
+        edit->model().writeAs(writer);
+    else if (auto *minus = qobject_cast<MCheckMinusSheet *>(shown.data()))
+        minus->model().writeAs(writer);
     shown->setObjectName(shown->objectName().isEmpty() ? QStringLiteral("checkSheet") : shown->objectName());
     shown->show();
     shown->raise();
+}
+
+void MCheckSheet::writeAs(const void *owner)
+{
+    writer = owner;
+    m->writeAs(owner);
+    if (auto *edit = qobject_cast<MCheckEditSheet *>(shown.data()))
+        edit->model().writeAs(owner);
+    else if (auto *minus = qobject_cast<MCheckMinusSheet *>(shown.data()))
+        minus->model().writeAs(owner);
 }
 
 MBtn *MCheckSheet::button(const QString &title, int kind, std::function<void()> action)

@@ -47,6 +47,8 @@ public:
     QStringList actionTitles() const;
     MHandButton *action(const QString &title) const;
     MText *errorText() const { return errLine; }
+    // Its writes and those of its edit and minus receipt sheets go out as `owner`'s.
+    void writeAs(const void *owner);
     // The reminder for the tenant on the clipboard, and its toast.
     void copyRemind();
 
@@ -66,6 +68,7 @@ private:
     std::function<void(const Rental &)> onRental;
     QPointer<QWidget> layer;
     ModelPtr<CheckSheetModel> m;
+    const void *writer = nullptr;
     Screen now = Screen::Main;
     std::optional<Doc> minusDone;
     QString issued;

@@ -71,6 +71,17 @@ void MChecksPane::setRental(const Rental &x)
     build();
 }
 
+void MChecksPane::writeAs(const void *owner)
+{
+    writer = owner;
+    if (bar)
+        bar->model().writeAs(owner);
+    if (open)
+        open->writeAs(owner);
+    if (adding)
+        adding->model().writeAs(owner);
+}
+
 QWidget *MChecksPane::layer() const
 {
     return window();
@@ -119,6 +130,7 @@ void MChecksPane::build()
         column->addWidget(summary);
 
         bar = new MChecksReceiptBar(app, router, lease, canEdit, onRental);
+        bar->model().writeAs(writer);
         column->addWidget(bar);
 
         auto *list = new MCard(st.listPad);
@@ -208,6 +220,7 @@ void MChecksPane::openCheck(const RentalCheck &k)
                 onRental(x);
         },
         layer());
+    open->writeAs(writer);
 }
 
 void MChecksPane::openAdd()
@@ -224,6 +237,7 @@ void MChecksPane::openAdd()
                 nav->go(MScreen::doc(docId));
         },
         layer());
+    adding->model().writeAs(writer);
     adding->raise();
 }
 

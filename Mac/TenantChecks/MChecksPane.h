@@ -33,6 +33,9 @@ public:
     ~MChecksPane() override;
 
     void setRental(const Rental &x);
+    // What its sheets and bar send goes out as `owner`'s own (CheckWriteModel::writeAs):
+    // for an owner that hands every lease back through setRental().
+    void writeAs(const void *owner);
     const Rental &rental() const { return lease; }
 
     // What is shown, for tests: the figures, the bank line, the row ids and titles,
@@ -63,6 +66,7 @@ private:
     bool canEdit;
     std::function<void(const Rental &)> onRental;
     bool all = false;
+    const void *writer = nullptr;
     QWidget *body = nullptr;
     QVBoxLayout *stack;
     QList<int> figs;

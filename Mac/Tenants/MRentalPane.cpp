@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 MPageScroll mPageScroll(QScrollArea *area)
@@ -123,10 +124,17 @@ void MRentalPane::redraw()
         auto *pad = new QVBoxLayout(wrap);
         pad->setContentsMargins(st.boxPad, st.sideTop, st.boxPad, st.sideBottom);
         const QPointer<MRentalPane> self(this);
-        pad->addWidget(new MChecksPane(app, router, *r, m->canDraft(), [self](const Rental &x) {
-            if (self)
-                self->m->refresh(x, false);
-        }));
+        auto *checks = new MChecksPane(app, router, *r, m->canDraft(), [self](const Rental &x) {
+            if (!self)
+                return;
+            // The open cheques pane shows the lease itself, keeping its open sheet.
+            const QSignalBlocker quiet(self->m.get());
+            self->m->refresh(x, false);
+            if (auto *shown = self->body->findChild<MChecksPane *>())
+                shown->setRental(x);
+        });
+        checks->writeAs(this);
+        pad->addWidget(checks);
         col->addWidget(wrap);
     } else if (leaseMode) {
         col->addWidget(contract(*r));

@@ -57,25 +57,16 @@ QJsonObject full(QJsonObject r, int i)
         r.insert("guaranteeAmount", QString::number(r.value("rent").toString().toInt() * 2));
     r.insert("autoDraft", true);
     r.insert("remind", i % 2 == 0);
-    const QString method = r.value("payMethod").toString();
-    if (method == u"checks") {
-        QJsonArray checks;
-        for (const QJsonValue &v : months) {
-            const QJsonObject c = v.toObject().value("check").toObject();
-            if (!c.isEmpty())
-                checks.append(QJsonObject{{"id", c.value("id")},
-                                          {"number", c.value("number")},
-                                          {"date", c.value("date")},
-                                          {"amount", c.value("amount")},
-                                          {"status", c.value("status")},
-                                          {"period", v.toObject().value("period")}});
-        }
-        r.insert("checks", checks);
-    }
+    // The cheques stay the page's: tests/server/DemoTenantChecks.cpp makes and changes them.
     return r;
 }
 
 } // namespace
+
+QJsonObject *DemoLeases::record(const QString &id)
+{
+    return lease(id);
+}
 
 QJsonObject *DemoLeases::lease(const QString &id)
 {

@@ -22,6 +22,9 @@ class DemoLeases
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
     void install(TestServer &server, BusinessOf businessOf);
+    // The lease as this part keeps it (null for no lease of the landlord), for the
+    // parts that change the same record (tests/server/DemoTenantChecks.h).
+    QJsonObject *record(const QString &id);
 
 private:
     QJsonObject *lease(const QString &id);

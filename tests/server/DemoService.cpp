@@ -253,7 +253,9 @@ void DemoService::install(TestServer &server)
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
-    tenantChecks.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    tenantChecks.install(
+        server, [this](const RecordedRequest &request) { return businessOf(request); },
+        [this](const QString &id) { return leases.record(id); });
     extraCharges.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },

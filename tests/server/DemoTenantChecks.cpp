@@ -56,6 +56,34 @@ ScriptedReply tcLease(const QJsonObject &lease, const QString &docKey = QString(
     return ScriptedReply::json(200, answer);
 }
 
+// The month whose rent the cheque pays follows it: paid once deposited, open again
+// when it is back to waiting, returned or deleted (its cheque ref goes with a delete).
+void tcMonthOf(QJsonObject &lease, const QJsonObject &k)
+{
+    QJsonArray months = lease.value("months").toArray();
+    for (int i = 0; i < months.size(); ++i) {
+        QJsonObject m = months.at(i).toObject();
+        QJsonObject ref = m.value("check").toObject();
+        if (ref.isEmpty() || ref.value("id") != k.value("id"))
+            continue;
+        const QString status = k.value("status").toString();
+        const bool paid = status == u"deposited";
+        m.insert("status", paid ? "ok" : "wait");
+        m.insert("paid", paid ? m.value("amount").toString() : QStringLiteral("0"));
+        if (status == u"gone") {
+            m.remove("check");
+        } else {
+            for (const char *key : {"number", "date", "amount", "status"})
+                ref.insert(QLatin1String(key), k.value(QLatin1String(key)));
+            m.insert("check", ref);
+        }
+        months[i] = m;
+    }
+    lease.insert("months", months);
+    if (lease.value("month").toObject().value("check").toObject().value("id") == k.value("id") && !months.isEmpty())
+        lease.insert("month", months.last());
+}
+
 } // namespace
 
 void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
@@ -103,6 +131,24 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
         checks.append(k);
     }
     lease.insert("checks", checks);
+    // This month's rent block names the same cheque as the list.
+    const QString now = thisMonth.toString(QStringLiteral("yyyy-MM"));
+    QJsonArray year = lease.value("months").toArray();
+    for (const QJsonValue &v : checks) {
+        const QJsonObject k = v.toObject();
+        if (year.isEmpty() || k.value("period").toString() != now)
+            continue;
+        QJsonObject last = year.last().toObject();
+        if (last.value("period").toString() != now || !last.contains("check"))
+            break;
+        last.insert("check", QJsonObject{{"id", k.value("id")}, {"number", k.value("number")}, {"date", k.value("date")},
+                                         {"amount", k.value("amount")}, {"status", k.value("status")}});
+        year[year.size() - 1] = last;
+        lease.insert("months", year);
+        if (lease.contains("month"))
+            lease.insert("month", last);
+        break;
+    }
     if (story == u"returned") {
         // A water bill passed on monthly, this month not yet paid.
         QJsonArray months = lease.value("months").toArray();
@@ -125,15 +171,16 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
     }
 }
 
-void DemoTenantChecks::install(TestServer &server, BusinessOf of)
+void DemoTenantChecks::install(TestServer &server, BusinessOf of, LeaseOf own)
 {
     businessOf = std::move(of);
+    records = std::move(own);
     server.also("POST", "/api/rentals/checks/*",
                 [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return checkWrite(r); });
     server.also("PUT", "/api/rentals/checks/*",
-                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return editCheck(r); });
+                [this](const RecordedRequest &r) { return editCheck(r); });
     server.also("DELETE", "/api/rentals/checks/*",
-                [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return removeCheck(r); });
+                [this](const RecordedRequest &r) { return removeCheck(r); });
     server.also("POST", "/api/rentals/*",
                 [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return leaseWrite(r); });
 }
@@ -163,7 +210,8 @@ QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
     const QString id = lease.value("id").toString();
     if (!changed.contains(id))
         return lease;
-    const QJsonObject mine = leases.value(id);
+    const QJsonObject *kept = records ? records(id) : nullptr;
+    const QJsonObject mine = kept ? *kept : leases.value(id);
     for (const char *key : {"checks", "charges", "months"})
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
     return lease;
@@ -173,14 +221,17 @@ QJsonObject *DemoTenantChecks::leaseOf(const QString &id)
 {
     ensure();
     const auto found = leases.find(id);
-    return found == leases.end() ? nullptr : &*found;
+    if (found == leases.end())
+        return nullptr;
+    QJsonObject *kept = records ? records(id) : nullptr;
+    return kept ? kept : &*found;
 }
 
 std::optional<std::pair<QString, int>> DemoTenantChecks::findCheck(const QString &checkId)
 {
     ensure();
     for (auto it = leases.cbegin(); it != leases.cend(); ++it) {
-        const QJsonArray checks = it->value("checks").toArray();
+        const QJsonArray checks = leaseOf(it.key())->value("checks").toArray();
         for (int i = 0; i < checks.size(); ++i) {
             if (checks.at(i).toObject().value("id").toString() == checkId)
                 return std::pair{it.key(), i};
@@ -218,8 +269,8 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     const QString action = rest.mid(slash + 1);
     const auto at = findCheck(checkId);
     if (!at)
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
-    QJsonObject &lease = leases[at->first];
+        return std::nullopt;
+    QJsonObject &lease = *leaseOf(at->first);
     QJsonArray checks = lease.value("checks").toArray();
     QJsonObject k = checks.at(at->second).toObject();
     const QString today = tcDay(demoToday());
@@ -262,6 +313,7 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     }
     checks[at->second] = k;
     lease.insert("checks", checks);
+    tcMonthOf(lease, k);
     changed.insert(at->first);
     if (minusDoc) {
         QJsonObject answer{{"rental", lease},
@@ -275,17 +327,17 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     return tcLease(lease, docKey, docId);
 }
 
-ScriptedReply DemoTenantChecks::editCheck(const RecordedRequest &request)
+std::optional<ScriptedReply> DemoTenantChecks::editCheck(const RecordedRequest &request)
 {
     const QString checkId = QUrl::fromPercentEncoding(request.path().mid(TC_PREFIX.size()));
-    const auto at = findCheck(checkId);
-    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS) || !at)
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
+    const auto at = businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS) ? findCheck(checkId) : std::nullopt;
+    if (!at)
+        return std::nullopt;
     const QJsonObject body = request.json();
     static const QRegularExpression amountForm(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
     if (!amountForm.match(body.value("amount").toString()).hasMatch())
         return ScriptedReply::error(422, QStringLiteral("invalid_amount"), QStringLiteral("סכום הצ׳ק אינו תקין."));
-    QJsonObject &lease = leases[at->first];
+    QJsonObject &lease = *leaseOf(at->first);
     QJsonArray checks = lease.value("checks").toArray();
     QJsonObject k = checks.at(at->second).toObject();
     for (const char *key : {"bank", "branch", "account", "number", "date", "amount"})
@@ -296,15 +348,18 @@ ScriptedReply DemoTenantChecks::editCheck(const RecordedRequest &request)
     return tcLease(lease);
 }
 
-ScriptedReply DemoTenantChecks::removeCheck(const RecordedRequest &request)
+std::optional<ScriptedReply> DemoTenantChecks::removeCheck(const RecordedRequest &request)
 {
     const QString checkId = QUrl::fromPercentEncoding(request.path().mid(TC_PREFIX.size()));
-    const auto at = findCheck(checkId);
-    if (businessOf(request) != QLatin1String(DemoService::LANDLORD_BUSINESS) || !at)
-        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הצ׳ק לא נמצא."));
-    QJsonObject &lease = leases[at->first];
+    const auto at = businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS) ? findCheck(checkId) : std::nullopt;
+    if (!at)
+        return std::nullopt;
+    QJsonObject &lease = *leaseOf(at->first);
     QJsonArray checks = lease.value("checks").toArray();
+    QJsonObject gone = checks.at(at->second).toObject();
     checks.removeAt(at->second);
+    gone.insert("status", "gone");
+    tcMonthOf(lease, gone);
     lease.insert("checks", checks);
     changed.insert(at->first);
     return tcLease(lease);

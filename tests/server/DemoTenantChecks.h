@@ -21,12 +21,16 @@ struct RecordedRequest;
 // the lease for the rest of the server's run and answers with it; the minus
 // receipt of a cheque asks once for a verification code. Any picture sent for
 // reading comes back as a year of Leumi cheques, any bill as an electricity bill.
+// Given the leases' own records (tests/server/DemoLeases.h), it changes those, so
+// a lease read again and every answer here show the same cheques; a cheque it does
+// not know is left to the other parts.
 class DemoTenantChecks
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    using LeaseOf = std::function<QJsonObject *(const QString &id)>;
 
-    void install(TestServer &server, BusinessOf businessOf);
+    void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {});
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
     // The lease with its cheques, charges and months as changed here.
@@ -35,8 +39,8 @@ public:
 private:
     std::optional<ScriptedReply> checkWrite(const RecordedRequest &request);
     std::optional<ScriptedReply> leaseWrite(const RecordedRequest &request);
-    ScriptedReply editCheck(const RecordedRequest &request);
-    ScriptedReply removeCheck(const RecordedRequest &request);
+    std::optional<ScriptedReply> editCheck(const RecordedRequest &request);
+    std::optional<ScriptedReply> removeCheck(const RecordedRequest &request);
     QJsonObject *leaseOf(const QString &id);
     // The lease holding the cheque and the cheque's place in it.
     std::optional<std::pair<QString, int>> findCheck(const QString &checkId);
@@ -44,13 +48,14 @@ private:
     void ensure();
 
     BusinessOf businessOf;
-    QHash<QString, QJsonObject> leases; // the landlord's, by id
+    LeaseOf records;
+    QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code
     int docSeq = 0;
     int itemSeq = 0;
 };
 
-// Adds the cheques (and the months' cheque refs) to a demo lease paid by cheques;
-// `index` picks its story. Used by the rentals page (tests/server/DemoRentals.cpp).
+// Adds the cheques to a demo lease paid by cheques, the cheque of this month's rent
+// being the same as the month's; `index` picks its story. Used by the rentals page (tests/server/DemoRentals.cpp).
 void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth);

@@ -37,7 +37,7 @@ void ChargeAddModel::read(const QByteArray &bytes, const QString &name)
     Q_EMIT fileChanged();
     setNote(I18n::t(QStringLiteral("קוראים את החשבון…")));
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
-    tasks.start([this, body = std::move(body)]() -> Task<void> {
+    runRead([this, body = std::move(body)]() -> Task<void> {
         const QString failedText = I18n::t(QStringLiteral("לא הצלחנו לקרוא את החשבון. אפשר למלא ביד."));
         try {
             auto call = app.apiClient().readBill(body);
@@ -61,19 +61,10 @@ void ChargeAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    JObj body = chargeBody(form_, nm, file_);
-    tasks.start([this, body = std::move(body), done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().addCharge(rentalId, body);
-            const LeaseDoc answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            app.toast(QStringLiteral("החיוב נוסף"));
-            if (Async::isCancelled())
-                co_return;
-            done(answer.rental, answer.documentId);
-            setBusy(false);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, leaseId = rentalId, body = chargeBody(form_, nm, file_), done = std::move(done)]() -> Task<Written> {
+        auto call = api->addCharge(leaseId, body);
+        const LeaseDoc answer = co_await std::move(call);
+        co_return Written{QStringLiteral("החיוב נוסף"), [done, answer] { done(answer.rental, answer.documentId); }};
     });
 }

@@ -56,18 +56,23 @@ QString mtBankShort(const QString &code)
     return name.isEmpty() ? code : name;
 }
 
+QStringList mtBankOrder(const QStringList &codes)
+{
+    QList<std::pair<qint64, QString>> keyed;
+    for (const QString &code : codes)
+        keyed.append({chkWhole(code).value_or(0), code});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList out;
+    for (const auto &[n, code] : keyed)
+        out.append(code);
+    return out;
+}
+
 const QList<QPair<QString, QString>> &MT_BANK_OPTS()
 {
     static const QList<QPair<QString, QString>> opts = [] {
-        QList<std::pair<qint64, QString>> codes;
-        for (auto it = BANK_NAMES().cbegin(); it != BANK_NAMES().cend(); ++it) {
-            bool ok = false;
-            const qint64 n = it.key().toLongLong(&ok);
-            codes.append({ok ? n : 0, it.key()});
-        }
-        std::stable_sort(codes.begin(), codes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QList<QPair<QString, QString>> out;
-        for (const auto &[n, code] : codes)
+        for (const QString &code : mtBankOrder(BANK_NAMES().keys()))
             out.append({code, mtBankShort(code) + u" (" + code + u")"});
         return out;
     }();

@@ -34,7 +34,10 @@ struct ToneText
 // no bank has that code (leading zeros of the code are not significant).
 QString mtBankShort(const QString &code);
 
-// The bank picker's options in code order: (code, "<short name> (<code>)").
+// The codes in ascending order of their value as a whole number (an optional
+// sign, digits only; anything else counts 0), equal values in the given order.
+QStringList mtBankOrder(const QStringList &codes);
+// The bank picker's options in that order: (code, "<short name> (<code>)").
 const QList<QPair<QString, QString>> &MT_BANK_OPTS();
 
 // A cheque amount in shekels: no agorot when whole.

@@ -1,6 +1,7 @@
 #include "Core/ui/rentals/ChecksModel.h"
 
 #include "Core/Assign.h"
+#include "Core/data/ApiChange.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/GraveRetry.h"
@@ -9,6 +10,8 @@
 #include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
+
+#include <QPointer>
 
 // ---- CheckWriteModel ----
 
@@ -42,6 +45,45 @@ void CheckWriteModel::failed(std::exception_ptr failure)
     setBusy(false);
 }
 
+void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::function<void(std::exception_ptr)> onFailure)
+{
+    AppModel *a = &app;
+    const QPointer<CheckWriteModel> self(this);
+    a->detached([a, self, as = writer, write = std::move(write), onFailure = std::move(onFailure)]() -> Task<void> {
+        Written done;
+        try {
+            auto running = ApiChange::writtenBy(as, write);
+            done = co_await std::move(running);
+        } catch (...) {
+            if (!self || !self->held())
+                co_return;
+            if (onFailure)
+                onFailure(std::current_exception());
+            else
+                self->failed(std::current_exception());
+            co_return;
+        }
+        a->rentals().setRentals(std::nullopt);
+        a->toast(done.toast);
+        if (!self || !self->held()) {
+            if (as)
+                a->announce(ApiChange::on({ApiRoot::RENTALS}));
+            co_return;
+        }
+        self->setBusy(false);
+        if (done.handBack)
+            done.handBack();
+    });
+}
+
+void CheckWriteModel::runRead(std::function<Task<void>()> read)
+{
+    tasks.start([as = writer, read = std::move(read)]() -> Task<void> {
+        auto running = ApiChange::writtenBy(as, read);
+        co_await std::move(running);
+    });
+}
+
 // ---- CheckSheetModel ----
 
 CheckSheetModel::CheckSheetModel(AppModel &app, Rental x, RentalCheck k)
@@ -51,7 +93,7 @@ CheckSheetModel::CheckSheetModel(AppModel &app, Rental x, RentalCheck k)
 
 bool CheckSheetModel::may(const QString &permission) const
 {
-    return app.hasPermission(permission);
+    return app.me() && app.hasPermission(permission);
 }
 
 bool CheckSheetModel::patur() const
@@ -68,20 +110,13 @@ void CheckSheetModel::deposit(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    tasks.start([this, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().depositCheck(k.id);
-            const LeaseDoc answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            done(answer.rental, answer.documentId);
-            app.toast(answer.documentId.isEmpty() ? QStringLiteral("הצ׳ק סומן כהופקד")
-                                                  : QStringLiteral("המסמך מוכן. בודקים ומפיקים."));
-            setBusy(false);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
+        auto call = api->depositCheck(id);
+        const LeaseDoc answer = co_await std::move(call);
+        co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳ק סומן כהופקד")
+                                                      : QStringLiteral("המסמך מוכן. בודקים ומפיקים."),
+                          [done, answer] { done(answer.rental, answer.documentId); }};
     });
 }
 
@@ -89,19 +124,11 @@ void CheckSheetModel::markReturned(OnLeaseDoc done)
 {
     if (!begin())
         return;
-    tasks.start([this, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().returnCheck(k.id);
-            const LeaseDoc answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            app.toast(QStringLiteral("הצ׳ק סומן שחזר"));
-            setBusy(false);
-            done(answer.rental, answer.documentId);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
+        auto call = api->returnCheck(id);
+        const LeaseDoc answer = co_await std::move(call);
+        co_return Written{QStringLiteral("הצ׳ק סומן שחזר"), [done, answer] { done(answer.rental, answer.documentId); }};
     });
 }
 
@@ -109,19 +136,11 @@ void CheckSheetModel::undo(OnLease done)
 {
     if (!begin())
         return;
-    tasks.start([this, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().undoCheck(k.id);
-            const Rental lease = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            app.toast(QStringLiteral("הצ׳ק חזר לממתין"));
-            setBusy(false);
-            done(lease);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
+        auto call = api->undoCheck(id);
+        const Rental lease = co_await std::move(call);
+        co_return Written{QStringLiteral("הצ׳ק חזר לממתין"), [done, lease] { done(lease); }};
     });
 }
 
@@ -129,19 +148,11 @@ void CheckSheetModel::remove(OnLease done)
 {
     if (!begin())
         return;
-    tasks.start([this, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().deleteCheck(k.id);
-            const Rental lease = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            app.toast(QStringLiteral("הצ׳ק נמחק"));
-            setBusy(false);
-            done(lease);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, id = k.id, done = std::move(done)]() -> Task<Written> {
+        auto call = api->deleteCheck(id);
+        const Rental lease = co_await std::move(call);
+        co_return Written{QStringLiteral("הצ׳ק נמחק"), [done, lease] { done(lease); }};
     });
 }
 
@@ -153,20 +164,11 @@ void CheckEditModel::save(const CheckSeries &fields, std::function<void(const Re
 {
     if (!begin())
         return;
-    JObj body = checkEditBody(fields);
-    tasks.start([this, body = std::move(body), done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().editCheck(id, body);
-            const Rental lease = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            app.toast(QStringLiteral("הצ׳ק עודכן"));
-            setBusy(false);
-            done(lease);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, checkId = id, body = checkEditBody(fields), done = std::move(done)]() -> Task<Written> {
+        auto call = api->editCheck(checkId, body);
+        const Rental lease = co_await std::move(call);
+        co_return Written{QStringLiteral("הצ׳ק עודכן"), [done, lease] { done(lease); }};
     });
 }
 
@@ -184,33 +186,28 @@ void CheckMinusModel::submit(const QString &reason, bool send,
         return;
     }
     begin();
-    tasks.start([this, reason, send, done = std::move(done)]() -> Task<void> {
-        std::exception_ptr failure;
-        try {
-            BixolApi *api = &app.apiClient();
-            const QString checkId = id;
-            auto call = app.grave([api, checkId, reason, send] { return api->minusCheck(checkId, reason, send); });
+    AppModel *a = &app;
+    runWrite(
+        [a, checkId = id, reason, send, done = std::move(done)]() -> Task<Written> {
+            BixolApi *api = &a->apiClient();
+            auto call = a->grave([api, checkId, reason, send] { return api->minusCheck(checkId, reason, send); });
             const CheckMinus answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
             const bool sent = answer.email && answer.email->text("status") == u"sent";
-            app.toast(minusToast(answer.document, sent, send));
-            if (Async::isCancelled())
-                co_return;
-            done(answer.rental, answer.document);
+            co_return Written{minusToast(answer.document, sent, send),
+                              [done, answer] { done(answer.rental, answer.document); }};
+        },
+        [this](std::exception_ptr failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const ApiException &e) {
+                setError(userMessage(e, I18n::t(QStringLiteral("לא הצלחנו להפיק קבלה במינוס"))));
+            } catch (...) {
+                // A declined prompt says why nothing happened; other faults show nothing.
+                const auto said = userMessage(failure, QString(), Declined::said);
+                setError(said && !said->isEmpty() ? said : std::nullopt);
+            }
             setBusy(false);
-            co_return;
-        } catch (const ApiException &e) {
-            setError(userMessage(e, I18n::t(QStringLiteral("לא הצלחנו להפיק קבלה במינוס"))));
-            setBusy(false);
-            co_return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // A declined prompt says why nothing happened; other faults show nothing.
-        const auto said = userMessage(failure, QString(), Declined::said);
-        setError(said && !said->isEmpty() ? said : std::nullopt);
-        setBusy(false);
-    });
+        });
 }
 
 // ---- ChecksAddModel ----
@@ -234,7 +231,7 @@ void ChecksAddModel::read(const QByteArray &bytes, const QString &name)
 {
     setNote(I18n::t(QStringLiteral("קוראים את הצ׳קים…")));
     JObj body = obj({{"file", QString::fromLatin1(bytes.toBase64())}, {"name", name}});
-    tasks.start([this, body = std::move(body)]() -> Task<void> {
+    runRead([this, body = std::move(body)]() -> Task<void> {
         try {
             auto call = app.apiClient().readChecks(body);
             const JObj answer = co_await std::move(call);
@@ -258,21 +255,13 @@ void ChecksAddModel::save(std::function<void(const Rental &, const QString &)> d
 {
     if (!begin())
         return;
-    JObj body = checkSeriesBody(series_);
-    tasks.start([this, body = std::move(body), done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().addChecks(rentalId, body);
-            const LeaseDoc answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            app.toast(answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
-                                                  : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
-            if (Async::isCancelled())
-                co_return;
-            done(answer.rental, answer.documentId);
-            setBusy(false);
-        } catch (...) {
-            failed(std::current_exception());
-        }
+    BixolApi *api = &app.apiClient();
+    runWrite([api, leaseId = rentalId, body = checkSeriesBody(series_), done = std::move(done)]() -> Task<Written> {
+        auto call = api->addChecks(leaseId, body);
+        const LeaseDoc answer = co_await std::move(call);
+        co_return Written{answer.documentId.isEmpty() ? QStringLiteral("הצ׳קים נוספו")
+                                                      : QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
+                          [done, answer] { done(answer.rental, answer.documentId); }};
     });
 }
 
@@ -284,20 +273,17 @@ void ChecksReceiptModel::issue(const QString &rentalId, std::function<void(const
 {
     if (!begin())
         return;
-    tasks.start([this, rentalId, done = std::move(done)]() -> Task<void> {
-        try {
-            auto call = app.apiClient().createChecksReceipt(rentalId);
+    BixolApi *api = &app.apiClient();
+    runWrite(
+        [api, rentalId, done = std::move(done)]() -> Task<Written> {
+            auto call = api->createChecksReceipt(rentalId);
             const LeaseDoc answer = co_await std::move(call);
-            app.rentals().setRentals(std::nullopt);
-            if (Async::isCancelled())
-                co_return;
-            done(answer.rental, answer.documentId);
-            app.toast(QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."));
-            setBusy(false);
-        } catch (...) {
-            if (const auto text = mtErr(std::current_exception()))
+            co_return Written{QStringLiteral("הקבלה מוכנה. בודקים ומפיקים."),
+                              [done, answer] { done(answer.rental, answer.documentId); }};
+        },
+        [this](std::exception_ptr failure) {
+            if (const auto text = mtErr(failure))
                 app.toast(*text);
             setBusy(false);
-        }
-    });
+        });
 }

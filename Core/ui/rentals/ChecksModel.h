@@ -19,7 +19,9 @@ class AppModel;
 // are refused, so a double click sends one request. On success a write drops the
 // rentals page, shows its toast and hands the new lease to the sheet; on failure
 // it keeps the sheet's inputs and sets its error line (a cancellation shows
-// nothing).
+// nothing). A write runs on the app's own scope: a sheet closed while it is sent
+// does not drop it, so the change, the rentals page drop and the toast still
+// happen; only the sheet's own part (busy, error line, hand-back) is left out.
 
 // The common part: busy, the error line and the scope of the writes.
 class CheckWriteModel : public QObject
@@ -30,6 +32,13 @@ public:
     explicit CheckWriteModel(AppModel &app);
     TaskScope &taskScope() { return tasks; }
 
+    // What the model sends goes out as `owner`'s own (ApiChange::writtenBy): an
+    // owner that takes every hand-back in place, such as the lease pane around
+    // the cheques pane, reads nothing again and keeps its open sheets. A write
+    // whose sheet went before the answer hands nothing back, so its change is
+    // announced once more for that owner too.
+    void writeAs(const void *owner) { writer = owner; }
+
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     void setError(std::optional<QString> value);
@@ -39,6 +48,20 @@ Q_SIGNALS:
     void errorChanged();
 
 protected:
+    // What a write that went through leaves: its toast (a source text) and the
+    // hand-back to the sheet.
+    struct Written
+    {
+        QString toast;
+        std::function<void()> handBack;
+    };
+    // Runs `write` (begin() has been called) as the comment above says. A failure
+    // goes to onFailure, by default the error line, while the sheet holds the model.
+    void runWrite(std::function<Task<Written>()> write, std::function<void(std::exception_ptr)> onFailure = {});
+    // The owning sheet still holds the model (it was not retired).
+    bool held() const { return !tasks.isClosed(); }
+    // A read of the server (a photo, a bill) made as the owner's, on the model's scope.
+    void runRead(std::function<Task<void>()> read);
     void setBusy(bool value);
     // Starts a write unless one runs: busy on, the error cleared.
     bool begin();
@@ -49,6 +72,7 @@ protected:
     TaskScope tasks;
 
 private:
+    const void *writer = nullptr;
     bool busy_ = false;
     std::optional<QString> error_;
 };

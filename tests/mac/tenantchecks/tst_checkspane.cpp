@@ -5,6 +5,8 @@
 // already issued or to the reminder on the clipboard, the edit sheet, and cheques
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Components/MBtn.h"
@@ -18,6 +20,7 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/TenantChecks/MChargeAddSheet.h"
 #include "Mac/TenantChecks/MCheckEditSheet.h"
 #include "Mac/TenantChecks/MCheckMinusSheet.h"
 #include "Mac/TenantChecks/MCheckSheet.h"
@@ -25,6 +28,7 @@
 #include "Mac/TenantChecks/MChecksPane.h"
 #include "Mac/TenantChecks/MChecksReceiptBar.h"
 #include "Mac/TenantChecks/MPhotoFileSquares.h"
+#include "Mac/Tenants/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
@@ -36,6 +40,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +213,60 @@ private Q_SLOTS:
         QVERIFY(!viewer.pane->addButton());
     }
 
+    // Each sheet starts from its starting values every time it is made: a cancelled
+    // add sheet leaves the pane as it was, the next one proposes afresh.
+    void sheetsStartAfresh()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "wait"), cheque("2", "wait"), cheque("3", "wait"), cheque("4", "wait")})));
+        QVERIFY(h.pane->moreButton());
+        QVERIFY(!h.pane->addSheet() && !h.pane->checkSheet());
+        click(h.pane->addButton());
+        MChecksAddSheet *add = h.pane->addSheet();
+        QVERIFY(!add->model().busy() && !add->model().note() && !add->model().error());
+        QVERIFY(!add->noteText()->isVisible() && !add->errorText()->isVisible());
+        add->numberField()->setText(QStringLiteral("999"));
+        const QList<MBtn *> buttons = add->findChildren<MBtn *>();
+        click(*std::find_if(buttons.cbegin(), buttons.cend(), [](MBtn *b) { return b->title() == u"ביטול"; }));
+        QVERIFY(!h.pane->addSheet());
+        QVERIFY(h.pane->moreButton());
+        QCOMPARE(h.pane->rowIds().size(), 3);
+        QCOMPARE(h.f.server.requests().size(), 0);
+        click(h.pane->addButton());
+        QCOMPARE(h.pane->addSheet()->numberField()->text(), QStringLiteral("505"));
+
+        h.pane->openCheck(h.pane->rental().checks.at(0));
+        MCheckSheet *sheet = h.pane->checkSheet();
+        QCOMPARE(sheet->screen(), MCheckSheet::Screen::Main);
+        QVERIFY(!sheet->model().busy() && !sheet->model().error());
+
+        MChargeAddSheet charge(*h.app, h.pane->rental(), {}, {}, &h.window);
+        const ChargeForm &f = charge.model().form();
+        QVERIFY(f.title.isEmpty() && f.amount.isEmpty() && f.period.isEmpty() && !f.monthly);
+        QVERIFY(!charge.model().busy() && !charge.model().note() && !charge.model().error());
+        QCOMPARE(charge.amountField()->text(), QString());
+        QVERIFY(!charge.monthlySwitch()->isOn());
+        QVERIFY(!charge.noteText()->isVisible() && !charge.errorText()->isVisible());
+    }
+
+    // "תזכורת לשוכר" copies the reminder first and only then closes the sheet.
+    void reminderCopiedBeforeClose()
+    {
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", "deposited", ISSUED_RECEIPT)}), {"documents.draft"}));
+        h.f.server.on("POST", "/api/rentals/checks/1/return",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "returned", ISSUED_RECEIPT)}), ",\"issuedDocumentId\":\"R1\"")));
+        QGuiApplication::clipboard()->clear();
+        QString atClose;
+        MCheckSheet sheet(*h.app, h.router, h.pane->rental(), h.pane->rental().checks.at(0),
+                          [&] { atClose = QGuiApplication::clipboard()->text(); }, {}, &h.window);
+        click(sheet.action(QStringLiteral("חזר")));
+        QVERIFY(until([&] { return sheet.screen() == MCheckSheet::Screen::Issued; }));
+        QVERIFY(atClose.isEmpty());
+        click(sheet.action(QStringLiteral("תזכורת לשוכר")));
+        QVERIFY(atClose.startsWith(u"שלום מיכל אדלר"));
+    }
+
     // While the deposit runs every action ignores presses: one request, no delete.
     void depositDoubleClickedSendsOne()
     {
@@ -244,6 +303,154 @@ private Q_SLOTS:
         QVERIFY(until([&] { return h.handed.size() == 1; }));
         QVERIFY(toastIs(*h.app, QStringLiteral("הצ׳ק נמחק")));
         QVERIFY(h.pane->rowIds().isEmpty());
+    }
+
+    // A sheet closed while its write is on the way: the write still lands, the
+    // rentals page is dropped for the list to read again and the toast shows; the
+    // gone sheet hands nothing back.
+    void closedMidWriteStillLands_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("deposit") << "wait" << "הופקד" << QByteArray("POST") << QByteArray("/api/rentals/checks/1/deposit")
+                                 << "הצ׳ק סומן כהופקד";
+        QTest::newRow("back to waiting") << "deposited" << "החזרה לממתין" << QByteArray("POST")
+                                         << QByteArray("/api/rentals/checks/1/undo") << "הצ׳ק חזר לממתין";
+        QTest::newRow("delete") << "wait" << "מחיקת הצ׳ק" << QByteArray("DELETE") << QByteArray("/api/rentals/checks/1")
+                                << "הצ׳ק נמחק";
+        QTest::newRow("edit") << "wait" << "עריכה" << QByteArray("PUT") << QByteArray("/api/rentals/checks/1")
+                              << "הצ׳ק עודכן";
+        QTest::newRow("add cheques") << "wait" << "add" << QByteArray("POST") << QByteArray("/api/rentals/r1/checks")
+                                     << "הצ׳קים נוספו";
+        QTest::newRow("add charge") << "wait" << "charge" << QByteArray("POST") << QByteArray("/api/rentals/r1/charges")
+                                    << "החיוב נוסף";
+    }
+    void closedMidWriteStillLands()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(QString, toast);
+        Host h;
+        QVERIFY(h.open(lease({cheque("1", status)})));
+        h.app->rentals().setRentals(RentalsPage{});
+        h.f.server.on(method, path,
+                      ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(300));
+        QPointer<MChargeAddSheet> charge;
+        if (action == u"add") {
+            click(h.pane->addButton());
+            click(h.pane->addSheet()->addButton());
+            click(h.pane->addSheet()->closeButton());
+            QVERIFY(!h.pane->addSheet());
+        } else if (action == u"charge") {
+            charge = new MChargeAddSheet(*h.app, h.pane->rental(), [&charge] { charge->deleteLater(); },
+                                         [&](const Rental &x, const QString &) { h.handed.append(x); }, &h.window);
+            charge->amountField()->setText(QStringLiteral("180"));
+            click(charge->addButton());
+            click(charge->closeButton());
+            QVERIFY(until([&] { return !charge; }));
+        } else {
+            h.pane->openCheck(h.pane->rental().checks.at(0));
+            click(h.pane->checkSheet()->action(action));
+            if (auto *edit = qobject_cast<MCheckEditSheet *>(h.pane->checkSheet()->frame())) {
+                click(edit->saveButton());
+                click(edit->closeButton());
+                QCOMPARE(h.pane->checkSheet()->screen(), MCheckSheet::Screen::Main);
+            }
+            click(h.pane->checkSheet()->frame()->closeButton());
+            QVERIFY(!h.pane->checkSheet());
+        }
+        QVERIFY(until([&] { return h.f.count(method, path) == 1; }));
+        QVERIFY(!toastIs(*h.app, toast));
+        QVERIFY(until([&] { return toastIs(*h.app, toast); }));
+        QVERIFY(!h.app->rentals().rentals());
+        QVERIFY(h.handed.isEmpty());
+    }
+
+    // The lease pane hands each new lease into the cheques pane it shows: the same
+    // pane shows it, its follow-up screen still up, without a second read.
+    void leasePaneHandsTheLeaseBack()
+    {
+        Host h;
+        const QByteArray before = lease({cheque("1", "deposited", ISSUED_RECEIPT), cheque("2", "wait")});
+        const QByteArray after = lease({cheque("1", "returned", ISSUED_RECEIPT), cheque("2", "wait")});
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(before)));
+        QVERIFY(h.open(before, {"documents.draft"}));
+        h.pane.reset();
+        MRentalPane lp(*h.app, h.router, {rentalOf(before)}, false, true, {}, &h.window, &h.window);
+        lp.resize(1000, 900);
+        lp.show();
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
+        QTest::qWait(50);
+        const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
+        QVERIFY(checks);
+        h.f.server.on("POST", "/api/rentals/checks/1/return",
+                      ScriptedReply::json(200, answer(after, ",\"issuedDocumentId\":\"R1\"")));
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("חזר")));
+        QVERIFY(until([&] { return checks && checks->rental().checks.at(0).status == u"returned"; }));
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QVERIFY(checks->checkSheet());
+        QCOMPARE(checks->checkSheet()->screen(), MCheckSheet::Screen::Issued);
+        QCOMPARE(checks->rowIds(), (QStringList{"2", "1"}));
+        QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
+        QCOMPARE(h.app->rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
+        QTest::qWait(300);
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QVERIFY(checks->checkSheet());
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+    }
+
+    // What the cheques pane sends inside the lease pane (a photo read, an edit) is
+    // taken in place: the lease pane reads nothing again and the open sheet stays.
+    void leasePaneKeepsTheOpenSheet()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("cheques.png"));
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QVERIFY(img.save(photo));
+        MacFiles::hooks().openFiles = [photo](const QStringList &, bool) { return QStringList{photo}; };
+        Host h;
+        const QByteArray json = lease({cheque("1", "wait")});
+        h.f.server.on("GET", "/api/rentals/r1", ScriptedReply::json(200, answer(json)));
+        h.f.server.on("POST", "/api/rentals/checks/read", ScriptedReply::json(200, QByteArray("{\"count\":3}")));
+        h.f.server.on("PUT", "/api/rentals/checks/1", ScriptedReply::json(200, answer(lease({cheque("1", "wait", "\"number\":\"77\"")}))));
+        QVERIFY(h.open(json));
+        h.pane.reset();
+        MRentalPane lp(*h.app, h.router, {rentalOf(json)}, false, true, {}, &h.window, &h.window);
+        lp.resize(1000, 900);
+        lp.show();
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
+        QTest::qWait(50);
+        const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
+        click(checks->addButton());
+        const QPointer<MChecksAddSheet> add = checks->addSheet();
+        click(add->squares()->photoSquare());
+        QVERIFY(until([&] { return add && add->countField()->text() == u"3"; }));
+        QTest::qWait(200);
+        QVERIFY(add);
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+        click(add->closeButton());
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("עריכה")));
+        auto *edit = qobject_cast<MCheckEditSheet *>(checks->checkSheet()->frame());
+        click(edit->saveButton());
+        QVERIFY(until([&] { return checks && checks->rental().checks.at(0).number == u"77"; }));
+        QTest::qWait(200);
+        QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
+        QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
+        // A sheet closed before its answer hands nothing back: the lease pane reads the lease.
+        h.f.server.on("POST", "/api/rentals/checks/1/deposit",
+                      ScriptedReply::json(200, answer(lease({cheque("1", "deposited")}), ",\"documentId\":\"\"")).after(200));
+        checks->openCheck(checks->rental().checks.at(0));
+        click(checks->checkSheet()->action(QStringLiteral("הופקד")));
+        click(checks->checkSheet()->frame()->closeButton());
+        QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 2; }));
     }
 
     void returnOnIssuedReceiptIssuesMinus_data()
@@ -472,6 +679,61 @@ private Q_SLOTS:
         QVERIFY(until([&] { return pane->checkSheet() && pane->checkSheet()->screen() == MCheckSheet::Screen::MinusDone; }));
         QVERIFY(app.toast() && app.toast()->text.startsWith(u"הופקה קבלה במינוס | "));
         MacFiles::hooks().openFiles = nullptr;
+    }
+
+    // The demo landlord's lease, read as the lease pane reads it, carries the same
+    // cheques as the rentals page, each with its bank, branch and account; this
+    // month's rent block names one of them; a deposit shows in the next read.
+    void demoLeaseChequesAgree()
+    {
+        Fixture f;
+        QVERIFY(f.startDemo());
+        AppModel &app = f.make();
+        QCOMPARE(outcomeOf(app.demoLogin()), QString());
+        QVERIFY(until([&] { return app.phase() == Phase::ready && app.business(); }));
+        app.switchBusiness(QString::fromLatin1(DemoService::LANDLORD_BUSINESS));
+        QVERIFY(until([&] { return app.business() && app.business()->id == QLatin1String(DemoService::LANDLORD_BUSINESS); }));
+        app.rentals().loadRentals(true);
+        QVERIFY(until([&] { return app.rentals().rentals().has_value(); }));
+        const QList<Rental> rows = app.rentals().rentals()->rentals;
+        int withCheques = 0;
+        QString monthCheque;
+        QString monthLease;
+        for (const Rental &row : rows) {
+            if (row.checks.isEmpty())
+                continue;
+            ++withCheques;
+            const Rental x = Async::waitFor(app.apiClient().rental(row.id), std::chrono::seconds(10));
+            QStringList ids;
+            for (const RentalCheck &k : x.checks) {
+                ids.append(k.id);
+                QVERIFY2(!k.bank.isEmpty() && !k.branch.isEmpty() && !k.account.isEmpty(), qPrintable(row.clientName));
+            }
+            QStringList rowIds;
+            for (const RentalCheck &k : row.checks)
+                rowIds.append(k.id);
+            QCOMPARE(ids, rowIds);
+            for (const RentalMonth &m : x.months) {
+                if (!m.check)
+                    continue;
+                QVERIFY2(ids.contains(m.check->id), qPrintable(row.clientName));
+                if (m.check->status == u"wait") {
+                    monthCheque = m.check->id;
+                    monthLease = x.id;
+                }
+            }
+        }
+        QVERIFY(withCheques >= 5);
+        QVERIFY(!monthCheque.isEmpty());
+        Async::waitFor(app.apiClient().depositCheck(monthCheque), std::chrono::seconds(10));
+        const Rental after = Async::waitFor(app.apiClient().rental(monthLease), std::chrono::seconds(10));
+        const auto k = std::find_if(after.checks.cbegin(), after.checks.cend(), [&](const RentalCheck &c) { return c.id == monthCheque; });
+        QVERIFY(k != after.checks.cend());
+        QCOMPARE(k->status, QStringLiteral("deposited"));
+        const auto m = std::find_if(after.months.cbegin(), after.months.cend(),
+                                    [&](const RentalMonth &mo) { return mo.check && mo.check->id == monthCheque; });
+        QVERIFY(m != after.months.cend());
+        QCOMPARE(m->check->status, QStringLiteral("deposited"));
     }
 
     void renders_data()

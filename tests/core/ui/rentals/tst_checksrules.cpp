@@ -68,6 +68,25 @@ private Q_SLOTS:
         QCOMPARE(mtBankShort(code), shown);
     }
 
+    void bankOrder_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("by number, not as text") << QStringList{"12", "4", "10", "abc"} << QStringList{"abc", "4", "10", "12"};
+        QTest::newRow("signs read") << QStringList{"5", "+3", "-2"} << QStringList{"-2", "+3", "5"};
+        QTest::newRow("no number counts 0, keeps its place")
+            << QStringList{"7", "x", "0", "1a", " 2", ""} << QStringList{"x", "0", "1a", " 2", "", "7"};
+        QTest::newRow("equal values keep their order") << QStringList{"04", "4", "004"} << QStringList{"04", "4", "004"};
+        QTest::newRow("past 32 bits") << QStringList{"3000000000", "2"} << QStringList{"2", "3000000000"};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+    void bankOrder()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, sorted);
+        QCOMPARE(mtBankOrder(codes), sorted);
+    }
+
     void bankOptionsInCodeOrder()
     {
         const auto &opts = MT_BANK_OPTS();
