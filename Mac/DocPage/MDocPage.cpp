@@ -27,6 +27,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -233,6 +234,7 @@ void MDocPage::showBody()
         syncSheets();
         return;
     }
+    parkCard();
     if (bodyNow) {
         bodyBox->removeWidget(bodyNow);
         Kit::dispose(bodyNow);
@@ -240,6 +242,7 @@ void MDocPage::showBody()
     side = nullptr;
     pane = nullptr;
     if (held) {
+        syncCard();
         const DocPageStyle &st = docPageStyle();
         auto *cols = new QWidget(column);
         auto *row = new QHBoxLayout(cols);
@@ -252,8 +255,12 @@ void MDocPage::showBody()
         row->addWidget(pane, 1);
         bodyNow = cols;
     } else if (m->error()) {
+        Kit::dispose(card); // no panel to lie in
+        card = nullptr;
         bodyNow = new MError(*m->error(), [this] { m->load(); }, column);
     } else {
+        Kit::dispose(card);
+        card = nullptr;
         bodyNow = new MLoading(column);
     }
     bodyBox->addWidget(bodyNow);
@@ -264,12 +271,55 @@ void MDocPage::refreshPanel()
 {
     if (!side || !m->detail())
         return;
+    syncCard();
     auto *row = static_cast<QHBoxLayout *>(side->parentWidget()->layout());
     auto *next = new MDocPanel(*this, *m->detail(), side->parentWidget());
     row->replaceWidget(side, next);
     Kit::dispose(side);
     side = next;
     side->show();
+}
+
+void MDocPage::setCardMaker(CardMaker maker)
+{
+    makeCard = std::move(maker);
+    Kit::dispose(card);
+    card = nullptr;
+    refreshPanel();
+}
+
+void MDocPage::syncCard()
+{
+    if (!makeCard || !m->detail())
+        return;
+    const QString &status = m->detail()->doc.status;
+    if (card && cardStatus == status)
+        return;
+    // A new status is a new card: the old one goes with the panel it lies in.
+    Kit::dispose(card);
+    card = makeCard(*this, status, this);
+    cardStatus = status;
+    if (card)
+        cardShown = !card->isHidden();
+}
+
+void MDocPage::parkCard()
+{
+    // The panel is about to go: the card waits on the page, out of sight.
+    if (!card || card->parentWidget() == this)
+        return;
+    cardShown = !card->isHidden();
+    card->setParent(this);
+    card->hide();
+}
+
+void MDocPage::dockCard(QBoxLayout *into, int index)
+{
+    if (!card)
+        return;
+    const bool shown = card->parentWidget() == this ? cardShown : !card->isHidden();
+    into->insertWidget(index, card);
+    card->setVisible(shown);
 }
 
 void MDocPage::detailArrived()

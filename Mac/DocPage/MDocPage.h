@@ -10,10 +10,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 QT_END_NAMESPACE
@@ -36,6 +38,12 @@ class MSendSheet;
 // through a failed reload. The send, cancel and monthly-invoice sheets open over
 // the page, each while its flag is set; each is built afresh when it opens.
 //
+// A card of another area (the rent card of a rent document) lies in the side
+// panel under the header card: the screen factory hands the page its maker, so
+// the page needs nothing of that area. The page makes the card once per document
+// status and keeps it, with what it loaded, through the panel's rebuilds; the
+// card itself decides whether it takes any room.
+//
 // Another screen asks for the cancel sheet through voidNext: it sets the
 // document's id and opens the page, which takes the request once it has that
 // document loaded (and drops it silently when cancelling is not allowed).
@@ -49,6 +57,15 @@ public:
 
     // The document whose cancel sheet opens as soon as its page has it loaded.
     static std::optional<QString> voidNext;
+
+    // Makes the side card for the document's status, as a child of `parent`; its
+    // sheets open over the page.
+    using CardMaker = std::function<QWidget *(MDocPage &page, const QString &status, QWidget *parent)>;
+    void setCardMaker(CardMaker maker);
+    // The side card now, null when none is made.
+    QWidget *sideCard() const { return card; }
+    // Puts the side card into a panel's column at `index`, shown or hidden as it was.
+    void dockCard(QBoxLayout *column, int index);
 
     AppModel &appModel() const { return app; }
     MRouter &routerRef() const { return router; }
@@ -115,6 +132,8 @@ private:
     Task<void> decideTask(QString id, QString decision);
     void syncSheets();
     void measure();
+    void syncCard();
+    void parkCard();
 
     AppModel &app;
     MRouter &router;
@@ -146,5 +165,9 @@ private:
     QPointer<MSendSheet> sendLayer;
     QPointer<QWidget> voidLayer;
     QPointer<QWidget> monthlyLayer;
+    CardMaker makeCard;
+    QPointer<QWidget> card;
+    QString cardStatus;
+    bool cardShown = false; // whether the card showed when it was last taken out of a panel
     TaskScope tasks; // the void copy ("void"), downloads and the quote decision
 };

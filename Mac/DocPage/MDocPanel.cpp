@@ -204,6 +204,8 @@ MDocPanel::MDocPanel(MDocPage &page, const DocDetail &detail, QWidget *parent)
     col->setSpacing(int(st.panelGap));
 
     col->addWidget(headerCard());
+    // Another area's card (a rent document's): it takes no room when it has nothing to say.
+    page.dockCard(col, col->count());
     if (QWidget *alloc = allocNote())
         col->addWidget(alloc);
     if (QWidget *donation = donationNotice())

@@ -18,6 +18,7 @@
 #include "Mac/Tenants/MRental.h"
 #include "Mac/Tenants/MRentals.h"
 #include "Mac/Tenants/MRentalBuilding.h"
+#include "Mac/Tenants/MRentalDocCard.h"
 #include "Mac/Tenants/MRentalForm.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/DocPage/MDocPage.h"
@@ -84,6 +85,18 @@ QWidget *view(AppModel &app, MRouter &router, const MScreen &screen)
         return new View(app, router, screen);
     else
         return new View(app, router);
+}
+
+// The document page, given the rent card that a rent document shows under its
+// header: the page knows nothing of leases, this factory knows both.
+template<>
+QWidget *view<MDocPage>(AppModel &app, MRouter &router, const MScreen &screen)
+{
+    auto *page = new MDocPage(app, router, screen);
+    page->setCardMaker([](MDocPage &on, const QString &status, QWidget *parent) -> QWidget * {
+        return new MRentalDocCard(on.appModel(), on.routerRef(), on.id(), status, &on, parent);
+    });
+    return page;
 }
 
 // The add-on kinds with a page of their own; any other kind is an online store.

@@ -1,6 +1,7 @@
 #include "tests/server/DemoLeases.h"
 
 #include "tests/server/DemoRentals.h"
+#include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
@@ -8,10 +9,46 @@
 #include "tests/server/TestServer.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
 namespace {
+
+const char *const MONTH_NAMES[] = {"ינואר", "פברואר", "מרץ",    "אפריל",   "מאי",    "יוני",
+                                   "יולי",  "אוגוסט", "ספטמבר", "אוקטובר", "נובמבר", "דצמבר"};
+
+// "שכר דירה, מרץ 2025": the title of a month's rent document.
+QString rentTitle(const QString &period)
+{
+    const int m = period.mid(5, 2).toInt();
+    if (m < 1 || m > 12)
+        return QStringLiteral("שכר דירה");
+    return QStringLiteral("שכר דירה, ") + QString::fromUtf8(MONTH_NAMES[m - 1]) + u' ' + period.left(4);
+}
+
+// The rent line of a month, the rent including any VAT: a flat's rent carries none.
+QJsonArray rentLines(const QJsonObject &lease, const QString &amount)
+{
+    const bool flat = lease.value("kind").toString() == u"apartment";
+    return QJsonArray{QJsonObject{{"description", QStringLiteral("שכר דירה")},
+                                  {"quantity", 1},
+                                  {"unitPrice", amount},
+                                  {"priceIncludesVat", true},
+                                  {"discountPct", 0},
+                                  {"vatKind", flat ? "exempt" : "standard"}}};
+}
+
+// The payment a paid month's receipt records: by cheque or by bank transfer.
+QJsonArray rentPayment(const QJsonObject &lease, const QJsonObject &month, const QString &amount)
+{
+    const bool cheque = lease.value("payMethod").toString() == u"checks";
+    QJsonObject p{{"methodKey", cheque ? "cheque" : "transfer"},
+                  {"methodName", cheque ? QStringLiteral("צ׳ק") : QStringLiteral("העברה בנקאית")},
+                  {"amount", amount},
+                  {"paidDate", month.value("paidOn").toString(month.value("period").toString() + u"-01")}};
+    return QJsonArray{p};
+}
 
 QStringList segments(const RecordedRequest &r)
 {
@@ -34,8 +71,8 @@ QJsonObject full(QJsonObject r, int i)
         const QString st = m.value("status").toString();
         if (st == u"ok" || st == u"slow")
             m.insert("docs", QJsonArray{QJsonObject{{"id", QStringLiteral("dg-%1-%2").arg(i).arg(k)},
-                                                    {"type", "tax_invoice"},
-                                                    {"typeName", QStringLiteral("חשבונית מס")},
+                                                    {"type", "tax_receipt"},
+                                                    {"typeName", QStringLiteral("חשבונית מס קבלה")},
                                                     {"number", QString::number(30100 + i * 12 + k)},
                                                     {"status", "issued"},
                                                     {"amount", m.value("amount")}}});
@@ -77,6 +114,10 @@ QJsonObject *DemoLeases::lease(const QString &id)
             leases.insert(r.value("id").toString(), r);
             for (const QJsonValue &f : r.value("files").toArray())
                 fileNames.insert(f.toObject().value("id").toString(), f.toObject().value("name").toString());
+            for (const QJsonValue &m : r.value("months").toArray()) {
+                for (const QJsonValue &d : m.toObject().value("docs").toArray())
+                    seedRentDoc(r, m.toObject(), d.toObject());
+            }
         }
     }
     const auto it = leases.find(id);
@@ -95,39 +136,159 @@ std::optional<QString> DemoLeases::leaseOfCheck(const QString &checkId)
     return std::nullopt;
 }
 
+void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc)
+{
+    if (!seedDocument)
+        return;
+    const QString period = month.value("period").toString();
+    const QString status = doc.value("status").toString();
+    QJsonObject d{{"id", doc.value("id")},
+                  {"type", doc.value("type")},
+                  {"status", status},
+                  {"clientId", lease.value("clientId")},
+                  {"clientName", lease.value("clientName")},
+                  {"currency", "ILS"},
+                  {"currencyRate", "1"},
+                  {"lang", "he"},
+                  {"title", rentTitle(period)},
+                  {"notes", ""}};
+    if (status == u"issued") {
+        d.insert("number", doc.value("number").toString().toInt());
+        d.insert("numberText", doc.value("number"));
+        d.insert("issueDate", month.value("paidOn").toString(period + u"-01"));
+    }
+    const QString amount = doc.value("amount").toString(month.value("amount").toString());
+    const bool receipt = status == u"issued" && doc.value("type").toString() == u"tax_receipt";
+    seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, rentLines(lease, amount),
+                 receipt ? rentPayment(lease, month, amount) : QJsonArray());
+}
+
+std::optional<std::pair<QString, QString>> DemoLeases::docAt(const QString &docId)
+{
+    lease(QString()); // made on first use
+    for (auto it = leases.cbegin(); it != leases.cend(); ++it) {
+        for (const QJsonValue &m : it->value("months").toArray()) {
+            for (const QJsonValue &d : m.toObject().value("docs").toArray()) {
+                if (d.toObject().value("id").toString() == docId)
+                    return std::pair{it.key(), m.toObject().value("period").toString()};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptedReply> DemoLeases::docCard(const QString &docId)
+{
+    const auto at = docAt(docId);
+    if (!at)
+        return ScriptedReply::json(200, QJsonObject{}); // a document of no lease
+    const QJsonObject doc{{"period", at->second}, {"counted", true}, {"moved", docHome.contains(docId)}};
+    return ScriptedReply::json(200, QJsonObject{{"rental", *lease(at->first)}, {"doc", doc}});
+}
+
+std::optional<ScriptedReply> DemoLeases::moveDoc(const QString &docId, const QString &period)
+{
+    static const QRegularExpression monthForm(QStringLiteral("^[0-9]{4}-(0[1-9]|1[0-2])$"));
+    const auto at = docAt(docId);
+    if (!at)
+        return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("המסמך אינו שייך לשכירות."));
+    if (!period.isEmpty() && !monthForm.match(period).hasMatch())
+        return ScriptedReply::error(422, QStringLiteral("bad_period"), QStringLiteral("החודש אינו תקין."));
+    const QString home = docHome.value(docId, at->second);
+    const QString target = period.isEmpty() ? home : period;
+    QJsonObject *x = lease(at->first);
+    QJsonArray months = x->value("months").toArray();
+    int into = -1;
+    for (int k = 0; k < months.size(); ++k) {
+        if (months.at(k).toObject().value("period").toString() == target && months.at(k).toObject().value("kind").toString() != u"debt")
+            into = k;
+    }
+    if (into < 0)
+        return ScriptedReply::error(422, QStringLiteral("no_month"), QStringLiteral("אין בשכירות חודש כזה."));
+    // The document leaves the month it is in for the month asked.
+    QJsonObject ref;
+    for (int k = 0; k < months.size(); ++k) {
+        QJsonObject m = months.at(k).toObject();
+        QJsonArray docs = m.value("docs").toArray();
+        for (int d = docs.size() - 1; d >= 0; --d) {
+            if (docs.at(d).toObject().value("id").toString() == docId) {
+                ref = docs.at(d).toObject();
+                docs.removeAt(d);
+            }
+        }
+        m.insert("docs", docs);
+        months[k] = m;
+    }
+    QJsonObject m = months.at(into).toObject();
+    QJsonArray docs = m.value("docs").toArray();
+    docs.append(ref);
+    m.insert("docs", docs);
+    months[into] = m;
+    x->insert("months", months);
+    if (target == home)
+        docHome.remove(docId);
+    else
+        docHome.insert(docId, home);
+    return docCard(docId);
+}
+
+std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
+{
+    const std::optional<QString> id = leaseOfCheck(checkId);
+    if (!id)
+        return std::nullopt;
+    QJsonObject *x = lease(*id);
+    QJsonArray months = x->value("months").toArray();
+    int at = -1;
+    for (int k = 0; k < months.size(); ++k) {
+        if (months.at(k).toObject().value("check").toObject().value("id").toString() == checkId)
+            at = k;
+    }
+    if (at < 0)
+        return std::nullopt;
+    QJsonObject m = months.at(at).toObject();
+    QJsonObject c = m.value("check").toObject();
+    if (c.value("status").toString() != u"wait")
+        return ScriptedReply::error(409, QStringLiteral("not_waiting"), QStringLiteral("הצ׳ק כבר הופקד."));
+    // The deposit pays the month and leaves the month's document as a draft to review and issue.
+    const QString type = x->value("type").toString(QStringLiteral("tax_invoice"));
+    const QJsonObject draft{{"id", QStringLiteral("dgd-%1").arg(nextDraft++)},
+                            {"type", type},
+                            {"typeName", x->value("typeName").toString(QStringLiteral("חשבונית מס"))},
+                            {"status", "draft"},
+                            {"amount", c.value("amount")}};
+    seedRentDoc(*x, m, draft);
+    c.insert("status", "deposited");
+    c.insert("doc", draft);
+    m.insert("check", c);
+    m.insert("status", "ok");
+    m.insert("paid", m.value("amount"));
+    m.insert("paidOn", demoToday().toString(Qt::ISODate));
+    QJsonArray docs = m.value("docs").toArray();
+    docs.append(draft);
+    m.insert("docs", docs);
+    months[at] = m;
+    x->insert("months", months);
+    QJsonArray checks = x->value("checks").toArray();
+    for (int k = 0; k < checks.size(); ++k) {
+        QJsonObject one = checks.at(k).toObject();
+        if (one.value("id").toString() == checkId) {
+            one.insert("status", "deposited");
+            one.insert("doc", draft);
+        }
+        checks[k] = one;
+    }
+    x->insert("checks", checks);
+    return ScriptedReply::json(200, QJsonObject{{"rental", *x}, {"documentId", draft.value("id")}});
+}
+
 std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
 {
     const QStringList s = segments(r);
     if (businessOf(r) != QLatin1String(DemoService::LANDLORD_BUSINESS))
         return std::nullopt;
-    if (s.size() == 3 && s.at(0) == u"checks" && s.at(2) == u"deposit") {
-        const std::optional<QString> id = leaseOfCheck(s.at(1));
-        if (!id)
-            return std::nullopt;
-        QJsonObject *x = lease(*id);
-        QJsonArray checks = x->value("checks").toArray();
-        for (int k = 0; k < checks.size(); ++k) {
-            QJsonObject c = checks.at(k).toObject();
-            if (c.value("id").toString() == s.at(1))
-                c.insert("status", "deposited");
-            checks[k] = c;
-        }
-        x->insert("checks", checks);
-        QJsonArray months = x->value("months").toArray();
-        for (int k = 0; k < months.size(); ++k) {
-            QJsonObject m = months.at(k).toObject();
-            QJsonObject c = m.value("check").toObject();
-            if (c.value("id").toString() == s.at(1)) {
-                c.insert("status", "deposited");
-                m.insert("check", c);
-                m.insert("status", "ok");
-                m.insert("paid", m.value("amount"));
-                months[k] = m;
-            }
-        }
-        x->insert("months", months);
-        return ScriptedReply::json(200, QJsonObject{{"rental", *x}, {"documentId", ""}});
-    }
+    if (s.size() == 3 && s.at(0) == u"checks" && s.at(2) == u"deposit")
+        return deposit(s.at(1));
     QJsonObject *x = s.size() == 2 ? lease(s.at(0)) : nullptr;
     if (!x)
         return std::nullopt;
@@ -184,6 +345,8 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
         const QStringList s = segments(r);
         if (!landlord(r))
             return std::nullopt;
+        if (s.size() == 2 && s.at(0) == u"doc")
+            return docCard(s.at(1));
         if (s.size() == 2 && s.at(0) == u"files" && fileNames.contains(s.at(1)))
             return ScriptedReply::bytes(200, QByteArrayLiteral("%PDF-1.4\n% demo lease file\n%%EOF\n"), "application/pdf");
         if (s.size() != 1)
@@ -194,6 +357,8 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
     });
     server.also("PUT", "/api/rentals/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QStringList s = segments(r);
+        if (landlord(r) && s.size() == 3 && s.at(0) == u"doc" && s.at(2) == u"month")
+            return moveDoc(s.at(1), r.json().value("period").toString());
         QJsonObject *x = landlord(r) && !s.isEmpty() ? lease(s.at(0)) : nullptr;
         if (!x)
             return std::nullopt;
@@ -238,6 +403,31 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
         return std::nullopt;
     });
     server.also("POST", "/api/rentals/*", [this](const RecordedRequest &r) { return post(r); });
+    // The cheques of the rentals page's months: their deposit is this part's, not the
+    // cheques pane's (a longer prefix answers first).
+    server.also("POST", "/api/rentals/checks/chk-*", [this](const RecordedRequest &r) { return post(r); });
+    // The rent documents are made with the leases, before a document page asks for one.
+    server.also("GET", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (landlord(r))
+            lease(QString());
+        return std::nullopt;
+    });
+    // The copy the tenant received of a lease's document.
+    server.also("POST", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList parts = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
+        if (!landlord(r) || parts.size() != 2 || (parts.at(1) != u"pdf" && parts.at(1) != u"view-pdf"))
+            return std::nullopt;
+        const auto at = docAt(parts.at(0));
+        if (!at)
+            return std::nullopt;
+        for (const QJsonValue &m : lease(at->first)->value("months").toArray()) {
+            for (const QJsonValue &d : m.toObject().value("docs").toArray()) {
+                if (d.toObject().value("id").toString() == parts.at(0))
+                    return ScriptedReply::bytes(200, DemoSending::pdfOf(d.toObject()), "application/pdf");
+            }
+        }
+        return std::nullopt;
+    });
     server.also("DELETE", "/api/rentals/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         const QStringList s = segments(r);
         if (!landlord(r) || s.size() != 2 || s.at(0) != u"files" || !fileNames.contains(s.at(1)))

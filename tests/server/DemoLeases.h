@@ -3,6 +3,7 @@
 #include "tests/server/ScriptedReply.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -16,7 +17,15 @@ struct RecordedRequest;
 // them: each lease of the rentals page with its year of months, documents, files
 // and a rent change; ending and reopening, renewing, rent changes, month marks,
 // the monthly automation switches, files added, fetched and removed, and cheque
-// deposits. Kept per server run: a change shows on the next read of the lease.
+// deposits, each making a draft of the lease's document for the month. The rent
+// documents of the months are real documents of the business, and each one's
+// rent card names its lease and month and moves to another month of the lease:
+//
+//   GET /api/rentals/doc/<id>            the lease and month of a document ({} for
+//                                        a document of no lease)
+//   PUT /api/rentals/doc/<id>/month      {"period": "YYYY-MM"}, "" back to its own
+//
+// Kept per server run: a change shows on the next read of the lease.
 class DemoLeases
 {
 public:
@@ -26,14 +35,30 @@ public:
     // parts that change the same record (tests/server/DemoTenantChecks.h).
     QJsonObject *record(const QString &id);
 
+    // Where the leases' documents go for the document pages to read and issue.
+    using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,
+                                            const QJsonArray &lines, const QJsonArray &payments)>;
+    void setSeedDocument(SeedDocument seed) { seedDocument = std::move(seed); }
+
 private:
     QJsonObject *lease(const QString &id);
     std::optional<QString> leaseOfCheck(const QString &checkId);
     // Deposits, ending and reopening, renewals, rent changes and new files.
     std::optional<ScriptedReply> post(const RecordedRequest &r);
+    std::optional<ScriptedReply> deposit(const QString &checkId);
+    // The rent card of a document, and its move to another month.
+    std::optional<ScriptedReply> docCard(const QString &docId);
+    std::optional<ScriptedReply> moveDoc(const QString &docId, const QString &period);
+    // The lease and the month whose documents hold the document.
+    std::optional<std::pair<QString, QString>> docAt(const QString &docId);
+    // A rent document of a lease's month, into the business's documents.
+    void seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc);
 
     BusinessOf businessOf;
     QHash<QString, QJsonObject> leases;
     QHash<QString, QString> fileNames; // file id → name, of every lease
+    QHash<QString, QString> docHome;   // a moved document → the month it was made for
     int nextFile = 1;
+    int nextDraft = 1;
+    SeedDocument seedDocument;
 };

@@ -252,6 +252,8 @@ void DemoService::install(TestServer &server)
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    leases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                  const QJsonArray &payments) { drafts.seed(business, doc, lines, payments); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },

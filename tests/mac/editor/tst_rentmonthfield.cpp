@@ -12,6 +12,7 @@
 #include "Core/Json.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/Components/MText.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Rentals/MRentMonthField.h"
 #include "Mac/RubikFont.h"
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void titles();
     void leaseFound();
     void inTheEditor();
+    void everyTwoMonths();
+    void ownTitleAndPaidDebt();
     void hiddenWithoutLease();
     void shots();
 };
@@ -260,6 +263,71 @@ void TestRentMonthField::inTheEditor()
     }, 5000));
     QCOMPARE(w.page->model()->lines().size(), 1);
     QVERIFY(until([&] { return fx.count("PUT", "/api/documents/d1") >= 1; }, 5000));
+}
+
+// A fresh document of a lease paid every two months: the span in the title, a rent
+// line of two months, seven payments offered as spans.
+void TestRentMonthField::everyTwoMonths()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    rentalsOn(fx.app());
+    const QJsonObject lease = leaseJson({month("2024-09", "8400", "8400"), month("2024-11", "8400", "0")}, 2);
+    knowLease(fx.app(), lease);
+    fx.f.server.on("GET", "/api/rentals/L1", ScriptedReply::json(200, QJsonObject{{"rental", lease}}));
+    fx.seed(QStringLiteral("d4"));
+    EditorWindow w(fx.app(), QStringLiteral("d4"), 900);
+    QVERIFY(w.loaded());
+    MRentMonthField *field = w.page->rentMonthField();
+    QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, נובמבר 2024 – דצמבר 2024"; }, 5000));
+    QVERIFY(until([&] { return !w.page->model()->lines().isEmpty(); }, 5000));
+    const Line &line = w.page->model()->lines().first();
+    QCOMPARE(line.description, QStringLiteral("שכר דירה"));
+    QCOMPARE(line.quantity, Decimal(2));
+    QCOMPARE(line.unitPrice, Decimal(4200));
+    QCOMPARE(field->choices().size(), 7);
+    QCOMPARE(field->labelOf(QStringLiteral("2024-11")), QStringLiteral("נובמבר – דצמבר 2024"));
+    QCOMPARE(field->labelOf(QStringLiteral("2024-12")), QStringLiteral("דצמבר 2024 – ינואר 2025"));
+    QCOMPARE(field->findChild<MText *>()->text(), QStringLiteral("על התשלום:"));
+}
+
+// A title of the user's own is never filled by itself, yet a menu choice replaces
+// it; a paid opening debt is offered only to a document that already names it.
+void TestRentMonthField::ownTitleAndPaidDebt()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    rentalsOn(fx.app());
+    const QJsonObject lease = leaseJson({month("2023-12", "3000", "3000", "debt"), month("2024-03", "4200", "0")}, 1,
+                                        "2024-01-01");
+    knowLease(fx.app(), lease);
+    fx.f.server.on("GET", "/api/rentals/L1", ScriptedReply::json(200, QJsonObject{{"rental", lease}}));
+    const QJsonArray advice{QJsonObject{{"description", "ייעוץ"}, {"quantity", 1}, {"unitPrice", "100"}, {"vatKind", "standard"}}};
+    fx.seed(QStringLiteral("d5"), {{"title", "ייעוץ"}}, advice);
+    {
+        EditorWindow w(fx.app(), QStringLiteral("d5"), 900);
+        QVERIFY(w.loaded());
+        MRentMonthField *field = w.page->rentMonthField();
+        QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+        QVERIFY(fx.f.server.waitForIdle());
+        settle(100);
+        QCOMPARE(w.page->model()->title(), QStringLiteral("ייעוץ"));
+        QVERIFY(!field->choices().contains(QStringLiteral("debt")));
+        QCOMPARE(field->menu()->actions().first()->data().toString(), QStringLiteral("2024-03"));
+        field->menu()->actions().first()->trigger();
+        QVERIFY(until([&] { return w.page->model()->title() == u"שכר דירה, מרץ 2024"; }, 5000));
+        // The user's line keeps its price; the rent goes into a line of its own.
+        QVERIFY(until([&] { return w.page->model()->lines().size() == 2; }, 5000));
+        QCOMPARE(w.page->model()->lines().at(0).unitPrice, Decimal(100));
+        QCOMPARE(w.page->model()->lines().at(1).unitPrice, Decimal(4200));
+    }
+    fx.seed(QStringLiteral("d6"), {{"title", "שכר דירה, חוב קודם"}});
+    EditorWindow w(fx.app(), QStringLiteral("d6"), 900);
+    QVERIFY(w.loaded());
+    MRentMonthField *field = w.page->rentMonthField();
+    QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
+    QCOMPARE(field->choices().first(), QStringLiteral("debt"));
+    QCOMPARE(field->chosen(), QStringLiteral("debt"));
 }
 
 void TestRentMonthField::hiddenWithoutLease()
