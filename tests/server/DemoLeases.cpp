@@ -232,6 +232,17 @@ std::optional<ScriptedReply> DemoLeases::moveDoc(const QString &docId, const QSt
     return docCard(docId);
 }
 
+QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount)
+{
+    const QJsonObject draft{{"id", QStringLiteral("dgd-%1").arg(nextDraft++)},
+                            {"type", lease.value("type").toString(QStringLiteral("tax_invoice"))},
+                            {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
+                            {"status", "draft"},
+                            {"amount", amount}};
+    seedRentDoc(lease, month, draft);
+    return draft;
+}
+
 std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
 {
     const std::optional<QString> id = leaseOfCheck(checkId);
@@ -251,13 +262,7 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
     if (c.value("status").toString() != u"wait")
         return ScriptedReply::error(409, QStringLiteral("not_waiting"), QStringLiteral("הצ׳ק כבר הופקד."));
     // The deposit pays the month and leaves the month's document as a draft to review and issue.
-    const QString type = x->value("type").toString(QStringLiteral("tax_invoice"));
-    const QJsonObject draft{{"id", QStringLiteral("dgd-%1").arg(nextDraft++)},
-                            {"type", type},
-                            {"typeName", x->value("typeName").toString(QStringLiteral("חשבונית מס"))},
-                            {"status", "draft"},
-                            {"amount", c.value("amount")}};
-    seedRentDoc(*x, m, draft);
+    const QJsonObject draft = monthDraft(*x, m, c.value("amount"));
     c.insert("status", "deposited");
     c.insert("doc", draft);
     m.insert("check", c);

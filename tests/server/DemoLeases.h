@@ -39,6 +39,9 @@ public:
     using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,
                                             const QJsonArray &lines, const QJsonArray &payments)>;
     void setSeedDocument(SeedDocument seed) { seedDocument = std::move(seed); }
+    // The draft of a month's rent document that a deposit of its cheque leaves to
+    // review and issue, put among the business's documents.
+    QJsonObject monthDraft(const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount);
 
 private:
     QJsonObject *lease(const QString &id);

@@ -257,7 +257,10 @@ void DemoService::install(TestServer &server)
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this](const QString &id) { return leases.record(id); });
+        [this](const QString &id) { return leases.record(id); },
+        [this](const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount) {
+            return leases.monthDraft(lease, month, amount);
+        });
     extraCharges.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },

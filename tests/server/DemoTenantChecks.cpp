@@ -171,10 +171,23 @@ void addDemoTenantChecks(QJsonObject &lease, int index, const QDate &thisMonth)
     }
 }
 
-void DemoTenantChecks::install(TestServer &server, BusinessOf of, LeaseOf own)
+// The month whose rent the cheque pays, and its place among the lease's months.
+static std::optional<std::pair<int, QJsonObject>> paidMonth(const QJsonObject &lease, const QString &checkId)
+{
+    const QJsonArray months = lease.value("months").toArray();
+    for (int i = 0; i < months.size(); ++i) {
+        const QJsonObject m = months.at(i).toObject();
+        if (m.value("check").toObject().value("id").toString() == checkId)
+            return std::pair{i, m};
+    }
+    return std::nullopt;
+}
+
+void DemoTenantChecks::install(TestServer &server, BusinessOf of, LeaseOf own, MonthDraft draft)
 {
     businessOf = std::move(of);
     records = std::move(own);
+    monthDraft = std::move(draft);
     server.also("POST", "/api/rentals/checks/*",
                 [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return checkWrite(r); });
     server.also("PUT", "/api/rentals/checks/*",
@@ -278,6 +291,8 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     QString docId;
     std::optional<QJsonObject> minusDoc;
     if (action == u"deposit") {
+        if (k.value("status").toString() == u"deposited")
+            return ScriptedReply::error(409, QStringLiteral("not_waiting"), QStringLiteral("הצ׳ק כבר הופקד."));
         docKey = QStringLiteral("documentId");
         k.insert("status", "deposited");
         k.insert("statusOn", today);
@@ -287,6 +302,21 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
             const QJsonObject d = newDoc("tax_invoice", "draft", k.value("amount").toString());
             k.insert("doc", d);
             docId = d.value("id").toString();
+        } else if (const auto month = paidMonth(lease, checkId); month && monthDraft) {
+            // The cheque of a month's rent: the deposit leaves the month's document as a draft.
+            const QJsonObject d = monthDraft(lease, month->second, k.value("amount"));
+            k.insert("doc", d);
+            docId = d.value("id").toString();
+            QJsonArray months = lease.value("months").toArray();
+            QJsonObject m = months.at(month->first).toObject();
+            QJsonArray docs = m.value("docs").toArray();
+            docs.append(d);
+            m.insert("docs", docs);
+            QJsonObject ref = m.value("check").toObject();
+            ref.insert("doc", d);
+            m.insert("check", ref);
+            months[month->first] = m;
+            lease.insert("months", months);
         }
     } else if (action == u"return") {
         docKey = QStringLiteral("issuedDocumentId");

@@ -30,7 +30,11 @@ public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
     using LeaseOf = std::function<QJsonObject *(const QString &id)>;
 
-    void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {});
+    // The draft of the month's rent document a deposit leaves (the leases' own).
+    using MonthDraft = std::function<QJsonObject(const QJsonObject &lease, const QJsonObject &month,
+                                                 const QJsonValue &amount)>;
+
+    void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {}, MonthDraft draft = {});
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
     // The lease with its cheques, charges and months as changed here.
@@ -49,6 +53,7 @@ private:
 
     BusinessOf businessOf;
     LeaseOf records;
+    MonthDraft monthDraft;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code
