@@ -33,27 +33,36 @@ void MRentYear::setYear(QList<YearEntry> year, QStringList pay)
     update();
 }
 
+qreal MRentYear::stripWidth(const QList<MYearGroup> &groups)
+{
+    qreal w = 0;
+    for (const MYearGroup &g : groups)
+        w += groupWidth(g);
+    if (!groups.isEmpty())
+        w += (groups.size() - 1) * rentStyle().groupGap;
+    return w;
+}
+
 QSize MRentYear::sizeHint() const
 {
-    const RentStyle &st = rentStyle();
-    qreal w = 0;
-    for (const MYearGroup &g : groups_)
-        w += groupWidth(g);
-    if (!groups_.isEmpty())
-        w += (groups_.size() - 1) * st.groupGap;
-    return QSize(qCeil(w), qCeil(st.cell));
+    return QSize(qCeil(stripWidth(groups_)), qCeil(rentStyle().cell));
 }
 
 void MRentYear::paintEvent(QPaintEvent *)
 {
-    const RentStyle &st = rentStyle();
     QPainter p(this);
     Kit::HighQuality hq(p);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    paintStrip(p, QRectF(rect()), groups_, layoutDirection() == Qt::RightToLeft);
+}
+
+void MRentYear::paintStrip(QPainter &p, const QRectF &box, const QList<MYearGroup> &groups, bool rtl)
+{
+    const RentStyle &st = rentStyle();
     qreal x = 0;
-    for (const MYearGroup &g : groups_) {
+    for (const MYearGroup &g : groups) {
         const qreal gw = groupWidth(g);
-        const QRectF block(rtl ? width() - x - gw : x, (height() - st.cell) / 2, gw, st.cell);
+        const QRectF block(rtl ? box.right() - x - gw : box.left() + x, box.top() + (box.height() - st.cell) / 2, gw,
+                           st.cell);
         p.save();
         p.setClipPath(Kit::rounded(block, st.cellRadius));
         for (qsizetype i = 0; i < g.cells.size(); ++i) {
