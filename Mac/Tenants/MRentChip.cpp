@@ -29,8 +29,9 @@ QSizeF MRentChip::chipSize(const RentChip &chip)
     if (chip.text.isEmpty())
         return QSizeF(0, 0);
     const RentStyle &st = rentStyle();
-    const QFontMetricsF fm(Kit::font(st.chip));
-    return QSizeF(fm.horizontalAdvance(chip.text) + 2 * st.chipPadH, fm.height() + 2 * st.chipPadV);
+    static const QFont font = Kit::font(rentStyle().chip);
+    static const qreal height = QFontMetricsF(font).height();
+    return QSizeF(Kit::textWidth(chip.text, font) + 2 * st.chipPadH, height + 2 * st.chipPadV);
 }
 
 QSize MRentChip::sizeHint() const
@@ -50,7 +51,6 @@ void MRentChip::paintChip(QPainter &p, const QRectF &box, const RentChip &chip)
 {
     if (chip.text.isEmpty())
         return;
-    const RentStyle &st = rentStyle();
     const Palette &c = W::c();
     Color ink = c.sub;
     Color fill = c.soft;
@@ -70,8 +70,9 @@ void MRentChip::paintChip(QPainter &p, const QRectF &box, const RentChip &chip)
     case RentTone::Neutral:
         break;
     }
+    static const QFont font = Kit::font(rentStyle().chip);
     p.fillPath(Kit::rounded(box, box.height() / 2), fill.now());
-    p.setFont(Kit::font(st.chip));
+    p.setFont(font);
     p.setPen(ink.now());
     Kit::drawLine(p, box, Qt::AlignCenter, chip.text);
 }

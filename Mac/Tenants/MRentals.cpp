@@ -90,7 +90,10 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     holderBox = new QVBoxLayout(holder);
     holderBox->setContentsMargins(0, 0, 0, 0);
     page->setContent(holder);
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MRentals::redraw);
+    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] {
+        options.reset();
+        redraw();
+    });
     connect(&app, &AppModel::meChanged, this, &MRentals::redraw);
     // A lease, cheque or building changed anywhere: the page is read again.
     app.onChange(this, {ApiRoot::RENTALS}, [this] { this->app.rentals().loadRentals(true); });
@@ -160,7 +163,9 @@ void MRentals::redraw()
         const RentalFilter pruned = filter_.pruned(loaded->rentals, loaded->buildings, loaded->drafts);
         const RentalFiltered shown = applyRentalFilter(*loaded, pruned);
         if (!loaded->rentals.isEmpty()) {
-            auto *filters = new MRentalsBar(pruned, rentalFilterOptions(*loaded), [this](RentalFilter f) {
+            if (!options)
+                options = rentalFilterOptions(*loaded);
+            auto *filters = new MRentalsBar(pruned, *options, [this](RentalFilter f) {
                 setFilter(std::move(f));
             });
             bar = filters;

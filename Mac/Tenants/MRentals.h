@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalFilterOptions.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class MPage;
@@ -53,6 +56,8 @@ private:
     QVBoxLayout *holderBox;
     QPointer<QWidget> body;
     RentalFilter filter_;
+    // The bar's choices depend on the page only: made once per page, not per change of the filter.
+    std::optional<RentalFilterOptions> options;
     QPointer<MRentalsBar> bar;
     QPointer<MRentalsTable> shownTable;
     QPointer<QWidget> reset;

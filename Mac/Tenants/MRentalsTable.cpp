@@ -14,6 +14,7 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -43,6 +44,18 @@ QRectF contentOf(const QRectF &inner)
     return inner.adjusted(-back, 0, back, 0);
 }
 
+// The table's few faces, each made once: a frame draws the same ones in every
+// cell, and making a font costs more than drawing its text.
+const QFont &fontOf(const Type::Face &face)
+{
+    static QHash<qint64, QFont> made;
+    const qint64 key = qint64(std::lround(face.px * 1000)) * 10000 + qint64(std::lround(face.weight));
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, Kit::font(face));
+    return *it;
+}
+
 int leading(bool rtl)
 {
     return int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
@@ -51,7 +64,7 @@ int leading(bool rtl)
 void drawText(QPainter &p, const QRectF &r, const QString &text, const Type::Face &face, const Color &ink, bool rtl,
               bool wrap = false)
 {
-    const QFont f = Kit::font(face);
+    const QFont &f = fontOf(face);
     p.setFont(f);
     p.setPen(ink.now());
     if (wrap && Kit::textWidth(text, f) > r.width())
@@ -63,7 +76,7 @@ void drawText(QPainter &p, const QRectF &r, const QString &text, const Type::Fac
 void drawAmount(QPainter &p, const QRectF &r, const Decimal &value, const Color &ink, bool rtl)
 {
     const QString text = rtMoney(value);
-    const QFont f = Kit::font(rentStyle().rowAmount, Type::REGULAR);
+    const QFont &f = fontOf(Type::Face{rentStyle().rowAmount, Type::REGULAR});
     p.setFont(f);
     p.setPen(ink.now());
     const qreal w = Kit::tabularWidth(text, f);
@@ -476,8 +489,13 @@ QList<DeskCol<RentalLine>> MRentalsTable::columns()
                 const Palette &c = W::c();
                 const QRectF box = inner.adjusted(-DESKTABLE.cellPad, 0, DESKTABLE.cellPad, 0);
                 const bool lights = line.kind != Kind::Draft && (selected || lit(line.id));
-                p.fillRect(box, (lights ? c.hover : c.card).now());
-                p.fillRect(QRectF(box.left(), box.top(), box.width(), rentStyle().divider), c.divider.now());
+                // Whole pixels without antialiasing: the fastest fill there is, and
+                // a table fills every cell of every line in view.
+                p.setRenderHint(QPainter::Antialiasing, false);
+                const QRect whole = box.toAlignedRect();
+                p.fillRect(whole, (lights ? c.hover : c.card).now());
+                p.fillRect(QRect(whole.left(), whole.top(), whole.width(), int(rentStyle().divider)), c.divider.now());
+                p.setRenderHint(QPainter::Antialiasing, true);
                 if (line.kind == Kind::Lease && !leaseOf(line).active)
                     p.setOpacity(p.opacity() * rentStyle().endedOpacity);
                 const QRectF r = contentOf(inner);
@@ -500,3 +518,4 @@ QList<DeskCol<RentalLine>> MRentalsTable::columns()
     }
     return cols;
 }
+

@@ -139,29 +139,37 @@ std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collat
     return rank;
 }
 
-void sortRentals(QList<Rental> &list, const QString &sort)
+// Orders the positions of the kept leases by a sort key; false (nothing done)
+// for "urgency" and any key it does not know, which keep the server's order.
+// Positions are sorted rather than leases, so that each kept lease is copied
+// once, into the result.
+bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort)
 {
     static const QStringList KEYS{QStringLiteral("open_desc"), QStringLiteral("rent_desc"), QStringLiteral("rent_asc"),
                                   QStringLiteral("name"),      QStringLiteral("address"),   QStringLiteral("payday"),
                                   QStringLiteral("ends")};
     if (!KEYS.contains(sort))
-        return;
+        return false;
     const QCollator collator = rentalNameCollator();
+    // Ranks by position in `kept`, looked up through a map from a lease's position.
+    std::vector<int> slot(size_t(all.size()), -1);
     QStringList names;
-    names.reserve(list.size());
-    for (const Rental &r : std::as_const(list))
-        names.append(r.clientName);
+    names.reserve(qsizetype(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        slot[size_t(kept[i])] = int(i);
+        names.append(all.at(kept[i]).clientName);
+    }
     const std::vector<int> name = collatedRanks(names, collator);
     std::vector<int> what;
     if (sort == u"address") {
         QStringList labels;
-        labels.reserve(list.size());
-        for (const Rental &r : std::as_const(list))
-            labels.append(r.what());
+        labels.reserve(qsizetype(kept.size()));
+        for (int k : kept)
+            labels.append(all.at(k).what());
         what = collatedRanks(labels, collator);
     }
-    const Rental *at = list.constData();
-    const auto byName = [&](int a, int b) { return name[size_t(a)] < name[size_t(b)]; };
+    const Rental *at = all.constData();
+    const auto byName = [&](int a, int b) { return name[size_t(slot[size_t(a)])] < name[size_t(slot[size_t(b)])]; };
     std::function<bool(int, int)> before;
     if (sort == u"open_desc") {
         before = [&](int a, int b) {
@@ -184,7 +192,9 @@ void sortRentals(QList<Rental> &list, const QString &sort)
         before = byName;
     } else if (sort == u"address") {
         before = [&](int a, int b) {
-            return what[size_t(a)] != what[size_t(b)] ? what[size_t(a)] < what[size_t(b)] : byName(a, b);
+            const int wa = what[size_t(slot[size_t(a)])];
+            const int wb = what[size_t(slot[size_t(b)])];
+            return wa != wb ? wa < wb : byName(a, b);
         };
     } else if (sort == u"payday") {
         before = [&](int a, int b) {
@@ -197,14 +207,8 @@ void sortRentals(QList<Rental> &list, const QString &sort)
             return ka != kb ? ka < kb : byName(a, b);
         };
     }
-    std::vector<int> order(size_t(list.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), before);
-    QList<Rental> sorted;
-    sorted.reserve(list.size());
-    for (int i : order)
-        sorted.append(at[i]);
-    list = std::move(sorted);
+    std::stable_sort(kept.begin(), kept.end(), before);
+    return true;
 }
 
 } // namespace
@@ -240,9 +244,19 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
     monthStatuses.remove(QStringLiteral("draft"));
     const bool draftsWanted = filter.statuses.contains(QStringLiteral("draft"));
 
-    for (const Rental &r : page.rentals)
-        if (keeps(r, filter, monthStatuses))
-            out.rentals.append(r);
+    std::vector<int> kept;
+    kept.reserve(size_t(page.rentals.size()));
+    for (qsizetype i = 0; i < page.rentals.size(); ++i)
+        if (keeps(page.rentals.at(i), filter, monthStatuses))
+            kept.push_back(int(i));
+    const bool sorted = sortRentals(page.rentals, kept, filter.sort);
+    if (!sorted && kept.size() == size_t(page.rentals.size())) {
+        out.rentals = page.rentals; // every lease in the server's order: shared, not copied
+    } else {
+        out.rentals.reserve(qsizetype(kept.size()));
+        for (int i : kept)
+            out.rentals.append(page.rentals.at(i));
+    }
 
     if (n == 0) {
         out.drafts = page.drafts;
@@ -253,8 +267,6 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
                 && (filter.methods.isEmpty() || filter.methods.contains(d.data.payMethod)))
                 out.drafts.append(d);
     }
-
-    sortRentals(out.rentals, filter.sort);
 
     if (n == 0) {
         out.expected = page.expected;
