@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -387,11 +389,43 @@ void paintRent(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
     drawAmount(p, r, monthRentOf(x), x.month && x.month->covered ? c.muted : c.ink, rtl);
 }
 
+// A year strip from a picture kept per look: the leases of a page share a few
+// dozen strips between them, and drawing a picture costs far less than its
+// twelve rounded squares. The key holds everything the strip's look depends on
+// (the months' states and joins, the direction, the colours of the appearance
+// in force and the pixel ratio).
+void paintStripCached(QPainter &p, const QRectF &r, const QList<MYearGroup> &groups, bool rtl)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    QString key = QStringLiteral("rentstrip:%1:%2:%3:").arg(rtl).arg(dpr).arg(W::c().soft.now().rgba());
+    for (const MYearGroup &g : groups) {
+        key += QString::number(g.cells.size());
+        for (const auto &cell : g.cells)
+            key += u',' + cell.second;
+        key += u';';
+    }
+    const qreal w = MRentYear::stripWidth(groups);
+    const qreal h = rentStyle().cell;
+    QPixmap pic;
+    if (!QPixmapCache::find(key, &pic)) {
+        pic = QPixmap(QSize(int(std::ceil(w * dpr)), int(std::ceil(h * dpr))));
+        pic.setDevicePixelRatio(dpr);
+        pic.fill(Qt::transparent);
+        QPainter into(&pic);
+        Kit::HighQuality hq(into);
+        MRentYear::paintStrip(into, QRectF(0, 0, w, h), groups, rtl);
+        into.end();
+        QPixmapCache::insert(key, pic);
+    }
+    const qreal x = rtl ? r.right() - w : r.left();
+    p.drawPixmap(QPointF(x, r.center().y() - h / 2), pic);
+}
+
 void paintYear(QPainter &p, const QRectF &r, const RentalLine &line, bool rtl)
 {
     if (line.kind == Kind::Lease) {
         const Rental &x = leaseOf(line);
-        MRentYear::paintStrip(p, r, mYearGroups(x.year, x.yearPay), rtl);
+        paintStripCached(p, r, mYearGroups(x.year, x.yearPay), rtl);
     } else if (line.kind == Kind::Draft && line.rows->canDraft) {
         drawText(p, r, I18n::t(QStringLiteral("השלמת הפרטים")) + QStringLiteral(" ›"), rentStyle().draftDone,
                  W::c().blue, rtl);
