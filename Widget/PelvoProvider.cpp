@@ -45,16 +45,18 @@ void PelvoProvider::start()
 
 void PelvoProvider::read()
 {
-    if (reading.isRunning()) {
+    if (busy) {
         again = true;
         return;
     }
+    busy = true;
     reading.setFuture(QtConcurrent::run([] { return WidgetSource::load(); }));
 }
 
 void PelvoProvider::finished()
 {
     const PelvoEntry entry = reading.result();
+    busy = false;
     arm();
     reload->start(RELOAD_MS);
     if (again) {

@@ -59,5 +59,9 @@ private:
     QTimer *reload = nullptr;
     QTimer *settle = nullptr; // one read for the burst of events a rename makes
     bool again = false;
+    // From read() until its result is taken: the watcher's isRunning() turns false
+    // before its finished() is delivered, and a future set in between drops that
+    // finished() and with it a read.
+    bool busy = false;
     PelvoEntry last;
 };

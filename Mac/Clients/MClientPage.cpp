@@ -315,7 +315,12 @@ private:
 class DocButton : public MHandButton
 {
 public:
-    DocButton() { setToolTip(I18n::t(QStringLiteral("הפקת מסמך ללקוח זה"))); }
+    DocButton()
+    {
+        setToolTip(I18n::t(QStringLiteral("הפקת מסמך ללקוח זה")));
+        // It gives way first in a crowded tab bar: down to the icon alone.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
 
     QString shownText() const
     {
@@ -772,6 +777,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
 {
     const ClientPageStyle &st = pageStyle();
     auto *row = pageRow(0, QMargins(st.tabsPad, 0, st.tabsPad, 0));
+    row->setObjectName(QStringLiteral("tabsRow"));
     const QList<Rental> leases = rents();
     bool cheques = false;
     for (const Rental &r : leases)
@@ -796,6 +802,8 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
                                          [this, client](bool on) { setTenant(client, on); });
         tenant->setObjectName(QStringLiteral("tenant"));
         tenant->setContentsMargins(st.switchPad, 0, 0, 0);
+        // The switch rows keep their words whole; the new-document button gives way.
+        tenant->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         rowOf(row)->addWidget(tenant);
     }
     if (app.hasPermission(QStringLiteral("clients.edit"))) {
@@ -803,6 +811,7 @@ QWidget *MClientPage::buildTabsRow(const Client &c)
                                          [this, client](bool on) { setActive(client, on); });
         active->setObjectName(QStringLiteral("active"));
         active->setContentsMargins(st.switchPad, 0, st.switchPad, 0);
+        active->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         rowOf(row)->addWidget(active);
     }
     return row;

@@ -15,12 +15,11 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Components/MRowButton.h"
-#include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MLw.h"
+#include "Mac/LawyersPage/MLwRowList.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -28,7 +27,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -330,42 +328,28 @@ QWidget *MCaseTrust::byCase(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("byCaseCard"));
     card->contentLayout()->setSpacing(0);
-    addCases(card, b.byCase, 0);
-    col->addWidget(card);
-    return w;
-}
-
-void MCaseTrust::addCases(MCard *card, QList<TrustByCase> cases, qsizetype from)
-{
-    const qsizetype batch = from == 0 ? FIRST_MOVES : LATER_MOVES;
-    const qsizetype to = std::min(cases.size(), from + batch);
-    for (qsizetype i = from; i < to; ++i) {
-        const TrustByCase &c = cases[i];
-        if (i)
-            card->addWidget(new MRowLine);
-        auto *row = new MRowButton(0, W::c().wash);
-        row->setObjectName(u"byCase:" + c.caseId);
-        const QString id = c.caseId;
-        row->setAction([this, id] {
-            app.cases().shared().setOne(std::nullopt);
-            app.cases().shared().setTab(QStringLiteral("trust"));
-            router.go(MScreen::lcase(id));
-        });
+    auto *list = new MLwRowList;
+    list->setObjectName(QStringLiteral("byCaseList"));
+    // The rows are drawn from the register's own list as they come into sight.
+    const bool checked = m->checked();
+    list->setRows(b.byCase.size(), [cases = b.byCase, checked](qsizetype i) {
+        const TrustByCase &c = cases.at(i);
         MLwRowSpec spec;
         spec.title = c.clientName;
-        spec.sub = registerSmall(c, m->checked());
+        spec.sub = registerSmall(c, checked);
         spec.amount = lwAmount(c.total);
         spec.amountColor = W::c().ink;
-        row->setLabel(mlwRow(spec));
-        card->addWidget(row);
-    }
-    if (to >= cases.size())
-        return;
-    QPointer<MCard> alive(card);
-    QTimer::singleShot(0, this, [this, alive, cases = std::move(cases), to]() mutable {
-        if (alive)
-            addCases(alive, std::move(cases), to);
+        return spec;
     });
+    list->setAction([this, cases = b.byCase](qsizetype i) {
+        const QString id = cases.at(i).caseId;
+        app.cases().shared().setOne(std::nullopt);
+        app.cases().shared().setTab(QStringLiteral("trust"));
+        router.go(MScreen::lcase(id));
+    });
+    card->addWidget(list);
+    col->addWidget(card);
+    return w;
 }
 
 QWidget *MCaseTrust::movements(const TrustBook &b)
@@ -379,36 +363,20 @@ QWidget *MCaseTrust::movements(const TrustBook &b)
     auto *card = new MCard(0);
     card->setObjectName(QStringLiteral("movesCard"));
     card->contentLayout()->setSpacing(0);
-    // Newest first; the first screenful at once, the rest on the next turns of
-    // the event loop, so a large register shows without freezing the window.
-    QList<RegisterRow> rows(b.rows.crbegin(), b.rows.crend());
-    addMoves(card, std::move(rows), 0);
-    return card;
-}
-
-void MCaseTrust::addMoves(MCard *card, QList<RegisterRow> rows, qsizetype from)
-{
-    const qsizetype batch = from == 0 ? FIRST_MOVES : LATER_MOVES;
-    const qsizetype to = std::min(rows.size(), from + batch);
-    for (qsizetype i = from; i < to; ++i) {
-        const RegisterRow &r = rows[i];
-        if (i)
-            card->addWidget(new MRowLine);
+    auto *list = new MLwRowList;
+    list->setObjectName(QStringLiteral("movesList"));
+    // Newest first, each row drawn from the register's own list (shared, not
+    // copied) when it comes into sight: a large register shows at once.
+    list->setRows(b.rows.size(), [rows = b.rows](qsizetype i) {
+        const RegisterRow &r = rows.at(rows.size() - 1 - i);
         MLwRowSpec spec;
         spec.title = registerTitle(r);
         spec.sub = registerSub(r);
         spec.amount = registerAmount(r);
         spec.amountColor = registerIn(r) ? W::c().ok : W::c().ink;
         spec.note = lwFill(QStringLiteral("יתרה בתיק {0}"), lwAmount(r.balance));
-        QWidget *row = mlwRow(spec);
-        row->setObjectName(QStringLiteral("moveRow"));
-        card->addWidget(row);
-    }
-    if (to >= rows.size())
-        return;
-    QPointer<MCard> alive(card);
-    QTimer::singleShot(0, this, [this, alive, rows = std::move(rows), to]() mutable {
-        if (alive)
-            addMoves(alive, std::move(rows), to);
+        return spec;
     });
+    card->addWidget(list);
+    return card;
 }

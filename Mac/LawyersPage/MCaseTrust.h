@@ -2,18 +2,14 @@
 
 #include "Core/TaskScope.h"
 
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class AppModel;
-class MCard;
 class MPage;
 class MSheet;
 class MRouter;
 class RegisterModel;
-struct RegisterRow;
-struct TrustByCase;
 struct TrustBook;
 struct TrustCheck;
 
@@ -25,9 +21,6 @@ class MCaseTrust : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr qsizetype FIRST_MOVES = 20;  // drawn with the page: a screenful
-    static constexpr qsizetype LATER_MOVES = 200; // then per turn of the event loop
-
     MCaseTrust(AppModel &app, MRouter &router, QWidget *parent = nullptr);
     ~MCaseTrust() override;
 
@@ -46,8 +39,6 @@ private:
     QWidget *checkCard(const TrustCheck &c);
     QWidget *byCase(const TrustBook &b);
     QWidget *movements(const TrustBook &b);
-    void addMoves(MCard *card, QList<RegisterRow> rows, qsizetype from);
-    void addCases(MCard *card, QList<TrustByCase> cases, qsizetype from);
     // Puts what changes while typing into the card drawn (no rebuild).
     void syncCheck();
 

@@ -227,6 +227,99 @@ QWidget *mlwRow(const MLwRowSpec &spec)
     return row;
 }
 
+namespace {
+
+// The heights mlwRow's widgets take: one line of each text, the two columns'
+// gaps between their lines, and the row's own least height.
+struct RowHeights
+{
+    int title = 0;
+    int sub = 0;
+    int amount = 0;
+    int note = 0;
+    int texts = 0;
+    int figures = 0;
+    int row = 0;
+};
+
+int lineHeight(const QFont &f)
+{
+    return int(std::ceil(QFontMetricsF(f).height()));
+}
+
+RowHeights rowHeights(const MLwRowSpec &spec)
+{
+    const LwStyle &st = lwStyle();
+    static const int title = lineHeight(Kit::font(st.rowTitle));
+    static const int sub = lineHeight(Kit::font(st.rowSub));
+    static const int amount = lineHeight(Kit::pageFont(st.rowAmount, Type::SEMIBOLD));
+    RowHeights h;
+    h.title = title;
+    h.sub = spec.sub.isEmpty() ? 0 : sub;
+    h.amount = spec.amount ? amount : 0;
+    h.note = spec.note ? sub : 0;
+    h.texts = h.title + (h.sub ? 2 + h.sub : 0);
+    h.figures = h.amount + (h.amount && h.note ? 3 : 0) + h.note;
+    h.row = std::max({st.rowMinHeight, h.texts, h.figures});
+    return h;
+}
+
+} // namespace
+
+int mlwRowHeight(const MLwRowSpec &spec)
+{
+    return rowHeights(spec).row;
+}
+
+void mlwPaintRow(QPainter &p, const QRectF &box, const MLwRowSpec &spec, bool rtl)
+{
+    const LwStyle &st = lwStyle();
+    const RowHeights h = rowHeights(spec);
+    const QFont titleFont = Kit::font(st.rowTitle);
+    const QFont subFont = Kit::font(st.rowSub);
+    const QFont amountFont = Kit::pageFont(st.rowAmount, Type::SEMIBOLD);
+    const qreal outer = box.width();
+    const auto place = [&](qreal x, qreal y, qreal w, qreal hh) {
+        return Kit::mirrored(QRectF(x, y, w, hh), outer, rtl).translated(box.left(), 0);
+    };
+    const int amountWidth = spec.amount ? int(std::ceil(Kit::tabularWidth(*spec.amount, amountFont))) : 0;
+    const int noteWidth = spec.note ? int(std::ceil(Kit::textWidth(*spec.note, subFont))) : 0;
+    const int figures = std::max(amountWidth, noteWidth);
+    const qreal inner = outer - 2 * st.rowSide;
+    const qreal texts = std::max<qreal>(0, inner - (figures ? st.rowGap + figures : 0));
+    const int lead = int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const qreal top = box.top();
+
+    qreal y = top + (h.row - h.texts) / 2;
+    p.setFont(titleFont);
+    p.setPen((spec.tag ? W::c().muted : W::c().ink).now());
+    const QString title = Kit::elide(spec.title, titleFont, texts);
+    // The title reads in its own direction (its first strong letter), as the row's label does.
+    const int own = title.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+    Kit::drawLine(p, place(st.rowSide, y, texts, QFontMetricsF(titleFont).height()), lead | Qt::AlignTop | own, title);
+    if (h.sub) {
+        p.setFont(subFont);
+        p.setPen(W::c().muted.now());
+        Kit::drawLine(p, place(st.rowSide, y + h.title + 2, texts, h.sub), lead | Qt::AlignVCenter,
+                      Kit::elide(spec.sub, subFont, texts));
+    }
+    if (!figures)
+        return;
+    y = top + (h.row - h.figures) / 2;
+    const qreal end = st.rowSide + inner;
+    if (spec.amount) {
+        p.setPen(spec.amountColor.now());
+        const QRectF at = place(end - amountWidth, y, amountWidth, h.amount);
+        Kit::drawTabular(p, at.left(), at, *spec.amount, amountFont);
+        y += h.amount + 3;
+    }
+    if (spec.note) {
+        p.setFont(subFont);
+        p.setPen(W::c().muted.now());
+        Kit::drawLine(p, place(end - noteWidth, y, noteWidth, h.note), lead | Qt::AlignVCenter, *spec.note);
+    }
+}
+
 MLwPlay::MLwPlay(bool on, std::function<void()> onClick, QWidget *parent) : MHandButton(parent), running(on)
 {
     setFixedSize(lwStyle().play, lwStyle().play);

@@ -85,6 +85,11 @@ struct MLwRowSpec
     std::optional<QString> tag; // a Hebrew source, translated when shown
 };
 QWidget *mlwRow(const MLwRowSpec &spec);
+// The same row drawn into a box (the painted lists), as mlwRow lays out its
+// title, second line, amount and note, each text on one line cut at its end (a
+// chip, tag, trailing view or delete is not drawn); and the height of such a row.
+int mlwRowHeight(const MLwRowSpec &spec);
+void mlwPaintRow(QPainter &p, const QRectF &box, const MLwRowSpec &spec, bool rtl);
 
 // The round play button of the work clock; the stop sign while it runs.
 class MLwPlay : public MHandButton

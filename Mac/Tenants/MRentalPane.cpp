@@ -52,6 +52,8 @@ MRentalPane::MRentalPane(AppModel &app, MRouter &router, QList<Rental> rents, bo
     box->setSpacing(0);
     box->addStretch(1); // the content keeps to the top of a taller pane
     connect(m.get(), &LeasePaneModel::changed, this, &MRentalPane::redraw);
+    // What the pane offers follows the signed-in user's rights.
+    connect(&app, &AppModel::meChanged, this, &MRentalPane::redraw);
     connect(m.get(), &LeasePaneModel::openDoc, this, [this](const QString &id) { this->router.go(MScreen::doc(id)); });
     app.onChange(this, {ApiRoot::RENTALS}, [model = m.get()] { model->load(); });
     redraw();
@@ -127,7 +129,7 @@ void MRentalPane::redraw()
         }));
         col->addWidget(wrap);
     } else if (leaseMode) {
-        col->addWidget(contract(*r, m->canDraft()));
+        col->addWidget(contract(*r));
     } else {
         col->addWidget(rent(*r));
     }
@@ -210,7 +212,7 @@ void MRentalPane::syncSheets()
     });
     place(QStringLiteral("chargeOpen"), bool(m->chargeOpen), [&] {
         return new MRentalChargeSheet(
-            app, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),
+            app, router, *m->chargeOpen, later([](MRentalPane &p) { p.m->sheet([](LeasePaneModel &mm) { mm.chargeOpen.reset(); }); }),
             [self](const Rental &x) {
                 if (self)
                     self->m->refresh(x, false);

@@ -61,16 +61,16 @@ private:
     // The rent block (MRentalPaneRent.cpp).
     QWidget *rent(const Rental &x);
     QWidget *figures(const Rental &x);
-    QWidget *actionLine(const Rental &x);
-    QWidget *notices(const Rental &x);
+    QWidget *actionLine(const Rental &x, const LeaseOffers &o);
+    QWidget *notices(const Rental &x, const LeaseOffers &o);
     QWidget *months(const Rental &x);
     QWidget *monthRow(const Rental &x, const RentalMonth &mo, bool first);
     // The contract block (MRentalPaneLease.cpp).
-    QWidget *contract(const Rental &x, bool canDraft);
-    QWidget *contractCard(const Rental &x, bool canDraft);
-    QWidget *everyCard(const Rental &x, bool canDraft);
-    QWidget *filesCard(const Rental &x, bool canDraft);
-    QWidget *contractActions(const Rental &x);
+    QWidget *contract(const Rental &x);
+    QWidget *contractCard(const Rental &x, const LeaseOffers &o);
+    QWidget *everyCard(const LeaseOffers &o);
+    QWidget *filesCard(const Rental &x, const LeaseOffers &o);
+    QWidget *contractActions(const Rental &x, const LeaseOffers &o);
     void addFile();
 
     AppModel &app;

@@ -3,6 +3,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/LeaseActions.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -24,6 +25,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,27 +52,34 @@ QWidget *kv(const LeaseRow &row)
     return w;
 }
 
-QWidget *switchRow(const QString &title, bool on, bool enabled, std::function<void(bool)> set)
+// A switch of the month automation. A row the user may not flip is drawn faint
+// and its switch takes no clicks; a flip of the others is handed to `set` once,
+// and the switch goes on showing the lease's value until the server's answer
+// replaces the lease.
+QWidget *switchRow(const LeaseSwitch &row, std::function<void(bool)> set)
 {
     const LeaseStyle &st = leaseStyle();
     auto *w = new QWidget;
     w->setMinimumHeight(st.switchMinH);
     auto *line = new QHBoxLayout(w);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(Kit::text(title, st.kvLabel, W::c().ink, {.verbatim = true}), 1);
+    line->addWidget(Kit::text(row.title, st.kvLabel, W::c().ink, {.verbatim = true}), 1);
     line->addSpacing(12);
-    auto *sw = new MSwitch(on);
-    sw->setEnabled(enabled);
-    if (!enabled) {
-        auto *dim = new QGraphicsOpacityEffect(sw);
+    auto *sw = new MSwitch(row.on);
+    sw->setObjectName(QStringLiteral("switch"));
+    sw->setEnabled(row.enabled);
+    if (!row.enabled) {
+        auto *dim = new QGraphicsOpacityEffect(w);
         dim->setOpacity(0.5);
-        sw->setGraphicsEffect(dim);
+        w->setGraphicsEffect(dim);
     }
-    // The switch shows the lease's value until the server's answer replaces it.
-    QObject::connect(sw, &MSwitch::onChanged, sw, [sw, on, enabled, set = std::move(set)](bool value) {
-        sw->setOn(on);
-        if (enabled && value != on)
-            set(value);
+    QObject::connect(sw, &MSwitch::onChanged, sw, [sw, row, set = std::move(set)](bool value) {
+        {
+            const QSignalBlocker quiet(sw);
+            sw->setOn(row.on);
+        }
+        if (const std::optional<bool> to = row.flip(value))
+            set(*to);
     });
     line->addWidget(sw);
     return w;
@@ -130,23 +139,24 @@ private:
 
 } // namespace
 
-QWidget *MRentalPane::contract(const Rental &x, bool canDraft)
+QWidget *MRentalPane::contract(const Rental &x)
 {
     const LeaseStyle &st = leaseStyle();
+    const LeaseOffers o = lpOffers(x, m->rights());
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("contractBlock"));
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(st.boxPad, st.sideTop, st.boxPad, st.sideBottom);
     col->setSpacing(st.cardGap);
-    col->addWidget(contractCard(x, canDraft));
-    col->addWidget(everyCard(x, canDraft));
-    col->addWidget(filesCard(x, canDraft));
-    if (canDraft)
-        col->addWidget(contractActions(x));
+    col->addWidget(contractCard(x, o));
+    col->addWidget(everyCard(o));
+    col->addWidget(filesCard(x, o));
+    if (o.editLease)
+        col->addWidget(contractActions(x, o));
     return w;
 }
 
-QWidget *MRentalPane::contractCard(const Rental &x, bool canDraft)
+QWidget *MRentalPane::contractCard(const Rental &x, const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
     auto *card = new MCard(st.cardPad);
@@ -159,7 +169,7 @@ QWidget *MRentalPane::contractCard(const Rental &x, bool canDraft)
         guarantee = rows.takeLast();
     for (const LeaseRow &row : rows)
         card->addWidget(kv(row));
-    if (canDraft && x.active) {
+    if (o.rentStep) {
         auto *step = new MBtn(QStringLiteral("שינוי שכר דירה"), MBtnKind::grey,
                               [this] { m->sheet([](LeasePaneModel &mm) { mm.stepping = true; }); });
         step->setSmall(true);
@@ -177,38 +187,35 @@ QWidget *MRentalPane::contractCard(const Rental &x, bool canDraft)
     return card;
 }
 
-QWidget *MRentalPane::everyCard(const Rental &x, bool canDraft)
+QWidget *MRentalPane::everyCard(const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
     auto *card = new MCard(st.cardPad);
     card->setObjectName(QStringLiteral("everyCard"));
     card->addWidget(new MCardHead(QStringLiteral("כל חודש")));
-    if (x.type == u"receipt") {
+    if (!o.draftSwitch)
         card->addWidget(Kit::text(QStringLiteral("הקבלה נעשית כשהכסף מגיע: מכאן, מכרטיס הלקוח או מתנועות הבנק."), st.note,
                                   W::c().sub, {.lines = 0}));
-    } else {
-        auto *row = switchRow(I18n::t(QStringLiteral("טיוטת {0} ב-{1} לחודש"), {I18n::t(x.typeName), QString::number(x.payDay)}),
-                              x.autoDraft, canDraft, [this](bool on) { m->setFlag(on, std::nullopt); });
+    if (o.draftSwitch) {
+        auto *row = switchRow(*o.draftSwitch, [this](bool on) { m->setFlag(on, std::nullopt); });
         row->setObjectName(QStringLiteral("autoDraft"));
         card->addWidget(row);
     }
-    if (x.type == u"tax_invoice" || x.type == u"proforma") {
-        auto *row = switchRow(I18n::t(QStringLiteral("תזכורת לשוכר כשהתשלום מאחר")), x.remind,
-                              canDraft && app.hasPermission(QStringLiteral("clients.edit")),
-                              [this](bool on) { m->setFlag(std::nullopt, on); });
+    if (o.remindSwitch) {
+        auto *row = switchRow(*o.remindSwitch, [this](bool on) { m->setFlag(std::nullopt, on); });
         row->setObjectName(QStringLiteral("remindSwitch"));
         card->addWidget(row);
     }
     return card;
 }
 
-QWidget *MRentalPane::filesCard(const Rental &x, bool canDraft)
+QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
     auto *card = new MCard(st.cardPad);
     card->setObjectName(QStringLiteral("filesCard"));
     card->addWidget(new MCardHead(QStringLiteral("קבצים")));
-    if (x.files.isEmpty() && !canDraft)
+    if (x.files.isEmpty() && !o.files)
         card->addWidget(Kit::text(QStringLiteral("אין קבצים"), st.note, W::c().muted));
     for (const RentalFile &f : x.files) {
         auto *row = new QWidget;
@@ -226,7 +233,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, bool canDraft)
         line->addWidget(name);
         line->addStretch(1);
         line->addSpacing(8);
-        if (canDraft) {
+        if (o.files) {
             auto *remove = new RemoveButton;
             remove->setObjectName(QStringLiteral("fileRemove"));
             const QString id = f.id;
@@ -235,7 +242,7 @@ QWidget *MRentalPane::filesCard(const Rental &x, bool canDraft)
         }
         card->addWidget(row);
     }
-    if (canDraft) {
+    if (o.files) {
         auto *attach = new MBtn(QStringLiteral("צירוף קובץ"), MBtnKind::grey, [this] { addFile(); });
         attach->setSmall(true);
         attach->setIcon(Icons::Plus());
@@ -259,7 +266,7 @@ void MRentalPane::addFile()
     m->addFile(picked.first().toLocalFile());
 }
 
-QWidget *MRentalPane::contractActions(const Rental &x)
+QWidget *MRentalPane::contractActions(const Rental &x, const LeaseOffers &o)
 {
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("contractActions"));
@@ -273,12 +280,13 @@ QWidget *MRentalPane::contractActions(const Rental &x)
     });
     edit->setObjectName(QStringLiteral("editLease"));
     row->addWidget(edit);
-    if (x.active) {
+    if (o.endLease) {
         auto *end = new MBtn(QStringLiteral("סיום השכירות"), MBtnKind::danger,
                              [this] { m->sheet([](LeasePaneModel &mm) { mm.ending = true; }); });
         end->setObjectName(QStringLiteral("endLease"));
         row->addWidget(end);
-    } else {
+    }
+    if (o.reopen) {
         auto *reopen = new MBtn(QStringLiteral("החזרת השכירות"), MBtnKind::grey, [this] { m->end(true); });
         reopen->setBusy(m->ends());
         reopen->setObjectName(QStringLiteral("reopen"));

@@ -3,6 +3,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/rentals/LeaseActions.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
@@ -94,10 +95,11 @@ QWidget *MRentalPane::rent(const Rental &x)
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    const LeaseOffers o = lpOffers(x, m->rights());
     col->addWidget(figures(x));
     if (!x.year.isEmpty()) {
         std::function<void(const QString &)> onMark;
-        if (m->canDraft())
+        if (o.markMonth)
             onMark = [this](const QString &p) {
                 m->sheet([p](LeasePaneModel &mm) { mm.marking = p; });
             };
@@ -107,8 +109,8 @@ QWidget *MRentalPane::rent(const Rental &x)
         });
         col->addWidget(padded(year, QMargins(st.padH, 0, st.padH, st.yearBottom)));
     }
-    col->addWidget(actionLine(x));
-    col->addWidget(notices(x));
+    col->addWidget(actionLine(x, o));
+    col->addWidget(notices(x, o));
     col->addWidget(months(x));
     return w;
 }
@@ -139,7 +141,7 @@ QWidget *MRentalPane::figures(const Rental &x)
     return w;
 }
 
-QWidget *MRentalPane::actionLine(const Rental &x)
+QWidget *MRentalPane::actionLine(const Rental &x, const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
     auto *w = new QWidget;
@@ -147,8 +149,7 @@ QWidget *MRentalPane::actionLine(const Rental &x)
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(st.padH, 0, st.padH, st.actBottom);
     row->setSpacing(st.actGap);
-    const bool draft = m->canDraft();
-    if (const std::optional<MonthAction> act = monthAction(x); act && draft) {
+    if (const std::optional<MonthAction> act = monthAction(x); act && o.monthAction) {
         auto *b = new MBtn(act->title, MBtnKind::blue);
         b->setSmall(true);
         b->setObjectName(QStringLiteral("monthAct"));
@@ -165,8 +166,7 @@ QWidget *MRentalPane::actionLine(const Rental &x)
         }
         row->addWidget(b);
     }
-    if (const std::optional<Reminder> rem = leaseReminder(x);
-        rem && app.hasPermission(QStringLiteral("documents.send"))) {
+    if (const std::optional<Reminder> rem = leaseReminder(x); rem && o.reminder) {
         auto *b = new MBtn(QStringLiteral("תזכורת"), MBtnKind::grey);
         b->setSmall(true);
         b->setObjectName(QStringLiteral("remind"));
@@ -183,14 +183,14 @@ QWidget *MRentalPane::actionLine(const Rental &x)
         });
         row->addWidget(b);
     }
-    if (!x.buildingId.isEmpty()) {
+    if (o.building) {
         const QString bid = x.buildingId;
         auto *b = new MBtn(x.buildingName, MBtnKind::grey, [this, bid] { router.go(MScreen::rentalBuilding(bid)); });
         b->setSmall(true);
         b->setIcon(Icons::Building());
         b->setObjectName(QStringLiteral("building"));
         row->addWidget(b);
-    } else if (draft && x.active) {
+    } else if (o.makeBuilding) {
         auto *b = new MBtn(QStringLiteral("הגדרה כבניין"), MBtnKind::grey,
                            [this] { m->sheet([](LeasePaneModel &mm) { mm.making = true; }); });
         b->setSmall(true);
@@ -204,10 +204,9 @@ QWidget *MRentalPane::actionLine(const Rental &x)
     return w;
 }
 
-QWidget *MRentalPane::notices(const Rental &x)
+QWidget *MRentalPane::notices(const Rental &x, const LeaseOffers &o)
 {
     const LeaseStyle &st = leaseStyle();
-    const bool draft = m->canDraft();
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
@@ -236,7 +235,7 @@ QWidget *MRentalPane::notices(const Rental &x)
         in->setContentsMargins(st.noticePadH, 8, st.noticePadH, 8);
         in->addWidget(Kit::text(leasePastEndText(x), st.notice, W::c().rentAmberInk, {.verbatim = true, .lines = 0}), 1);
         b->addWidget(boxFill);
-        if (draft) {
+        if (o.pastEnd) {
             auto *btns = new QHBoxLayout;
             btns->setSpacing(8);
             auto *renew = new MBtn(QStringLiteral("חידוש החוזה"), MBtnKind::blue,
@@ -254,7 +253,7 @@ QWidget *MRentalPane::notices(const Rental &x)
         }
         col->addWidget(wrap);
     }
-    if (x.active && draft) {
+    if (o.addCharge) {
         auto *link = new LinkButton(u"+ " + I18n::t(QStringLiteral("חיוב נוסף")), st.addCharge);
         link->setObjectName(QStringLiteral("addCharge"));
         link->setAction([this] { m->sheet([](LeasePaneModel &mm) { mm.charging = true; }); });

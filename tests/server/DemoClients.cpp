@@ -231,7 +231,8 @@ ScriptedReply DemoClients::rentals(const RecordedRequest &request) const
     if (!demo->businessOf(request))
         return signedOut();
     if (demo->businessOf(request) == QLatin1String(DemoService::LANDLORD_BUSINESS))
-        return ScriptedReply::json(200, demo->tenantCheques().overlay(demoLandlordRentals(demoToday())));
+        return ScriptedReply::json(
+            200, demo->rentalCharges().overlay(demo->tenantCheques().overlay(demoLandlordRentals(demoToday()))));
     QJsonArray mine;
     if (firstBusiness(request)) {
         for (const QJsonObject &d : drafts)

@@ -1,5 +1,6 @@
 #include "tests/server/DemoRentals.h"
 
+#include "tests/server/DemoRentalCharges.h"
 #include "tests/server/DemoTenantChecks.h"
 
 #include <QHash>
@@ -195,6 +196,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
         if (inMonth && !cur.isEmpty())
             r.insert("month", cur);
         addDemoTenantChecks(r, i, thisMonth);
+        addDemoRentalCharges(r, i, thisMonth);
         rentals.append(r);
         ++i;
     }

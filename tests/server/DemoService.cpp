@@ -4,6 +4,7 @@
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoSettings.h"
+#include "tests/server/DemoRentals.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -235,7 +236,7 @@ void DemoService::install(TestServer &server)
     offers.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     DemoBuildings::installOn(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
-        [this](QJsonObject lease) { return tenantChecks.apply(std::move(lease)); });
+        [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
@@ -253,6 +254,10 @@ void DemoService::install(TestServer &server)
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    extraCharges.install(
+        server, [this](const RecordedRequest &request) { return businessOf(request); },
+        [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
+        [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) { drafts.seed(business, doc, lines); });
 }
 
 bool DemoService::isAccountant(const RecordedRequest &request) const

@@ -23,6 +23,7 @@
 #include "tests/server/DemoNames.h"
 #include "tests/server/DemoLeases.h"
 #include "tests/server/DemoOffers.h"
+#include "tests/server/DemoRentalCharges.h"
 #include "tests/server/DemoTenantChecks.h"
 #include "tests/server/DemoPayroll.h"
 #include "tests/server/DemoPages.h"
@@ -102,6 +103,8 @@ public:
     static constexpr const char *LANDLORD_BUSINESS = "b-demo-gefen";
     // The landlord's tenant cheques and charges as changed so far (tests/server/DemoTenantChecks.h).
     const DemoTenantChecks &tenantCheques() const { return tenantChecks; }
+    // The landlord's extra charges stopped and deleted so far (tests/server/DemoRentalCharges.h).
+    const DemoRentalCharges &rentalCharges() const { return extraCharges; }
     // The accounts and values of the other sign-in roads (see above).
     static constexpr const char *MFA_EMAIL = "mfa@pelvo.example";
     static constexpr const char *PICK_EMAIL = "pick@pelvo.example";
@@ -269,6 +272,7 @@ private:
     DemoAddons addons; // API keys, the online stores and the automations
     DemoAccountant accountant; // the demo accountant's client files (ACCOUNTANT_EMAIL)
     DemoTenantChecks tenantChecks; // the landlord's tenant cheques and extra charges
+    DemoRentalCharges extraCharges; // the stops and deletions of the landlord's extra charges
     // The session's user is the demo accountant.
     bool isAccountant(const RecordedRequest &request) const;
 };

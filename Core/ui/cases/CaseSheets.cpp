@@ -265,8 +265,10 @@ Task<void> PageSheetModel::opening()
     try {
         auto reading = app.apiClient().legalCase(x.id);
         reply = co_await std::move(reading);
+    } catch (const CancelledError &) {
+        co_return; // retired with its sheet: the page that gave onChanged may be gone
     } catch (...) {
-        reply.reset();
+        reply.reset(); // the link stands; the page only misses the case read again
     }
     if (onChanged)
         onChanged(reply);

@@ -1,6 +1,7 @@
 #include "Core/ui/rentals/LeaseActions.h"
 
 #include "Core/data/I18n.h"
+#include "Core/ui/rentals/LeasePaneLogic.h"
 
 std::optional<bool> LeaseSwitch::flip(bool to) const
 {
@@ -29,4 +30,25 @@ MarkStep lpMarkStep(QStringView next, QStringView current, bool busy)
     if (busy)
         return MarkStep::Nothing;
     return next == current ? MarkStep::Close : MarkStep::Send;
+}
+
+LeaseOffers lpOffers(const Rental &lease, const LeaseRights &rights)
+{
+    const bool draft = rights.draft;
+    LeaseOffers o;
+    o.monthAction = draft && monthAction(lease).has_value();
+    o.reminder = rights.send && leaseReminder(lease).has_value();
+    o.building = !lease.buildingId.isEmpty();
+    o.makeBuilding = !o.building && draft && lease.active;
+    o.pastEnd = draft && lease.pastEnd;
+    o.addCharge = draft && lease.active;
+    o.markMonth = draft;
+    o.rentStep = draft && lease.active;
+    o.editLease = draft;
+    o.endLease = draft && lease.active;
+    o.reopen = draft && !lease.active;
+    o.files = draft;
+    o.draftSwitch = lpDraftSwitch(lease, draft);
+    o.remindSwitch = lpRemindSwitch(lease, draft, rights.editClients);
+    return o;
 }

@@ -39,6 +39,12 @@ bool LeasePaneModel::canDraft() const
     return app.hasPermission(QStringLiteral("documents.draft"));
 }
 
+LeaseRights LeasePaneModel::rights() const
+{
+    return {canDraft(), app.hasPermission(QStringLiteral("documents.send")),
+            app.hasPermission(QStringLiteral("clients.edit"))};
+}
+
 void LeasePaneModel::load()
 {
     if (curId_.isEmpty())
@@ -318,9 +324,10 @@ void LeaseSheetModel::step(const Rental &x, const QString &rent, const std::opti
 
 void LeaseSheetModel::mark(const Rental &x, const QString &period, const QString &state, const QString &cur)
 {
-    if (busy_)
+    const MarkStep next = lpMarkStep(state, cur, busy_);
+    if (next == MarkStep::Nothing)
         return;
-    if (state == cur) {
+    if (next == MarkStep::Close) {
         Q_EMIT closeAsked();
         return;
     }

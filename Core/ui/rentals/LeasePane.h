@@ -4,6 +4,7 @@
 #include "Core/TaskScope.h"
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalCheck.h"
+#include "Core/ui/rentals/LeaseActions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,6 +42,7 @@ public:
     const std::optional<QString> &error() const { return error_; }
     // The user may make documents and change leases ("documents.draft").
     bool canDraft() const;
+    LeaseRights rights() const;
 
     void load();
     // Another lease of the tenant: shown afresh (nothing for the one shown).

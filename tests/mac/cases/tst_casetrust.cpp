@@ -18,17 +18,18 @@
 #include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/CaseTexts.h"
 #include "Core/ui/cases/RegisterModel.h"
+#include "Core/ui/cases/RegisterRules.h"
 #include "Core/ui/cases/TrustModel.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCaseTrust.h"
 #include "Mac/LawyersPage/MLwChoice.h"
+#include "Mac/LawyersPage/MLwRowList.h"
 #include "Mac/LawyersPage/MLwTrustSheets.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
@@ -308,9 +309,18 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QVERIFY(!book.rows.isEmpty());
     QCOMPARE(p->findChild<MText *>(QStringLiteral("accountLine"))->text(),
              QStringLiteral("עוד לא נכתב חשבון הנאמנות של המשרד"));
-    // Newest first.
-    const auto rows = p->findChildren<QWidget *>(QStringLiteral("moveRow"));
-    QCOMPARE(rows.size(), book.rows.size());
+    // Every movement, newest first, with its sign, amount and balance.
+    auto *moves = p->findChild<MLwRowList *>(QStringLiteral("movesList"));
+    QVERIFY(moves);
+    QCOMPARE(moves->count(), book.rows.size());
+    for (qsizetype i = 0; i < moves->count(); ++i) {
+        const RegisterRow &r = book.rows.at(book.rows.size() - 1 - i);
+        const MLwRowSpec row = moves->row(i);
+        QCOMPARE(row.title, registerTitle(r));
+        QCOMPARE(row.sub, registerSub(r));
+        QCOMPARE(*row.amount, registerAmount(r));
+        QCOMPARE(*row.note, lwFill(QStringLiteral("יתרה בתיק {0}"), lwAmount(r.balance)));
+    }
     // A balance that differs: the red line, no button; the exact total: the mark.
     auto *bal = p->findChild<MField *>(QStringLiteral("checkBal"));
     bal->edit()->setText(QStringLiteral("1"));
@@ -332,7 +342,16 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("register.csv"))); }));
     QCOMPARE(offered, QStringList{QStringLiteral("ספר פיקדונות.csv")});
     // A case's row opens its page on the client-money tab.
-    p->findChild<MRowButton *>(QStringLiteral("byCase:case-1"))->click();
+    auto *cases = p->findChild<MLwRowList *>(QStringLiteral("byCaseList"));
+    QVERIFY(cases);
+    const TrustBook &marked = *p->model().book();
+    QCOMPARE(cases->count(), marked.byCase.size());
+    const auto one = std::find_if(marked.byCase.cbegin(), marked.byCase.cend(),
+                                  [](const TrustByCase &c) { return c.caseId == u"case-1"; });
+    QVERIFY(one != marked.byCase.cend());
+    const qsizetype at = one - marked.byCase.cbegin();
+    QCOMPARE(cases->row(at).title, one->clientName);
+    QTest::mouseClick(cases, Qt::LeftButton, {}, cases->rowRect(at).center());
     QCOMPARE(router->current().top(), MScreen::lcase(QStringLiteral("case-1")));
     QCOMPARE(app->cases().shared().tab(), std::optional<QString>(QStringLiteral("trust")));
 }

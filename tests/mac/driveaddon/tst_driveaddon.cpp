@@ -8,6 +8,8 @@
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/Http.h"
+#include "Core/data/HttpCache.h"
 #include "Core/ui/integrations/DriveModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MTag.h"
@@ -106,7 +108,10 @@ void TestDriveAddonPage::connectAndReports()
     QCOMPARE(opened[0].host(), QStringLiteral("accounts.google.com"));
     QVERIFY(until([&] { return !p->model().busy(); }));
     QCOMPARE(f->count("POST", "/api/drive/sync"), 0);
-    // Connected in the browser; back in the application the status is read again.
+    // Connected in the browser; back in the application the status is read again. The
+    // read after the connect may still be on its way: a read asked meanwhile joins it
+    // and brings back the state from before the browser.
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
     f->server.on("GET", "/api/drive", json(driveOn()));
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr; }));

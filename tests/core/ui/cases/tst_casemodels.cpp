@@ -8,6 +8,7 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "tests/TestMain.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void pageDrawsTheStoredCaseAtOnce();
     void pageFailsFirstReadAndGoesBackOn404();
     void tabRequestConsumed();
+    void pageSheetRetiredWhileReadingCallsNothing();
     void closeRefusedThenAccepted();
     void deleteMoveAndEntries();
     void reportSavedUnderItsName();
@@ -191,6 +193,31 @@ void TstCaseModels::tabRequestConsumed()
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
     QCOMPARE(m->shownTab(), QStringLiteral("trust"));
+}
+
+// The client-page sheet makes a link, then reads the case again for the page that
+// opened it. Closed during that read, it must not call back into a page that is gone.
+void TstCaseModels::pageSheetRetiredWhileReadingCallsNothing()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-6")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    LegalCase x = *page->lcase();
+    x.linkUntil.clear(); // a case without a live link: the sheet makes one
+    l.f.server.queue("GET", "/api/cases/case-6", {ScriptedReply::json(200, R"({"case":{"id":"case-6"}})").after(400)});
+    int called = 0;
+    ModelPtr<PageSheetModel> sheet(new PageSheetModel(*l.app, x));
+    sheet->onChanged = [&called](const std::optional<CaseReply> &) { ++called; };
+    const qsizetype reads = l.f.server.requestsTo("GET", "/api/cases/case-6").size();
+    sheet->run();
+    QVERIFY(until([&] { return l.f.server.requestsTo("GET", "/api/cases/case-6").size() > reads; }));
+    sheet.reset(); // the sheet closes while the case is read
+    QVERIFY(l.f.server.waitForIdle());
+    settle(100);
+    QCOMPARE(called, 0);
+    QCOMPARE(TaskScope::letGo(), 0);
 }
 
 void TstCaseModels::closeRefusedThenAccepted()

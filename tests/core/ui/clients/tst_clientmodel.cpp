@@ -259,7 +259,9 @@ void TstClientModel::notesCutToTheirFirstCharacters()
     page.f.server.queue("GET", "/api/clients?status=all", {json(CLIENTS)});
     page.f.server.queue("GET", "/api/documents", {json(DOCS)});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
-    ClientModel model(*page.app, QStringLiteral("c1"));
+    // Retired, not destroyed: on a loaded machine the documents' read may still be running.
+    ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
+    ClientModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.client().has_value(); }));
     for (const Row &row : rows) {
