@@ -14,6 +14,7 @@
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -212,6 +213,11 @@ bool MRentalsTable::viewportEvent(QEvent *event)
         viewport()->update();
     }
     return MDeskTable::viewportEvent(event);
+}
+
+void MRentalsTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->ignore();
 }
 
 void MRentalsTable::setPage(const RentalsPage &page, const RentalFilter &pruned, const RentalFiltered &shown,

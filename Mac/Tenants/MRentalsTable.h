@@ -67,6 +67,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The lines have no context menu.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void placeHeads();

@@ -18,6 +18,8 @@
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -195,6 +197,13 @@ private Q_SLOTS:
     {
         Host h;
         QVERIFY(h.open());
+        // A secondary click offers no menu: the lines have none.
+        Host::settle();
+        MRentalsTable *t = h.page->rentalsTable();
+        const QPoint at = t->rowRect(t->rowNumber(QStringLiteral("r3"))).center();
+        QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &menuAsk);
+        QVERIFY(!QApplication::activePopupWidget());
         h.clickLine(QStringLiteral("r3"));
         QCOMPARE(h.router.current().top(), MScreen::client(QStringLiteral("c3")));
         QCOMPARE(MClientPage::openTab, std::optional<QString>(QStringLiteral("rent")));
