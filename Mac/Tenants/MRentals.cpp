@@ -26,6 +26,7 @@
 #include "Mac/Tenants/MRentalsBar.h"
 #include "Mac/Tenants/MRentalsTable.h"
 #include "Mac/Tenants/RentStyle.h"
+#include "Shared/Icon.h"
 #include "Shared/Icons.h"
 
 #include <QAbstractButton>
@@ -36,11 +37,21 @@
 
 namespace {
 
-// A hand-cursor button whose children draw its face.
-class PlainButton : public MHandButton
+// The line of the one building the filter narrows to, on the card fill: its
+// icon at the leading edge, then its children (the occupancy and the link).
+class BuildingLine : public MHandButton
 {
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override
+    {
+        const RentStyle &st = rentStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), st.figRadius), W::c().card.now());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal x = rtl ? width() - st.figPadH - st.bldIcon : st.figPadH;
+        Icon{Icons::Building(), st.bldIcon, W::c().rentOk.now()}.paint(p, QPointF(x, (height() - st.bldIcon) / 2));
+    }
 };
 
 // A figure of the month on the card fill.
@@ -65,16 +76,6 @@ protected:
         p.fillPath(Kit::rounded(QRectF(rect()), rentStyle().figRadius), W::c().card.now());
     }
 };
-
-QHBoxLayout *rowLayout(QWidget *w)
-{
-    const RentStyle &st = rentStyle();
-    auto *line = new QHBoxLayout(w);
-    line->setContentsMargins(st.rowPadH, st.rowPadV, st.rowPadH, st.rowPadV);
-    line->setSpacing(st.colGap);
-    w->setMinimumHeight(st.rowMinH);
-    return line;
-}
 
 } // namespace
 
@@ -173,12 +174,19 @@ void MRentals::redraw()
         }
         col->addWidget(figures(*loaded, shown));
         if (const std::optional<RentalBuilding> b = rentalsLineBuilding(*loaded, pruned)) {
-            auto *line = new PlainButton;
+            auto *line = new BuildingLine;
             line->setObjectName(QStringLiteral("rentalsBuildingLine"));
-            auto *box = rowLayout(line);
+            auto *box = new QHBoxLayout(line);
+            const qreal lead = st.bldIcon + st.bldLineGap;
+            // Margins are not mirrored by the layout: the icon's room goes on the leading side.
+            const int inner = int(st.figPadH + lead);
+            const bool rtl = Kit::rtlLang();
+            box->setContentsMargins(rtl ? st.figPadH : inner, st.bldLinePadV, rtl ? inner : st.figPadH, st.bldLinePadV);
+            box->setSpacing(int(st.bldLineGap));
             box->addWidget(Kit::text(mBldLine(*b), st.rowSub, W::c().sub, {.verbatim = true}), 1);
-            box->addWidget(Kit::text(I18n::t(QStringLiteral("דף הבניין")) + QStringLiteral(" ›"), st.rowName,
-                                     W::c().accent, {.verbatim = true}));
+            box->addWidget(Kit::text(I18n::t(QStringLiteral("דף הבניין")) + QStringLiteral(" ›"), st.bldLineLink,
+                                     W::c().blue, {.verbatim = true}));
+            line->setAccessibleName(mBldLine(*b));
             const QString id = b->id;
             line->setAction([this, id] { router.go(MScreen::rentalBuilding(id)); });
             col->addWidget(line);

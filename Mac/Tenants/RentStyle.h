@@ -66,6 +66,11 @@ struct RentStyle
     qreal bldIcon = 16;
     qreal bldIconGap = 6;
     qreal divider = 1;
+
+    // The building line of a page narrowed to one building.
+    qreal bldLineGap = 8;
+    int bldLinePadV = 10;
+    Type::Face bldLineLink{11.475, Type::SEMIBOLD};
 };
 
 inline const RentStyle &rentStyle()

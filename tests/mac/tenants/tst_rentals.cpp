@@ -237,6 +237,13 @@ private Q_SLOTS:
         QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("הגפן 12")));
         QCOMPARE(h.page->rowIds(), (QStringList{"r1", "r2"}));
         QTRY_VERIFY(showing(h.page.get(), QStringLiteral("rentalsBuildingLine")));
+        // The page narrowed to one building, with its line, as a person sees it.
+        Host::settle();
+        QVERIFY(h.page->grab().toImage().save(ViewkitTest::shotFile(
+            ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-onebuilding"), QStringLiteral("he"),
+            false)));
+        const QStringList faults = ViewkitTest::layoutFaults(h.page.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("ללא בניין")));
         QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
         QVERIFY(!showing(h.page.get(), QStringLiteral("rentalsBuildingLine")));
