@@ -183,6 +183,9 @@ struct Palette
     const Color greenTileTop; // its top
     const Color violetTileBottom; // the overview's title tile: bottom
     const Color violetTileTop; // its top
+    const Color roseTileBottom; // the rentals area's catalogue tile: bottom
+    const Color roseTileTop; // its top
+    const Color indigoTileTop; // the lawyers area's catalogue tile: top (bottom LW_INDIGO)
 
     // The bank screens.
     const Color cashPhoneTile; // the phone tile of the backup import

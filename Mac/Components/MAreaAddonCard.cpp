@@ -8,6 +8,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MLit.h"
 #include "Mac/Components/MAddonCard.h"
+#include "Mac/Components/TitleTile.h"
 #include "Mac/Palette.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@ struct AreaCardStyle
 {
     Type::Face text = Type::body;
     qreal sheetWidth = 420;
+    qreal tileSize = 24;
+    qreal tileRadius = 7;
 };
 
 const AreaCardStyle AREA_CARD;
@@ -40,6 +43,11 @@ MAreaAddonCard::MAreaAddonCard(AppModel &app, MRouter &router, Area a, QWidget *
     redraw();
 }
 
+QWidget *MAreaAddonCard::tile(const IconDef &icon, const Color &bottom, const Color &top)
+{
+    return new TitleTile(icon, bottom, top, AREA_CARD.tileSize, AREA_CARD.tileRadius);
+}
+
 MAreaAddonCard::~MAreaAddonCard()
 {
     tasks.release();
@@ -56,7 +64,7 @@ void MAreaAddonCard::redraw()
 {
     const bool on = area.isOn(app);
     auto *next = new MAddonCard({area.name, area.desc, !on, on ? QStringLiteral("פעיל") : QStringLiteral("לא פעיל"),
-                                  on, nullptr});
+                                  on, area.tile ? area.tile() : nullptr});
     if (app.me() && app.me()->permissions.contains(QStringLiteral("settings.business"))) {
         MBtn *btn = on ? new MBtn(QStringLiteral("הסרה"), MBtnKind::ghost, [this] { ask(true); })
                        : new MBtn(QStringLiteral("הוספה"), MBtnKind::blue, [this] { set(true); });

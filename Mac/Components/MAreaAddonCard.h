@@ -9,6 +9,8 @@
 #include <functional>
 
 class AppModel;
+class Color;
+struct IconDef;
 class MAddonCard;
 class MRouter;
 class MSheet;
@@ -36,9 +38,12 @@ public:
         std::function<bool(const AppModel &)> isOn;
         std::function<Task<void>(AppModel &, bool)> setOn;
         std::function<void(MRouter &)> open; // opens the area's list
+        std::function<QWidget *()> tile;     // the head's icon tile, made for each drawing
     };
 
     MAreaAddonCard(AppModel &app, MRouter &router, Area area, QWidget *parent = nullptr);
+    // The head's tile of an area's card: the icon in white on the two colours.
+    static QWidget *tile(const IconDef &icon, const Color &bottom, const Color &top);
     ~MAreaAddonCard() override;
 
     MAddonCard *card() const { return face; }

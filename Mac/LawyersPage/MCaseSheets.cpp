@@ -18,7 +18,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/LawyersPage/MCaseStyle.h"
-#include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/LawyersPage/MLwSettleSheet.h"
 #include "Mac/LawyersPage/MLwTrustSheets.h"
 #include "Mac/LawyersPage/MLwWorkSheets.h"
 #include "Mac/Palette.h"
@@ -82,7 +82,7 @@ MSheet *MCase::openKeyed(const LegalCase &c)
         return sheet;
     }
     case Kind::settle: {
-        auto *sheet = new MLwSettleSheet(c, close, this);
+        auto *sheet = new MLwSettleSheet(app, c, close, this);
         sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
         sheet->onTransfer = [this](const QString &amount) { m->settleTransfer(amount); };
         sheet->onReport = [this](const QString &fileId) { m->report(fileId, saveFile); };

@@ -4,6 +4,8 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/Palette.h"
+#include "Shared/Icons.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ MAreaAddonCard::Area lawyersArea()
             QStringLiteral("תיקים הוסר מהתפריט"),
             [](const AppModel &app) { return app.lawyersOn(); },
             [](AppModel &app, bool on) { return app.cases().setLawyersOn(on); },
-            [](MRouter &router) { router.go(MScreen::Kind::cases); }};
+            [](MRouter &router) { router.go(MScreen::Kind::cases); },
+            [] { return MAreaAddonCard::tile(Icons::TitleCases(), W::lw().LW_INDIGO, W::c().indigoTileTop); }};
 }
 
 } // namespace

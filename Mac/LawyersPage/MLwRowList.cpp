@@ -3,6 +3,7 @@
 #include "Mac/Components/Fade.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/PointingHand.h"
+#include "Mac/LawyersPage/LwRowListAccess.h"
 #include "Mac/Palette.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -25,6 +27,7 @@ const RowListStyle ROWLIST;
 
 MLwRowList::MLwRowList(QWidget *parent) : QWidget(parent), in(new Kit::Fade(this)), out(new Kit::Fade(this))
 {
+    LwRowListAccess::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(0);
 }
@@ -46,6 +49,7 @@ void MLwRowList::setRows(qsizetype count, Make rowOf)
     // Ten thousand rows stand well inside a widget's greatest height.
     setFixedHeight(int(std::min<qsizetype>(rows ? rows * pitch() - 1 : 0, QWIDGETSIZE_MAX)));
     update();
+    LwRowListAccess::announceRows(this);
 }
 
 void MLwRowList::setAction(Action run)
@@ -56,6 +60,25 @@ void MLwRowList::setAction(Action run)
     setAttribute(Qt::WA_Hover, on);
     setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
     PointingHand::apply(this, on);
+}
+
+QString MLwRowList::rowText(qsizetype index) const
+{
+    if (index < 0 || index >= rows)
+        return {};
+    // What the row draws, as its widget's labels read one after another.
+    const MLwRowSpec spec = make(index);
+    QStringList parts{spec.title, spec.sub, spec.amount.value_or(QString()), spec.note.value_or(QString())};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+void MLwRowList::press(qsizetype index)
+{
+    if (!action || index < 0 || index >= rows)
+        return;
+    const Action run = action; // the action may close the page and this list with it
+    run(index);
 }
 
 QRect MLwRowList::rowRect(qsizetype index) const
@@ -99,6 +122,8 @@ void MLwRowList::setHot(qsizetype index)
     if (hot >= 0)
         in->go(true, ROWLIST.fadeMs);
     update();
+    if (hasFocus())
+        LwRowListAccess::announceFocus(this, hot);
 }
 
 void MLwRowList::showRow(qsizetype index)
@@ -190,10 +215,8 @@ void MLwRowList::mouseReleaseEvent(QMouseEvent *event)
     const bool click = at >= 0 && at == pressed;
     pressed = -1;
     event->accept();
-    if (click) {
-        const Action run = action; // the action may close the page and this list with it
-        run(at);
-    }
+    if (click)
+        press(at); // the last thing: the action may close the page and this list with it
 }
 
 void MLwRowList::keyPressEvent(QKeyEvent *event)
@@ -222,8 +245,7 @@ void MLwRowList::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         if (plain && hot >= 0) {
             event->accept();
-            const Action run = action; // the action may close the page and this list with it
-            run(hot);
+            press(hot); // the last thing: the action may close the page and this list with it
             return;
         }
         break;

@@ -23,6 +23,10 @@ class Fade;
 // With an action the rows are buttons: the pointing hand, the highlight easing in
 // under the pointer, a click runs the action with the row's index. Tab reaches the
 // list, the arrows move the highlight, Space, Return and Enter run the action.
+//
+// Assistive technology reads it as a list of its rows (LwRowListAccess): each row
+// named by its texts, the keyboard's highlight as the focused row, a row with an
+// action pressed as a click presses it.
 class MLwRowList : public QWidget
 {
     Q_OBJECT
@@ -38,8 +42,14 @@ public:
     void setAction(Action action);
 
     qsizetype count() const { return rows; }
-    // What a row shows.
+    bool hasAction() const { return bool(action); }
+    // What a row shows, and its texts in reading order as one line (what assistive
+    // technology reads for it).
     MLwRowSpec row(qsizetype index) const { return make(index); }
+    QString rowText(qsizetype index) const;
+    // Runs the action of a row, as a click on it does (nothing without an action or
+    // past the end). The action may close the page and this list with it.
+    void press(qsizetype index);
     // A row's rectangle in the list, and the row at a point (-1 at none).
     QRect rowRect(qsizetype index) const;
     qsizetype rowAt(const QPoint &at) const;

@@ -4,6 +4,7 @@
 #include "Mac/Color.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MRowButton.h"
+#include "Mac/Components/TitleTile.h"
 #include "Mac/Shell/RowAct.h"
 #include "Shared/Icon.h"
 
@@ -25,29 +26,8 @@ class QHBoxLayout;
 class QVariantAnimation;
 QT_END_NAMESPACE
 
-// The pieces the home cards share: the gradient icon tile, the "דוגמה" chip, the
+// The pieces the home cards share (besides the gradient icon tile): the "דוגמה" chip, the
 // empty-search line, the compact result row, the search field and the card head.
-
-// A square icon tile on a vertical two-colour gradient (bottom, top), the icon in white.
-class TitleTile : public QWidget
-{
-    Q_OBJECT
-
-public:
-    TitleTile(const IconDef &icon, const Color &bottom, const Color &top, qreal size, qreal radius,
-              QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    IconDef icon;
-    Color bottom;
-    Color top;
-    qreal side;
-    qreal radius;
-};
 
 // The "דוגמה" chip beside a title that shows sample data.
 class MSampleChip : public QWidget

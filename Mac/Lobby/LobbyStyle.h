@@ -26,7 +26,6 @@ struct LobbyStyle
     qreal headSpacing = 10;
     qreal tileSize = 28;
     qreal tileRadius = 7;
-    qreal tileIcon = 0.62;
     Type::Face headTitle{18.53, Type::STRONG};
     qreal toggleIcon = 18;
     qreal togglePad = 5;

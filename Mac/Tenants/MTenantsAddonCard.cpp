@@ -4,6 +4,8 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/Palette.h"
+#include "Shared/Icons.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ MAreaAddonCard::Area rentalsArea()
             QStringLiteral("שוכרים הוסר מהתפריט"),
             [](const AppModel &app) { return app.rentalsOn(); },
             [](AppModel &app, bool on) { return app.rentals().setRentalsOn(on); },
-            [](MRouter &router) { router.go(MScreen::Kind::rentals); }};
+            [](MRouter &router) { router.go(MScreen::Kind::rentals); },
+            [] { return MAreaAddonCard::tile(Icons::Key(), W::c().roseTileBottom, W::c().roseTileTop); }};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/server/DemoCases.h"
 
 #include "tests/server/DemoService.h"
+#include "tests/server/DemoSettle.h"
 #include "tests/server/DemoTrust.h"
 #include "tests/server/DemoToday.h"
 #include "tests/server/RecordedRequest.h"
@@ -255,6 +256,11 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     });
     // The case form's and client money's routes (DemoTrust.h), over the same cases.
     std::make_shared<DemoTrust>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS));
+    std::make_shared<DemoSettle>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS),
+                                            [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
+                                                if (seedDraft)
+                                                    seedDraft(business, doc, lines);
+                                            });
 }
 
 void DemoCases::seed()

@@ -1,6 +1,7 @@
 #include "tests/server/DemoTrust.h"
 
 #include "tests/server/DemoCases.h"
+#include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -347,6 +348,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     }
     if (!key.isEmpty())
         seenKeys.insert(key);
+    DemoSettle::refresh(c); // a percent case's share still to pay over follows its money
     reply.insert("case", c);
     return ScriptedReply::json(200, reply);
 }

@@ -105,3 +105,11 @@ Task<CaseReply> BixolApi::caseSettle(QString caseId)
     const JObj answer = co_await std::move(call);
     co_return CaseReply::of(answer);
 }
+
+Task<CaseReply> caseSettleKeyed(BixolApi &api, QString caseId, QString key)
+{
+    const JObj body = obj({{"key", key}});
+    auto call = api.http().post(u"/api/cases/" + BixolApi::enc(caseId) + u"/settle", body);
+    const JObj answer = co_await std::move(call);
+    co_return CaseReply::of(answer);
+}

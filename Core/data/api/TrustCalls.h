@@ -8,6 +8,7 @@
 #include <optional>
 
 class BixolApi;
+struct CaseReply;
 struct TrustBook;
 
 // Calls of the client-money screens beside BixolApi's own (BixolApiTrust.cpp).
@@ -16,3 +17,7 @@ struct TrustBook;
 Task<TrustBook> caseRegister(BixolApi &api);
 // The register as the accountant's CSV, its bytes unread; none for a 404.
 Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api);
+// The compensation settlement of a case under its key: POST "/api/cases/<id>/settle"
+// with {"key": key}, so a retried settlement is recorded once. The server settles
+// from its own figures; the body carries none.
+Task<CaseReply> caseSettleKeyed(BixolApi &api, QString caseId, QString key);

@@ -23,7 +23,7 @@
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCases.h"
 #include "Mac/LawyersPage/MLw.h"
-#include "Mac/LawyersPage/MLwSheets.h"
+#include "Mac/LawyersPage/MLwSettleSheet.h"
 #include "Mac/LawyersPage/MLwWorkSheets.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"

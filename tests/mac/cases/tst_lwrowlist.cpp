@@ -1,7 +1,8 @@
 // The lawyers' painted row list: a row drawn into a box looks pixel for pixel as
 // the row widget it stands for, in both directions; a long list makes only the
 // rows it paints; and rows as buttons answer the pointer and the keyboard with
-// the right index, never a row the press did not start on.
+// the right index, never a row the press did not start on; assistive technology
+// reads the rows as a list's items, presses them and follows the keyboard.
 
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -11,6 +12,7 @@
 #include "Mac/LawyersPage/MLwRowList.h"
 #include "Mac/Palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
@@ -19,6 +21,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -45,6 +50,13 @@ MLwRowSpec rowSpec(const QString &kind)
     return spec;
 }
 
+QList<std::pair<QAccessible::Event, int>> heard;
+
+void listen(QAccessibleEvent *event)
+{
+    heard.append({event->type(), event->child()});
+}
+
 QImage blank(const QSize &size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -65,6 +77,10 @@ private Q_SLOTS:
     void makesOnlyTheRowsItPaints();
     void pointerRunsTheRowPressed();
     void keyboardMovesAndOpens();
+    void readAsAList_data();
+    void readAsAList();
+    void pressedThroughItsItems();
+    void focusFollowsTheKeys();
 };
 
 void TestLwRowList::initTestCase()
@@ -197,6 +213,151 @@ void TestLwRowList::keyboardMovesAndOpens()
     MLwRowList plain;
     plain.setRows(3, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
     QCOMPARE(plain.focusPolicy(), Qt::NoFocus);
+}
+
+void TestLwRowList::readAsAList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("movement") << QStringLiteral("movement")
+                              << QStringLiteral("משה כהן · הפקדה, כהן נ׳ עיריית חולון · בית המשפט · 09/12/2026, "
+                                                "+\u200E₪3,000, יתרה בתיק \u200E₪12,000");
+    QTest::newRow("no note") << QStringLiteral("case")
+                             << QStringLiteral("משה כהן · הפקדה, נאמנות לעסקה, \u200E₪185,000");
+    QTest::newRow("title only") << QStringLiteral("bare") << QStringLiteral("משה כהן · הפקדה");
+}
+
+// A list of the rows: each item reads the row's texts in reading order and lies
+// where the row is drawn, so a point on it finds it again; a list that shrank
+// leaves the items past its end invalid.
+void TestLwRowList::readAsAList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QWidget window;
+    auto *col = new QVBoxLayout(&window);
+    col->setContentsMargins(0, 30, 0, 0);
+    auto *list = new MLwRowList;
+    list->setRows(3, [kind](qsizetype) { return rowSpec(kind); });
+    col->addWidget(list);
+    col->addStretch();
+    window.resize(500, list->height() + 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::List);
+    QCOMPARE(face->childCount(), 3);
+    QVERIFY(!face->child(3));
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface *item = face->child(i);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), name);
+        QCOMPARE(item->parent(), face);
+        QCOMPARE(face->indexOfChild(item), i);
+        QCOMPARE(face->child(i), item); // asked again: the same item
+        const QRect drawn = list->rowRect(i);
+        QCOMPARE(item->rect(), QRect(list->mapToGlobal(drawn.topLeft()), drawn.size()));
+        QCOMPARE(face->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        QVERIFY(!item->state().invisible);
+    }
+    // The line between two rows is no row.
+    const QPoint line = list->mapToGlobal(QPoint(10, list->rowRect(0).bottom() + 1));
+    QVERIFY(!face->childAt(line.x(), line.y()));
+
+    const QAccessible::Id last = QAccessible::uniqueId(face->child(2));
+    list->setRows(2, [kind](qsizetype) { return rowSpec(kind); });
+    QCOMPARE(face->childCount(), 2);
+    QVERIFY(!face->child(2));
+    // Kept (no bridge to announce the new rows to) or let go, never a row again.
+    if (QAccessibleInterface *gone = QAccessible::accessibleInterface(last))
+        QVERIFY(!gone->isValid());
+    QVERIFY(face->child(1)->isValid());
+}
+
+// The press action runs the row's own action with its index; rows that only show
+// offer no action, and pressing them does nothing.
+void TestLwRowList::pressedThroughItsItems()
+{
+    MLwRowList list;
+    QList<qsizetype> ran;
+    list.setRows(4, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
+    list.setAction([&ran](qsizetype i) { ran.append(i); });
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&list);
+    QAccessibleActionInterface *act = face->child(2)->actionInterface();
+    QVERIFY(act);
+    QCOMPARE(act->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    act->doAction(QAccessibleActionInterface::pressAction());
+    act->doAction(QAccessibleActionInterface::showMenuAction());
+    QCOMPARE(ran, QList<qsizetype>{2});
+    QVERIFY(face->child(2)->state().focusable);
+
+    MLwRowList plain;
+    plain.setRows(2, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
+    QAccessibleInterface *still = QAccessible::queryAccessibleInterface(&plain)->child(0);
+    QVERIFY(still->actionInterface()->actionNames().isEmpty());
+    still->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!still->state().focusable);
+    QCOMPARE(ran, QList<qsizetype>{2});
+}
+
+// The keyboard's highlight is the focused and selected item, the list's focus
+// child, and each move is announced with the row it reached.
+void TestLwRowList::focusFollowsTheKeys()
+{
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(listen);
+    const auto restore = qScopeGuard([before] { QAccessible::installUpdateHandler(before); });
+    QAccessible::setActive(true);
+    heard.clear();
+
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *list = new MLwRowList;
+    list->setRows(50, [](qsizetype) { return rowSpec(QStringLiteral("case")); });
+    list->setAction([](qsizetype) {});
+    area.setWidget(list);
+    area.resize(500, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    const auto focusedRows = [&] {
+        QList<int> out;
+        for (int i = 0; i < face->childCount(); ++i) {
+            const QAccessible::State s = face->child(i)->state();
+            if (s.focused || s.selected)
+                out.append(s.focused == s.selected ? i : -1 - i); // one without the other: negative
+        }
+        return out;
+    };
+    list->clearFocus(); // the window gave it the focus as it came up
+    QCOMPARE(focusedRows(), QList<int>{});
+    QVERIFY(!face->focusChild());
+    heard.clear();
+
+    list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusedRows(), QList<int>{0});
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(focusedRows(), QList<int>{2});
+    QCOMPARE(face->focusChild(), face->child(2));
+    // The end scrolls into sight; the first rows leave it.
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(focusedRows(), QList<int>{49});
+    QVERIFY(!face->child(49)->state().invisible);
+    QVERIFY(face->child(0)->state().invisible);
+
+    if (QAccessible::isActive()) { // Qt hands events on only with a bridge behind it
+        const auto focusOn = [&](int row) {
+            return heard.contains(std::pair{QAccessible::Focus, row});
+        };
+        QVERIFY(focusOn(0) && focusOn(1) && focusOn(2) && focusOn(49));
+        QVERIFY(!focusOn(3));
+    }
+    // Focus gone: no row is focused any more.
+    list->clearFocus();
+    QCOMPARE(focusedRows(), QList<int>{});
 }
 
 PELVO_TEST_MAIN(TestLwRowList)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Core/TaskScope.h"
+#include "Core/data/models/CasesPage.h"
+#include "Core/data/models/LegalCase.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// The compensation settlement sheet's state and server work. It holds the case
+// as the page last gave it (setCase follows the page after a re-read), the signed
+// agreement uploaded from the sheet, the busy flag and the error line, and one
+// settlement key made when the sheet opens and sent with every attempt, so a
+// retry after a lost answer records the settlement once.
+//
+// settle() checks that an agreement is known (else the error line says so and
+// nothing is sent), then asks the server to record the settlement; the server
+// makes the drafts and the report from its own figures. attach() uploads the
+// signed agreement and reads the case again. Both run apart from the sheet:
+// closing it stops neither, their toasts still show and their answers still
+// reach the callbacks given, which the opener guards. A failure's text replaces
+// the error line; nothing else clears it while the sheet is open.
+//
+// Setters signal only real changes. Main thread only.
+class SettleModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 AGREEMENT_LIMIT = 20 * 1024 * 1024;
+
+    SettleModel(AppModel &app, LegalCase x);
+
+    TaskScope &taskScope() { return tasks; }
+
+    const LegalCase &lcase() const { return x; }
+    void setCase(const LegalCase &value);
+    const std::optional<CaseFile> &agreement() const { return agreement_; }
+    bool busy() const { return busy_; }
+    const std::optional<QString> &error() const { return error_; }
+    const QString &key() const { return key_; }
+
+    void settle(std::function<void(const CaseReply &)> onDone);
+    // The picked file is over the limit: said, nothing sent.
+    void tooBig();
+    // The picked file's bytes (read off the main thread by the caller) and name.
+    void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void fail(const QString &text);
+    void finish(const std::optional<QString> &text);
+
+    AppModel &app;
+    LegalCase x;
+    std::optional<CaseFile> agreement_;
+    bool busy_ = false;
+    std::optional<QString> error_;
+    QString key_;
+    TaskScope tasks;
+};

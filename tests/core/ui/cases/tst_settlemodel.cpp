@@ -1,0 +1,104 @@
+// The settlement sheet's model over the demo's law office, without widgets: the
+// agreement uploaded and the case read again, a settlement whose sheet went
+// before the answer still toasting and answering, and a refusal keeping the
+// server's words and the key for the next attempt.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "Core/ui/cases/CaseModel.h"
+#include "Core/ui/cases/SettleModel.h"
+#include "tests/TestMain.h"
+
+using namespace ModelTest;
+
+namespace {
+
+struct SettleOffice
+{
+    Fixture f;
+    AppModel *app = nullptr;
+
+    bool open()
+    {
+        useMemoryDefaults();
+        app = readyDemo(f);
+        if (!app)
+            return false;
+        const QString law = QString::fromLatin1(DemoService::LAW_BUSINESS);
+        app->switchBusiness(law);
+        if (!until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == law; }))
+            return false;
+        return f.server.waitForIdle();
+    }
+
+    std::optional<LegalCase> read(const QString &id)
+    {
+        ModelPtr<CaseModel> page(new CaseModel(*app, id));
+        page->load();
+        if (!until([&] { return page->lcase().has_value(); }))
+            return std::nullopt;
+        return page->lcase();
+    }
+};
+
+} // namespace
+
+class TstSettleModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void goneMidWriteStillAnswers();
+    void refusalKeepsWordsAndKey();
+};
+
+void TstSettleModel::goneMidWriteStillAnswers()
+{
+    SettleOffice o;
+    QVERIFY(o.open());
+    const auto x = o.read(QStringLiteral("case-4"));
+    QVERIFY(x);
+    auto *m = new SettleModel(*o.app, *x);
+    std::optional<CaseReply> reread;
+    m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QStringLiteral("הסכם ברק.pdf"), [&](const CaseReply &r) { reread = r; });
+    QVERIFY(m->busy());
+    QVERIFY(until([&] { return !m->busy(); }));
+    QVERIFY(m->agreement().has_value());
+    QVERIFY(reread && reread->lcase && reread->lcase->agreementFile);
+    QCOMPARE(m->lcase().agreementFile, reread->lcase->agreementFile); // the sheet follows the fresh case
+    QVERIFY(toastIs(*o.app, QStringLiteral("הקובץ צורף")));
+
+    std::optional<CaseReply> done;
+    m->settle([&](const CaseReply &r) { done = r; });
+    delete m; // the sheet closed before the answer
+    QVERIFY(until([&] { return done.has_value(); }));
+    QCOMPARE(done->docs.size(), 2);
+    QVERIFY(!done->reportFileId.isEmpty());
+    QVERIFY(done->lcase && done->lcase->settle && done->lcase->settle->last);
+    QVERIFY(toastIs(*o.app, QStringLiteral("הטיוטות ודו״ח ההתחשבנות מוכנים")));
+    QCOMPARE(o.f.count("POST", "/api/cases/case-4/settle"), 1);
+}
+
+void TstSettleModel::refusalKeepsWordsAndKey()
+{
+    SettleOffice o;
+    QVERIFY(o.open());
+    const auto x = o.read(QStringLiteral("case-11"));
+    QVERIFY(x);
+    ModelPtr<SettleModel> m(new SettleModel(*o.app, *x));
+    bool answered = false;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        m->settle([&](const CaseReply &) { answered = true; });
+        QVERIFY(m->busy());
+        m->settle([&](const CaseReply &) { answered = true; }); // while busy: nothing more is sent
+        QVERIFY(until([&] { return !m->busy(); }));
+        QVERIFY(m->error() && m->error()->startsWith(u"הפיצויים אינם מכסים"));
+        QCOMPARE(o.f.count("POST", "/api/cases/case-11/settle"), attempt);
+    }
+    QVERIFY(!answered);
+    const auto sent = o.f.server.requestsTo("POST", "/api/cases/case-11/settle");
+    QCOMPARE(parsed(sent[0].body).text("key"), m->key());
+    QCOMPARE(parsed(sent[1].body).text("key"), m->key());
+}
+
+PELVO_TEST_GUILESS_MAIN(TstSettleModel)
+#include "tst_settlemodel.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/server/ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TestServer;
+struct RecordedRequest;
+
+// The compensation settlement of the law office's percent cases, over the cases
+// DemoCases keeps. Every percent case carries its preview under "settle", worked
+// out from its own money: the compensation deposits not yet settled, the percent
+// (or the agreement's minimum when it is more), VAT at 18 %, the costs to refund
+// and what is left for the client; once settled, the last settlement and the
+// client's share still held ("transfer").
+//
+//   POST /api/cases/<id>/settle   records the settlement, once per key: the fee and
+//                                 the costs leave the compensation money, a tax
+//                                 invoice draft for the fee and a receipt draft for
+//                                 the costs are opened, and a report file is put
+//                                 on the case. Refused without a signed agreement
+//                                 on record, without compensation to settle, and
+//                                 on a case whose compensation does not cover the
+//                                 fee, the VAT and the costs
+//
+// "case-4" (Yael Barak, 25 %) holds 185,000 of compensation and no agreement yet;
+// "case-11" (Orit Nahum, 20 % with a 15,000 minimum) holds 12,000, keeps its
+// agreement and is refused for the shortfall.
+class DemoSettle : public std::enable_shared_from_this<DemoSettle>
+{
+public:
+    using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
+    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
+
+    void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, const QString &lawBusiness,
+                 SeedDraft seedDraft);
+
+    // Works the case's preview out again from its money (after a movement).
+    static void refresh(QJsonObject &lcase);
+
+private:
+    std::optional<ScriptedReply> route(const RecordedRequest &request);
+    ScriptedReply settle(int i, const RecordedRequest &request);
+
+    BusinessOf businessOf;
+    QList<QJsonObject> *cases = nullptr;
+    QString law;
+    SeedDraft seedDraft;
+    int nextId = 1;
+    QHash<QString, QJsonObject> answered; // a settlement's key → the answer it had
+};
