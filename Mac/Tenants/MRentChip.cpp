@@ -24,24 +24,37 @@ void MRentChip::setMonth(const std::optional<RentalMonth> &m)
     update();
 }
 
+QSizeF MRentChip::chipSize(const RentChip &chip)
+{
+    if (chip.text.isEmpty())
+        return QSizeF(0, 0);
+    const RentStyle &st = rentStyle();
+    static const QFont font = Kit::font(rentStyle().chip);
+    static const qreal height = QFontMetricsF(font).height();
+    return QSizeF(Kit::textWidth(chip.text, font) + 2 * st.chipPadH, height + 2 * st.chipPadV);
+}
+
 QSize MRentChip::sizeHint() const
 {
-    if (chip_.text.isEmpty())
-        return QSize(0, 0);
-    const RentStyle &st = rentStyle();
-    const QFontMetricsF fm(Kit::font(st.chip));
-    return QSize(qCeil(fm.horizontalAdvance(chip_.text) + 2 * st.chipPadH), qCeil(fm.height() + 2 * st.chipPadV));
+    const QSizeF s = chipSize(chip_);
+    return QSize(qCeil(s.width()), qCeil(s.height()));
 }
 
 void MRentChip::paintEvent(QPaintEvent *)
 {
-    if (chip_.text.isEmpty())
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    paintChip(p, QRectF(rect()), chip_);
+}
+
+void MRentChip::paintChip(QPainter &p, const QRectF &box, const RentChip &chip)
+{
+    if (chip.text.isEmpty())
         return;
-    const RentStyle &st = rentStyle();
     const Palette &c = W::c();
     Color ink = c.sub;
     Color fill = c.soft;
-    switch (chip_.tone) {
+    switch (chip.tone) {
     case RentTone::Green:
         ink = c.rentGreenInk;
         fill = c.rentGreenFill;
@@ -57,11 +70,9 @@ void MRentChip::paintEvent(QPaintEvent *)
     case RentTone::Neutral:
         break;
     }
-    QPainter p(this);
-    Kit::HighQuality hq(p);
-    const QRectF box(rect());
+    static const QFont font = Kit::font(rentStyle().chip);
     p.fillPath(Kit::rounded(box, box.height() / 2), fill.now());
-    p.setFont(Kit::font(st.chip));
+    p.setFont(font);
     p.setPen(ink.now());
-    p.drawText(box, Qt::AlignCenter, chip_.text);
+    Kit::drawLine(p, box, Qt::AlignCenter, chip.text);
 }

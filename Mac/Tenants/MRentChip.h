@@ -5,6 +5,12 @@
 
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
+class QPainter;
+class QRectF;
+class QSizeF;
+QT_END_NAMESPACE
+
 #include <optional>
 
 // The small capsule that tells where a rent month stands ("שולם ב-08/03",
@@ -22,6 +28,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The chip drawn without a widget (a painted table's cell): its size (empty
+    // for no text) and the chip filling a box.
+    static QSizeF chipSize(const RentChip &chip);
+    static void paintChip(QPainter &p, const QRectF &box, const RentChip &chip);
 
 protected:
     void paintEvent(QPaintEvent *) override;

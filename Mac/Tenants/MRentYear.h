@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
+class QPainter;
+class QRectF;
+QT_END_NAMESPACE
+
 // The twelve-month strip of a lease row: one square per month coloured by how its
 // rent stands (paid, paid late, late, not due yet as an outline, anything else
 // the soft fill); months paid by one payment are joined into one rounded block.
@@ -25,6 +30,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The strip drawn without a widget (a painted table's cell): its width, and
+    // the strip at the leading edge of a box, vertically centred.
+    static qreal stripWidth(const QList<MYearGroup> &groups);
+    static void paintStrip(QPainter &p, const QRectF &box, const QList<MYearGroup> &groups, bool rtl);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -34,15 +34,18 @@ protected:
 
 } // namespace
 
+void completeDraft(AppModel &app, MRouter &router, const RentalDraft &d)
+{
+    app.rentals().handOver().draft = d;
+    app.rentals().handOver().edit.reset();
+    router.go(MScreen::rentalForm(QString()));
+}
+
 QWidget *mDraftDone(AppModel &app, MRouter &router, const RentalDraft &d)
 {
     auto *b = new DoneButton;
     b->setObjectName(QStringLiteral("draftDone"));
-    b->setAction([&app, &router, d] {
-        app.rentals().handOver().draft = d;
-        app.rentals().handOver().edit.reset();
-        router.go(MScreen::rentalForm(QString()));
-    });
+    b->setAction([&app, &router, d] { completeDraft(app, router, d); });
     return b;
 }
 

@@ -8,7 +8,6 @@
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Shell/ClientTab.h"
-#include "Mac/Tenants/MBldChip.h"
 #include "Mac/Tenants/RentalCard.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
@@ -18,17 +17,19 @@
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Tenants/MRentChip.h"
-#include "Mac/Tenants/MRentYear.h"
+#include "Mac/Tenants/MRentalDraftBox.h"
+#include "Mac/Tenants/MRentalsBar.h"
+#include "Mac/Tenants/MRentalsTable.h"
 #include "Mac/Tenants/RentStyle.h"
+#include "Shared/Icon.h"
+#include "Shared/Icons.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
@@ -36,11 +37,21 @@
 
 namespace {
 
-// A hand-cursor button whose children draw its face.
-class PlainButton : public MHandButton
+// The line of the one building the filter narrows to, on the card fill: its
+// icon at the leading edge, then its children (the occupancy and the link).
+class BuildingLine : public MHandButton
 {
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override
+    {
+        const RentStyle &st = rentStyle();
+        QPainter p(this);
+        Kit::HighQuality hq(p);
+        p.fillPath(Kit::rounded(QRectF(rect()), st.figRadius), W::c().card.now());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal x = rtl ? width() - st.figPadH - st.bldIcon : st.figPadH;
+        Icon{Icons::Building(), st.bldIcon, W::c().rentOk.now()}.paint(p, QPointF(x, (height() - st.bldIcon) / 2));
+    }
 };
 
 // A figure of the month on the card fill.
@@ -66,52 +77,6 @@ protected:
     }
 };
 
-// A cell of one column's width (the property column takes what is left).
-void addCell(QHBoxLayout *row, QWidget *w, int width)
-{
-    auto *frame = new QWidget;
-    auto *box = new QHBoxLayout(frame);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(w, 0, Qt::AlignLeading | Qt::AlignVCenter);
-    box->addStretch(1);
-    if (width > 0) {
-        frame->setFixedWidth(width);
-        row->addWidget(frame);
-    } else {
-        frame->setMinimumWidth(0);
-        frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(frame, 1);
-    }
-}
-
-QWidget *amount(const Decimal &value, const Color &color)
-{
-    return new MAmount(rtMoney(value), rentStyle().rowAmount, Type::REGULAR, color);
-}
-
-QWidget *dash()
-{
-    return Kit::text(QStringLiteral("—"), rentStyle().rowSub, W::c().muted, {.verbatim = true});
-}
-
-// The label of a row button, across the whole row so that its cells line up
-// with the heads (the button's own label slot keeps to its natural width).
-void fillRow(MRowButton *button, QWidget *label)
-{
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    static_cast<QHBoxLayout *>(button->layout())->addWidget(label, 1);
-}
-
-QHBoxLayout *rowLayout(QWidget *w)
-{
-    const RentStyle &st = rentStyle();
-    auto *line = new QHBoxLayout(w);
-    line->setContentsMargins(st.rowPadH, st.rowPadV, st.rowPadH, st.rowPadV);
-    line->setSpacing(st.colGap);
-    w->setMinimumHeight(st.rowMinH);
-    return line;
-}
-
 } // namespace
 
 MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent), app(app), router(router)
@@ -126,7 +91,10 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     holderBox = new QVBoxLayout(holder);
     holderBox->setContentsMargins(0, 0, 0, 0);
     page->setContent(holder);
-    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, &MRentals::redraw);
+    connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] {
+        options.reset();
+        redraw();
+    });
     connect(&app, &AppModel::meChanged, this, &MRentals::redraw);
     // A lease, cheque or building changed anywhere: the page is read again.
     app.onChange(this, {ApiRoot::RENTALS}, [this] { this->app.rentals().loadRentals(true); });
@@ -141,25 +109,29 @@ void MRentals::setFilter(RentalFilter f)
     redraw();
 }
 
-MRowButton *MRentals::rowButton(const QString &id) const
+MRentalsBar *MRentals::filterBar() const
 {
-    const qsizetype i = ids.indexOf(id);
-    return i < 0 ? nullptr : buttons.at(i);
+    return bar;
 }
 
-QWidget *MRentals::sortHead(const QString &key) const
+MRentalsTable *MRentals::rentalsTable() const
 {
-    const qsizetype i = headKeys.indexOf(key);
-    return i < 0 ? nullptr : heads.at(i);
+    return shownTable;
+}
+
+QStringList MRentals::rowIds() const
+{
+    return shownTable ? shownTable->leaseIds() : QStringList();
+}
+
+QAbstractButton *MRentals::sortHead(const QString &key) const
+{
+    return shownTable ? shownTable->sortHead(key) : nullptr;
 }
 
 void MRentals::redraw()
 {
     const RentStyle &st = rentStyle();
-    ids.clear();
-    buttons.clear();
-    headKeys.clear();
-    heads.clear();
     Kit::dispose(body);
     body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -168,12 +140,16 @@ void MRentals::redraw()
     if (app.hasPermission(QStringLiteral("documents.draft"))) {
         auto *acts = new QHBoxLayout;
         acts->setSpacing(10);
-        acts->addWidget(new MBtn(QStringLiteral("שוכר חדש"), MBtnKind::blue, [this] {
+        auto *add = new MBtn(QStringLiteral("שוכר חדש"), MBtnKind::blue, [this] {
             app.rentals().handOver().edit.reset();
             router.go(MScreen::rentalForm(QString()));
-        }));
-        acts->addWidget(new MBtn(QStringLiteral("בניין חדש"), MBtnKind::grey,
-                                 [this] { router.go(MScreen::rentalBuilding(QStringLiteral("new"))); }));
+        });
+        add->setIcon(Icons::Plus());
+        acts->addWidget(add);
+        auto *building = new MBtn(QStringLiteral("בניין חדש"), MBtnKind::grey,
+                                  [this] { router.go(MScreen::rentalBuilding(QStringLiteral("new"))); });
+        building->setIcon(Icons::Building());
+        acts->addWidget(building);
         acts->addStretch(1);
         col->addLayout(acts);
     }
@@ -187,13 +163,30 @@ void MRentals::redraw()
     } else {
         const RentalFilter pruned = filter_.pruned(loaded->rentals, loaded->buildings, loaded->drafts);
         const RentalFiltered shown = applyRentalFilter(*loaded, pruned);
+        if (!loaded->rentals.isEmpty()) {
+            if (!options)
+                options = rentalFilterOptions(*loaded);
+            auto *filters = new MRentalsBar(pruned, *options, [this](RentalFilter f) {
+                setFilter(std::move(f));
+            });
+            bar = filters;
+            col->addWidget(filters);
+        }
         col->addWidget(figures(*loaded, shown));
         if (const std::optional<RentalBuilding> b = rentalsLineBuilding(*loaded, pruned)) {
-            auto *line = new PlainButton;
-            auto *box = rowLayout(line);
+            auto *line = new BuildingLine;
+            line->setObjectName(QStringLiteral("rentalsBuildingLine"));
+            auto *box = new QHBoxLayout(line);
+            const qreal lead = st.bldIcon + st.bldLineGap;
+            // Margins are not mirrored by the layout: the icon's room goes on the leading side.
+            const int inner = int(st.figPadH + lead);
+            const bool rtl = Kit::rtlLang();
+            box->setContentsMargins(rtl ? st.figPadH : inner, st.bldLinePadV, rtl ? inner : st.figPadH, st.bldLinePadV);
+            box->setSpacing(int(st.bldLineGap));
             box->addWidget(Kit::text(mBldLine(*b), st.rowSub, W::c().sub, {.verbatim = true}), 1);
-            box->addWidget(Kit::text(I18n::t(QStringLiteral("דף הבניין")) + QStringLiteral(" ›"), st.rowName,
-                                     W::c().accent, {.verbatim = true}));
+            box->addWidget(Kit::text(I18n::t(QStringLiteral("דף הבניין")) + QStringLiteral(" ›"), st.bldLineLink,
+                                     W::c().blue, {.verbatim = true}));
+            line->setAccessibleName(mBldLine(*b));
             const QString id = b->id;
             line->setAction([this, id] { router.go(MScreen::rentalBuilding(id)); });
             col->addWidget(line);
@@ -219,59 +212,42 @@ QWidget *MRentals::figures(const RentalsPage &loaded, const RentalFiltered &show
     return w;
 }
 
-QWidget *MRentals::headRow(const RentalFilter &pruned)
-{
-    const RentStyle &st = rentStyle();
-    auto *w = new QWidget;
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(st.rowPadH, 0, st.rowPadH, 0);
-    row->setSpacing(st.colGap);
-    w->setFixedHeight(st.headH);
-    const auto head = [&](const QString &title, const QString &key, bool on, const QString &arrow, QString next,
-                          int width) {
-        auto *button = new PlainButton;
-        auto *box = new QHBoxLayout(button);
-        box->setContentsMargins(0, 0, 0, 0);
-        QString text = I18n::t(title);
-        if (on)
-            text += u' ' + arrow;
-        box->addWidget(Kit::text(text, st.head, on ? W::c().rentOk : W::c().muted, {.verbatim = true}));
-        button->setAccessibleName(text);
-        button->setAction([this, next] {
-            RentalFilter f = filter_;
-            f.sort = next;
-            setFilter(f);
-        });
-        headKeys.append(key);
-        heads.append(button);
-        addCell(row, button, width);
-    };
-    const QString &sort = pruned.sort;
-    head(QStringLiteral("שוכר"), QStringLiteral("name"), sort == u"name", QStringLiteral("↓"), QStringLiteral("name"),
-         st.colTenant);
-    head(QStringLiteral("נכס"), QStringLiteral("address"), sort == u"address", QStringLiteral("↓"),
-         QStringLiteral("address"), 0);
-    head(QStringLiteral("שכר דירה"), QStringLiteral("rent"), sort == u"rent_desc" || sort == u"rent_asc",
-         sort == u"rent_asc" ? QStringLiteral("↑") : QStringLiteral("↓"), rentHeadNext(sort), st.colRent);
-    addCell(row, Kit::text(QStringLiteral("12 חודשים"), st.head, W::c().muted), st.colYear);
-    head(QStringLiteral("החודש"), QStringLiteral("urgency"), sort == u"urgency", QStringLiteral("↓"),
-         QStringLiteral("urgency"), st.colMonth);
-    head(QStringLiteral("פתוח"), QStringLiteral("open_desc"), sort == u"open_desc", QStringLiteral("↓"),
-         QStringLiteral("open_desc"), st.colOpen);
-    return w;
-}
-
 QWidget *MRentals::table(const RentalsPage &loaded, const RentalFilter &pruned, const RentalFiltered &shown)
 {
     const RentStyle &st = rentStyle();
     auto *card = new MCard(0);
-    card->addWidget(headRow(pruned));
+    auto *t = new MRentalsTable;
+    // The page scrolls; the table shows every line.
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const QList<Rental> all = loaded.rentals;
+    MRentalsTable::Actions acts;
+    acts.lease = [this, all](const Rental &r) {
+        app.rentals().handOver().one = r;
+        mOpenRentalCard(app, router, all, r.id, QString(), false);
+    };
+    acts.building = [this](const RentalBuilding &b) { router.go(MScreen::rentalBuilding(b.id)); };
+    acts.draft = [this](const RentalDraft &d) {
+        nextClientTab() = QStringLiteral("rent");
+        router.go(MScreen::client(d.clientId));
+    };
+    acts.complete = [this](const RentalDraft &d) { completeDraft(app, router, d); };
+    acts.sort = [this](const QString &sort) {
+        RentalFilter f = filter_;
+        f.sort = sort;
+        setFilter(f);
+    };
+    t->setPage(loaded, pruned, shown, app.hasPermission(QStringLiteral("documents.draft")), std::move(acts));
+    t->setFixedHeight(t->fullHeight());
+    shownTable = t;
+    card->addWidget(t);
     const RentalsEmpty empty = rentalsEmpty(loaded, shown);
     if (empty != RentalsEmpty::None) {
         card->addWidget(new MRowLine);
         auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("rentalsEmpty"));
         auto *box = new QHBoxLayout(line);
-        box->setContentsMargins(18, 18, 18, 18);
+        box->setContentsMargins(st.rowPadH, st.rowPadH, st.rowPadH, st.rowPadH);
         box->setSpacing(12);
         if (empty == RentalsEmpty::NoRentals) {
             box->addWidget(Kit::text(QStringLiteral("עוד אין שכירויות. מוסיפים כל נכס פעם אחת, ו-Pelvo עוקבת אחרי "
@@ -287,101 +263,5 @@ QWidget *MRentals::table(const RentalsPage &loaded, const RentalFilter &pruned, 
         }
         card->addWidget(line);
     }
-    for (const RentalDraft &d : shown.drafts) {
-        card->addWidget(new MRowLine);
-        card->addWidget(draftRow(d));
-    }
-    if (rentalsGrouped(pruned)) {
-        for (const RentalBuilding &b : loaded.buildings) {
-            card->addWidget(new MRowLine);
-            card->addWidget(buildingRow(b));
-        }
-    }
-    for (const Rental &r : rentalsLeaseRows(pruned, shown)) {
-        card->addWidget(new MRowLine);
-        card->addWidget(leaseRow(r, loaded.rentals));
-    }
     return card;
-}
-
-QWidget *MRentals::leaseRow(const Rental &r, const QList<Rental> &all)
-{
-    const RentStyle &st = rentStyle();
-    const Palette &c = W::c();
-    auto *button = new MRowButton(0, c.hover);
-    button->setAccessibleName(r.clientName);
-    auto *label = new QWidget;
-    auto *line = rowLayout(label);
-    addCell(line, Kit::text(r.clientName, st.rowName, c.ink, {.verbatim = true}), st.colTenant);
-    addCell(line, Kit::text(r.whatEvery(), st.rowSub, c.sub, {.verbatim = true}), 0);
-    const Decimal rent = r.month ? r.month->amount : r.monthAmount;
-    addCell(line, amount(rent, r.month && r.month->covered ? c.muted : c.ink), st.colRent);
-    auto *strip = new MRentYear;
-    strip->setYear(r.year, r.yearPay);
-    addCell(line, strip, st.colYear);
-    if (r.active) {
-        auto *chip = new MRentChip;
-        chip->setMonth(r.month);
-        addCell(line, chip, st.colMonth);
-    } else {
-        addCell(line, Kit::text(QStringLiteral("הסתיימה"), st.ended, c.muted), st.colMonth);
-    }
-    addCell(line, amount(r.open, r.open > Decimal() ? c.ink : c.muted), st.colOpen);
-    if (!r.active) {
-        auto *fade = new QGraphicsOpacityEffect(label);
-        fade->setOpacity(st.endedOpacity);
-        label->setGraphicsEffect(fade);
-    }
-    fillRow(button, label);
-    const Rental lease = r;
-    button->setAction([this, lease, all] {
-        app.rentals().handOver().one = lease;
-        mOpenRentalCard(app, router, all, lease.id, QString(), false);
-    });
-    ids.append(r.id);
-    buttons.append(button);
-    return button;
-}
-
-QWidget *MRentals::buildingRow(const RentalBuilding &b)
-{
-    const RentStyle &st = rentStyle();
-    const Palette &c = W::c();
-    auto *button = new MRowButton(0, c.hover);
-    auto *label = new QWidget;
-    auto *line = rowLayout(label);
-    const QString name = b.name.isEmpty() ? b.address : b.name;
-    button->setAccessibleName(name);
-    addCell(line, Kit::text(name, st.rowName, c.ink, {.verbatim = true}), st.colTenant);
-    addCell(line, Kit::text(mBldLine(b), st.rowSub, c.sub, {.verbatim = true}), 0);
-    addCell(line, amount(b.expected, c.ink), st.colRent);
-    addCell(line, new QWidget, st.colYear);
-    addCell(line, new MBldChip(b), st.colMonth);
-    addCell(line, amount(b.open, b.open > Decimal() ? c.ink : c.muted), st.colOpen);
-    fillRow(button, label);
-    const QString id = b.id;
-    button->setAction([this, id] { router.go(MScreen::rentalBuilding(id)); });
-    return button;
-}
-
-QWidget *MRentals::draftRow(const RentalDraft &d)
-{
-    const RentStyle &st = rentStyle();
-    const Palette &c = W::c();
-    auto *button = new PlainButton;
-    button->setAccessibleName(d.clientName);
-    auto *line = rowLayout(button);
-    addCell(line, Kit::text(d.clientName, st.rowName, c.ink, {.verbatim = true}), st.colTenant);
-    addCell(line, Kit::text(d.missText(), st.rowSub, c.sub, {.verbatim = true, .lines = 0}), 0);
-    const std::optional<Decimal> rent = draftRent(d);
-    addCell(line, rent ? amount(*rent, c.ink) : dash(), st.colRent);
-    addCell(line, new QWidget, st.colYear);
-    addCell(line, Kit::text(QStringLiteral("טיוטה"), st.chip, c.sub), st.colMonth);
-    addCell(line, dash(), st.colOpen);
-    const QString client = d.clientId;
-    button->setAction([this, client] {
-        nextClientTab() = QStringLiteral("rent");
-        router.go(MScreen::client(client));
-    });
-    return button;
 }

@@ -1,24 +1,30 @@
 #pragma once
 
 #include "Core/data/models/RentalFilter.h"
+#include "Core/data/models/RentalFilterOptions.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class AppModel;
 class MPage;
+class MRentalsBar;
+class MRentalsTable;
 class MRouter;
-class MRowButton;
+class QAbstractButton;
 class QVBoxLayout;
 
-// The landlord's rentals page: the header actions, the month's four figures, the
-// building line when the filter narrows to one building, and the table of drafts,
-// buildings and leases with its sort heads. It shows the business's rentals page
-// as the application holds it (AppModel's rentals store), reads it again when it
-// opens, and redraws when the page or the filter changes. A lease row opens the
-// lease in its tenant's client page.
+// The landlord's rentals page: the header actions, the filter bar (a drop-down
+// per facet, the sort menu, the reset), the month's four figures, the building
+// line when the filter narrows to one building, and the painted table of
+// drafts, buildings and leases with its sort heads. It shows the business's
+// rentals page as the application holds it (AppModel's rentals store), reads it
+// again when it opens, and redraws when the page or the filter changes. A lease
+// line opens the lease in its tenant's client page.
 class MRentals : public QWidget
 {
     Q_OBJECT
@@ -28,21 +34,20 @@ public:
 
     const RentalFilter &filter() const { return filter_; }
     void setFilter(RentalFilter f);
-    // The lease rows as listed, by lease id, and their buttons.
-    QStringList rowIds() const { return ids; }
-    MRowButton *rowButton(const QString &id) const;
-    // The sort heads by key ("name", "address", "rent", "urgency", "open_desc").
-    QWidget *sortHead(const QString &key) const;
+    // The lease lines as listed, by lease id.
+    QStringList rowIds() const;
+    // The parts on show, or none.
+    MRentalsBar *filterBar() const;
+    MRentalsTable *rentalsTable() const;
+    // A sort head of the table by key ("name", "address", "rent", "urgency", "open_desc").
+    QAbstractButton *sortHead(const QString &key) const;
+    // The reset of the line that says no tenant matches the filter.
     QWidget *resetButton() const { return reset; }
 
 private:
     void redraw();
     QWidget *figures(const RentalsPage &page, const RentalFiltered &shown);
     QWidget *table(const RentalsPage &page, const RentalFilter &pruned, const RentalFiltered &shown);
-    QWidget *headRow(const RentalFilter &pruned);
-    QWidget *leaseRow(const Rental &r, const QList<Rental> &all);
-    QWidget *buildingRow(const RentalBuilding &b);
-    QWidget *draftRow(const RentalDraft &d);
 
     AppModel &app;
     MRouter &router;
@@ -51,9 +56,9 @@ private:
     QVBoxLayout *holderBox;
     QPointer<QWidget> body;
     RentalFilter filter_;
-    QStringList ids;
-    QList<MRowButton *> buttons;
-    QStringList headKeys;
-    QList<QWidget *> heads;
+    // The bar's choices depend on the page only: made once per page, not per change of the filter.
+    std::optional<RentalFilterOptions> options;
+    QPointer<MRentalsBar> bar;
+    QPointer<MRentalsTable> shownTable;
     QPointer<QWidget> reset;
 };

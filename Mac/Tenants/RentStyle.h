@@ -47,6 +47,30 @@ struct RentStyle
     Type::Face empty = Type::caption;
     qreal rowAmount = 14.9;
     qreal endedOpacity = 0.6;
+
+    // The rentals filter bar: pills with a drop-down menu, the sort pill, the reset.
+    int barGap = 8;
+    Type::Face pillOn = Type::compact.at(Type::SEMIBOLD);
+    Type::Face pillOff = Type::compact.at(Type::MEDIUM);
+    qreal pillPadH = 12;
+    qreal pillGap = 6;
+    int pillH = 32;
+    qreal pillChevron = 13;
+    qreal resetPadH = 8;
+
+    // The rentals table's painted heads and cells.
+    Type::Face headOn{10.625, Type::SEMIBOLD};
+    Type::Face headOff{10.625, Type::MEDIUM};
+    Type::Face headPlain = Type::footnote;
+    Type::Face draftDone = Type::small;
+    qreal bldIcon = 16;
+    qreal bldIconGap = 6;
+    qreal divider = 1;
+
+    // The building line of a page narrowed to one building.
+    qreal bldLineGap = 8;
+    int bldLinePadV = 10;
+    Type::Face bldLineLink{11.475, Type::SEMIBOLD};
 };
 
 inline const RentStyle &rentStyle()

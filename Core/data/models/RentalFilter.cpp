@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 QCollator rentalNameCollator()
 {
@@ -18,6 +20,25 @@ QCollator rentalNameCollator()
     c.setNumericMode(true);
     return c;
 }
+
+const QList<RentalSortOpt> RENTAL_SORTS{
+    {QStringLiteral("urgency"), QStringLiteral("דחיפות (ברירת מחדל)"), QStringLiteral("דחיפות"),
+     QStringLiteral("באיחור קודם, אחר כך ממתינים ושולמו")},
+    {QStringLiteral("open_desc"), QStringLiteral("יתרה פתוחה: מהגבוה לנמוך"), QStringLiteral("יתרה פתוחה"),
+     QStringLiteral("מי שחייב הכי הרבה ראשון")},
+    {QStringLiteral("rent_desc"), QStringLiteral("שכר דירה: מהגבוה לנמוך"), QStringLiteral("שכ״ד ↓"),
+     QStringLiteral("החוזים הגדולים קודם")},
+    {QStringLiteral("rent_asc"), QStringLiteral("שכר דירה: מהנמוך לגבוה"), QStringLiteral("שכ״ד ↑"),
+     QStringLiteral("החוזים הקטנים קודם")},
+    {QStringLiteral("name"), QStringLiteral("שם שוכר (א-ת)"), QStringLiteral("שם א-ת"),
+     QStringLiteral("סדר אלפביתי לפי שם השוכר")},
+    {QStringLiteral("address"), QStringLiteral("בניין וכתובת (א-ת)"), QStringLiteral("בניין / כתובת"),
+     QStringLiteral("נכסים באותו בניין ורחוב יחד")},
+    {QStringLiteral("payday"), QStringLiteral("יום תשלום בחודש"), QStringLiteral("יום תשלום"),
+     QStringLiteral("מה-1 עד ה-31 לחודש")},
+    {QStringLiteral("ends"), QStringLiteral("סוף חוזה (הקרוב קודם)"), QStringLiteral("סוף חוזה"),
+     QStringLiteral("חוזים שמסתיימים בקרוב למעלה")},
+};
 
 namespace {
 
@@ -89,26 +110,80 @@ QString endKey(const Rental &r)
     return r.endsOn.isEmpty() ? QStringLiteral("9998-99-99") : r.endsOn;
 }
 
-void sortRentals(QList<Rental> &list, const QString &sort)
+// The place of each text in collated order (equal texts share a rank), each
+// text collated once: a page of thousands of leases sorts by comparing small
+// numbers, not by collating at every comparison. An empty text comes first.
+std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collator)
 {
-    const QCollator collator = rentalNameCollator();
-    const auto byName = [&](const Rental &a, const Rental &b) {
-        return collator.compare(a.clientName, b.clientName) < 0;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString &t : texts)
+        keys.push_back(collator.sortKey(t));
+    const auto cmp = [&](int a, int b) {
+        const bool ea = texts.at(a).isEmpty();
+        const bool eb = texts.at(b).isEmpty();
+        if (ea || eb)
+            return ea == eb ? 0 : (ea ? -1 : 1);
+        return keys[size_t(a)].compare(keys[size_t(b)]);
     };
-    std::function<bool(const Rental &, const Rental &)> before;
+    std::vector<int> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+    std::vector<int> rank(order.size());
+    int at = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && cmp(order[i - 1], order[i]) != 0)
+            ++at;
+        rank[size_t(order[i])] = at;
+    }
+    return rank;
+}
+
+// Orders the positions of the kept leases by a sort key; false (nothing done)
+// for "urgency" and any key it does not know, which keep the server's order.
+// Positions are sorted rather than leases, so that each kept lease is copied
+// once, into the result.
+bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort)
+{
+    static const QStringList KEYS{QStringLiteral("open_desc"), QStringLiteral("rent_desc"), QStringLiteral("rent_asc"),
+                                  QStringLiteral("name"),      QStringLiteral("address"),   QStringLiteral("payday"),
+                                  QStringLiteral("ends")};
+    if (!KEYS.contains(sort))
+        return false;
+    const QCollator collator = rentalNameCollator();
+    // Ranks by position in `kept`, looked up through a map from a lease's position.
+    std::vector<int> slot(size_t(all.size()), -1);
+    QStringList names;
+    names.reserve(qsizetype(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        slot[size_t(kept[i])] = int(i);
+        names.append(all.at(kept[i]).clientName);
+    }
+    const std::vector<int> name = collatedRanks(names, collator);
+    std::vector<int> what;
+    if (sort == u"address") {
+        QStringList labels;
+        labels.reserve(qsizetype(kept.size()));
+        for (int k : kept)
+            labels.append(all.at(k).what());
+        what = collatedRanks(labels, collator);
+    }
+    const Rental *at = all.constData();
+    const auto byName = [&](int a, int b) { return name[size_t(slot[size_t(a)])] < name[size_t(slot[size_t(b)])]; };
+    std::function<bool(int, int)> before;
     if (sort == u"open_desc") {
-        before = [&](const Rental &a, const Rental &b) {
-            if (a.open != b.open)
-                return a.open > b.open;
-            if (lateDaysOf(a) != lateDaysOf(b))
-                return lateDaysOf(a) > lateDaysOf(b);
+        before = [&](int a, int b) {
+            if (at[a].open != at[b].open)
+                return at[a].open > at[b].open;
+            if (lateDaysOf(at[a]) != lateDaysOf(at[b]))
+                return lateDaysOf(at[a]) > lateDaysOf(at[b]);
             return byName(a, b);
         };
     } else if (sort == u"rent_desc" || sort == u"rent_asc") {
         const bool desc = sort == u"rent_desc";
-        before = [&, desc](const Rental &a, const Rental &b) {
-            const Decimal ra = monthRent(a);
-            const Decimal rb = monthRent(b);
+        before = [&, desc](int a, int b) {
+            const Decimal ra = monthRent(at[a]);
+            const Decimal rb = monthRent(at[b]);
             if (ra != rb)
                 return desc ? ra > rb : ra < rb;
             return byName(a, b);
@@ -116,24 +191,24 @@ void sortRentals(QList<Rental> &list, const QString &sort)
     } else if (sort == u"name") {
         before = byName;
     } else if (sort == u"address") {
-        before = [&](const Rental &a, const Rental &b) {
-            const int c = collator.compare(a.what(), b.what());
-            return c != 0 ? c < 0 : byName(a, b);
+        before = [&](int a, int b) {
+            const int wa = what[size_t(slot[size_t(a)])];
+            const int wb = what[size_t(slot[size_t(b)])];
+            return wa != wb ? wa < wb : byName(a, b);
         };
     } else if (sort == u"payday") {
-        before = [&](const Rental &a, const Rental &b) {
-            return a.payDay != b.payDay ? a.payDay < b.payDay : byName(a, b);
-        };
-    } else if (sort == u"ends") {
-        before = [&](const Rental &a, const Rental &b) {
-            const QString ka = endKey(a);
-            const QString kb = endKey(b);
-            return ka != kb ? ka < kb : byName(a, b);
+        before = [&](int a, int b) {
+            return at[a].payDay != at[b].payDay ? at[a].payDay < at[b].payDay : byName(a, b);
         };
     } else {
-        return;
+        before = [&](int a, int b) {
+            const QString ka = endKey(at[a]);
+            const QString kb = endKey(at[b]);
+            return ka != kb ? ka < kb : byName(a, b);
+        };
     }
-    std::stable_sort(list.begin(), list.end(), before);
+    std::stable_sort(kept.begin(), kept.end(), before);
+    return true;
 }
 
 } // namespace
@@ -169,9 +244,19 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
     monthStatuses.remove(QStringLiteral("draft"));
     const bool draftsWanted = filter.statuses.contains(QStringLiteral("draft"));
 
-    for (const Rental &r : page.rentals)
-        if (keeps(r, filter, monthStatuses))
-            out.rentals.append(r);
+    std::vector<int> kept;
+    kept.reserve(size_t(page.rentals.size()));
+    for (qsizetype i = 0; i < page.rentals.size(); ++i)
+        if (keeps(page.rentals.at(i), filter, monthStatuses))
+            kept.push_back(int(i));
+    const bool sorted = sortRentals(page.rentals, kept, filter.sort);
+    if (!sorted && kept.size() == size_t(page.rentals.size())) {
+        out.rentals = page.rentals; // every lease in the server's order: shared, not copied
+    } else {
+        out.rentals.reserve(qsizetype(kept.size()));
+        for (int i : kept)
+            out.rentals.append(page.rentals.at(i));
+    }
 
     if (n == 0) {
         out.drafts = page.drafts;
@@ -182,8 +267,6 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
                 && (filter.methods.isEmpty() || filter.methods.contains(d.data.payMethod)))
                 out.drafts.append(d);
     }
-
-    sortRentals(out.rentals, filter.sort);
 
     if (n == 0) {
         out.expected = page.expected;

@@ -52,6 +52,9 @@ struct RentalSortOpt
     friend bool operator==(const RentalSortOpt &, const RentalSortOpt &) = default;
 };
 
+// The sort menu's rows, in menu order; the first ("urgency") is the default.
+extern const QList<RentalSortOpt> RENTAL_SORTS;
+
 struct RentalFiltered
 {
     QList<Rental> rentals;     // in display order

@@ -74,3 +74,34 @@ QString rentalsExpectedLabel(QStringView period)
     const QString name = RentalWords::monthOnly(period);
     return I18n::t(QStringLiteral("צפוי ב{0}"), {name.isEmpty() ? name : I18n::t(name)});
 }
+
+namespace {
+
+const RentalSortOpt &sortOf(QStringView sort)
+{
+    for (const RentalSortOpt &o : RENTAL_SORTS) {
+        if (o.id == sort)
+            return o;
+    }
+    return RENTAL_SORTS.first();
+}
+
+} // namespace
+
+QString rentalSortText(QStringView sort)
+{
+    return I18n::t(QStringLiteral("מיון: {0}"), {I18n::t(sortOf(sort).label)});
+}
+
+QList<std::pair<QString, QString>> rentalSortEntries(QStringView sort)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const RentalSortOpt &o : RENTAL_SORTS)
+        out.append({(o.id == sort ? RENTAL_CHECK : QString()) + I18n::t(o.label), o.id});
+    return out;
+}
+
+bool rentalShowsReset(const RentalFilter &filter)
+{
+    return filter.activeCount() >= 1 || filter.sort != u"urgency";
+}

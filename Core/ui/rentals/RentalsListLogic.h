@@ -5,11 +5,15 @@
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
 
+#include "Core/data/I18n.h"
+
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 // The rentals page's rules over a loaded page, its filter (already pruned) and
 // the filtered result: which rows the table lists, what its empty line says, the
@@ -46,3 +50,57 @@ std::optional<Decimal> draftRent(const RentalDraft &d);
 
 // "צפוי במרץ": the first figure's label for the page's month, translated.
 QString rentalsExpectedLabel(QStringView period);
+
+// The filter bar. A facet's drop-down offers "all" and one entry per offered
+// choice; a facet holds at most one choice, so choosing another entry replaces
+// it and choosing the chosen one clears it.
+inline const QString RENTAL_CHECK = QStringLiteral("✓ ");
+
+// The pill's text: "all" while nothing is chosen or the choice is no longer
+// offered, else the chosen entry's label. Translated.
+template<class K>
+QString rentalDropText(const QString &all, const QList<std::pair<K, QString>> &items, const QSet<K> &sel)
+{
+    if (sel.isEmpty())
+        return I18n::t(all);
+    for (const auto &[key, label] : items) {
+        if (sel.contains(key))
+            return I18n::t(label);
+    }
+    return I18n::t(all);
+}
+
+// One entry of a drop-down's menu: its text and the set choosing it stores.
+template<class K>
+struct RentalDropEntry
+{
+    QString text;
+    QSet<K> stores;
+};
+
+// The menu's entries in order: the "all" entry first (a divider follows it),
+// then each offered choice.
+template<class K>
+QList<RentalDropEntry<K>> rentalDropEntries(const QString &all, const QList<std::pair<K, QString>> &items,
+                                            const QSet<K> &sel)
+{
+    QList<RentalDropEntry<K>> out;
+    out.append({(sel.isEmpty() ? RENTAL_CHECK : QString()) + I18n::t(all), {}});
+    for (const auto &[key, label] : items) {
+        const bool on = sel.contains(key);
+        out.append({(on ? RENTAL_CHECK : QString()) + I18n::t(label), on ? QSet<K>() : QSet<K>{key}});
+    }
+    return out;
+}
+
+// "מיון: דחיפות (ברירת מחדל)": the sort pill's text, translated; an unknown
+// sort reads as the default one.
+QString rentalSortText(QStringView sort);
+
+// The sort menu's entries: their texts (the current one checked) and the sort
+// each stores.
+QList<std::pair<QString, QString>> rentalSortEntries(QStringView sort);
+
+// The reset pill shows while a facet narrows the page or the sort is not the
+// default one.
+bool rentalShowsReset(const RentalFilter &filter);

@@ -1,21 +1,29 @@
 // The rentals page over the loopback test server: the grouped form with its
-// building row, the sort heads (the rent head's two directions), the line of a
-// filter that leaves nothing and its reset, a lease row opening the lease in its
-// tenant's client page; and pictures under <build>/shots/tenants/.
+// building row, the sort heads (the rent head's two directions), the filter
+// pills chosen from their menus, the sort menu and the reset pill, a stale choice
+// dropped by the next change, the line of a filter that leaves nothing and its
+// reset, a lease line opening the lease in its tenant's client page; and
+// pictures under <build>/shots/tenants/.
 
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/Components/MRowButton.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Tenants/MRentals.h"
+#include "Mac/Tenants/MRentalsBar.h"
+#include "Mac/Tenants/MRentalsTable.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -56,6 +64,13 @@ void signIn(AppModel &app)
     app.setBusiness(b);
 }
 
+// A part of a page on show (a redraw leaves the old parts hidden until deleted).
+bool showing(const QWidget *root, const QString &name)
+{
+    const QList<QWidget *> all = root->findChildren<QWidget *>(name);
+    return std::any_of(all.cbegin(), all.cend(), [root](const QWidget *w) { return w->isVisibleTo(root); });
+}
+
 bool openOn(const AppModel &m, const QString &businessId)
 {
     return m.phase() == Phase::ready && m.business() && m.business()->id == businessId;
@@ -80,7 +95,49 @@ struct Host
         page->show();
         return until([&] { return !page->rowIds().isEmpty(); });
     }
-    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    // Lays out what a change rebuilt, as the event loop would before a person
+    // can click it.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    void click(QWidget *w)
+    {
+        settle();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
+    // A click on a line of the table, as a person makes it.
+    void clickLine(const QString &id)
+    {
+        settle();
+        MRentalsTable *t = page->rentalsTable();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->rowRect(t->rowNumber(id)).center());
+    }
+    // Opens a pill's menu with a click and chooses the entry with a text.
+    bool choose(const QString &pillName, const QString &entry)
+    {
+        MRentalsPill *pill = page->filterBar() ? page->filterBar()->pill(pillName) : nullptr;
+        if (!pill)
+            return false;
+        settle();
+        click(pill);
+        QMenu *menu = pill->menu();
+        if (!menu || !menu->isVisible())
+            return false;
+        for (QAction *a : menu->actions()) {
+            if (a->text() == entry) {
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    QString pillText(const QString &pillName) const
+    {
+        MRentalsPill *pill = page->filterBar() ? page->filterBar()->pill(pillName) : nullptr;
+        return pill ? pill->pillText() : QString();
+    }
 };
 
 } // namespace
@@ -140,13 +197,95 @@ private Q_SLOTS:
     {
         Host h;
         QVERIFY(h.open());
-        h.click(h.page->rowButton(QStringLiteral("r3")));
+        // A secondary click offers no menu: the lines have none.
+        Host::settle();
+        MRentalsTable *t = h.page->rentalsTable();
+        const QPoint at = t->rowRect(t->rowNumber(QStringLiteral("r3"))).center();
+        QContextMenuEvent menuAsk(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &menuAsk);
+        QVERIFY(!QApplication::activePopupWidget());
+        h.clickLine(QStringLiteral("r3"));
         QCOMPARE(h.router.current().top(), MScreen::client(QStringLiteral("c3")));
         QCOMPARE(MClientPage::openTab, std::optional<QString>(QStringLiteral("rent")));
         AppModel &app = *h.app;
         QCOMPARE(app.rentals().handOver().opened, QStringLiteral("r3"));
         QVERIFY(app.rentals().handOver().one);
         QCOMPARE(app.rentals().handOver().one->id, QStringLiteral("r3"));
+    }
+
+    // A facet's menu: choosing an entry narrows the page to it, choosing the
+    // checked entry clears it again; the building facet shows the building line.
+    void pillsChooseFromTheirMenus()
+    {
+        Host h;
+        QVERIFY(h.open());
+        QCOMPARE(h.page->filterBar()->pillNames(), (QStringList{"buildings", "statuses", "contracts", "everies", "sort"}));
+        QCOMPARE(h.pillText(QStringLiteral("statuses")), QStringLiteral("כל המצבים"));
+        QVERIFY(!h.page->filterBar()->resetPill());
+
+        QVERIFY(h.choose(QStringLiteral("statuses"), QStringLiteral("באיחור")));
+        QCOMPARE(h.page->filter().statuses, QSet<QString>{QStringLiteral("late")});
+        QCOMPARE(h.page->rowIds(), QStringList{QStringLiteral("r2")});
+        QCOMPARE(h.pillText(QStringLiteral("statuses")), QStringLiteral("באיחור"));
+        QVERIFY(h.page->filterBar()->pill(QStringLiteral("statuses"))->isOn());
+        QVERIFY(h.page->filterBar()->resetPill());
+
+        QVERIFY(h.choose(QStringLiteral("statuses"), QStringLiteral("✓ באיחור")));
+        QVERIFY(h.page->filter().statuses.isEmpty());
+        QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
+
+        QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("הגפן 12")));
+        QCOMPARE(h.page->rowIds(), (QStringList{"r1", "r2"}));
+        QTRY_VERIFY(showing(h.page.get(), QStringLiteral("rentalsBuildingLine")));
+        // The page narrowed to one building, with its line, as a person sees it.
+        Host::settle();
+        QVERIFY(h.page->grab().toImage().save(ViewkitTest::shotFile(
+            ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-onebuilding"), QStringLiteral("he"),
+            false)));
+        const QStringList faults = ViewkitTest::layoutFaults(h.page.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("ללא בניין")));
+        QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
+        QVERIFY(!showing(h.page.get(), QStringLiteral("rentalsBuildingLine")));
+        QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("כל הבניינים")));
+        QCOMPARE(h.page->filter(), RentalFilter());
+    }
+
+    // The sort menu stores its entry's sort and shows it on the pill; the reset
+    // pill brings the whole filter back and goes.
+    void sortMenuAndReset()
+    {
+        Host h;
+        QVERIFY(h.open());
+        QCOMPARE(h.pillText(QStringLiteral("sort")), QStringLiteral("מיון: דחיפות (ברירת מחדל)"));
+        QVERIFY(h.choose(QStringLiteral("sort"), QStringLiteral("יום תשלום בחודש")));
+        QCOMPARE(h.page->filter().sort, QStringLiteral("payday"));
+        QCOMPARE(h.page->rowIds(), (QStringList{"r4", "r2", "r1", "r3"})); // 1 גלית, 1 דני, 5, 10
+        QCOMPARE(h.pillText(QStringLiteral("sort")), QStringLiteral("מיון: יום תשלום בחודש"));
+        QVERIFY(h.page->filterBar()->pill(QStringLiteral("sort"))->isOn());
+        QVERIFY(h.choose(QStringLiteral("contracts"), QStringLiteral("פעילים")));
+        QCOMPARE(h.page->filter().sort, QStringLiteral("payday")); // a facet keeps the sort
+        QCOMPARE(h.page->rowIds(), (QStringList{"r2", "r1", "r3"}));
+        QVERIFY(h.page->filterBar()->resetPill());
+        h.click(h.page->filterBar()->resetPill());
+        QCOMPARE(h.page->filter(), RentalFilter());
+        QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
+        QVERIFY(!h.page->filterBar()->resetPill());
+    }
+
+    // A building that is gone from the page no longer narrows it, and the user's
+    // next choice stores the filter without it for good.
+    void staleChoiceDroppedByTheNextChange()
+    {
+        Host h;
+        QVERIFY(h.open());
+        RentalFilter f;
+        f.buildings = {QStringLiteral("b1"), QStringLiteral("gone")};
+        h.page->setFilter(f);
+        QCOMPARE(h.page->rowIds(), (QStringList{"r1", "r2"}));
+        QVERIFY(h.choose(QStringLiteral("statuses"), QStringLiteral("שולם")));
+        QCOMPARE(h.page->filter().buildings, QSet<QString>{QStringLiteral("b1")});
+        QCOMPARE(h.page->rowIds(), QStringList{QStringLiteral("r1")});
     }
 
     // A failed first read shows its words with a retry, which reads again.
@@ -194,6 +333,14 @@ private Q_SLOTS:
         byName.sort = QStringLiteral("name");
         page.setFilter(byName);
         QCOMPARE(page.rowIds().size(), 40);
+        // The late ones, as a landlord looks for them, open in the tenant's page.
+        RentalFilter late;
+        late.statuses = {QStringLiteral("late")};
+        page.setFilter(late);
+        QVERIFY(!page.rowIds().isEmpty());
+        QVERIFY(page.rowIds().size() < 40);
+        QVERIFY(page.filterBar()->pill(QStringLiteral("kinds")));
+        QVERIFY(page.filterBar()->pill(QStringLiteral("methods")));
         page.setFilter(RentalFilter());
         QTest::qWait(50);
         QVERIFY(page.grab().toImage().save(

@@ -1,5 +1,6 @@
 // The rentals page's rules: the building line, the rent head's two directions,
-// the grouped form and its lease rows, the empty line and a draft's rent.
+// the grouped form and its lease rows, the empty line, a draft's rent, and the
+// filter bar's pills and menus (one choice per facet, the sort, the reset).
 
 #include "Core/ui/rentals/RentalsListLogic.h"
 #include "tests/TestMain.h"
@@ -139,6 +140,93 @@ private Q_SLOTS:
         d.data.rent = typed;
         const std::optional<Decimal> got = draftRent(d);
         QCOMPARE(got ? got->toString() : QString(), rent);
+    }
+
+    // A facet holds one choice at most: choosing another entry replaces it,
+    // choosing the chosen one (or "all") clears it; a choice no longer offered
+    // shows the "all" text while it still narrows.
+    void dropDown_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<QStringList>>("stores");
+        const QStringList texts{"כל החוזים", "פעילים", "הסתיימו"};
+        QTest::newRow("nothing chosen")
+            << QStringList() << "כל החוזים" << QStringList{"✓ כל החוזים", "פעילים", "הסתיימו"}
+            << QList<QStringList>{{}, {"active"}, {"ended"}};
+        QTest::newRow("one chosen")
+            << QStringList{"ended"} << "הסתיימו" << QStringList{"כל החוזים", "פעילים", "✓ הסתיימו"}
+            << QList<QStringList>{{}, {"active"}, {}};
+        QTest::newRow("chosen but no longer offered")
+            << QStringList{"ending"} << "כל החוזים" << texts << QList<QStringList>{{}, {"active"}, {"ended"}};
+    }
+    void dropDown()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, pill);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<QStringList>, stores);
+        const QList<std::pair<QString, QString>> items{{"active", "פעילים"}, {"ended", "הסתיימו"}};
+        const QSet<QString> sel(chosen.cbegin(), chosen.cend());
+        QCOMPARE(rentalDropText(QStringLiteral("כל החוזים"), items, sel), pill);
+        const auto entries = rentalDropEntries(QStringLiteral("כל החוזים"), items, sel);
+        QStringList gotTexts;
+        QList<QStringList> gotStores;
+        for (const auto &e : entries) {
+            gotTexts.append(e.text);
+            QStringList set(e.stores.cbegin(), e.stores.cend());
+            gotStores.append(set);
+        }
+        QCOMPARE(gotTexts, texts);
+        QCOMPARE(gotStores, stores);
+    }
+
+    // The payment periods' integer keys take the same rules.
+    void dropDownOfPeriods()
+    {
+        const QList<std::pair<qint64, QString>> items{{1, "חודשי"}, {3, "רבעוני"}};
+        QCOMPARE(rentalDropText(QStringLiteral("כל התדירויות"), items, QSet<qint64>{3}), QStringLiteral("רבעוני"));
+        const auto entries = rentalDropEntries(QStringLiteral("כל התדירויות"), items, QSet<qint64>{3});
+        QCOMPARE(entries.at(1).stores, QSet<qint64>{1});
+        QVERIFY(entries.at(2).stores.isEmpty());
+    }
+
+    void sortMenu_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<int>("checked");
+        QTest::newRow("default") << "urgency" << "מיון: דחיפות (ברירת מחדל)" << 0;
+        QTest::newRow("by name") << "name" << "מיון: שם שוכר (א-ת)" << 4;
+        QTest::newRow("contract end") << "ends" << "מיון: סוף חוזה (הקרוב קודם)" << 7;
+        QTest::newRow("unknown reads as the default") << "zzz" << "מיון: דחיפות (ברירת מחדל)" << -1;
+    }
+    void sortMenu()
+    {
+        QFETCH(QString, sort);
+        QFETCH(QString, pill);
+        QFETCH(int, checked);
+        QCOMPARE(rentalSortText(sort), pill);
+        const auto entries = rentalSortEntries(sort);
+        QCOMPARE(entries.size(), 8);
+        QStringList ids;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            ids.append(entries.at(i).second);
+            QCOMPARE(entries.at(i).first.startsWith(RENTAL_CHECK), i == checked);
+        }
+        QCOMPARE(ids, (QStringList{"urgency", "open_desc", "rent_desc", "rent_asc", "name", "address", "payday", "ends"}));
+    }
+
+    void resetShows()
+    {
+        RentalFilter f;
+        QVERIFY(!rentalShowsReset(f));
+        f.sort = QStringLiteral("payday");
+        QVERIFY(rentalShowsReset(f)); // a sort alone
+        f = RentalFilter();
+        f.everies = {1};
+        QVERIFY(rentalShowsReset(f));
     }
 
     void expectedLabel()
