@@ -21,7 +21,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
                 continue;
             const double seconds = run.cpu_accumulated_time / double(run.iterations);
             auto [it, fresh] = times.emplace(run.run_name.function_name, seconds);

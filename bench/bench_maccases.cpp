@@ -14,6 +14,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "FastestReporter.h"
+#include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
@@ -75,17 +76,10 @@ BENCHMARK(BM_CasesDecode)->Unit(benchmark::kMillisecond);
 void BM_CasesFirstFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    if (!f.start()) {
-        state.SkipWithError("no test server");
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
         return;
-    }
-    ModelTest::scriptOpening(f.server);
-    f.signedIn();
-    AppModel &app = f.make();
-    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
-        state.SkipWithError("no sign-in");
-        return;
-    }
+    AppModel &app = *signedIn;
     const CasesPage page = CasesPage::of(*JsonParser::parse(pageJson()).asObj());
     MRouter router;
     QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
@@ -114,35 +108,20 @@ BENCHMARK(BM_CasesFirstFrame)->Unit(benchmark::kMillisecond);
 class Goal : public FastestReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        FastestReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.cpu_accumulated_time / double(run.iterations);
-            auto [it, fresh] = times.emplace(run.benchmark_name(), seconds);
-            if (!fresh)
-                it->second = std::min(it->second, seconds);
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto frame = times.find("BM_CasesFirstFrame");
-        const auto decode = times.find("BM_CasesDecode");
-        if (frame == times.end())
+        const std::optional<double> frame = fastest("BM_CasesFirstFrame");
+        const std::optional<double> decode = fastest("BM_CasesDecode");
+        if (!frame)
             return;
-        const double r = frame->second / GOAL_SECONDS;
+        const double r = *frame / GOAL_SECONDS;
         std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
                     r <= 1.0 ? "met" : "MISSED");
-        if (decode != times.end())
-            std::printf("; decoding took %.2fx the frame", decode->second / GOAL_SECONDS);
+        if (decode)
+            std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
         std::printf("\n");
     }
-
-private:
-    std::map<std::string, double> times;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Tenants/MRentals.h"
 #include "FastestReporter.h"
+#include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
 
 #include <QApplication>
@@ -98,17 +99,10 @@ BENCHMARK(BM_RentalsDecode)->Unit(benchmark::kMillisecond);
 void BM_RentalsFirstFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    if (!f.start()) {
-        state.SkipWithError("no test server");
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
         return;
-    }
-    ModelTest::scriptOpening(f.server);
-    f.signedIn();
-    AppModel &app = f.make();
-    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
-        state.SkipWithError("no sign-in");
-        return;
-    }
+    AppModel &app = *signedIn;
     const RentalsPage page = RentalsPage::of(*JsonParser::parse(pageJson()).asObj());
     RentalFilter filter;
     filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
@@ -139,17 +133,10 @@ BENCHMARK(BM_RentalsFirstFrame)->Unit(benchmark::kMillisecond);
 void BM_RentalsFilterFrame(benchmark::State &state)
 {
     ModelTest::Fixture f;
-    if (!f.start()) {
-        state.SkipWithError("no test server");
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
         return;
-    }
-    ModelTest::scriptOpening(f.server);
-    f.signedIn();
-    AppModel &app = f.make();
-    if (!ModelTest::until([&] { return app.phase() == Phase::ready && app.business(); })) {
-        state.SkipWithError("no sign-in");
-        return;
-    }
+    AppModel &app = *signedIn;
     app.rentals().setRentals(RentalsPage::of(*JsonParser::parse(pageJson()).asObj()));
     RentalFilter one;
     one.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
@@ -181,38 +168,23 @@ BENCHMARK(BM_RentalsFilterFrame)->Unit(benchmark::kMillisecond);
 class Goal : public FastestReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        FastestReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.cpu_accumulated_time / double(run.iterations);
-            auto [it, fresh] = times.emplace(run.benchmark_name(), seconds);
-            if (!fresh)
-                it->second = std::min(it->second, seconds);
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto frame = times.find("BM_RentalsFilterFrame");
-        const auto open = times.find("BM_RentalsFirstFrame");
-        const auto decode = times.find("BM_RentalsDecode");
-        if (frame == times.end())
+        const std::optional<double> frame = fastest("BM_RentalsFilterFrame");
+        const std::optional<double> open = fastest("BM_RentalsFirstFrame");
+        const std::optional<double> decode = fastest("BM_RentalsDecode");
+        if (!frame)
             return;
-        const double r = frame->second / GOAL_SECONDS;
+        const double r = *frame / GOAL_SECONDS;
         std::printf("filter, sort and first frame of 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
                     r <= 1.0 ? "met" : "MISSED");
-        if (decode != times.end())
-            std::printf("; decoding took %.2fx the frame", decode->second / GOAL_SECONDS);
-        if (open != times.end())
-            std::printf("; opening the page from nothing %.2fx", open->second / GOAL_SECONDS);
+        if (decode)
+            std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
+        if (open)
+            std::printf("; opening the page from nothing %.2fx", *open / GOAL_SECONDS);
         std::printf("\n");
     }
-
-private:
-    std::map<std::string, double> times;
 };
 
 } // namespace
