@@ -1,11 +1,11 @@
 // A large landlord: a rentals page of 2,000 leases in 100 buildings, each with
-// its twelve-month strip, decoded from the server's JSON. On the open page a
-// filter is chosen (two payment means, in turn two others) sorted by tenant
-// name: the filter, the sort, the bar, the figures and the table's lines, laid
-// out and their first frame painted, the replaced parts deleted, on the
-// offscreen platform. Goal: that within one 16 ms frame once decoded; the
-// verdict is printed as that time over the frame, beside the decoding's and the
-// whole page's opening (built, filtered and painted from nothing) for scale.
+// its twelve-month strip, decoded from the server's JSON. The page is opened
+// from nothing onto a filter (two payment means) sorted by tenant name: the
+// page built, the filter, the sort, the bar, the figures and the table's lines,
+// laid out and their first frame painted, on the offscreen platform. Goal: that
+// within one 16 ms frame once decoded; the verdict is printed as that time over
+// the frame, beside a filter change on the open page and the decoding's for
+// scale.
 
 #include "Core/Json.h"
 #include "Core/data/models/RentalFilter.h"
@@ -171,18 +171,18 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::optional<double> frame = fastest("BM_RentalsFilterFrame");
         const std::optional<double> open = fastest("BM_RentalsFirstFrame");
+        const std::optional<double> change = fastest("BM_RentalsFilterFrame");
         const std::optional<double> decode = fastest("BM_RentalsDecode");
-        if (!frame)
+        if (!open)
             return;
-        const double r = *frame / GOAL_SECONDS;
-        std::printf("filter, sort and first frame of 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+        const double r = *open / GOAL_SECONDS;
+        std::printf("opening, filtering, sorting and painting 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
                     r <= 1.0 ? "met" : "MISSED");
+        if (change)
+            std::printf("; a filter change on the open page %.2fx", *change / GOAL_SECONDS);
         if (decode)
             std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
-        if (open)
-            std::printf("; opening the page from nothing %.2fx", *open / GOAL_SECONDS);
         std::printf("\n");
     }
 };

@@ -30,6 +30,8 @@
 #include "Shared/Icons.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
@@ -93,12 +95,13 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     page->setContent(holder);
     connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] {
         options.reset();
-        redraw();
+        redrawIfBuilt();
     });
-    connect(&app, &AppModel::meChanged, this, &MRentals::redraw);
+    connect(&app, &AppModel::meChanged, this, &MRentals::redrawIfBuilt);
     // A lease, cheque or building changed anywhere: the page is read again.
     app.onChange(this, {ApiRoot::RENTALS}, [this] { this->app.rentals().loadRentals(true); });
-    redraw();
+    // The body is built when first needed (shown, asked for, or given its
+    // filter), so that a page opened onto a filter is built once, not twice.
     // The page is read again each time it opens; the old one shows meanwhile.
     QTimer::singleShot(0, this, [this] { this->app.rentals().loadRentals(true); });
 }
@@ -111,22 +114,55 @@ void MRentals::setFilter(RentalFilter f)
 
 MRentalsBar *MRentals::filterBar() const
 {
+    ensureBuilt();
     return bar;
 }
 
 MRentalsTable *MRentals::rentalsTable() const
 {
+    ensureBuilt();
     return shownTable;
 }
 
 QStringList MRentals::rowIds() const
 {
+    ensureBuilt();
     return shownTable ? shownTable->leaseIds() : QStringList();
 }
 
 QAbstractButton *MRentals::sortHead(const QString &key) const
 {
+    ensureBuilt();
     return shownTable ? shownTable->sortHead(key) : nullptr;
+}
+
+QWidget *MRentals::resetButton() const
+{
+    ensureBuilt();
+    return reset;
+}
+
+bool MRentals::event(QEvent *event)
+{
+    // Polished before it is first laid out and painted: the body is there by then.
+    if (event->type() == QEvent::Polish && !body) {
+        redraw();
+        if (layout())
+            layout()->activate();
+    }
+    return QWidget::event(event);
+}
+
+void MRentals::ensureBuilt() const
+{
+    if (!body)
+        const_cast<MRentals *>(this)->redraw();
+}
+
+void MRentals::redrawIfBuilt()
+{
+    if (body)
+        redraw();
 }
 
 void MRentals::redraw()

@@ -42,10 +42,15 @@ public:
     // A sort head of the table by key ("name", "address", "rent", "urgency", "open_desc").
     QAbstractButton *sortHead(const QString &key) const;
     // The reset of the line that says no tenant matches the filter.
-    QWidget *resetButton() const { return reset; }
+    QWidget *resetButton() const;
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void redraw();
+    void redrawIfBuilt();
+    void ensureBuilt() const;
     QWidget *figures(const RentalsPage &page, const RentalFiltered &shown);
     QWidget *table(const RentalsPage &page, const RentalFilter &pruned, const RentalFiltered &shown);
 
