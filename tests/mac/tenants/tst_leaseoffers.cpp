@@ -21,6 +21,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -245,15 +246,22 @@ private Q_SLOTS:
         QCOMPARE(second.value("remind").toBool(false), true);
         QCOMPARE(second.value("autoDraft").toBool(true), false);
         QVERIFY(until([&] { return d.app->toast() && d.app->toast()->text == u"הופעל"; }));
+        // The toast may come before the answer's lease is drawn: wait for the switch.
+        const auto remindOn = [&] {
+            MSwitch *sw = d.switchOf(QStringLiteral("remindSwitch"));
+            return d.pane->model().lease()->remind && sw && sw->isOn();
+        };
+        QVERIFY(until(remindOn));
         // Without the right to edit clients the reminder is faint and drops flips.
         d.restrictTo(QStringLiteral("draft"));
-        QVERIFY(until([&] { return d.offers().contains(u"remindSwitch~"); }));
+        QVERIFY(until([&] { return d.offers().contains(u"remindSwitch~") && remindOn(); }));
+        settle();
         const int writes = d.writes();
-        MSwitch *faint = d.switchOf(QStringLiteral("remindSwitch"));
+        QPointer<MSwitch> faint = d.switchOf(QStringLiteral("remindSwitch"));
         d.click(faint);
         faint->click();
         settle();
-        QVERIFY(faint->isOn());
+        QVERIFY(remindOn());
         QCOMPARE(d.writes(), writes);
     }
 

@@ -242,8 +242,8 @@ void TestImportModel::loopsWaitAndGiveUp()
         settle(20);
         QCOMPARE(h.posts(step), std::min(failures, 8));
     } else {
-        QVERIFY(until([&] { return m.state()->batch.status == u"ready"; }));
-        QCOMPARE(m.err(), std::nullopt);
+        // The pass's answer draws the state; the loop clears the line when it resumes.
+        QVERIFY(until([&] { return m.state()->batch.status == u"ready" && !m.err(); }));
         QVERIFY(!m.stopped());
     }
 }
