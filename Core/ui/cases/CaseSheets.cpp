@@ -66,6 +66,16 @@ void CaseSheetModel::setError(std::optional<QString> text)
     Q_EMIT changed();
 }
 
+void CaseSheetModel::finish(const std::optional<QString> &text)
+{
+    const bool moved = busy_ || (text && error_ != text);
+    busy_ = false;
+    if (text)
+        error_ = *text;
+    if (moved)
+        Q_EMIT changed();
+}
+
 void CaseSheetModel::failed(std::exception_ptr error)
 {
     setError(userMessage(error).value_or(QString()));

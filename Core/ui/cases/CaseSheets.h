@@ -41,6 +41,11 @@ protected:
     void setError(std::optional<QString> text);
     // The failure's words under the form (the server's, or the error's own).
     void failed(std::exception_ptr error);
+    // A check that stops the sheet before anything is sent: its words under the form.
+    void fail(const QString &text) { setError(text); }
+    // A write ended: busy no more, and the failure's text (none when it succeeded or
+    // was cancelled) under the form; one signal for both.
+    void finish(const std::optional<QString> &text);
 
     AppModel &app;
     LegalCase x;

@@ -9,32 +9,14 @@
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QPointer>
-#include <QUuid>
 
-SettleModel::SettleModel(AppModel &app, LegalCase x)
-    : app(app), x(std::move(x)), key_(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+SettleModel::SettleModel(AppModel &app, LegalCase x) : CaseSheetModel(app, std::move(x)) {}
 
 void SettleModel::setCase(const LegalCase &value)
 {
     if (value == x)
         return;
     x = value;
-    Q_EMIT changed();
-}
-
-void SettleModel::fail(const QString &text)
-{
-    error_ = text;
-    Q_EMIT changed();
-}
-
-void SettleModel::finish(const std::optional<QString> &text)
-{
-    busy_ = false;
-    if (text)
-        error_ = *text;
     Q_EMIT changed();
 }
 
@@ -46,8 +28,7 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
-    busy_ = true;
-    Q_EMIT changed();
+    setBusy(true);
     const QString caseId = x.id;
     const QString key = key_;
     QPointer<SettleModel> self(this);
@@ -82,8 +63,7 @@ void SettleModel::attach(QByteArray bytes, QString name, std::function<void(cons
         tooBig();
         return;
     }
-    busy_ = true;
-    Q_EMIT changed();
+    setBusy(true);
     QPointer<SettleModel> self(this);
     attachAgreement(app, x.id, std::move(bytes), std::move(name),
                     {std::move(onCase),

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Core/TaskScope.h"
-#include "Core/data/models/CasesPage.h"
 #include "Core/data/models/LegalCase.h"
+#include "Core/ui/cases/CaseSheets.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -28,22 +27,15 @@ class AppModel;
 // the error line; nothing else clears it while the sheet is open.
 //
 // Setters signal only real changes. Main thread only.
-class SettleModel : public QObject
+class SettleModel : public CaseSheetModel
 {
     Q_OBJECT
 
 public:
-
     SettleModel(AppModel &app, LegalCase x);
 
-    TaskScope &taskScope() { return tasks; }
-
-    const LegalCase &lcase() const { return x; }
     void setCase(const LegalCase &value);
     const std::optional<CaseFile> &agreement() const { return agreement_; }
-    bool busy() const { return busy_; }
-    const std::optional<QString> &error() const { return error_; }
-    const QString &key() const { return key_; }
 
     void settle(std::function<void(const CaseReply &)> onDone);
     // The picked file is over the limit: said, nothing sent.
@@ -51,18 +43,6 @@ public:
     // The picked file's bytes (read off the main thread by the caller) and name.
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void fail(const QString &text);
-    void finish(const std::optional<QString> &text);
-
-    AppModel &app;
-    LegalCase x;
     std::optional<CaseFile> agreement_;
-    bool busy_ = false;
-    std::optional<QString> error_;
-    QString key_;
-    TaskScope tasks;
 };

@@ -36,7 +36,7 @@ Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
 
 } // namespace
 
-TrustModel::TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0) : app(app), x(std::move(x))
+TrustModel::TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0) : CaseSheetModel(app, std::move(x))
 {
     f.deposit = deposit;
     f.kind0 = std::move(kind0);
@@ -80,12 +80,6 @@ void TrustModel::pickKind(const QString &kind)
     setForm(std::move(next));
 }
 
-void TrustModel::fail(const QString &text)
-{
-    error_ = text;
-    Q_EMIT changed();
-}
-
 void TrustModel::save(std::function<void(const CaseReply &)> onDone)
 {
     if (busy_)
@@ -94,19 +88,14 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
         fail(*problem);
         return;
     }
-    busy_ = true;
-    Q_EMIT changed();
+    setBusy(true);
     const JObj body = trustBody(x, f, checked());
     const QString caseId = x.id;
     QPointer<TrustModel> self(this);
     AppModel *model = &app;
     const auto finish = [self](const std::optional<QString> &text) {
-        if (!self)
-            return;
-        self->busy_ = false;
-        if (text)
-            self->error_ = *text;
-        Q_EMIT self->changed();
+        if (self)
+            self->finish(text);
     };
     // The write announces its change itself: the lists that show trust reload.
     model->detached([model, body, caseId, onDone = std::move(onDone), finish]() {
@@ -127,8 +116,7 @@ void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const
         tooBig();
         return;
     }
-    busy_ = true;
-    Q_EMIT changed();
+    setBusy(true);
     QPointer<TrustModel> self(this);
     attachAgreement(app, x.id, std::move(bytes), std::move(name),
                     {std::move(onCase),
@@ -144,16 +132,15 @@ void TrustModel::attach(QByteArray bytes, QString name, std::function<void(const
                              self->x = fresh;
                      },
                      [self](std::optional<QString> text) {
-                         if (!self)
-                             return;
-                         self->busy_ = false;
-                         if (text)
-                             self->error_ = *text;
-                         Q_EMIT self->changed();
+                         if (self)
+                             self->finish(text);
                      }});
 }
 
-TrustLineModel::TrustLineModel(AppModel &app, LegalCase x, CaseMove m) : app(app), x(std::move(x)), m(std::move(m)) {}
+TrustLineModel::TrustLineModel(AppModel &app, LegalCase x, CaseMove m)
+    : CaseSheetModel(app, std::move(x)), m(std::move(m))
+{
+}
 
 bool TrustLineModel::canUndo() const
 {
@@ -168,12 +155,6 @@ void TrustLineModel::setWhy(const QString &value)
     Q_EMIT changed();
 }
 
-void TrustLineModel::fail(const QString &text)
-{
-    error_ = text;
-    Q_EMIT changed();
-}
-
 void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
 {
     if (busy_)
@@ -183,18 +164,13 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
         fail(I18n::t(QStringLiteral("יש לכתוב את סיבת הביטול")));
         return;
     }
-    busy_ = true;
-    Q_EMIT changed();
+    setBusy(true);
     const QString id = m.id;
     QPointer<TrustLineModel> self(this);
     AppModel *model = &app;
     const auto finish = [self](const std::optional<QString> &text) {
-        if (!self)
-            return;
-        self->busy_ = false;
-        if (text)
-            self->error_ = *text;
-        Q_EMIT self->changed();
+        if (self)
+            self->finish(text);
     };
     model->detached([model, id, reason, onDone = std::move(onDone), finish]() {
         return trustWrite(

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Core/TaskScope.h"
-#include "Core/data/models/CasesPage.h"
 #include "Core/data/models/LegalCase.h"
+#include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/TrustRules.h"
 
 #include <QObject>
@@ -22,22 +21,16 @@ class AppModel;
 // still reach the callbacks given, which the opener guards.
 //
 // Setters signal only real changes. Main thread only.
-class TrustModel : public QObject
+class TrustModel : public CaseSheetModel
 {
     Q_OBJECT
 
 public:
-
     TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0);
 
-    TaskScope &taskScope() { return tasks; }
-
-    const LegalCase &lcase() const { return x; }
     const TrustForm &form() const { return f; }
     void setForm(TrustForm value);
     bool checked() const; // the per-purpose switch
-    bool busy() const { return busy_; }
-    const std::optional<QString> &error() const { return error_; }
 
     // The prefill, when no kind is chosen yet.
     void prefill(const QString &kind, const QString &purpose, const QString &amount, const QString &party);
@@ -50,54 +43,30 @@ public:
     // The picked file's bytes (read off the main thread by the caller) and name.
     void attach(QByteArray bytes, QString name, std::function<void(const CaseReply &)> onCase);
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void fail(const QString &text);
-
-    AppModel &app;
-    LegalCase x;
     TrustForm f;
-    bool busy_ = false;
-    std::optional<QString> error_;
-    TaskScope tasks;
 };
 
 // The sheet of one recorded movement: its cancellation by a counter entry (the
 // reason required) and its deposit confirmation. The requests run apart from
 // the sheet; the cancellation's toast and answer follow even after it closed.
-class TrustLineModel : public QObject
+class TrustLineModel : public CaseSheetModel
 {
     Q_OBJECT
 
 public:
     TrustLineModel(AppModel &app, LegalCase x, CaseMove m);
 
-    TaskScope &taskScope() { return tasks; }
-
     const CaseMove &move() const { return m; }
     bool canUndo() const;
     const QString &why() const { return why_; }
     void setWhy(const QString &value);
-    bool busy() const { return busy_; }
-    const std::optional<QString> &error() const { return error_; }
 
     void reverse(std::function<void(const CaseReply &)> onDone);
     using Saver = std::function<void(const QByteArray &bytes, const QString &name)>;
     void ack(Saver save);
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    void fail(const QString &text);
-
-    AppModel &app;
-    LegalCase x;
     CaseMove m;
     QString why_;
-    bool busy_ = false;
-    std::optional<QString> error_;
-    TaskScope tasks;
 };
