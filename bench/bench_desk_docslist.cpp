@@ -4,6 +4,7 @@
 // list screen (its documents from the recent answers). Each within a 16 ms frame.
 #include "Core/UserDefaults.h"
 #include "Core/ui/docs/DocsModel.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/RubikFont.h"
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 // a page's filter handing the table a new list, the first paint of a fresh table
 // and one frame of scrolling, on the offscreen platform.
 #include "Core/UserDefaults.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/RubikFont.h"
 
@@ -178,6 +179,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     rows();

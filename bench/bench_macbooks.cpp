@@ -5,6 +5,7 @@
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/models/Books.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Books/MBookLedger.h"
 #include "Mac/Books/MBookList.h"
 #include "Mac/RubikFont.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 // click). Each prints its share of its goal ("of_goal": 1 is the goal itself).
 #include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Books/MBookOpen.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Reports/MacReportPdf.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

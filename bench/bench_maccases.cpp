@@ -10,6 +10,7 @@
 #include "Core/ui/cases/CaseRules.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/LawyersPage/MCases.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);

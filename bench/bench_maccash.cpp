@@ -5,6 +5,7 @@
 // offscreen platform.
 #include "Core/UserDefaults.h"
 #include "Core/ui/bank/CashRules.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Cash/MCashTable.h"
 #include "Mac/RubikFont.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
 #include "Core/ui/clients/ClientsListLogic.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/RubikFont.h"
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

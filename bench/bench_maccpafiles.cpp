@@ -7,6 +7,7 @@
 #include "Core/Json.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/models/Accountant.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Accountant/MCpaFiles.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/RubikFont.h"
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 // camera stores in its Exif block. A photo without one (a scan, a picture saved by
 // an editor that drops it) is measured too: it is decoded at one eighth.
 
+#include "Mac/App/MacStyle.h"
 #include "Mac/ExpenseExtras/ExpThumb.h"
 #include "bench/FastestReporter.h"
 #include "core/data/ExifFixture.h"
@@ -151,6 +152,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,7 @@
 // own setters, so the tiles, the chart and the main clients change every time.
 // Goal: within one 16 ms frame.
 #include "Core/ui/home/HomeModel.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/Lobby/MLobby.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -4,6 +4,7 @@
 // frame; on the offscreen platform.
 #include "Core/UserDefaults.h"
 #include "Core/ui/lists/ItemsModel.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Lists/MItems.h"
 #include "Mac/RubikFont.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 #include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Tenants/MRentals.h"
@@ -194,6 +195,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 #include "Core/LocalDate.h"
 #include "Core/UserDefaults.h"
 #include "Core/ui/search/SearchLogic.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Search/MFoundList.h"
 #include "Mac/Search/MSearch.h"
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);

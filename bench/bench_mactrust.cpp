@@ -9,6 +9,7 @@
 #include "Core/data/models/TrustBook.h"
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
+#include "Mac/App/MacStyle.h"
 #include "Mac/LawyersPage/MCaseTrust.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new MacStyle); // as the program does
     RubikFont::registerFont();
     ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);

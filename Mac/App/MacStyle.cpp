@@ -1,8 +1,15 @@
 #include "Mac/App/MacStyle.h"
 
+#include "Mac/Palette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionSlider>
+
 #include <QIconEngine>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -48,6 +55,22 @@ private:
     std::optional<QIcon> loaded;
 };
 
+// Where the thumb lies along the bar: its start and length, from the bar's
+// leading end (the top, or the trailing-reversed left of a horizontal bar).
+std::pair<int, int> thumbSpan(const QStyleOptionSlider &bar)
+{
+    const bool across = bar.orientation == Qt::Horizontal;
+    const int length = across ? bar.rect.width() : bar.rect.height();
+    const qint64 range = qint64(bar.maximum) - bar.minimum;
+    if (range <= 0 || length <= 0)
+        return {0, std::max(length, 0)};
+    const qint64 page = std::max(bar.pageStep, 1);
+    const int thumb = std::clamp(int(page * length / (range + page)), std::min(SCROLLBAR.minThumb, length), length);
+    const int start =
+        QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - thumb, bar.upsideDown);
+    return {start, thumb};
+}
+
 } // namespace
 
 MacStyle::MacStyle() = default;
@@ -57,4 +80,71 @@ QIcon MacStyle::standardIcon(StandardPixmap which, const QStyleOption *option, c
     if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
         return QIcon(new DeferredIcon(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+QRect MacStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                               const QWidget *widget) const
+{
+    const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_ScrollBar || !bar)
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    const QRect r = bar->rect;
+    const bool across = bar->orientation == Qt::Horizontal;
+    const auto [start, thumb] = thumbSpan(*bar);
+    const int length = across ? r.width() : r.height();
+    // A span along the bar, from `from` for `size`, in the bar's coordinates.
+    const auto along = [&](int from, int size) {
+        const QRect span = across ? QRect(r.x() + from, r.y(), size, r.height())
+                                  : QRect(r.x(), r.y() + from, r.width(), size);
+        return QStyle::visualRect(bar->direction, r, span);
+    };
+    switch (sub) {
+    case SC_ScrollBarGroove:
+        return r;
+    case SC_ScrollBarSlider:
+        return along(start, thumb);
+    case SC_ScrollBarSubPage:
+        return along(0, start);
+    case SC_ScrollBarAddPage:
+        return along(start + thumb, length - start - thumb);
+    default: // no arrow buttons, no first and last buttons
+        return QRect();
+    }
+}
+
+QStyle::SubControl MacStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                                   const QPoint &pos, const QWidget *widget) const
+{
+    if (control != CC_ScrollBar || !qstyleoption_cast<const QStyleOptionSlider *>(option))
+        return QProxyStyle::hitTestComplexControl(control, option, pos, widget);
+    for (const SubControl sub : {SC_ScrollBarSlider, SC_ScrollBarSubPage, SC_ScrollBarAddPage}) {
+        if (subControlRect(control, option, sub, widget).contains(pos))
+            return sub;
+    }
+    return SC_None;
+}
+
+void MacStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    if (bar->maximum <= bar->minimum || !(bar->subControls & SC_ScrollBarSlider))
+        return;
+    const bool lit = (bar->activeSubControls & SC_ScrollBarSlider)
+                  && (bar->state & (State_MouseOver | State_Sunken));
+    const QRectF thumb = QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget))
+                             .adjusted(SCROLLBAR.inset, SCROLLBAR.inset, -SCROLLBAR.inset, -SCROLLBAR.inset);
+    if (thumb.width() <= 0 || thumb.height() <= 0)
+        return;
+    const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(lit ? W::c().muted : W::c().faint));
+    painter->drawRoundedRect(thumb, radius, radius);
+    painter->restore();
 }
