@@ -2,10 +2,10 @@
 // its twelve-month strip, decoded from the server's JSON. The page is opened
 // from nothing onto a filter (two payment means) sorted by tenant name: the
 // page built, the filter, the sort, the bar, the figures and the table's lines,
-// laid out and their first frame painted, on the offscreen platform. Goal: that
-// within one 16 ms frame once decoded; the verdict is printed as that time over
-// the frame, beside a filter change on the open page and the decoding's for
-// scale.
+// laid out and their first frame painted, on the offscreen platform; closing
+// the page again is not timed. Goal: that within one 16 ms frame once decoded;
+// the verdict is printed as that time over the frame, beside a filter change on
+// the open page and the decoding's for scale.
 
 #include "Core/Json.h"
 #include "Core/data/models/RentalFilter.h"
@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -113,18 +114,20 @@ void BM_RentalsFirstFrame(benchmark::State &state)
     qsizetype rows = 0;
     for (auto _ : state) {
         app.rentals().setRentals(page);
-        {
-            MRentals list(app, router);
-            list.resize(frame.size());
-            list.setFilter(filter);
-            if (list.layout())
-                list.layout()->activate();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            list.render(&frame);
-            rows = list.rowIds().size();
-        }
+        auto list = std::make_unique<MRentals>(app, router);
+        list->resize(frame.size());
+        list->setFilter(filter);
+        if (list->layout())
+            list->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        list->render(&frame);
+        // Leaving the page is not part of opening it.
+        state.PauseTiming();
+        rows = list->rowIds().size();
+        list.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
