@@ -12,12 +12,36 @@ RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
 {
     RentalFilterOptions out;
 
+    // What the leases hold, in one pass: whether one has no building, their
+    // kinds (distinct, in the order first seen), payment means, contract states
+    // and payment spans.
+    bool someWithout = false;
+    QStringList kinds;
+    QSet<QString> kindsSeen;
+    QSet<QString> methods;
+    QSet<qint64> everies;
+    bool inactive = false;
+    bool ending = false;
+    bool past = false;
+    for (const Rental &r : page.rentals) {
+        someWithout = someWithout || r.buildingId.isEmpty();
+        if (!r.kind.isEmpty() && (kinds.isEmpty() || kinds.constLast() != r.kind) && !kindsSeen.contains(r.kind)) {
+            kindsSeen.insert(r.kind);
+            kinds.append(r.kind);
+        }
+        if (!r.payMethod.isEmpty())
+            methods.insert(r.payMethod);
+        everies.insert(r.payEvery < 2 ? 1 : r.payEvery);
+        inactive = inactive || !r.active;
+        ending = ending || (r.active && r.endsInDays.has_value());
+        past = past || (r.active && r.pastEnd);
+    }
+
     // Buildings: worth a drop-down only with two choices or more.
     QList<std::pair<QString, QString>> buildings;
     for (const RentalBuilding &b : page.buildings)
         buildings.append({b.id, b.name.isEmpty() ? b.address : b.name});
-    if (std::any_of(page.rentals.cbegin(), page.rentals.cend(),
-                    [](const Rental &r) { return r.buildingId.isEmpty(); }))
+    if (someWithout)
         buildings.append({RENTAL_NO_BUILDING.toString(), I18n::t(QStringLiteral("ללא בניין"))});
     if (!page.buildings.isEmpty() && buildings.size() >= 2)
         out.buildings = buildings;
@@ -28,13 +52,9 @@ RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
         out.statuses.append({QStringLiteral("draft"), I18n::t(QStringLiteral("טיוטה"))});
 
     // Kinds: the known ones in table order, then the typed ones by name.
-    QStringList kinds; // distinct, in the order first seen
-    for (const Rental &r : page.rentals)
-        if (!r.kind.isEmpty() && !kinds.contains(r.kind))
-            kinds.append(r.kind);
     if (kinds.size() >= 2) {
         for (const RentalWords::Entry &e : RentalWords::KINDS)
-            if (kinds.contains(e.key.toString()))
+            if (kindsSeen.contains(e.key.toString()))
                 out.kinds.append({e.key.toString(), I18n::t(e.label.toString())});
         QStringList custom;
         for (const QString &k : kinds)
@@ -47,23 +67,11 @@ RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
             out.kinds.append({k, k});
     }
 
-    QSet<QString> methods;
-    for (const Rental &r : page.rentals)
-        if (!r.payMethod.isEmpty())
-            methods.insert(r.payMethod);
     if (methods.size() >= 2)
         for (const RentalWords::Entry &e : RentalWords::METHODS)
             if (methods.contains(e.key.toString()))
                 out.methods.append({e.key.toString(), I18n::t(e.label.toString())});
 
-    bool inactive = false;
-    bool ending = false;
-    bool past = false;
-    for (const Rental &r : page.rentals) {
-        inactive = inactive || !r.active;
-        ending = ending || (r.active && r.endsInDays.has_value());
-        past = past || (r.active && r.pastEnd);
-    }
     if (inactive)
         out.contracts.append({QStringLiteral("active"), I18n::t(QStringLiteral("פעילים"))});
     if (ending)
@@ -73,9 +81,6 @@ RentalFilterOptions rentalFilterOptions(const RentalsPage &page)
     if (inactive)
         out.contracts.append({QStringLiteral("ended"), I18n::t(QStringLiteral("הסתיימו"))});
 
-    QSet<qint64> everies;
-    for (const Rental &r : page.rentals)
-        everies.insert(r.payEvery < 2 ? 1 : r.payEvery);
     if (everies.size() >= 2)
         for (const RentalWords::Every &e : RentalWords::EVERY)
             if (everies.contains(e.months))
