@@ -21,9 +21,9 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
-#include <QPointer>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QTest>
 
 using namespace AppTest;
@@ -134,7 +134,11 @@ struct LandlordDemo
             n += r.method != "GET" ? 1 : 0;
         return n;
     }
-    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
+    void click(QWidget *w)
+    {
+        QVERIFY(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
 };
 
 } // namespace
@@ -323,16 +327,18 @@ private Q_SLOTS:
         const QString month = d.pane->model().lease()->year.first().first;
         const QByteArray markPath = "/api/rentals/rg-39/months/" + month.toLatin1() + "/mark";
         d.pane->model().sheet([month](LeasePaneModel &m) { m.marking = month; });
-        auto *mark = qobject_cast<MMarkSheet *>(d.pane->sheetShown(QStringLiteral("mark")));
+        QPointer<MMarkSheet> mark = qobject_cast<MMarkSheet *>(d.pane->sheetShown(QStringLiteral("mark")));
         QVERIFY(mark);
         QVERIFY(!mark->button(QString()));
-        // A slow refusal: the presses while it runs send nothing more.
+        // A slow refusal (slow enough that a loaded machine still presses while it
+        // runs): the presses meanwhile send nothing more.
         d.f.server.queue("PUT", markPath,
-                         {ScriptedReply::error(422, QStringLiteral("locked"), QStringLiteral("החודש נעול")).after(400)});
+                         {ScriptedReply::error(422, QStringLiteral("locked"), QStringLiteral("החודש נעול")).after(1500)});
         const QString next = mark->button(QStringLiteral("paid"))->kind() == MBtnKind::blue ? QStringLiteral("open")
                                                                                              : QStringLiteral("paid");
         d.click(mark->button(next));
         QVERIFY(until([&] { return d.f.count("PUT", markPath) == 1; }));
+        QVERIFY(mark);
         d.click(mark->button(QStringLiteral("paid")));
         d.click(mark->button(QStringLiteral("open")));
         QVERIFY(until([&] { return d.pane->sheetShown(QStringLiteral("mark")) == nullptr; }));
@@ -340,9 +346,11 @@ private Q_SLOTS:
         QCOMPARE(d.app->toast()->text, QStringLiteral("החודש נעול"));
         // A renewal running: only "שמירה" is busy, and "ביטול" closes at once.
         d.f.server.queue("POST", "/api/rentals/rg-39/renew",
-                         {ScriptedReply::error(409, QStringLiteral("overlap"), QStringLiteral("התקופה חופפת")).after(400)});
+                         {ScriptedReply::error(409, QStringLiteral("overlap"), QStringLiteral("התקופה חופפת")).after(1500)});
+        // The pane may draw its blocks anew once the sheet is gone; they show a turn later.
+        QVERIFY(until([&] { return d.named(QStringLiteral("renew")) != nullptr; }));
         d.click(d.named(QStringLiteral("renew")));
-        auto *renew = qobject_cast<MRenewSheet *>(d.pane->sheetShown(QStringLiteral("renew")));
+        QPointer<MRenewSheet> renew = qobject_cast<MRenewSheet *>(d.pane->sheetShown(QStringLiteral("renew")));
         QVERIFY(renew);
         renew->rentField()->setText(QStringLiteral("6,100"));
         d.click(renew->saveButton());
@@ -354,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return d.pane->sheetShown(QStringLiteral("renew")) == nullptr; }));
         QVERIFY(!d.pane->model().renewing);
         QVERIFY(until([&] { return d.f.count("POST", "/api/rentals/rg-39/renew") == 1; }));
-        settle(500);
+        settle(1800);
         QCOMPARE(d.f.count("POST", "/api/rentals/rg-39/renew"), 1);
         QVERIFY(d.pane->model().lease()->pastEnd);
     }
