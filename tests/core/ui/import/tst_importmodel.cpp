@@ -231,8 +231,8 @@ void TestImportModel::loopsWaitAndGiveUp()
         clock.advance(std::chrono::milliseconds(100));
     }
     if (givesUp) {
-        QVERIFY(until([&] { return m.stopped(); }));
-        QVERIFY(!m.looping());
+        // The loop's task ends just after it says it stopped.
+        QVERIFY(until([&] { return m.stopped() && !m.looping(); }));
         if (committing) {
             QVERIFY(toastIs(*h.app, QStringLiteral("השרת עסוק")));
             QCOMPARE(m.err(), std::nullopt);
