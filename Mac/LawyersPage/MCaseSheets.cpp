@@ -27,13 +27,28 @@
 #include "Mac/Shell/MScreen.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 void saveFile(const QByteArray &bytes, const QString &name)
 {
     MacFiles::save(bytes, name);
+}
+
+// What a sheet's model calls back into the page. A page that goes retires its
+// sheets' models, and a write (or a request already answered) still ends after
+// it: the call then finds the page gone and does nothing.
+template<class F>
+auto onPage(MCase *page, F f)
+{
+    return [page = QPointer<MCase>(page), f = std::move(f)](auto &&...args) {
+        if (page)
+            f(std::forward<decltype(args)>(args)...);
+    };
 }
 
 } // namespace
@@ -67,8 +82,8 @@ MSheet *MCase::confirmation(const QString &title, const QString &text, const QSt
 MSheet *MCase::openKeyed(const LegalCase &c)
 {
     const CaseSheet s = caseSheetFor(m->sheet(), c);
-    const auto close = [this] { m->closeSheet(); };
-    const auto done = [this](const CaseReply &r) { m->sheetDone(r); };
+    const auto close = onPage(this, [this] { m->closeSheet(); });
+    const auto done = onPage(this, [this](const CaseReply &r) { m->sheetDone(r); });
     using Kind = CaseSheet::Kind;
     switch (s.kind) {
     case Kind::none: return nullptr;
@@ -77,23 +92,23 @@ MSheet *MCase::openKeyed(const LegalCase &c)
     case Kind::cost: return new MLwCostSheet(app, c, close, done, this);
     case Kind::trust: {
         auto *sheet = new MLwTrustSheet(app, c, s.deposit, s.kind0, m->prefill(), close, this);
-        sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
+        sheet->onCase = onPage(this, [this](const CaseReply &r) { m->apply(r); });
         sheet->onDone = done;
         return sheet;
     }
     case Kind::settle: {
         auto *sheet = new MLwSettleSheet(app, c, close, this);
-        sheet->onCase = [this](const CaseReply &r) { m->apply(r); };
-        sheet->onTransfer = [this](const QString &amount) { m->settleTransfer(amount); };
-        sheet->onReport = [this](const QString &fileId) { m->report(fileId, saveFile); };
+        sheet->onCase = onPage(this, [this](const CaseReply &r) { m->apply(r); });
+        sheet->onTransfer = onPage(this, [this](const QString &amount) { m->settleTransfer(amount); });
+        sheet->onReport = onPage(this, [this](const QString &fileId) { m->report(fileId, saveFile); });
         sheet->onDone = done;
         return sheet;
     }
     case Kind::page:
-        return new MLwPageSheet(app, c, close, [this](const std::optional<CaseReply> &r) {
+        return new MLwPageSheet(app, c, close, onPage(this, [this](const std::optional<CaseReply> &r) {
             if (r)
                 m->apply(*r);
-        }, this);
+        }), this);
     case Kind::close:
         return confirmation(QStringLiteral("סגירת תיק"),
                             QStringLiteral("התיק נשמר עם כל השעות, המסמכים והפיקדון, ואפשר לפתוח אותו מחדש. הריטיינר "
@@ -125,9 +140,10 @@ void MCase::syncSheets()
         line = nullptr;
     }
     if (wantLine && !line) {
-        auto *sheet = new MLwTrustLineSheet(app, *k, *m->lineMove(), [this] { m->setLineMove(std::nullopt); }, this);
-        sheet->onDoc = [this](const QString &id) { m->moveDoc(id); };
-        sheet->onDone = [this](const CaseReply &r) { m->moveDone(r); };
+        auto *sheet = new MLwTrustLineSheet(app, *k, *m->lineMove(), onPage(this, [this] { m->setLineMove(std::nullopt); }),
+                                            this);
+        sheet->onDoc = onPage(this, [this](const QString &id) { m->moveDoc(id); });
+        sheet->onDone = onPage(this, [this](const CaseReply &r) { m->moveDone(r); });
         sheet->show();
         line = sheet;
     }

@@ -280,6 +280,9 @@ Task<void> PageSheetModel::opening()
     } catch (...) {
         reply.reset(); // the link stands; the page only misses the case read again
     }
+    // Retired after the answer came back but before this went on: the same.
+    if (Async::isCancelled())
+        co_return;
     if (onChanged)
         onChanged(reply);
 }

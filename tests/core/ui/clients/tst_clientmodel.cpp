@@ -429,8 +429,11 @@ void TstClientModel::goneWhileMakingDraft()
     model.reset();
     Async::drain();
     QVERIFY(page.f.server.waitForIdle());
+    // The draft exists all the same: its answer, read after the server sent it, says so.
+    QVERIFY(until([&] { return changes.count(ApiRoot::DOCUMENTS) >= 1; }));
+    settle(50);
     QVERIFY(!made);
-    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the draft exists all the same
+    QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     QCOMPARE(page.f.count("POST", "/api/documents/credit"), 1);
 }
 
