@@ -6,6 +6,10 @@
 #include <QRandomGenerator>
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 
@@ -407,6 +411,28 @@ constexpr auto EscapeTable = [] {
     return t;
 }();
 
+// How many bytes from s (at most n) are copied as they are: up to the first
+// quote, backslash or control byte.
+qsizetype plainRun(const char *s, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    for (; n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                         _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
+        if (const unsigned special = unsigned(_mm_movemask_epi8(hit)))
+            return i + __builtin_ctz(special);
+    }
+#endif
+    while (i < n && !EscapeTable[uchar(s[i])])
+        ++i;
+    return i;
+}
+
 // Length of the written form of a node, so that the writer allocates once.
 qsizetype measure(const Store *s, quint32 i)
 {
@@ -489,26 +515,27 @@ public:
         put('"');
         static const char hex[] = "0123456789abcdef";
         while (n > 0) {
-            const qsizetype chunk = std::min<qsizetype>(n, 1024);
-            need(chunk * 6);
-            for (qsizetype i = 0; i < chunk; ++i) {
-                const auto c = uchar(s[i]);
-                const char e = EscapeTable[c];
-                if (!e) {
-                    *p_++ = char(c);
-                } else if (e == 'u') {
-                    std::memcpy(p_, "\\u00", 4);
-                    p_[4] = hex[c >> 4];
-                    p_[5] = hex[c & 15];
-                    p_ += 6;
-                } else {
-                    p_[0] = '\\';
-                    p_[1] = e;
-                    p_ += 2;
-                }
+            // A run copied as it is, then the one byte that stopped it, escaped.
+            const qsizetype run = plainRun(s, n);
+            put(s, run);
+            s += run;
+            n -= run;
+            if (n == 0)
+                break;
+            const auto c = uchar(*s++);
+            --n;
+            const char e = EscapeTable[c];
+            need(6);
+            if (e == 'u') {
+                std::memcpy(p_, "\\u00", 4);
+                p_[4] = hex[c >> 4];
+                p_[5] = hex[c & 15];
+                p_ += 6;
+            } else {
+                p_[0] = '\\';
+                p_[1] = e;
+                p_ += 2;
             }
-            s += chunk;
-            n -= chunk;
         }
         put('"');
     }
@@ -662,7 +689,10 @@ QByteArray Json::description() const
 
 void Json::writeTo(QByteArray &out) const
 {
-    Writer w(out, measure(store_.get(), index_));
+    // A whole parsed text needs no measuring walk: its own length is room enough
+    // (the writer grows should escapes say otherwise).
+    const bool whole = store_ && index_ == store_->root && store_->externals.empty();
+    Writer w(out, whole ? store_->input.size() : measure(store_.get(), index_));
     w.node(store_.get(), index_);
 }
 

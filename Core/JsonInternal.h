@@ -202,6 +202,10 @@ struct Store
     PodArray<Member> members;
     PodArray<quint32> index;
     std::vector<Json> externals;
+    // A parsed text's root node, none for a built store: written again whole, it
+    // takes no more bytes than the text it was read from.
+    quint32 root = NoRoot;
+    static constexpr quint32 NoRoot = 0xFFFFFFFFu;
 
     const char *base(bool inOwn) const { return inOwn ? own.constData() : input.constData(); }
     const char *textData(const Node &n) const { return base(n.flags & InOwn) + n.a; }

@@ -515,6 +515,7 @@ Json JsonParser::parse(const QByteArray &utf8)
     if (store->input.size() > MaxBytes)
         throw JsonParseException(QStringLiteral("document too large"));
     const quint32 root = Parser(*store).document();
+    store->root = root;
     // The arrays were sized on a guess; a tree may live long in the response cache.
     store->nodes.squeeze();
     store->members.squeeze();

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void quoting();
     void writer_data();
     void writer();
+    void escapesAtEveryPlace();
     void writeToAppends();
     void roundTripKeepsLiterals();
 
@@ -417,6 +418,56 @@ void tst_Json::writer()
     QFETCH(Json, node);
     QFETCH(QByteArray, text);
     QCOMPARE(node.description(), text);
+}
+
+// The writer copies runs of plain bytes whole and stops at each byte to escape:
+// a byte to escape at every place of texts shorter and longer than a run, in a
+// built string, a parsed one (written whole, and as a part of a larger text),
+// against the plain rule written out here.
+void tst_Json::escapesAtEveryPlace()
+{
+    const auto expected = [](const QByteArray &utf8) -> QByteArray {
+        QByteArray out = "\"";
+        for (const char c : utf8) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (uchar(c) < 0x20)
+                    out += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+                else
+                    out += c;
+            }
+        }
+        out += '"';
+        return out;
+    };
+    const QList<QChar> specials{u'"', u'\\', u'\n', QChar(0x01), QChar(0x1f)};
+    for (int length = 1; length <= 40; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const QChar special : specials) {
+                QString text;
+                for (int k = 0; k < length; ++k)
+                    text += k == at ? special : (k % 3 ? QChar(u'a' + k % 26) : QChar(0x05D0 + k % 27));
+                if (at + 2 < length)
+                    text[at + 2] = u'\\'; // a second one close behind
+                const QByteArray want = expected(text.toUtf8());
+                const QByteArray built = Json::str(text).description();
+                QCOMPARE(built, want);
+                QCOMPARE(JsonParser::parse(want).description(), want);
+                const Json outer = JsonParser::parse("{\"k\": [1, " + want + "]}");
+                QCOMPARE(outer.description(), "{\"k\":[1," + want + "]}");
+                QCOMPARE(outer.asObj()->arr("k").at(1).description(), want);
+            }
+        }
+    }
+    // A parsed text that writes back longer than it was read: each broken byte
+    // becomes U+FFFD, three bytes.
+    const QByteArray broken = '"' + QByteArray(3000, '\xff') + '"';
+    QCOMPARE(JsonParser::parse(broken).description(), '"' + QByteArray("\xef\xbf\xbd").repeated(3000) + '"');
 }
 
 void tst_Json::writeToAppends()
