@@ -6,10 +6,6 @@
 #include <QRandomGenerator>
 #include <QVarLengthArray>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 
@@ -417,14 +413,8 @@ qsizetype plainRun(const char *s, qsizetype n)
 {
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1f);
     for (; n - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                         _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
-        if (const unsigned special = unsigned(_mm_movemask_epi8(hit)))
+        if (const unsigned special = escapeBits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i))))
             return i + __builtin_ctz(special);
     }
 #endif

@@ -14,6 +14,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The storage behind Json handles. One document (a parse result or one hand-built
 // container) is one Store: a flat array of nodes, the children of arrays and the
 // members of objects as contiguous index ranges, and every text as a byte range
@@ -74,6 +78,18 @@ constexpr quint32 KeyDropped = 0xffffffffu;
 
 // Objects up to this many members are searched linearly; larger ones get a table.
 constexpr quint32 HashMin = 32;
+
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes of v that a JSON string cannot hold as it is:
+// a quote, a backslash or a control byte.
+inline unsigned escapeBits(__m128i v)
+{
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v));
+    return unsigned(_mm_movemask_epi8(hit));
+}
+#endif
 // Lengths are 30 bits wide (names keep two flags beside theirs), which bounds a
 // document and any one text to 1 GB; buffer offsets are 32 bits.
 constexpr qsizetype MaxBytes = KeyLenMask;

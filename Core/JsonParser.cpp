@@ -4,10 +4,6 @@
 
 #include <QVarLengthArray>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace JsonInternal;
 
 JsonParseException::JsonParseException(QString message)
@@ -263,18 +259,13 @@ private:
     void scanPlain()
     {
 #if defined(__SSE2__)
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i control = _mm_set1_epi8(0x1f);
         const __m128i leadLow = _mm_set1_epi8(char(0xc2));
         const __m128i leadHigh = _mm_set1_epi8(char(0xdf));
         const __m128i contBits = _mm_set1_epi8(char(0xc0));
         const __m128i contValue = _mm_set1_epi8(char(0x80));
         while (end_ - p_ >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                             _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
-            const unsigned special = unsigned(_mm_movemask_epi8(hit));
+            const unsigned special = escapeBits(v);
             const unsigned high = unsigned(_mm_movemask_epi8(v));
             if (!(special | high)) {
                 p_ += 16;
