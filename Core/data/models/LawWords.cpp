@@ -2,13 +2,22 @@
 
 #include "Core/Text.h"
 
+#include <QTextBoundaryFinder>
+
 namespace LawWords {
 
 QString monthOf(QStringView s)
 {
-    if (s.size() < 7)
-        return {};
-    const auto m = toIntOrNull(s.mid(5, 2));
+    // Positions count user-perceived characters, so a letter with a mark or an
+    // emoji before the month is one character, not two.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    std::array<qsizetype, 8> at{};
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        at[i] = finder.toNextBoundary();
+        if (at[i] < 0)
+            return {}; // fewer than seven characters
+    }
+    const auto m = toIntOrNull(s.sliced(at[5], at[7] - at[5]));
     if (!m || *m < 1 || *m > 12)
         return {};
     return MONTHS[std::size_t(*m - 1)].toString();

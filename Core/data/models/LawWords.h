@@ -110,7 +110,8 @@ std::optional<QString> label(const std::array<Entry, N> &table, QStringView key)
     return std::nullopt;
 }
 
-// The month name of a date text (its 6th and 7th characters); empty when there is none.
+// The month name of a date text (its 6th and 7th user-perceived characters);
+// empty when there is none.
 QString monthOf(QStringView s);
 
 // The full label of a trust purpose; empty for a key outside PURPOSES.

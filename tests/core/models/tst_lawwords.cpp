@@ -35,6 +35,11 @@ void TestLawWords::monthOf_data()
     QTest::newRow("minus sign") << "2025--1-01" << "";
     QTest::newRow("letters") << "2025-ab-01" << "";
     QTest::newRow("empty") << "" << "";
+    // Characters, not code units: an emoji or a letter with its mark is one.
+    QTest::newRow("emoji in the first five") << QString::fromUcs4(U"\U0001F600025-03") << QStringLiteral("מרץ");
+    QTest::newRow("mark in the first five") << QStringLiteral("e\u0301025-11") << QStringLiteral("נובמבר");
+    QTest::newRow("six characters in seven code units") << QStringLiteral("e\u0301-0-12") << "";
+    QTest::newRow("digit with a mark") << QStringLiteral("2025-1\u03012") << "";
 }
 
 void TestLawWords::monthOf()
