@@ -115,6 +115,9 @@ void TestRentalFilterOptions::kinds_data()
     QTest::newRow("custom by number value")
         << QStringList{"Studio 10", "studio 2", "Loft"}
         << Choices{{"Loft", "Loft"}, {"studio 2", "studio 2"}, {"Studio 10", "Studio 10"}};
+    QTest::newRow("repeats apart offered once")
+        << QStringList{"Loft", "shop", "Loft", "apartment", "shop", "", "Loft", "apartment"}
+        << Choices{{"apartment", "דירה"}, {"shop", "חנות"}, {"Loft", "Loft"}};
 }
 
 void TestRentalFilterOptions::kinds()
