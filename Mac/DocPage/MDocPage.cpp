@@ -59,6 +59,10 @@ MDocPage::~MDocPage()
     // Nothing reaches the page while it goes.
     m->disconnect(this);
     QObject::disconnect(&app, nullptr, this, nullptr);
+    // The scroll area goes with the children below: its viewport's last events
+    // (the pointer leaving it) must not reach the page through a half-destroyed area.
+    scroll->viewport()->removeEventFilter(this);
+    scroll = nullptr;
     // The sheets and panes go first, while the model they read is whole.
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     // Leaving the page ends the action under way (a download, a draft being made):
@@ -208,7 +212,7 @@ void MDocPage::resizeEvent(QResizeEvent *event)
 
 bool MDocPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == scroll->viewport() && event->type() == QEvent::Resize)
+    if (scroll && watched == scroll->viewport() && event->type() == QEvent::Resize)
         measure();
     return QWidget::eventFilter(watched, event);
 }
