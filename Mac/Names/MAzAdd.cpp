@@ -1,6 +1,7 @@
 #include "Mac/Names/MAzAdd.h"
 
 #include "Core/data/I18n.h"
+#include "Mac/Components/HoverRow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Palette.h"
@@ -18,7 +19,7 @@ struct AzAddStyle
     int iconFrame = 40;
     qreal icon = 20;
     Type::Face label = Type::body.at(Type::SEMIBOLD);
-    Color hover = W::c().rowPress;
+    qreal hoverRadius = 0; // the hover fills the row's rectangle
 };
 const AzAddStyle AZADD;
 } // namespace
@@ -29,6 +30,8 @@ MAzAdd::MAzAdd(const QString &title, const IconDef &icon, bool crit, std::functi
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAction(std::move(action));
     setAccessibleName(I18n::t(title));
+    // The same hover as a row with an action, easing in and out with it.
+    hoverRow(this, AZADD.hoverRadius, W::c().rowPress);
 }
 
 QSize MAzAdd::sizeHint() const
@@ -48,8 +51,6 @@ void MAzAdd::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Kit::HighQuality hq(p);
-    if (hovered())
-        p.fillRect(rect(), QColor(AZADD.hover));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QColor ink = crit ? QColor(W::c().danger) : QColor(W::c().accent);
     const QRectF frame = Kit::mirrored(QRectF(AZADD.side, 0, AZADD.iconFrame, height()), width(), rtl);

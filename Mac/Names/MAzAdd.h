@@ -12,7 +12,8 @@ class MText;
 // An action row of a settings-like box: the icon at 20 in a 40-wide frame and the
 // translated title (13.09, weight 600), both in the link blue, or in the danger red
 // for a critical action; padded 16 at the sides and 12 above and below, as wide as
-// offered, with the row hover behind it. A click runs the action.
+// offered, with the row hover behind it (easing in and out as MAzRow's does). A
+// click, Space or Return runs the action.
 class MAzAdd : public MHandButton
 {
     Q_OBJECT

@@ -10,6 +10,8 @@
 #include "Mac/Palette.h"
 #include "Shared/Icons.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@ struct AzRowStyle
     Type::Face chip{10.2, Type::SEMIBOLD};
     int chipSide = 8;
     int chipVertical = 2;
+    qreal hoverRadius = 0; // the hover fills the row's rectangle
 };
 const AzRowStyle AZROW;
 
@@ -69,12 +72,33 @@ private:
     QString source;
     bool good;
 };
+
+// What assistive technology sees of a row without an action: a group of its
+// texts named by the title, not a button that would take no press.
+QAccessibleInterface *plainRowAccess(const QString &className, QObject *object)
+{
+    auto *row = qobject_cast<MAzRow *>(object);
+    if (!row || row->hasAction() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(row, QAccessible::Grouping);
+}
+
+void installPlainRowAccess()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&plainRowAccess);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 } // namespace
 
 MAzRow::MAzRow(const QString &title, const std::optional<QString> &sub, const std::optional<QString> &chip,
                bool chipGood, std::function<void()> action, QWidget *lead, QWidget *parent)
     : MHandButton(parent), actionable(bool(action))
 {
+    if (!actionable)
+        installPlainRowAccess();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(AZROW.side, AZROW.vertical, AZROW.side, AZROW.vertical);
@@ -105,7 +129,7 @@ MAzRow::MAzRow(const QString &title, const std::optional<QString> &sub, const st
     if (actionable) {
         arrow = new MIcon(Icons::ChevronForward(), AZROW.chevron, W::c().iconSoft, false, this);
         row->addWidget(arrow, 0, Qt::AlignVCenter);
-        hoverRow(this, 0, W::c().rowPress);
+        hoverRow(this, AZROW.hoverRadius, W::c().rowPress);
         setAction(std::move(action));
     } else {
         // A row without an action is a plain line of the box: no hand, no click, no

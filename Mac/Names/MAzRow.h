@@ -14,6 +14,8 @@ class MText;
 // chip beside it, an optional subline shown as given, and, when the row has an
 // action, a forward chevron: the whole row is then a button with the row hover
 // behind it. Padded 16 at the sides and 11 above and below, as wide as offered.
+// A row without an action takes no click, no hover and no focus, and assistive
+// technology sees it as a group of texts named by the title, not as a button.
 //
 //     box->addContent(new MAzRow(name.name, name.email, QStringLiteral("ראשי"), true,
 //                                [this, id] { open(id); }, logoTile));
