@@ -171,6 +171,7 @@ void TestCasesPages::init()
 
 void TestCasesPages::cleanup()
 {
+    pinCurrentInstant(std::nullopt); // a failed check leaves no pinned clock to the next test
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
@@ -619,7 +620,6 @@ void TestCasesPages::stillSheetShots()
                 faults.append(report);
         }
     }
-    pinCurrentInstant(std::nullopt);
     app->cases().shared().setAsking(false);
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
