@@ -4,7 +4,9 @@
 // reading again, a user without "documents.draft"; the case page drawing the
 // stored case at once, going back on 404, the tabs, close refused and accepted,
 // a movement deleted, the report through the hooked save panel; and the pictures
-// in Hebrew and English, light and dark, under the layout check.
+// in Hebrew and English, light and dark, under the layout check: the full list,
+// the case tabs, the suggestions, the empty list, the refused first read and the
+// clock's question whether work goes on.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -12,13 +14,17 @@
 #include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
+#include "Core/data/UserMessage.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSheet.h"
+#include "Mac/Components/MText.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/LawyersPage/MCase.h"
 #include "Mac/LawyersPage/MCases.h"
@@ -53,6 +59,17 @@ void casesHost(QWidget &host)
     QPalette pal = host.palette();
     pal.setColor(QPalette::Window, W::c().bg);
     host.setPalette(pal);
+}
+
+// Saves a picture of the host under <build>/shots/cases and gives its layout
+// faults, headed by its name; empty when there are none.
+QString shootCases(QWidget &host, const QString &name, const QString &lang, bool dark)
+{
+    settle(60);
+    const QString file = ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("cases")), name, lang, dark);
+    if (!host.grab().toImage().save(file))
+        return QStringLiteral("not saved: ") + file;
+    return ViewkitTest::layoutReport(&host, name);
 }
 
 } // namespace
@@ -114,6 +131,8 @@ private Q_SLOTS:
     void closeRefusedAndAccepted();
     void deleteMoveAndReport();
     void shots();
+    void emptyAndFailedShots();
+    void stillSheetShots();
 
 private:
     bool open(const QString &business = LAW_OFFICE);
@@ -152,6 +171,7 @@ void TestCasesPages::init()
 
 void TestCasesPages::cleanup()
 {
+    pinCurrentInstant(std::nullopt); // a failed check leaves no pinned clock to the next test
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
@@ -456,12 +476,9 @@ void TestCasesPages::deleteMoveAndReport()
 void TestCasesPages::shots()
 {
     QVERIFY(open());
-    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("cases"));
     QStringList faults;
     const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark) {
-        settle(60);
-        QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-        const QString report = ViewkitTest::layoutReport(&host, name);
+        const QString report = shootCases(host, name, lang, dark);
         if (!report.isEmpty())
             faults.append(report);
     };
@@ -512,6 +529,98 @@ void TestCasesPages::shots()
             shoot(host, QStringLiteral("cases-suggest"), lang, dark);
         }
     }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestCasesPages::emptyAndFailedShots()
+{
+    // The first business has no cases; with no clients to suggest, the empty card.
+    QVERIFY(open(QString::fromLatin1(DemoService::FIRST_BUSINESS)));
+    f->server.on("GET", "/api/cases/suggest", json(R"({"suggestions":[]})"));
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            casesHost(host);
+            auto *p = new MCases(*app, *router, &host);
+            host.resize(1200, 900);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesEmpty")) != nullptr && f->server.waitForIdle(); }));
+            QVERIFY(!child<QWidget>(p, QStringLiteral("suggestCard")));
+            const QString report = shootCases(host, QStringLiteral("cases-empty"), lang, dark);
+            if (!report.isEmpty())
+                faults.append(report);
+        }
+    }
+    // The law office's first read refused: the failure in the words of the
+    // screen's language, as a refusal without a message of its own.
+    app->switchBusiness(LAW_OFFICE);
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == LAW_OFFICE; }));
+    f->server.on("GET", "/api/cases", ScriptedReply::error(503, QStringLiteral("unavailable"), QString()));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            app->cases().setCases(std::nullopt);
+            QWidget host;
+            casesHost(host);
+            auto *p = new MCases(*app, *router, &host);
+            host.resize(1200, 900);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->model().error().has_value(); }));
+            QCOMPARE(*p->model().error(), GENERIC_FAILURE);
+            QVERIFY(!child<QWidget>(p, QStringLiteral("casesTable")));
+            // The screen's own words, in its language.
+            auto *said = p->findChild<MError *>();
+            QVERIFY(said);
+            if (lang == u"en")
+                QCOMPARE(said->messageText()->shown(), QStringLiteral("The action failed. Try again."));
+            const QString report = shootCases(host, QStringLiteral("cases-failed"), lang, dark);
+            if (!report.isEmpty())
+                faults.append(report);
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestCasesPages::stillSheetShots()
+{
+    QVERIFY(open());
+    // Four hours into the clock running on case-6: the question over the cases list,
+    // raised by the timer bar itself or, once asked for this stamp, by its link.
+    pinCurrentInstant(QDateTime::currentDateTimeUtc().addSecs(4 * 3600));
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            casesHost(host);
+            auto *p = new MCases(*app, *router, &host);
+            host.resize(1200, 900);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] {
+                auto *ask = child<MHandButton>(p, QStringLiteral("stillAsk"));
+                return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr && ask && ask->isVisible();
+            }));
+            if (!child<MSheet>(p, QStringLiteral("stillSheet")))
+                child<MHandButton>(p, QStringLiteral("stillAsk"))->click();
+            QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) != nullptr; }));
+            const QString report = shootCases(host, QStringLiteral("cases-still"), lang, dark);
+            if (!report.isEmpty())
+                faults.append(report);
+        }
+    }
+    app->cases().shared().setAsking(false);
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -2,7 +2,8 @@
 // cards and figures, the kept cards following every change of period, VAT and
 // documents, a card search by typing and arrows, sample mode in the second
 // business with its deletion link and undo, and pictures of the full and sample
-// home in Hebrew and English, light and dark, under <build>/shots/lobby/.
+// home in Hebrew and English, light and dark, under <build>/shots/lobby/, and the
+// lawyers' offer card in both languages and both appearances under the layout check.
 
 #include "Core/FakeClock.h"
 #include "Core/ui/cases/CasesStore.h"
@@ -31,6 +32,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Tenants/MRentalOfferCard.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -403,6 +405,47 @@ private Q_SLOTS:
         QCOMPARE(app->cases().shared().prefill()->clientId, QStringLiteral("c-demo-8"));
         QVERIFY(!app->cases().shared().edit());
         QVERIFY(until([&] { return caseCard() == nullptr; }));
+    }
+
+    // The case offer in Hebrew and English, light and dark, at the width the home
+    // screen gives it, under the layout check; the rentals offer before it is
+    // put off once, as a person would.
+    void caseOfferShots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("lobby"));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                ViewkitTest::useLang(lang);
+                ViewkitTest::useDark(dark);
+                app->setLang(lang);
+                MRouter router;
+                MLobby home(*app, router);
+                home.resize(1200, 900);
+                home.show();
+                const auto caseCard = [&] { return home.findChild<MCaseOfferCard *>(); };
+                QVERIFY(until([&] {
+                    return lobbyShown(home) && (caseCard() || home.findChild<MRentalOfferCard *>());
+                }));
+                if (auto *rental = home.findChild<MRentalOfferCard *>())
+                    rental->laterButton()->click();
+                QVERIFY(until([&] { return caseCard() != nullptr && f.server.waitForIdle(); }));
+                QCoreApplication::processEvents();
+                MCaseOfferCard *card = caseCard();
+                QCOMPARE(card->layoutDirection(), lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+                QVERIFY(LookShots::grab(card).save(ViewkitTest::shotFile(dir, QStringLiteral("case-offer"), lang, dark)));
+                const QString report = ViewkitTest::layoutReport(card, QStringLiteral("case-offer"));
+                if (!report.isEmpty())
+                    faults.append(report + u' ' + lang + (dark ? u" dark" : u" light"));
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        app->setLang(QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void caseOfferAnswers_data()

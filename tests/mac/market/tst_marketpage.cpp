@@ -3,7 +3,8 @@
 // a card's button leading to its page, the rentals card switching the area on and
 // opening it, the lawyers card added, refused and removed through its question,
 // and without the right to change it; a search hit lighting the lawyers card; and
-// the pictures in Hebrew and English, light and dark.
+// the pictures in Hebrew and English, light and dark: the catalogue, and the
+// lawyers card on with its removal question.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void lawyersCardWithoutRights();
     void hitLightsTheCard();
     void shots();
+    void lawyersCardShots();
 
 private:
     MMarket *page(const QString &cat = QStringLiteral("all"));
@@ -112,9 +114,10 @@ void TestMarketPage::init()
 {
     f = std::make_unique<Fixture>();
     QVERIFY(f->start());
-    const bool viewer = QLatin1String(QTest::currentTestFunction()) == QLatin1String("lawyersCardWithoutRights");
+    const QLatin1String test(QTest::currentTestFunction());
+    const bool viewer = test == QLatin1String("lawyersCardWithoutRights");
     scriptOpening(f->server, viewer ? VIEWER_ME : MARKET_ME);
-    if (viewer)
+    if (viewer || test == QLatin1String("lawyersCardShots"))
         f->server.on("GET", "/api/business", json(businessJson("b1", R"("lawyersOn":true)")));
     f->server.on("GET", "/api/shopify",
                  json(R"({"on":true,"installUrl":"https://apps.shopify.com/pelvo","shops":[{"shop":"gal.myshopify.com","linkedAt":"2026-01-02","installed":true}],"orders":[],"failed":[]})"));
@@ -332,6 +335,55 @@ void TestMarketPage::shots()
             delete p;
         }
     }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The lawyers card of a business whose area is on, and its removal question over
+// the catalogue, in Hebrew and English, light and dark.
+void TestMarketPage::lawyersCardShots()
+{
+    QVERIFY(app->lawyersOn());
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("market"));
+    QStringList faults;
+    // The whole page is pictured; the check runs over what a person reads: the
+    // page, or the question's panel once it covers the page (the texts under the
+    // scrim are the page's, already checked).
+    const auto shoot = [&](QWidget &host, QWidget *read, const QString &name, const QString &lang, bool dark) {
+        settle(80);
+        const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
+        if (!host.grab().toImage().save(file))
+            faults.append(QStringLiteral("not saved: ") + file);
+        const QString report = ViewkitTest::layoutReport(read, name + u'-' + lang);
+        if (!report.isEmpty())
+            faults.append(report);
+    };
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            marketHost(host);
+            auto *p = new MMarket(*app, *router, MScreen::market(QStringLiteral("all")), &host);
+            host.resize(1100, 820);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->model().flags().aiOn && lawyersCard(p) != nullptr; }));
+            MAreaAddonCard *card = lawyersCard(p);
+            QVERIFY(card->card()->button() && !card->card()->findChild<MTag *>(QStringLiteral("newBadge")));
+            shoot(host, &host, QStringLiteral("market-lawyers-on"), lang, dark);
+            card->card()->button()->click();
+            QVERIFY(card->sheet());
+            QCOMPARE(card->sheet()->panel()->layoutDirection(), QApplication::layoutDirection());
+            shoot(host, card->sheet()->panel(), QStringLiteral("market-lawyers-remove"), lang, dark);
+            card->sheet()->findChild<MBtn *>(QStringLiteral("cancelRemove"))->click();
+            QVERIFY(until([&] { return card->sheet() == nullptr; }));
+            delete p;
+        }
+    }
+    QCOMPARE(f->count("PUT", "/api/cases/switch"), 0);
+    QVERIFY(app->lawyersOn());
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
