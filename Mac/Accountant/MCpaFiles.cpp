@@ -179,7 +179,9 @@ QList<DeskCol<CpaFileRow>> MCpaFiles::columns()
     cols.append({QStringLiteral("what"), QStringLiteral("מה חסר"), std::nullopt, false, {}, std::nullopt,
                  [light](const CpaFileRow &r, bool selected) {
                      return DeskCell(whatText(r.v), light(selected, whatColor(r.v)));
-                 }});
+                 },
+                 // What is missing, in full when the column cuts it; nothing when all is ready.
+                 [](const CpaFileRow &r) { return cpaWhat(r.v).value_or(QString()); }});
     return cols;
 }
 

@@ -28,6 +28,9 @@ public:
     virtual QString accessColumnTitle(int column) const = 0;
     // What a cell shows, as text (empty for a cell that only draws).
     virtual QString accessCellText(int row, int column) const = 0;
+    // What a cell's tooltip says, read as the cell's description (empty: none,
+    // which is what a table without tooltips gives).
+    virtual QString accessCellTip(int row, int column) const { return {}; }
     // A body cell in viewport coordinates, and a header cell in the header's.
     virtual QRect accessCellRect(int row, int column) const = 0;
     virtual QRect accessHeaderRect(int column) const = 0;

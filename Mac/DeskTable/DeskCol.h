@@ -59,6 +59,9 @@ struct DeskCell
 //   sort     "a belongs before b" (ascending); absent: not sortable, header disabled
 //   minWidth the least width of a column that has a width
 //   cell     the cell of a row; the flag tells whether the row is selected
+//   tip      the tooltip over a row's cell, shown as given (an empty text: none);
+//            absent: the column has no tooltips. Assistive technology reads it as
+//            the cell's description.
 template<class Row>
 struct DeskCol
 {
@@ -69,6 +72,8 @@ struct DeskCol
     std::function<bool(const Row &, const Row &)> sort;
     std::optional<qreal> minWidth;
     std::function<DeskCell(const Row &, bool)> cell;
+    // Braces, not "= {}": g++ 12 fails on that initialiser in nested braced lists.
+    std::function<QString(const Row &)> tip{};
 };
 
 // What the table needs of a column apart from its rows.

@@ -30,6 +30,8 @@ public:
     virtual bool grouped() const = 0;
     virtual QString groupKey(int row) const = 0;
     virtual DeskCell cell(int col, int row, bool selected) const = 0;
+    // The tooltip over a cell; empty for none.
+    virtual QString tip(int col, int row) const = 0;
     virtual void open(int row, bool newTab) const = 0;
     virtual QList<DeskAct> menu(const QList<int> &rows) const = 0;
     virtual bool hasSpace() const = 0;
@@ -87,6 +89,11 @@ public:
     {
         const auto &c = cols.at(col);
         return c.cell ? c.cell(rows.at(row), selected) : DeskCell{};
+    }
+    QString tip(int col, int row) const override
+    {
+        const auto &c = cols.at(col);
+        return c.tip ? c.tip(rows.at(row)) : QString();
     }
     void open(int row, bool newTab) const override
     {

@@ -41,7 +41,11 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Description)
+            return row < 0 ? QString() : face->accessCellTip(row, column);
+        if (t != QAccessible::Name && t != QAccessible::Value)
             return {};
         if (t == QAccessible::Value && row < 0)
             return {};

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <numeric>
@@ -478,6 +480,13 @@ QString MDeskTable::cellText(int flatIndex, int col) const
     return src->cell(col, row, selection.contains(src->id(row))).text;
 }
 
+QString MDeskTable::cellTip(int flatIndex, int col) const
+{
+    if (!src || col < 0 || col >= cols.size() || flatIndex < 0 || size_t(flatIndex) >= flat.size())
+        return {};
+    return src->tip(col, flat[size_t(flatIndex)]);
+}
+
 int MDeskTable::rowAt(int y) const
 {
     const int li = lineAt(y);
@@ -658,6 +667,19 @@ bool MDeskTable::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ContextMenu) {
         contextMenuEvent(static_cast<QContextMenuEvent *>(event));
         return true;
+    }
+    // The tooltip of the cell under the pointer; it goes when the pointer leaves
+    // that cell. Over a cell without one, the table's own tooltip, if it has one.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int row = rowAt(help->pos().y());
+        const int col = columnAt(help->pos().x());
+        const QString tip = cellTip(row, col);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport(), accessCellRect(row, col));
+            return true;
+        }
+        QToolTip::hideText();
     }
     // A table that shows all its rows has nothing to scroll: the wheel scrolls the
     // page around it.

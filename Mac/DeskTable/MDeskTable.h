@@ -47,10 +47,12 @@ class MDeskTableHeader;
 // toggles, Shift-click selects a range from the anchor, a double click (Alt: in a
 // new tab) opens; Down and Up move (Shift grows the selection), Return opens (Alt:
 // new tab), Space previews, Escape clears the selection, Ctrl+A selects all. A
-// secondary click opens the row menu.
+// secondary click opens the row menu. A column with a `tip` shows it as the
+// tooltip of the cell under the pointer.
 //
 // Assistive technology sees a table of the rows in display order, with the column
-// titles as headers and the page's selection as selected rows (DeskTableAccess).
+// titles as headers, the page's selection as selected rows and a cell's tooltip as
+// its description (DeskTableAccess).
 class MDeskTable : public QAbstractScrollArea, public DeskAccessible
 {
     Q_OBJECT
@@ -133,6 +135,8 @@ public:
     int rowCount() const { return int(flat.size()); }
     QString rowId(int flatIndex) const;
     QString cellText(int flatIndex, int col) const;
+    // The tooltip of a cell (display-list position), empty when it has none.
+    QString cellTip(int flatIndex, int col) const;
     // The row under a height in the viewport, -1 over a group line or no line.
     int rowAt(int y) const;
     // A column's header title as shown (translated).
@@ -181,6 +185,7 @@ private:
     int accessColumnCount() const override { return columnCount(); }
     QString accessColumnTitle(int column) const override { return columnTitle(column); }
     QString accessCellText(int row, int column) const override { return cellText(row, column); }
+    QString accessCellTip(int row, int column) const override { return cellTip(row, column); }
     QRect accessCellRect(int row, int column) const override;
     QRect accessHeaderRect(int column) const override { return headerCellRect(column); }
     QWidget *accessHeader() const override { return header(); }

@@ -50,6 +50,10 @@ struct YearEndStyle
     qreal noticeRadius = 12;
     int actionsGap = 10;
     qreal sheetWidth = 440;
+    // Above and below a sheet's opening text: a painted text keeps no margins of
+    // its own, so the sheet's column holds the room.
+    int sheetTextPad = 12;
+    int sheetFieldGap = 14;
 };
 
 const YearEndStyle &yeStyle()
@@ -325,15 +329,14 @@ void MYearEnd::openSettingsSheet(bool then)
     sheet->setObjectName(QStringLiteral("settingsSheet"));
     auto *note = Kit::text(QStringLiteral("רשות המיסים מבקשת אותם בראש הקובץ. מספר הענף מופיע בשומה, ורואה החשבון יודע אותו."),
                            st.rowText, W::c().sub, {.lines = 0});
-    note->setContentsMargins(0, 12, 0, 12);
+    sheet->contentLayout()->addSpacing(st.sheetTextPad);
     sheet->addContent(note);
+    sheet->contentLayout()->addSpacing(st.sheetTextPad);
     branch = new MField(QStringLiteral("מספר הענף"));
     branch->setLtr(true);
     branch->setText(d.branch);
     sheet->addContent(branch);
-    auto *space = new QWidget;
-    space->setFixedHeight(14);
-    sheet->addContent(space);
+    sheet->contentLayout()->addSpacing(st.sheetFieldGap);
     QList<MSelect::Option> options{{QString(), QString()}};
     for (const YeKind &k : YE_KIND_OPTIONS)
         options.append({QString::fromLatin1(k.value), QString::fromUtf16(k.label)});
@@ -362,8 +365,9 @@ void MYearEnd::openPartialSheet()
     auto *text = Kit::text(I18n::t(QStringLiteral("קובץ 6111 יכלול רק את מה שב-Pelvo מ-{0}."), {yeStartDate(m->partial()->startsAt)})
                                + u' ' + I18n::t(QStringLiteral("רואה החשבון צריך להוסיף את החודשים שלפני לפני ההגשה.")),
                            st.rowText, W::c().sub, {.verbatim = true, .lines = 0});
-    text->setContentsMargins(0, 12, 0, 12);
+    sheet->contentLayout()->addSpacing(st.sheetTextPad);
     sheet->addContent(text);
+    sheet->contentLayout()->addSpacing(st.sheetTextPad);
     auto *buttons = new QWidget;
     auto *col = new QVBoxLayout(buttons);
     col->setContentsMargins(0, 0, 0, 0);

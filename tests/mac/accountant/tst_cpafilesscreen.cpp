@@ -36,11 +36,15 @@
 #include "Mac/Window/MSideNav.h"
 #include "Mac/Window/MSideRow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace ModelTest;
 
@@ -63,6 +67,34 @@ QByteArray files(int count)
                + QByteArray::number(i % 10) + R"(","income":")" + QByteArray::number(10000 + i * 100)
                + R"(","expenses":"4000","vatDue":")" + QByteArray::number(900 - i) + R"(","waiting":)"
                + QByteArray::number(i % 3 == 0 ? 2 : 0) + R"(,"vatMonths":2,"vatFrom":"2026-01-01","vatTo":"2026-02-28"})";
+    }
+    return out + "]}";
+}
+
+// One client file of a hand-made month: its figures and open items.
+struct Client
+{
+    const char *id;
+    const char16_t *name;
+    const char *income;
+    const char *expenses;
+    int waiting = 0;
+    int unbilled = 0;
+    int unallocated = 0;
+};
+
+QByteArray month(std::initializer_list<Client> clients)
+{
+    QByteArray out = R"({"files":[)";
+    bool first = true;
+    for (const Client &c : clients) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += R"({"id":")" + QByteArray(c.id) + R"(","name":")" + QString::fromUtf16(c.name).toUtf8()
+               + R"(","entityType":"osek_murshe","taxId":"510000001","income":")" + c.income + R"(","expenses":")"
+               + c.expenses + R"(","vatDue":"100","waiting":)" + QByteArray::number(c.waiting) + R"(,"unbilled":)"
+               + QByteArray::number(c.unbilled) + R"(,"unallocated":)" + QByteArray::number(c.unallocated) + "}";
     }
     return out + "]}";
 }
@@ -95,6 +127,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void tableSortsSelectsAndOpens();
+    void sortsByEachColumn_data();
+    void sortsByEachColumn();
+    void whatTooltip_data();
+    void whatTooltip();
     void monthsAndOlderMenu();
     void zipPartsAndNote();
     void inviteForm();
@@ -203,6 +239,141 @@ void TestCpaFilesScreen::tableSortsSelectsAndOpens()
     p->frame()->panel()->findChild<MDeskPanelBtn *>(QStringLiteral("openFile"))->click();
     QCOMPARE(int(router->tabs().size()), tabs + 1);
     QCOMPARE(router->current().top(), MScreen::cpafile(QStringLiteral("f3"), CpaFiles::shared().month()));
+}
+
+// Each recipe clicks column titles in turn and reads the rows' order: names by the
+// language's collation, amounts by value (a negative month and cents included),
+// ties in the server's order both ways, a third click back to the server's order,
+// another column starting again ascending, and the titles that do not sort.
+void TestCpaFilesScreen::sortsByEachColumn_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList server{"s0", "s1", "s2", "s3", "s4", "s5", "s6"};
+    QTest::newRow("name ascending") << QStringList{"name"} << QStringList{"s1", "s5", "s2", "s4", "s0", "s6", "s3"};
+    QTest::newRow("name descending") << QStringList{"name", "name"}
+                                     << QStringList{"s3", "s0", "s6", "s4", "s2", "s5", "s1"};
+    QTest::newRow("name third click") << QStringList{"name", "name", "name"} << server;
+    QTest::newRow("income ascending") << QStringList{"income"} << QStringList{"s4", "s3", "s0", "s2", "s1", "s6", "s5"};
+    QTest::newRow("income descending") << QStringList{"income", "income"}
+                                       << QStringList{"s5", "s1", "s6", "s0", "s2", "s3", "s4"};
+    QTest::newRow("income third click") << QStringList{"income", "income", "income"} << server;
+    QTest::newRow("expenses ascending") << QStringList{"expenses"}
+                                        << QStringList{"s6", "s4", "s1", "s0", "s3", "s5", "s2"};
+    QTest::newRow("expenses descending") << QStringList{"expenses", "expenses"}
+                                         << QStringList{"s2", "s0", "s3", "s5", "s1", "s4", "s6"};
+    QTest::newRow("expenses third click") << QStringList{"expenses", "expenses", "expenses"} << server;
+    QTest::newRow("another column starts ascending") << QStringList{"income", "income", "expenses"}
+                                                     << QStringList{"s6", "s4", "s1", "s0", "s3", "s5", "s2"};
+    QTest::newRow("type does not sort") << QStringList{"type"} << server;
+    QTest::newRow("what does not sort") << QStringList{"what"} << server;
+    QTest::newRow("what leaves a sort alone") << QStringList{"income", "what"}
+                                              << QStringList{"s4", "s3", "s0", "s2", "s1", "s6", "s5"};
+}
+
+void TestCpaFilesScreen::sortsByEachColumn()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, expected);
+    f->server.on("GET", "/api/accountant/files",
+                 json(month({{"s0", u"מוסך אורן", "5000", "1200"},
+                             {"s1", u"אפרת עיצובים", "12000", "300"},
+                             {"s2", u"בית קפה נחת", "5000", "8000"},
+                             {"s3", u"תמר שירותים", "900.50", "1200"},
+                             {"s4", u"גלריית הים", "-250", "40"},
+                             {"s5", u"בית קפה אגם", "25000", "1200"},
+                             {"s6", u"מוסך אורן", "12000", "0"}})));
+    page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 7; }));
+    MDeskTable *t = table();
+    QCOMPARE(order(t), (QStringList{"s0", "s1", "s2", "s3", "s4", "s5", "s6"}));
+    for (const QString &col : std::as_const(clicks)) {
+        const int c = t->columnIndex(col);
+        QVERIFY2(c >= 0, qPrintable(col));
+        QTest::mouseClick(t->header(), Qt::LeftButton, {}, t->headerCellRect(c).center());
+    }
+    QCOMPARE(order(t), expected);
+}
+
+// The "what" cell's tooltip is what is missing, as the cell says it; a file with
+// nothing missing, and a column without tooltips, show none. Screen readers get
+// the same text as the cell's description.
+void TestCpaFilesScreen::whatTooltip_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("tips"); // by row, in the server's order
+    QTest::addColumn<QString>("ready");
+    QTest::newRow("he") << QStringLiteral("he")
+                        << QStringList{QStringLiteral("2 הוצאות לא נקראו"), QString(),
+                                       QStringLiteral("חסרה חשבונית של 3 תשלומים"),
+                                       QStringLiteral("1 הוצאות בלי מספר הקצאה")}
+                        << QStringLiteral("הכול מוכן");
+    QTest::newRow("en") << QStringLiteral("en")
+                        << QStringList{QStringLiteral("2 expenses not read yet"), QString(),
+                                       QStringLiteral("3 payments without an invoice"),
+                                       QStringLiteral("1 expenses without an allocation number")}
+                        << QStringLiteral("All ready");
+}
+
+void TestCpaFilesScreen::whatTooltip()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, tips);
+    QFETCH(QString, ready);
+    ViewkitTest::useLang(lang);
+    const auto back = qScopeGuard([] {
+        QToolTip::hideText();
+        ViewkitTest::useLang(QStringLiteral("he"));
+    });
+    f->server.on("GET", "/api/accountant/files",
+                 json(month({{"w0", u"מאפיית הכרמל", "9000", "100", 2, 0, 0},
+                             {"w1", u"סטודיו שקד", "8000", "200"},
+                             {"w2", u"מוסך אורן", "7000", "300", 0, 3, 5},
+                             {"w3", u"גלריית הים", "6000", "400", 0, 0, 1}})));
+    page();
+    QVERIFY(until([&] { return table() && table()->rowCount() == 4; }));
+    MDeskTable *t = table();
+    const int what = t->columnIndex(QStringLiteral("what"));
+    const int type = t->columnIndex(QStringLiteral("type"));
+    // What the pointer resting over a cell shows now: the tooltip's text, or
+    // nothing once it has gone.
+    const auto hoverTip = [&](int row, int col) {
+        const QPoint at(int(t->columnRect(col).center().x()), t->rowRect(row).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, t->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(t->viewport(), &help);
+    };
+    const auto shownTip = [] { return QToolTip::isVisible() ? QToolTip::text() : QString(); };
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(t);
+    QVERIFY(face && face->tableInterface());
+    // Nothing missing: the cell says all is ready, with no tooltip.
+    QCOMPARE(t->cellText(1, what), ready);
+    QCOMPARE(t->cellTip(1, what), QString());
+    hoverTip(1, what);
+    QCOMPARE(shownTip(), QString());
+    QCOMPARE(face->tableInterface()->cellAt(1, what)->text(QAccessible::Description), QString());
+    for (int row = 0; row < tips.size(); ++row) {
+        if (tips.at(row).isEmpty())
+            continue;
+        QCOMPARE(t->cellText(row, what), tips.at(row));
+        QCOMPARE(t->cellTip(row, what), tips.at(row));
+        hoverTip(row, what);
+        QCOMPARE(shownTip(), tips.at(row));
+        QCOMPARE(face->tableInterface()->cellAt(row, what)->text(QAccessible::Description), tips.at(row));
+        // The other columns keep no tooltip.
+        QCOMPARE(t->cellTip(row, type), QString());
+        QCOMPARE(face->tableInterface()->cellAt(row, type)->text(QAccessible::Description), QString());
+    }
+    // From a file with something missing to one with nothing: the tooltip goes.
+    hoverTip(0, what);
+    QCOMPARE(shownTip(), tips.at(0));
+    hoverTip(1, what);
+    QVERIFY(until([&] { return shownTip().isEmpty(); }));
+    // The tooltip follows the row shown, not the server's place: income ascending
+    // puts the last file first.
+    t->sortBy(QStringLiteral("income"));
+    QCOMPARE(t->rowId(0), QStringLiteral("w3"));
+    hoverTip(0, what);
+    QCOMPARE(shownTip(), tips.at(3));
 }
 
 void TestCpaFilesScreen::monthsAndOlderMenu()
@@ -438,6 +609,9 @@ void TestCpaFilesScreen::shots()
             CpaFiles::shared().setInviteOpen(true);
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles-invite"), lang, dark)));
+            const QString r3 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles-invite"), inCells);
+            if (!r3.isEmpty())
+                faults.append(r3);
             CpaFiles::shared().setInviteOpen(false);
             delete p;
             auto *file = new MCpaFile(*app, *router, MScreen::cpafile(QStringLiteral("x"), QStringLiteral("2026-02")), &host);

@@ -225,6 +225,11 @@ void TestCpaMine::shots()
             QVERIFY(until([&] { return p->sheet() != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpamine-sheet"), lang, dark)));
+            // The sheet's own texts: the page beneath, checked above, lies hidden
+            // under its scrim and card.
+            const QString sheet = ViewkitTest::layoutReport(p->sheet(), QStringLiteral("cpamine-sheet"));
+            if (!sheet.isEmpty())
+                faults.append(sheet);
             delete p;
         }
     }

@@ -223,6 +223,11 @@ void TestYearEndPage::shots()
             QVERIFY(until([&] { return p->settingsSheet() != nullptr; }));
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("yearend-settings"), lang, dark)));
+            // The sheet's own texts: the page beneath, checked above, lies hidden
+            // under its scrim and card.
+            const QString settings = ViewkitTest::layoutReport(p->settingsSheet(), QStringLiteral("yearend-settings"));
+            if (!settings.isEmpty())
+                faults.append(settings);
             delete p;
         }
     }
