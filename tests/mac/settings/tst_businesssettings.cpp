@@ -3,7 +3,8 @@
 // identity) and refused, the setup form while the details are pending (filled,
 // refused, sent), a user without "settings.business", the inactive-business sheet
 // (reactivation and the owner's deactivation, declined and confirmed), leaving
-// (cancelled and confirmed), the licensed-dealer dialog, the new business
+// (cancelled and confirmed), the licensed-dealer dialog (on a copy made exempt,
+// and on the demo's exempt café with a later date and today's), the new business
 // sheet with a taken number and a lost answer; and the page and its layers
 // rendered in Hebrew and English, light and dark.
 
@@ -254,6 +255,49 @@ private Q_SLOTS:
         QVERIFY(until([&] { return w.page->layerShown().isEmpty(); }));
         QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
         QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
+    }
+
+    // The demo's café, once reactivated, is an exempt dealer in the switcher: its
+    // page offers the switch; a later date is recorded and keeps the row with
+    // the date, today's switches it and the row goes.
+    void demoExemptDealer()
+    {
+        if (!s.m->inactiveBusinesses().isEmpty())
+            QCOMPARE(Async::waitFor(s.m->activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
+        QVERIFY(until([&] {
+            for (const BusinessRef &r : s.m->businesses())
+                if (r.id == QLatin1String(DemoService::CAFE_BUSINESS))
+                    return true;
+            return false;
+        }));
+        QVERIFY(openBusiness(*s.m, DemoService::CAFE_BUSINESS));
+        QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
+        {
+            BizWindow w(*s.m);
+            QVERIFY(until([&] { return w.page->model().loaded() && w.named<QWidget>("licensedRow"); }));
+            const LocalDate later = israelToday().plusMonths(2);
+            const LocalDate first(later.year(), later.monthValue(), 1);
+            const QString shown = QString::asprintf("%02d/%02d/%04d", 1, int(first.monthValue()), int(first.year()));
+            for (const LocalDate &date : {first, israelToday()}) {
+                s.m->setToast(std::nullopt);
+                w.page->openLayer(QStringLiteral("lic"));
+                QVERIFY(w.page->findChild<MLicensedDialog *>());
+                w.page->model().setLicDate(date);
+                clickCentre(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
+                QVERIFY(until([&] { return w.page->layerShown().isEmpty() && toastText(*s.m) != u"<none>"; }));
+                if (date == first) {
+                    QCOMPARE(toastText(*s.m), QStringLiteral("המעבר לעוסק מורשה נקבע ל-") + shown);
+                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
+                    QVERIFY(s.m->business()->licensedFrom.has_value());
+                    QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
+                } else {
+                    QCOMPARE(toastText(*s.m), QStringLiteral("העסק עבר לעוסק מורשה"));
+                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
+                    QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
+                }
+            }
+        }
+        QVERIFY(openBusiness(*s.m, DemoService::FIRST_BUSINESS));
     }
 
     // The new business sheet: a taken number (named and not), a lost answer.
