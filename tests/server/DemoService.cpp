@@ -106,7 +106,7 @@ struct DemoBusiness
     QString taxId;
     QString entityType;
     QString activity;
-    bool inactiveFirst = false; // listed and opened only once reactivated
+    bool inactiveFirst = false; // listed and opened once reactivated; never the accountant's
 };
 
 const QList<DemoBusiness> &demoBusinesses()
@@ -466,7 +466,6 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
     const bool cpa = isAccountant(request);
     QJsonArray list;
     for (const DemoBusiness &b : demoBusinesses()) {
-        // The demo accountant was never given the café.
         if (b.inactiveFirst && (cpa || settingsPages->isInactive(QString::fromLatin1(b.id))))
             continue;
         list.append(QJsonObject{{"id", b.id},

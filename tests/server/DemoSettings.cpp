@@ -115,7 +115,7 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
         return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
                                                               {"connected", true},
                                                               {"status", "active"},
-                                                              {"expiresAt", demoToday().addDays(365).toString(Qt::ISODate)},
+                                                              {"expiresAt", stampDaysAgo(-365, 9)},
                                                               {"daysLeft", 365},
                                                               {"consentedAt", demoToday().toString(Qt::ISODate)}}}});
     }
@@ -130,7 +130,7 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
                                                               {"connected", false},
                                                               {"status", "expired"},
                                                               {"expired", true},
-                                                              {"expiresAt", demoToday().addDays(-20).toString(Qt::ISODate)},
+                                                              {"expiresAt", stampDaysAgo(20, 9)},
                                                               {"daysLeft", 0}}}});
     }
     return std::nullopt; // the alerts' answer
