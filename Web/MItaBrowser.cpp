@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int LOAD_TIMEOUT_MS = 60'000;
 // The cookie store takes a cookie on another thread and reports it back; a store
 // that never does still gets the page, without the session, after this long.
 constexpr int COOKIE_WAIT_MS = 10'000;
@@ -126,7 +125,7 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
     // A page that does not finish within the time limit is stopped, like a
     // request that timed out.
     timeout->setSingleShot(true);
-    timeout->setInterval(LOAD_TIMEOUT_MS);
+    timeout->setInterval(LOAD_TIMEOUT);
     connect(timeout, &QTimer::timeout, this, [this] {
         const QUrl at = view->page()->requestedUrl();
         view->stop();
@@ -177,6 +176,11 @@ MItaBrowser::~MItaBrowser()
 void MItaBrowser::setOnPageFinished(OnPageFinished callback)
 {
     onPageFinished = std::move(callback);
+}
+
+void MItaBrowser::setLoadTimeout(std::chrono::milliseconds limit)
+{
+    timeout->setInterval(limit); // a running wait restarts with it
 }
 
 void MItaBrowser::startLoad()

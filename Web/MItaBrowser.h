@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -45,6 +46,12 @@ public:
     // this machine; nothing when it has no "=", no name, or when the server is not
     // an https (or loopback http) address with a host.
     static std::optional<QNetworkCookie> sessionCookie(const QString &cookie, const QString &server);
+
+    // How long a page may take to finish before it is stopped and reported as
+    // failed (LOAD_TIMEOUT unless set; tests shorten it). A page loading now
+    // starts its wait again.
+    static constexpr std::chrono::milliseconds LOAD_TIMEOUT{60'000};
+    void setLoadTimeout(std::chrono::milliseconds limit);
 
     // The embedded view (tests).
     QWebEngineView *web() const { return view; }

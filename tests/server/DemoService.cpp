@@ -106,6 +106,7 @@ struct DemoBusiness
     QString taxId;
     QString entityType;
     QString activity;
+    bool inactiveFirst = false; // listed and opened once reactivated; never the accountant's
 };
 
 const QList<DemoBusiness> &demoBusinesses()
@@ -121,6 +122,8 @@ const QList<DemoBusiness> &demoBusinesses()
          QStringLiteral("partnership"), QStringLiteral("עריכת דין")},
         {DemoService::LANDLORD_BUSINESS, QStringLiteral("נכסי גפן בע״מ"), QStringLiteral("נכסי גפן"),
          QStringLiteral("515550002"), QStringLiteral("company"), QStringLiteral("השכרת נכסים")},
+        {DemoService::CAFE_BUSINESS, QStringLiteral("יוסי ברק"), QStringLiteral("קפה ברק"), QStringLiteral("034512785"),
+         QStringLiteral("osek_patur"), QStringLiteral("בית קפה"), true},
     };
     return list;
 }
@@ -463,6 +466,8 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
     const bool cpa = isAccountant(request);
     QJsonArray list;
     for (const DemoBusiness &b : demoBusinesses()) {
+        if (b.inactiveFirst && (cpa || settingsPages->isInactive(QString::fromLatin1(b.id))))
+            continue;
         list.append(QJsonObject{{"id", b.id},
                                 {"legalName", b.legalName},
                                 {"tradeName", b.tradeName},
@@ -479,7 +484,8 @@ ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)
     if (!user)
         return unauthenticated();
     const QString id = request.json().value("businessId").toString();
-    if (!businessById(id))
+    const DemoBusiness *b = businessById(id);
+    if (!b || (b->inactiveFirst && (isAccountant(request) || settingsPages->isInactive(id))))
         return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לעסק הזה."));
     user->businessId = id;
     return ok(QJsonObject{{"businessId", id}});

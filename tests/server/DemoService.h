@@ -101,6 +101,9 @@ public:
     static constexpr const char *LAW_BUSINESS = DemoCases::LAW_BUSINESS;
     // A landlord with the rentals area on (tests/server/DemoRentals.h).
     static constexpr const char *LANDLORD_BUSINESS = "b-demo-gefen";
+    // The café "קפה ברק", an exempt dealer: inactive until the user reactivates it
+    // (DemoSettings), then in the list like the others.
+    static constexpr const char *CAFE_BUSINESS = "b-demo-off";
     // The landlord's tenant cheques and charges as changed so far (tests/server/DemoTenantChecks.h).
     const DemoTenantChecks &tenantCheques() const { return tenantChecks; }
     // The landlord's extra charges stopped and deleted so far (tests/server/DemoRentalCharges.h).

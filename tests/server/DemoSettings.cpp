@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 ScriptedReply settingsOk(const QJsonObject &body)
@@ -59,7 +61,7 @@ DemoSettings::DemoSettings(const DemoService &demo, DemoGuide &guide) : demo(dem
                     {"roleKey", "accountant"}, {"roleName", QStringLiteral("הרשאת מייצג")}, {"status", "expired"},
                     {"createdAt", stampDaysAgo(40, 16)}, {"lastSentAt", stampDaysAgo(33, 9)}},
     };
-    off = {QJsonObject{{"id", "b-demo-off"}, {"legalName", QStringLiteral("יוסי ברק")},
+    off = {QJsonObject{{"id", DemoService::CAFE_BUSINESS}, {"legalName", QStringLiteral("יוסי ברק")},
                        {"tradeName", QStringLiteral("קפה ברק")}, {"taxId", "034512785"}}};
 }
 
@@ -74,6 +76,11 @@ QJsonArray DemoSettings::inactive() const
     for (const QJsonObject &b : off)
         list.append(b);
     return list;
+}
+
+bool DemoSettings::isInactive(const QString &business) const
+{
+    return std::any_of(off.cbegin(), off.cend(), [&](const QJsonObject &b) { return b.value("id").toString() == business; });
 }
 
 void DemoSettings::install(TestServer &server)
@@ -108,7 +115,7 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
         return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
                                                               {"connected", true},
                                                               {"status", "active"},
-                                                              {"expiresAt", demoToday().addDays(365).toString(Qt::ISODate)},
+                                                              {"expiresAt", stampDaysAgo(-365, 9)},
                                                               {"daysLeft", 365},
                                                               {"consentedAt", demoToday().toString(Qt::ISODate)}}}});
     }
@@ -123,7 +130,7 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
                                                               {"connected", false},
                                                               {"status", "expired"},
                                                               {"expired", true},
-                                                              {"expiresAt", demoToday().addDays(-20).toString(Qt::ISODate)},
+                                                              {"expiresAt", stampDaysAgo(20, 9)},
                                                               {"daysLeft", 0}}}});
     }
     return std::nullopt; // the alerts' answer

@@ -30,13 +30,16 @@ struct RecordedRequest;
 //                               bookkeeper, an accountant; two invitations, one
 //                               expired; POST /api/members/invite adds one
 //                               (refuse@… is refused), DELETE removes either
-//   PUT  /api/business/licensed {"from"}: the exempt second business keeps its type
-//                               until the date, a date in the past switches it
+//   PUT  /api/business/licensed {"from"}: an exempt dealer (the café, once
+//                               reactivated) keeps its type until a later date;
+//                               a date up to today switches it at once
 //   POST /api/businesses        a new business; another demo business's number is
 //                               "taxid_taken" (with its id and name when the user
 //                               has it), 9 digits of 0 lose the answer
 //   POST /api/business/deactivate, /api/members/leave: done
-//   GET  /api/businesses        "inactive": one business to reactivate
+//   GET  /api/businesses        "inactive": one business to reactivate, the café
+//                               "קפה ברק", an exempt dealer, which then joins the
+//                               list
 //   POST /api/businesses/<id>/activate: it leaves the inactive list
 class DemoSettings
 {
@@ -46,6 +49,7 @@ public:
     void install(TestServer &server);
     // The user's inactive businesses as GET "/api/businesses" lists them.
     QJsonArray inactive() const;
+    bool isInactive(const QString &business) const;
 
 private:
     std::optional<ScriptedReply> consent(const RecordedRequest &request) const;

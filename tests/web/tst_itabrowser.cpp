@@ -80,6 +80,7 @@ private Q_SLOTS:
     void newCallbackTakesOver();
     void downloadRefused();
     void failedLoadReported();
+    void stalledPageTimesOut();
 
 private:
     std::unique_ptr<MItaBrowser> open(const QString &url, const std::optional<QString> &cookie, Reports &reports);
@@ -307,6 +308,24 @@ void TestItaBrowser::failedLoadReported()
     QSignalSpy none(second.get(), &MItaBrowser::pageFailed);
     QVERIFY(moved.waitFor(1));
     QCOMPARE(none.size(), 0);
+}
+
+// A page the server never answers is stopped after the time limit and told to
+// the owner once, with its address; nothing is reported as finished.
+void TestItaBrowser::stalledPageTimesOut()
+{
+    server.on("GET", "/stalled", ScriptedReply::never());
+    Reports reports;
+    auto view = open(server.baseUrl() + "/stalled", std::nullopt, reports);
+    QSignalSpy failed(view.get(), &MItaBrowser::pageFailed);
+    view->setLoadTimeout(std::chrono::milliseconds(300));
+    QVERIFY(failed.wait(30000) || !failed.isEmpty());
+    QCOMPARE(failed.first().first().toString(), server.baseUrl() + "/stalled");
+    // The stop that ends the wait is no second failure.
+    QTRY_COMPARE_WITH_TIMEOUT(view->web()->page()->isLoading(), false, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(reports.list.isEmpty());
 }
 
 PELVO_TEST_MAIN(TestItaBrowser)

@@ -78,6 +78,10 @@ Task<void> ItaConnectModel::read()
 
 void ItaConnectModel::start()
 {
+    // Its controls are off while busy, but a second call (a double press that
+    // lands before the redraw) must not ask for a second consent page.
+    if (busy_)
+        return;
     setBusy(true);
     AppModel *a = &app;
     const QPointer<ItaConnectModel> self(this);

@@ -18,9 +18,9 @@ class AppModel;
 //
 // start() asks the server for the consent page (through the step-up prompts),
 // pageFinished() watches for the server's return page, check() and disconnect()
-// are the other two actions. `busy` keeps a second action from starting; the
-// actions run to their end after the page went (their toasts still show) and the
-// page's reads go with it.
+// are the other two actions. `busy` keeps a second action of any of the three
+// from starting; the actions run to their end after the page went (their toasts
+// still show) and the page's reads go with it.
 //
 // Main thread only; setters signal only real changes.
 class ItaConnectModel : public QObject

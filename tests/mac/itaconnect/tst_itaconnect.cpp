@@ -2,8 +2,9 @@
 // states of the consent (about to expire, expired, not connected, the first read
 // failing), checking, disconnecting (declined, with a declined step-up prompt,
 // confirmed), connecting through the overlay to a stand-in consent page that
-// ends on the server's return page (ok, another value), and the page rendered in
-// Hebrew and English, light and dark.
+// ends on the server's return page (ok, another value), and the page (expired,
+// not connected, connected) and its consent overlay rendered in Hebrew and
+// English, light and dark.
 
 #include "Core/data/ApiException.h"
 #include "Core/ui/itaconnect/ItaConnectModel.h"
@@ -237,7 +238,13 @@ private Q_SLOTS:
     void shots()
     {
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("itaconnect"));
-        for (const char *business : {DemoService::SECOND_BUSINESS, DemoService::THIRD_BUSINESS}) {
+        // The law office connected (the demo counts a connect call as done).
+        QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
+        Async::waitFor(s.f.api->itaConnect(), std::chrono::seconds(10));
+        const QString standIn = s.m->sessionStore().serverUrl() + QStringLiteral("/consent-shot");
+        s.f.server.on("GET", "/consent-shot",
+                      ScriptedReply::bytes(200, "<html><body>consent</body></html>", "text/html"));
+        for (const char *business : {DemoService::SECOND_BUSINESS, DemoService::THIRD_BUSINESS, DemoService::LAW_BUSINESS}) {
             QVERIFY(switchTo(*s.m, business));
             for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
                 for (const bool dark : {false, true}) {
@@ -259,6 +266,22 @@ private Q_SLOTS:
                     QVERIFY2(faults.isEmpty(), qPrintable(faults));
                     const QString hebrew = ViewkitTest::hebrewReport(w.window.get(), lang, file, ViewkitTest::DEMO_DATA);
                     QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew));
+                    if (w.page->model().kind() != u"ok")
+                        continue;
+                    // The consent overlay over the connected page, a stand-in page in its window.
+                    w.page->model().setUrl(standIn);
+                    QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
+                    QCoreApplication::processEvents();
+                    QTest::qWait(200);
+                    const QString overlayFile = ViewkitTest::shotFile(out, QStringLiteral("ita-overlay"), lang, dark);
+                    QVERIFY(w.window->grab().toImage().save(overlayFile));
+                    const QString overlayFaults = ViewkitTest::layoutReport(w.page->overlay(), overlayFile);
+                    QVERIFY2(overlayFaults.isEmpty(), qPrintable(overlayFaults));
+                    const QString overlayHebrew =
+                        ViewkitTest::hebrewReport(w.page->overlay(), lang, overlayFile, ViewkitTest::DEMO_DATA);
+                    QVERIFY2(overlayHebrew.isEmpty(), qPrintable(overlayHebrew));
+                    w.page->model().closeOverlay();
+                    QVERIFY(until([&] { return w.page->overlay() == nullptr && !w.page->model().busy(); }));
                 }
             }
         }

@@ -2,12 +2,14 @@
 // widgets: the settings as read, a save with typed rates and addresses (and the
 // catalog read again), the refusals that send nothing (six addresses, an
 // unreadable or out-of-range rate), the server's refusal, opening the period
-// lock (declined, then confirmed), a user without the right; and the page
-// rendered in Hebrew and English, light and dark.
+// lock (declined, then confirmed), a user without the right, the reports tabs'
+// segments going to their screens; and the page rendered in Hebrew and English,
+// light and dark.
 
 #include "Core/ui/settings/AcctSettingsModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MConfirm.h"
+#include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
@@ -18,6 +20,7 @@
 #include "Mac/Settings/MCheckRow.h"
 #include "Mac/Settings/MReportsTabs.h"
 #include "Mac/Settings/MSettingRow.h"
+#include "Mac/Shell/MTab.h"
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -219,6 +222,37 @@ private Q_SLOTS:
         QVERIFY(until([&] { return w.page->model().error().has_value(); }));
         QVERIFY(!w.named<QWidget>("acctCards"));
         QVERIFY(w.page->findChild<MReportsTabs *>());
+    }
+
+    // A click on a segment of the reports tabs pushes its screen on the active
+    // tab, once: a second click finds it on top already.
+    void reportsTabsNavigate_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<bool>("toSettings");
+        QTest::newRow("all, to the settings") << "all" << 1 << true;
+        QTest::newRow("settings, to all the reports") << "settings" << 0 << false;
+        QTest::newRow("all, its own segment") << "all" << 0 << false;
+    }
+    void reportsTabsNavigate()
+    {
+        QFETCH(QString, at);
+        QFETCH(int, segment);
+        QFETCH(bool, toSettings);
+        MRouter router;
+        MReportsTabs tabs(router, at);
+        tabs.resize(tabs.sizeHint());
+        tabs.show();
+        const QList<MHandButton *> segments = tabs.findChildren<MHandButton *>();
+        QCOMPARE(segments.size(), 2);
+        const qsizetype before = router.current().stack.size();
+        const MScreen want = toSettings ? MScreen(MScreen::Kind::acctsettings) : MScreen::reports();
+        clickCentre(segments[segment]);
+        QCOMPARE(router.current().top(), want);
+        clickCentre(segments[segment]);
+        QCOMPARE(router.current().top(), want);
+        QCOMPARE(router.current().stack.size(), before + 1);
     }
 
     void shots()

@@ -1,8 +1,10 @@
 // The business settings page over the demo server, driven through its widgets:
 // the details saved (trimmed, the activity only when changed, never the legal
-// identity) and refused, the setup form while the details are pending, a user
-// without "settings.business", the inactive-business sheet (reactivation and the
-// owner's deactivation), leaving, the licensed-dealer dialog, the new business
+// identity) and refused, the setup form while the details are pending (filled,
+// refused, sent), a user without "settings.business", the inactive-business sheet
+// (reactivation and the owner's deactivation, declined and confirmed), leaving
+// (cancelled and confirmed), the licensed-dealer dialog (on a copy made exempt,
+// and on the demo's exempt café with a later date and today's), the new business
 // sheet with a taken number and a lost answer; and the page and its layers
 // rendered in Hebrew and English, light and dark.
 
@@ -13,6 +15,7 @@
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
+#include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Palette.h"
@@ -48,6 +51,13 @@ struct BizWindow : PageHost<MBusinessSettings>
         typeLine(named<MFloatField>(field)->edit(), text);
     }
 };
+
+bool openBusiness(AppModel &m, const char *business)
+{
+    m.switchBusiness(QString::fromLatin1(business));
+    return until([&] { return m.phase() == Phase::ready && m.business() && m.business()->id == QLatin1String(business); },
+                 20000);
+}
 
 } // namespace
 
@@ -116,8 +126,49 @@ private Q_SLOTS:
         s.m->setMe(me);
     }
 
+    // A business whose details are pending shows the setup form in place of its
+    // legal identity: a blank form sends nothing, a refusal shows its words on the
+    // form with the entries kept, and a set-up that takes shows the identity as
+    // sent (an exempt dealer: with the switch to licensed dealer).
+    void setupForm()
+    {
+        QVERIFY(openBusiness(*s.m, DemoService::THIRD_BUSINESS));
+        {
+            BizWindow w(*s.m);
+            QVERIFY(until([&] { return w.page->model().loaded() && w.named<MBusinessForm>("setupForm"); }));
+            auto *form = w.named<MBusinessForm>("setupForm");
+            QVERIFY(!w.named<QWidget>("licensedRow"));
+            clickCentre(form->mainButton());
+            QVERIFY(!form->busy());
+            QCOMPARE(s.f.count("PUT", "/api/business/setup"), 0);
+            typeLine(form->legalField()->edit(), QStringLiteral("  יעל גל "));
+            typeLine(form->taxField()->edit(), QStringLiteral("514235613"));
+            QCOMPARE(form->entitySelect()->value(), QStringLiteral("osek_patur"));
+            if (form->termsShown())
+                clickCentre(form->termsSwitch());
+            s.f.server.queue("PUT", "/api/business/setup",
+                             {ScriptedReply::error(422, QStringLiteral("bad_tax"), QStringLiteral("מספר העוסק אינו תקין."))});
+            clickCentre(form->mainButton());
+            QVERIFY(until([&] { return form->error() == std::optional<QString>(QStringLiteral("מספר העוסק אינו תקין.")); }));
+            QVERIFY(!form->busy());
+            QCOMPARE(form->legalField()->text(), QStringLiteral("  יעל גל "));
+            QVERIFY(s.m->business()->detailsPending);
+            QCOMPARE(w.named<MBusinessForm>("setupForm"), form);
+            clickCentre(form->mainButton());
+            QVERIFY(until([&] { return !s.m->business()->detailsPending && !w.named<MBusinessForm>("setupForm"); }));
+            const QJsonObject body = s.f.server.requestsTo("PUT", "/api/business/setup").last().json();
+            QCOMPARE(body.value("legalName").toString(), QStringLiteral("יעל גל"));
+            QCOMPARE(body.value("taxId").toString(), QStringLiteral("514235613"));
+            QCOMPARE(body.value("entityType").toString(), QStringLiteral("osek_patur"));
+            QCOMPARE(s.m->business()->legalName, QStringLiteral("יעל גל"));
+            QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
+        }
+        QVERIFY(openBusiness(*s.m, DemoService::FIRST_BUSINESS));
+    }
+
     // The inactive-business sheet: reactivation, then the owner's deactivation
-    // (declined: nothing; the request is the model's).
+    // (declined: nothing; confirmed: sent, the sheet closed, and the session
+    // resolved again, with the business's words as a note).
     void inactiveSheet()
     {
         BizWindow w(*s.m);
@@ -137,7 +188,16 @@ private Q_SLOTS:
         clickCentre(w.named<MBtn>("deactivate"));
         QCOMPARE(w.page->layerShown(), QStringLiteral("off"));
         QCOMPARE(s.f.count("POST", "/api/business/deactivate"), 0);
-        w.page->closeLayer();
+        // The demo keeps the business active: the session comes back to it.
+        const QString name = AppModel::displayName(*s.m->business());
+        s.m->setToast(std::nullopt);
+        MConfirm::hook() = [](QWidget *, const QString &, const QString &) { return true; };
+        clickCentre(w.named<MBtn>("deactivate"));
+        QVERIFY(w.page->layerShown().isEmpty());
+        QVERIFY(until([&] { return s.f.count("POST", "/api/business/deactivate") == 1; }));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("״%1״ אינו פעיל עכשיו").arg(name); }, 20000));
+        QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
+        QVERIFY(s.f.server.requestsTo("POST", "/api/business/deactivate").last().body.isEmpty());
     }
 
     // The owner of the demo business is its only owner: no leave button. A
@@ -160,6 +220,16 @@ private Q_SLOTS:
         QVERIFY(w.named<QWidget>("leaveSheet"));
         clickCentre(w.named<MBtn>("leaveCancel"));
         QVERIFY(w.page->layerShown().isEmpty());
+        QCOMPARE(s.f.count("POST", "/api/members/leave"), 0);
+        // Confirmed in the sheet: sent, and the session resolved again with the note.
+        const QString name = AppModel::displayName(*s.m->business());
+        s.m->setToast(std::nullopt);
+        clickCentre(w.named<QWidget>("leaveButton"));
+        clickCentre(w.named<MBtn>("leave"));
+        QVERIFY(w.page->layerShown().isEmpty());
+        QVERIFY(until([&] { return s.f.count("POST", "/api/members/leave") == 1; }));
+        QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("יצאת מ") + name; }, 20000));
+        QVERIFY(until([&] { return s.m->phase() == Phase::ready && s.m->business().has_value(); }));
     }
 
     // The licensed-dealer dialog on the exempt… demo has none: an exempt copy of
@@ -185,6 +255,49 @@ private Q_SLOTS:
         QVERIFY(until([&] { return w.page->layerShown().isEmpty(); }));
         QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
         QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
+    }
+
+    // The demo's café, once reactivated, is an exempt dealer in the switcher: its
+    // page offers the switch; a later date is recorded and keeps the row with
+    // the date, today's switches it and the row goes.
+    void demoExemptDealer()
+    {
+        if (!s.m->inactiveBusinesses().isEmpty())
+            QCOMPARE(Async::waitFor(s.m->activateBusiness(QString::fromLatin1(DemoService::CAFE_BUSINESS))), std::nullopt);
+        QVERIFY(until([&] {
+            for (const BusinessRef &r : s.m->businesses())
+                if (r.id == QLatin1String(DemoService::CAFE_BUSINESS))
+                    return true;
+            return false;
+        }));
+        QVERIFY(openBusiness(*s.m, DemoService::CAFE_BUSINESS));
+        QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
+        {
+            BizWindow w(*s.m);
+            QVERIFY(until([&] { return w.page->model().loaded() && w.named<QWidget>("licensedRow"); }));
+            const LocalDate later = israelToday().plusMonths(2);
+            const LocalDate first(later.year(), later.monthValue(), 1);
+            const QString shown = QString::asprintf("%02d/%02d/%04d", 1, int(first.monthValue()), int(first.year()));
+            for (const LocalDate &date : {first, israelToday()}) {
+                s.m->setToast(std::nullopt);
+                w.page->openLayer(QStringLiteral("lic"));
+                QVERIFY(w.page->findChild<MLicensedDialog *>());
+                w.page->model().setLicDate(date);
+                clickCentre(w.page->findChild<MBtn *>(QStringLiteral("licSave")));
+                QVERIFY(until([&] { return w.page->layerShown().isEmpty() && toastText(*s.m) != u"<none>"; }));
+                if (date == first) {
+                    QCOMPARE(toastText(*s.m), QStringLiteral("המעבר לעוסק מורשה נקבע ל-") + shown);
+                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_patur"));
+                    QVERIFY(s.m->business()->licensedFrom.has_value());
+                    QVERIFY(until([&] { return w.named<QWidget>("licensedRow") != nullptr; }));
+                } else {
+                    QCOMPARE(toastText(*s.m), QStringLiteral("העסק עבר לעוסק מורשה"));
+                    QCOMPARE(s.m->business()->entityType, QStringLiteral("osek_murshe"));
+                    QVERIFY(until([&] { return w.named<QWidget>("licensedRow") == nullptr; }));
+                }
+            }
+        }
+        QVERIFY(openBusiness(*s.m, DemoService::FIRST_BUSINESS));
     }
 
     // The new business sheet: a taken number (named and not), a lost answer.
