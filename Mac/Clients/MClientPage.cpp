@@ -45,8 +45,8 @@
 #include "Mac/RowActs/RowActions.h"
 #include "Mac/Shell/ClientTab.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Tenants/MRentalDraftBox.h"
-#include "Mac/Tenants/MRentalPane.h"
+#include "Mac/Rentals/MRentalDraftBox.h"
+#include "Mac/Rentals/MRentalPane.h"
 #include "Shared/Icons.h"
 
 #include <QApplication>

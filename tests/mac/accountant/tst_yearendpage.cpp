@@ -21,7 +21,7 @@
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/YearEnd/MYearEnd.h"
+#include "Mac/Accountant/MYearEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>

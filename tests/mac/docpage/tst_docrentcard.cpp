@@ -24,7 +24,7 @@
 #include "Mac/Screens/MScreenView.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Tenants/MRentalDocCard.h"
+#include "Mac/Rentals/MRentalDocCard.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
