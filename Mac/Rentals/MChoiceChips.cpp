@@ -1,6 +1,6 @@
 #include "Mac/Rentals/MChoiceChips.h"
 
-#include "Mac/ClientExtras/MChipsFlow.h"
+#include "Mac/Components/MChipsFlow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Palette.h"

@@ -1,7 +1,7 @@
 #include "Mac/Rentals/MKindChips.h"
 
 #include "Core/data/models/RentalWords.h"
-#include "Mac/ClientExtras/MChipsFlow.h"
+#include "Mac/Components/MChipsFlow.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MChoiceChip.h"
 

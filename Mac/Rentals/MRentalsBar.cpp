@@ -2,7 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Core/ui/rentals/RentalsListLogic.h"
-#include "Mac/ClientExtras/MChipsFlow.h"
+#include "Mac/Components/MChipsFlow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
 #include "Mac/Rentals/RentStyle.h"

@@ -16,7 +16,7 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
-#include "Mac/Lists/MExpenses.h"
+#include "Mac/Expenses/MExpenses.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
