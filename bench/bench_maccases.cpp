@@ -11,7 +11,7 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Mac/App/MacStyle.h"
-#include "Mac/LawyersPage/MCases.h"
+#include "Mac/Cases/MCases.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "FastestReporter.h"

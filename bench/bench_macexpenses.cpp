@@ -6,7 +6,7 @@
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Mac/App/MacStyle.h"
 #include "Mac/DeskTable/MDeskTable.h"
-#include "Mac/Lists/MExpenses.h"
+#include "Mac/Expenses/MExpenses.h"
 #include "Mac/RubikFont.h"
 
 #include <QApplication>

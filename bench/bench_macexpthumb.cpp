@@ -7,7 +7,7 @@
 // an editor that drops it) is measured too: it is decoded at one eighth.
 
 #include "Mac/App/MacStyle.h"
-#include "Mac/ExpenseExtras/ExpThumb.h"
+#include "Mac/Expenses/ExpThumb.h"
 #include "bench/FastestReporter.h"
 #include "core/data/ExifFixture.h"
 

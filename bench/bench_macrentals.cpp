@@ -14,7 +14,7 @@
 #include "Mac/App/MacStyle.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
-#include "Mac/Tenants/MRentals.h"
+#include "Mac/Rentals/MRentals.h"
 #include "FastestReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"

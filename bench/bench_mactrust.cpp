@@ -10,7 +10,7 @@
 #include "Core/ui/cases/RegisterModel.h"
 #include "Core/ui/cases/RegisterRules.h"
 #include "Mac/App/MacStyle.h"
-#include "Mac/LawyersPage/MCaseTrust.h"
+#include "Mac/Cases/MCaseTrust.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "FastestReporter.h"

@@ -6,7 +6,7 @@
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Alerts/MAlertRow.h"
 #include "Mac/Alerts/MNoticeRow.h"
-#include "Mac/Tenants/RentalCard.h"
+#include "Mac/Rentals/RentalCard.h"
 #include "Mac/Components/HoverRow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"

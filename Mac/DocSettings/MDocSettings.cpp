@@ -23,7 +23,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/SimpleTable.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/DocSettings/MBankFields.h"
 #include "Mac/DocSettings/MSeriesSheet.h"
 #include "Mac/DocSettings/MTextArea.h"

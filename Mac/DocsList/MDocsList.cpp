@@ -18,7 +18,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/DocRow.h"
-#include "Mac/DocExtras/MLinkSheet.h"
+#include "Mac/Docs/MLinkSheet.h"
 #include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/DeskEnv.h"

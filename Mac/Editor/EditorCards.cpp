@@ -16,7 +16,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Editor/LineIconBtn.h"
-#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Components/MChoiceChip.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MSecCard.h"

@@ -19,7 +19,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/Editor/EditorPageStyle.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"

@@ -18,7 +18,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
-#include "Mac/ClientExtras/MAcctNudge.h"
+#include "Mac/Clients/MAcctNudge.h"
 #include "Mac/Rentals/MRentMonthField.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MFloatMenu.h"

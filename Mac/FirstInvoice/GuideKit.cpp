@@ -1,7 +1,7 @@
 #include "Mac/FirstInvoice/GuideKit.h"
 
 #include "Core/data/I18n.h"
-#include "Mac/ClientExtras/MChipsFlow.h"
+#include "Mac/Components/MChipsFlow.h"
 #include "Mac/Components/FieldAlign.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"

@@ -5,7 +5,7 @@
 #include "Core/data/Money.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/AppModel.h"
-#include "Mac/ClientExtras/MChipsFlow.h"
+#include "Mac/Components/MChipsFlow.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MSheet.h"

@@ -8,7 +8,7 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
-#include "Mac/ExpenseInbox/InboxViews.h"
+#include "Mac/Expenses/InboxViews.h"
 #include "Mac/FolderWatch/FolderWatch.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Palette.h"

@@ -30,7 +30,7 @@
 #include "Mac/CustomerScreens/MPelvoNoticeCard.h"
 #include "Mac/FirstInvoice/MGuideCard.h"
 #include "Mac/FirstInvoice/MGuideWindow.h"
-#include "Mac/LawyersPage/MCaseOfferCard.h"
+#include "Mac/Cases/MCaseOfferCard.h"
 #include "Mac/Lobby/LobbyCharts.h"
 #include "Mac/Lobby/LobbyKit.h"
 #include "Mac/Lobby/LobbyStyle.h"
@@ -40,7 +40,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/RowActs/RowActions.h"
 #include "Mac/Support/WebOpen.h"
-#include "Mac/Tenants/MRentalOfferCard.h"
+#include "Mac/Rentals/MRentalOfferCard.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

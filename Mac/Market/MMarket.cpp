@@ -8,13 +8,13 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFormCols.h"
 #include "Mac/Components/MPage.h"
-#include "Mac/Editor/MChoiceChip.h"
-#include "Mac/LawyersPage/MLawyersAddonCard.h"
+#include "Mac/Components/MChoiceChip.h"
+#include "Mac/Cases/MLawyersAddonCard.h"
 #include "Mac/Components/MAddonCard.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/StoreAddons/MAddonMark.h"
-#include "Mac/Tenants/MTenantsAddonCard.h"
+#include "Mac/Integrations/MAddonMark.h"
+#include "Mac/Rentals/MTenantsAddonCard.h"
 
 #include <QHBoxLayout>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/Lists/MExpenses.h"
+#include "Mac/Expenses/MExpenses.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Reports/ReportsStyle.h"

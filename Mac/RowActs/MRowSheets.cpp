@@ -13,7 +13,7 @@
 #include "Mac/Components/MRowLine.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
 #include "Mac/RowActs/RowActions.h"

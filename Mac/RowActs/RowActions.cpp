@@ -11,7 +11,7 @@
 #include "Core/ui/rowacts/RowActsStore.h"
 #include "Core/ui/rowacts/RowSheet.h"
 #include "Mac/Components/Kit.h"
-#include "Mac/DocPage/MDocPage.h"
+#include "Mac/Docs/MDocPage.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"

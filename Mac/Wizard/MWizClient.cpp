@@ -24,7 +24,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Wizard/MSteps.h"
-#include "Mac/ClientExtras/MNewClientSheet.h"
+#include "Mac/Clients/MNewClientSheet.h"
 #include "Shared/Icon.h"
 #include "Shared/Icons.h"
 

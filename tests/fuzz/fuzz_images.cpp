@@ -2,7 +2,7 @@
 // decoded as the program decodes them, over any bytes: within the pixel budget
 // and the size asked for, or no picture at all; never failing.
 
-#include "Mac/ExpenseExtras/ExpThumb.h"
+#include "Mac/Expenses/ExpThumb.h"
 #include "Mac/MacImage.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -6,7 +6,7 @@
 // written.
 
 #include "Core/ui/bank/BankBackup.h"
-#include "Mac/DocPage/DocPageRules.h"
+#include "Mac/Docs/DocPageRules.h"
 #include "Mac/Support/WebOpen.h"
 #include "tests/fuzz/FuzzSupport.h"
 

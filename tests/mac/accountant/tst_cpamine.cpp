@@ -16,7 +16,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
-#include "Mac/CpaMine/MCpaMine.h"
+#include "Mac/Accountant/MCpaMine.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"

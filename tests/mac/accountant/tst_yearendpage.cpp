@@ -16,12 +16,12 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSheet.h"
-#include "Mac/Lists/MExpenses.h"
+#include "Mac/Expenses/MExpenses.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/YearEnd/MYearEnd.h"
+#include "Mac/Accountant/MYearEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 #include "tests/TestMain.h"
 
 #include "Mac/Components/Kit.h"
-#include "Mac/LawyersPage/MLw.h"
-#include "Mac/LawyersPage/MLwRowList.h"
+#include "Mac/Cases/MLw.h"
+#include "Mac/Cases/MLwRowList.h"
 #include "Mac/Palette.h"
 
 #include <QAccessible>

@@ -7,10 +7,10 @@
 
 #include "Core/FakeClock.h"
 #include "Core/ui/clients/ClientFormValues.h"
-#include "Mac/ClientExtras/MClientImportSheet.h"
-#include "Mac/ClientExtras/MNewClientSheet.h"
+#include "Mac/Clients/MClientImportSheet.h"
+#include "Mac/Clients/MNewClientSheet.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/Docs/LiftBtn.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"

@@ -5,9 +5,9 @@
 // new logo, and pictures in Hebrew and English, light and dark, under
 // <build>/shots/clients/.
 
-#include "Mac/ClientExtras/MClientBadge.h"
-#include "Mac/ClientExtras/MacClientLogos.h"
-#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/Clients/MClientBadge.h"
+#include "Mac/Clients/MacClientLogos.h"
+#include "Mac/Docs/LiftBtn.h"
 #include "Mac/Platform/MacFiles.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"

@@ -3,12 +3,12 @@
 // its focus reports; the new-client sheet's state as first shown and its head
 // button; the card form's and the logo row's starting state.
 
-#include "Mac/ClientExtras/ClientSheetKit.h"
-#include "Mac/ClientExtras/MClientBadge.h"
-#include "Mac/ClientExtras/MClientForm.h"
-#include "Mac/ClientExtras/MNewClientSheet.h"
+#include "Mac/Clients/ClientSheetKit.h"
+#include "Mac/Clients/MClientBadge.h"
+#include "Mac/Clients/MClientForm.h"
+#include "Mac/Clients/MNewClientSheet.h"
 #include "Mac/Components/MField.h"
-#include "Mac/DocExtras/LiftBtn.h"
+#include "Mac/Docs/LiftBtn.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"

@@ -6,7 +6,7 @@
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/MTextBox.h"
-#include "Mac/Statement/MStatementSheet.h"
+#include "Mac/Clients/MStatementSheet.h"
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"

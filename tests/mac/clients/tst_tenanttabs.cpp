@@ -10,7 +10,7 @@
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
-#include "Mac/Tenants/MRentalPane.h"
+#include "Mac/Rentals/MRentalPane.h"
 #include "Mac/Window/MSideNav.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"

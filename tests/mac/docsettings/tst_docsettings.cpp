@@ -14,7 +14,7 @@
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSheet.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/DocSettings/MBankFields.h"
 #include "Mac/DocSettings/MDocSettings.h"
 #include "Mac/DocSettings/MSeriesSheet.h"

@@ -16,7 +16,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MDateField.h"
-#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Components/MChoiceChip.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"

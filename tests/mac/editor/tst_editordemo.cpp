@@ -7,7 +7,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MSheet.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"

@@ -9,7 +9,7 @@
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Core/ui/clients/ClientFormValues.h"
-#include "Mac/ClientExtras/MAcctNudge.h"
+#include "Mac/Clients/MAcctNudge.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/RubikFont.h"

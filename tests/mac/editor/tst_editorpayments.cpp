@@ -9,7 +9,7 @@
 
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MBtn.h"
-#include "Mac/ClientExtras/MAcctNudge.h"
+#include "Mac/Clients/MAcctNudge.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"

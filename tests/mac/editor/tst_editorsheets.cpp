@@ -15,7 +15,7 @@
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
-#include "Mac/DocPage/MPdfPages.h"
+#include "Mac/Docs/MPdfPages.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MEditor.h"
 #include "Mac/RubikFont.h"

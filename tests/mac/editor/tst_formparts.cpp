@@ -10,7 +10,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Components/MChoiceChip.h"
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MSecCard.h"

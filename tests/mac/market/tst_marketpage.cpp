@@ -19,7 +19,7 @@
 #include "Mac/Components/MLit.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MTag.h"
-#include "Mac/Editor/MChoiceChip.h"
+#include "Mac/Components/MChoiceChip.h"
 #include "Mac/Market/MMarket.h"
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"

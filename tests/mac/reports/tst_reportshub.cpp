@@ -9,7 +9,7 @@
 #include "Core/ui/AppModel.h"
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Lists/MExpenses.h"
+#include "Mac/Expenses/MExpenses.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Reports/MReportSheet.h"
 #include "Mac/Reports/MReports.h"

@@ -1,0 +1,634 @@
+#include "Mac/Docs/MDocPage.h"
+
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/data/UserMessage.h"
+#include "Core/data/api/DocPdf.h"
+#include "Core/data/models/Catalog.h"
+#include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocModel.h"
+#include "Core/ui/docs/DocRules.h"
+#include "Core/ui/docs/DocScreenLogic.h"
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MError.h"
+#include "Mac/Components/MLink.h"
+#include "Mac/Components/MLoading.h"
+#include "Mac/Docs/DocPageRules.h"
+#include "Mac/Docs/MMinusReceiptSheet.h"
+#include "Mac/Docs/MMonthlySheet.h"
+#include "Mac/Docs/MVoidReceiptSheet.h"
+#include "Mac/Docs/DocPageStyle.h"
+#include "Mac/Docs/MDocPanel.h"
+#include "Mac/Docs/MDocPdfPane.h"
+#include "Mac/Docs/MSendSheet.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Shell/MScreen.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+std::optional<QString> MDocPage::voidNext;
+
+MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : QWidget(parent), app(app), router(router), docId(screen.text().value_or(QString())),
+      m(new DocModel(app, docId))
+{
+    build();
+    connect(m.get(), &DocModel::detailChanged, this, [this] {
+        showBody();
+        detailArrived();
+    });
+    connect(m.get(), &DocModel::errorChanged, this, [this] { showBody(); });
+    connect(m.get(), &DocModel::busyChanged, this, [this] { refreshPanel(); });
+    connect(&app, &AppModel::meChanged, this, [this] { refreshPanel(); });
+    connect(&app, &AppModel::businessChanged, this, [this] { refreshPanel(); });
+    connect(&app, &AppModel::catalogChanged, this, [this] { refreshPanel(); });
+    connect(m.get(), &DocModel::attentionChanged, this, [this] { refreshPanel(); });
+    showBody();
+}
+
+MDocPage::~MDocPage()
+{
+    // Nothing reaches the page while it goes.
+    m->disconnect(this);
+    QObject::disconnect(&app, nullptr, this, nullptr);
+    // The scroll area goes with the children below: its viewport's last events
+    // (the pointer leaving it) must not reach the page through a half-destroyed area.
+    scroll->viewport()->removeEventFilter(this);
+    scroll = nullptr;
+    // The sheets and panes go first, while the model they read is whole.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    // Leaving the page ends the action under way (a download, a draft being made):
+    // the model is retired, its tasks cancelled; it goes once they have ended. The
+    // page's own reads end after it, guarded.
+    tasks.release();
+    m.reset();
+}
+
+void MDocPage::build()
+{
+    const DocPageStyle &st = docPageStyle();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->viewport()->installEventFilter(this);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    column = new QWidget(content);
+    // The content is at most columnMax wide; the paddings lie outside it.
+    column->setMaximumWidth(int(st.columnMax + 2 * st.padSide));
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(int(st.padSide), int(st.padTop), int(st.padSide), int(st.padBottom));
+    col->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    // The arrow points back: to the right in Hebrew and Arabic, to the left otherwise.
+    back = new MLink(I18n::t(QStringLiteral("→ חזרה למסמכים")), st.backLinkSize, column);
+    back->setAction([this] { goBack(); });
+    header->addWidget(back, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    fresh = new MBtn(QStringLiteral("+ מסמך או לקוח חדש"), MBtnKind::blue, [this] { this->router.go(MScreen::Kind::wclient); },
+                     column);
+    header->addWidget(fresh, 0, Qt::AlignVCenter);
+    col->addLayout(header);
+    col->addSpacing(int(st.headerGap));
+    bodyBox = new QVBoxLayout;
+    bodyBox->setContentsMargins(0, 0, 0, 0);
+    bodyBox->setSpacing(0);
+    col->addLayout(bodyBox);
+    col->addStretch(1);
+    scroll->setWidget(content);
+}
+
+MDocPanel *MDocPage::panel() const
+{
+    return side;
+}
+
+MDocPdfPane *MDocPage::pdfPane() const
+{
+    return pane;
+}
+
+MSendSheet *MDocPage::sendSheet() const
+{
+    return sendLayer;
+}
+
+QWidget *MDocPage::voidSheet() const
+{
+    return voidLayer;
+}
+
+QWidget *MDocPage::monthlySheet() const
+{
+    return monthlyLayer;
+}
+
+QWidget *MDocPage::body() const
+{
+    return bodyNow;
+}
+
+bool MDocPage::patur() const
+{
+    return app.business() && app.business()->entityType == u"osek_patur";
+}
+
+bool MDocPage::can(const QString &key) const
+{
+    return app.me() && app.me()->permissions.contains(key);
+}
+
+qreal MDocPage::paneWidth() const
+{
+    return DocPageRules::paneWidth(room);
+}
+
+void MDocPage::setSendOpen(bool open)
+{
+    if (sendFlag == open)
+        return;
+    sendFlag = open;
+    syncSheets();
+    Q_EMIT stateChanged();
+}
+
+void MDocPage::setVoidOpen(bool open)
+{
+    if (voidFlag == open)
+        return;
+    voidFlag = open;
+    syncSheets();
+    Q_EMIT stateChanged();
+}
+
+void MDocPage::setMonthlyOpen(bool open)
+{
+    if (monthlyFlag == open)
+        return;
+    monthlyFlag = open;
+    syncSheets();
+    Q_EMIT stateChanged();
+}
+
+void MDocPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    measure();
+    if (appeared)
+        return;
+    appeared = true;
+    m->load();
+    detailArrived();
+}
+
+void MDocPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    measure();
+}
+
+bool MDocPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (scroll && watched == scroll->viewport() && event->type() == QEvent::Resize)
+        measure();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MDocPage::measure()
+{
+    const qreal now = scroll ? scroll->viewport()->width() : 0;
+    if (now == room)
+        return;
+    room = now;
+    if (pane)
+        pane->setPaneWidth(paneWidth());
+}
+
+void MDocPage::showBody()
+{
+    // The two columns while a document is held; else the error of a failed
+    // first load, else the spinner.
+    const bool held = m->detail().has_value();
+    if (held && side && pane) {
+        refreshPanel();
+        pane->refresh();
+        syncSheets();
+        return;
+    }
+    parkCard();
+    if (bodyNow) {
+        bodyBox->removeWidget(bodyNow);
+        Kit::dispose(bodyNow);
+    }
+    side = nullptr;
+    pane = nullptr;
+    if (held) {
+        syncCard();
+        const DocPageStyle &st = docPageStyle();
+        auto *cols = new QWidget(column);
+        auto *row = new QHBoxLayout(cols);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(int(st.columnsGap));
+        side = new MDocPanel(*this, *m->detail(), cols);
+        row->addWidget(side);
+        pane = new MDocPdfPane(*this, cols);
+        pane->setPaneWidth(paneWidth());
+        row->addWidget(pane, 1);
+        bodyNow = cols;
+    } else if (m->error()) {
+        Kit::dispose(card); // no panel to lie in
+        card = nullptr;
+        bodyNow = new MError(*m->error(), [this] { m->load(); }, column);
+    } else {
+        Kit::dispose(card);
+        card = nullptr;
+        bodyNow = new MLoading(column);
+    }
+    bodyBox->addWidget(bodyNow);
+    syncSheets();
+}
+
+void MDocPage::refreshPanel()
+{
+    if (!side || !m->detail())
+        return;
+    syncCard();
+    auto *row = static_cast<QHBoxLayout *>(side->parentWidget()->layout());
+    auto *next = new MDocPanel(*this, *m->detail(), side->parentWidget());
+    row->replaceWidget(side, next);
+    Kit::dispose(side);
+    side = next;
+    side->show();
+}
+
+void MDocPage::setCardMaker(CardMaker maker)
+{
+    makeCard = std::move(maker);
+    Kit::dispose(card);
+    card = nullptr;
+    refreshPanel();
+}
+
+void MDocPage::syncCard()
+{
+    if (!makeCard || !m->detail())
+        return;
+    const QString &status = m->detail()->doc.status;
+    if (card && cardStatus == status)
+        return;
+    // A new status is a new card: the old one goes with the panel it lies in.
+    Kit::dispose(card);
+    card = makeCard(*this, status, this);
+    cardStatus = status;
+    if (card)
+        cardShown = !card->isHidden();
+}
+
+void MDocPage::parkCard()
+{
+    // The panel is about to go: the card waits on the page, out of sight.
+    if (!card || card->parentWidget() == this)
+        return;
+    cardShown = !card->isHidden();
+    card->setParent(this);
+    card->hide();
+}
+
+void MDocPage::dockCard(QBoxLayout *into, int index)
+{
+    if (!card)
+        return;
+    const bool shown = card->parentWidget() == this ? cardShown : !card->isHidden();
+    into->insertWidget(index, card);
+    card->setVisible(shown);
+}
+
+void MDocPage::detailArrived()
+{
+    if (!appeared || !m->detail())
+        return;
+    const Doc &doc = m->detail()->doc;
+    // The imported original is asked for once, when the record says there is one.
+    const std::optional<bool> original = doc.imported ? std::optional<bool>(doc.imported->original) : std::nullopt;
+    if (!originalKeySeen || original != originalKey) {
+        originalKeySeen = true;
+        originalKey = original;
+        if (original && *original)
+            m->loadOriginal(doc);
+    }
+    if (!statusSeen || statusKey != doc.status) {
+        statusSeen = true;
+        statusKey = doc.status;
+        statusWatch(doc);
+    }
+}
+
+void MDocPage::statusWatch(const Doc &doc)
+{
+    tasks.cancel("void");
+    if (voidNext && *voidNext == doc.id) {
+        voidNext.reset();
+        DocPageRules::Rights rights;
+        rights.signedIn = app.me().has_value();
+        if (app.me())
+            rights.permissions = app.me()->permissions;
+        if (DocPageRules::voidAllowed(doc, rights))
+            setVoidOpen(true);
+    }
+    m->loadReal(doc, false);
+    if (DocPageRules::hasVoidCopy(doc))
+        loadVoidPdf(doc);
+}
+
+void MDocPage::loadVoidPdf(const Doc &doc)
+{
+    if (!DocPageRules::hasVoidCopy(doc))
+        return;
+    tasks.start("void", [self = QPointer<MDocPage>(this), doc]() { return fetchVoid(self, doc); });
+}
+
+Task<void> MDocPage::fetchVoid(QPointer<MDocPage> self, Doc doc)
+{
+    self->voidError.reset();
+    Q_EMIT self->stateChanged();
+    std::optional<QByteArray> bytes;
+    std::optional<QString> failure;
+    try {
+        auto fetching = self->app.apiClient().documentPdf(doc, false);
+        DocPdf pdf = co_await std::move(fetching);
+        bytes = pdf.bytes;
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (const ApiException &e) {
+        failure = e.message;
+    } catch (...) {
+        if (Async::isCancelled())
+            co_return;
+        failure = userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
+    }
+    if (!self)
+        co_return; // the page went meanwhile
+    if (bytes)
+        self->voidBytes = std::move(bytes);
+    else if (!self->voidBytes)
+        self->voidError = failure;
+    Q_EMIT self->stateChanged();
+}
+
+void MDocPage::download(const Doc &doc)
+{
+    BixolApi *api = &app.apiClient();
+    m->act(std::nullopt, false, [api, doc]() -> Task<std::optional<QString>> {
+        auto fetching = api->documentPdf(doc, false);
+        const DocPdf pdf = co_await std::move(fetching);
+        MacFiles::save(pdf.bytes, pdf.name);
+        co_return std::nullopt;
+    });
+}
+
+void MDocPage::decide(const Doc &doc, const QString &decision)
+{
+    if (decidingNow)
+        return;
+    decidingNow = decision;
+    refreshPanel();
+    Q_EMIT stateChanged();
+    // The answer is recorded even when the page goes meanwhile.
+    Async::spawn([this, id = doc.id, decision]() { return decideTask(id, decision); });
+}
+
+Task<void> MDocPage::decideTask(QString id, QString decision)
+{
+    QPointer<MDocPage> self(this);
+    AppModel *model = &app;
+    try {
+        auto sending = model->apiClient().quoteDecision(id, decision);
+        co_await std::move(sending);
+        model->toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה") : QStringLiteral("נרשם שההצעה נדחתה"));
+    } catch (const ApiException &e) {
+        model->toast(userMessage(e));
+    } catch (...) {
+        model->toast(GENERIC_FAILURE);
+    }
+    if (!self)
+        co_return;
+    decidingNow.reset();
+    refreshPanel();
+    Q_EMIT stateChanged();
+    m->load();
+}
+
+void MDocPage::donationReport(const QString &id, bool anonymous)
+{
+    BixolApi *api = &app.apiClient();
+    m->act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
+        auto reporting = api->donationReport(id, anonymous);
+        const Doc doc = co_await std::move(reporting);
+        if (doc.donation && doc.donation->state == u"reported")
+            co_return QStringLiteral("התרומה דווחה לרשות המיסים");
+        co_return QStringLiteral("התרומה עוד לא דווחה");
+    });
+}
+
+void MDocPage::draft(const JObj &body, const QString &toast)
+{
+    BixolApi *api = &app.apiClient();
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
+    m->act(std::nullopt, false, [api, nav, body, toast]() -> Task<std::optional<QString>> {
+        auto creating = api->createDocument(body);
+        const QString id = co_await std::move(creating);
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(id));
+        co_return toast;
+    });
+}
+
+namespace {
+
+QString named(const Doc &doc)
+{
+    return doc.typeName + QStringLiteral(" | ") + DraftText::numberText(doc);
+}
+
+const QString PATUR_REFUSAL = QStringLiteral("עוסק פטור אינו מוציא חשבונית מס. אפשר להפיק קבלה או חשבון עסקה.");
+
+} // namespace
+
+void MDocPage::copyDoc(const DocDetail &detail)
+{
+    draft(duplicateDraft(detail, app.business()),
+          QStringLiteral("עותק של ") + named(detail.doc) + QStringLiteral(": טיוטה חדשה"));
+}
+
+void MDocPage::creditDoc(const DocDetail &detail)
+{
+    draft(creditDraft(detail, app.business()),
+          QStringLiteral("חשבונית זיכוי ל") + named(detail.doc) + QStringLiteral(". בדקו והפיקו כדי לבטל"));
+}
+
+void MDocPage::receiptDoc(const DocDetail &detail)
+{
+    draft(followDraft(detail, QStringLiteral("receipt"), app.business()),
+          QStringLiteral("קבלה מתוך ") + named(detail.doc));
+}
+
+void MDocPage::invoiceFromQuote(const Doc &doc)
+{
+    if (DocPageRules::paturRefusesTaxInvoice(app.business())) {
+        app.toast(PATUR_REFUSAL);
+        return;
+    }
+    QString typeName = QStringLiteral("חשבונית מס");
+    if (app.catalog()) {
+        if (const auto type = app.catalog()->type(u"tax_invoice"))
+            typeName = type->name;
+    }
+    BixolApi *api = &app.apiClient();
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
+    const std::optional<Business> biz = app.business();
+    const QString id = doc.id;
+    m->act(std::nullopt, false, [api, nav, biz, id, typeName]() -> Task<std::optional<QString>> {
+        auto reading = api->document(id);
+        const DocDetail fresh = co_await std::move(reading);
+        const QList<Line> free = DocRules::freeLines(fresh.lines);
+        if (free.isEmpty())
+            co_return QStringLiteral("על כל השורות בהצעה כבר יצאה חשבונית");
+        const JObj body = DocRules::invoiceLinesDraft(fresh.doc, free, QStringLiteral("tax_invoice"), typeName, biz);
+        auto creating = api->createDocument(body);
+        const QString made = co_await std::move(creating);
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(made));
+        co_return DocRules::invoiceLinesToast(fresh.doc, free.size(), typeName);
+    });
+}
+
+void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
+{
+    if (DocPageRules::paturRefusesTaxInvoice(app.business())) {
+        app.toast(PATUR_REFUSAL);
+        return;
+    }
+    const QList<OpenNote> sorted = DocRules::notesInOrder(notes);
+    if (sorted.isEmpty())
+        return;
+    Doc base = doc;
+    if (sorted.first().id != doc.id) {
+        if (const std::optional<Doc> cached = app.apiClient().cachedDocSummary(sorted.first().id))
+            base = *cached;
+    }
+    const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());
+    if (!body)
+        return;
+    BixolApi *api = &app.apiClient();
+    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
+    const QString toast = DocRules::monthlyToast(notes.size());
+    m->act(std::nullopt, false, [api, nav, made = *body, toast]() -> Task<std::optional<QString>> {
+        auto creating = api->createDocument(made);
+        const QString id = co_await std::move(creating);
+        if (nav && !Async::isCancelled())
+            nav->go(MScreen::editor(id));
+        co_return toast;
+    });
+}
+
+void MDocPage::goBack()
+{
+    const QList<MTab> &tabs = router.tabs();
+    if (tabs.isEmpty()) {
+        router.go(MScreen::Kind::docs);
+        return;
+    }
+    const MTab *tab = &tabs.first();
+    for (const MTab &t : tabs) {
+        if (t.id == router.active()) {
+            tab = &t;
+            break;
+        }
+    }
+    if (tab->stack.size() < 2)
+        router.go(MScreen::Kind::docs);
+    else
+        router.back();
+}
+
+void MDocPage::syncSheets()
+{
+    const std::optional<DocDetail> &detail = m->detail();
+    // Send sheet.
+    if (sendFlag && detail && !sendLayer) {
+        sendLayer = new MSendSheet(app, *detail, [this] { setSendOpen(false); }, this);
+        sendLayer->setOnSent([docModel = QPointer<DocModel>(m.get())](const Delivery &d) {
+            if (docModel)
+                docModel->sent(d);
+        });
+    } else if ((!sendFlag || !detail) && sendLayer) {
+        Kit::dispose(sendLayer);
+        sendLayer = nullptr;
+    }
+    // Cancel sheet.
+    if (voidFlag && detail && !voidLayer) {
+        const Doc doc = detail->doc;
+        if (doc.type == u"donation_receipt") {
+            voidLayer = new MVoidReceiptSheet(
+                app, doc, true, [this] { setVoidOpen(false); },
+                [this](std::optional<QString> newId) {
+                    if (newId)
+                        router.replace(MScreen::doc(*newId));
+                    else
+                        m->load();
+                },
+                this);
+        } else {
+            voidLayer = new MMinusReceiptSheet(
+                app, doc, [this] { setVoidOpen(false); },
+                [this](Doc minus) {
+                    m->load();
+                    router.go(MScreen::doc(minus.id));
+                },
+                this);
+        }
+    } else if ((!voidFlag || !detail) && voidLayer) {
+        Kit::dispose(voidLayer);
+        voidLayer = nullptr;
+    }
+    // Monthly tax invoice sheet.
+    if (monthlyFlag && detail && !monthlyLayer) {
+        const Doc doc = detail->doc;
+        monthlyLayer = new MMonthlySheet(
+            app, doc, [this] { setMonthlyOpen(false); }, [this, doc](QList<OpenNote> notes) { monthly(doc, notes); },
+            std::nullopt, this);
+    } else if ((!monthlyFlag || !detail) && monthlyLayer) {
+        Kit::dispose(monthlyLayer);
+        monthlyLayer = nullptr;
+    }
+    // Drawing order: send, cancel, monthly.
+    for (QWidget *layer : {static_cast<QWidget *>(sendLayer.data()), voidLayer.data(), monthlyLayer.data()}) {
+        if (layer) {
+            layer->show();
+            layer->raise();
+        }
+    }
+}

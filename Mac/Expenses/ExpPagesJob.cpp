@@ -1,0 +1,352 @@
+#include "Mac/Expenses/ExpPagesJob.h"
+
+#include "Core/Clock.h"
+#include "Core/ThreadPool.h"
+#include "Core/data/ApiException.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
+#include "Core/ui/AppModel.h"
+#include "Mac/Expenses/ExpThumb.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int THUMB_SIDE = 140;
+
+// Failures worth another try: no answer, too many requests, the server's own trouble.
+bool transient(const ApiException &e)
+{
+    return e.status == 0 || e.status == 429 || e.status >= 500;
+}
+
+QString readFailed()
+{
+    return I18n::t(QStringLiteral("לא הצלחנו לקרוא את הקובץ"));
+}
+
+// The name of several pages joined: the first page's name without its last
+// extension (the whole name when nothing would be left), then ".pdf".
+QString joinedName(const QString &first)
+{
+    const QString file = QFileInfo(first).fileName();
+    QString stem = first;
+    const qsizetype dot = file.lastIndexOf(u'.');
+    if (dot > 0)
+        stem.chop(file.size() - dot);
+    if (stem.isEmpty())
+        stem = first;
+    return stem + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+ExpPage::ExpPage(QByteArray data, QString name)
+    : id(QUuid::createUuid()), data(std::move(data)), name(std::move(name))
+{
+}
+
+void ExpPage::setThumb(const QImage &value)
+{
+    thumb_ = value;
+    Q_EMIT changed();
+}
+
+void ExpPage::setFile(std::optional<ReceiptFile> value)
+{
+    if (file_ == value)
+        return;
+    file_ = std::move(value);
+    Q_EMIT changed();
+}
+
+void ExpPage::setError(const QString &value)
+{
+    if (error_ == value)
+        return;
+    error_ = value;
+    Q_EMIT changed();
+}
+
+void ExpPage::setDone(bool value)
+{
+    if (done_ == value)
+        return;
+    done_ = value;
+    Q_EMIT changed();
+}
+
+void ExpPage::setRunning(bool value)
+{
+    if (running_ == value)
+        return;
+    running_ = value;
+    Q_EMIT changed();
+}
+
+ExpPagesJob::ExpPagesJob(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+void ExpPagesJob::add(const QList<std::pair<QByteArray, QString>> &photos)
+{
+    const qsizetype room = std::max<qsizetype>(0, MAX_PAGES - pages_.size());
+    QList<Page> added;
+    for (qsizetype i = 0; i < std::min(room, photos.size()); ++i) {
+        added.append(std::make_shared<ExpPage>(photos[i].first, photos[i].second));
+        pages_.append(added.last());
+        Q_EMIT pagesChanged();
+    }
+    pump();
+    if (added.isEmpty())
+        return;
+    // Decoding photos takes a while: the thumbnails come from the pool, each to
+    // its own page (which the task keeps alive).
+    Async::spawn([added]() -> Task<void> {
+        QList<QByteArray> datas;
+        for (const Page &p : added)
+            datas.append(p->data);
+        auto making = Async::runInPool([datas] {
+            QList<QImage> thumbs;
+            for (const QByteArray &d : datas)
+                thumbs.append(expThumb(d, THUMB_SIDE));
+            return thumbs;
+        });
+        const QList<QImage> thumbs = co_await std::move(making);
+        for (qsizetype i = 0; i < added.size() && i < thumbs.size(); ++i)
+            if (!thumbs[i].isNull())
+                added[i]->setThumb(thumbs[i]);
+    });
+}
+
+void ExpPagesJob::pump()
+{
+    int free = MAX_READS;
+    for (const Page &p : pages_)
+        if (p->running())
+            --free;
+    for (const Page &p : pages_) {
+        if (free <= 0)
+            break;
+        if (p->done() || p->running())
+            continue;
+        p->setRunning(true);
+        --free;
+        QPointer<ExpPagesJob> self(this);
+        BixolApi *api = &app.apiClient();
+        Async::spawn([self, api, p] { return read(self, api, p); });
+    }
+}
+
+Task<void> ExpPagesJob::read(QPointer<ExpPagesJob> job, BixolApi *api, Page page)
+{
+    for (int attempt = 0;; ++attempt) {
+        bool again = false;
+        try {
+            auto encode = Async::runInPool([bytes = page->data] { return QString::fromLatin1(bytes.toBase64()); });
+            const QString base64 = co_await std::move(encode);
+            auto first = api->readReceiptPage(base64, page->name);
+            ReceiptFile file = co_await std::move(first);
+            for (int follow = 0; file.more && !file.upload.isEmpty() && follow < MAX_FOLLOW_UPS; ++follow) {
+                auto more = api->readMore(file.upload);
+                file = co_await std::move(more);
+            }
+            page->setFile(file);
+            page->setError(QString());
+        } catch (const ApiException &e) {
+            page->setFile(std::nullopt);
+            page->setError(e.message.isEmpty() ? readFailed() : e.message);
+            again = transient(e) && attempt != 2 && job && !job->gone;
+        } catch (...) {
+            page->setError(readFailed());
+        }
+        if (again) {
+            // The page keeps running (and its failure text) through the wait.
+            co_await Async::sleep(std::chrono::seconds(2 * attempt + 2));
+            continue;
+        }
+        page->setDone(true);
+        page->setRunning(false);
+        if (job && !job->gone)
+            job->pump();
+        co_return;
+    }
+}
+
+void ExpPagesJob::finish()
+{
+    if (busy_ || pages_.isEmpty())
+        return;
+    setBusy(true);
+    setFailed(false);
+    setJoinErr(QString());
+    QPointer<ExpPagesJob> self(this);
+    BixolApi *api = &app.apiClient();
+    Async::spawn([self, api] { return join(self, api); });
+}
+
+void ExpPagesJob::retry()
+{
+    for (const Page &p : bad()) {
+        p->setDone(false);
+        p->setError(QString());
+    }
+    pump();
+    finish();
+}
+
+bool ExpPagesJob::without()
+{
+    const QList<Page> drop = bad();
+    if (!drop.isEmpty()) {
+        pages_.removeIf([&drop](const Page &p) { return drop.contains(p); });
+        Q_EMIT pagesChanged();
+    }
+    setFailed(false);
+    if (!pages_.isEmpty())
+        finish();
+    return pages_.isEmpty();
+}
+
+QList<ExpPagesJob::Page> ExpPagesJob::bad() const
+{
+    QList<Page> list;
+    for (const Page &p : pages_)
+        if (p->done() && !p->good())
+            list.append(p);
+    return list;
+}
+
+QList<ExpPagesJob::Page> ExpPagesJob::goodPages() const
+{
+    QList<Page> list;
+    for (const Page &p : pages_)
+        if (p->good())
+            list.append(p);
+    return list;
+}
+
+Task<bool> ExpPagesJob::waitForPages(QPointer<ExpPagesJob> job)
+{
+    for (;;) {
+        if (!job)
+            co_return false;
+        const bool all = std::all_of(job->pages_.cbegin(), job->pages_.cend(), [](const Page &p) { return p->done(); });
+        if (job->gone)
+            co_return false;
+        if (all)
+            co_return true;
+        co_await Async::sleep(150ms);
+    }
+}
+
+Task<void> ExpPagesJob::join(QPointer<ExpPagesJob> job, BixolApi *api)
+{
+    bool ready = co_await waitForPages(job);
+    if (!ready)
+        co_return;
+    if (!job->bad().isEmpty()) {
+        job->setBusy(false);
+        job->setFailed(true);
+        co_return;
+    }
+    QList<Page> good = job->goodPages();
+    std::optional<ReceiptFile> joined;
+    QString lastMessage;
+    if (good.size() == 1) {
+        joined = good.first()->file();
+    } else {
+        for (int tries = 0;;) {
+            QStringList uploads;
+            for (const Page &p : good)
+                uploads.append(p->file()->upload);
+            enum class Next { Stop, UploadGone, Wait } next = Next::Stop;
+            try {
+                auto call = api->joinUploads(uploads);
+                joined = co_await std::move(call);
+                break;
+            } catch (const ApiException &e) {
+                lastMessage = e.message;
+                if (e.code == QLatin1StringView("upload_gone"))
+                    next = Next::UploadGone;
+                else if (transient(e))
+                    next = Next::Wait;
+            } catch (...) {
+                // Not the server's refusal (peek mode, say): no try again, the
+                // failure text is the last server message or ours.
+            }
+            if (next == Next::Stop)
+                break;
+            if (next == Next::UploadGone) {
+                if (!job || job->gone)
+                    co_return;
+                // The server lost an upload: read every page again from its photo.
+                for (const Page &p : job->pages_) {
+                    p->setFile(std::nullopt);
+                    p->setDone(false);
+                    p->setError(QString());
+                }
+                job->pump();
+                ready = co_await waitForPages(job);
+                if (!ready)
+                    co_return;
+                if (!job->bad().isEmpty() || tries >= 2)
+                    break;
+                ++tries;
+                good = job->goodPages();
+                continue;
+            }
+            co_await Async::sleep(3s);
+            if (!job || job->gone)
+                co_return;
+            if (tries >= 2)
+                break;
+            ++tries;
+        }
+    }
+    if (!job || job->gone)
+        co_return;
+    if (joined) {
+        const Page &first = job->pages_.first();
+        ReceiptSrc src;
+        src.upload = joined->upload;
+        src.pdf = good.size() > 1;
+        src.name = src.pdf ? joinedName(first->name) : first->name;
+        src.pages = std::max<qint64>(1, joined->pages);
+        for (const Page &p : good)
+            src.size += p->data.size();
+        job->setBusy(false);
+        if (job->onReady)
+            job->onReady(joined, src, QString());
+        co_return;
+    }
+    job->setBusy(false);
+    job->setJoinErr(lastMessage.isEmpty() ? I18n::t(QStringLiteral("לא הצלחנו לחבר את הצילומים")) : lastMessage);
+    job->setFailed(!job->bad().isEmpty());
+}
+
+void ExpPagesJob::setBusy(bool value)
+{
+    if (busy_ == value)
+        return;
+    busy_ = value;
+    Q_EMIT stateChanged();
+}
+
+void ExpPagesJob::setFailed(bool value)
+{
+    if (failed_ == value)
+        return;
+    failed_ = value;
+    Q_EMIT stateChanged();
+}
+
+void ExpPagesJob::setJoinErr(const QString &value)
+{
+    if (joinErr_ == value)
+        return;
+    joinErr_ = value;
+    Q_EMIT stateChanged();
+}

@@ -1,0 +1,67 @@
+#include "Mac/Integrations/MScopeRow.h"
+
+#include "Mac/Components/Kit.h"
+#include "Mac/Components/KitIcon.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Shared/Icons.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ScopeStyle
+{
+    qreal box = 18;
+    qreal radius = 4;
+    qreal check = 13;
+    qreal border = 1.5;
+    int gap = 10;
+    Type::Face title = Type::body.at(Type::SEMIBOLD);
+    Type::Face desc = Type::caption;
+};
+
+const ScopeStyle SCOPE;
+
+} // namespace
+
+MScopeRow::MScopeRow(const QString &title, const QString &desc, bool ticked, std::function<void()> action,
+                     QWidget *parent)
+    : MHandButton(parent), on(ticked)
+{
+    setAction(std::move(action));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SCOPE.gap);
+    row->addSpacing(int(SCOPE.box));
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    col->addWidget(Kit::text(title, SCOPE.title, W::c().ink));
+    col->addWidget(Kit::text(desc, SCOPE.desc, W::c().muted, {.lines = 0}));
+    row->addLayout(col, 1);
+}
+
+void MScopeRow::setTicked(bool ticked)
+{
+    if (on == ticked)
+        return;
+    on = ticked;
+    update();
+}
+
+void MScopeRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Kit::HighQuality hq(p);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF box(rtl ? width() - SCOPE.box : 0, 1, SCOPE.box, SCOPE.box);
+    if (on) {
+        p.fillPath(Kit::rounded(box, SCOPE.radius), W::c().accent.now());
+        const qreal inset = (SCOPE.box - SCOPE.check) / 2;
+        Kit::paintIcon(p, Icons::Check(), box.adjusted(inset, inset, -inset, -inset), W::c().white.now(), false);
+    } else {
+        Kit::strokeRounded(p, box, SCOPE.radius, SCOPE.border, W::c().hairline.now(), true);
+    }
+}

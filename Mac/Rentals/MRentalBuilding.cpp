@@ -1,0 +1,20 @@
+#include "Mac/Rentals/MRentalBuilding.h"
+
+#include "Mac/Components/MSheet.h"
+#include "Mac/Shell/MScreen.h"
+#include "Mac/Rentals/MBuildingPage.h"
+#include "Mac/Rentals/MNewBuilding.h"
+
+#include <QVBoxLayout>
+
+MRentalBuilding::MRentalBuilding(AppModel &app, MRouter &router, const MScreen &screen, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    if (screen.id() == u"new")
+        view = new MNewBuilding(app, router, this);
+    else
+        view = new MBuildingPage(app, router, screen.id(), this);
+    box->addWidget(view);
+}

@@ -1,0 +1,218 @@
+// The Drive backup page over real sockets: not connected, then connecting (the
+// address opened, the status read again when the application comes back to the
+// front), one action at a time, a month's reports saved with one file failing,
+// and the pictures in Hebrew and English, light and dark.
+
+#include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/Http.h"
+#include "Core/data/HttpCache.h"
+#include "Core/ui/integrations/DriveModel.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MTag.h"
+#include "Mac/Integrations/MDriveAddon.h"
+#include "Mac/Names/MAzAdd.h"
+#include "Mac/Names/MAzRow.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Palette.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTest>
+
+using namespace ModelTest;
+
+namespace {
+
+const QByteArray DRIVE_ME = R"({"userId":"u1","email":"dana@example.com","businessId":"b1",
+    "permissions":["documents.view","vat.view","settings.business"]})";
+const QByteArray DRIVE_OFF = R"({"drive":{"configured":true,"canConnect":true}})";
+const QByteArray DRIVE_ON = R"({"drive":{"configured":true,"status":"active","email":"gal.studio@gmail.com","canConnect":true,
+    "canPick":true,"done":412,"pending":2,"failed":1,"lastError":"אין מקום ב-Drive","lastUploadAt":"2026-01-10T08:05:00Z",
+    "folderUrl":"FOLDER"}})";
+
+QByteArray driveOn()
+{
+    return QByteArray(DRIVE_ON).replace("FOLDER", "https://drive.google.com/drive/folders/demo");
+}
+
+} // namespace
+
+class TestDriveAddonPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ViewkitTest::setUp();
+        ViewkitTest::useLang(QStringLiteral("he"));
+    }
+    void init();
+    void cleanup();
+    void connectAndReports();
+    void folderBox();
+    void shots();
+
+private:
+    std::unique_ptr<Fixture> f;
+    AppModel *app = nullptr;
+    std::unique_ptr<MRouter> router;
+    std::unique_ptr<MDriveAddon> shown;
+    QList<QUrl> opened;
+};
+
+void TestDriveAddonPage::init()
+{
+    f = std::make_unique<Fixture>();
+    QVERIFY(f->start());
+    scriptOpening(f->server, DRIVE_ME);
+    f->server.on("GET", "/api/drive", json(DRIVE_OFF));
+    f->signedIn();
+    app = &f->make();
+    QVERIFY(until([&] { return app->phase() == Phase::ready && app->me() && app->business(); }));
+    router = std::make_unique<MRouter>();
+    opened.clear();
+    WebOpen::setOpener([this](const QUrl &u) { opened.append(u); });
+}
+
+void TestDriveAddonPage::cleanup()
+{
+    shown.reset();
+    QVERIFY(f->server.waitForIdle());
+    settle(20);
+    router.reset();
+    f.reset();
+    WebOpen::setOpener(nullptr);
+}
+
+void TestDriveAddonPage::connectAndReports()
+{
+    f->server.on("POST", "/api/drive/connect",
+                 json(QByteArray("{\"url\":\"https://accounts.google.com/o/oauth2/v2/auth?demo=1\"}")).after(150));
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    p->resize(1100, 900);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("connect")) != nullptr; }));
+    QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("לא מחובר"));
+    QVERIFY(!p->findChild<QWidget *>(QStringLiteral("reports")));
+    p->findChild<MBtn *>(QStringLiteral("connect"))->click();
+    p->model().syncNow(); // one action at a time: ignored while the connect call runs
+    QVERIFY(until([&] { return opened.size() == 1; }));
+    QCOMPARE(opened[0].host(), QStringLiteral("accounts.google.com"));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+    QCOMPARE(f->count("POST", "/api/drive/sync"), 0);
+    // Connected in the browser; back in the application the status is read again. The
+    // read after the connect may still be on its way: a read asked meanwhile joins it
+    // and brings back the state from before the browser.
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
+    f->server.on("GET", "/api/drive", json(driveOn()));
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr; }));
+    QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("מחובר"));
+    // A two-month VAT period; the expense summary fails with its reason.
+    f->server.on("GET", "/api/report-settings", json(R"({"settings":{"vatMonths":2}})"));
+    f->server.on("POST", "/api/drive/reports", [](const RecordedRequest &r) {
+        const QString kind = r.json().value("kind").toString();
+        if (kind == u"expense")
+            return ScriptedReply::json(200, QJsonObject{{"files", QJsonArray{QJsonObject{
+                {"name", "x.pdf"}, {"status", "failed"}, {"error", QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום")}}}}});
+        return ScriptedReply::json(200, QJsonObject{{"files", QJsonArray{QJsonObject{{"name", "a.pdf"}, {"status", "done"}}}}});
+    });
+    p->model().setMonth(QStringLiteral("2026-04"));
+    p->findChild<MAzAdd *>(QStringLiteral("saveReports"))->click();
+    QVERIFY(until([&] { return toastText(*app) == QStringLiteral("ריכוז ההוצאות לא נשמר: אין מקום"); }));
+    const QList<RecordedRequest> sent = f->server.requestsTo("POST", "/api/drive/reports");
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent[0].json(), (QJsonObject{{"kind", "income"}, {"period", "2026-04"}, {"months", 1}}));
+    QCOMPARE(sent[1].json(), (QJsonObject{{"kind", "expense"}, {"period", "2026-04"}, {"months", 1}}));
+    QCOMPARE(sent[2].json(), (QJsonObject{{"kind", "vat"}, {"period", "2026-03"}, {"months", 2}}));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
+void TestDriveAddonPage::folderBox()
+{
+    const QByteArray chosen = QByteArray(DRIVE_ON)
+                                  .replace("FOLDER", "")
+                                  .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)");
+    f->server.on("GET", "/api/drive", json(chosen));
+    // A status read a moment ago draws at once, before the page's own read answers.
+    QVERIFY(outcomeOf(app->apiClient().driveStatus()).isEmpty());
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    QVERIFY(p->model().state().has_value());
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("where")));
+    p->resize(1100, 900);
+    p->show();
+    auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    QVERIFY(folder);
+    QCOMPARE(folder->titleText()->text(), QStringLiteral("פלבו שלי"));
+    QCOMPARE(folder->subText()->text(), QStringLiteral("נבחרה ב-05/03/2026"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("openFolder")));
+    const QList<MText *> lines = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0]->text().startsWith(u'\u200F')); // a Hebrew folder name reads right to left
+    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
+
+    // Back to the standard folder: the server's words, then the status again, the
+    // chosen folder lost meanwhile.
+    f->server.on("DELETE", "/api/drive/folder", json(R"({"message":"הקבצים נשמרים שוב בתיקייה הרגילה"})"));
+    f->server.on("GET", "/api/drive", json(QByteArray(DRIVE_ON).replace("FOLDER", "").replace(R"("canPick":true,)", R"("canPick":true,"folderLost":"x",)")));
+    p->findChild<MAzAdd *>(QStringLiteral("resetFolder"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("הקבצים נשמרים שוב בתיקייה הרגילה")); }));
+    QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("folderLost")) != nullptr; }));
+    const QString home = QStringLiteral("Pelvo › ") + (app->business()->tradeName.trimmed().isEmpty() ? app->business()->legalName
+                                                                                                  : app->business()->tradeName);
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("folderLost"))->findChild<MText *>()->text().contains(home));
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("lastError"))); // files wait and failed
+    folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+    QCOMPARE(folder->subText()->text(), QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>()[0]->text().startsWith(u'\u200E'));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
+void TestDriveAddonPage::shots()
+{
+    f->server.on("GET", "/api/drive", json(driveOn()));
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("driveaddon"));
+    QStringList faults;
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        for (bool dark : {false, true}) {
+            ViewkitTest::useLang(lang);
+            ViewkitTest::useDark(dark);
+            QWidget host;
+            host.setLayoutDirection(QApplication::layoutDirection());
+            host.setAutoFillBackground(true);
+            QPalette pal = host.palette();
+            pal.setColor(QPalette::Window, W::c().bg);
+            host.setPalette(pal);
+            auto *p = new MDriveAddon(*app, *router, &host);
+            host.resize(1100, 900);
+            p->resize(host.size());
+            host.show();
+            QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr; }));
+            settle(50);
+            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("drive"), lang, dark)));
+            // The folder lines read in the direction of their first letter, on purpose.
+            ViewkitTest::LayoutAllow allow;
+            allow.trailing = [](const QWidget *w) { return w->parentWidget() && w->parentWidget()->objectName() == u"paths"; };
+            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("drive"), allow);
+            if (!report.isEmpty())
+                faults.append(report);
+            delete p;
+        }
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    ViewkitTest::useDark(false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+PELVO_TEST_MAIN(TestDriveAddonPage)
+#include "tst_driveaddon.moc"

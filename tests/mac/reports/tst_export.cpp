@@ -1,0 +1,272 @@
+// The uniform-structure export page over the loopback server: the range check,
+// a production with its summary (warnings, a burnt number, the transmission),
+// a refused one keeping the shown result, the sending, and the saves through the
+// hooked save panel (the ZIP, both summaries read back with Qt PDF, an empty file
+// never offered); the A4 renderer on its own (pages, size, breaks); pictures
+// under <build>/shots/export/.
+
+#include "Core/LocalDate.h"
+#include "Core/data/models/OpenFormatExport.h"
+#include "Core/ui/reports/ReportPdfLogic.h"
+#include "Mac/Components/MBtn.h"
+#include "Mac/Components/MText.h"
+#include "Mac/Reports/MExport.h"
+#include "Mac/Names/MAzBox.h"
+#include "Mac/Platform/MacFiles.h"
+#include "Mac/Reports/MacReportPdf.h"
+#include "Mac/Shell/MRouter.h"
+#include "Mac/Support/WebOpen.h"
+#include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
+#include "tests/TestMain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AppTest;
+
+namespace {
+
+QStringList shownTexts(QWidget *root)
+{
+    QStringList out;
+    for (MText *t : root->findChildren<MText *>()) {
+        if (t->isVisibleTo(root->window()))
+            out.append(t->shown());
+    }
+    return out;
+}
+
+// A PDF read back: its pages and their sizes, and all of its text.
+struct ReadBack
+{
+    int pages = 0;
+    QList<QSizeF> sizes;
+    QString text;
+};
+ReadBack readBack(const QByteArray &pdf)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    ReadBack out;
+    out.pages = doc.pageCount();
+    for (int i = 0; i < out.pages; ++i) {
+        out.sizes.append(doc.pagePointSize(i));
+        out.text += doc.getAllText(i).text() + u'\n';
+    }
+    return out;
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUp();
+        useLang(QStringLiteral("he"));
+        WebOpen::setOpener([this](const QUrl &url) { opened.append(url); });
+    }
+    void cleanupTestCase()
+    {
+        WebOpen::setOpener(nullptr);
+        MacFiles::hooks() = {};
+    }
+
+    // A new page runs from 1 January to today; an end before the start says so
+    // and sends nothing; the simulator row opens the authority's page.
+    void rangeAndSimulator()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 900);
+        page.show();
+        const LocalDate today = israelToday();
+        QCOMPARE(page.from(), LocalDate(today.year(), 1, 1));
+        QCOMPARE(page.to(), today);
+        QVERIFY(!page.rangeError()->isVisibleTo(&page));
+        page.setTo(LocalDate(today.year() - 1, 12, 31));
+        QVERIFY(page.rangeError()->isVisibleTo(&page));
+        QVERIFY(page.produceButton()->disabled() && page.sendButton()->disabled());
+        page.produce();
+        page.send();
+        page.setTo(page.from());
+        QVERIFY(!page.produceButton()->disabled() && !page.sendButton()->disabled());
+        QVERIFY(f.server.requestsTo("POST", "/api/export/openformat").isEmpty());
+        QVERIFY(f.server.requestsTo("POST", "/api/export/openformat/send").isEmpty());
+        opened.clear();
+        page.openSimulator();
+        QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromLatin1(MExport::SIMULATOR_URL))});
+    }
+
+    // A production shows the server's summary; a refused one keeps it and shows
+    // the refusal; the sending tells where the files went.
+    void producedRefusedAndSent()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+        page.produce();
+        QVERIFY(page.produceButton()->busy());
+        QVERIFY(page.sendButton()->disabled());
+        QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
+        const QJsonObject body = f.server.requestsTo("POST", "/api/export/openformat").first().json();
+        QCOMPARE(body.value("from").toString(), page.from().toString());
+        QCOMPARE(body.value("to").toString(), page.to().toString());
+        const QStringList texts = shownTexts(&page);
+        QVERIFY(texts.contains(QStringLiteral("2 לקוחות בטווח בלי מספר עוסק: השדה נשלח ריק, כפי שההוראה מתירה.")));
+        QVERIFY(texts.contains(QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)")));
+        QVERIFY(texts.contains(MExport::rangeText(page.from().toString(), page.to().toString())));
+        QVERIFY(!page.model().result()->itaMessage.isEmpty());
+        QVERIFY(texts.contains(page.model().result()->itaMessage));
+
+        f.server.queue("POST", "/api/export/openformat",
+                       {ScriptedReply::error(422, "bad_period", "התקופה שנבחרה אינה תקינה.")});
+        page.produce();
+        QVERIFY(until([&] { return page.errorText()->isVisibleTo(&page); }));
+        QCOMPARE(page.errorText()->shown(), QStringLiteral("התקופה שנבחרה אינה תקינה."));
+        QVERIFY(page.result() != nullptr); // the last result stays
+        QVERIFY(until([&] { return !page.model().busy(); }));
+
+        page.send();
+        QVERIFY(until([&] {
+            return toastIs(*app, QStringLiteral("הקבצים נשלחו אל roni@cpa-levi.co.il. עותק נשלח לתיבת הביקורת של רשות המיסים"));
+        }));
+        QVERIFY(until([&] { return !page.model().busy() && !page.errorText()->isVisibleTo(&page); }));
+    }
+
+    // The saves: the ZIP under the server's name, both summaries as A4 PDFs read
+    // back, and no save panel at all for a file with nothing in it.
+    void saves()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MExport page(*app, router);
+        page.resize(1100, 1400);
+        page.show();
+        page.produce();
+        QVERIFY(until([&] { return page.saveZipButton() != nullptr && !page.model().busy(); }));
+        QTemporaryDir dir;
+        QStringList offered;
+        MacFiles::hooks().saveAt = [&](const QString &name) {
+            offered.append(name);
+            return dir.filePath(QString::number(offered.size()));
+        };
+        MacFiles::hooks().model = app;
+        page.saveZipButton()->click();
+        QCOMPARE(offered, QStringList{page.model().result()->fileName});
+        QFile zip(dir.filePath(QStringLiteral("1")));
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        QCOMPARE(zip.readAll(), page.model().result()->zip);
+
+        page.saveRunButton()->click();
+        page.saveTypesButton()->click();
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(offered[1], exportPdfReport(*page.model().result()).fileName);
+        QCOMPARE(offered[2], typesPdfReport(*page.model().result()).fileName);
+        for (const QString &file : {QStringLiteral("2"), QStringLiteral("3")}) {
+            QFile pdf(dir.filePath(file));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            const ReadBack r = readBack(pdf.readAll());
+            QVERIFY(r.pages >= 1);
+            QCOMPARE(r.sizes.first().toSize(), QSize(595, 842));
+        }
+
+        // An answer whose archive did not decode: nothing is offered, a toast says so.
+        OpenFormatExport empty = *page.model().result();
+        empty.zip.clear();
+        empty.fileName = QStringLiteral("  ");
+        page.model().setResult(empty);
+        page.saveZip();
+        QCOMPARE(offered.size(), 3);
+        QVERIFY(toastIs(*app, QStringLiteral("לא ניתן היה להכין את הקובץ")));
+    }
+
+    // The renderer: A4 pages, and a long report broken over more pages the more
+    // rows it holds.
+    void rendererBreaksPages()
+    {
+        PdfReport report;
+        report.fileName = QStringLiteral("בדיקה.pdf");
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("דוח בדיקה"), PdfBlock::Style::title));
+        for (int i = 1; i <= 120; ++i) {
+            report.blocks.append(PdfBlock::row({{QStringLiteral("שורה %1").arg(i), 2, false},
+                                                {QString::number(i * 100), 1, true}},
+                                               PdfBlock::Kind::plain));
+        }
+        const QByteArray bytes = MacReportPdf::render(report);
+        QVERIFY(bytes.startsWith("%PDF"));
+        const ReadBack r = readBack(bytes);
+        QVERIFY(r.pages >= 3);
+        for (const QSizeF &size : r.sizes)
+            QCOMPARE(size.toSize(), QSize(595, 842));
+        // Half the rows take about half the pages; none is dropped at a break.
+        PdfReport half = report;
+        half.blocks.resize(61);
+        const ReadBack h = readBack(MacReportPdf::render(half));
+        QVERIFY(h.pages >= 2 && h.pages < r.pages);
+        QVERIFY(r.text.contains(QStringLiteral("שור")));
+        QCOMPARE(readBack(MacReportPdf::render(PdfReport())).pages, 1);
+    }
+
+    void shots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QDir dir = ViewkitTest::shotsDir(QStringLiteral("export"));
+        QStringList faults;
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                ViewkitTest::useDark(dark);
+                MRouter router;
+                MExport page(*app, router);
+                page.resize(1200, 1500);
+                page.show();
+                page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
+                page.produce();
+                QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
+                QTest::qWait(50);
+                const QString file = ViewkitTest::shotFile(dir, QStringLiteral("export"), lang, dark);
+                QVERIFY(page.grab().toImage().save(file));
+                // The simulator row paints its icon and text itself, the icon at the leading edge.
+                ViewkitTest::LayoutAllow allow;
+                allow.trailing = [](const QWidget *w) { return qobject_cast<const MAzBox *>(w) != nullptr; };
+                const QString report = ViewkitTest::layoutReport(&page, file, allow);
+                if (!report.isEmpty())
+                    faults.append(report);
+            }
+        }
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+private:
+    QList<QUrl> opened;
+};
+
+PELVO_TEST_MAIN(TestExport)
+#include "tst_export.moc"
