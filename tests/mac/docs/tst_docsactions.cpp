@@ -38,7 +38,7 @@ Doc actionDocOf(const QByteArray &json)
     return Doc::of(*JsonParser::parse(json).asObj());
 }
 
-QString toastText(AppModel &app)
+QString shownToast(AppModel &app)
 {
     return app.toast() ? app.toast()->text : QString();
 }
@@ -222,7 +222,7 @@ private Q_SLOTS:
         f.server.queue("POST", "/api/documents",
                        {ScriptedReply::error(422, QStringLiteral("bad_receipt"), QStringLiteral("לא ניתן להפיק קבלה."))});
         actOf(acts, QStringLiteral("receipt"))->run();
-        QVERIFY(until([&] { return toastText(*app) == u"לא ניתן להפיק קבלה."; }));
+        QVERIFY(until([&] { return shownToast(*app) == u"לא ניתן להפיק קבלה."; }));
         QCOMPARE(list.sel().size(), 2);
         QVERIFY(!list.receipting());
         QCOMPARE(router.current().top().kind(), MScreen().kind());
@@ -234,7 +234,7 @@ private Q_SLOTS:
         f.server.queue("POST", "/api/documents", {broken});
         actOf(list.barActs(list.picked()), QStringLiteral("receipt"))->run();
         QVERIFY(until([&] { return !list.receipting(); }));
-        QVERIFY(!toastText(*app).isEmpty());
+        QVERIFY(!shownToast(*app).isEmpty());
         QCOMPARE(list.sel().size(), 2);
         QCOMPARE(router.current().top().kind(), MScreen().kind());
 
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(asked, 1);
         QCOMPARE(confirm, QStringLiteral("שמירה כאן"));
         QVERIFY(until([&] { return !list.saving(); }));
-        QCOMPARE(toastText(*app), QStringLiteral("3 מסמכים נשמרו"));
+        QCOMPARE(shownToast(*app), QStringLiteral("3 מסמכים נשמרו"));
         QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files.size(), 3);
         for (const QString &name : files) {
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(QDir(folder).mkdir(third));
         list.downloadPicked(three);
         QVERIFY(until([&] { return !list.saving(); }));
-        QCOMPARE(toastText(*app), QStringLiteral("נשמרו 1 מתוך 3 מסמכים"));
+        QCOMPARE(shownToast(*app), QStringLiteral("נשמרו 1 מתוך 3 מסמכים"));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
 
         // A cancelled panel: nothing at all.
@@ -359,7 +359,7 @@ private Q_SLOTS:
         // A write that fails: the save's own toast.
         MacFiles::hooks().saveAt = [&](const QString &) { return dir.path(); };
         list.exportCsv(rows);
-        QCOMPARE(toastText(*app), QStringLiteral("השמירה נכשלה"));
+        QCOMPARE(shownToast(*app), QStringLiteral("השמירה נכשלה"));
     }
 
     // The quick look, opening and the row menu.
@@ -382,7 +382,7 @@ private Q_SLOTS:
         f.server.queue("POST", "/api/documents/" + doc.id.toUtf8() + "/view-pdf",
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה לצפות במסמך."))});
         list.peek(doc);
-        QVERIFY(until([&] { return toastText(*app) == u"אין הרשאה לצפות במסמך."; }));
+        QVERIFY(until([&] { return shownToast(*app) == u"אין הרשאה לצפות במסמך."; }));
         QVERIFY(!DeskPeek::shared().data());
 
         // Opening: an issued document on its page, in a new tab on request.
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(list.unlinking());
         list.unlink(*linked, linked->links.first().id); // pressed again while it runs
         QVERIFY(until([&] { return !list.unlinking(); }));
-        QCOMPARE(toastText(*app), QStringLiteral("הקישור בוטל"));
+        QCOMPARE(shownToast(*app), QStringLiteral("הקישור בוטל"));
         QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
         QCOMPARE(f.server.requestsTo("DELETE", "/api/documents/*").size(), 1);
         QVERIFY(until([&] {
@@ -445,7 +445,7 @@ private Q_SLOTS:
         // The link is gone: the server refuses with its message; nothing more is announced.
         list.unlink(*linked, linked->links.first().id);
         QVERIFY(until([&] { return !list.unlinking(); }));
-        QCOMPARE(toastText(*app), QStringLiteral("אין קישור ידני בין המסמכים."));
+        QCOMPARE(shownToast(*app), QStringLiteral("אין קישור ידני בין המסמכים."));
         QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
 
         // A transport failure: a message, and unlinking may be tried again.
@@ -454,7 +454,7 @@ private Q_SLOTS:
         f.server.queue("DELETE", "/api/documents/*", {broken});
         list.unlink(*linked, QStringLiteral("other"));
         QVERIFY(until([&] { return !list.unlinking(); }));
-        QVERIFY(!toastText(*app).isEmpty());
+        QVERIFY(!shownToast(*app).isEmpty());
     }
 
     // An open invoice and a receipt of one client: the link action opens the link
