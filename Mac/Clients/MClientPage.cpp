@@ -364,6 +364,16 @@ protected:
     }
 };
 
+// A piece of the figure line between two money marks (the mark that opens every
+// money text): each piece is a label of its own and reads in the window's
+// direction, so in a Hebrew window ".00" would read "00." and "₪ " would keep its
+// space on the far side; held between two strong left-to-right marks, the point,
+// the symbol and the space read left to right.
+QString figurePiece(const QString &text)
+{
+    return QChar(LeftToRightMark) + text + QChar(LeftToRightMark);
+}
+
 // The figure box: "₪ " small, the whole part large, "." and the agorot small,
 // left to right; the label under it.
 QWidget *statBox(const QString &title, const Decimal &amount)
@@ -371,13 +381,14 @@ QWidget *statBox(const QString &title, const Decimal &amount)
     const ClientPageStyle &st = pageStyle();
     auto *box = pageStack(8);
     auto *line = pageRow(0);
+    line->setObjectName(QStringLiteral("figure"));
     line->setLayoutDirection(Qt::LeftToRight);
     const QStringList pieces = statPieces(amount);
-    rowOf(line)->addWidget(Kit::text(QStringLiteral("₪ "), st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
+    rowOf(line)->addWidget(Kit::text(figurePiece(QStringLiteral("₪ ")), st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     const QString big = pieces.isEmpty() ? money(amount, u"ILS").remove(QChar(0x20AA)) : pieces.first();
-    rowOf(line)->addWidget(Kit::text(big, st.statBig, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
+    rowOf(line)->addWidget(Kit::text(figurePiece(big), st.statBig, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     if (pieces.size() == 2)
-        rowOf(line)->addWidget(Kit::text(u'.' + pieces[1], st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
+        rowOf(line)->addWidget(Kit::text(figurePiece(u'.' + pieces[1]), st.statSmall, W::c().ink, {.verbatim = true}), 0, Qt::AlignBottom);
     rowOf(line)->addStretch();
     stackOf(box)->addWidget(line);
     stackOf(box)->addWidget(Kit::text(title, st.statLabel, W::c().sub));

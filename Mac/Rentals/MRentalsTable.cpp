@@ -417,10 +417,13 @@ void paintStripCached(QPainter &p, const QRectF &r, const QList<MYearGroup> &gro
         pic = QPixmap(QSize(int(std::ceil(w * dpr)), int(std::ceil(h * dpr))));
         pic.setDevicePixelRatio(dpr);
         pic.fill(Qt::transparent);
-        QPainter into(&pic);
-        Kit::HighQuality hq(into);
-        MRentYear::paintStrip(into, QRectF(0, 0, w, h), groups, rtl);
-        into.end();
+        {
+            // The painter ends after the hints are put back: they can only be set
+            // on a painter still painting.
+            QPainter into(&pic);
+            Kit::HighQuality hq(into);
+            MRentYear::paintStrip(into, QRectF(0, 0, w, h), groups, rtl);
+        }
         QPixmapCache::insert(key, pic);
     }
     const qreal x = rtl ? r.right() - w : r.left();

@@ -20,6 +20,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
@@ -567,6 +568,53 @@ private Q_SLOTS:
             return shown<MError>(page, QString()) != nullptr;
         }));
         QCOMPARE(shown<MError>(page, QString())->messageText()->text(), QStringLiteral("תקלה בשרת"));
+    }
+
+    // The figures of the documents tab read "₪ 20.00" in a Hebrew window: every
+    // piece of the line is laid out left to right, the point before the agorot.
+    void figuresReadLeftToRight()
+    {
+        useLang(QStringLiteral("he"));
+        Fixture f;
+        f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
+        f.server.on("GET", "/api/documents?clientId=c1", json(BULK_DOCS));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MClientPage page(app, router, clientScreen("c1"));
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(until([&] { return loaded(page); }));
+        page.flush();
+        QCoreApplication::processEvents();
+        QCOMPARE(page.layoutDirection(), Qt::RightToLeft);
+        QList<QWidget *> lines;
+        for (QWidget *line : page.findChildren<QWidget *>(QStringLiteral("figure"))) {
+            if (line->isVisibleTo(&page))
+                lines.append(line);
+        }
+        QVERIFY(!lines.isEmpty());
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(&page);
+        QStringList read;
+        for (QWidget *line : std::as_const(lines)) {
+            const QRectF box(line->mapTo(&page, QPoint(0, 0)), QSizeF(line->size()));
+            QList<ViewkitTest::DrawnText> runs;
+            for (const ViewkitTest::DrawnText &t : drawn) {
+                if (box.contains(t.box.center()))
+                    runs.append(t);
+            }
+            std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.box.left() < b.box.left(); });
+            QString text;
+            for (const ViewkitTest::DrawnText &t : std::as_const(runs)) {
+                QVERIFY2(!t.rtl, qPrintable(u"laid out right to left: " + t.text));
+                text += t.text;
+            }
+            text.remove(QChar(0x200E)).remove(QChar(0x2066)).remove(QChar(0x2069));
+            read.append(text.simplified());
+        }
+        QVERIFY2(read.contains(QStringLiteral("₪ 20.00")), qPrintable(read.join(u" | ")));
+        for (const QString &figure : std::as_const(read))
+            QVERIFY2(figure.startsWith(QStringLiteral("₪ ")) && figure.mid(figure.size() - 3, 1) == u".", qPrintable(figure));
     }
 
     void shots()

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPixmapCache>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -348,6 +350,19 @@ private Q_SLOTS:
                                   QStringLiteral("he"), false)));
         const QStringList faults = ViewkitTest::layoutFaults(&page);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The lease lines' year strips are painted into a cached picture; painting
+    // them leaves no painter warning in the program's log.
+    void yearStripsPaintQuietly()
+    {
+        Host h;
+        QVERIFY(h.open());
+        Host::settle();
+        QPixmapCache::clear();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Painter must be active")));
+        const QImage img = h.page->grab().toImage();
+        QVERIFY(!img.isNull());
     }
 
     void renders_data()
