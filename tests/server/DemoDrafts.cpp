@@ -206,6 +206,14 @@ QJsonObject DemoDrafts::listedOf(const Draft &draft)
     return listed;
 }
 
+std::optional<QJsonObject> DemoDrafts::listed(const QString &business, const QString &id) const
+{
+    const auto kept = books.constFind(business);
+    if (kept == books.constEnd() || !kept->drafts.contains(id))
+        return std::nullopt;
+    return listedOf(kept->drafts.value(id));
+}
+
 void DemoDrafts::publish(const QString &business, const QString &id) const
 {
     if (!published)

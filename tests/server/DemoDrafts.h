@@ -62,6 +62,9 @@ public:
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});
+    // A document as the lists show it (with its lines and payments); nothing when
+    // the business has none of the id.
+    std::optional<QJsonObject> listed(const QString &business, const QString &id) const;
 
 private:
     using Answer = ScriptedReply (DemoDrafts::*)(const RecordedRequest &, const QString &business);

@@ -8,10 +8,13 @@
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -284,6 +287,8 @@ std::optional<ScriptedReply> DemoLeases::deposit(const QString &checkId)
         checks[k] = one;
     }
     x->insert("checks", checks);
+    demoLeaseSettle(*x);
+    changed.insert(*id);
     return ScriptedReply::json(200, QJsonObject{{"rental", *x}, {"documentId", draft.value("id")}});
 }
 
@@ -340,6 +345,82 @@ std::optional<ScriptedReply> DemoLeases::post(const RecordedRequest &r)
     return std::nullopt;
 }
 
+std::optional<ScriptedReply> DemoLeases::mark(QJsonObject &x, const QString &p, const QString &state)
+{
+    if (!state.isEmpty() && state != u"paid" && state != u"open")
+        return ScriptedReply::error(422, QStringLiteral("bad_state"), QStringLiteral("הסימון אינו תקין."));
+    const QString id = x.value("id").toString();
+    const QDate today = demoToday();
+    QJsonArray year = x.value("year").toArray();
+    QJsonArray months = x.value("months").toArray();
+    bool any = false;
+    for (int k = 0; k < year.size(); ++k) {
+        // The month itself, or every month of the year that one payment covers.
+        const QString period = year.at(k).toObject().value("period").toString();
+        if (period != p && year.at(k).toObject().value("pay").toString() != p)
+            continue;
+        any = true;
+        const QString key = id + u'|' + period;
+        int at = -1;
+        for (int j = 0; j < months.size(); ++j) {
+            if (months.at(j).toObject().value("period").toString() == period
+                && months.at(j).toObject().value("kind").toString() != u"debt")
+                at = j;
+        }
+        // Each mark starts from the month as it was before any mark, so taking the
+        // mark back restores it.
+        if (!unmarked.contains(key))
+            unmarked.insert(key, {year.at(k).toObject(), at < 0 ? QJsonObject() : months.at(at).toObject()});
+        const Unmarked &was = unmarked.value(key);
+        QJsonObject cell = was.cell;
+        QJsonObject row = was.month;
+        if (!state.isEmpty()) {
+            cell.insert("marked", state);
+            if (row.isEmpty()) {
+                // A month from before the lease was tracked gets its row by the mark.
+                const QDate first = QDate::fromString(period + u"-01", Qt::ISODate);
+                const int day = std::clamp(x.value("payDay").toInt(1), 1, first.daysInMonth());
+                row = QJsonObject{{"period", period},
+                                  {"due", QDate(first.year(), first.month(), day).toString(Qt::ISODate)},
+                                  {"amount", x.value("monthAmount").toString(x.value("rent").toString())},
+                                  {"before", cell.value("before").toBool()}};
+            }
+            const QDate due = QDate::fromString(row.value("due").toString(), Qt::ISODate);
+            const bool paid = state == u"paid";
+            const QString status = paid ? QStringLiteral("ok") : due.isValid() && due < today ? QStringLiteral("late")
+                                                                                               : QStringLiteral("wait");
+            row.insert("status", status);
+            row.insert("marked", paid);
+            row.insert("paid", paid ? row.value("amount") : QJsonValue(QStringLiteral("0")));
+            if (!paid)
+                row.remove("paidOn");
+            if (status == u"late")
+                row.insert("lateDays", int(due.daysTo(today)));
+            else
+                row.remove("lateDays");
+            cell.insert("status", status);
+        }
+        year[k] = cell;
+        if (at >= 0 && row.isEmpty()) {
+            months.removeAt(at);
+        } else if (at >= 0) {
+            months[at] = row;
+        } else if (!row.isEmpty()) {
+            int into = 0;
+            while (into < months.size() && months.at(into).toObject().value("period").toString() < period)
+                ++into;
+            months.insert(into, row);
+        }
+    }
+    if (!any)
+        return ScriptedReply::error(422, QStringLiteral("no_month"), QStringLiteral("אין בשכירות חודש כזה."));
+    x.insert("year", year);
+    x.insert("months", months);
+    demoLeaseSettle(x);
+    changed.insert(id);
+    return answer(x);
+}
+
 void DemoLeases::install(TestServer &server, BusinessOf of)
 {
     businessOf = std::move(of);
@@ -376,42 +457,21 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
             }
             return answer(*x);
         }
-        if (s.size() == 4 && s.at(1) == u"months" && s.at(3) == u"mark") {
-            const QString p = s.at(2);
-            const QString state = body.value("state").toString();
-            QJsonArray year = x->value("year").toArray();
-            for (int k = 0; k < year.size(); ++k) {
-                QJsonObject cell = year.at(k).toObject();
-                if (cell.value("period").toString() == p || cell.value("pay").toString() == p) {
-                    cell.insert("marked", state);
-                    if (state == u"paid")
-                        cell.insert("status", "ok");
-                    year[k] = cell;
-                }
-            }
-            x->insert("year", year);
-            QJsonArray months = x->value("months").toArray();
-            for (int k = 0; k < months.size(); ++k) {
-                QJsonObject m = months.at(k).toObject();
-                if (m.value("period").toString() == p) {
-                    m.insert("marked", state == u"paid");
-                    if (state == u"paid") {
-                        m.insert("status", "ok");
-                        m.insert("paid", m.value("amount"));
-                    }
-                    months[k] = m;
-                }
-            }
-            x->insert("months", months);
-            return answer(*x);
-        }
+        if (s.size() == 4 && s.at(1) == u"months" && s.at(3) == u"mark")
+            return mark(*x, s.at(2), body.value("state").toString());
         return std::nullopt;
     });
     server.also("POST", "/api/rentals/*", [this](const RecordedRequest &r) { return post(r); });
     // The cheques of the rentals page's months: their deposit is this part's, not the
     // cheques pane's (a longer prefix answers first).
     server.also("POST", "/api/rentals/checks/chk-*", [this](const RecordedRequest &r) { return post(r); });
-    // The rent documents are made with the leases, before a document page asks for one.
+    // The rent documents are made with the leases, before a document page or a
+    // documents list (the drafts, a tenant's documents) asks for them.
+    server.also("GET", "/api/documents", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (landlord(r))
+            lease(QString());
+        return std::nullopt;
+    });
     server.also("GET", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (landlord(r))
             lease(QString());

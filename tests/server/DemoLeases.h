@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // The draft of a month's rent document that a deposit of its cheque leaves to
     // review and issue, put among the business's documents.
     QJsonObject monthDraft(const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount);
+    // Whether this part changed the lease's months (a deposit or a mark), for the
+    // rentals page to show the lease's own record.
+    bool changedMonths(const QString &id) const { return changed.contains(id); }
 
 private:
     QJsonObject *lease(const QString &id);
@@ -49,6 +53,8 @@ private:
     // Deposits, ending and reopening, renewals, rent changes and new files.
     std::optional<ScriptedReply> post(const RecordedRequest &r);
     std::optional<ScriptedReply> deposit(const QString &checkId);
+    // A month marked paid or open by hand, or its mark taken back (an empty state).
+    std::optional<ScriptedReply> mark(QJsonObject &lease, const QString &period, const QString &state);
     // The rent card of a document, and its move to another month.
     std::optional<ScriptedReply> docCard(const QString &docId);
     std::optional<ScriptedReply> moveDoc(const QString &docId, const QString &period);
@@ -61,6 +67,13 @@ private:
     QHash<QString, QJsonObject> leases;
     QHash<QString, QString> fileNames; // file id → name, of every lease
     QHash<QString, QString> docHome;   // a moved document → the month it was made for
+    struct Unmarked
+    {
+        QJsonObject cell;  // of the year
+        QJsonObject month; // its row, empty when it had none
+    };
+    QHash<QString, Unmarked> unmarked; // "<lease>|<period>" → the month before its first mark
+    QSet<QString> changed;             // leases whose months changed here
     int nextFile = 1;
     int nextDraft = 1;
     SeedDocument seedDocument;

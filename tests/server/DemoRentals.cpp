@@ -1,5 +1,6 @@
 #include "tests/server/DemoRentals.h"
 
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentalCharges.h"
 #include "tests/server/DemoTenantChecks.h"
 
@@ -79,6 +80,32 @@ const Unit UNITS[] = {
     {"", "מסדה 9, חיפה", "", "apartment", "הילה נחום", 4400, "transfer", 1, "ok"},
 };
 
+// Leases brought into the system after they began: only their last `months` months
+// are tracked; the months of the year before those are from before the system, for
+// the landlord to mark paid or not by hand.
+struct Tracked
+{
+    int lease; // its place among UNITS
+    int months;
+};
+
+const Tracked LATE_TRACKED[] = {{10, 4}, {25, 7}, {33, 2}, {37, 5}};
+
+int trackedMonths(int lease)
+{
+    for (const Tracked &t : LATE_TRACKED) {
+        if (t.lease == lease)
+            return t.months;
+    }
+    return 12;
+}
+
+// An amount as the leases write it: whole shekels without decimals.
+QString shekels(qint64 agorot)
+{
+    return agorot % 100 == 0 ? QString::number(agorot / 100) : demoAmount(agorot);
+}
+
 // The status of a month `back` months before this one.
 QString pastStatus(int lease, int back)
 {
@@ -107,6 +134,36 @@ QJsonObject month(const QDate &m, int rent, const QString &status, int lateDays,
 
 } // namespace
 
+void demoLeaseSettle(QJsonObject &lease)
+{
+    const QJsonArray months = lease.value("months").toArray();
+    QJsonArray year = lease.value("year").toArray();
+    qint64 open = 0;
+    for (const QJsonValue &v : months) {
+        const QJsonObject m = v.toObject();
+        if (m.value("kind").toString() == u"debt")
+            continue;
+        if (m.value("status").toString() == u"late")
+            open += std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid")));
+        for (int k = 0; k < year.size(); ++k) {
+            QJsonObject cell = year.at(k).toObject();
+            if (cell.value("period") == m.value("period")) {
+                cell.insert("status", m.value("status"));
+                year[k] = cell;
+            }
+        }
+    }
+    lease.insert("year", year);
+    lease.insert("open", shekels(open));
+    if (!lease.contains("month"))
+        return;
+    const QJsonValue now = lease.value("month").toObject().value("period");
+    for (const QJsonValue &v : months) {
+        if (v.toObject().value("period") == now && v.toObject().value("kind").toString() != u"debt")
+            lease.insert("month", v);
+    }
+}
+
 QJsonObject demoLandlordRentals(const QDate &today)
 {
     const QDate thisMonth(today.year(), today.month(), 1);
@@ -130,13 +187,19 @@ QJsonObject demoLandlordRentals(const QDate &today)
             now = QStringLiteral("ok");
         }
         const int lateDays = std::max(1, today.day() - (1 + i % 10));
+        const int tracked = trackedMonths(i);
         QJsonArray months, year;
         for (int back = 11; back >= 0; --back) {
             const QDate m = thisMonth.addMonths(-back);
-            const QString st = back == 0 ? now : ended && back < 3 ? QStringLiteral("none") : pastStatus(i, back);
+            const bool before = back >= tracked;
+            const QString st = back == 0                 ? now
+                               : before || (ended && back < 3) ? QStringLiteral("none")
+                                                               : pastStatus(i, back);
             if (st != u"none")
                 months.append(month(m, u.rent, st, back == 0 ? lateDays : 30 * back, today, i));
             QJsonObject cell{{"period", period(m)}, {"status", st}};
+            if (before)
+                cell.insert("before", true);
             if (u.every > 1)
                 cell.insert("pay", period(m.addMonths(-((m.month() - 1) % u.every))));
             year.append(cell);
@@ -156,7 +219,6 @@ QJsonObject demoLandlordRentals(const QDate &today)
         }
         const QString building = QString::fromLatin1(u.building);
         const bool inMonth = !ended;
-        const long open = now == u"late" ? u.rent - paid : 0;
         if (inMonth) {
             expected += u.rent;
             received += now == u"ok" || now == u"slow" ? u.rent : paid;
@@ -188,15 +250,17 @@ QJsonObject demoLandlordRentals(const QDate &today)
                       {"startsOn", dayOf(thisMonth.addMonths(-14 - i % 9), 1)},
                       {"endsOn", state == u"past" ? dayOf(thisMonth.addMonths(-1), 1)
                                                   : dayOf(thisMonth.addMonths(3 + i % 20), 1)},
-                      {"open", QString::number(open)},
                       {"year", year},
                       {"months", months}};
+        if (tracked < 12)
+            r.insert("firstMonth", period(thisMonth.addMonths(1 - tracked)));
         if (ended)
             r.insert("endedOn", dayOf(thisMonth.addMonths(-2), 28));
         if (inMonth && !cur.isEmpty())
             r.insert("month", cur);
         addDemoTenantChecks(r, i, thisMonth);
         addDemoRentalCharges(r, i, thisMonth);
+        demoLeaseSettle(r);
         rentals.append(r);
         ++i;
     }

@@ -255,15 +255,21 @@ void DemoService::install(TestServer &server)
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    // The leases' documents are the business's own: its lists, the drafts and a
+    // tenant's documents show them.
     leases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
-                                  const QJsonArray &payments) { drafts.seed(business, doc, lines, payments); });
+                                  const QJsonArray &payments) {
+        drafts.seed(business, doc, lines, payments);
+        publishDraft(business, doc.value("id").toString(), drafts.listed(business, doc.value("id").toString()));
+    });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this](const QString &id) { return leases.record(id); },
         [this](const QJsonObject &lease, const QJsonObject &month, const QJsonValue &amount) {
             return leases.monthDraft(lease, month, amount);
-        });
+        },
+        [this](const QString &id) { return leases.changedMonths(id); });
     extraCharges.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },

@@ -70,6 +70,10 @@ void tcMonthOf(QJsonObject &lease, const QJsonObject &k)
         const bool paid = status == u"deposited";
         m.insert("status", paid ? "ok" : "wait");
         m.insert("paid", paid ? m.value("amount").toString() : QStringLiteral("0"));
+        if (paid)
+            m.insert("paidOn", k.value("statusOn").toString(demoToday().toString(Qt::ISODate)));
+        else
+            m.remove("paidOn");
         if (status == u"gone") {
             m.remove("check");
         } else {
@@ -80,8 +84,7 @@ void tcMonthOf(QJsonObject &lease, const QJsonObject &k)
         months[i] = m;
     }
     lease.insert("months", months);
-    if (lease.value("month").toObject().value("check").toObject().value("id") == k.value("id") && !months.isEmpty())
-        lease.insert("month", months.last());
+    demoLeaseSettle(lease);
 }
 
 } // namespace
@@ -183,11 +186,12 @@ static std::optional<std::pair<int, QJsonObject>> paidMonth(const QJsonObject &l
     return std::nullopt;
 }
 
-void DemoTenantChecks::install(TestServer &server, BusinessOf of, LeaseOf own, MonthDraft draft)
+void DemoTenantChecks::install(TestServer &server, BusinessOf of, LeaseOf own, MonthDraft draft, Changed elsewhere)
 {
     businessOf = std::move(of);
     records = std::move(own);
     monthDraft = std::move(draft);
+    changedElsewhere = std::move(elsewhere);
     server.also("POST", "/api/rentals/checks/*",
                 [this](const RecordedRequest &r) -> std::optional<ScriptedReply> { return checkWrite(r); });
     server.also("PUT", "/api/rentals/checks/*",
@@ -209,7 +213,7 @@ void DemoTenantChecks::ensure()
 
 QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
 {
-    if (changed.isEmpty())
+    if (changed.isEmpty() && !changedElsewhere)
         return page;
     QJsonArray list = page.value("rentals").toArray();
     for (int i = 0; i < list.size(); ++i)
@@ -221,12 +225,14 @@ QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
 QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
 {
     const QString id = lease.value("id").toString();
-    if (!changed.contains(id))
+    if (!changed.contains(id) && !(changedElsewhere && changedElsewhere(id)))
         return lease;
     const QJsonObject *kept = records ? records(id) : nullptr;
     const QJsonObject mine = kept ? *kept : leases.value(id);
-    for (const char *key : {"checks", "charges", "months"})
+    for (const char *key : {"checks", "charges", "months", "year", "open"})
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+    if (mine.contains("month"))
+        lease.insert("month", mine.value("month"));
     return lease;
 }
 
@@ -298,25 +304,32 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
         k.insert("statusOn", today);
         const bool invoice = lease.value("kind").toString() != u"apartment" && lease.value("type").toString() != u"receipt"
                              && k.contains("receiptDoc") && !k.contains("doc");
-        if (invoice) {
+        const auto month = paidMonth(lease, checkId);
+        if (monthDraft && (month || invoice)) {
+            // The lease's document of the month the cheque pays, left as a draft to
+            // review and issue: of its rent month when it has one (the month is paid
+            // by it), else of the cheque's own month.
+            const QJsonObject of = month ? month->second
+                                         : QJsonObject{{"period", k.value("period")}, {"amount", k.value("amount")}};
+            const QJsonObject d = monthDraft(lease, of, k.value("amount"));
+            k.insert("doc", d);
+            docId = d.value("id").toString();
+            if (month) {
+                QJsonArray months = lease.value("months").toArray();
+                QJsonObject m = months.at(month->first).toObject();
+                QJsonArray docs = m.value("docs").toArray();
+                docs.append(d);
+                m.insert("docs", docs);
+                QJsonObject ref = m.value("check").toObject();
+                ref.insert("doc", d);
+                m.insert("check", ref);
+                months[month->first] = m;
+                lease.insert("months", months);
+            }
+        } else if (invoice) {
             const QJsonObject d = newDoc("tax_invoice", "draft", k.value("amount").toString());
             k.insert("doc", d);
             docId = d.value("id").toString();
-        } else if (const auto month = paidMonth(lease, checkId); month && monthDraft) {
-            // The cheque of a month's rent: the deposit leaves the month's document as a draft.
-            const QJsonObject d = monthDraft(lease, month->second, k.value("amount"));
-            k.insert("doc", d);
-            docId = d.value("id").toString();
-            QJsonArray months = lease.value("months").toArray();
-            QJsonObject m = months.at(month->first).toObject();
-            QJsonArray docs = m.value("docs").toArray();
-            docs.append(d);
-            m.insert("docs", docs);
-            QJsonObject ref = m.value("check").toObject();
-            ref.insert("doc", d);
-            m.insert("check", ref);
-            months[month->first] = m;
-            lease.insert("months", months);
         }
     } else if (action == u"return") {
         docKey = QStringLiteral("issuedDocumentId");

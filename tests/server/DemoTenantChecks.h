@@ -34,7 +34,11 @@ public:
     using MonthDraft = std::function<QJsonObject(const QJsonObject &lease, const QJsonObject &month,
                                                  const QJsonValue &amount)>;
 
-    void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {}, MonthDraft draft = {});
+    // Whether another part changed the lease's months (its record shows then too).
+    using Changed = std::function<bool(const QString &id)>;
+
+    void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {}, MonthDraft draft = {},
+                 Changed changedElsewhere = {});
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
     // The lease with its cheques, charges and months as changed here.
@@ -54,6 +58,7 @@ private:
     BusinessOf businessOf;
     LeaseOf records;
     MonthDraft monthDraft;
+    Changed changedElsewhere;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code

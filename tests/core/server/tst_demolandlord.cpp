@@ -1,0 +1,293 @@
+// The demo's landlord business "נכסי גפן" over real sockets, as the program meets
+// it: a rent cheque deposited from a lease's rent block leaves its month paid with
+// its draft document, which the documents and the drafts list serve; a tenant's
+// documents are listed for that client; the months from before a lease was
+// tracked take a mark and give it back; a lease's open balance is what its late
+// months owe.
+#include "tests/TestMain.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoToday.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct LandlordAnswer {
+    int status = 0;
+    QJsonObject json;
+};
+
+// The demo signed in on the landlord's business; its cookie stays in the manager's jar.
+class LandlordSession
+{
+public:
+    bool start()
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200
+               && call("POST", "/api/session/business",
+                       QJsonObject{{"businessId", QString::fromLatin1(DemoService::LANDLORD_BUSINESS)}})
+                          .status
+                      == 200;
+    }
+
+    LandlordAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        QNetworkRequest request(server.url(target));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray bytes = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, bytes));
+        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                QJsonDocument::fromJson(reply->readAll()).object()};
+    }
+
+    QJsonObject lease(const QString &id) { return call("GET", "/api/rentals/" + id.toUtf8()).json.value("rental").toObject(); }
+
+    QJsonObject pageRow(const QString &id)
+    {
+        for (const QJsonValue &v : call("GET", "/api/rentals").json.value("rentals").toArray()) {
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        }
+        return {};
+    }
+
+    QJsonArray documents(const QByteArray &query = {})
+    {
+        return call("GET", "/api/documents" + query).json.value("documents").toArray();
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+QJsonObject landlordRow(const QJsonObject &lease, const char *list, const QString &period)
+{
+    for (const QJsonValue &v : lease.value(QLatin1String(list)).toArray()) {
+        if (v.toObject().value("period").toString() == period)
+            return v.toObject();
+    }
+    return {};
+}
+
+QStringList landlordIds(const QJsonArray &list)
+{
+    QStringList ids;
+    for (const QJsonValue &v : list)
+        ids.append(v.toObject().value("id").toString());
+    return ids;
+}
+
+// What a lease's late months still owe, in agorot.
+qint64 landlordOwed(const QJsonObject &lease)
+{
+    qint64 owed = 0;
+    for (const QJsonValue &v : lease.value("months").toArray()) {
+        const QJsonObject m = v.toObject();
+        if (m.value("kind").toString() != u"debt" && m.value("status").toString() == u"late")
+            owed += std::max<qint64>(0, demoAgorot(m.value("amount")) - demoAgorot(m.value("paid")));
+    }
+    return owed;
+}
+
+} // namespace
+
+class DemoLandlordTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void depositLeavesTheMonthPaidWithItsDraft_data();
+    void depositLeavesTheMonthPaidWithItsDraft();
+    void tenantDocumentsAreListedForTheClient();
+    void monthsBeforeTrackingTakeAMark();
+    void openBalanceIsWhatLateMonthsOwe();
+};
+
+void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft_data()
+{
+    QTest::addColumn<QString>("lease");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("a shop, every two months (מספרת הרצל)") << "rg-32" << "tax_invoice";
+    QTest::newRow("a flat, its cheque returned once (מיכל אדלר)") << "rg-3" << "tax_invoice";
+    QTest::newRow("an office, cheques without a receipt yet (הנדסת כרמל)") << "rg-19" << "tax_invoice";
+}
+
+void DemoLandlordTest::depositLeavesTheMonthPaidWithItsDraft()
+{
+    QFETCH(QString, lease);
+    QFETCH(QString, type);
+    LandlordSession s;
+    QVERIFY(s.start());
+    const QJsonObject before = s.lease(lease);
+    const QJsonObject month = before.value("month").toObject();
+    const QString period = month.value("period").toString();
+    const QString cheque = month.value("check").toObject().value("id").toString();
+    QCOMPARE(month.value("check").toObject().value("status").toString(), QStringLiteral("wait"));
+    QVERIFY(!cheque.isEmpty());
+
+    const LandlordAnswer deposit = s.call("POST", "/api/rentals/checks/" + cheque.toUtf8() + "/deposit");
+    QCOMPARE(deposit.status, 200);
+    const QString docId = deposit.json.value("documentId").toString();
+    QVERIFY(!docId.isEmpty());
+
+    // The draft it made opens as a document, and the drafts list has it.
+    const LandlordAnswer doc = s.call("GET", "/api/documents/" + docId.toUtf8());
+    QCOMPARE(doc.status, 200);
+    QCOMPARE(doc.json.value("document").toObject().value("status").toString(), QStringLiteral("draft"));
+    QCOMPARE(doc.json.value("document").toObject().value("type").toString(), type);
+    QCOMPARE(doc.json.value("document").toObject().value("clientId"), before.value("clientId"));
+    bool listed = false;
+    for (const QJsonValue &v : s.documents()) {
+        if (v.toObject().value("id").toString() == docId)
+            listed = v.toObject().value("status").toString() == u"draft";
+    }
+    QVERIFY(listed);
+
+    // The answer, the lease read again and the rentals page all show the month paid
+    // that day, with its document, and its square of the year paid.
+    const QString today = demoToday().toString(Qt::ISODate);
+    const QJsonObject answered = deposit.json.value("rental").toObject();
+    for (const QJsonObject &x : {answered, s.lease(lease), s.pageRow(lease)}) {
+        const QJsonObject m = landlordRow(x, "months", period);
+        QCOMPARE(m.value("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(m.value("paidOn").toString(), today);
+        QCOMPARE(m.value("check").toObject().value("status").toString(), QStringLiteral("deposited"));
+        QCOMPARE(x.value("month").toObject().value("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(x.value("month").toObject().value("check").toObject().value("status").toString(),
+                 QStringLiteral("deposited"));
+        QCOMPARE(landlordRow(x, "year", period).value("status").toString(), QStringLiteral("ok"));
+    }
+    QVERIFY(landlordIds(landlordRow(s.lease(lease), "months", period).value("docs").toArray()).contains(docId));
+
+    // A second deposit is refused.
+    QCOMPARE(s.call("POST", "/api/rentals/checks/" + cheque.toUtf8() + "/deposit").status, 409);
+}
+
+void DemoLandlordTest::tenantDocumentsAreListedForTheClient()
+{
+    LandlordSession s;
+    QVERIFY(s.start());
+    const QJsonObject x = s.lease(QStringLiteral("rg-32"));
+    QSet<QString> rent;
+    for (const QJsonValue &m : x.value("months").toArray())
+        for (const QString &id : landlordIds(m.toObject().value("docs").toArray()))
+            rent.insert(id);
+    QVERIFY(rent.size() >= 8);
+    const QJsonArray mine = s.documents("?clientId=" + x.value("clientId").toString().toUtf8());
+    QSet<QString> listed;
+    for (const QJsonValue &v : mine) {
+        QCOMPARE(v.toObject().value("clientId"), x.value("clientId"));
+        listed.insert(v.toObject().value("id").toString());
+    }
+    QCOMPARE(listed, rent);
+    // Issued, with their totals, as the client page sums them.
+    for (const QJsonValue &v : mine) {
+        QCOMPARE(v.toObject().value("status").toString(), QStringLiteral("issued"));
+        QVERIFY(demoAgorot(v.toObject().value("total")) > 0);
+    }
+}
+
+void DemoLandlordTest::monthsBeforeTrackingTakeAMark()
+{
+    LandlordSession s;
+    QVERIFY(s.start());
+    // A lease brought into the system after it began: the year's months before its
+    // first tracked month are "before" and have no row of their own.
+    QString id;
+    QString period;
+    for (const QJsonValue &v : s.call("GET", "/api/rentals").json.value("rentals").toArray()) {
+        for (const QJsonValue &c : v.toObject().value("year").toArray()) {
+            if (id.isEmpty() && c.toObject().value("before").toBool()) {
+                id = v.toObject().value("id").toString();
+                period = c.toObject().value("period").toString();
+            }
+        }
+    }
+    QVERIFY2(!id.isEmpty(), "no lease has months from before it was tracked");
+    const QJsonObject x = s.lease(id);
+    QCOMPARE(landlordRow(x, "year", period).value("status").toString(), QStringLiteral("none"));
+    QVERIFY(landlordRow(x, "months", period).isEmpty());
+    QVERIFY(!x.value("firstMonth").toString().isEmpty());
+    QVERIFY(period < x.value("firstMonth").toString());
+    const QByteArray path = "/api/rentals/" + id.toUtf8() + "/months/" + period.toUtf8() + "/mark";
+
+    struct Step {
+        const char *state;
+        const char *marked;
+        const char *status; // of the year's month; empty: its row is gone
+        bool rowMarked;
+        qint64 more; // what the open balance grows by, in agorot
+    };
+    const qint64 rent = demoAgorot(x.value("monthAmount"));
+    const Step steps[] = {
+        {"paid", "paid", "ok", true, 0},
+        {"", "", "", false, 0},
+        {"open", "open", "late", false, rent},
+        {"paid", "paid", "ok", true, 0},
+        {"", "", "", false, 0},
+    };
+    for (const Step &step : steps) {
+        const LandlordAnswer a = s.call("PUT", path, QJsonObject{{"state", QString::fromLatin1(step.state)}});
+        QCOMPARE(a.status, 200);
+        const QString what = QString::fromLatin1(step.state);
+        for (const QJsonObject &y : {a.json.value("rental").toObject(), s.lease(id), s.pageRow(id)}) {
+            const QJsonObject cell = landlordRow(y, "year", period);
+            QVERIFY2(cell.value("before").toBool(), qPrintable(what));
+            QCOMPARE(cell.value("marked").toString(), QString::fromLatin1(step.marked));
+            const QJsonObject row = landlordRow(y, "months", period);
+            if (*step.status) {
+                QCOMPARE(cell.value("status").toString(), QString::fromLatin1(step.status));
+                QCOMPARE(row.value("status").toString(), QString::fromLatin1(step.status));
+                QCOMPARE(row.value("marked").toBool(), step.rowMarked);
+                QCOMPARE(demoAgorot(row.value("amount")), rent);
+            } else {
+                QCOMPARE(cell.value("status").toString(), QStringLiteral("none"));
+                QVERIFY2(row.isEmpty(), qPrintable(what));
+            }
+            QCOMPARE(demoAgorot(y.value("open")), demoAgorot(x.value("open")) + step.more);
+        }
+    }
+    // A month the lease's year does not have, or a mark of no kind, is refused.
+    QCOMPARE(s.call("PUT", "/api/rentals/" + id.toUtf8() + "/months/1999-01/mark", QJsonObject{{"state", "paid"}}).status,
+             422);
+    QCOMPARE(s.call("PUT", path, QJsonObject{{"state", "maybe"}}).status, 422);
+}
+
+void DemoLandlordTest::openBalanceIsWhatLateMonthsOwe()
+{
+    LandlordSession s;
+    QVERIFY(s.start());
+    const QJsonArray rows = s.call("GET", "/api/rentals").json.value("rentals").toArray();
+    QCOMPARE(rows.size(), 40);
+    int owing = 0;
+    for (const QJsonValue &v : rows) {
+        const QJsonObject row = v.toObject();
+        QCOMPARE(demoAgorot(row.value("open")), landlordOwed(row));
+        QCOMPARE(demoAgorot(s.lease(row.value("id").toString()).value("open")), landlordOwed(row));
+        owing += landlordOwed(row) > 0 ? 1 : 0;
+    }
+    QVERIFY(owing > 0);
+    // The two a person saw: a late month and its balance.
+    for (const char *id : {"rg-32", "rg-39"}) {
+        const QJsonObject x = s.lease(QString::fromLatin1(id));
+        QVERIFY2(landlordOwed(x) > 0, id);
+        QCOMPARE(demoAgorot(x.value("open")), landlordOwed(x));
+    }
+}
+
+PELVO_TEST_GUILESS_MAIN(DemoLandlordTest)
+#include "tst_demolandlord.moc"
