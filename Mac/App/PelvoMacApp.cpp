@@ -19,6 +19,7 @@
 #include "Mac/MacPlatform.h"
 #include "Mac/MacStartup.h"
 #include "Mac/MacUpdates.h"
+#include "Mac/Platform/HeapTrim.h"
 #include "Mac/Platform/MacQtTranslations.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
@@ -186,6 +187,7 @@ void PelvoMacApp::finishLaunching()
     if (program) {
         MacBackground::shared().start();
         MacUpdates::shared();
+        HeapTrim::install(this);
         // The tail copies of archive uploads a killed run left behind, in the pool:
         // the temporary folder may be large.
         Async::spawn([] {

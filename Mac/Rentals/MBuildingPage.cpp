@@ -145,6 +145,9 @@ MBuildingPage::~MBuildingPage()
 {
     if (m)
         m->disconnect(this);
+    // An open sheet holds the model to its own end: it goes while the model is
+    // whole, before the model is retired below.
+    delete shown.data();
 }
 
 QWidget *MBuildingPage::control(const QString &name) const
