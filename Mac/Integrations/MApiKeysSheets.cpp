@@ -181,12 +181,7 @@ void MApiKeys::syncCreate()
     if (issueWarning)
         issueWarning->setVisible(m->scopes().contains(QStringLiteral("documents.issue")));
     if (auto *menu = shownSheet ? shownSheet->findChild<MFloatMenu *>(QStringLiteral("period")) : nullptr) {
-        QString label;
-        for (const ApiKeyPeriod &p : ApiKeyTexts::periods()) {
-            if (p.days == m->days())
-                label = p.label;
-        }
-        menu->setText(label);
+        menu->setText(ApiKeyTexts::periodLabel(m->days()));
     }
     if (confirm) {
         confirm->setBusy(m->busy());

@@ -34,8 +34,10 @@ MScopeRow::MScopeRow(const QString &title, const QString &desc, bool ticked, std
     setAction(std::move(action));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SCOPE.gap);
-    row->addSpacing(int(SCOPE.box));
+    // The painted tick box and the gap after it: a layout puts no spacing beside
+    // a spacer, so the gap is part of it.
+    row->setSpacing(0);
+    row->addSpacing(int(SCOPE.box) + SCOPE.gap);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
     col->addWidget(Kit::text(title, SCOPE.title, W::c().ink));

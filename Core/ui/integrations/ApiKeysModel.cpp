@@ -42,6 +42,22 @@ const QList<ApiKeyPeriod> &periods()
     return table;
 }
 
+qint64 days(const QString &id)
+{
+    bool ok = false;
+    const qint64 read = id.toLongLong(&ok);
+    return ok ? read : qint64(365);
+}
+
+QString periodLabel(qint64 days)
+{
+    for (const ApiKeyPeriod &p : periods()) {
+        if (p.days == days)
+            return p.label;
+    }
+    return QString();
+}
+
 QList<ApiScope> offered(const std::optional<Me> &me)
 {
     QList<ApiScope> out;
@@ -199,9 +215,7 @@ void ApiKeysModel::toggleScope(const QString &key)
 
 void ApiKeysModel::pickDays(const QString &id)
 {
-    bool ok = false;
-    const qint64 days = id.toLongLong(&ok);
-    assignChanged(*this, days_, ok ? days : qint64(365), &ApiKeysModel::changed);
+    assignChanged(*this, days_, ApiKeyTexts::days(id), &ApiKeysModel::changed);
 }
 
 bool ApiKeysModel::canCreate() const

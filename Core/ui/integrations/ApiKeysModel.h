@@ -37,6 +37,11 @@ namespace ApiKeyTexts {
 
 const QList<ApiScope> &scopes();
 const QList<ApiKeyPeriod> &periods();
+// The days a period's id stands for: the id read as a decimal number, or 365
+// when it does not read as one.
+qint64 days(const QString &id);
+// The label of the period of that many days; empty when none has them.
+QString periodLabel(qint64 days);
 // The scopes offered to the user: those of the table the user holds.
 QList<ApiScope> offered(const std::optional<Me> &me);
 // The keys to send: those ticked and offered, in table order.

@@ -56,6 +56,16 @@ QString hint(const QString &kind, const QString &docType)
                    : QStringLiteral("כל הזמנה ששולמה בחנות שלכם ב-Shopify מקבלת חשבונית מס קבלה מ-Pelvo, והקונה מקבל אותה במייל. בלי להקליד כלום.");
 }
 
+QString address(const QString &kind, const QString &value)
+{
+    if (isWix(kind))
+        return QString();
+    if (!isWoo(kind))
+        return value;
+    QString shown = value;
+    return shown.remove(QStringLiteral("https://")).remove(QStringLiteral("http://"));
+}
+
 QString boxTitle(const QString &kind)
 {
     return isWix(kind) ? QStringLiteral("חיבור האתר") : QStringLiteral("חיבור החנות");
@@ -147,9 +157,7 @@ std::optional<StoreState> StoreAddonModel::stateOf(const QString &kind, const Ap
         const WooState &w = *ints.woo();
         st = {w.on, QString(), w.documentType, {}, w.orders};
         for (const WooStore &s : w.linked()) {
-            QString addr = s.url;
-            addr.remove(QStringLiteral("https://")).remove(QStringLiteral("http://"));
-            StoreRow row = rowOf(s, s.id, shownName(s.name, s.url), addr);
+            StoreRow row = rowOf(s, s.id, shownName(s.name, s.url), StoreTexts::address(kind, s.url));
             if (s.pollError)
                 row.notes.append(*s.pollError);
             if (!s.currency.isEmpty() && s.currency != u"ILS")
@@ -163,14 +171,14 @@ std::optional<StoreState> StoreAddonModel::stateOf(const QString &kind, const Ap
         const WixState &w = *ints.wix();
         st = {w.on, w.installUrl, w.documentType, {}, w.orders};
         for (const WixSite &s : w.linked())
-            st.rows.append(rowOf(s, s.id, shownName(s.name, s.id), QString()));
+            st.rows.append(rowOf(s, s.id, shownName(s.name, s.id), StoreTexts::address(kind, s.id)));
     } else {
         if (!ints.shopify())
             return std::nullopt;
         const ShopifyState &w = *ints.shopify();
         st = {w.on, w.installUrl, w.documentType, {}, w.orders};
         for (const ShopifyShop &s : w.linked())
-            st.rows.append(rowOf(s, s.shop, shownName(s.name, s.shop), s.shop));
+            st.rows.append(rowOf(s, s.shop, shownName(s.name, s.shop), StoreTexts::address(kind, s.shop)));
     }
     return st;
 }

@@ -54,6 +54,10 @@ QString note(const QString &kind);
 QString unlinkQuestion(const QString &kind);
 QString unlinkedToast(const QString &kind);
 QString refundLabel(const QString &kind);
+// The address shown under a store's name, from the platform's own key of it
+// (a WooCommerce store's url, a Shopify shop's domain): WooCommerce loses every
+// "https://" and then every "http://", wherever they stand; Wix shows none.
+QString address(const QString &kind, const QString &value);
 // "{0} הזמנות, {1} מסמכים", translated, the numbers put in.
 QString figures(qint64 orders, qint64 documents);
 // The details line of an order: "החזר" for a refund, the reference, the amount.

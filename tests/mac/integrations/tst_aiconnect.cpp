@@ -2,7 +2,8 @@
 // use, the details sheet with its issue switch (refused by the server, so it
 // jumps back after the list is read again), a disconnect that fails and then goes
 // through with one request for two presses; the connect guide's tabs, copy button
-// and screenshots (one missing, one not a picture); and the pictures of the page,
+// (doing nothing while the server has given no address) and screenshots (one
+// missing, one not a picture); and the pictures of the page,
 // the sheet and the guide against the demo in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void rowsAndSwitch();
     void disconnect();
     void guide();
+    void copyWaitsForAddress();
     void shots();
 
 private:
@@ -264,6 +266,40 @@ void TestAIConnectPage::guide()
     p->guide()->closeButton()->click();
     QVERIFY(until([&] { return p->guide() == nullptr; }));
     QVERIFY(!p->model().connecting());
+}
+
+void TestAIConnectPage::copyWaitsForAddress()
+{
+    f->server.on("GET", "/api/ai/connections", json(QByteArray(AI_LIST).replace("ADDRESS", "")));
+    f->server.on("GET", "/site/*", ScriptedReply::error(404, "not_found", "x"));
+    MAIConnect *p = open();
+    QVERIFY(p);
+    QGuiApplication::clipboard()->setText(QStringLiteral("what the user had"));
+    p->findChild<MAzAdd *>(QStringLiteral("connect"))->click();
+    QVERIFY(until([&] { return p->guide() != nullptr; }));
+    const auto addressBox = [&]() -> QWidget * { return p->guide() ? p->guide()->findChild<QWidget *>(QStringLiteral("addressBox")) : nullptr; };
+    QVERIFY(addressBox());
+    QCOMPARE(addressBox()->findChild<QLabel *>(QStringLiteral("address"))->text(), QStringLiteral("…"));
+    // No address yet: the button copies nothing and tells nothing.
+    QVERIFY(!app->toast());
+    addressBox()->findChild<MHandButton *>(QStringLiteral("copy"))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what the user had"));
+    QVERIFY(!app->toast());
+
+    // The address comes with a later read: the guide shows it, and the same
+    // button now copies it.
+    f->server.on("GET", "/api/ai/connections", json(QByteArray(AI_LIST).replace("ADDRESS", AI_ADDRESS)));
+    app->announce(ApiChange::on({u"ai"}));
+    QVERIFY(until([&] {
+        auto *box = addressBox();
+        return box && box->findChild<QLabel *>(QStringLiteral("address"))->text() == QString::fromLatin1(AI_ADDRESS);
+    }));
+    QVERIFY(!app->toast());
+    addressBox()->findChild<MHandButton *>(QStringLiteral("copy"))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(AI_ADDRESS));
+    QVERIFY(toastIs(*app, QStringLiteral("הועתק")));
+    p->guide()->closeButton()->click();
+    QVERIFY(until([&] { return p->guide() == nullptr; }));
 }
 
 void TestAIConnectPage::shots()

@@ -2,7 +2,8 @@
 // keys with their chips, dates and states; a key created (the name cut at 80, the
 // scopes offered by the user's rights and sent in table order, the period's days),
 // shown once and copied; a revocation whose step-up prompt is declined, then one
-// that goes through; and the pictures in Hebrew and English, light and dark.
+// that goes through; and the pictures of the page and its three dialogs in
+// Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -171,6 +172,11 @@ void TestApiKeysPage::create()
     for (MScopeRow *r : sheet->findChildren<MScopeRow *>())
         offered.append(r->objectName() + (r->ticked() ? u"+" : u""));
     QCOMPARE(offered, (QStringList{"scope:documents.draft+", "scope:documents.issue", "scope:expenses.edit"}));
+    // The texts start 10 points past the 18-point tick box, on the leading side.
+    for (MScopeRow *r : sheet->findChildren<MScopeRow *>()) {
+        for (MText *t : r->findChildren<MText *>())
+            QCOMPARE(r->width() - 1 - t->geometry().right(), 28);
+    }
     auto *createBtn = sheet->findChild<MBtn *>(QStringLiteral("createKey"));
     QVERIFY(createBtn->disabled()); // no name yet
     ViewkitTest::typeText(p->nameField()->edit(), QStringLiteral("   "));
@@ -262,22 +268,33 @@ void TestApiKeysPage::shots()
             host.show();
             QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("key:k4")) != nullptr; }));
             settle(50);
-            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("apikeys"), lang, dark)));
             ViewkitTest::LayoutAllow allow;
             allow.mayCut = [](const QString &, const QWidget *w) { return w->objectName() == u"prefix"; };
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("apikeys"), allow);
-            if (!report.isEmpty())
-                faults.append(report);
+            // A sheet is checked on its panel: the page under the scrim is the page's picture.
+            const auto shot = [&](const QString &name, MSheet *sheet) {
+                QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
+                const QString report = sheet ? ViewkitTest::layoutReport(sheet->panel(), name)
+                                             : ViewkitTest::layoutReport(&host, name, allow);
+                if (!report.isEmpty())
+                    faults.append(report);
+            };
+            shot(QStringLiteral("apikeys"), nullptr);
             p->model().openCreate();
             p->model().toggleScope(QStringLiteral("documents.issue"));
             QVERIFY(until([&] { return p->sheet() != nullptr; }));
             settle(50);
-            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("apikeys-create"), lang, dark)));
+            shot(QStringLiteral("apikeys-create"), p->sheet());
             p->model().setName(QStringLiteral("חנות"));
             p->model().create();
             QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"shownSheet"; }));
             settle(50);
-            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("apikeys-shown"), lang, dark)));
+            shot(QStringLiteral("apikeys-shown"), p->sheet());
+            p->model().closeDialog();
+            QVERIFY(until([&] { return p->sheet() == nullptr && !p->model().busy(); }));
+            p->findChild<QWidget *>(QStringLiteral("key:k1"))->findChild<MBtn *>(QStringLiteral("revoke"))->click();
+            QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"revokeSheet"; }));
+            settle(50);
+            shot(QStringLiteral("apikeys-revoke"), p->sheet());
             p->model().closeDialog();
             delete p;
         }

@@ -1,7 +1,10 @@
 // The Drive backup page over real sockets: not connected, then connecting (the
 // address opened, the status read again when the application comes back to the
-// front), one action at a time, a month's reports saved with one file failing,
-// and the pictures in Hebrew and English, light and dark.
+// front), one action at a time, a month's reports saved with one file failing;
+// another folder picked from the page (refused, an address that is not https,
+// then the picker opened and the choice shown on coming back), a disconnect
+// whose step-up prompt is declined and then given; and the pictures, connected
+// and not, in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
@@ -10,6 +13,8 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/HttpCache.h"
+#include "Core/data/StepAsk.h"
+#include "Core/data/api/BrowserAddress.h"
 #include "Core/ui/integrations/DriveModel.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MTag.h"
@@ -57,6 +62,8 @@ private Q_SLOTS:
     void cleanup();
     void connectAndReports();
     void folderBox();
+    void pickFolder();
+    void disconnectDrive();
     void shots();
 
 private:
@@ -178,35 +185,152 @@ void TestDriveAddonPage::folderBox()
     QVERIFY(until([&] { return !p->model().busy(); }));
 }
 
-void TestDriveAddonPage::shots()
+void TestDriveAddonPage::pickFolder()
 {
     f->server.on("GET", "/api/drive", json(driveOn()));
+    f->server.on("POST", "/api/drive/pick/start",
+                 ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("רק מנהל העסק בוחר תיקייה")));
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    p->resize(1100, 900);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("pick")) != nullptr; }));
+    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("בחירת תיקייה אחרת"));
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
+    const int reads = f->count("GET", "/api/drive");
+
+    // Refused: the server's words, nothing opened, the status not read again.
+    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("רק מנהל העסק בוחר תיקייה")); }));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+    QCOMPARE(f->count("POST", "/api/drive/pick/start"), 1);
+    QVERIFY(opened.isEmpty());
+    QVERIFY(!f->http->cache().isInflight(QStringLiteral("/api/drive"))); // no read started either
+    QCOMPARE(f->count("GET", "/api/drive"), reads);
+    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("pick")));
+
+    // An address that is not https is told as a broken answer and opens nothing;
+    // the server took the call, so the status is read again.
+    f->server.on("POST", "/api/drive/pick/start", json(QByteArray("{\"url\":\"http://drive.example.com/picker\"}")));
+    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    QVERIFY(until([&] { return toastIs(*app, BrowserAddress::BAD_ADDRESS_MESSAGE); }));
+    QVERIFY(until([&] { return !p->model().busy() && f->count("GET", "/api/drive") > reads; }));
+    QVERIFY(opened.isEmpty());
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
+    const int readsBefore = f->count("GET", "/api/drive");
+
+    // The picker opens in the browser, pressed twice: one call. The status is
+    // read again, and once more when the application comes back to the front,
+    // which brings the folder chosen there.
+    f->server.on("POST", "/api/drive/pick/start",
+                 json(QByteArray("{\"url\":\"https://drive.google.com/picker?demo=1\"}")).after(100));
+    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    QVERIFY(p->model().busy());
+    p->findChild<MAzAdd *>(QStringLiteral("pick"))->click();
+    QVERIFY(until([&] { return opened.size() == 1; }));
+    QCOMPARE(opened[0].host(), QStringLiteral("drive.google.com"));
+    QCOMPARE(f->count("POST", "/api/drive/pick/start"), 3);
+    QVERIFY(until([&] { return !p->model().busy() && f->count("GET", "/api/drive") > readsBefore; }));
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
+    f->server.on("GET", "/api/drive",
+                 json(QByteArray(DRIVE_ON)
+                          .replace("FOLDER", "")
+                          .replace(R"("canPick":true,)", R"("canPick":true,"folderName":"פלבו שלי","folderSetAt":"2026-03-05T10:00:00Z",)")));
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(until([&] {
+        auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
+        return folder && folder->titleText()->text() == u"פלבו שלי";
+    }));
+    QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
+    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestDriveAddonPage::disconnectDrive()
+{
+    f->server.on("GET", "/api/drive", json(driveOn()));
+    f->server.on("POST", "/api/drive/disconnect",
+                 ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה")));
+    shown = std::make_unique<MDriveAddon>(*app, *router);
+    MDriveAddon *p = shown.get();
+    p->resize(1100, 900);
+    p->show();
+    QVERIFY(until([&] { return p->findChild<MAzAdd *>(QStringLiteral("disconnect")) != nullptr; }));
+    QVERIFY(until([&] { return !f->http->cache().isInflight(QStringLiteral("/api/drive")); }));
+    const int reads = f->count("GET", "/api/drive");
+
+    // The password is asked for and not given: told so, nothing read again,
+    // the page still connected.
+    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
+    QVERIFY(until([&] { return app->pwAsk() != nullptr; }));
+    QCOMPARE(app->pwAsk()->reason, QStringLiteral("נדרשת סיסמה"));
+    app->pwAsk()->result.complete(false);
+    QVERIFY2(until([&] { return toastIs(*app, QStringLiteral("הפעולה לא בוצעה, לא הוזנה סיסמה.")); }), qPrintable(toastText(*app)));
+    QVERIFY(until([&] { return !p->model().busy() && app->pwAsk() == nullptr; }));
+    QCOMPARE(f->count("POST", "/api/drive/disconnect"), 1);
+    QVERIFY(!f->http->cache().isInflight(QStringLiteral("/api/drive"))); // no read started either
+    QCOMPARE(f->count("GET", "/api/drive"), reads);
+    QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("מחובר"));
+    QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("disconnect")));
+
+    // Pressed twice, the password given: the call is sent again and goes
+    // through, its words told, and the status read again shows the page
+    // not connected.
+    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
+    p->findChild<MAzAdd *>(QStringLiteral("disconnect"))->click();
+    QVERIFY(until([&] { return app->pwAsk() != nullptr; }));
+    QCOMPARE(f->count("POST", "/api/drive/disconnect"), 2);
+    f->server.on("POST", "/api/drive/disconnect", json(R"({"message":"Google Drive נותק. הקבצים שכבר נשמרו נשארים שם."})"));
+    f->server.on("GET", "/api/drive", json(DRIVE_OFF));
+    app->pwAsk()->result.complete(true);
+    QVERIFY(until([&] { return toastIs(*app, QStringLiteral("Google Drive נותק. הקבצים שכבר נשמרו נשארים שם.")); }));
+    QVERIFY(until([&] { return p->findChild<MBtn *>(QStringLiteral("connect")) != nullptr; }));
+    QCOMPARE(f->count("POST", "/api/drive/disconnect"), 3);
+    QCOMPARE(p->findChild<MTag *>(QStringLiteral("state"))->text(), QStringLiteral("לא מחובר"));
+    QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("disconnect")));
+    QVERIFY(!p->findChild<QWidget *>(QStringLiteral("reports")));
+    QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
+void TestDriveAddonPage::shots()
+{
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("driveaddon"));
     QStringList faults;
-    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
-        for (bool dark : {false, true}) {
-            ViewkitTest::useLang(lang);
-            ViewkitTest::useDark(dark);
-            QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
-            auto *p = new MDriveAddon(*app, *router, &host);
-            host.resize(1100, 900);
-            p->resize(host.size());
-            host.show();
-            QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr; }));
-            settle(50);
-            QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("drive"), lang, dark)));
-            // The folder lines read in the direction of their first letter, on purpose.
-            ViewkitTest::LayoutAllow allow;
-            allow.trailing = [](const QWidget *w) { return w->parentWidget() && w->parentWidget()->objectName() == u"paths"; };
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("drive"), allow);
-            if (!report.isEmpty())
-                faults.append(report);
-            delete p;
+    // Connected, then not: the account box with its connect button and the
+    // folder box with the layout lines alone.
+    for (const bool on : {true, false}) {
+        f->server.on("GET", "/api/drive", on ? json(driveOn()) : json(DRIVE_OFF));
+        // The status the api client remembers draws first: forget it between states.
+        f->http->forgetAll();
+        const QString name = on ? QStringLiteral("drive") : QStringLiteral("drive-off");
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (bool dark : {false, true}) {
+                ViewkitTest::useLang(lang);
+                ViewkitTest::useDark(dark);
+                QWidget host;
+                host.setLayoutDirection(QApplication::layoutDirection());
+                host.setAutoFillBackground(true);
+                QPalette pal = host.palette();
+                pal.setColor(QPalette::Window, W::c().bg);
+                host.setPalette(pal);
+                auto *p = new MDriveAddon(*app, *router, &host);
+                host.resize(1100, 900);
+                p->resize(host.size());
+                host.show();
+                QVERIFY(until([&] {
+                    return on ? p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr
+                              : p->findChild<MBtn *>(QStringLiteral("connect")) != nullptr;
+                }));
+                settle(50);
+                QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
+                // The folder lines read in the direction of their first letter, on purpose.
+                ViewkitTest::LayoutAllow allow;
+                allow.trailing = [](const QWidget *w) { return w->parentWidget() && w->parentWidget()->objectName() == u"paths"; };
+                const QString report = ViewkitTest::layoutReport(&host, name, allow);
+                if (!report.isEmpty())
+                    faults.append(report);
+                delete p;
+            }
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));

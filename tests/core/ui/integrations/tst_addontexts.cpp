@@ -1,11 +1,13 @@
 // The texts of the AI and automation pages and of the Drive folder box: the AI
 // apps' letter marks, a connection row's second line, the example quotes by
 // language, the guide's apps by tab and screenshot names, an automation's last
-// action and mark, and the Drive folder lines' direction and sub-titles.
+// action and mark, the Drive folder lines' direction and sub-titles, and the
+// address shown under a store's name by platform.
 
 #include "Core/data/I18n.h"
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Core/ui/integrations/DriveReports.h"
+#include "Core/ui/integrations/StoreAddonModel.h"
 #include "Core/ui/integrations/ZapModel.h"
 #include "tests/TestMain.h"
 
@@ -187,6 +189,35 @@ private Q_SLOTS:
         st.folderSetAt = setAt;
         st.folderLost = lost;
         QCOMPARE(DriveReports::folderSub(st), sub);
+    }
+
+    void storeAddress_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("WooCommerce: https removed") << "woo" << "https://shop.example.co.il" << "shop.example.co.il";
+        QTest::newRow("WooCommerce: http removed") << "woo" << "http://shop.example.co.il/he" << "shop.example.co.il/he";
+        QTest::newRow("WooCommerce: a scheme in the middle too") << "woo" << "https://shop.example.co.il/https://x"
+                                                                 << "shop.example.co.il/x";
+        QTest::newRow("WooCommerce: https first, then http") << "woo" << "hthttps://tp://shop.example.co.il"
+                                                             << "shop.example.co.il";
+        QTest::newRow("WooCommerce: both, repeated") << "woo" << "http://a/http://b/https://c" << "a/b/c";
+        QTest::newRow("WooCommerce: capitals are not the scheme") << "woo" << "HTTPS://Shop.example.co.il"
+                                                                  << "HTTPS://Shop.example.co.il";
+        QTest::newRow("WooCommerce: no scheme") << "woo" << "shop.example.co.il" << "shop.example.co.il";
+        QTest::newRow("WooCommerce: empty") << "woo" << "" << "";
+        QTest::newRow("Shopify: the domain as sent") << "shopify" << "gal.myshopify.com" << "gal.myshopify.com";
+        QTest::newRow("another kind is Shopify: nothing removed") << "Woo" << "https://gal.myshopify.com"
+                                                                  << "https://gal.myshopify.com";
+        QTest::newRow("Wix: none") << "wix" << "site-1" << "";
+    }
+    void storeAddress()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QCOMPARE(StoreTexts::address(kind, value), shown);
     }
 
     void homeFolder()
