@@ -27,13 +27,4 @@ inline AppModel *signedIn(ModelTest::Fixture &f)
 }
 
 // The host of a picture: the language's direction, the window's background.
-inline void paintHost(QWidget &host)
-{
-    host.setLayoutDirection(QApplication::layoutDirection());
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, W::c().bg);
-    host.setPalette(pal);
-}
-
 } // namespace CpaTest

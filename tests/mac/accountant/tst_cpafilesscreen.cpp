@@ -591,7 +591,7 @@ void TestCpaFilesScreen::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            CpaTest::paintHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCpaFiles(*app, *router, &host);
             host.resize(1100, 720);
             p->resize(host.size());

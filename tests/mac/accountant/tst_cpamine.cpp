@@ -210,7 +210,7 @@ void TestCpaMine::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            CpaTest::paintHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCpaMine(*app, *router, &host);
             host.resize(1000, 760);
             p->resize(host.size());

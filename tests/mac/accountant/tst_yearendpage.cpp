@@ -208,7 +208,7 @@ void TestYearEndPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            CpaTest::paintHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MYearEnd(*app, *router, &host);
             host.resize(1100, 900);
             p->resize(host.size());

@@ -378,11 +378,7 @@ void TestCaseForm::shots()
             for (const QString &kind : {QStringLiteral("hourly"), QStringLiteral("retainer"), QStringLiteral("milestones"),
                                         QStringLiteral("percent")}) {
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 app->cases().shared().setEdit(std::nullopt);
                 auto *p = new MCaseForm(*app, *router, MScreen::caseForm(QString()), &host);
                 host.resize(1200, 1150);
@@ -402,11 +398,7 @@ void TestCaseForm::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            ViewkitTest::pageHost(host);
             app->cases().shared().setEdit(std::nullopt);
             auto *p = new MCaseForm(*app, *router, MScreen::caseForm(QString()), &host);
             host.resize(1200, 1000);

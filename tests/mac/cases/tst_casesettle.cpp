@@ -296,11 +296,7 @@ void TestCaseSettle::shots()
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 MCase *p = casePage(id, &host);
                 host.resize(1200, 1000);
                 p->resize(host.size());

@@ -52,15 +52,6 @@ namespace {
 
 const QString LAW_OFFICE = QString::fromLatin1(DemoService::LAW_BUSINESS);
 
-void casesHost(QWidget &host)
-{
-    host.setLayoutDirection(QApplication::layoutDirection());
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, W::c().bg);
-    host.setPalette(pal);
-}
-
 // Saves a picture of the host under <build>/shots/cases and gives its layout
 // faults, headed by its name; empty when there are none.
 QString shootCases(QWidget &host, const QString &name, const QString &lang, bool dark)
@@ -488,7 +479,7 @@ void TestCasesPages::shots()
             ViewkitTest::useDark(dark);
             {
                 QWidget host;
-                casesHost(host);
+                ViewkitTest::pageHost(host);
                 auto *p = new MCases(*app, *router, &host);
                 host.resize(1200, 1300);
                 p->resize(host.size());
@@ -501,7 +492,7 @@ void TestCasesPages::shots()
                                           std::pair{"case-1", "trust"}, std::pair{"case-1", "case"},
                                           std::pair{"case-16", "work"}}) {
                 QWidget host;
-                casesHost(host);
+                ViewkitTest::pageHost(host);
                 app->cases().shared().setTab(QString::fromLatin1(tab));
                 auto *p = new MCase(*app, *router, MScreen::lcase(QString::fromLatin1(id)), &host);
                 host.resize(1200, 1300);
@@ -520,7 +511,7 @@ void TestCasesPages::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            casesHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCases(*app, *router, &host);
             host.resize(1200, 900);
             p->resize(host.size());
@@ -545,7 +536,7 @@ void TestCasesPages::emptyAndFailedShots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            casesHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCases(*app, *router, &host);
             host.resize(1200, 900);
             p->resize(host.size());
@@ -568,7 +559,7 @@ void TestCasesPages::emptyAndFailedShots()
             ViewkitTest::useDark(dark);
             app->cases().setCases(std::nullopt);
             QWidget host;
-            casesHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCases(*app, *router, &host);
             host.resize(1200, 900);
             p->resize(host.size());
@@ -603,7 +594,7 @@ void TestCasesPages::stillSheetShots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            casesHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MCases(*app, *router, &host);
             host.resize(1200, 900);
             p->resize(host.size());

@@ -400,11 +400,7 @@ void TestCaseTrust::shots()
             for (const auto &[id, key] : {std::pair{"case-1", "deposit"}, std::pair{"case-1", "withdraw"},
                                           std::pair{"case-5", "offset"}, std::pair{"case-1", "move"}}) {
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 app->cases().shared().setTab(QStringLiteral("trust"));
                 auto *p = new MCase(*app, *router, MScreen::lcase(QString::fromLatin1(id)), &host);
                 host.resize(1200, 1000);
@@ -431,11 +427,7 @@ void TestCaseTrust::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            ViewkitTest::pageHost(host);
             auto *p = new MCaseTrust(*app, *router, &host);
             host.resize(1200, 1500);
             p->resize(host.size());

@@ -90,11 +90,7 @@ struct SheetHost
         me.permissions = rights;
         app->setMe(me);
         layer.resize(720, 900);
-        layer.setLayoutDirection(QApplication::layoutDirection());
-        layer.setAutoFillBackground(true);
-        QPalette pal = layer.palette();
-        pal.setColor(QPalette::Window, W::c().bg);
-        layer.setPalette(pal);
+        ViewkitTest::pageHost(layer);
         layer.show();
         return QTest::qWaitForWindowExposed(&layer);
     }

@@ -308,11 +308,7 @@ void TestExpPickViews::shots()
             ExpPick pick;
             pick.setOn({"a", "b"});
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            ViewkitTest::pageHost(host);
             auto *col = new QVBoxLayout(&host);
             auto *bar = new ExpPickBar(pick);
             bar->setAll({"a", "b", "c"});

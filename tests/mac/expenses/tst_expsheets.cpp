@@ -64,11 +64,7 @@ struct Sheets
         me.permissions = {QStringLiteral("documents.draft")};
         app->setMe(me);
         layer.resize(720, 860);
-        layer.setLayoutDirection(QApplication::layoutDirection());
-        layer.setAutoFillBackground(true);
-        QPalette pal = layer.palette();
-        pal.setColor(QPalette::Window, W::c().bg);
-        layer.setPalette(pal);
+        ViewkitTest::pageHost(layer);
         layer.show();
         return QTest::qWaitForWindowExposed(&layer);
     }

@@ -62,11 +62,7 @@ struct Host
         b.tradeName = trade;
         app->setBusiness(b);
         layer.resize(720, 900);
-        layer.setLayoutDirection(QApplication::layoutDirection());
-        layer.setAutoFillBackground(true);
-        QPalette pal = layer.palette();
-        pal.setColor(QPalette::Window, W::c().bg);
-        layer.setPalette(pal);
+        ViewkitTest::pageHost(layer);
         layer.show();
         return QTest::qWaitForWindowExposed(&layer);
     }

@@ -533,11 +533,7 @@ private Q_SLOTS:
                 QVERIFY(r.start());
                 QWidget host;
                 host.resize(900, 620);
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 auto *page = new MFolder(*r.app, MRouter::shared(), *r.watch);
                 page->setParent(&host);
                 page->setGeometry(host.rect());

@@ -58,15 +58,6 @@ QByteArray aiWebp()
     return bytes;
 }
 
-void aiHost(QWidget &host)
-{
-    host.setLayoutDirection(QApplication::layoutDirection());
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, W::c().bg);
-    host.setPalette(pal);
-}
-
 QString aiText(QWidget *root, const QString &name)
 {
     auto *t = root ? root->findChild<MText *>(name) : nullptr;
@@ -316,7 +307,7 @@ void TestAIConnectPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            aiHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MAIConnect(*app, *router, &host);
             host.resize(1100, 860);
             p->resize(host.size());

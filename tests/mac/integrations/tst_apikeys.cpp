@@ -53,15 +53,6 @@ QString keysText(QWidget *root, const char *name)
     return t ? t->shown() : QStringLiteral("<none>");
 }
 
-void keysHost(QWidget &host)
-{
-    host.setLayoutDirection(QApplication::layoutDirection());
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, W::c().bg);
-    host.setPalette(pal);
-}
-
 } // namespace
 
 class TestApiKeysPage : public QObject
@@ -261,7 +252,7 @@ void TestApiKeysPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            keysHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MApiKeys(*app, *router, &host);
             host.resize(1100, 820);
             p->resize(host.size());

@@ -308,11 +308,7 @@ void TestDriveAddonPage::shots()
                 ViewkitTest::useLang(lang);
                 ViewkitTest::useDark(dark);
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 auto *p = new MDriveAddon(*app, *router, &host);
                 host.resize(1100, 900);
                 p->resize(host.size());

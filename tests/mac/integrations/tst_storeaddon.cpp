@@ -266,11 +266,7 @@ void TestStoreAddonPage::shots()
             ViewkitTest::useDark(dark);
             for (const QString &kind : {QStringLiteral("shopify"), QStringLiteral("woo")}) {
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 auto *p = new MStoreAddon(*app, *router, kind, &host);
                 host.resize(1000, 1400);
                 p->resize(host.size());

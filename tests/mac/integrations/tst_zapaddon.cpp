@@ -203,11 +203,7 @@ void TestZapAddonPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            ViewkitTest::pageHost(host);
             auto *p = new MZapAddon(*app, *router, &host);
             host.resize(1100, 760);
             p->resize(host.size());

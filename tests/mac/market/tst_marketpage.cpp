@@ -69,15 +69,6 @@ QStringList marketChips(QWidget *page)
     return out;
 }
 
-void marketHost(QWidget &host)
-{
-    host.setLayoutDirection(QApplication::layoutDirection());
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, W::c().bg);
-    host.setPalette(pal);
-}
-
 } // namespace
 
 class TestMarketPage : public QObject
@@ -321,7 +312,7 @@ void TestMarketPage::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            marketHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MMarket(*app, *router, MScreen::market(QStringLiteral("all")), &host);
             host.resize(1100, 820);
             p->resize(host.size());
@@ -364,7 +355,7 @@ void TestMarketPage::lawyersCardShots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            marketHost(host);
+            ViewkitTest::pageHost(host);
             auto *p = new MMarket(*app, *router, MScreen::market(QStringLiteral("all")), &host);
             host.resize(1100, 820);
             p->resize(host.size());

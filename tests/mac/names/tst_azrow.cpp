@@ -427,11 +427,7 @@ private Q_SLOTS:
                 useLang(lang);
                 useDark(dark);
                 QWidget host;
-                host.setLayoutDirection(QApplication::layoutDirection());
-                host.setAutoFillBackground(true);
-                QPalette pal = host.palette();
-                pal.setColor(QPalette::Window, W::c().bg);
-                host.setPalette(pal);
+                ViewkitTest::pageHost(host);
                 auto *col = new QVBoxLayout(&host);
                 col->setContentsMargins(24, 24, 24, 24);
                 col->setSpacing(12);

@@ -344,7 +344,7 @@ void TestNamesPages::shots()
             ViewkitTest::useDark(dark);
             {
                 QWidget host;
-                CpaTest::paintHost(host);
+                ViewkitTest::pageHost(host);
                 auto *names = new MNames(*app, *router, &host);
                 host.resize(1000, 760);
                 names->resize(host.size());
@@ -354,7 +354,7 @@ void TestNamesPages::shots()
                 shoot(host, QStringLiteral("names"), lang, dark);
             }
             QWidget host;
-            CpaTest::paintHost(host);
+            ViewkitTest::pageHost(host);
             auto *edit = new MNameForm(*app, *router, MScreen::nameform(QStringLiteral("bn-photo")), &host);
             host.resize(1000, 760);
             edit->resize(host.size());

@@ -354,7 +354,7 @@ void TestPayrollPages::shots()
             ViewkitTest::useDark(dark);
             const auto take = [&](QWidget *view, const QString &name, const std::function<bool()> &ready) {
                 QWidget host;
-                CpaTest::paintHost(host);
+                ViewkitTest::pageHost(host);
                 view->setParent(&host);
                 host.resize(1000, 1300);
                 view->resize(host.size());

@@ -202,11 +202,7 @@ void TestReceived::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            host.setLayoutDirection(QApplication::layoutDirection());
-            host.setAutoFillBackground(true);
-            QPalette pal = host.palette();
-            pal.setColor(QPalette::Window, W::c().bg);
-            host.setPalette(pal);
+            ViewkitTest::pageHost(host);
             auto *p = new MReceived(*app, *router, &host);
             host.resize(820, 860);
             p->resize(host.size());

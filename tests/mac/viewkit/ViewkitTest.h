@@ -2,6 +2,7 @@
 
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QSet>
 #include <QWidget>
 
@@ -42,6 +44,17 @@ inline void useDark(bool dark)
 }
 
 // The build folder: the nearest folder above the test program holding CMakeCache.txt.
+// A host for a page or sheet to be pictured: the interface's direction, painted
+// with the window background of the appearance in force.
+inline void pageHost(QWidget &host)
+{
+    host.setLayoutDirection(QApplication::layoutDirection());
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, W::c().bg);
+    host.setPalette(pal);
+}
+
 inline QString buildDir()
 {
     QDir dir(QCoreApplication::applicationDirPath());
