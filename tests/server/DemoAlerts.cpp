@@ -25,6 +25,33 @@ ScriptedReply alertsOk(const QJsonObject &o)
     return ScriptedReply::json(200, o);
 }
 
+// The second business's one case, the one its late-fee alert names: its list and
+// the case's own read both answer it, so the case page the alert opens finds it.
+constexpr const char *SECOND_CASE = "case-7";
+
+QJsonObject secondCase()
+{
+    return QJsonObject{{"id", SECOND_CASE},
+                       {"clientId", "c-demo-2-case-7"},
+                       {"clientName", QStringLiteral("משה כהן")},
+                       {"name", QStringLiteral("כהן נ׳ עיריית חולון")},
+                       {"field", QStringLiteral("מנהלי")},
+                       {"caseNumber", "12345-03-25"},
+                       {"feeKind", "hourly"},
+                       {"rate", "450"},
+                       {"active", true},
+                       {"trustOn", false},
+                       {"status", "late"},
+                       {"lateDays", 12},
+                       {"unbilled", "0"},
+                       {"waiting", "4680"},
+                       {"late", "4680"},
+                       {"costs", "0"},
+                       {"trust", "0"},
+                       {"hoursUsed", "0"},
+                       {"unitMinutes", 6}};
+}
+
 } // namespace
 
 void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
@@ -38,6 +65,13 @@ void DemoAlerts::install(TestServer &server, BusinessOf of, DemoInbox &box)
     server.on("POST", "/api/alerts/seen", [this](const RecordedRequest &r) { return seen(r); });
     server.on("GET", "/api/ita/consent", [this](const RecordedRequest &r) { return consent(r); });
     server.on("GET", "/api/cases", [this](const RecordedRequest &r) { return cases(r); });
+    // Under the lawyers' area's own routes, which answer the law office alone.
+    server.also("*", "/api/cases/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (r.method != "GET" || businessOf(r) != QLatin1String(DemoService::SECOND_BUSINESS)
+            || r.path() != QByteArray("/api/cases/") + SECOND_CASE)
+            return std::nullopt;
+        return alertsOk(QJsonObject{{"case", secondCase()}});
+    });
 }
 
 QList<QJsonObject> &DemoAlerts::noticesOf(const QString &business)
@@ -151,15 +185,19 @@ ScriptedReply DemoAlerts::cases(const RecordedRequest &request) const
         return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", QJsonArray()}, {"on", false}});
     const QJsonArray alerts{
         QJsonObject{{"key", "month"}, {"kind", "month"}, {"count", 3}, {"amount", "12400"}, {"costs", "850"}},
-        QJsonObject{{"key", "late:case-7"},
+        QJsonObject{{"key", QString(QStringLiteral("late:") + QLatin1String(SECOND_CASE))},
                     {"kind", "late"},
-                    {"caseId", "case-7"},
+                    {"caseId", SECOND_CASE},
                     {"caseName", QStringLiteral("כהן נ׳ עיריית חולון")},
                     {"clientName", QStringLiteral("משה כהן")},
                     {"days", 12},
                     {"amount", "4680"}},
     };
-    return alertsOk(QJsonObject{{"cases", QJsonArray()}, {"alerts", alerts}, {"on", true}});
+    const QJsonObject c = secondCase();
+    QJsonObject sum;
+    for (const char *key : {"unbilled", "waiting", "late", "costs", "trust"})
+        sum.insert(QLatin1String(key), c.value(QLatin1String(key)));
+    return alertsOk(QJsonObject{{"cases", QJsonArray{c}}, {"sum", sum}, {"alerts", alerts}, {"on", true}});
 }
 
 QJsonArray DemoAlerts::rentalAlerts(const QString &business)

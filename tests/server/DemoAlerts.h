@@ -26,8 +26,11 @@ struct RecordedRequest;
 //   GET  /api/ita/consent                the tax authority's connection, about to
 //                                        expire in nine days
 //   GET  /api/cases                      the lawyers' page: the second business has
-//                                        the area on, with a monthly reminder and a
-//                                        late fee
+//                                        the area on, with its one case, a monthly
+//                                        reminder and that case's late fee
+//   GET  /api/cases/case-7               the second business's case, which the late
+//                                        fee opens (the law office's cases are
+//                                        DemoCases')
 //
 // The second business has the rentals area on too; its rental alerts come with the
 // rentals page (DemoClients).

@@ -9,7 +9,7 @@
 
 // The series' prefix, the year and "-" when it restarts yearly, then the number
 // padded with zeros to the series' digits (a longer number is not cut). year: the
-// current Gregorian year (the device clock's when 0).
+// Gregorian year to show, or 0 for the current one by Israel's date.
 QString seriesPreview(const Series &s, qint64 next, int year = 0);
 
 // "הבא: <preview of the next number>" and the issued count ("{0} הופקו", or

@@ -1,25 +1,31 @@
 // The alerts centre over the loopback test server: what opening it reloads and
 // marks seen, a notice clicked, its button and its close mark, a row that
 // navigates and closes the panel, "mark all read", the lease renewal, the ways to
-// close, the empty state; and pictures under <build>/shots/alerts/.
+// close, the empty state, the demo's case alert opening a case its page finds;
+// and pictures under <build>/shots/alerts/.
 
 #include "Core/data/models/CasesPage.h"
 #include "Core/ui/alerts/AlertsModel.h"
 #include "Core/ui/alerts/AlertsStore.h"
+#include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Alerts/MAlertRow.h"
 #include "Mac/Alerts/MAlerts.h"
 #include "Mac/Alerts/MNoticeRow.h"
+#include "Mac/Cases/MCase.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoService.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace AppTest;
@@ -262,6 +268,52 @@ private Q_SLOTS:
         app.cases().setCases(page);
         QVERIFY(until([&] { return !host.panel->emptyShown(); }));
         QCOMPARE(host.rows().size(), 1);
+    }
+
+    // The demo's second business carries a case's late fee among its alerts; the
+    // row opens that case's page and closes the panel, and the page finds the case
+    // on the server (a case it does not know would send the page back).
+    void caseAlertOpensItsCase()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        app->switchBusiness(QString::fromLatin1(DemoService::SECOND_BUSINESS));
+        QVERIFY(until([&] {
+            return app->phase() == Phase::ready && app->business()
+                   && app->business()->id == QLatin1String(DemoService::SECOND_BUSINESS);
+        }));
+        MRouter router;
+        Host host(*app, router);
+        MAlertRow *late = nullptr;
+        QVERIFY(until([&] {
+            for (QWidget *w : host.rows()) {
+                auto *row = qobject_cast<MAlertRow *>(w);
+                if (row && row->row().go == AlertRow::Go::lawCase)
+                    late = row;
+            }
+            return late != nullptr;
+        }));
+        QCOMPARE(late->row().id, QStringLiteral("case-7"));
+        late->click();
+        QCOMPARE(host.closes, 1);
+        const MScreen opened = router.current().top();
+        QCOMPARE(opened, MScreen::lcase(QStringLiteral("case-7")));
+
+        // The page reads the case itself: with no held list to draw from, what it
+        // shows is the server's answer.
+        app->cases().setCases(std::nullopt);
+        QSignalSpy back(&router, &MRouter::tabsChanged);
+        MCase page(*app, router, opened);
+        page.resize(1100, 900);
+        page.show();
+        QVERIFY(until([&] { return page.model().lcase().has_value() || page.model().error().has_value(); }));
+        QVERIFY(!page.model().error());
+        QCOMPARE(page.model().lcase()->name, QStringLiteral("כהן נ׳ עיריית חולון"));
+        QCOMPARE(page.model().lcase()->clientName, QStringLiteral("משה כהן"));
+        QCOMPARE(f.count("GET", "/api/cases/case-7"), 1);
+        QCOMPARE(router.current().top(), opened);
+        QVERIFY(back.isEmpty());
     }
 
     void shots()

@@ -1,7 +1,8 @@
 // The books pages over the loopback server, driven through their widgets: the
 // home, the lists and the ledger by route with a change of year, an entry's
 // reversal and the removal of its bank lines through the confirmation hook (a
-// failure midway too), a new account from an entry line, a manual entry posted
+// failure midway too), rows whose id is missing or a number, the account index's
+// new account closed or saved, a new account from an entry line, a manual entry posted
 // or refused, the year close, and pictures under <build>/shots/books/.
 
 #include "Core/LocalDate.h"
@@ -325,6 +326,92 @@ private Q_SLOTS:
         }
     }
 
+    // A row whose id member is missing, or a number rather than a text, still
+    // opens its route, carrying the empty text: a list, the trial balance, the
+    // account index, a ledger's postings and an entry's lines alike.
+    void rowsWithoutATextIdStillNavigate_data()
+    {
+        QTest::addColumn<QString>("screen"); // entries, trial, accounts, ledger, entry
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("journal") << "entries" << QByteArray("/api/books/entries")
+                                 << QByteArray(R"({"total":2,"entries":[
+            {"number":1,"date":"2026-01-05","details":"בלי מזהה","kind":"manual","total":"10"},
+            {"id":7,"number":2,"date":"2026-01-06","details":"מזהה מספרי","kind":"manual","total":"20"}]})");
+        QTest::newRow("trial balance") << "trial" << QByteArray("/api/books/trial")
+                                       << QByteArray(R"({"rows":[
+            {"code":"1100","name":"בנק","opening":"0","debit":"10","credit":"0","closing":"10"},
+            {"id":5,"code":"4000","name":"הכנסות","opening":"0","debit":"0","credit":"10","closing":"-10"}],
+            "totals":{"opening":"0","debit":"10","credit":"10","closing":"0","balanced":true}})");
+        QTest::newRow("account index") << "accounts" << QByteArray("/api/books/accounts")
+                                       << QByteArray(R"({"accounts":[
+            {"code":"1100","name":"בנק","kind":"asset","used":true,"balance":"10"},
+            {"id":3,"code":"1200","name":"קופה","kind":"asset","used":true,"balance":"5"}]})");
+        QTest::newRow("ledger postings") << "ledger" << QByteArray("/api/books/ledger/a-bank")
+                                         << QByteArray(R"({"account":{"id":"a-bank","code":"1100","name":"בנק","kind":"asset"},
+            "opening":"0","closing":"30","rows":[
+            {"date":"2026-01-05","number":1,"details":"בלי מזהה","debit":"10","credit":"0","balance":"10"},
+            {"entryId":9,"date":"2026-01-06","number":2,"details":"מזהה מספרי","debit":"20","credit":"0","balance":"30"}]})");
+        QTest::newRow("entry lines") << "entry" << QByteArray("/api/books/entries/x1")
+                                     << QByteArray(R"({"id":"x1","number":41,"details":"העברה","date":"2026-03-10",
+            "kind":"manual","kindName":"ידנית","canReverse":false,"bankTx":[],"createdBy":"","lines":[
+            {"code":"2300","name":"הלוואה","debit":"300","credit":"0"},
+            {"accountId":12,"code":"1100","name":"בנק","debit":"0","credit":"300"}]})");
+    }
+    void rowsWithoutATextIdStillNavigate()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, reply);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        f.server.on("GET", path, ScriptedReply::json(200, reply));
+        MRouter router;
+        const MScreen at = screen == u"ledger" ? MScreen::bookLedger(QStringLiteral("a-bank"))
+                           : screen == u"entry" ? MScreen::bookEntry(QStringLiteral("x1"))
+                                                : MScreen::bookList(screen);
+        router.go(at);
+        MScreenView view(*app, router, at);
+        view.resize(1100, 900);
+        view.show();
+        // The two clickable rows, in order: the one without the member, then the numeric one.
+        std::function<void(int)> click;
+        QVERIFY2(until([&] {
+                     if (screen == u"entries" || screen == u"ledger") {
+                         auto *rows = view.findChild<BkRows *>();
+                         if (!rows || rows->count() != 2)
+                             return false;
+                         click = [rows](int i) { QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(i).center()); };
+                         return true;
+                     }
+                     if (screen == u"accounts") {
+                         BkRow *plain = rowTitled(&view, QStringLiteral("1100 · בנק"));
+                         BkRow *numbered = rowTitled(&view, QStringLiteral("1200 · קופה"));
+                         if (!plain || !numbered)
+                             return false;
+                         click = [plain, numbered](int i) { (i == 0 ? plain : numbered)->click(); };
+                         return true;
+                     }
+                     const QList<BkHit *> hits = view.findChildren<BkHit *>();
+                     if (hits.size() != 2)
+                         return false;
+                     click = [hits](int i) { hits[i]->click(); };
+                     return true;
+                 }),
+                 qPrintable(texts(&view).join(u'\n')));
+        const MScreen expected = screen == u"entries" || screen == u"ledger" ? MScreen::bookEntry(QString())
+                                                                             : MScreen::bookLedger(QString());
+        const qsizetype depth = router.current().stack.size();
+        for (const int i : {0, 1}) {
+            click(i);
+            QCOMPARE(router.current().top(), expected);
+            QCOMPARE(router.current().stack.size(), depth + 1);
+            router.back();
+            QCOMPARE(router.current().top(), at);
+        }
+    }
+
     // A ledger that fails to load shows the server's words, with no retry.
     void ledgerFailure()
     {
@@ -346,7 +433,8 @@ private Q_SLOTS:
         QVERIFY(f.server.requestsTo("GET", "/api/books/ledger/zz?year=2026").size() == 1);
     }
 
-    // The account index's new account: saved, the sheet goes and the index reads again.
+    // The account index's new account: closed, nothing is sent and the index stays;
+    // saved, the sheet goes and the index reads again.
     void newAccountFromTheIndex()
     {
         Fixture f;
@@ -358,12 +446,18 @@ private Q_SLOTS:
         list.show();
         QVERIFY(until([&] { return list.newAccountButton() != nullptr; }));
         const qsizetype reads = f.server.requestsTo("GET", "/api/books/accounts*").size();
+        const int before = f.server.requestCount();
+        const QList<BookAccount> shown = list.data()->accounts;
         list.newAccountButton()->click();
         MBookAccountSheet *sheet = list.accountSheet();
         QVERIFY(sheet);
-        // Closing sends nothing.
+        // Closing sends nothing and leaves the index as it was: the first request
+        // after it is the save's own write.
+        typeInto(sheet->codeField(), QStringLiteral("1130"));
         sheet->sheet()->closeButton()->click();
         QVERIFY(until([&] { return !list.accountSheet(); }));
+        QCOMPARE(list.data()->accounts.size(), shown.size());
+        QVERIFY(rowTitled(&list, QStringLiteral("1100 · בנק הפועלים - עו״ש")));
         list.newAccountButton()->click();
         sheet = list.accountSheet();
         typeInto(sheet->codeField(), QStringLiteral("1120"));
@@ -373,6 +467,11 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !list.accountSheet(); }));
         QVERIFY(until([&] { return f.server.requestsTo("GET", "/api/books/accounts*").size() > reads; }));
         QCOMPARE(f.server.requestsTo("POST", "/api/books/accounts").size(), 1);
+        QStringList after;
+        for (int i = before; i < f.server.requestCount(); ++i)
+            after.append(QString::fromLatin1(f.server.request(i).method + ' ' + f.server.request(i).path()));
+        QVERIFY2(!after.isEmpty() && after.first() == u"POST /api/books/accounts" && after.count(after.first()) == 1,
+                 qPrintable(after.join(u',')));
         QCOMPARE(f.server.requestsTo("POST", "/api/books/accounts").first().json().value("kind").toString(),
                  QStringLiteral("asset"));
     }

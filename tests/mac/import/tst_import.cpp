@@ -3,7 +3,8 @@
 // its outcome and its undo from the past imports; files picked through the hooked
 // open panel with a spreadsheet's kind; the credentials form refusing and then
 // connecting; the plan over two businesses with its retry and VAT switch; the kept
-// backup's sheet; pictures under <build>/shots/import/.
+// backup's sheet; pictures under <build>/shots/import/, the running reads and
+// commits, the refused credentials, the spreadsheet step and the sheets among them.
 
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/import/ImportScreenTexts.h"
@@ -32,12 +33,17 @@
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/RecordedRequest.h"
 
 #include <QDropEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace AppTest;
 
@@ -469,6 +475,137 @@ private Q_SLOTS:
                 page.setOpened(std::nullopt);
             }
         }
+        useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The screens between the ones above: a run being read and being committed
+    // (the server holding its next step), the credentials form with its error
+    // line, the spreadsheet step with a file and its kind (and the kinds' menu
+    // open), the kept backup's sheet and the confirmation over it.
+    void runAndSheetShots()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        // While set, the server holds the run's next step unanswered.
+        auto hold = std::make_shared<std::atomic_bool>(false);
+        f.server.also("POST", "/api/import/*", [hold](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+            if (*hold && r.path().endsWith("/step"))
+                return ScriptedReply::never();
+            return std::nullopt;
+        });
+        // Answers the held steps once their pictures are taken: the loops that sent
+        // them are gone, and a held request keeps its connection from the next ones.
+        const auto release = [&] {
+            *hold = false;
+            for (int i = 0; i < f.server.requestCount(); ++i)
+                f.server.respond(i, ScriptedReply::error(503, QStringLiteral("busy"), QStringLiteral("עסוק")));
+        };
+        const QDir out = ViewkitTest::shotsDir(QStringLiteral("import"));
+        QStringList faults;
+        QTemporaryDir dir;
+        const QString zip = made(dir, QStringLiteral("morning.zip"));
+        const QString sheetFile = made(dir, QStringLiteral("לקוחות 2024.xlsx"), "PK\x03\x04 sheet");
+        MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList{sheetFile}; };
+        ViewkitTest::LayoutAllow allow;
+        allow.trailing = [](const QWidget *w) {
+            return qobject_cast<const MAzBox *>(w) != nullptr || qobject_cast<const MAzRow *>(w) != nullptr;
+        };
+        // A running step's title ends with its own ellipsis ("מייבאים…"): written so, not cut.
+        allow.mayCut = [](const QString &, const QWidget *w) {
+            const auto *t = qobject_cast<const MText *>(w);
+            return t && t->shown().endsWith(QChar(0x2026));
+        };
+        for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+            for (const bool dark : {false, true}) {
+                useLang(lang);
+                ViewkitTest::useDark(dark);
+                MRouter router;
+                MImport page(*app, router);
+                page.resize(1200, 1300);
+                page.show();
+                const auto shoot = [&](const QString &name, QWidget *root) {
+                    QTest::qWait(50);
+                    const QString file = ViewkitTest::shotFile(out, name, lang, dark);
+                    QVERIFY(page.grab().toImage().save(file));
+                    const QString report = ViewkitTest::layoutReport(root, file, allow);
+                    if (!report.isEmpty())
+                        faults.append(report);
+                };
+                QVERIFY(until([&] { return page.shownCase() == u"home" && !rowsOf(&page, "backupsKept").isEmpty(); }));
+
+                // Reading, held after the upload's answer.
+                *hold = true;
+                page.setPick(QStringLiteral("greeninvoice-backup"));
+                qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(zip)});
+                QVERIFY(caseIs(page, QStringLiteral("state:reading")));
+                QVERIFY(until([&] { return find<QWidget>(&page, "readingCard") != nullptr; }));
+                shoot(QStringLiteral("import-reading"), &page);
+                // Let it read to its review, then hold the commit's steps.
+                page.model().reset();
+                release();
+                QVERIFY(caseIs(page, QStringLiteral("home")));
+                page.setPick(QStringLiteral("greeninvoice-backup"));
+                qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(zip)});
+                QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+                *hold = true;
+                page.model().commit(true, true);
+                QVERIFY(caseIs(page, QStringLiteral("state:committing")));
+                QVERIFY(until([&] { return find<QWidget>(&page, "committingCard") != nullptr; }));
+                shoot(QStringLiteral("import-committing"), &page);
+                page.model().reset();
+                release();
+                QVERIFY(caseIs(page, QStringLiteral("home")));
+
+                // The credentials refused: the error line under the form.
+                page.setPick(QStringLiteral("icount"));
+                auto *form = qobject_cast<MImportApi *>(page.shown());
+                QVERIFY(form);
+                // The refused values stay typed for the next look's form: typed over.
+                for (const auto &[field, text] : {std::pair{0, QStringLiteral("dana@studio.co.il")}, std::pair{1, QStringLiteral("wrong")}}) {
+                    form->fields().at(field)->edit()->selectAll();
+                    ViewkitTest::typeText(form->fields().at(field)->edit(), text);
+                }
+                QVERIFY(until([&] { return !form->connectButton()->disabled(); }));
+                click(form->connectButton());
+                QVERIFY(until([&] { return form->errorText()->isVisibleTo(form) && !page.model().busy(); }));
+                QCOMPARE(form->fields().at(0)->edit()->text(), QStringLiteral("dana@studio.co.il"));
+                // The way back to the home points back in the reading direction.
+                QCOMPARE(I18n::t(form->backButton()->title()).at(0), lang == u"he" ? QChar(0x2192) : QChar(0x2190));
+                shoot(QStringLiteral("import-api-error"), &page);
+                page.model().setErr(std::nullopt);
+
+                // A spreadsheet picked, its kind chosen; then the kinds' menu.
+                page.setPick(QStringLiteral("sheet"));
+                auto *step = qobject_cast<MImportFile *>(page.shown());
+                QVERIFY(step);
+                click(find<MBtn>(step, "chooseFiles"));
+                step->setKind(QStringLiteral("clients"));
+                QVERIFY(!step->readButton()->disabled());
+                shoot(QStringLiteral("import-sheet-file"), &page);
+                QMenu *kinds = step->kindMenu()->optionsMenu();
+                QVERIFY(kinds && !kinds->actions().isEmpty());
+                kinds->popup(step->kindMenu()->mapToGlobal(QPoint(0, step->kindMenu()->height())));
+                QVERIFY(until([&] { return kinds->isVisible(); }));
+                QVERIFY(kinds->grab().toImage().save(ViewkitTest::shotFile(out, QStringLiteral("import-sheet-kinds"), lang, dark)));
+                kinds->hide();
+                page.setPick(std::nullopt);
+                QVERIFY(caseIs(page, QStringLiteral("home")));
+
+                // The kept backup's sheet, and the question before it is deleted.
+                page.setOpened(u"b:" + page.model().backups().first().id);
+                QVERIFY(page.sheet() && page.sheet()->objectName() == u"backupSheet");
+                shoot(QStringLiteral("import-backup-sheet"), page.sheet());
+                click(find<MBtn>(page.sheet(), "dropBackup"));
+                QVERIFY(until([&] { return page.sheet() && page.sheet()->objectName() == u"confirmSheet"; }));
+                shoot(QStringLiteral("import-confirm"), page.sheet());
+                click(find<MBtn>(page.sheet(), "confirmNo"));
+                QVERIFY(until([&] { return !page.sheet(); }));
+            }
+        }
+        MacFiles::hooks() = {};
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -2,7 +2,8 @@
 // a production with its summary (warnings, a burnt number, the transmission),
 // a refused one keeping the shown result, the sending, and the saves through the
 // hooked save panel (the ZIP, both summaries read back with Qt PDF, an empty file
-// never offered); the A4 renderer on its own (pages, size, breaks); pictures
+// never offered); the A4 renderer on its own (pages, size, breaks, cells right
+// to left, a page filled to its bottom margin exactly); pictures
 // under <build>/shots/export/.
 
 #include "Core/LocalDate.h"
@@ -25,8 +26,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace AppTest;
 
@@ -61,6 +66,85 @@ ReadBack readBack(const QByteArray &pdf)
     for (int i = 0; i < out.pages; ++i) {
         out.sizes.append(doc.pagePointSize(i));
         out.text += doc.getAllText(i).text() + u'\n';
+    }
+    return out;
+}
+
+// A page's text without the breaks and spaces the reader may put between the
+// glyphs of one run, with where each letter stands in the page's own text.
+struct PageText
+{
+    QString letters;
+    QList<int> at;
+};
+PageText pageText(QPdfDocument &doc, int page)
+{
+    const QString all = doc.getAllText(page).text();
+    PageText out;
+    for (int i = 0; i < all.size(); ++i) {
+        if (!all[i].isSpace()) {
+            out.letters.append(all[i]);
+            out.at.append(i);
+        }
+    }
+    return out;
+}
+
+// Where a text (without spaces) stands on a page of a PDF, in points from the top
+// left; an empty rectangle when the page does not hold it. A right-to-left text
+// may come back in either order of its letters.
+QRectF placeOf(const QByteArray &pdf, int page, const QString &text)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    const PageText found = pageText(doc, page);
+    QString reversed = text;
+    std::reverse(reversed.begin(), reversed.end());
+    qsizetype at = found.letters.indexOf(text);
+    if (at < 0)
+        at = found.letters.indexOf(reversed);
+    if (at < 0)
+        return {};
+    const int from = found.at[at];
+    const int to = found.at[at + text.size() - 1];
+    return doc.getSelectionAtIndex(page, from, to - from + 1).boundingRectangle();
+}
+
+// The number a numbered row carries.
+QString rowName(int i)
+{
+    return QString::number(70000 + i);
+}
+
+// The rows of a table, each holding its own number as a left-to-right cell.
+PdfReport numberedRows(int count, PdfBlock::Kind kind, int first = 1)
+{
+    PdfReport report;
+    for (int i = first; i < first + count; ++i) {
+        report.blocks.append(PdfBlock::row({{QStringLiteral("שורה"), 2, false}, {rowName(i), 1, true}},
+                                           kind));
+    }
+    return report;
+}
+
+// The numbered rows each page holds, in order.
+QList<QStringList> rowsByPage(const QByteArray &pdf)
+{
+    QPdfDocument doc;
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    QList<QStringList> out;
+    static const QRegularExpression number(QStringLiteral("7\\d{4}"));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        QStringList rows;
+        for (const QRegularExpressionMatch &m : number.globalMatch(pageText(doc, i).letters))
+            rows.append(m.captured());
+        out.append(rows);
     }
     return out;
 }
@@ -228,6 +312,67 @@ private Q_SLOTS:
         QVERIFY(h.pages >= 2 && h.pages < r.pages);
         QVERIFY(r.text.contains(QStringLiteral("שור")));
         QCOMPARE(readBack(MacReportPdf::render(PdfReport())).pages, 1);
+    }
+
+    // The first cell of a row stands at the right-hand edge of the content, the
+    // next to its left; a right-to-left cell's text ends at its cell's right edge,
+    // a left-to-right one starts at its cell's left edge.
+    void rendererLaysCellsRightToLeft()
+    {
+        PdfReport report;
+        report.blocks.append(PdfBlock::row({{QStringLiteral("ראשון"), 1, false}, {QStringLiteral("12345"), 1, true}},
+                                           PdfBlock::Kind::plain));
+        const QByteArray pdf = MacReportPdf::render(report);
+        const QRectF first = placeOf(pdf, 0, QStringLiteral("ראשון"));
+        const QRectF second = placeOf(pdf, 0, QStringLiteral("12345"));
+        QVERIFY2(!first.isEmpty() && !second.isEmpty(), qPrintable(readBack(pdf).text));
+        const qreal right = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W;
+        const qreal middle = MacReportPdf::MARGIN + MacReportPdf::CONTENT_W / 2;
+        // Within the cell's air (4) and a glyph's side bearing of the right edge.
+        QVERIFY2(first.right() > right - 8 && first.right() <= right, qPrintable(QString::number(first.right())));
+        QVERIFY(first.left() > middle);
+        QVERIFY2(second.left() >= MacReportPdf::MARGIN && second.left() < MacReportPdf::MARGIN + 8,
+                 qPrintable(QString::number(second.left())));
+        QVERIFY(second.right() < middle);
+        QVERIFY(first.intersects(QRectF(0, second.top(), MacReportPdf::PAGE_W, second.height()))); // one line
+    }
+
+    // A page holds exactly the rows that fit between the margins: when the last of
+    // them ends on the bottom margin itself it stays, one row more goes over.
+    void rendererBreaksAtTheLimit()
+    {
+        // The height of a row of each kind, read back from the pitch of two rows.
+        const auto pitch = [](PdfBlock::Kind kind) {
+            const QByteArray pdf = MacReportPdf::render(numberedRows(2, kind));
+            return qRound(placeOf(pdf, 0, rowName(2)).top() - placeOf(pdf, 0, rowName(1)).top());
+        };
+        const int plain = pitch(PdfBlock::Kind::plain);
+        const int head = pitch(PdfBlock::Kind::head);
+        QVERIFY2(plain > 0 && head > 0, qPrintable(QStringLiteral("%1 %2 %3").arg(plain).arg(head).arg(readBack(MacReportPdf::render(numberedRows(2, PdfBlock::Kind::plain))).text)));
+        const int room = int(MacReportPdf::BOTTOM - MacReportPdf::MARGIN);
+
+        // Plain rows alone: as many as fit on each page, none lost.
+        const int perPage = room / plain;
+        const QList<QStringList> pages = rowsByPage(MacReportPdf::render(numberedRows(2 * perPage + 1, PdfBlock::Kind::plain)));
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[0].size(), perPage);
+        QCOMPARE(pages[1].size(), perPage);
+        QCOMPARE(pages[2], QStringList{rowName(2 * perPage + 1)});
+
+        // Head rows, then plain rows, filling the page to its bottom margin exactly.
+        int heads = 0;
+        while (heads * head <= room && (room - heads * head) % plain != 0)
+            ++heads;
+        QVERIFY2(heads * head <= room, "no mix of the two heights fills a page exactly");
+        const int plains = (room - heads * head) / plain;
+        PdfReport full = numberedRows(heads, PdfBlock::Kind::head);
+        full.blocks += numberedRows(plains + 1, PdfBlock::Kind::plain, heads + 1).blocks;
+        const QList<QStringList> exact = rowsByPage(MacReportPdf::render(full));
+        QCOMPARE(exact.size(), 2);
+        QCOMPARE(exact[0].size(), heads + plains);
+        QCOMPARE(exact[1], QStringList{rowName(heads + plains + 1)});
+        full.blocks.removeLast();
+        QCOMPARE(rowsByPage(MacReportPdf::render(full)).size(), 1);
     }
 
     void shots()

@@ -2,12 +2,16 @@
 // row, what a row click does, a sheet opened by the route and the plain hub put in
 // its place on closing, a route replaced under a sheet whose production runs,
 // production through the hooked save panel (saved, dismissed, closed mid-request),
-// the VAT figures with the lock and the allocation warning's way to the expenses,
+// the VAT figures with the lock (plain, and through the password prompt closed and
+// answered) and the allocation warning's way to the expenses,
 // the income-by-name box; pictures under <build>/shots/reports/.
 
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
+#include "Mac/App/MAsks.h"
+#include "Mac/Components/MField.h"
 #include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/MExpenses.h"
 #include "Mac/Platform/MacFiles.h"
@@ -23,10 +27,12 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/server/RecordedRequest.h"
 #include "tests/TestMain.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +249,64 @@ private Q_SLOTS:
         QCOMPARE(MExpenses::openMonth, YearMonth(2025, 2));
         QCOMPARE(router.current().top(), MScreen(MScreen::Kind::expenses));
         MExpenses::openMonth.reset();
+    }
+
+    // The lock the server guards with the password: the prompt closed locks
+    // nothing (the button stays, the settings keep their day, the only word is the
+    // declined step's own), the password given repeats the lock, which then holds.
+    void vatLockThroughThePasswordPrompt()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const ScriptedReply stepNeeded =
+            ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נא להזין שוב את הסיסמה"));
+        f.server.queue("POST", "/api/reports/vat/lock", {stepNeeded, stepNeeded});
+        f.server.on("POST", "/api/auth/step-up", [](const RecordedRequest &r) {
+            return r.json().value("password").toString() == QLatin1String("secret")
+                       ? ScriptedReply::json(200, QByteArray(R"({"passwordSet":true})"))
+                       : ScriptedReply::error(400, QStringLiteral("password_wrong"), QStringLiteral("הסיסמה שגויה."));
+        });
+        QWidget window;
+        window.resize(1200, 1000);
+        MRouter router;
+        router.go(MScreen::reports());
+        auto *hub = new MReports(*app, router, MScreen::reports(), &window);
+        hub->resize(window.size());
+        auto *asks = new MAsks(*app, *f.api, &window);
+        window.show();
+        hub->openRow(QStringLiteral("vat"));
+        MReportSheet *sheet = hub->sheet();
+        RpGreyBtn *lock = nullptr;
+        QVERIFY(until([&] { return (lock = sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock"))) != nullptr; }));
+        const QString lockedBefore = sheet->model().settings()->booksLockedUntil;
+        app->toast(QStringLiteral("-"));
+
+        lock->click();
+        QVERIFY(until([&] { return asks->showing() == MAsks::Showing::password; }));
+        QVERIFY(lock->busy());
+        asks->sheet()->closeButton()->click();
+        QVERIFY(until([&] { return !sheet->model().locking(); }));
+        QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 1);
+        QVERIFY(f.server.requestsTo("POST", "/api/auth/step-up").isEmpty());
+        QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::ready);
+        QCOMPARE(sheet->model().settings()->booksLockedUntil, lockedBefore);
+        QVERIFY(toastIs(*app, QStringLiteral("הפעולה לא בוצעה, לא הוזנה סיסמה.")));
+        QCOMPARE(sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")), lock);
+        QVERIFY(!lock->busy());
+
+        lock->click();
+        QVERIFY(until([&] { return asks->showing() == MAsks::Showing::password; }));
+        QTest::keyClicks(asks->passwordField()->edit(), QStringLiteral("secret"));
+        asks->okButton()->click();
+        QVERIFY(until([&] { return !sheet->model().locking(); }));
+        QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 3); // refused, then repeated after the step
+        QCOMPARE(f.server.requestsTo("POST", "/api/auth/step-up").size(), 1);
+        QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::locked);
+        QVERIFY(sheet->model().settings()->booksLockedUntil != lockedBefore);
+        QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
+        QVERIFY(until([&] { return !sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); }));
+        QCOMPARE(asks->showing(), MAsks::Showing::none);
     }
 
     // Each sheet over the hub, and the hub with its income-by-name box.

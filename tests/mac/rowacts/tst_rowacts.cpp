@@ -1,13 +1,17 @@
 // The hover action bar: where its buttons sit and what they cover, its waits on
 // the fake clock (show, ready, hide), and a real hover over a row with a click on
-// a button; the home screen's rows offer their actions through it.
+// a button; the home screen's rows offer their actions through it; pictures of the
+// open bar under <build>/shots/rowacts/.
 
 #include "Core/FakeClock.h"
 #include "Core/data/I18n.h"
+#include "Mac/Components/MText.h"
 #include "Mac/RowActs/RowActsBar.h"
 #include "Mac/RowActs/RowActsHover.h"
 #include "Mac/RowActs/RowActsLayer.h"
 #include "Shared/Icons.h"
+#include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
 
 #include <QHBoxLayout>
@@ -209,6 +213,68 @@ private Q_SLOTS:
         QCOMPARE(ran, QStringList{QStringLiteral("a1")});
         QVERIFY(!bar.rowId());
         QTRY_VERIFY(tail->isVisible());
+    }
+
+    // The bar open over a row's end with a button's name showing, in each
+    // language and appearance, under <build>/shots/rowacts/.
+    void shots()
+    {
+        QStringList reports;
+        for (const LookShots::Look &look : LookShots::LOOKS) {
+            LookShots::apply(look);
+            FakeClock clock;
+            QWidget host;
+            host.setLayoutDirection(QApplication::layoutDirection());
+            host.resize(700, 120);
+            auto *column = new QVBoxLayout(&host);
+            auto *row = new QWidget;
+            row->setFixedHeight(44);
+            auto *line = new QHBoxLayout(row);
+            auto *lead = new MText(QStringLiteral("כהן נגרות"));
+            auto *tail = new MText(QStringLiteral("₪1,000.00"));
+            line->addWidget(lead);
+            line->addStretch(1);
+            line->addWidget(tail);
+            column->addWidget(row);
+            column->addStretch(1);
+            auto *layer = new RowActsLayer(&host);
+            RowActsHover::attach(row, QStringLiteral("t:1"), 0, 10, [] { return actsOf(3); });
+            RowActsHover::under(lead, row);
+            RowActsHover::under(tail, row);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            const QPoint inRow = row->mapTo(&host, QPoint(row->width() / 2, row->height() / 2));
+            QTest::mouseMove(&host, inRow);
+            QTRY_COMPARE(RowActsBar::shared().pendingId(), std::optional<QString>(QStringLiteral("t:1")));
+            clock.advance(milliseconds(RowActsBar::SHOW_MS));
+            clock.advance(milliseconds(0));
+            RowActsBar &bar = RowActsBar::shared();
+            QVERIFY(bar.open());
+            clock.advance(milliseconds(RowActsBar::READY_MS));
+            QTest::mouseMove(&host, inRow + QPoint(10, 0));
+            QTRY_VERIFY(bar.ready());
+            QTest::mouseMove(layer, bar.centre(1).toPoint());
+            QTRY_COMPARE(bar.current(), std::optional<int>(1));
+            QTRY_COMPARE(layer->fadeLevel(), 1.0); // faded in on the real clock
+            // The buttons stand over the row's trailing end.
+            const bool rtl = look.lang == u"he";
+            QVERIFY(rtl ? bar.centre(0).x() < host.width() / 2 : bar.centre(0).x() > host.width() / 2);
+            QVERIFY(!tail->isVisible() && lead->isVisible());
+            const QString file = u"rowacts-bar-" + look.tag() + u".png";
+            QVERIFY(LookShots::grab(&host).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
+            // The name stands under its button, where the bar put it (at the row's
+            // trailing end, the left in Hebrew), not at an edge it is aligned to;
+            // the layer lets the pointer through, so the check finds the host there.
+            ViewkitTest::LayoutAllow allow;
+            allow.trailing = [&host](const QWidget *w) {
+                return w == &host || qobject_cast<const RowActsLayer *>(w) != nullptr;
+            };
+            reports.append(ViewkitTest::layoutReport(&host, file, allow));
+            bar.hide();
+        }
+        reports.removeAll(QString());
+        LookShots::apply(LookShots::LOOKS.first());
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
     }
 };
 

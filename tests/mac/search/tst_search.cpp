@@ -1,7 +1,8 @@
 // The global search over the loopback test server: the search page's cards, a
 // hit that opens and is remembered, a failed read with its retry; the top bar's
 // drop-downs driven by keys (Down, Up, Return), the recent list's removal and
-// picking; and pictures of the page and the drop-down under <build>/shots/search/.
+// picking; and pictures of the page, the drop-down and the recent list under
+// <build>/shots/search/.
 
 #include "Core/ui/more/RecentSearch.h"
 #include "Core/ui/search/FoundModel.h"
@@ -297,6 +298,14 @@ private Q_SLOTS:
         scriptLists(f.server);
         QVERIFY(f.start());
         AppModel &app = f.make();
+        // The recent list: two opened records and a page, and two searches.
+        const QString biz = business(app);
+        RecentSearch::keep(*f.store, biz, RecentOpen{"p", QStringLiteral("ספקים"), QStringLiteral("ספקים"), {}}, QString());
+        RecentSearch::keep(*f.store, biz, RecentOpen{"d", "d1", QStringLiteral("חשבונית מס 1001"), QStringLiteral("כהן נגרות")},
+                           QString());
+        RecentSearch::keep(*f.store, biz, RecentOpen{"c", "c1", QStringLiteral("כהן נגרות"), "512345678"}, QString());
+        for (const QString &q : {QStringLiteral("לוי"), QStringLiteral("כהן")})
+            RecentSearch::keep(*f.store, biz, std::nullopt, q);
         QStringList reports;
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
@@ -323,6 +332,19 @@ private Q_SLOTS:
                 const QString file = u"search-drop-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&holder).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
                 reports.append(ViewkitTest::layoutReport(nav, file));
+            }
+            {
+                QWidget holder;
+                holder.resize(420, 420);
+                auto *recent = new MRecentFound(app, router, &holder);
+                holder.show();
+                // The live names, once the clients and documents are read.
+                QVERIFY(until([&] { return recent->count() == 5 && recent->flatRows().value(0).title == u"כהן נגרות"; }));
+                recent->move(1);
+                recent->move(1);
+                const QString file = u"search-recent-" + look.tag() + u".png";
+                QVERIFY(LookShots::grab(&holder).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
+                reports.append(ViewkitTest::layoutReport(recent, file));
             }
         }
         reports.removeAll(QString());
