@@ -122,6 +122,7 @@ ScriptedReply DemoCases::addTime(const RecordedRequest &request, int i)
                              {"workerId", who},
                              {"worker", workerName(who)}});
     cases[i].insert("time", time);
+    addFee(i, rate * billed);
     if (!key.isEmpty())
         keyed.insert(key, id);
     return ScriptedReply::json(200, reply(caseId));

@@ -1,5 +1,6 @@
 #include "tests/server/DemoCases.h"
 
+#include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/DemoTrust.h"
@@ -10,6 +11,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,15 +54,15 @@ struct LawSeed
 // The office's cases, in the order its list shows them.
 const LawSeed LAW_SEEDS[] = {
     {"case-1", u"משה כהן", u"כהן נ׳ עיריית חולון", u"מנהלי", "12345-03-25", "hourly", "450", true, true, "late", 12,
-     "4680", "4680", "350", "12000"},
+     "3717", "4680", "350", "12000"},
     {"case-2", u"רונית אלמוג", u"ירושת אלמוג", u"צוואות וירושות", "", "milestones", "24000", true, false, "ready", 0,
-     "0", "0", "0", "0"},
+     "7080", "0", "0", "0"},
     {"case-3", u"נדל״ן הצפון בע״מ", u"ליווי שוטף", u"מסחרי", "", "retainer", "6500", true, false, "", 0, "0", "0", "0",
      "0"},
     {"case-4", u"יעל ברק", u"ברק נ׳ ביטוח ישיר", u"נזיקין", "4521-11-24", "percent", "25", true, true, "", 0, "0", "0",
      "1200", "185000"},
     {"case-5", u"אבי מזרחי", u"גירושין מזרחי", u"משפחה", "33120-06-25", "hourly", "600", true, true, "draft", 0,
-     "7200", "0", "0", "8000"},
+     "8496", "0", "0", "8000"},
     {"case-6", u"דוד לוי", u"לוי נ׳ מעסיק לשעבר", u"עבודה", "8890-02-25", "hourly", "400", true, false, "", 0,
      "2400", "1800", "0", "0"},
     {"case-7", u"שרה גולן", u"רכישת דירה ברמת גן", u"מקרקעין", "", "milestones", "18000", true, true, "", 0, "0",
@@ -76,7 +80,7 @@ const LawSeed LAW_SEEDS[] = {
     {"case-13", u"עמית פרץ", u"פרץ נ׳ רשות המסים", u"מנהלי", "6610-04-25", "hourly", "500", true, false, "", 0,
      "1500", "0", "0", "0"},
     {"case-refuse", u"תמר אשכנזי", u"אשכנזי נ׳ הבנק", u"ליטיגציה", "9912-07-25", "hourly", "480", true, false, "", 0,
-     "960", "0", "0", "0"},
+     "1132.80", "0", "0", "0"},
     {"case-15", u"נועה קליין", u"צוואה הדדית", u"צוואות וירושות", "", "milestones", "6000", false, false, "", 0, "0",
      "0", "0", "0"},
     {"case-16", u"גיל אברהם", u"אברהם נ׳ חברת הניהול", u"מקרקעין", "3301-08-24", "hourly", "450", false, false, "",
@@ -140,8 +144,8 @@ void lawFill(QJsonObject &c)
                                     lawTime("t-4", 40, "4", "450", "1800", QStringLiteral("דיון מקדמי"), "billed")});
         c.insert("expenses", QJsonArray{lawCost("x-1", 6, QStringLiteral("אגרת פתיחת תיק"), "350", true, "open", "88213"),
                                         lawCost("x-2", 12, QStringLiteral("שליחויות"), "120", false, "open")});
-        c.insert("trustMoves", QJsonArray{lawMove("m-1", "deposit", 1, "15000", 30, QStringLiteral("משה כהן"), "fees", "15000"),
-                                          lawMove("m-2", "fee", -1, "3000", 10, QStringLiteral("בית המשפט"), "fees", "12000")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-2", "fee", -1, "3000", 10, QStringLiteral("בית המשפט"), "fees", "12000"),
+                                          lawMove("m-1", "deposit", 1, "15000", 30, QStringLiteral("משה כהן"), "fees", "15000")});
         c.insert("trustBy", QJsonObject{{"fees", "12000"}});
         c.insert("documents", QJsonArray{lawDoc("d-c1", "tax_invoice", QStringLiteral("חשבונית מס"), "20041", 42, "issued",
                                              "4680", "4680", 12)});
@@ -185,10 +189,10 @@ void lawFill(QJsonObject &c)
                                           lawStep("s-72", QStringLiteral("חתימת חוזה"), "", "8000", "draft"),
                                           lawStep("s-73", QStringLiteral("רישום בטאבו"), "", "5000", "future")});
         c.insert("expenses", QJsonArray{lawCost("x-71", 15, QStringLiteral("אגרת רישום בטאבו"), "640", true, "trust")});
-        c.insert("trustMoves", QJsonArray{lawMove("m-71", "deposit", 1, "450000", 25, QStringLiteral("שרה גולן"), "deal",
-                                               "450000"),
-                                          lawMove("m-72", "fee", -1, "640", 15, QStringLiteral("רשם המקרקעין"), "fees",
-                                               "449360")});
+        c.insert("trustMoves", QJsonArray{lawMove("m-72", "fee", -1, "640", 15, QStringLiteral("רשם המקרקעין"), "fees",
+                                               "449360"),
+                                          lawMove("m-71", "deposit", 1, "450000", 25, QStringLiteral("שרה גולן"), "deal",
+                                               "450000")});
         c.insert("trustBy", QJsonObject{{"fees", "0"}, {"deal", "449360"}});
     } else if (id == u"case-refuse") {
         c.insert("time", QJsonArray{lawTime("t-141", 2, "2", "480", "960", QStringLiteral("טיוטת תביעה"), "open")});
@@ -302,6 +306,14 @@ void DemoCases::seed()
     timerCase = QStringLiteral("case-6");
     // Started so long before the demo opens that its check-in comes within minutes.
     timerStarted = QDateTime::currentDateTimeUtc().addSecs(-(3 * 3600 - 150)).toString(Qt::ISODate);
+}
+
+void DemoCases::addFee(int i, double net)
+{
+    const double rate = QString::fromLatin1(DemoDrafts::VAT_RATE).toDouble();
+    const double gross = std::round(net * (1 + rate) * 100) / 100;
+    const double unbilled = std::max(0.0, cases[i].value("unbilled").toString().toDouble() + gross);
+    cases[i].insert("unbilled", QString::number(unbilled, 'f', 2));
 }
 
 int DemoCases::indexOf(const QString &caseId) const
@@ -423,6 +435,7 @@ ScriptedReply DemoCases::stop()
                            QString::number(rate * double(units) / 10, 'f', 0).toLatin1().constData(),
                            QStringLiteral("עבודה לפי השעון"), "open"));
     cases[i].insert("time", time);
+    addFee(i, std::round(rate * double(units) / 10));
     return ScriptedReply::json(200, reply(id));
 }
 
@@ -436,8 +449,14 @@ std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &reque
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("הרישום לא נמצא."));
     QJsonArray kept;
     for (const QJsonValue &v : cases[i].value(QLatin1String(key)).toArray()) {
-        if (v.toObject().value("id").toString() != id)
+        const QJsonObject o = v.toObject();
+        if (o.value("id").toString() != id) {
             kept.append(v);
+            continue;
+        }
+        const QString state = o.value("state").toString();
+        if (qstrcmp(key, "time") == 0 && (state == u"open" || state == u"draft"))
+            addFee(i, -o.value("amount").toString().toDouble());
     }
     cases[i].insert(QLatin1String(key), kept);
     return ScriptedReply::json(200, reply(cases[i].value("id").toString()));
@@ -453,7 +472,8 @@ ScriptedReply DemoCases::reach(const RecordedRequest &request)
     QJsonArray steps = cases[i].value("milestones").toArray();
     for (int s = 0; s < steps.size(); ++s) {
         QJsonObject o = steps[s].toObject();
-        if (o.value("id").toString() == id) {
+        if (o.value("id").toString() == id && o.value("state").toString() != u"ready") {
+            addFee(i, o.value("amount").toString().toDouble());
             o.insert("state", "ready");
             o.insert("reachedOn", lawDay(0));
             steps[s] = o;

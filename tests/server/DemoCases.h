@@ -80,6 +80,9 @@ private:
     ScriptedReply stop();
     ScriptedReply reach(const RecordedRequest &request);
     ScriptedReply pdf() const;
+    // Fee recorded on the i-th case (before VAT; negative when it goes): the case's
+    // unbilled fee, VAT included, follows its open hours and ready milestones.
+    void addFee(int i, double net);
     void installWork(TestServer &server);
     std::optional<ScriptedReply> workRoute(const RecordedRequest &request, const QString &id, int i,
                                            const QStringList &parts);

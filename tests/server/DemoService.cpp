@@ -204,8 +204,11 @@ void DemoService::install(TestServer &server)
         [this](QJsonObject lease) { return extraCharges.apply(tenantChecks.apply(std::move(lease))); });
     alerts.install(server, [this](const RecordedRequest &request) { return businessOf(request); }, inbox);
     lawCases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
+    // A case's bills and settlements are the business's own drafts: its document
+    // lists and the drafts list show them.
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
         drafts.seed(business, doc, lines);
+        publishDraft(business, doc.value("id").toString(), drafts.listed(business, doc.value("id").toString()));
     });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });

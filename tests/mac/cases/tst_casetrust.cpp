@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ModelTest;
 
 namespace {
@@ -211,8 +213,8 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
     MLwTrustSheet *s = sheet(page, QStringLiteral("offset"));
     QVERIFY(s);
     QCOMPARE(s->titleText()->text(), QStringLiteral("קיזוז שכר טרחה"));
-    // Fees to bill 9,360 against 12,000 for fees: the whole fees are proposed.
-    QCOMPARE(s->findChild<MField *>(QStringLiteral("offsetAmount"))->text(), QStringLiteral("9360"));
+    // Fees to bill 8,397 (3,717 unbilled and 4,680 waiting) against 12,000 for fees: the whole fees are proposed.
+    QCOMPARE(s->findChild<MField *>(QStringLiteral("offsetAmount"))->text(), QStringLiteral("8397"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(),
              QStringLiteral("לקיזוז מהפיקדון צריך לצרף את הסכם שכר הטרחה החתום"));
@@ -257,7 +259,10 @@ void TestCaseTrust::reverseAndConfirmation()
     };
     MCase *page = casePage(QStringLiteral("case-1"));
     QVERIFY(until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }));
-    const CaseMove deposit = page->model().lcase()->moves.first();
+    const QList<CaseMove> &moves = page->model().lcase()->moves;
+    const auto first = std::find_if(moves.cbegin(), moves.cend(), [](const CaseMove &m) { return m.kind == u"deposit"; });
+    QVERIFY(first != moves.cend());
+    const CaseMove deposit = *first;
     QCOMPARE(deposit.kind, QStringLiteral("deposit"));
     page->model().setLineMove(deposit);
     auto *s = qobject_cast<MLwTrustLineSheet *>(page->moveShown());

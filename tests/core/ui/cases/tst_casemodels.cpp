@@ -7,6 +7,8 @@
 
 #include "core/ui/AppModelTestSupport.h"
 
+#include "Core/data/api/DocRecords.h"
+#include "Core/data/models/DocDetail.h"
 #include "Core/ui/cases/CaseModel.h"
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CasesModel.h"
@@ -14,6 +16,8 @@
 #include "tests/TestMain.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace ModelTest;
 
@@ -64,6 +68,9 @@ private Q_SLOTS:
     void deleteMoveAndEntries();
     void reportSavedUnderItsName();
     void storeEmptiedWithTheBusiness();
+    void unbilledFeeFollowsHoursAndMilestones();
+    void billedDraftsAreTheBusinessDocuments();
+    void movesNewestFirst();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -256,7 +263,7 @@ void TstCaseModels::deleteMoveAndEntries()
     m->load();
     QVERIFY(until([&] { return m->lcase().has_value(); }));
     QCOMPARE(m->lcase()->moves.size(), 2);
-    m->setDelMove(m->lcase()->moves.last());
+    m->setDelMove(m->lcase()->moves.first());
     l.f.server.queue("DELETE", "/api/case-trust/m-2",
                      {ScriptedReply::error(409, QStringLiteral("locked"), QStringLiteral("התנועה כבר בדוח החודשי"))});
     m->deleteMove();
@@ -316,4 +323,81 @@ void TstCaseModels::storeEmptiedWithTheBusiness()
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)
+
+namespace {
+
+QString unbilledOf(const CaseReply &r)
+{
+    return r.lcase ? r.lcase->unbilled.normalized().toString() : QStringLiteral("no case");
+}
+
+} // namespace
+
+// The fee to bill, VAT included, is what the case's open and drafted hours and
+// its ready milestones come to: the issue sheet's lines and VAT add up to it.
+void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
+{
+    Law l;
+    QVERIFY(l.open());
+    BixolApi &api = *l.f.api;
+    const CaseReply one = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
+    QCOMPARE(unbilledOf(one), QStringLiteral("3717")); // (1575 + 900 + 675) × 1.18
+    const CaseReply more = Async::waitFor(api.caseTime(QStringLiteral("case-1"),
+                                                       obj({{"hours", "2.3"}, {"workerId", "u-law-2"}})));
+    QCOMPARE(unbilledOf(more), QStringLiteral("4938.3")); // and 1035 more
+    const CaseReply less = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-3")));
+    QCOMPARE(unbilledOf(less), QStringLiteral("4141.8"));
+
+    // A ready milestone is fee to bill; one reached adds its amount with VAT.
+    const CaseReply ready = Async::waitFor(api.caseReach(QStringLiteral("s-73")));
+    QCOMPARE(unbilledOf(ready), QStringLiteral("5900"));
+    QCOMPARE(unbilledOf(Async::waitFor(api.caseReach(QStringLiteral("s-73")))), QStringLiteral("5900"));
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-2")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QCOMPARE(m->lcase()->unbilled.normalized().toString(), QStringLiteral("7080"));
+
+    // The milestone's demand is billed from the same body the sheet sends.
+    const CaseReply billed = Async::waitFor(api.caseBill(
+        QStringLiteral("case-2"), obj({{"mode", "demand"}, {"methodKey", "transfer"}, {"hoursReport", false}})));
+    QCOMPARE(billed.docs.size(), 1);
+    const DocDetail demand = Async::waitFor(api.document(billed.docs.first()));
+    QCOMPARE(demand.doc.type, QStringLiteral("proforma"));
+    QCOMPARE(demand.doc.total.normalized().toString(), QStringLiteral("7080"));
+}
+
+// The drafts a bill makes are read as documents and listed among the drafts.
+void TstCaseModels::billedDraftsAreTheBusinessDocuments()
+{
+    Law l;
+    QVERIFY(l.open());
+    BixolApi &api = *l.f.api;
+    const CaseReply billed = Async::waitFor(api.caseBill(QStringLiteral("case-1"), obj({{"mode", "paid"}})));
+    QCOMPARE(billed.docs.size(), 2);
+    const QList<Doc> listed = Async::waitFor(api.documents()).items;
+    for (const QString &id : billed.docs) {
+        const DocDetail page = Async::waitFor(api.document(id));
+        QCOMPARE(page.doc.status, QStringLiteral("draft"));
+        const auto at = std::find_if(listed.cbegin(), listed.cend(), [&](const Doc &d) { return d.id == id; });
+        QVERIFY2(at != listed.cend(), qPrintable(id));
+        QCOMPARE(at->status, QStringLiteral("draft"));
+    }
+}
+
+// A case's movements come newest first, the new ones above the old.
+void TstCaseModels::movesNewestFirst()
+{
+    Law l;
+    QVERIFY(l.open());
+    for (const char *id : {"case-1", "case-7"}) {
+        ModelPtr<CaseModel> m(new CaseModel(*l.app, QString::fromLatin1(id)));
+        m->load();
+        QVERIFY(until([&] { return m->lcase().has_value(); }));
+        const QList<CaseMove> &moves = m->lcase()->moves;
+        QVERIFY(moves.size() >= 2);
+        for (qsizetype k = 1; k < moves.size(); ++k)
+            QVERIFY2(moves[k - 1].date >= moves[k].date, id);
+    }
+}
+
 #include "tst_casemodels.moc"
