@@ -253,9 +253,10 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     const bool active = st.status == u"active";
     const bool chosen = !st.folderName.isEmpty();
     const QString label = chosen ? st.folderName : homeName();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (active) {
         box->addContent(driveLine());
-        auto *folder = new MAzRow(label, DriveReports::folderSub(st), std::nullopt, false, {},
+        auto *folder = new MAzRow(DriveReports::pathLine(label, rtl).text, DriveReports::folderSub(st), std::nullopt, false, {},
                                   new MAzTile(Icons::BxFolder(), MTint::amber().tint, MTint::amber().wash));
         folder->setObjectName(QStringLiteral("folder"));
         box->addContent(folder);
@@ -267,7 +268,7 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     lines->setContentsMargins(active ? 68 : 16, 4, 16, 14);
     lines->setSpacing(4);
     for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
-        const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}));
+        const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}), rtl);
         auto *t = Kit::text(line.text, DRIVE.path, W::c().sub, {.verbatim = true, .lines = 0});
         t->setLayoutDirection(line.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         lines->addWidget(t);
