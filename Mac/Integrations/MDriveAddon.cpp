@@ -6,6 +6,7 @@
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
@@ -265,7 +266,7 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     paths->setObjectName(QStringLiteral("paths"));
     auto *lines = new QVBoxLayout(paths);
     // Under the row's title, past its icon tile, while the folder row shows.
-    lines->setContentsMargins(active ? 68 : 16, 4, 16, 14);
+    Kit::setLogicalMargins(lines, active ? 68 : 16, 4, 16, 14, rtl);
     lines->setSpacing(4);
     for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
         const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}), rtl);

@@ -200,8 +200,8 @@ void TestDriveAddonPage::folderBox()
 
 // The standard folder's path, "Pelvo", the business, then the layout, reads root
 // first in the interface's direction: in Hebrew "Pelvo" stands at the right end of
-// each line and of the folder's title, the last folder at the left end; in English
-// the other way round.
+// each line and of the folder's title, in English at the left end; the layout
+// lines start where the title does.
 void TestDriveAddonPage::pathReadsRootFirst_data()
 {
     QTest::addColumn<QString>("lang");
@@ -224,8 +224,20 @@ void TestDriveAddonPage::pathReadsRootFirst()
     const bool rtl = lang == u"he";
     QList<MText *> shown = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
     QCOMPARE(shown.size(), 2);
-    shown.append(p->findChild<MAzRow *>(QStringLiteral("folder"))->titleText());
+    MText *title = p->findChild<MAzRow *>(QStringLiteral("folder"))->titleText();
+    shown.append(title);
+    // Where a text's first letter stands on the page: its right end in Hebrew.
+    const auto leadingEdge = [&](MText *t) {
+        qreal edge = rtl ? -1e9 : 1e9;
+        for (const ViewkitTest::DrawnText &run : ViewkitTest::drawnTexts(t)) {
+            if (!bare(run.text).isEmpty())
+                edge = rtl ? qMax(edge, run.box.right()) : qMin(edge, run.box.left());
+        }
+        return t->mapTo(p, QPoint()).x() + edge;
+    };
     for (MText *line : shown) {
+        // The layout lines start under the folder's title, past its tile.
+        QVERIFY2(qAbs(leadingEdge(line) - leadingEdge(title)) < 1.5, qPrintable(line->text()));
         const QList<ViewkitTest::DrawnText> runs = ViewkitTest::drawnTexts(line);
         QVERIFY(runs.size() >= 2);
         qreal rootAt = 0;
