@@ -9,8 +9,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -29,7 +27,7 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     // The sheet spans the scrolling width and at least the visible height; the
     // column sits centred in it, capped in width, its content kept at the top.
     auto *sheet = new QWidget;
-    auto *row = sheetRow = new QHBoxLayout(sheet);
+    auto *row = new QHBoxLayout(sheet);
     row->setContentsMargins(MARGIN_SIDE, MARGIN_TOP, MARGIN_SIDE, MARGIN_BOTTOM);
     row->setSpacing(0);
     col = new QWidget(sheet);
@@ -54,16 +52,6 @@ MPage::MPage(MRouter &router, const QString &title, QWidget *parent) : QWidget(p
     outer->addWidget(bottomHolder, 0);
 
     publisher = DeskTitle::apply(this, router, title);
-}
-
-void MPage::setPullUp(int points)
-{
-    sheetRow->setContentsMargins(MARGIN_SIDE, std::clamp(MARGIN_TOP - points, 0, MARGIN_TOP), MARGIN_SIDE, MARGIN_BOTTOM);
-}
-
-int MPage::topMargin() const
-{
-    return sheetRow->contentsMargins().top();
 }
 
 QString MPage::title() const

@@ -51,10 +51,6 @@ public:
     void setTrailing(QWidget *trailing);
     void setBottom(QWidget *bottom);
     void setContent(QWidget *content);
-    // Moves the content up by `points` toward the top bar that shows the title, as
-    // far as the top margin goes: what is pulled up is never cut by the frame's edge.
-    void setPullUp(int points);
-    int topMargin() const;
 
     QWidget *content() const { return body; }
     bool showNew() const { return newShown; }
@@ -80,7 +76,6 @@ private:
     DeskTitle *publisher;
     QScrollArea *scroll;
     QWidget *col;
-    QHBoxLayout *sheetRow;
     QVBoxLayout *colBox;
     QWidget *header = nullptr;
     QWidget *bottomHolder;

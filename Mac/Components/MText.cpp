@@ -114,17 +114,21 @@ QSize MText::sizeHint() const
     const QFont f = textFont();
     const QFontMetricsF fm(f);
     const int natural = qCeil(Kit::textWidth(shown(), f));
+    const QMargins pad = contentsMargins();
+    const int padH = pad.left() + pad.right();
+    const int padV = pad.top() + pad.bottom();
     // A wrapped text's fixed height is the one its present width needs: box layouts
     // cap a fixed item at its hint's height, whatever height-for-width says.
-    if (maxLines != 1 && width() > 0 && width() < natural)
-        return QSize(natural, linesHeight(width()));
-    return QSize(natural, qCeil(fm.height()));
+    if (maxLines != 1 && width() > 0 && width() - padH < natural)
+        return QSize(natural + padH, linesHeight(width() - padH) + padV);
+    return QSize(natural + padH, qCeil(fm.height()) + padV);
 }
 
 QSize MText::minimumSizeHint() const
 {
     const QFontMetricsF fm(textFont());
-    return QSize(0, qCeil(fm.height()));
+    const QMargins pad = contentsMargins();
+    return QSize(pad.left() + pad.right(), qCeil(fm.height()) + pad.top() + pad.bottom());
 }
 
 bool MText::hasHeightForWidth() const
@@ -136,7 +140,8 @@ int MText::heightForWidth(int width) const
 {
     if (maxLines == 1)
         return sizeHint().height();
-    return linesHeight(width);
+    const QMargins pad = contentsMargins();
+    return linesHeight(width - pad.left() - pad.right()) + pad.top() + pad.bottom();
 }
 
 int MText::linesHeight(int width, int *lineCount) const
@@ -200,10 +205,13 @@ void MText::paintEvent(QPaintEvent *)
     else if ((align == Align::Leading) == rtl)
         h = Qt::AlignRight;
     const QString text = shown();
+    // The text keeps inside the widget's contents margins, its padding.
+    const QRect area = contentsRect();
+    const int room = qMax(1, area.width());
 
     if (maxLines == 1) {
-        const QString cut = Kit::elide(text, f, width());
-        Kit::drawLine(p, QRectF(rect()), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
+        const QString cut = Kit::elide(text, f, room);
+        Kit::drawLine(p, QRectF(area), int(h | Qt::AlignAbsolute | Qt::AlignVCenter), cut);
         return;
     }
 
@@ -213,7 +221,7 @@ void MText::paintEvent(QPaintEvent *)
     const int force = own == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     // The lines are broken again only when the text, its font, direction or the
     // width change.
-    const WrapKey key{f, text, width(), own, maxLines};
+    const WrapKey key{f, text, room, own, maxLines};
     if (!(key == brokenKey)) {
         brokenKey = key;
         brokenLines.clear();
@@ -225,7 +233,7 @@ void MText::paintEvent(QPaintEvent *)
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(width());
+            line.setLineWidth(room);
             lines.append(line);
         }
         layout.endLayout();
@@ -234,15 +242,15 @@ void MText::paintEvent(QPaintEvent *)
             const QTextLine &line = lines.at(i);
             QString part = text.mid(line.textStart(), line.textLength());
             if (i == shownLines - 1 && shownLines < lines.size())
-                part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, width());
+                part = Kit::elide(part.trimmed() + text.mid(line.textStart() + line.textLength()), f, room);
             else
                 part = part.trimmed();
             brokenLines.append(part);
         }
     }
-    qreal y = 0;
+    qreal y = area.top();
     for (const QString &part : std::as_const(brokenLines)) {
-        Kit::drawLine(p, QRectF(0, y, width(), fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
+        Kit::drawLine(p, QRectF(area.left(), y, room, fm.height()), int(h | Qt::AlignAbsolute | Qt::AlignTop) | force, part);
         y += fm.lineSpacing();
     }
 }

@@ -40,7 +40,6 @@ struct AiStyle
     Type::Face heading = Type::headline.at(Type::BOLD);
     Type::Face role = Type::footnote;
     int gap = 14;
-    int pull = 38;
     qreal sheetWidth = 440;
     qreal softRadius = 12;
     int rowMark = 40;
@@ -113,7 +112,6 @@ MAIConnect::MAIConnect(AppModel &app, MRouter &router, QWidget *parent)
     page = new MPage(router, QStringLiteral("חיבור ל-AI"), this);
     page->setShowNew(true);
     page->setBack(false);
-    page->setPullUp(AI.pull); // the intro sits right under the title
     box->addWidget(page);
     const QPointer<MAIConnect> self(this);
     m->setDecode([self](QString file, QByteArray bytes) { return decodePic(self, std::move(file), std::move(bytes)); });

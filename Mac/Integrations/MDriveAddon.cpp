@@ -6,6 +6,7 @@
 #include "Core/ui/integrations/DriveModel.h"
 #include "Core/ui/integrations/DriveReports.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/KitLogical.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MFillBox.h"
 #include "Mac/Components/MLoading.h"
@@ -253,9 +254,10 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     const bool active = st.status == u"active";
     const bool chosen = !st.folderName.isEmpty();
     const QString label = chosen ? st.folderName : homeName();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (active) {
         box->addContent(driveLine());
-        auto *folder = new MAzRow(label, DriveReports::folderSub(st), std::nullopt, false, {},
+        auto *folder = new MAzRow(DriveReports::pathLine(label, rtl).text, DriveReports::folderSub(st), std::nullopt, false, {},
                                   new MAzTile(Icons::BxFolder(), MTint::amber().tint, MTint::amber().wash));
         folder->setObjectName(QStringLiteral("folder"));
         box->addContent(folder);
@@ -264,10 +266,10 @@ QWidget *MDriveAddon::where(const DriveStatus &st)
     paths->setObjectName(QStringLiteral("paths"));
     auto *lines = new QVBoxLayout(paths);
     // Under the row's title, past its icon tile, while the folder row shows.
-    lines->setContentsMargins(active ? 68 : 16, 4, 16, 14);
+    Kit::setLogicalMargins(lines, active ? 68 : 16, 4, 16, 14, rtl);
     lines->setSpacing(4);
     for (const QString &layout : {QStringLiteral("{0} › מסמכים › שנה › חודש › סוג המסמך"), QStringLiteral("{0} › דוחות › הכנסות / הוצאות")}) {
-        const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}));
+        const DriveReports::PathLine line = DriveReports::pathLine(I18n::t(layout, {label}), rtl);
         auto *t = Kit::text(line.text, DRIVE.path, W::c().sub, {.verbatim = true, .lines = 0});
         t->setLayoutDirection(line.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         lines->addWidget(t);

@@ -38,7 +38,6 @@ struct ZapStyle
     Type::Face hint = Type::caption;
     Type::Face letter = Type::title.at(Type::BOLD);
     int gap = 14;
-    int pull = 38;
     qreal sheetWidth = 440;
     int mark = 40;
     qreal markRadius = 11;
@@ -143,7 +142,6 @@ MZapAddon::MZapAddon(AppModel &app, MRouter &router, QWidget *parent)
     page = new MPage(router, QStringLiteral("Zapier ו-Make"), this);
     page->setShowNew(true);
     page->setBack(false);
-    page->setPullUp(ZAP.pull); // the intro sits right under the title
     box->addWidget(page);
     connect(m.get(), &ZapModel::changed, this, &MZapAddon::redraw);
     redraw();

@@ -40,7 +40,6 @@ struct NameFormStyle
     Type::Face choiceTitle = Type::body.at(Type::SEMIBOLD);
     Type::Face choiceSub = Type::footnote;
     Type::Face typedName = Type::body.at(Type::SEMIBOLD);
-    int hintPull = 38; // the hint sits right under the page title
     int hintBelow = 22;
     int columnGap = 14;
     int fieldGap = 18;
@@ -151,7 +150,6 @@ MNameForm::MNameForm(AppModel &app, MRouter &router, const MScreen &screen, QWid
     page = new MPage(router, QStringLiteral("שם חדש"), this);
     page->setShowNew(true);
     page->setBack(true);
-    page->setPullUp(FORM.hintPull);
     box->addWidget(page);
     fill();
     connect(&app, &AppModel::businessChanged, this, &MNameForm::redraw);

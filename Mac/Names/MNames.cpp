@@ -35,7 +35,6 @@ struct NamesStyle
     Type::Face goneName = Type::body.at(Type::SEMIBOLD);
     Type::Face goneLine = Type::footnote;
     Type::Face restore = Type::footnote.at(Type::SEMIBOLD);
-    int descriptionPull = 38; // the description sits right under the page title
     int descriptionBelow = 22;
     int columnGap = 14;
     int stackGap = 12;
@@ -135,7 +134,6 @@ MNames::MNames(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent
     page = new MPage(router, MScreen(MScreen::Kind::names).title(), this);
     page->setShowNew(true);
     page->setBack(true);
-    page->setPullUp(NAMES.descriptionPull);
     box->addWidget(page);
     connect(&app, &AppModel::businessChanged, this, &MNames::redraw);
     connect(&app, &AppModel::meChanged, this, &MNames::redraw);

@@ -167,7 +167,8 @@ ScriptedReply DemoAlerts::consent(const RecordedRequest &request) const
         return alertsSignedOut();
     if (*business != QLatin1String(DemoService::FIRST_BUSINESS))
         return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true}, {"connected", false}}}});
-    const QString expires = demoToday().addDays(9).toString(Qt::ISODate);
+    // A server timestamp, as every record's instants: the page reads no bare date.
+    const QString expires = alertStampDaysAgo(-9, 9);
     return alertsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
                                                   {"connected", true},
                                                   {"status", "active"},

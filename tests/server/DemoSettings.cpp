@@ -117,7 +117,7 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
                                                               {"status", "active"},
                                                               {"expiresAt", stampDaysAgo(-365, 9)},
                                                               {"daysLeft", 365},
-                                                              {"consentedAt", demoToday().toString(Qt::ISODate)}}}});
+                                                              {"consentedAt", stampDaysAgo(0, 9)}}}});
     }
     if (state == u"off") {
         return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},

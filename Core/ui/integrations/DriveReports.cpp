@@ -4,6 +4,8 @@
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 
+#include <QStringList>
+
 namespace DriveReports {
 
 QList<QPair<QString, QString>> monthOptions(const LocalDate &today)
@@ -46,15 +48,15 @@ QString homeFolder(const QString &tradeName, const QString &legalName, bool busi
     return QStringLiteral("Pelvo › ") + name;
 }
 
-PathLine pathLine(const QString &line)
+PathLine pathLine(const QString &line, bool rtl)
 {
-    for (const QChar ch : line) {
-        if (!ch.isLetter())
-            continue;
-        const bool rtl = ch.unicode() >= 0x0590 && ch.unicode() < 0x0900;
-        return {(rtl ? QStringLiteral("\u200F") : QStringLiteral("\u200E")) + line, rtl};
-    }
-    return {QStringLiteral("\u200E") + line, false};
+    // Each folder name is isolated, so a Latin name among Hebrew ones cannot carry
+    // its neighbours along in its own direction: the path reads root first in the
+    // interface's direction, its separators pointing the way it reads.
+    QStringList pieces;
+    for (const QString &piece : line.split(u'\u203A'))
+        pieces.append(u'\u2068' + piece.trimmed() + u'\u2069');
+    return {(rtl ? QStringLiteral("\u200F") : QStringLiteral("\u200E")) + pieces.join(QStringLiteral(" \u203A ")), rtl};
 }
 
 QString folderSub(const DriveStatus &st)

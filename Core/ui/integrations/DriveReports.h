@@ -23,15 +23,17 @@ QString outcome(const QList<DriveFile> &files);
 
 // The Drive page's folder texts: the standard folder's name ("Pelvo › " and the
 // business's trade name, else its legal name, else the translated "העסק"), and a
-// folder-layout line led by the mark of its direction (right to left when its
-// first letter is Hebrew or Arabic, U+0590 to U+08FF; left to right otherwise).
+// folder path ("a › b › c": the folder label, then the layout) as shown in the
+// interface's direction: led by that direction's mark, each folder name isolated
+// (FSI…PDI) between the separators, so the root reads first whatever script each
+// name is in.
 QString homeFolder(const QString &tradeName, const QString &legalName, bool business);
 struct PathLine
 {
     QString text;
     bool rtl;
 };
-PathLine pathLine(const QString &line);
+PathLine pathLine(const QString &line, bool rtl);
 // The sub-title of the folder row.
 QString folderSub(const DriveStatus &st);
 

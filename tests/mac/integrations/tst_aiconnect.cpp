@@ -8,6 +8,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/PageTop.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -314,6 +315,8 @@ void TestAIConnectPage::shots()
             host.show();
             QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:ai1")) != nullptr; }));
             settle(50);
+            // The intro opens the page with its standard top spacing, clear of the tab strip.
+            QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות")), std::optional<int>(MPage::MARGIN_TOP));
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
             const auto shot = [&](const QString &name, MSheet *sheet) {
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));

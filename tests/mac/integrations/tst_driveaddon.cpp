@@ -34,6 +34,15 @@ using namespace ModelTest;
 
 namespace {
 
+// A drawn run without the path's marks, isolates, separators and spaces: empty for
+// what only joins two folder names.
+QString bare(QString run)
+{
+    for (const QChar c : {QChar(0x200E), QChar(0x200F), QChar(0x2068), QChar(0x2069), QChar(0x203A), QChar(0x2039), QChar(u' ')})
+        run.remove(c);
+    return run;
+}
+
 const QByteArray DRIVE_ME = R"({"userId":"u1","email":"dana@example.com","businessId":"b1",
     "permissions":["documents.view","vat.view","settings.business"]})";
 const QByteArray DRIVE_OFF = R"({"drive":{"configured":true,"canConnect":true}})";
@@ -62,6 +71,8 @@ private Q_SLOTS:
     void cleanup();
     void connectAndReports();
     void folderBox();
+    void pathReadsRootFirst_data();
+    void pathReadsRootFirst();
     void pickFolder();
     void disconnectDrive();
     void shots();
@@ -96,6 +107,7 @@ void TestDriveAddonPage::cleanup()
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
+    ViewkitTest::useLang(QStringLiteral("he"));
 }
 
 void TestDriveAddonPage::connectAndReports()
@@ -159,12 +171,12 @@ void TestDriveAddonPage::folderBox()
     p->show();
     auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
     QVERIFY(folder);
-    QCOMPARE(folder->titleText()->text(), QStringLiteral("פלבו שלי"));
+    QCOMPARE(folder->titleText()->text(), QStringLiteral("\u200F\u2068פלבו שלי\u2069"));
     QCOMPARE(folder->subText()->text(), QStringLiteral("נבחרה ב-05/03/2026"));
     QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("openFolder")));
     const QList<MText *> lines = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[0]->text().startsWith(u'\u200F')); // a Hebrew folder name reads right to left
+    QVERIFY(lines[0]->text().startsWith(u'\u200F')); // the path reads in the interface's direction
     QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
 
     // Back to the standard folder: the server's words, then the status again, the
@@ -181,8 +193,71 @@ void TestDriveAddonPage::folderBox()
     folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
     QCOMPARE(folder->subText()->text(), QStringLiteral("התיקייה שנבחרה לא נמצאה, ולכן הקבצים נשמרים כאן"));
     QVERIFY(!p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));
-    QVERIFY(p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>()[0]->text().startsWith(u'\u200E'));
+    // The standard folder's Latin root does not turn the Hebrew path around.
+    QVERIFY(p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>()[0]->text().startsWith(u'\u200F'));
     QVERIFY(until([&] { return !p->model().busy(); }));
+}
+
+// The standard folder's path, "Pelvo", the business, then the layout, reads root
+// first in the interface's direction: in Hebrew "Pelvo" stands at the right end of
+// each line and of the folder's title, in English at the left end; the layout
+// lines start where the title does.
+void TestDriveAddonPage::pathReadsRootFirst_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("he") << "he";
+    QTest::newRow("en") << "en";
+}
+
+void TestDriveAddonPage::pathReadsRootFirst()
+{
+    QFETCH(QString, lang);
+    ViewkitTest::useLang(lang);
+    f->server.on("GET", "/api/drive", json(driveOn()));
+    QWidget host;
+    host.setLayoutDirection(QApplication::layoutDirection());
+    auto *p = new MDriveAddon(*app, *router, &host);
+    host.resize(1100, 900);
+    p->resize(host.size());
+    host.show();
+    QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("folder")) != nullptr; }));
+    const bool rtl = lang == u"he";
+    QList<MText *> shown = p->findChild<QWidget *>(QStringLiteral("paths"))->findChildren<MText *>();
+    QCOMPARE(shown.size(), 2);
+    MText *title = p->findChild<MAzRow *>(QStringLiteral("folder"))->titleText();
+    shown.append(title);
+    // Where a text's first letter stands on the page: its right end in Hebrew.
+    const auto leadingEdge = [&](MText *t) {
+        qreal edge = rtl ? -1e9 : 1e9;
+        for (const ViewkitTest::DrawnText &run : ViewkitTest::drawnTexts(t)) {
+            if (!bare(run.text).isEmpty())
+                edge = rtl ? qMax(edge, run.box.right()) : qMin(edge, run.box.left());
+        }
+        return t->mapTo(p, QPoint()).x() + edge;
+    };
+    for (MText *line : shown) {
+        // The layout lines start under the folder's title, past its tile.
+        QVERIFY2(qAbs(leadingEdge(line) - leadingEdge(title)) < 1.5, qPrintable(line->text()));
+        const QList<ViewkitTest::DrawnText> runs = ViewkitTest::drawnTexts(line);
+        QVERIFY(runs.size() >= 2);
+        qreal rootAt = 0;
+        bool rootSeen = false;
+        qreal others = rtl ? -1e9 : 1e9;
+        for (const ViewkitTest::DrawnText &run : runs) {
+            if (run.text.contains(QStringLiteral("Pelvo"))) {
+                rootAt = run.box.center().x();
+                rootSeen = true;
+            } else if (!bare(run.text).isEmpty()) {
+                others = rtl ? qMax(others, run.box.center().x()) : qMin(others, run.box.center().x());
+            }
+        }
+        QVERIFY2(rootSeen, qPrintable(line->text()));
+        if (rtl)
+            QVERIFY2(rootAt > others, qPrintable(line->text()));
+        else
+            QVERIFY2(rootAt < others, qPrintable(line->text()));
+    }
+    delete p;
 }
 
 void TestDriveAddonPage::pickFolder()
@@ -239,7 +314,7 @@ void TestDriveAddonPage::pickFolder()
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(until([&] {
         auto *folder = p->findChild<MAzRow *>(QStringLiteral("folder"));
-        return folder && folder->titleText()->text() == u"פלבו שלי";
+        return folder && folder->titleText()->text() == u"\u200F\u2068פלבו שלי\u2069";
     }));
     QCOMPARE(p->findChild<MAzAdd *>(QStringLiteral("pick"))->title(), QStringLiteral("החלפת תיקייה"));
     QVERIFY(p->findChild<MAzAdd *>(QStringLiteral("resetFolder")));

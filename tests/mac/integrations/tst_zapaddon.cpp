@@ -7,6 +7,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/PageTop.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -210,6 +211,8 @@ void TestZapAddonPage::shots()
             host.show();
             QVERIFY(until([&] { return p->findChild<MHandButton *>(QStringLiteral("conn:z1")) != nullptr; }));
             settle(50);
+            // The intro opens the page with its standard top spacing, clear of the tab strip.
+            QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:")), std::optional<int>(MPage::MARGIN_TOP));
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap"), lang, dark)));
             QString report = ViewkitTest::layoutReport(&host, QStringLiteral("zap"));
             p->findChild<MHandButton *>(QStringLiteral("conn:z1"))->click();

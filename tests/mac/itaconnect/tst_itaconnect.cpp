@@ -18,12 +18,14 @@
 #include "Mac/Names/MAzAdd.h"
 #include "Mac/Names/MAzBox.h"
 #include "Mac/Palette.h"
+#include "Mac/Security/MBoxPara.h"
 #include "Mac/Security/MChip.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoToday.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -85,6 +87,10 @@ private Q_SLOTS:
         QVERIFY(!w.named<QWidget>("itaFacts"));
         QVERIFY(!w.named<MBoxNote>("otherSystemNote"));
         QCOMPARE(w.named<MText>("itaChecked")->text(), QStringLiteral("—"));
+        // The expiry the server sends is a timestamp, shown as the day it falls on.
+        const QString until9 = demoToday().addDays(9).toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(w.named<MBoxPara>("itaWhy")->paragraph()->text(),
+                 QStringLiteral("בתוקף עד ") + until9 + QStringLiteral(". החידוש לוקח דקה: מאשרים שוב באתר הרשות."));
         const int consents = s.f.count("GET", "/api/ita/consent");
         clickCentre(w.named<MAzAdd>("itaCheck"));
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("החיבור תקין (212 מ״ש)"); }));

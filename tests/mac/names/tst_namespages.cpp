@@ -17,6 +17,7 @@
 #include "Core/ui/names/NamesStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MPage.h"
+#include "mac/viewkit/PageTop.h"
 #include "Mac/Components/MSheet.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/MFloatField.h"
@@ -327,16 +328,10 @@ void TestNamesPages::shots()
         if (!report.isEmpty())
             faults.append(report);
     };
-    // The description and the hint sit right under the page title: pulled up over
-    // the frame's top margin, yet whole in view.
-    const auto pulledUp = [](QWidget *root, const QString &source) {
-        MPage *frame = root->findChild<MPage *>();
-        const QList<MText *> texts = root->findChildren<MText *>();
-        const auto it = std::find_if(texts.cbegin(), texts.cend(), [&](MText *t) { return t->text() == source; });
-        if (!frame || it == texts.cend())
-            return false;
-        const int top = (*it)->mapTo(frame->scrollArea()->viewport(), QPoint()).y();
-        return top >= 0 && top < MPage::MARGIN_TOP;
+    // The description and the hint open the page with its standard top spacing,
+    // as every page's first line does: the title is in the bar above the frame.
+    const auto atPageTop = [](QWidget *root, const QString &source) {
+        return ViewkitTest::textTopInPage(root, source) == std::optional<int>(MPage::MARGIN_TOP);
     };
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
@@ -350,7 +345,7 @@ void TestNamesPages::shots()
                 names->resize(host.size());
                 host.show();
                 QVERIFY(until([&] { return names->findChild<QWidget *>(QStringLiteral("goneBox")) != nullptr; }));
-                QVERIFY(pulledUp(names, QStringLiteral("השמות שמהם אפשר להפיק מסמכים, כולם על מספר עוסק אחד")));
+                QVERIFY(atPageTop(names, QStringLiteral("השמות שמהם אפשר להפיק מסמכים, כולם על מספר עוסק אחד")));
                 shoot(host, QStringLiteral("names"), lang, dark);
             }
             QWidget host;
@@ -360,7 +355,7 @@ void TestNamesPages::shots()
             edit->resize(host.size());
             host.show();
             QVERIFY(until([&] { return edit->field(QStringLiteral("name")) != nullptr; }));
-            QVERIFY(pulledUp(edit, QStringLiteral("מה שיישאר ריק יילקח מהעסק הרשום")));
+            QVERIFY(atPageTop(edit, QStringLiteral("מה שיישאר ריק יילקח מהעסק הרשום")));
             shoot(host, QStringLiteral("nameform"), lang, dark);
             click(edit->findChild<MAzAdd *>(QStringLiteral("removeName")));
             QVERIFY(until([&] { return edit->sheet() != nullptr; }));

@@ -17,6 +17,7 @@
 #include "tests/TestMain.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,6 +71,52 @@ private Q_SLOTS:
         QVERIFY(!drawn.isEmpty());
         for (const DrawnText &t : drawn)
             QCOMPARE(t.rtl, rtl);
+    }
+
+    // A text's contents margins are its padding: the layout gives it its lines plus
+    // the margins, and every line is painted inside them, one line or wrapped.
+    void textKeepsInsideItsPadding_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("text");
+        const QString longText = QStringLiteral("עוד אין הזמנות מאז החיבור. ההזמנה הבאה ששולמה תופיע כאן עם המסמך שלה.");
+        QTest::newRow("he, wrapped") << "he" << 0 << longText;
+        QTest::newRow("he, one line") << "he" << 1 << QStringLiteral("הזמנות אחרונות");
+        QTest::newRow("en, wrapped") << "en" << 0 << QStringLiteral("No orders since connecting. The next paid order shows here with its document.");
+    }
+    void textKeepsInsideItsPadding()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, lines);
+        QFETCH(QString, text);
+        useLang(lang);
+        const QMargins pad(16, 4, 16, 16);
+        QWidget host;
+        host.setFixedWidth(260);
+        auto *col = new QVBoxLayout(&host);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        auto *bare = new MText(text);
+        auto *padded = new MText(text);
+        for (MText *t : {bare, padded}) {
+            t->setVerbatim(true);
+            t->setMaxLines(lines);
+            col->addWidget(t);
+        }
+        padded->setContentsMargins(pad);
+        col->addStretch(1);
+        host.resize(260, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // The padded text wraps at its inner width.
+        const int inner = lines == 0 ? bare->heightForWidth(260 - pad.left() - pad.right()) : bare->height();
+        QCOMPARE(padded->height(), inner + pad.top() + pad.bottom());
+        const QList<DrawnText> drawn = drawnTexts(padded);
+        QVERIFY(!drawn.isEmpty());
+        const QRectF inside = QRectF(padded->contentsRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const DrawnText &t : drawn)
+            QVERIFY2(inside.contains(t.box), qPrintable(t.text));
     }
 
     void formColumns_data()
@@ -344,6 +391,46 @@ private Q_SLOTS:
         QMenu *empty = s->openMenu();
         QVERIFY(empty->actions().isEmpty());
         empty->close();
+    }
+
+    // The menu opens right under its box and starts at the box's leading edge: right
+    // to left its right edge is the box's, also when the titles make it wider than
+    // the box (it then grows toward the trailing side, not over what lies beyond).
+    void selectMenuUnderItsBox_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("boxWidth");
+        QTest::newRow("he, as wide as the box") << "he" << 260;
+        QTest::newRow("he, wider than the box") << "he" << 60;
+        QTest::newRow("en, as wide as the box") << "en" << 260;
+        QTest::newRow("en, wider than the box") << "en" << 60;
+    }
+    void selectMenuUnderItsBox()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, boxWidth);
+        useLang(lang);
+        QWidget host;
+        host.setGeometry(150, 120, 500, 200);
+        auto *row = new QHBoxLayout(&host);
+        auto *s = new MSelect(QStringLiteral("הרשאה"), {{"acc", "הרשאת מייצג"}, {"book", "הרשאת תפעול שוטף"}});
+        s->setFixedWidth(boxWidth);
+        row->addStretch(1);
+        row->addWidget(s);
+        row->addStretch(1);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QMenu *menu = s->openMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QRect box(s->box()->mapToGlobal(QPoint(0, 0)), s->box()->size());
+        const QRect shown = menu->geometry();
+        QCOMPARE(shown.top(), box.bottom() + 1);
+        QVERIFY(shown.width() >= box.width());
+        if (lang == u"he")
+            QCOMPARE(shown.right(), box.right());
+        else
+            QCOMPARE(shown.left(), box.left());
+        menu->close();
     }
 
     void switchKnob_data()

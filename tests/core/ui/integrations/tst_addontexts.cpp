@@ -146,22 +146,30 @@ private Q_SLOTS:
         QCOMPARE(ZapTexts::lastLine(c, today), QStringLiteral("עוד לא עשה כלום · "));
     }
 
+    // A path is led by the interface's mark and each folder name is isolated, so
+    // the root reads first whatever script a name is in; spaces around a separator
+    // are the path's own, not a name's.
     void folderLines_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("rtl");
-        QTest::newRow("standard folder: Latin first") << "Pelvo › סטודיו › מסמכים" << false;
-        QTest::newRow("Hebrew first") << "פלבו › מסמכים" << true;
-        QTest::newRow("Arabic first") << "١٢ مجلد" << true;
-        QTest::newRow("no letter") << "2026 › 03" << false;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("standard folder in Hebrew")
+            << "Pelvo › סטודיו › מסמכים" << true << "\u200F\u2068Pelvo\u2069 › \u2068סטודיו\u2069 › \u2068מסמכים\u2069";
+        QTest::newRow("standard folder in English")
+            << "Pelvo › סטודיו › Documents" << false << "\u200E\u2068Pelvo\u2069 › \u2068סטודיו\u2069 › \u2068Documents\u2069";
+        QTest::newRow("Hebrew folder in English") << "פלבו › Reports" << false << "\u200E\u2068פלבו\u2069 › \u2068Reports\u2069";
+        QTest::newRow("tight separators") << "a›b" << true << "\u200F\u2068a\u2069 › \u2068b\u2069";
+        QTest::newRow("one name") << "2026" << true << "\u200F\u20682026\u2069";
     }
     void folderLines()
     {
         QFETCH(QString, line);
         QFETCH(bool, rtl);
-        const DriveReports::PathLine shown = DriveReports::pathLine(line);
-        QCOMPARE(shown.rtl, rtl);
-        QCOMPARE(shown.text, (rtl ? QStringLiteral("\u200F") : QStringLiteral("\u200E")) + line);
+        QFETCH(QString, shown);
+        const DriveReports::PathLine path = DriveReports::pathLine(line, rtl);
+        QCOMPARE(path.rtl, rtl);
+        QCOMPARE(path.text, shown);
     }
 
     void folderSub_data()
