@@ -353,6 +353,9 @@ private Q_SLOTS:
         for (int n = 0; n < std::min(failures, 7); ++n) {
             QVERIFY(until([&] { return batchCalls(f.server, QStringLiteral("step")).size() == n + 1; }));
             QVERIFY(f.server.waitForIdle());
+            // The refusal read and its wait set on the clock: time moved before that
+            // would count from the wrong moment.
+            QVERIFY(until([&] { return clock.pendingCalls() > 0; }));
             clock.advance(std::chrono::seconds(waits[n]) - 1ms);
             QVERIFY(f.server.waitForIdle());
             QCOMPARE(batchCalls(f.server, QStringLiteral("step")).size(), n + 1);
