@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -60,7 +61,14 @@ class TestClientLogos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        // A home of its own: the logos' folder is below the generic cache folder,
+        // which every test program shares, and one that signs out empties it.
+        QVERIFY(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void init() { MacClientLogos::clear(); }
     void clearInstalledAtStart();
     void sharedFetchThenMemory();
@@ -73,6 +81,9 @@ private Q_SLOTS:
     void fileNames();
     void signOutLeavesNoFile();
     void privateFilesAndBoundedMemory();
+
+private:
+    QTemporaryDir home;
 };
 
 void TestClientLogos::clearInstalledAtStart()
