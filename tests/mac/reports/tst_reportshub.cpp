@@ -222,15 +222,17 @@ private Q_SLOTS:
         hub.show();
         hub.openRow(QStringLiteral("vat"));
         MReportSheet *sheet = hub.sheet();
-        RpGreyBtn *lock = nullptr;
-        QVERIFY(until([&] { return (lock = sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock"))) != nullptr; }));
+        // The sheet draws its body again on the model's changes: the button is looked
+        // up each time, never held.
+        const auto lock = [sheet] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); };
+        QVERIFY(until([&] { return lock() != nullptr; }));
         // The Drive button waits for its own read, which may come after the lock's.
         QVERIFY(until([&] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpDrive")) != nullptr; }));
         const QString until_ = sheet->model().to();
-        lock->click();
+        lock()->click();
         QVERIFY(until([&] { return !sheet->model().locking() && sheet->model().vatLock().kind == RpVatLock::Kind::locked; }));
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
-        QVERIFY(until([&] { return !sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); }));
+        QVERIFY(until([&] { return !lock(); }));
         QVERIFY(!until_.isEmpty());
 
         f.server.queue("GET", "/api/reports/vat",
@@ -277,14 +279,16 @@ private Q_SLOTS:
         window.show();
         hub->openRow(QStringLiteral("vat"));
         MReportSheet *sheet = hub->sheet();
-        RpGreyBtn *lock = nullptr;
-        QVERIFY(until([&] { return (lock = sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock"))) != nullptr; }));
+        // The sheet draws its body again on the model's changes: the button is looked
+        // up each time, never held.
+        const auto lock = [sheet] { return sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); };
+        QVERIFY(until([&] { return lock() != nullptr; }));
         const QString lockedBefore = sheet->model().settings()->booksLockedUntil;
         app->toast(QStringLiteral("-"));
 
-        lock->click();
+        lock()->click();
         QVERIFY(until([&] { return asks->showing() == MAsks::Showing::password; }));
-        QVERIFY(lock->busy());
+        QVERIFY(until([&] { return lock() && lock()->busy(); }));
         asks->sheet()->closeButton()->click();
         QVERIFY(until([&] { return !sheet->model().locking(); }));
         QCOMPARE(f.count("POST", "/api/reports/vat/lock"), 1);
@@ -292,10 +296,9 @@ private Q_SLOTS:
         QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::ready);
         QCOMPARE(sheet->model().settings()->booksLockedUntil, lockedBefore);
         QVERIFY(toastIs(*app, QStringLiteral("הפעולה לא בוצעה, לא הוזנה סיסמה.")));
-        QCOMPARE(sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")), lock);
-        QVERIFY(!lock->busy());
+        QVERIFY(until([&] { return lock() && !lock()->busy(); }));
 
-        lock->click();
+        lock()->click();
         QVERIFY(until([&] { return asks->showing() == MAsks::Showing::password; }));
         QTest::keyClicks(asks->passwordField()->edit(), QStringLiteral("secret"));
         asks->okButton()->click();
@@ -305,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->model().vatLock().kind, RpVatLock::Kind::locked);
         QVERIFY(sheet->model().settings()->booksLockedUntil != lockedBefore);
         QVERIFY(app->toast() && app->toast()->text.startsWith(QStringLiteral("התקופה נעולה עד ")));
-        QVERIFY(until([&] { return !sheet->findChild<RpGreyBtn *>(QStringLiteral("rpLock")); }));
+        QVERIFY(until([&] { return !lock(); }));
         QCOMPARE(asks->showing(), MAsks::Showing::none);
     }
 
