@@ -135,6 +135,15 @@ void MRoot::businessMoved()
     if (id == lastBusiness)
         return; // the same business, changed in place
     lastBusiness = id;
+    // The shell of the business that went follows the router no more: the reset
+    // below would otherwise build its home page, which reads for a session that
+    // is ending.
+    if (shown == Screen::shell && view) {
+        QObject::disconnect(&router, nullptr, view, nullptr);
+        Kit::dispose(view);
+        view = nullptr;
+        built = false;
+    }
     router.reset();
     rebuild();
 }
@@ -142,8 +151,12 @@ void MRoot::businessMoved()
 void MRoot::rebuild()
 {
     const Phase &phase = app.phase();
-    const Screen want = screenOf(phase);
     const QString business = businessIdOf(app).value_or(QString());
+    // The shell is a business's: while one business goes and the next (or the
+    // sign-in) has not come, the spinner stands in, reading nothing.
+    Screen want = screenOf(phase);
+    if (want == Screen::shell && business.isEmpty())
+        want = Screen::spinner;
     // The sign-in screen stays through its second step; the shell is made anew for
     // another business; a note or an offline screen follows its own text.
     bool same = built && want == shown && view;

@@ -41,6 +41,14 @@ void wrapIn(QTextLayout &layout, Qt::LayoutDirection dir)
     layout.setTextOption(opt);
 }
 
+// The text as a layout takes it: a line break in it ends its line there (a
+// layout breaks only at the line separator, and runs over a plain '\n').
+QString withBreaks(QString text)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
 } // namespace
 
 size_t qHash(const MText::WrapKey &k, size_t seed) noexcept
@@ -113,14 +121,20 @@ QSize MText::sizeHint() const
 {
     const QFont f = textFont();
     const QFontMetricsF fm(f);
-    const int natural = qCeil(Kit::textWidth(shown(), f));
+    const QString text = shown();
+    // A text of several lines is as wide as its widest line.
+    qreal widest = 0;
+    for (const QStringView part : QStringView(text).split(u'\n'))
+        widest = qMax(widest, Kit::textWidth(part.toString(), f));
+    const int natural = qCeil(widest);
+    const bool breaks = maxLines != 1 && text.contains(u'\n');
     const QMargins pad = contentsMargins();
     const int padH = pad.left() + pad.right();
     const int padV = pad.top() + pad.bottom();
     // A wrapped text's fixed height is the one its present width needs: box layouts
     // cap a fixed item at its hint's height, whatever height-for-width says.
-    if (maxLines != 1 && width() > 0 && width() - padH < natural)
-        return QSize(natural + padH, linesHeight(width() - padH) + padV);
+    if (maxLines != 1 && ((width() > 0 && width() - padH < natural) || breaks))
+        return QSize(natural + padH, linesHeight(width() > 0 ? width() - padH : natural) + padV);
     return QSize(natural + padH, qCeil(fm.height()) + padV);
 }
 
@@ -159,7 +173,7 @@ int MText::linesHeight(int width, int *lineCount) const
     if (const int *known = counts.object(key)) {
         n = *known;
     } else {
-        QTextLayout layout(text, f);
+        QTextLayout layout(withBreaks(text), f);
         wrapIn(layout, dir);
         layout.beginLayout();
         while (true) {
@@ -225,7 +239,7 @@ void MText::paintEvent(QPaintEvent *)
     if (!(key == brokenKey)) {
         brokenKey = key;
         brokenLines.clear();
-        QTextLayout layout(text, f);
+        QTextLayout layout(withBreaks(text), f);
         wrapIn(layout, own);
         layout.beginLayout();
         QList<QTextLine> lines;

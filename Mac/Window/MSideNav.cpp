@@ -306,6 +306,9 @@ void MSideNav::repaintRows()
 
 void MSideNav::startUp()
 {
+    // Signed out, or between two businesses: nobody's files to read.
+    if (!app.me() || !app.business())
+        return;
     const QString key = ownerOf(app);
     if (startCount > 0 && key == owner)
         return;

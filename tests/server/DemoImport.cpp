@@ -263,10 +263,17 @@ std::optional<ScriptedReply> DemoImport::upload(const RecordedRequest &r, Busine
         b.retried = false;
         return planOf(b);
     }
+    // Every backup comes as an open-format upload; the demo tells SUMIT's from
+    // morning's by its file name, and the run is of the source it found, so the
+    // past imports name the product the backup came from.
+    const bool sumit = source != u"sheet" && joined.contains(u"sumit");
+    const QString kept = source == u"sheet" ? QStringLiteral("sheet")
+                         : sumit            ? QStringLiteral("sumit")
+                                            : QStringLiteral("greeninvoice");
     const QString name = source == u"sheet" ? QStringLiteral("Excel / CSV")
-                         : joined.contains(u"sumit") ? QStringLiteral("SUMIT")
-                                                    : QStringLiteral("חשבונית ירוקה (morning)");
-    Run &run = newRun(b, source == u"sheet" ? QStringLiteral("sheet") : QStringLiteral("greeninvoice"), name);
+                         : sumit            ? QStringLiteral("SUMIT")
+                                            : QStringLiteral("חשבונית ירוקה (morning)");
+    Run &run = newRun(b, kept, name);
     return ScriptedReply::json(200, stateOf(run));
 }
 

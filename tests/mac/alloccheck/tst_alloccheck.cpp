@@ -134,6 +134,9 @@ private Q_SLOTS:
         if (number == u"123456789" && called) {
             QVERIFY(page.answerDetail()->shown().contains(u'\n'));
             QVERIFY(page.answerDetail()->shown().contains(u"INV-20931"));
+            // Both lines are shown: the detail stands two lines high, not one.
+            MText *detail = page.answerDetail();
+            QVERIFY(until([&] { return detail->height() > detail->minimumSizeHint().height() * 3 / 2; }, 2000));
         }
         if (number == u"444444444")
             QCOMPARE(page.answerDetail()->shown(), QStringLiteral("רשות המיסים לא ענתה. נסו שוב בעוד כמה דקות."));

@@ -92,6 +92,40 @@ private Q_SLOTS:
         QVERIFY(!router.alertsOpen());
     }
 
+    // Signing out ends the session's reads: the screens that were open (home,
+    // the accountant's files) read nothing more once the sign-out has begun.
+    void signOutReadsNothingMore()
+    {
+        DemoRoot r;
+        QVERIFY(r.start(DemoRoot::signedIn));
+        AppModel *m = r.m;
+        r.root->resize(1280, 860);
+        r.router.newTab(MScreen(MScreen::Kind::cpafiles));
+        const auto cpaRead = [&] {
+            const QList<RecordedRequest> all = r.f.server.requests();
+            return std::any_of(all.begin(), all.end(), [](const RecordedRequest &request) {
+                return request.target.startsWith("/api/accountant/files");
+            });
+        };
+        QVERIFY(until(cpaRead));
+        r.router.newTab(MScreen(MScreen::Kind::lobby));
+        settle(200);
+        const int before = r.f.server.requestCount();
+        m->logout();
+        QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
+        settle(300);
+        QStringList read;
+        for (const RecordedRequest &request : r.f.server.requests()) {
+            if (request.index >= before && request.method == "GET")
+                read.append(QString::fromLatin1(request.target));
+        }
+        for (const QString &path : read) {
+            for (const QStringView root : {u"/api/clients", u"/api/allocation-only", u"/api/documents",
+                                           u"/api/accountant/files"})
+                QVERIFY2(!path.startsWith(root), qPrintable(read.join(u' ')));
+        }
+    }
+
     void screenOfEveryPhase_data()
     {
         QTest::addColumn<int>("phase");

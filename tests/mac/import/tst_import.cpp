@@ -395,6 +395,41 @@ private Q_SLOTS:
         page.model().setCopyFolder(QString());
     }
 
+    // A backup's run is of the product it came from: the past imports name it.
+    void pastRunNamesTheSourceOfItsUpload_data()
+    {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("SUMIT") << "sumit-backup" << "sumit-full-2026.zip" << "sumit" << "SUMIT";
+        QTest::newRow("morning") << "greeninvoice-backup" << "gibui-2026.zip" << "greeninvoice"
+                                 << "חשבונית ירוקה (morning)";
+    }
+    void pastRunNamesTheSourceOfItsUpload()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QString, file);
+        QFETCH(QString, source);
+        QFETCH(QString, label);
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MImport page(*app, router);
+        page.resize(1200, 1000);
+        page.show();
+        QVERIFY(caseIs(page, QStringLiteral("home")));
+        page.setPick(pick);
+        QTemporaryDir dir;
+        qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, file))});
+        QVERIFY(until([&] { return page.shownCase().startsWith(u"review:"); }, 20000));
+        const QList<ImportBatch> past = Async::waitFor(app->apiClient().importHistory(), std::chrono::seconds(20));
+        QVERIFY(!past.isEmpty());
+        QCOMPARE(past.first().source, source); // the newest run
+        QCOMPARE(importName(past.first().source), label);
+    }
+
     // A kept backup's sheet imports it again, or asks before it is deleted.
     void keptBackupSheet()
     {
