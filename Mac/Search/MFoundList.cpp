@@ -2,6 +2,7 @@
 
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Components/MHover.h"
 #include "Mac/Components/MRowButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Desk/MPaintButton.h"
@@ -147,7 +148,11 @@ QWidget *MFoundList::makeHead(const FoundSection &section)
 QWidget *MFoundList::makeRow(const FoundRow &row, int index)
 {
     const FoundStyle &st = FOUND();
-    auto *holder = new QWidget(card);
+    // The row is the whole line, remove mark included: the mark has to stay while
+    // the pointer moves from the row onto it, or it could never be clicked.
+    auto *whole = new MHover(0, card);
+    auto *holder = new QWidget(whole);
+    whole->setContent(holder);
     auto *line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
@@ -184,13 +189,15 @@ QWidget *MFoundList::makeRow(const FoundRow &row, int index)
         keep.setRetainSizeWhenHidden(true);
         remove->setSizePolicy(keep);
         remove->setVisible(false);
-        connect(button, &MRowButton::highlightChanged, remove, [remove](bool on) { remove->setVisible(on); });
+        const auto show = [remove, button, whole] { remove->setVisible(button->highlight() || whole->on()); };
+        connect(button, &MRowButton::highlightChanged, remove, show);
+        connect(whole, &MHover::hoverChanged, remove, show);
         line->addWidget(remove);
         removes.append(remove);
     } else {
         removes.append(nullptr);
     }
-    return holder;
+    return whole;
 }
 
 void MFoundList::setAt(std::optional<int> index)

@@ -284,6 +284,9 @@ void AlertsStore::openAlerts(QList<OpenedAlert> items, bool all)
     if (all)
         opened = std::max(now, opened.value_or(0));
     setAlertsOpened(AlertsOpened{opened, marks});
+    // The service's notices count while unopened: a notice just opened (or all of
+    // them marked read) leaves the badge now, not at some later recount.
+    recountAlerts();
     if (changes.isEmpty() && !all)
         return;
     QHash<QString, qint64> sent;

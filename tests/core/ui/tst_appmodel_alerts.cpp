@@ -9,6 +9,7 @@
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
+#include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/Nav.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/vat/VatStore.h"
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void openedAlerts_data();
     void openedAlerts();
     void openingSendsOnlyNews();
+    void openingTakesNoticesOffTheCount_data();
+    void openingTakesNoticesOffTheCount();
     void openedLoadMergesLocalOpenings();
     void openedLoadThrottleAndSwitch();
 };
@@ -618,6 +621,48 @@ void TestAppModelAlerts::openingSendsOnlyNews()
     QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(NOW));
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 2; }));
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").last().body, QByteArray(R"({"all":true})"));
+}
+
+void TestAppModelAlerts::openingTakesNoticesOffTheCount_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<qint64>("left");
+    QTest::newRow("mark all read") << QStringList{} << true << qint64(0);
+    QTest::newRow("one notice opened") << QStringList{"sn:n1"} << false << qint64(1);
+    QTest::newRow("both opened") << QStringList{"sn:n1", "sn:n2"} << false << qint64(0);
+    QTest::newRow("another key") << QStringList{"doc:d1"} << false << qint64(2);
+}
+
+// The badge follows the opening at once: it does not wait for the alerts
+// centre to be shown again.
+void TestAppModelAlerts::openingTakesNoticesOffTheCount()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, all);
+    QFETCH(qint64, left);
+    Open o;
+    QVERIFY(o.start());
+    AppModel &m = *o.m;
+    o.f.server.on("POST", "/api/alerts/opened", json("{}"));
+    AlertsOpened state;
+    state.all = 1740045600000; // 2025-02-20T10:00:00Z, before both notices
+    m.alerts().setAlertsOpened(state);
+    QList<PelvoNotice> notices;
+    for (const char *id : {"n1", "n2"}) {
+        PelvoNotice notice;
+        notice.id = QString::fromLatin1(id);
+        notice.at = QStringLiteral("2025-02-25T08:00:00Z");
+        notices.append(notice);
+    }
+    m.notices().setPelvoNotices(notices);
+    m.alerts().recountAlerts();
+    QCOMPARE(m.alerts().alerts(), qint64(2));
+    QList<OpenedAlert> items;
+    for (const QString &key : keys)
+        items.append(OpenedAlert{key, QStringLiteral("2025-02-25T08:00:00Z")});
+    m.alerts().openAlerts(items, all);
+    QCOMPARE(m.alerts().alerts(), left);
 }
 
 void TestAppModelAlerts::openedLoadMergesLocalOpenings()

@@ -292,6 +292,44 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // With the mouse alone: the remove mark shows on the hovered row, stays while
+    // the pointer moves from the row onto it, and a click there removes the row.
+    void recentRemoveMarkTakesAMouseClick()
+    {
+        Fixture f;
+        scriptLists(f.server);
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        SessionStore &store = *f.store;
+        const QString biz = business(app);
+        for (const char *q : {"q1", "q2"})
+            RecentSearch::keep(store, biz, std::nullopt, QString::fromLatin1(q));
+        MRouter router;
+        BarHost host(app, router);
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        host.window.activateWindow();
+        router.askSearch();
+        QVERIFY(until([&] { return host.field()->hasFocus() && host.bar->recentPanel(); }));
+        MRecentFound *recent = host.bar->recentPanel();
+        QVERIFY(until([&] { return recent->count() == 2 && recent->isVisible(); }));
+        QCOMPARE(recent->flatRows().value(1).id, QStringLiteral("q:q1"));
+        MRowButton *row = recent->rowButton(1);
+        MHandButton *mark = recent->removeButton(1);
+        QVERIFY(row && mark);
+        QVERIFY(!mark->isVisible());
+
+        QTest::mouseMove(row, row->rect().center());
+        QVERIFY(until([&] { return mark->isVisible(); }));
+        QTest::mouseMove(mark, mark->rect().center());
+        QVERIFY(until([&] { return mark->hovered(); }));
+        QVERIFY(mark->isVisible());
+        QTest::mouseClick(mark, Qt::LeftButton, {}, mark->rect().center());
+        QVERIFY(until([&] { return RecentSearch::load(store, biz).qs == QStringList{QStringLiteral("q2")}; }));
+        QCOMPARE(recent->count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void shots()
     {
         Fixture f;
