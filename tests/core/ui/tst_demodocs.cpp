@@ -11,6 +11,7 @@
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/DocDetail.h"
+#include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
@@ -209,6 +210,22 @@ void TestDemoDocs::businessAddsUp()
         withOpen += open > Decimal() ? 1 : 0;
     }
     QVERIFY(withOpen >= 2);
+
+    // On the client's page an invoice and the receipt that paid it are one sale:
+    // its total is the income and the receipt's money what came in.
+    QHash<QString, int> signs;
+    QVERIFY(s.app->catalog());
+    for (const DocType &t : s.app->catalog()->types)
+        signs.insert(t.key, int(t.sign));
+    QList<Doc> sale;
+    for (const Doc &d : all) {
+        if (d.id == QLatin1String(DemoLinks::PAID_INVOICE) || d.id == QLatin1String(DemoLinks::PAYING_RECEIPT))
+            sale.append(d);
+    }
+    QCOMPARE(sale.size(), 2);
+    const ClientDocsView page = ClientDocsView::of(sale, false, false, signs, std::nullopt, israelToday().toString());
+    QCOMPARE(page.income.normalized().toString(), QStringLiteral("1770"));
+    QCOMPARE(page.received.normalized().toString(), QStringLiteral("1770"));
 
     // The desktop widget's summary is the same business: its open invoices, the
     // oldest due first, each row one of its documents.
