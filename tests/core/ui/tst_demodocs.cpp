@@ -20,6 +20,7 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Core/ui/search/SearchLogic.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
@@ -90,6 +91,18 @@ void TestDemoDocs::everyPageAndCase()
                                "credit_invoice", "donation_receipt"})
         QVERIFY2(types.contains(type), qPrintable(type));
     QCOMPARE(statuses, (QSet<QString>{"draft", "issued", "issuing", "cancelled"}));
+
+    // Every numbered document shows its number, so the top bar's search finds it by it.
+    for (const Doc &d : all) {
+        if (d.number)
+            QCOMPARE(d.numberText.value_or(QString()), QString::number(*d.number));
+    }
+    const auto quote = std::find_if(all.cbegin(), all.cend(), [](const Doc &d) {
+        return d.type == u"quote" && d.status == u"issued" && d.number;
+    });
+    QVERIFY(quote != all.cend());
+    const QList<Doc> found = SearchLogic::docs(all, QString::number(*quote->number), all.size());
+    QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Doc &d) { return d.id == quote->id; }));
 
     // Two years back, newest first.
     QVERIFY(parseIso(all.last().issueDate)->toEpochDay() <= israelToday().toEpochDay() - 720);
