@@ -120,6 +120,7 @@ QJsonObject docOf(Dice &dice, int index, const QDate &date, const QString &type,
         {"typeName", typeName(type)},
         {"status", "issued"},
         {"number", number},
+        {"numberText", QString::number(number)},
         {"issueDate", isoDate(date)},
         {"clientId", QString::fromLatin1(client.id)},
         {"clientName", QString::fromUtf16(client.name)},
@@ -179,6 +180,7 @@ void DemoDocs::install(TestServer &server, const DemoService &service)
     const auto at = [&made](int i) -> QJsonObject & { return made[i]; };
     at(0).insert("status", "draft");
     at(0).remove("number");
+    at(0).remove("numberText");
     at(0).insert("title", QStringLiteral("טיוטה לחודש הבא"));
     at(1) = docOf(dice, 9001, today.addDays(-45), QStringLiteral("tax_invoice"), numbers);
     at(1).insert("dueDate", isoDate(today.addDays(-15))); // late

@@ -48,6 +48,7 @@ void DemoEditor::install(TestServer &server, DemoDrafts &drafts, const DemoDocs 
     QJsonObject open = draftOf("d-demo-e0", "tax_invoice", "c-demo-1", QStringLiteral("ליווי חודשי"));
     open.insert(QStringLiteral("status"), QStringLiteral("issued"));
     open.insert(QStringLiteral("number"), 4821);
+    open.insert(QStringLiteral("numberText"), QStringLiteral("4821"));
     open.insert(QStringLiteral("issueDate"), today);
     drafts.seed(business, open, {editorLine(QStringLiteral("ליווי עסקי לחודש"), 1, "3200")});
     QJsonObject receipt = draftOf("d-demo-e2", "receipt", "c-demo-1", QStringLiteral("תשלום על חשבונית 4821"));

@@ -125,11 +125,13 @@ void DemoLinks::seed()
                             const QString &clientName, qint64 back, qint64 total) {
         const bool receipt = type == u"receipt";
         const qint64 net = receipt ? total : total * 100 / 118;
+        const qint64 number = nextNumber(type);
         QJsonObject d{{"id", QString::fromLatin1(id)},
                       {"type", type},
                       {"typeName", typeName},
                       {"status", "issued"},
-                      {"number", nextNumber(type)},
+                      {"number", number},
+                      {"numberText", QString::number(number)},
                       {"issueDate", linksToday(back)},
                       {"clientId", QString::fromLatin1(client)},
                       {"clientName", clientName},
@@ -502,7 +504,9 @@ ScriptedReply DemoLinks::minusIssue(const QString &id, const QJsonObject &body)
     QJsonObject minus = *receipt;
     const QString minusId = QStringLiteral("d-minus-%1").arg(++madeCount);
     minus.insert("id", minusId);
-    minus.insert("number", nextNumber(QStringLiteral("receipt")));
+    const qint64 minusNumber = nextNumber(QStringLiteral("receipt"));
+    minus.insert("number", minusNumber);
+    minus.insert("numberText", QString::number(minusNumber));
     minus.insert("issueDate", linksToday());
     minus.insert("paidTotal", demoAmount(-amount));
     minus.insert("uninvoiced", demoAmount(0));
@@ -551,7 +555,9 @@ ScriptedReply DemoLinks::donationCancel(const QString &id, const QJsonObject &bo
     cancel.insert("id", cancelId);
     cancel.insert("type", "donation_cancel");
     cancel.insert("typeName", QStringLiteral("ביטול קבלה על תרומה"));
-    cancel.insert("number", nextNumber(QStringLiteral("donation_cancel")));
+    const qint64 cancelNumber = nextNumber(QStringLiteral("donation_cancel"));
+    cancel.insert("number", cancelNumber);
+    cancel.insert("numberText", QString::number(cancelNumber));
     cancel.insert("issueDate", linksToday());
     cancel.insert("paidTotal", demoAmount(-demoAgorot(receipt->value(QStringLiteral("paidTotal")))));
     cancel.insert("basedOnId", id);

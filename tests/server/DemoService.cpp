@@ -509,7 +509,7 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"short", QStringLiteral("חשבונית")},
                     {"isTaxDoc", true}, {"hasLines", true}, {"sign", 1}},
         QJsonObject{{"key", "receipt"}, {"name", QStringLiteral("קבלה")}, {"short", QStringLiteral("קבלה")},
-                    {"hasPayments", true}, {"sign", 1}},
+                    {"hasPayments", true}, {"sign", 0}}, // a receipt takes in money already counted on its invoice
         QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
                     {"hasLines", true}, {"sign", 0}},
     };

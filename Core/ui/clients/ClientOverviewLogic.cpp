@@ -81,7 +81,10 @@ ClientOverviewFigures ClientOverviewFigures::of(const QList<Doc> &docs, const QH
         if (at == slot.cend())
             continue;
         f.income[*at] += clientIncomeOf(doc, signs, patur);
-        if (doc.status == u"issued" || (doc.type == u"receipt" && doc.status == u"cancelled"))
+        // An invoice's paidTotal is what the receipts issued against it brought in,
+        // and those receipts count it in their own month.
+        const bool counted = doc.status == u"issued" || (doc.type == u"receipt" && doc.status == u"cancelled");
+        if (counted && !payableType(doc.type))
             f.receipts[*at] += shekels(doc, doc.paidTotal);
     }
     return f;

@@ -75,8 +75,12 @@ ClientDocsView ClientDocsView::of(const QList<Doc> &docs, bool showDrafts, bool 
         const bool counted = d.status == u"issued" || (d.type == u"receipt" && d.status == u"cancelled");
         if (counted) {
             const Decimal paid = inShekels(d, d.paidTotal);
-            v.received += paid;
-            v.receivedByMonth[docDateKey(d, today).left(7)] += paid;
+            // An invoice's paidTotal is what the receipts issued against it brought in;
+            // those receipts are the client's documents too and count the money themselves.
+            if (!PAYABLE_TYPES().contains(d.type)) {
+                v.received += paid;
+                v.receivedByMonth[docDateKey(d, today).left(7)] += paid;
+            }
             if (patur && (d.type == u"receipt" || d.type == u"tax_receipt") && issuedOrCancelled)
                 v.income += paid;
         }

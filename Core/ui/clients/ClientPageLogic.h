@@ -39,7 +39,7 @@ struct ClientDocsView
     bool hasDrafts = false;
     QList<Doc> listDocs;  // allDocs while drafts are shown, else nonDraft
     Decimal income;       // "סה״כ הכנסות"
-    Decimal received;     // "סה״כ תקבולים"
+    Decimal received;     // "סה״כ תקבולים": paid on the documents that take money, not on the invoices they pay
     Decimal open;         // open charges
     Decimal diff;         // the client's openTotal less its generalTotal, 0 without one
     QHash<QString, Decimal> receivedByMonth;

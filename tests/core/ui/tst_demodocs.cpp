@@ -11,6 +11,7 @@
 #include "Core/data/api/DocIssue.h"
 #include "Core/data/api/DocPdf.h"
 #include "Core/data/models/DocDetail.h"
+#include "Core/ui/clients/ClientPageLogic.h"
 #include "Core/ui/docs/DocStatus.h"
 #include "Core/data/models/Bank.h"
 #include "Core/data/models/Expense.h"
@@ -19,6 +20,7 @@
 #include "Core/ui/docs/DocsModel.h"
 #include "Core/ui/docs/ShipLogic.h"
 #include "Core/ui/expenses/ExpensesModel.h"
+#include "Core/ui/search/SearchLogic.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
@@ -89,6 +91,18 @@ void TestDemoDocs::everyPageAndCase()
                                "credit_invoice", "donation_receipt"})
         QVERIFY2(types.contains(type), qPrintable(type));
     QCOMPARE(statuses, (QSet<QString>{"draft", "issued", "issuing", "cancelled"}));
+
+    // Every numbered document shows its number, so the top bar's search finds it by it.
+    for (const Doc &d : all) {
+        if (d.number)
+            QCOMPARE(d.numberText.value_or(QString()), QString::number(*d.number));
+    }
+    const auto quote = std::find_if(all.cbegin(), all.cend(), [](const Doc &d) {
+        return d.type == u"quote" && d.status == u"issued" && d.number;
+    });
+    QVERIFY(quote != all.cend());
+    const QList<Doc> found = SearchLogic::docs(all, QString::number(*quote->number), all.size());
+    QVERIFY(std::any_of(found.cbegin(), found.cend(), [&](const Doc &d) { return d.id == quote->id; }));
 
     // Two years back, newest first.
     QVERIFY(parseIso(all.last().issueDate)->toEpochDay() <= israelToday().toEpochDay() - 720);
@@ -209,6 +223,22 @@ void TestDemoDocs::businessAddsUp()
         withOpen += open > Decimal() ? 1 : 0;
     }
     QVERIFY(withOpen >= 2);
+
+    // On the client's page an invoice and the receipt that paid it are one sale:
+    // its total is the income and the receipt's money what came in.
+    QHash<QString, int> signs;
+    QVERIFY(s.app->catalog());
+    for (const DocType &t : s.app->catalog()->types)
+        signs.insert(t.key, int(t.sign));
+    QList<Doc> sale;
+    for (const Doc &d : all) {
+        if (d.id == QLatin1String(DemoLinks::PAID_INVOICE) || d.id == QLatin1String(DemoLinks::PAYING_RECEIPT))
+            sale.append(d);
+    }
+    QCOMPARE(sale.size(), 2);
+    const ClientDocsView page = ClientDocsView::of(sale, false, false, signs, std::nullopt, israelToday().toString());
+    QCOMPARE(page.income.normalized().toString(), QStringLiteral("1770"));
+    QCOMPARE(page.received.normalized().toString(), QStringLiteral("1770"));
 
     // The desktop widget's summary is the same business: its open invoices, the
     // oldest due first, each row one of its documents.

@@ -577,7 +577,11 @@ private Q_SLOTS:
         useLang(QStringLiteral("he"));
         Fixture f;
         f.server.on("GET", "/api/clients", json(R"({"clients":[{"id":"c1","name":"אבי","logoState":"none"}]})"));
-        f.server.on("GET", "/api/documents?clientId=c1", json(BULK_DOCS));
+        // The second invoice's 20 came in by a receipt, which the figures count.
+        f.server.on("GET", "/api/documents?clientId=c1",
+                    json(R"({"documents":[)"
+                         R"({"id":"i2","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":2,"issueDate":"2024-05-03","clientId":"c1","currency":"ILS","total":"50","paidTotal":"20","lang":"he"},)"
+                         R"({"id":"r1","type":"receipt","typeName":"קבלה","status":"issued","number":3,"issueDate":"2024-05-04","clientId":"c1","currency":"ILS","total":"20","paidTotal":"20","basedOnId":"i2","lang":"he"}]})"));
         QVERIFY(f.start());
         AppModel &app = f.make();
         MRouter router;

@@ -91,8 +91,14 @@ void TstClientOverview::monthFigures_data()
     QTest::addColumn<QString>("income");
     QTest::addColumn<QString>("receipts");
 
+    // What an invoice was paid came in by its receipts, which count it.
     QTest::newRow("issued invoice") << QByteArray(R"({"type":"tax_invoice","status":"issued","issueDate":"2025-02-28","total":"100","paidTotal":"40"})")
-                                    << false << "100" << "40";
+                                    << false << "100" << "0";
+    QTest::newRow("issued receipt received") << QByteArray(R"({"type":"receipt","status":"issued","issueDate":"2025-02-10","total":"40","paidTotal":"40"})")
+                                             << false << "0" << "40";
+    QTest::newRow("proforma paid brings nothing received")
+        << QByteArray(R"({"type":"proforma","status":"issued","issueDate":"2025-02-10","total":"100","paidTotal":"100"})")
+        << false << "0" << "0";
     QTest::newRow("last day still its month, time zone or not")
         << QByteArray(R"({"type":"tax_invoice","status":"issued","issueDate":"2025-02-28T23:59:00+02:00","total":"5"})")
         << false << "5" << "0";
@@ -106,12 +112,14 @@ void TstClientOverview::monthFigures_data()
     QTest::newRow("type missing from the signs") << QByteArray(R"({"type":"quote","status":"issued","issueDate":"2025-02-10","total":"30"})")
                                                  << false << "0" << "0";
     QTest::newRow("dollars at the rate") << QByteArray(R"({"type":"tax_invoice","status":"issued","issueDate":"2025-02-10","total":"100","currency":"USD","currencyRate":"3.7","paidTotal":"10"})")
-                                         << false << "370" << "37";
+                                         << false << "370" << "0";
+    QTest::newRow("dollar receipt at the rate") << QByteArray(R"({"type":"receipt","status":"issued","issueDate":"2025-02-10","total":"10","currency":"USD","currencyRate":"3.7","paidTotal":"10"})")
+                                                << false << "0" << "37";
     QTest::newRow("shekels ignore a rate") << QByteArray(R"({"type":"tax_invoice","status":"issued","issueDate":"2025-02-10","total":"100","currency":"ILS","currencyRate":"3.7"})")
                                            << false << "100" << "0";
     QTest::newRow("exempt dealer: invoice brings nothing")
         << QByteArray(R"({"type":"tax_invoice","status":"issued","issueDate":"2025-02-10","total":"100","paidTotal":"100"})")
-        << true << "0" << "100";
+        << true << "0" << "0";
     QTest::newRow("exempt dealer: cancelled receipt counts")
         << QByteArray(R"({"type":"receipt","status":"cancelled","issueDate":"2025-02-10","total":"80","paidTotal":"80"})")
         << true << "80" << "80";

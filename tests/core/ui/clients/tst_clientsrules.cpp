@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(v.groups[1].first, QStringLiteral("2024-04"));
         QCOMPARE(dec(v.income), QStringLiteral("540")); // 370 + 200 - 30
         QCOMPARE(dec(v.open), QStringLiteral("520"));   // 370 + 150
-        QCOMPARE(dec(v.received), QStringLiteral("2550.604"));
+        QCOMPARE(dec(v.received), QStringLiteral("2500.604")); // the invoice's 50 came in by a receipt
         QCOMPARE(dec(v.receivedByMonth.value("2024-04")), QStringLiteral("2500.604"));
         QCOMPARE(dec(v.diff), QStringLiteral("0"));
 
@@ -231,6 +231,45 @@ private Q_SLOTS:
         c.openTotal = *Decimal::strict(QLatin1StringView("1000"));
         c.generalTotal = *Decimal::strict(QLatin1StringView("600"));
         QCOMPARE(dec(ClientDocsView::of(list, false, false, signs, c, today).diff), QStringLiteral("400"));
+    }
+
+    // One sale counts once in each figure: an invoice and the receipt that paid it
+    // bring the invoice's total to income and the receipt's money to what came in.
+    void saleCountsOnce_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("jsons");
+        QTest::addColumn<bool>("patur");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("month");
+        const QByteArray invoice = R"({"id":"i","status":"issued","type":"tax_invoice","number":1001,"issueDate":"2026-12-19","total":"1180","paidTotal":"1180","clientId":"c"})";
+        const QByteArray receipt = R"({"id":"r","status":"issued","type":"receipt","number":1001,"issueDate":"2026-12-19","total":"1180","paidTotal":"1180","basedOnId":"i","clientId":"c"})";
+        QTest::newRow("invoice and its receipt") << QList<QByteArray>{invoice, receipt} << false << "1180" << "1180" << "1180";
+        QTest::newRow("invoice alone, paid") << QList<QByteArray>{invoice} << false << "1180" << "0" << "0";
+        QTest::newRow("receipt alone") << QList<QByteArray>{receipt} << false << "0" << "1180" << "1180";
+        QTest::newRow("invoice-receipt")
+            << QList<QByteArray>{R"({"id":"t","status":"issued","type":"tax_receipt","issueDate":"2026-12-02","total":"590","paidTotal":"590","clientId":"c"})"}
+            << false << "590" << "590" << "590";
+        QTest::newRow("proforma and its receipt")
+            << QList<QByteArray>{R"({"id":"p","status":"issued","type":"proforma","issueDate":"2026-12-01","total":"300","paidTotal":"100","clientId":"c"})",
+                                 R"({"id":"r","status":"issued","type":"receipt","issueDate":"2026-12-05","paidTotal":"100","clientId":"c"})"}
+            << false << "0" << "100" << "100";
+        QTest::newRow("dollar invoice and its receipt")
+            << QList<QByteArray>{R"({"id":"i","status":"issued","type":"tax_invoice","issueDate":"2026-12-01","total":"100","paidTotal":"100","currency":"USD","currencyRate":"3.7","clientId":"c"})",
+                                 R"({"id":"r","status":"issued","type":"receipt","issueDate":"2026-12-03","paidTotal":"100","currency":"USD","currencyRate":"3.7","clientId":"c"})"}
+            << false << "370" << "370" << "370";
+        QTest::newRow("exempt dealer") << QList<QByteArray>{invoice, receipt} << true << "1180" << "1180" << "1180";
+    }
+
+    void saleCountsOnce()
+    {
+        QFETCH(QList<QByteArray>, jsons);
+        QFETCH(bool, patur);
+        const QHash<QString, int> signs{{"tax_invoice", 1}, {"tax_receipt", 1}, {"receipt", 0}, {"proforma", 0}};
+        const ClientDocsView v = ClientDocsView::of(docs(jsons), false, patur, signs, std::nullopt, QStringLiteral("2026-12-19"));
+        QTEST(dec(v.income), "income");
+        QTEST(dec(v.received), "received");
+        QTEST(dec(v.receivedByMonth.value(QStringLiteral("2026-12"))), "month");
     }
 
     void picking()
