@@ -127,6 +127,8 @@ private Q_SLOTS:
 
 private:
     bool open(const QString &business = LAW_OFFICE);
+    // The cases list shown in a pictured host of the window's size.
+    MCases *showCases(QWidget &host);
     MCases *list();
     MCase *casePage(const QString &id);
     template<class W>
@@ -511,11 +513,7 @@ void TestCasesPages::shots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            ViewkitTest::pageHost(host);
-            auto *p = new MCases(*app, *router, &host);
-            host.resize(1200, 900);
-            p->resize(host.size());
-            host.show();
+            MCases *p = showCases(host);
             QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("suggestCard")) != nullptr; }));
             shoot(host, QStringLiteral("cases-suggest"), lang, dark);
         }
@@ -523,6 +521,16 @@ void TestCasesPages::shots()
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+MCases *TestCasesPages::showCases(QWidget &host)
+{
+    ViewkitTest::pageHost(host);
+    auto *p = new MCases(*app, *router, &host);
+    host.resize(1200, 900);
+    p->resize(host.size());
+    host.show();
+    return p;
 }
 
 void TestCasesPages::emptyAndFailedShots()
@@ -536,11 +544,7 @@ void TestCasesPages::emptyAndFailedShots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            ViewkitTest::pageHost(host);
-            auto *p = new MCases(*app, *router, &host);
-            host.resize(1200, 900);
-            p->resize(host.size());
-            host.show();
+            MCases *p = showCases(host);
             QVERIFY(until([&] { return child<QWidget>(p, QStringLiteral("casesEmpty")) != nullptr && f->server.waitForIdle(); }));
             QVERIFY(!child<QWidget>(p, QStringLiteral("suggestCard")));
             const QString report = shootCases(host, QStringLiteral("cases-empty"), lang, dark);
@@ -559,11 +563,7 @@ void TestCasesPages::emptyAndFailedShots()
             ViewkitTest::useDark(dark);
             app->cases().setCases(std::nullopt);
             QWidget host;
-            ViewkitTest::pageHost(host);
-            auto *p = new MCases(*app, *router, &host);
-            host.resize(1200, 900);
-            p->resize(host.size());
-            host.show();
+            MCases *p = showCases(host);
             QVERIFY(until([&] { return p->model().error().has_value(); }));
             QCOMPARE(*p->model().error(), GENERIC_FAILURE);
             QVERIFY(!child<QWidget>(p, QStringLiteral("casesTable")));
@@ -594,11 +594,7 @@ void TestCasesPages::stillSheetShots()
             ViewkitTest::useLang(lang);
             ViewkitTest::useDark(dark);
             QWidget host;
-            ViewkitTest::pageHost(host);
-            auto *p = new MCases(*app, *router, &host);
-            host.resize(1200, 900);
-            p->resize(host.size());
-            host.show();
+            MCases *p = showCases(host);
             QVERIFY(until([&] {
                 auto *ask = child<MHandButton>(p, QStringLiteral("stillAsk"));
                 return child<QWidget>(p, QStringLiteral("casesTable")) != nullptr && ask && ask->isVisible();
