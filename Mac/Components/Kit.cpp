@@ -14,6 +14,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRawFont>
@@ -613,6 +614,13 @@ void coverParent(QWidget *layer)
         return;
     layer->setGeometry(parent->rect());
     parent->installEventFilter(new Cover(layer));
+}
+
+void popUnder(QMenu *menu, const QWidget *anchor)
+{
+    const int width = qMax(menu->minimumWidth(), menu->sizeHint().width());
+    const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
+    menu->popup(anchor->mapToGlobal(QPoint(rtl ? anchor->width() - width : 0, anchor->height())));
 }
 
 void dispose(QWidget *widget)

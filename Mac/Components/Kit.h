@@ -15,6 +15,7 @@
 
 class MText;
 class QLayout;
+class QMenu;
 class QWidget;
 
 // Drawing helpers shared by the controls of the view kit: fonts, mirroring,
@@ -139,6 +140,11 @@ void coverParent(QWidget *layer);
 // Takes a widget out of sight at once and deletes it once the events in flight, which
 // may still name it, are handled. Null is fine.
 void dispose(QWidget *widget);
+// Opens a menu just under `anchor`, at its leading edge. A pop-up takes the screen
+// point of its top-left corner whatever its direction: right to left, the menu's
+// right edge goes under the anchor's, so a menu wider than the anchor grows away
+// from the fields beside it.
+void popUnder(QMenu *menu, const QWidget *anchor);
 // Empties a layout and the layouts inside it, disposing of their widgets.
 void clearLayout(QLayout *layout);
 

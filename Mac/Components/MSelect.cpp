@@ -122,12 +122,7 @@ QMenu *MSelect::openMenu()
         menu->addAction(I18n::t(o.second), this, [this, key] { setValue(key); });
     }
     open = menu;
-    // A pop-up takes the screen point of its top-left corner whatever its direction:
-    // right to left, the menu's right edge goes under the box's right edge, so a
-    // menu wider than the box grows to the left, away from the fields beside it.
     menu->setMinimumWidth(button->width());
-    const int width = qMax(button->width(), menu->sizeHint().width());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    menu->popup(button->mapToGlobal(QPoint(rtl ? button->width() - width : 0, button->height())));
+    Kit::popUnder(menu, button);
     return menu;
 }

@@ -122,12 +122,17 @@ QSize MText::sizeHint() const
     const QFont f = textFont();
     const QFontMetricsF fm(f);
     const QString text = shown();
+    const bool lines = text.contains(u'\n');
     // A text of several lines is as wide as its widest line.
     qreal widest = 0;
-    for (const QStringView part : QStringView(text).split(u'\n'))
-        widest = qMax(widest, Kit::textWidth(part.toString(), f));
+    if (lines) {
+        for (const QStringView part : QStringView(text).split(u'\n'))
+            widest = qMax(widest, Kit::textWidth(part.toString(), f));
+    } else {
+        widest = Kit::textWidth(text, f);
+    }
     const int natural = qCeil(widest);
-    const bool breaks = maxLines != 1 && text.contains(u'\n');
+    const bool breaks = maxLines != 1 && lines;
     const QMargins pad = contentsMargins();
     const int padH = pad.left() + pad.right();
     const int padV = pad.top() + pad.bottom();

@@ -98,8 +98,7 @@ void MRentalsPill::openMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fill(*menu);
     opened = menu;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    menu->popup(mapToGlobal(QPoint(rtl ? width() - menu->sizeHint().width() : 0, height())));
+    Kit::popUnder(menu, this);
 }
 
 MRentalsBar::MRentalsBar(RentalFilter pruned, const RentalFilterOptions &options,

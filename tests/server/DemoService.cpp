@@ -207,8 +207,7 @@ void DemoService::install(TestServer &server)
     // A case's bills and settlements are the business's own drafts: its document
     // lists and the drafts list show them.
     lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
-        drafts.seed(business, doc, lines);
-        publishDraft(business, doc.value("id").toString(), drafts.listed(business, doc.value("id").toString()));
+        seedListed(business, doc, lines, {});
     });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
@@ -223,10 +222,7 @@ void DemoService::install(TestServer &server)
     // The leases' documents are the business's own: its lists, the drafts and a
     // tenant's documents show them.
     leases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
-                                  const QJsonArray &payments) {
-        drafts.seed(business, doc, lines, payments);
-        publishDraft(business, doc.value("id").toString(), drafts.listed(business, doc.value("id").toString()));
-    });
+                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
@@ -429,6 +425,13 @@ ScriptedReply DemoService::browserExchange(const RecordedRequest &request, const
 
 // ---- Businesses ----
 
+// A business that starts inactive is listed and opened once reactivated, and
+// never for the demo accountant.
+bool DemoService::openTo(const DemoBusiness &b, bool accountant) const
+{
+    return !b.inactiveFirst || (!accountant && !settingsPages->isInactive(QString::fromLatin1(b.id)));
+}
+
 ScriptedReply DemoService::businesses(const RecordedRequest &request)
 {
     if (!userOf(request))
@@ -437,7 +440,7 @@ ScriptedReply DemoService::businesses(const RecordedRequest &request)
     const bool cpa = isAccountant(request);
     QJsonArray list;
     for (const DemoBusiness &b : demoBusinesses()) {
-        if (b.inactiveFirst && (cpa || settingsPages->isInactive(QString::fromLatin1(b.id))))
+        if (!openTo(b, cpa))
             continue;
         list.append(QJsonObject{{"id", b.id},
                                 {"legalName", b.legalName},
@@ -456,7 +459,7 @@ ScriptedReply DemoService::selectBusiness(const RecordedRequest &request)
         return unauthenticated();
     const QString id = request.json().value("businessId").toString();
     const DemoBusiness *b = businessById(id);
-    if (!b || (b->inactiveFirst && (isAccountant(request) || settingsPages->isInactive(id))))
+    if (!b || !openTo(*b, isAccountant(request)))
         return ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין גישה לעסק הזה."));
     user->businessId = id;
     return ok(QJsonObject{{"businessId", id}});

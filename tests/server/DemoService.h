@@ -70,6 +70,8 @@ struct RecordedRequest;
 // demo sign-ins in a short while are refused as a rate limit. Google and Apple
 // sign-in pages answer at once with the program's "mirul://auth" link; the
 // exchange checks the proof key (S256) and each answer works once.
+struct DemoBusiness;
+
 class DemoService
 {
 public:
@@ -207,6 +209,11 @@ private:
     void wireDocuments();
     // Puts a draft's change into the documents its lists read (DemoDrafts::Publish).
     void publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed);
+    // A document another part made, kept as the business's draft and shown in its lists.
+    void seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                    const QJsonArray &payments);
+    // Whether the business is listed and opened for this user.
+    bool openTo(const DemoBusiness &b, bool accountant) const;
 
     // The user of the request's session cookie, or nothing.
     const User *userOf(const RecordedRequest &request) const;

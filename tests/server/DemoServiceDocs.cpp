@@ -51,6 +51,14 @@ QString DemoService::clientName(const QString &business, const QString &clientId
     return guide->clientOf(business, clientId).value("name").toString();
 }
 
+void DemoService::seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                             const QJsonArray &payments)
+{
+    drafts.seed(business, doc, lines, payments);
+    const QString id = doc.value("id").toString();
+    publishDraft(business, id, drafts.listed(business, id));
+}
+
 void DemoService::publishDraft(const QString &business, const QString &id, const std::optional<QJsonObject> &listed)
 {
     if (!listed) {

@@ -1,16 +1,12 @@
 #include "Core/ui/clients/ClientOverviewLogic.h"
 
+#include "Core/ui/docs/DocStatus.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-// The document types that ask the client for money and stay open until paid.
-bool payableType(const QString &type)
-{
-    return type == u"tax_invoice" || type == u"proforma";
-}
 
 bool issuedOrCancelled(const Doc &doc)
 {
@@ -70,7 +66,7 @@ ClientOverviewFigures ClientOverviewFigures::of(const QList<Doc> &docs, const QH
     for (const Doc &doc : docs) {
         if (doc.status != u"draft")
             f.hasIssued = true;
-        if (doc.status == u"issued" && payableType(doc.type)) {
+        if (doc.status == u"issued" && PAYABLE_TYPES().contains(doc.type)) {
             Decimal open = doc.openAmount ? *doc.openAmount : doc.total - doc.paidTotal;
             if (open > Decimal())
                 f.open.append(doc);
@@ -84,7 +80,7 @@ ClientOverviewFigures ClientOverviewFigures::of(const QList<Doc> &docs, const QH
         // An invoice's paidTotal is what the receipts issued against it brought in,
         // and those receipts count it in their own month.
         const bool counted = doc.status == u"issued" || (doc.type == u"receipt" && doc.status == u"cancelled");
-        if (counted && !payableType(doc.type))
+        if (counted && !PAYABLE_TYPES().contains(doc.type))
             f.receipts[*at] += shekels(doc, doc.paidTotal);
     }
     return f;
