@@ -147,7 +147,7 @@ private Q_SLOTS:
         typeCode(code);
         QVERIFY(until([&] { return screen->codeCheckState() == MCodeState::bad; }));
         QCOMPARE(*screen->errorText(), message);
-        QVERIFY(!screen->isBusy());
+        QVERIFY(until([&] { return !screen->isBusy(); })); // the call's task ends after its answer is shown
         // Shown under the boxes in red, never in the screen's own error line.
         QCOMPARE(screen->codePart()->line()->text(), message);
         QVERIFY(!screen->errorLine()->isVisible());
@@ -502,7 +502,7 @@ private Q_SLOTS:
         retype(screen->passwordField(), QStringLiteral("pass1234"));
         click(screen->mainButton());
         QVERIFY(until([&] { return app().phase() == Phase::mfa; }));
-        QVERIFY(!screen->isBusy());
+        QVERIFY(until([&] { return !screen->isBusy(); })); // the call's task ends after its answer is shown
 
         // One digit and "כניסה" sends it; nothing typed sends nothing.
         click(screen->mfaEnterButton());
@@ -635,7 +635,7 @@ private Q_SLOTS:
         QCOMPARE(app().me()->email, QString::fromLatin1(apple ? DemoService::APPLE_EMAIL : DemoService::GOOGLE_EMAIL));
         // The screen kept its state and showed nothing of its own.
         QVERIFY(!screen->errorText());
-        QVERIFY(!screen->isBusy());
+        QVERIFY(until([&] { return !screen->isBusy(); })); // the call's task ends after its answer is shown
     }
 
     void browserAnswerUsedOnce()
