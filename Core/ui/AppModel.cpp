@@ -3,6 +3,7 @@
 #include "Core/ui/AppModel.h"
 
 #include "Core/Clock.h"
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/BankSealOpener.h"
 #include "Core/data/BixolApi.h"
@@ -296,7 +297,7 @@ QMetaObject::Connection AppModel::onChange(const QObject *context, std::initiali
 
 qint64 AppModel::nowMs() const
 {
-    return wallClock ? wallClock() : QDateTime::currentMSecsSinceEpoch();
+    return wallClock ? wallClock() : currentInstant().toMSecsSinceEpoch();
 }
 
 void AppModel::setWallClock(std::function<qint64()> clock)

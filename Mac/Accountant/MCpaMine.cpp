@@ -291,7 +291,7 @@ QWidget *MCpaMine::list()
 {
     const AccountantMine &s = *m->state();
     QWidget *w = column(0);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = currentInstant().toLocalTime();
     const auto add = [&](QWidget *row) {
         auto *line = new MRowLine;
         line->setContentsMargins(16, 0, 16, 0);

@@ -1,5 +1,6 @@
 #include "Mac/Background/MMenuPanel.h"
 
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
@@ -40,7 +41,7 @@ QString serverUrl()
 
 MMenuPanel::MMenuPanel(AppModel &app, MacBackground &background, BixolApi *api, std::function<void()> close,
                        QWidget *parent)
-    : QWidget(parent), clock([] { return QDateTime::currentMSecsSinceEpoch(); }), app(app),
+    : QWidget(parent), clock([] { return currentInstant().toMSecsSinceEpoch(); }), app(app),
       background(background), api(api), closer(std::move(close)), column(new QVBoxLayout(this))
 {
     setFixedWidth(WIDTH);

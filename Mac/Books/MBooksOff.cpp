@@ -42,7 +42,7 @@ QString firstDay(qint64 year)
 
 MBooksOff::MBooksOff(AppModel &app, MRouter &router, std::function<void()> onStarted, QWidget *parent)
     : QWidget(parent), app(app), router(router), onStarted(std::move(onStarted)),
-      chosen(QDate::currentDate().year())
+      chosen(int(israelToday().year()))
 {
     // The device's calendar: this year first, then the one before.
     years = {chosen, chosen - 1};

@@ -28,14 +28,6 @@ QDate qdateOf(const LocalDate &d)
     return QDate(int(d.year()), int(d.monthValue()), int(d.dayOfMonth()));
 }
 
-LocalDate todayInIsrael()
-{
-    // Asia/Jerusalem, or a fixed UTC+2 where the system lacks the zone.
-    static const QTimeZone zone = QTimeZone(QByteArrayLiteral("Asia/Jerusalem")).isValid()
-                                      ? QTimeZone(QByteArrayLiteral("Asia/Jerusalem"))
-                                      : QTimeZone(7200);
-    return LocalDate::of(QDateTime::currentDateTimeUtc(), zone);
-}
 } // namespace
 
 MDateField::MDateField(QString label, Color bg, QWidget *parent)
@@ -119,7 +111,7 @@ QCalendarWidget *MDateField::openCalendar()
     picker->setMinimumDate(lowest ? qdateOf(*lowest) : QDate(100, 1, 1));
     picker->setMaximumDate(QDate(9999, 12, 31));
     // Showing a day selects nothing for the caller.
-    picker->setSelectedDate(qdateOf(value ? *value : todayInIsrael()));
+    picker->setSelectedDate(qdateOf(value ? *value : israelToday()));
     // Israel's weekend, Friday and Saturday, stands apart; Sunday is a working day.
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
         const bool weekend = day == Qt::Friday || day == Qt::Saturday;

@@ -20,6 +20,9 @@ struct PanelHeadStyle
     Type::Face title = Type::deskTitle;
     int titleLines = 2;
     Type::Face sub = Type::deskControl;
+    // A note with a date and time ("עודכן לאחרונה 29/02/2028 בשעה 08:00") is as wide
+    // as its digits, which differ from day to day: it goes on to a second line.
+    int subLines = 2;
     Color tint = W::c().panelTint;
     Color tileFill = W::c().panelTile;
 };
@@ -72,6 +75,7 @@ MDeskPanelHead::MDeskPanelHead(const QString &title, const QString &sub, const I
         note->setVerbatim(true);
         note->setFont(PANELHEAD().sub);
         note->setColor(W::c().muted);
+        note->setMaxLines(PANELHEAD().subLines);
         column->addWidget(note);
     }
     row->addLayout(column, 1);

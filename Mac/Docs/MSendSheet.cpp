@@ -90,7 +90,7 @@ Delivery MSendSheet::sentDelivery(const QString &channel, const QString &recipie
     d.channel = channel;
     d.recipient = recipient;
     d.status = status;
-    d.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    d.at = currentInstant().toString(Qt::ISODate);
     return d;
 }
 

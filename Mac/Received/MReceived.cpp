@@ -1,5 +1,6 @@
 #include "Mac/Received/MReceived.h"
 
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -452,7 +453,7 @@ QWidget *MReceived::group(const MailGroup &g, const QHash<QString, DocState> &st
     name->setFont(st.head);
     name->setColor(W::c().ink);
     line->addWidget(name, 0, Qt::AlignVCenter);
-    const QString when = mailWhen(g.receivedAt, LocalDate::of(QDateTime::currentDateTimeUtc(), israelZone()));
+    const QString when = mailWhen(g.receivedAt, israelToday());
     if (!when.isEmpty()) {
         auto *at = new MText(QStringLiteral("· ") + when);
         at->setVerbatim(true);

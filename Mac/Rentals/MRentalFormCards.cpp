@@ -291,7 +291,7 @@ void MRentalForm::sync()
     vatRow->setVisible(!patur);
     switches.value(QStringLiteral("vat"))->setOn(in.rentIncludesVat);
     every->setCur(in.payEvery);
-    const QString first = rfFirstMonth(in);
+    const QString first = rfFirstMonth(in, m->base());
     const bool vat = !patur && in.type != u"receipt" && !in.rentIncludesVat;
     payLine->setVisible(in.payEvery >= 2);
     payLine->setText(in.payEvery >= 2 ? RentalWords::everyLine(rfNumber(in.rent), in.payEvery, in.payDay, first, vat,
@@ -302,7 +302,7 @@ void MRentalForm::sync()
     dates.value(QStringLiteral("startsOn"))->setDate(LocalDate::parseOrNull(in.startsOn));
     dates.value(QStringLiteral("endsOn"))->setDate(LocalDate::parseOrNull(in.endsOn));
     QList<MSelect::Option> months;
-    for (const QString &mo : mtFirstMonths(in.startsOn).months)
+    for (const QString &mo : rfFirstMonths(in, m->base()).months)
         months.append({mo, rfMonthTitle(mo)});
     MSelect *firstSel = selects.value(QStringLiteral("firstMonth"));
     if (firstSel->options() != months)

@@ -1,7 +1,7 @@
 #include "tests/server/DemoAccountant.h"
 
 #include "tests/server/DemoPages.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -63,7 +63,7 @@ void DemoAccountant::install(TestServer &server, IsAccountant accountant)
                                {"fullName", QStringLiteral("רוני לוי, רו״ח")},
                                {"email", "roni@cpa-levi.co.il"},
                                {"status", "active"},
-                               {"lastLoginAt", QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODateWithMs)},
+                               {"lastLoginAt", demoNow().addSecs(-3 * 3600).toString(Qt::ISODateWithMs)},
                                {"monthlyMail", true},
                                {"missingNotice", false}}};
     pending = {QJsonObject{{"id", "inv-cpa-1"},

@@ -1,7 +1,7 @@
 #include "tests/server/DemoAddons.h"
 
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -264,9 +264,9 @@ ScriptedReply DemoAddons::keyCreate(const RecordedRequest &r)
     const int days = std::max(1, body.value("days").toInt(365));
     books(*biz).keys.prepend({{"id", QStringLiteral("new%1").arg(++made)}, {"name", name}, {"prefix", secret.left(12)},
                               {"scopes", body.value("scopes").toArray()},
-                              {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                              {"createdAt", demoNow().toString(Qt::ISODate)},
                               {"createdBy", QStringLiteral("משתמש הדגמה")},
-                              {"expiresAt", QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate)}});
+                              {"expiresAt", demoNow().addDays(days).toString(Qt::ISODate)}});
     return addonsOk({{"key", secret}});
 }
 
@@ -278,7 +278,7 @@ ScriptedReply DemoAddons::keyRevoke(const RecordedRequest &r)
     const QString id = addonsId(r, QStringLiteral("/api/api-keys/"));
     for (QJsonObject &k : books(*biz).keys) {
         if (k.value("id").toString() == id) {
-            k.insert("revokedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            k.insert("revokedAt", demoNow().toString(Qt::ISODate));
             return addonsOk({});
         }
     }
@@ -301,7 +301,7 @@ ScriptedReply DemoAddons::store(const RecordedRequest &r, const QString &kind)
         QJsonArray stores = b.woo.value("stores").toArray();
         QString host = QUrl::fromUserInput(b.wooPending).host();
         stores.append(QJsonObject{{"id", QStringLiteral("w%1").arg(stores.size() + 1)}, {"url", QString(QStringLiteral("https://") + host)},
-                                  {"name", host}, {"currency", "ILS"}, {"linkedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                  {"name", host}, {"currency", "ILS"}, {"linkedAt", demoNow().toString(Qt::ISODate)},
                                   {"sendEmail", true}, {"creditRefunds", false}, {"orders", 0}, {"documents", 0}, {"brandId", ""}});
         b.woo.insert("stores", stores);
         b.wooPending.clear();

@@ -2,7 +2,7 @@
 
 #include "tests/server/DemoInbox.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -135,7 +135,7 @@ ScriptedReply DemoAlerts::open(const RecordedRequest &request)
         return alertsSignedOut();
     Opened &o = openedOf[*business];
     const QJsonObject body = request.json();
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString now = demoNow().toString(Qt::ISODateWithMs);
     for (const QJsonValue &v : body.value("items").toArray()) {
         const QJsonObject item = v.toObject();
         const QString key = item.value("key").toString();

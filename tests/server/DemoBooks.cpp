@@ -1,7 +1,7 @@
 #include "tests/server/DemoBooks.h"
 #include "tests/server/DemoMoney.h"
 
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"

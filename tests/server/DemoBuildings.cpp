@@ -2,7 +2,7 @@
 
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 

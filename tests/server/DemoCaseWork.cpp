@@ -4,7 +4,7 @@
 
 #include "tests/server/DemoCases.h"
 
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -84,7 +84,7 @@ std::optional<ScriptedReply> DemoCases::workRoute(const RecordedRequest &request
     if (what == u"link" && method == u"POST") {
         if (id == u"case-13")
             return workRefused(QStringLiteral("לא ניתן ליצור קישור לתיק הזה."));
-        const QString until = QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate);
+        const QString until = demoNow().addDays(30).toString(Qt::ISODate);
         cases[i].insert("linkUntil", until);
         const QString token = QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000007, 36) + QString::number(nextId++);
         return ScriptedReply::json(200, QJsonObject{{"url", QString(QStringLiteral("https://pelvo.example/c/") + token)}, {"until", until}});

@@ -4,7 +4,7 @@
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/DemoTrust.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -238,7 +238,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.on("POST", "/api/case-timer/keep", [this](const RecordedRequest &r) {
         if (!businessOf(r))
             return lawSignedOut();
-        timerChecked = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        timerChecked = demoNow().toString(Qt::ISODate);
         const QJsonObject t = timerJson();
         return ScriptedReply::json(200, t.isEmpty() ? QJsonObject() : QJsonObject{{"timer", t}});
     });
@@ -305,7 +305,7 @@ void DemoCases::seed()
     }
     timerCase = QStringLiteral("case-6");
     // Started so long before the demo opens that its check-in comes within minutes.
-    timerStarted = QDateTime::currentDateTimeUtc().addSecs(-(3 * 3600 - 150)).toString(Qt::ISODate);
+    timerStarted = demoNow().addSecs(-(3 * 3600 - 150)).toString(Qt::ISODate);
 }
 
 void DemoCases::addFee(int i, double net)
@@ -409,7 +409,7 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
     }
     if (parts[1] == u"timer") {
         timerCase = id;
-        timerStarted = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        timerStarted = demoNow().toString(Qt::ISODate);
         timerChecked.clear();
         return ScriptedReply::json(200, reply(id));
     }
@@ -424,7 +424,7 @@ ScriptedReply DemoCases::stop()
     const int i = indexOf(id);
     if (i < 0)
         return ScriptedReply::json(200, QJsonObject());
-    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc());
+    const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(demoNow());
     // Billed in units of six minutes, at least one.
     const qint64 units = std::max<qint64>(1, (secs + 359) / 360);
     const QString hours = QString::number(double(units) / 10, 'f', 1);

@@ -3,6 +3,7 @@
 
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
+#include "tests/server/DemoClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,7 +44,7 @@ const CashParty CASH_PARTIES[] = {
 
 QDate cashToday()
 {
-    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Jerusalem")).date();
+    return demoToday();
 }
 
 QJsonObject cashDocOf(const QString &id, const QString &type, const QString &typeName, const QString &number,
@@ -173,14 +174,14 @@ ScriptedReply DemoCash::accounts(const RecordedRequest &request) const
         return ScriptedReply::error(401, QStringLiteral("unauthenticated"), QStringLiteral("יש להתחבר מחדש."));
     QJsonArray list;
     if (mine(request)) {
-        const QString imported = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(Qt::ISODate);
+        const QString imported = demoNow().addSecs(-3 * 3600).toString(Qt::ISODate);
         list.append(QJsonObject{{"id", "acc-1"}, {"bankCode", "12"}, {"branch", "600"}, {"accountNumber", "123456"},
                                 {"nickname", "עסקי"}, {"bankName", "בנק הפועלים"}, {"kind", "business"},
                                 {"balance", demoAmount(BUSINESS_BALANCE)}, {"balanceDate", cashToday().toString(Qt::ISODate)},
                                 {"lastImport", imported}, {"transactions", COUNT * 2 / 3}});
         list.append(QJsonObject{{"id", "acc-2"}, {"bankCode", "10"}, {"branch", "800"}, {"accountNumber", "654321"},
                                 {"nickname", ""}, {"bankName", "בנק לאומי"}, {"kind", "personal"},
-                                {"balance", "12500.75"}, {"lastImport", QDateTime::currentDateTimeUtc().addDays(-2).toString(Qt::ISODate)},
+                                {"balance", "12500.75"}, {"lastImport", demoNow().addDays(-2).toString(Qt::ISODate)},
                                 {"transactions", COUNT / 3}});
     }
     return ScriptedReply::json(200, QJsonObject{{"accounts", list}});

@@ -4,7 +4,7 @@
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentals.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"

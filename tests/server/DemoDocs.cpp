@@ -1,6 +1,6 @@
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"

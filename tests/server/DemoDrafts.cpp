@@ -1,5 +1,5 @@
 #include "tests/server/DemoDrafts.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoSending.h"
 #include "tests/server/RecordedRequest.h"

@@ -1,5 +1,5 @@
 #include "tests/server/DemoEditor.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"

@@ -1,5 +1,5 @@
 #include "tests/server/DemoExpenses.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"

@@ -1,5 +1,6 @@
 #include "tests/server/DemoImport.h"
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -11,7 +12,7 @@ namespace {
 
 QString impIsoAgo(qint64 days)
 {
-    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODate);
+    return demoNow().addDays(-days).toString(Qt::ISODate);
 }
 
 QJsonObject impField(const char *key, const QString &label, bool secret, const QString &hint)
@@ -52,7 +53,7 @@ QJsonObject impCounts(int step)
 
 QJsonObject impReview()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     const auto docs = [&](const char *type, const QString &name, int n, double total, int min, int max) {
         return QJsonObject{{"type", type}, {"name", name}, {"n", n}, {"from", today.addYears(-2).toString(Qt::ISODate)},
                            {"to", today.addDays(-5).toString(Qt::ISODate)}, {"total", total},
@@ -168,7 +169,7 @@ DemoImport::Run &DemoImport::newRun(Business &b, const QString &source, const QS
     run.source = source;
     run.sourceName = name;
     run.status = QStringLiteral("reading");
-    run.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    run.createdAt = demoNow().toString(Qt::ISODate);
     b.runs.insert(run.id, run);
     b.order.prepend(run.id);
     return b.runs[run.id];
@@ -404,7 +405,7 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
     if (what == u"commit/step") {
         if (run.status == u"committing" && ++run.steps >= 6) {
             run.status = QStringLiteral("done");
-            run.committedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+            run.committedAt = demoNow().toString(Qt::ISODate);
         }
         return ScriptedReply::json(200, stateOf(run));
     }
@@ -441,7 +442,7 @@ ScriptedReply DemoImport::verify(const RecordedRequest &r)
     if (number == u"999999999")
         return ScriptedReply::json(200, QJsonObject{{"valid", false}});
     if (number == u"123456789") {
-        const QJsonObject invoice{{"reference", "INV-20931"}, {"invoiceDate", QDate::currentDate().addDays(-9).toString(Qt::ISODate)},
+        const QJsonObject invoice{{"reference", "INV-20931"}, {"invoiceDate", demoToday().addDays(-9).toString(Qt::ISODate)},
                                   {"amountBeforeVat", 12500}, {"vatAmount", 2250}};
         return ScriptedReply::json(200, QJsonObject{{"valid", true}, {"invoice", invoice}});
     }

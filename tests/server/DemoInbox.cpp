@@ -1,6 +1,6 @@
 #include "tests/server/DemoInbox.h"
 
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 

@@ -1,5 +1,6 @@
 #include "tests/server/DemoIntake.h"
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -114,7 +115,7 @@ DemoIntake::Inbox &DemoIntake::of(const QString &business)
 
 void DemoIntake::seed(Inbox &in)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = demoNow();
     const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
     const QString lastWeek = now.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     QJsonObject savedPaper = paper("m-saved", "up-saved", reading("פז חברת נפט", "520043605", lastWeek, "88120", "350.00", "53.39"),
@@ -150,6 +151,7 @@ void DemoIntake::seed(Inbox &in)
 // Uploads whose reading time has come get what the server "found".
 void DemoIntake::settleReadings(Inbox &in)
 {
+    // The reading delay is time going by, not the demo's calendar (which a test may pin).
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (qsizetype g = 0; g < in.mails.size(); ++g) {
         QJsonObject group = in.mails.at(g).toObject();
@@ -228,7 +230,7 @@ ScriptedReply DemoIntake::join(const RecordedRequest &r, Inbox &in)
                                "application/pdf", pages);
     joined.insert("doc", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}));
     QJsonObject group = message(QStringLiteral("g-%1").arg(share), "מסמך מאוחד", "", "share",
-                                QDateTime::currentDateTimeUtc(), QJsonArray{joined});
+                                demoNow(), QJsonArray{joined});
     group.insert("share", share);
     in.mails.prepend(group);
     in.readAt.insert(share, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));
@@ -285,7 +287,7 @@ ScriptedReply DemoIntake::share(const RecordedRequest &r, Inbox &in)
                              name.toUtf8().constData(), jpeg ? "image/jpeg" : "application/pdf");
     item.insert("doc", reading("", "", "", "", "", "", QJsonObject{{"reading", true}}));
     QJsonObject group = message(QStringLiteral("g-%1").arg(id), name.toUtf8().constData(), "", "share",
-                                QDateTime::currentDateTimeUtc(), QJsonArray{item});
+                                demoNow(), QJsonArray{item});
     group.insert("share", id);
     in.mails.prepend(group);
     in.readAt.insert(id, QDateTime::currentDateTimeUtc().addMSecs(READ_MS));

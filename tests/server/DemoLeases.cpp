@@ -3,7 +3,7 @@
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/ScriptedReply.h"
 #include "tests/server/TestServer.h"

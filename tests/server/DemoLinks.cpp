@@ -1,6 +1,6 @@
 #include "tests/server/DemoLinks.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoDrafts.h"

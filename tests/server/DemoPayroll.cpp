@@ -1,7 +1,7 @@
 #include "tests/server/DemoPayroll.h"
 
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 

@@ -5,7 +5,7 @@
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -562,7 +562,7 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
                              QJsonObject{{"code", "D110"}, {"name", QStringLiteral("פרטי מסמך")}, {"count", lines}},
                              QJsonObject{{"code", "D120"}, {"name", QStringLiteral("פרטי קבלות")}, {"count", receipts}},
                              QJsonObject{{"code", "Z900"}, {"name", QStringLiteral("רשומת סגירה")}, {"count", 1}}};
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = demoNow().toTimeZone(DemoClock::israel());
     const QString taxId = business.value("taxId").toString();
     const QString dir = QStringLiteral("C:\\OPENFRMT\\%1.%2\\%3")
                             .arg(taxId.left(8), now.toString(QStringLiteral("yy")), now.toString(QStringLiteral("MMddhhmm")));

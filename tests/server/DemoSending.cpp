@@ -1,5 +1,6 @@
 #include "tests/server/DemoSending.h"
 
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoDocs.h"
 #include "tests/server/DemoPages.h"
 #include "tests/server/DemoService.h"
@@ -24,7 +25,7 @@ QStringList partsAfterDocuments(const RecordedRequest &request)
 
 QString nowStamp()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return demoNow().toString(Qt::ISODateWithMs);
 }
 
 const char *englishType(const QString &type)

@@ -6,7 +6,7 @@
 #include "tests/server/DemoHome.h"
 #include "tests/server/DemoSettings.h"
 #include "tests/server/DemoRentals.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoMoney.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 
 #include <QJsonArray>

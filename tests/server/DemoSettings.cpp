@@ -2,7 +2,7 @@
 
 #include "tests/server/DemoGuide.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
@@ -189,7 +189,7 @@ std::optional<ScriptedReply> DemoSettings::invite(const RecordedRequest &request
     const QString role = body.value("roleKey").toString();
     for (QJsonObject &o : invited) {
         if (o.value("email").toString() == email) {
-            o.insert("lastSentAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            o.insert("lastSentAt", demoNow().toString(Qt::ISODate));
             return settingsOk(QJsonObject{{"resent", true}});
         }
     }
@@ -203,7 +203,7 @@ std::optional<ScriptedReply> DemoSettings::invite(const RecordedRequest &request
                                {"roleName", names.value(role, role)},
                                {"status", "pending"},
                                {"isExternal", body.value("isExternal").toBool()},
-                               {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
+                               {"createdAt", demoNow().toString(Qt::ISODate)}});
     return settingsOk(QJsonObject{{"resent", false}});
 }
 

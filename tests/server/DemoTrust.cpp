@@ -1,6 +1,7 @@
 #include "tests/server/DemoTrust.h"
 
 #include "tests/server/DemoCases.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoSettle.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -94,7 +95,7 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                 moves[k] = mv;
                 moves.prepend(QJsonObject{{"id", QStringLiteral("m-rev-%1").arg(nextId++)}, {"kind", "reverse"},
                                           {"sign", sign}, {"amount", mv.value("amount")},
-                                          {"date", QDate::currentDate().toString(Qt::ISODate)},
+                                          {"date", demoToday().toString(Qt::ISODate)},
                                           {"note", r.json().value("reason")}, {"purpose", purpose},
                                           {"reverses", id}, {"reversesKind", mv.value("kind")},
                                           {"reversesDate", mv.value("date")},
@@ -336,7 +337,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
                               {"kind", kind},
                               {"sign", sign},
                               {"amount", sum(amount)},
-                              {"date", body.value("movedOn").toString(QDate::currentDate().toString(Qt::ISODate))},
+                              {"date", body.value("movedOn").toString(demoToday().toString(Qt::ISODate))},
                               {"party", body.value("party").toString(c.value("clientName").toString())},
                               {"reference", body.value("reference")},
                               {"note", body.value("note")},
@@ -403,7 +404,7 @@ QJsonObject DemoTrust::registerJson() const
     QJsonArray rows;
     for (const Line &l : lines)
         rows.append(l.row);
-    const QDate first = QDate::currentDate().addMonths(-1);
+    const QDate first = demoToday().addMonths(-1);
     const QString month = first.toString(QStringLiteral("yyyy-MM"));
     const QString until = QDate(first.year(), first.month(), first.daysInMonth()).toString(Qt::ISODate);
     QJsonObject check{{"month", month}, {"until", until}, {"casesTotal", QString::number(total, 'f', 2)}};

@@ -1,5 +1,6 @@
 // pelvo-testserver: the loopback test server as a program. With --demo it
 // serves the demo business, for trying the application without an account.
+#include "tests/server/DemoClock.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
 
@@ -22,9 +23,24 @@ int main(int argc, char **argv)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Port to listen on (0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption today(QStringLiteral("today"),
+                                   QStringLiteral("The demo's calendar day (YYYY-MM-DD; default: today in Israel, or "
+                                                  "PELVO_DEMO_TODAY). The demo's clock runs on from there."),
+                                   QStringLiteral("DATE"));
     parser.addOption(demo);
     parser.addOption(port);
+    parser.addOption(today);
     parser.process(app);
+
+    const QString day = parser.isSet(today) ? parser.value(today) : qEnvironmentVariable("PELVO_DEMO_TODAY");
+    if (!day.isEmpty()) {
+        const std::optional<QDate> start = DemoClock::parseDay(day);
+        if (!start) {
+            std::fprintf(stderr, "pelvo-testserver: --today takes a date as YYYY-MM-DD\n");
+            return 2;
+        }
+        DemoClock::startOn(*start);
+    }
 
     bool ok = false;
     const uint wanted = parser.value(port).toUInt(&ok);

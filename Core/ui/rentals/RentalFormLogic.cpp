@@ -3,6 +3,8 @@
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/rentals/RentLogic.h"
 
+#include <algorithm>
+
 namespace {
 
 QString rfPlain(const Decimal &d)
@@ -89,9 +91,31 @@ RentalFormStart rfStart(const QString &id, RentalsStore::HandOver &handOver, boo
     return start;
 }
 
-QString rfFirstMonth(const RentalInput &input)
+FirstMonths rfFirstMonths(const RentalInput &input, const std::optional<Rental> &base)
 {
-    const FirstMonths offered = mtFirstMonths(input.startsOn);
+    FirstMonths offered = mtFirstMonths(input.startsOn);
+    if (!base || offered.months.isEmpty())
+        return offered;
+    const QString own = base->firstMonth.isEmpty() ? base->countFrom.left(7) : base->firstMonth;
+    // Only a month as the server writes them ("%04d-%02d", 01 to 12); the bound keeps
+    // the walk finite.
+    const auto digits = [&own](qsizetype from, qsizetype n) {
+        return std::all_of(own.begin() + from, own.begin() + from + n, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const bool month = own.size() == 7 && own.at(4) == u'-' && digits(0, 4) && digits(5, 2)
+                       && own.mid(5, 2).toInt() >= 1 && own.mid(5, 2).toInt() <= 12;
+    if (!month || own >= offered.months.first())
+        return offered;
+    QStringList before;
+    for (QString p = own; p < offered.months.first() && before.size() < 1000; p = mtAddMonth(p, 1))
+        before.append(p);
+    offered.months = before + offered.months;
+    return offered;
+}
+
+QString rfFirstMonth(const RentalInput &input, const std::optional<Rental> &base)
+{
+    const FirstMonths offered = rfFirstMonths(input, base);
     return offered.months.contains(input.firstMonth) ? input.firstMonth : offered.preset;
 }
 
@@ -106,7 +130,7 @@ bool rfCanSave(const RentalInput &input, bool editing)
            && !input.startsOn.isEmpty();
 }
 
-RentalInput rfNormalised(const RentalInput &input)
+RentalInput rfNormalised(const RentalInput &input, const std::optional<Rental> &base)
 {
     RentalInput out = input;
     out.rent = rfNoCommas(input.rent);
@@ -114,7 +138,7 @@ RentalInput rfNormalised(const RentalInput &input)
     out.address = RentalWords::trimBlanks(input.address);
     out.description = RentalWords::trimBlanks(input.description);
     out.guaranteeKind = RentalWords::trimBlanks(input.guaranteeKind);
-    out.firstMonth = rfFirstMonth(input);
+    out.firstMonth = rfFirstMonth(input, base);
     out.openDebt = rfNoCommas(input.openDebt);
     if (out.openDebt.isEmpty())
         out.openDebt = QStringLiteral("0");

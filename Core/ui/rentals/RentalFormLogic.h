@@ -3,6 +3,7 @@
 #include "Core/data/models/Rental.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/ui/rentals/RentalsStore.h"
+#include "Core/ui/rentals/RentLogic.h"
 
 #include <QString>
 #include <QStringView>
@@ -46,9 +47,15 @@ RentalFormStart rfEditStart(const Rental &lease);
 // from the unit, its kind and size and the offer (each taken out).
 RentalFormStart rfStart(const QString &id, RentalsStore::HandOver &handOver, bool patur);
 
+// The months the form offers as the lease's first counted month: those the start
+// date offers (mtFirstMonths), and before them, for an edited lease whose own first
+// month lies further back than they reach, the months from that one on. Saving an
+// older lease never moves its first month for a bound that only limits new choices.
+FirstMonths rfFirstMonths(const RentalInput &input, const std::optional<Rental> &base);
+
 // The first month the lease is counted from: the chosen one while it is among
-// the months the start date offers, else the month those months preset.
-QString rfFirstMonth(const RentalInput &input);
+// the months offered, else the month those months preset.
+QString rfFirstMonth(const RentalInput &input, const std::optional<Rental> &base);
 
 // Saving is offered once a tenant is chosen; an edit needs an address, a rent
 // above zero and a start date as well.
@@ -56,4 +63,4 @@ bool rfCanSave(const RentalInput &input, bool editing);
 
 // The copy that is sent: amounts without "," and trimmed, texts trimmed, the
 // effective first month, "0" for no opening debt.
-RentalInput rfNormalised(const RentalInput &input);
+RentalInput rfNormalised(const RentalInput &input, const std::optional<Rental> &base);

@@ -84,7 +84,7 @@ void RentalFormModel::save()
     busy_ = true;
     error_.reset();
     Q_EMIT changed();
-    tasks.start([this, copy = rfNormalised(input_)] { return send(copy); });
+    tasks.start([this, copy = rfNormalised(input_, base_)] { return send(copy); });
 }
 
 Task<void> RentalFormModel::send(RentalInput copy)

@@ -268,7 +268,9 @@ void TestBackgroundSecretStore::otherThreadsWaitForTheirRead()
     std::optional<QString> found;
     QThread *reader = QThread::create([&] { found = secrets.get("banklock"); });
     reader->start();
-    QVERIFY(reader->wait(10000));
+    // No deadline: CTest's limit ends a hang, and under the calendar check (libfaketime)
+    // a timed condition wait ends at once.
+    QVERIFY(reader->wait());
     delete reader;
     QCOMPARE(found, std::optional<QString>("{}"));
 }

@@ -605,8 +605,10 @@ void tst_Json::concurrentReaders()
         }));
         threads.back()->start();
     }
+    // Waited for without a deadline: CTest's own time limit ends a run that hangs, and
+    // under the calendar check (libfaketime) a timed condition wait ends at once.
     for (auto &t : threads)
-        QVERIFY(t->wait(30000));
+        QVERIFY(t->wait());
     QCOMPARE(wrong.load(), 0);
 }
 

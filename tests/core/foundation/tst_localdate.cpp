@@ -255,6 +255,9 @@ void tst_LocalDate::plusMonths_data()
     QTest::newRow("minus 13") << LocalDate(2024, 1, 10) << qint64(-13) << LocalDate(2022, 12, 10);
     QTest::newRow("zero") << LocalDate(2024, 5, 31) << qint64(0) << LocalDate(2024, 5, 31);
     QTest::newRow("to 30-day month") << LocalDate(2024, 5, 31) << qint64(1) << LocalDate(2024, 6, 30);
+    QTest::newRow("30-day month to 31-day") << LocalDate(2024, 6, 30) << qint64(1) << LocalDate(2024, 7, 30);
+    QTest::newRow("end of 30-day back to 31-day") << LocalDate(2027, 4, 30) << qint64(-1) << LocalDate(2027, 3, 30);
+    QTest::newRow("year end + 2 into feb") << LocalDate(2027, 12, 31) << qint64(2) << LocalDate(2028, 2, 29);
     QTest::newRow("dec + 1") << LocalDate(2024, 12, 1) << qint64(1) << LocalDate(2025, 1, 1);
     QTest::newRow("jan - 1 at year 0") << LocalDate(0, 1, 20) << qint64(-1) << LocalDate(-1, 12, 20);
     QTest::newRow("minus 24 before 1970") << LocalDate(1970, 2, 28) << qint64(-24) << LocalDate(1968, 2, 28);
@@ -336,6 +339,10 @@ void tst_LocalDate::ofInstant_data()
     QTest::newRow("before 1970, +2") << u"1969-12-31T22:00:00Z"_s << u"+7200"_s << LocalDate(1970, 1, 1);
     QTest::newRow("1960, utc") << u"1960-06-15T12:00:00Z"_s << u"UTC"_s << LocalDate(1960, 6, 15);
     QTest::newRow("leap day, israel") << u"2024-02-28T22:00:00Z"_s << u"israel"_s << LocalDate(2024, 2, 29);
+    QTest::newRow("year's turn, israel") << u"2026-12-31T22:30:00Z"_s << u"israel"_s << LocalDate(2027, 1, 1);
+    QTest::newRow("year's turn, utc") << u"2026-12-31T22:30:00Z"_s << u"UTC"_s << LocalDate(2026, 12, 31);
+    QTest::newRow("end of feb, israel") << u"2031-02-28T22:30:00Z"_s << u"israel"_s << LocalDate(2031, 3, 1);
+    QTest::newRow("end of june, summer") << u"2027-06-30T21:30:00Z"_s << u"israel"_s << LocalDate(2027, 7, 1);
     QTest::newRow("west of utc") << u"2024-03-01T02:00:00Z"_s << u"-18000"_s << LocalDate(2024, 2, 29);
 }
 

@@ -7,7 +7,7 @@
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 #include "tests/server/TestServer.h"
 
 #include <QJsonArray>

@@ -36,6 +36,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/books/BooksTest.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -49,7 +50,8 @@ using namespace BooksTest;
 
 namespace {
 
-const qint64 THIS_YEAR = israelToday().year();
+// The year of the calendar the cases hold (initTestCase()).
+const qint64 THIS_YEAR = 2026;
 const qint64 LAST_YEAR = THIS_YEAR - 1;
 
 // The texts of the visible rows under a widget, in order.
@@ -90,9 +92,13 @@ class TestBooksPages : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The demo's books run from January of last year to its day: the cases read a
+        // year of entries and bank lines, so the calendar stands at a December.
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         setUp();
         useLang(QStringLiteral("he"));
     }
+    void cleanupTestCase() { DemoCalendar::clear(); }
     // The home adopts the server's year, loads once more for it, and a picked year
     // holds on the lists and the ledger opened by route.
     void homeListsAndLedgerFollowTheYear()

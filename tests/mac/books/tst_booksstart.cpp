@@ -25,6 +25,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/books/BooksTest.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/RecordedRequest.h"
 
@@ -45,9 +46,13 @@ class TestBooksStart : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The demo's books run from January of last year to its day: the cases read a
+        // year of entries and bank lines, so the calendar stands at a December.
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         setUp();
         useLang(QStringLiteral("he"));
     }
+    void cleanupTestCase() { DemoCalendar::clear(); }
 
     // A bank line booked to an account through its sheet (nothing sent before an
     // account is chosen): the list reads again and the line is gone. Another line
@@ -153,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         MBooksOff *card = home.findChild<MBooksOff *>();
         QVERIFY(card);
-        const qint64 year = QDate::currentDate().year();
+        const qint64 year = israelToday().year();
         QCOMPARE(card->chips().size(), 2);
         QCOMPARE(card->chips()[0]->text(), QStringLiteral("01/01/%1").arg(year));
         QCOMPARE(card->chips()[1]->text(), QStringLiteral("01/01/%1").arg(year - 1));

@@ -117,15 +117,18 @@ QStringList panelLines(MExpenses &page)
 }
 
 // The demo's suppliers, which stay as written in any language.
-const QStringList EXPENSE_DATA = [] {
+// What the demo hands out on the page, shown as it is in any language: its suppliers,
+// classes and descriptions, taken from the answer itself, since the demo's month (and
+// with it the suppliers listed) follows the calendar.
+QStringList expenseData(const QList<Expense> &expenses)
+{
     QStringList data = ViewkitTest::DEMO_DATA;
-    data << QStringLiteral("חברת החשמל") << QStringLiteral("בזק") << QStringLiteral("פז דלק") << QStringLiteral("אופיס דיפו")
-         << QStringLiteral("גוגל ישראל") << QStringLiteral("מסעדת הנמל") << QStringLiteral("רו״ח שמעון")
-         << QStringLiteral("ארקיע") << QStringLiteral("פרטנר") << QStringLiteral("נכסי הרצל בע״מ")
-         << QStringLiteral("משרד רו״ח כהן") << QStringLiteral("מחשבים KSP") << QStringLiteral("מחשבים")
-         << QStringLiteral("מאפיית אנג׳ל");
+    for (const Expense &e : expenses)
+        for (const QString &text : {e.supplierName, e.categoryName, e.description})
+            if (!text.isEmpty() && !data.contains(text))
+                data.append(text);
     return data;
-}();
+}
 
 QByteArray pdfBytes()
 {
@@ -581,7 +584,7 @@ private Q_SLOTS:
                 };
                 for (const QString &report :
                      {ViewkitTest::layoutReport(&page, file, allow),
-                      ViewkitTest::hebrewReport(&page, look.lang, file, EXPENSE_DATA)})
+                      ViewkitTest::hebrewReport(&page, look.lang, file, expenseData(*page.model().expenses()))})
                     if (!report.isEmpty())
                         faults.append(report);
             }

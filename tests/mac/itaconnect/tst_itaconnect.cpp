@@ -25,7 +25,7 @@
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
-#include "tests/server/DemoToday.h"
+#include "tests/server/DemoClock.h"
 
 #include <QFile>
 #include <QJsonObject>

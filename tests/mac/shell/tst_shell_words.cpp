@@ -15,6 +15,7 @@
 #include "Mac/Window/MShell.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QDate>
@@ -63,7 +64,14 @@ class TestShellWords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setUp(); }
+    // The screens show a year of the demo's entries, which run from January of last
+    // year to its day: the calendar stands at a December.
+    void initTestCase()
+    {
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
+        setUp();
+    }
+    void cleanupTestCase() { DemoCalendar::clear(); }
     void englishScreens();
 };
 

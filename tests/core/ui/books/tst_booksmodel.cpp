@@ -12,6 +12,7 @@
 #include "Core/ui/books/BooksKit.h"
 #include "Core/ui/books/BooksModel.h"
 #include "Core/ui/books/BooksStore.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 
 #include <QPointer>
@@ -22,8 +23,11 @@ using namespace ModelTest;
 
 namespace {
 
+// The demo's books run from January of last year to its day; the cases below count a
+// year of entries and post into last year, so they hold the calendar at a December.
 struct Books
 {
+    DemoCalendar day{QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC)};
     Fixture f;
     AppModel *app = nullptr;
 

@@ -213,26 +213,42 @@ private Q_SLOTS:
         QCOMPARE(rfCanSave(in, editing), ok);
     }
 
+    // On 15 March 2025 (init()) the months offered run from 2022-03. An edited
+    // lease counted from further back keeps its own month, and the months after it.
     void firstMonth_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("own"); // the edited lease's first month; empty for a new one
         QTest::addColumn<QString>("out");
-        QTest::newRow("chosen in the list") << "2024-01-10" << "2024-06" << "2024-06";
-        QTest::newRow("chosen before the start") << "2024-01-10" << "2023-12" << "2025-03";
-        QTest::newRow("future start presets it") << "2025-07-01" << "" << "2025-07";
-        QTest::newRow("no start, too old") << "" << "2021-01" << "2025-03";
-        QTest::newRow("no start, 36 back") << "" << "2022-03" << "2022-03";
+        QTest::newRow("chosen in the list") << "2024-01-10" << "2024-06" << "" << "2024-06";
+        QTest::newRow("chosen before the start") << "2024-01-10" << "2023-12" << "" << "2025-03";
+        QTest::newRow("future start presets it") << "2025-07-01" << "" << "" << "2025-07";
+        QTest::newRow("no start, too old") << "" << "2021-01" << "" << "2025-03";
+        QTest::newRow("no start, 36 back") << "" << "2022-03" << "" << "2022-03";
+        QTest::newRow("edited, its own month further back") << "2021-05-01" << "2021-06" << "2021-06" << "2021-06";
+        QTest::newRow("edited, a month after its own") << "2021-05-01" << "2021-09" << "2021-06" << "2021-09";
+        QTest::newRow("edited, before its own") << "2021-05-01" << "2021-01" << "2021-06" << "2025-03";
+        QTest::newRow("edited, own month in the list") << "2024-01-10" << "2024-02" << "2024-02" << "2024-02";
+        QTest::newRow("edited, own month not a month") << "" << "2021-13" << "2021-13" << "2025-03";
     }
     void firstMonth()
     {
         QFETCH(QString, start);
         QFETCH(QString, chosen);
+        QFETCH(QString, own);
         QFETCH(QString, out);
         RentalInput in;
         in.startsOn = start;
         in.firstMonth = chosen;
-        QCOMPARE(rfFirstMonth(in), out);
+        std::optional<Rental> base;
+        if (!own.isEmpty()) {
+            base.emplace();
+            base->firstMonth = own;
+        }
+        QCOMPARE(rfFirstMonth(in, base), out);
+        const FirstMonths offered = rfFirstMonths(in, base);
+        QVERIFY(offered.months.contains(out)); // the form shows what it sends
     }
 
     void normalised_data()
@@ -266,7 +282,7 @@ private Q_SLOTS:
         in.guaranteeAmount = QStringLiteral(" 10,000 ");
         in.startsOn = QStringLiteral("2024-01-10");
         in.firstMonth = QStringLiteral("2020-01");
-        const RentalInput out = rfNormalised(in);
+        const RentalInput out = rfNormalised(in, std::nullopt);
         QCOMPARE(out.rent, outRent);
         QCOMPARE(out.openDebt, outDebt);
         QCOMPARE(out.sizeM2, outSize);
@@ -284,7 +300,8 @@ private Q_SLOTS:
     {
         RentalsStore::HandOver h;
         h.edit = rfLease(QStringLiteral("r1"));
-        const RentalInput sent = rfNormalised(rfStart(QStringLiteral("r1"), h, false).input);
+        const RentalFormStart start = rfStart(QStringLiteral("r1"), h, false);
+        const RentalInput sent = rfNormalised(start.input, start.base);
         const JObj body = sent.json();
         QVERIFY(!body.str("unitId"));
         QVERIFY(!body.str("draftId"));
