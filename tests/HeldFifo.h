@@ -35,7 +35,8 @@ public:
             stop = true;
         }
         wake.notify_all();
-        watcher.join();
+        if (watcher.joinable())
+            watcher.join();
     }
 
     HeldFifo(const HeldFifo &) = delete;

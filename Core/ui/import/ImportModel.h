@@ -41,6 +41,11 @@ class Opened;
 // credentials, error and unsent copy (the plan is read again from the user's key
 // at the next start); on sign-out the same.
 //
+// Every file to upload is checked and opened in the thread pool, a regular file
+// within its limit (MAX_FILE_BYTES, or MAX_BACKUP_BYTES for an archive sent as a
+// backup), and goes as it is read from disk, never held whole; a FIFO or a device
+// is refused at once, never waited on.
+//
 // Upload copies of backups are made in a folder of the program's own, readable by
 // the user alone (setCopyFolder() for tests), and deleted once their upload
 // succeeded or nothing holds them any more; copies left by an earlier run are

@@ -12,15 +12,14 @@
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
-#include "Core/data/I18n.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QUuid>
 
