@@ -34,6 +34,16 @@ Opened::~Opened()
         ::close(fd_);
 }
 
+Opened Opened::again() const
+{
+    if (failure)
+        return Opened(*failure);
+    const int copy = fd_ < 0 ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return Opened(Failure::unreadable);
+    return Opened(copy, size_);
+}
+
 Opened open(const QString &path, qint64 maxBytes, Links links)
 {
     if (path.isEmpty() || maxBytes < 0)

@@ -55,6 +55,9 @@ public:
 
     int fd() const { return fd_; }
     qint64 size() const { return size_; }
+    // The same open file once more (its own descriptor, the size as checked), for
+    // a request sent again after a prompt; a failure when it cannot be had.
+    Opened again() const;
 
     std::optional<Failure> failure;
 

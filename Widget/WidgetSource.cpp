@@ -2,12 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cctype>
 #include <clocale>
@@ -15,7 +16,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,15 +125,36 @@ bool WidgetSource::dev()
 
 std::optional<QJsonObject> WidgetSource::file()
 {
-    const QString where = path();
-    // A regular file only: a FIFO or a device put there would block or never end.
-    const QFileInfo info(where);
-    if (!info.isFile() || info.size() > MAX_BYTES)
+    // Opened first, never through a link and without waiting for a writer, then
+    // asked what it is: a regular file within the limit only. A FIFO or a device
+    // put there, even in place of the file between a look and the open, would
+    // block the reader or never end.
+    const int fd = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return std::nullopt;
-    QFile f(where);
-    if (!f.open(QIODevice::ReadOnly))
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MAX_BYTES)
         return std::nullopt;
-    const QByteArray bytes = f.read(MAX_BYTES + 1);
+    // Never more than a byte past the limit, however the file grows meanwhile.
+    QByteArray bytes;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const qint64 room = MAX_BYTES + 1 - at;
+        if (room <= 0)
+            break;
+        bytes.resize(at + qsizetype(std::min<qint64>(room, 64 * 1024)));
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0)
+            return std::nullopt;
+        bytes.resize(at + qsizetype(got));
+        if (got == 0)
+            break;
+    }
     if (bytes.size() > MAX_BYTES)
         return std::nullopt;
     return parse(bytes);

@@ -79,7 +79,8 @@ public:
     static bool dev();
 
     // The file's top-level object; nothing when the file is missing, unreadable,
-    // too big, no JSON or no object.
+    // a link, not a regular file, too big, no JSON or no object. It never waits for
+    // a writer: what was opened is what is checked and read.
     static std::optional<QJsonObject> file();
     // The top-level object of the file's bytes; nothing for other JSON or none.
     static std::optional<QJsonObject> parse(const QByteArray &bytes);

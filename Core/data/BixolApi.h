@@ -21,6 +21,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class BankOpener;
 class Http;
@@ -749,6 +750,10 @@ public:
     Task<QList<KeptBackup>> importBackups();
     Task<ImportUploadOut> importUploadAny(QString source, QString kind,
                                           QList<std::pair<QString, QByteArray>> files, QString stage);
+    // The same with files from disk, checked and opened beforehand (LocalFile::open,
+    // in the thread pool), read as they are sent.
+    Task<ImportUploadOut> importUploadFrom(QString source, QString kind,
+                                           std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage);
     // The import id and the storage address to send the archive to.
     Task<std::pair<QString, QString>> importUploadStart(QString fileName, qint64 size);
     Task<UploadResume> importUploadResume(QString id);

@@ -800,11 +800,23 @@ Task<JObj> Http::postFiles(QString path, QString field, Files files, Fields fiel
 
 Task<JObj> Http::postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file, Fields fields)
 {
-    if (file.failure || file.fd() < 0)
-        throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE); // never an empty file in its place
+    OpenedFiles files;
+    files.emplace_back(std::move(fileName), std::move(file));
+    return postFilesFrom(std::move(path), std::move(field), std::move(files), std::move(fields));
+}
+
+Task<JObj> Http::postFilesFrom(QString path, QString field, OpenedFiles files, Fields fields)
+{
+    QStringList names;
+    std::vector<LocalFile::Opened> opened;
+    for (auto &[name, file] : files) {
+        if (file.failure || file.fd() < 0)
+            throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE); // never an empty file in its place
+        names.append(name);
+        opened.push_back(std::move(file));
+    }
     const QString boundary = newMultipartBoundary();
-    MultipartFrame frame = multipartFrame(boundary, field, fileName, fields);
-    auto source = std::make_shared<FileBody>(std::move(frame.head), std::move(file), std::move(frame.tail));
+    auto source = std::make_shared<FileBody>(multipartGaps(boundary, field, names, fields), std::move(opened));
     source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     Body body{{}, u"multipart/form-data; boundary=" + boundary, source};
     std::exception_ptr failure;
@@ -815,7 +827,7 @@ Task<JObj> Http::postFileFrom(QString path, QString field, QString fileName, Loc
     } catch (...) {
         failure = std::current_exception();
     }
-    // The request broke off because the file could not be read to its end: the
+    // The request broke off because a file could not be read to its end: the
     // file is at fault, not the connection.
     if (source->failed())
         throw ApiException(422, ErrorCode::UNREADABLE, UNREADABLE_FILE);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class SessionStore;
 namespace LocalFile {
@@ -141,6 +142,9 @@ public:
     // "unreadable".
     Task<JObj> postFileFrom(QString path, QString field, QString fileName, LocalFile::Opened file,
                             Fields fields = {});
+    // The same for several files from disk (name, opened file), in one body.
+    using OpenedFiles = std::vector<std::pair<QString, LocalFile::Opened>>;
+    Task<JObj> postFilesFrom(QString path, QString field, OpenedFiles files, Fields fields = {});
 
     // Downloads with the session. postFile posts a JSON body and answers the file
     // (counted in NetBusy, nothing forgotten); getFile answers nothing for a 404.

@@ -88,13 +88,28 @@ QByteArray multipartBody(const QString &boundary, const QString &field,
 MultipartFrame multipartFrame(const QString &boundary, const QString &field, const QString &fileName,
                               const QList<std::pair<QString, QString>> &fields)
 {
+    std::vector<QByteArray> gaps = multipartGaps(boundary, field, {fileName}, fields);
+    return {std::move(gaps[0]), std::move(gaps[1])};
+}
+
+std::vector<QByteArray> multipartGaps(const QString &boundary, const QString &field, const QStringList &fileNames,
+                                      const QList<std::pair<QString, QString>> &fields)
+{
     const QByteArray delimiter = "--" + boundary.toUtf8();
-    MultipartFrame frame;
-    appendFields(frame.head, delimiter, fields);
-    appendFileHead(frame.head, delimiter, field.toUtf8(), fileName);
-    frame.tail += CRLF;
-    appendEnd(frame.tail, delimiter);
-    return frame;
+    const QByteArray fieldName = field.toUtf8();
+    std::vector<QByteArray> gaps(size_t(fileNames.size()) + 1);
+    appendFields(gaps.front(), delimiter, fields);
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        QByteArray &before = gaps[size_t(i)];
+        if (i > 0)
+            before += CRLF; // the end of the file before
+        appendFileHead(before, delimiter, fieldName, fileNames.at(i));
+    }
+    QByteArray &last = gaps.back();
+    if (!fileNames.isEmpty())
+        last += CRLF;
+    appendEnd(last, delimiter);
+    return gaps;
 }
 
 QString newMultipartBoundary()

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
+#include <vector>
 
 // The multipart/form-data body of every file upload (client spreadsheets, import
 // files, bank backups). Text fields come first, then one part per file, all
@@ -26,6 +28,13 @@ struct MultipartFrame
 };
 MultipartFrame multipartFrame(const QString &boundary, const QString &field, const QString &fileName,
                               const QList<std::pair<QString, QString>> &fields = {});
+
+// The same body for several files, without their bytes: the bytes before the
+// first file, between each file and the next, and after the last one (one more
+// than there are names); with each file's bytes in its place they make
+// multipartBody of those files, byte for byte.
+std::vector<QByteArray> multipartGaps(const QString &boundary, const QString &field, const QStringList &fileNames,
+                                      const QList<std::pair<QString, QString>> &fields = {});
 
 // A fresh boundary for one request: "----mirul" and a new random UUID as 32
 // lower-case hexadecimal digits. The matching header value is

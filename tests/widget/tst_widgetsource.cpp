@@ -3,13 +3,19 @@
 // turns into.
 
 #include "WidgetTestSupport.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
+#include <atomic>
+#include <future>
 #include <limits>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +101,97 @@ private Q_SLOTS:
         QCOMPARE(gone.state, WidgetState::loading);
         QCOMPARE(gone.lang, QStringLiteral("he"));
         QVERIFY(!gone.data);
+    }
+
+    void strangersInItsPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a FIFO") << "fifo link";
+        QTest::newRow("a link to a device") << "device link";
+        QTest::newRow("a link, even to a good file") << "good link";
+        QTest::newRow("a sparse file over the limit") << "sparse";
+    }
+
+    // What stands in the file's place and is no regular file of the application's
+    // reads as no file, and at once: the reader never waits on it.
+    void strangersInItsPlace()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(WidgetSource::folder()));
+        const QString place = WidgetSource::path();
+        const QString good = WidgetSource::folder() + QStringLiteral("/good.json");
+        {
+            QFile f(good);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"lang":"en","data":{}})");
+        }
+        TestFiles::HeldFifo fifo(kind == u"fifo" ? place : WidgetSource::folder() + QStringLiteral("/pipe"));
+        QVERIFY(fifo.made());
+        if (kind == u"fifo link")
+            QVERIFY(QFile::link(fifo.path(), place));
+        else if (kind == u"device link")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), place));
+        else if (kind == u"good link")
+            QVERIFY(QFile::link(good, place));
+        else if (kind == u"sparse") {
+            QFile f(place);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(WidgetSource::MAX_BYTES + 1));
+        }
+        auto reading = std::async(std::launch::async, [] { return WidgetSource::load(); });
+        QVERIFY(reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+        const PelvoEntry e = reading.get();
+        QCOMPARE(e.state, WidgetState::loading);
+        QCOMPARE(e.lang, QStringLiteral("he"));
+        QVERIFY(!fifo.rescued());
+    }
+
+    // A FIFO put in the file's place over and over, between any look at the file
+    // and its open, never holds the reader: every read ends, and the file read
+    // whenever it is the file.
+    void fifoSwappedInNeverHolds()
+    {
+        QVERIFY(QDir().mkpath(WidgetSource::folder()));
+        const QString good = WidgetSource::folder() + QStringLiteral("/good.json");
+        {
+            QFile f(good);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"lang":"en","data":{}})");
+        }
+        TestFiles::HeldFifo fifo(WidgetSource::folder() + QStringLiteral("/pipe"), std::chrono::seconds(20));
+        QVERIFY(fifo.made());
+        const QByteArray place = QFile::encodeName(WidgetSource::path());
+        const QByteArray spare = QFile::encodeName(WidgetSource::folder() + QStringLiteral("/spare"));
+        const QByteArray file = QFile::encodeName(good);
+        const QByteArray pipe = QFile::encodeName(fifo.path());
+        // One name of each in turn, put in place whole by a rename.
+        const auto put = [&](const QByteArray &which) {
+            return ::link(which.constData(), spare.constData()) == 0 && ::rename(spare.constData(), place.constData()) == 0;
+        };
+        QVERIFY(put(file));
+        std::atomic<bool> stop{false};
+        std::atomic<bool> swapped{true};
+        std::thread swapper([&] {
+            while (!stop.load())
+                if (!put(pipe) || !put(file))
+                    swapped.store(false);
+        });
+        auto reading = std::async(std::launch::async, [] {
+            int read = 0;
+            for (int i = 0; i < 4000; ++i)
+                if (WidgetSource::file())
+                    ++read;
+            return read;
+        });
+        const bool ended = reading.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+        stop.store(true);
+        swapper.join();
+        QVERIFY(put(file)); // a reader let go finds the file
+        QVERIFY(swapped.load());
+        QVERIFY(ended);
+        QVERIFY(!fifo.rescued());
+        QVERIFY(reading.get() > 0);
     }
 
     void devFile()

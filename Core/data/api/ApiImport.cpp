@@ -7,6 +7,7 @@
 
 #include "Core/data/BixolApi.h"
 
+#include "Core/LocalFile.h"
 #include "Core/Text.h"
 #include "Core/data/ErrorCodes.h"
 #include "Core/data/Http.h"
@@ -91,6 +92,19 @@ Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QL
     if (!isBlank(stage))
         path += u"&stage=" + enc(stage);
     auto call = http_.postFiles(path, QStringLiteral("file"), std::move(files));
+    const JObj answer = co_await std::move(call);
+    co_return ImportUploadOut::of(answer);
+}
+
+Task<ImportUploadOut> BixolApi::importUploadFrom(QString source, QString kind,
+                                                 std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage)
+{
+    QString path = u"/api/import/upload?source=" + enc(source);
+    if (!isBlank(kind))
+        path += u"&kind=" + enc(kind);
+    if (!isBlank(stage))
+        path += u"&stage=" + enc(stage);
+    auto call = http_.postFilesFrom(path, QStringLiteral("file"), std::move(files));
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }

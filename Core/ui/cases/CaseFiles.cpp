@@ -3,6 +3,8 @@
 
 #include "Core/ui/cases/CaseModel.h"
 
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
@@ -12,7 +14,6 @@
 #include "Core/ui/cases/CaseWork.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 void CaseModel::setFlag(const QString &field, bool on)
@@ -84,21 +85,19 @@ Task<void> CaseModel::upload(QString caseId, QStringList paths)
     const auto named = [n](const QString &name, const QString &text) { return n >= 2 ? name + u": " + text : text; };
     for (const QString &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // Read in the pool, a regular file only: a FIFO or a device never holds
+        // the window, and no file is read past its limit.
+        auto reading = Async::runInPool([path] { return LocalFile::read(path, LW_FILE_LIMIT); });
+        LocalFile::Result file = co_await std::move(reading);
+        if (file.failure == LocalFile::Failure::tooLarge) {
+            failure = I18n::fill(QStringLiteral("{0}: הקובץ גדול מ-20MB"), {name});
+            continue;
+        }
+        if (file.failure) {
             failure = named(name, I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ")));
             continue;
         }
-        if (f.size() > LW_FILE_LIMIT) {
-            failure = I18n::fill(QStringLiteral("{0}: הקובץ גדול מ-20MB"), {name});
-            continue;
-        }
-        QByteArray bytes = f.readAll();
-        f.close();
-        if (bytes.size() > LW_FILE_LIMIT) {
-            failure = I18n::fill(QStringLiteral("{0}: הקובץ גדול מ-20MB"), {name});
-            continue;
-        }
+        QByteArray bytes = std::move(file.bytes);
         try {
             auto sending = app.apiClient().caseFileUpload(caseId, name, QString(), mimeOf(name), std::move(bytes));
             const CaseFile stored = co_await std::move(sending);

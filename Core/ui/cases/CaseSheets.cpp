@@ -1,5 +1,7 @@
 #include "Core/ui/cases/CaseSheets.h"
 
+#include "Core/LocalFile.h"
+#include "Core/ThreadPool.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -12,33 +14,16 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/reports/ReportsLogic.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 namespace {
 
-// Reads a picked file whole: none when it cannot be read or is over the limit,
-// with the words that say which.
-struct Read
+// The words under the form for a voucher that failed its check.
+QString voucherError(LocalFile::Failure failure)
 {
-    std::optional<QByteArray> bytes;
-    QString error;
-};
-
-Read readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {std::nullopt, I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"))};
-    if (f.size() > LW_FILE_LIMIT)
-        return {std::nullopt, I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))};
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {std::nullopt, I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"))};
-    if (bytes.size() > LW_FILE_LIMIT)
-        return {std::nullopt, I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))};
-    return {std::move(bytes), {}};
+    return failure == LocalFile::Failure::tooLarge ? I18n::t(QStringLiteral("הקובץ גדול מ-20MB"))
+                                                   : I18n::t(QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
 }
 
 } // namespace
@@ -146,19 +131,35 @@ QString CostSheetModel::fileName() const
 
 void CostSheetModel::pick(const QString &path)
 {
-    QString taken;
-    if (!path.isEmpty()) {
-        const Read read = readFile(path);
-        if (read.bytes) {
-            taken = path;
-            setError(std::nullopt);
-        } else
-            setError(read.error);
+    // Checked in the pool, a regular file within the limit; a later pick wins
+    // over a check still running.
+    const quint64 mine = ++picks;
+    if (path.isEmpty()) {
+        if (!file.isEmpty()) {
+            file.clear();
+            Q_EMIT changed();
+        }
+        return;
     }
-    if (taken != file) {
-        file = taken;
-        Q_EMIT changed();
-    }
+    tasks.start([this, path, mine]() -> Task<void> {
+        auto checking = Async::runInPool([path] { return LocalFile::open(path, LW_FILE_LIMIT).failure; });
+        const std::optional<LocalFile::Failure> failure = co_await std::move(checking);
+        if (mine != picks)
+            co_return;
+        if (failure) {
+            setError(voucherError(*failure));
+            if (!file.isEmpty()) {
+                file.clear();
+                Q_EMIT changed();
+            }
+            co_return;
+        }
+        setError(std::nullopt);
+        if (path != file) {
+            file = path;
+            Q_EMIT changed();
+        }
+    });
 }
 
 bool CostSheetModel::needVoucher(bool client) const
@@ -172,21 +173,22 @@ void CostSheetModel::save(const JObj &body)
         setError(I18n::t(QStringLiteral("יש לכתוב סכום")));
         return;
     }
-    // The voucher is read before anything is sent, so a cost is never reported
-    // as added while its voucher stayed behind.
-    std::optional<QByteArray> bytes;
-    const QString path = file;
-    if (!path.isEmpty()) {
-        const Read read = readFile(path);
-        if (!read.bytes) {
-            setError(read.error);
-            return;
-        }
-        bytes = read.bytes;
-    }
     setBusy(true);
+    const QString path = file;
     const QString name = fileName();
-    tasks.start([this, body, bytes, name]() -> Task<void> {
+    tasks.start([this, body, path, name]() -> Task<void> {
+        // The voucher is read (in the pool) before anything is sent, so a cost is
+        // never reported as added while its voucher stayed behind.
+        std::optional<QByteArray> bytes;
+        if (!path.isEmpty()) {
+            auto reading = Async::runInPool([path] { return LocalFile::read(path, LW_FILE_LIMIT); });
+            LocalFile::Result read = co_await std::move(reading);
+            if (read.failure) {
+                finish(voucherError(*read.failure));
+                co_return;
+            }
+            bytes = std::move(read.bytes);
+        }
         CaseReply reply;
         try {
             auto adding = app.apiClient().caseCost(x.id, body);

@@ -75,7 +75,8 @@ private:
 };
 
 // A court fee or office cost, with its voucher file sent under the cost the
-// server made. A voucher is taken only when it reads and is within 20 MiB.
+// server made. A voucher is taken only when it is a regular file within 20 MiB,
+// checked when picked and read when the cost is added, both in the thread pool.
 class CostSheetModel : public CaseSheetModel
 {
     Q_OBJECT
@@ -85,7 +86,8 @@ public:
 
     const QString &filePath() const { return file; }
     QString fileName() const;
-    // The file panel's answer: a path (checked at once), or empty when cancelled.
+    // The file panel's answer: a path (taken once its check in the pool passed;
+    // the error line says why not), or empty when cancelled.
     void pick(const QString &path);
     // Whether the add waits for a voucher (the fuller rules, the client's name).
     bool needVoucher(bool client) const;
@@ -93,6 +95,7 @@ public:
 
 private:
     QString file;
+    quint64 picks = 0; // grows with every pick: an older check's answer is dropped
 };
 
 // Billing a case: one request that makes its drafts.

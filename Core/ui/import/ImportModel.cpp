@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Json.h"
+#include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -323,13 +325,30 @@ void ImportModel::takeMorning()
     const quint64 g = gen;
     launch([this, file, name, g]() -> Task<void> {
         QString copy;
+        std::optional<QString> failure;
         try {
-            auto copying = copyIn(file);
-            copy = co_await std::move(copying);
+            // Checked and opened in the pool, as a file the user picked.
+            auto opening = Async::runInPool([file] { return LocalFile::open(file, MAX_BACKUP_BYTES); });
+            LocalFile::Opened opened = co_await std::move(opening);
+            if (opened.failure == LocalFile::Failure::tooLarge)
+                failure = tooLargeText(QFileInfo(file).fileName(), MAX_BACKUP_BYTES);
+            else if (opened.failure)
+                failure = QStringLiteral("לא הצלחנו לקרוא את קובץ הגיבוי מהמכשיר. מתחילים שוב.");
+            else {
+                auto copying = copyIn(std::move(opened));
+                copy = co_await std::move(copying);
+            }
+        } catch (const CancelledError &) {
+            if (g == gen)
+                setBusy(false);
+            co_return;
         } catch (...) {
+            failure = QStringLiteral("לא הצלחנו לקרוא את קובץ הגיבוי מהמכשיר. מתחילים שוב.");
+        }
+        if (failure) {
             if (g == gen) {
                 setBusy(false);
-                setErr(QStringLiteral("לא הצלחנו לקרוא את קובץ הגיבוי מהמכשיר. מתחילים שוב."));
+                setErr(*failure);
             }
             co_return;
         }

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+namespace LocalFile {
+class Opened;
+}
+
 // Bringing a business's data over from another product: the sources offered, the
 // one run of the open business and its progress, the past runs and the backups
 // the server keeps, the automatic plan that imports one backup into several
@@ -37,6 +41,11 @@
 // credentials, error and unsent copy (the plan is read again from the user's key
 // at the next start); on sign-out the same.
 //
+// Every file to upload is checked and opened in the thread pool, a regular file
+// within its limit (MAX_FILE_BYTES, or MAX_BACKUP_BYTES for an archive sent as a
+// backup), and goes as it is read from disk, never held whole; a FIFO or a device
+// is refused at once, never waited on.
+//
 // Upload copies of backups are made in a folder of the program's own, readable by
 // the user alone (setCopyFolder() for tests), and deleted once their upload
 // succeeded or nothing holds them any more; copies left by an earlier run are
@@ -52,6 +61,14 @@ public:
     // A file is large, and goes by the ranged upload, when it is bigger than this.
     static constexpr qint64 LARGE = 25165824;
     static constexpr int UPLOAD_RETRIES = 8;
+    // The largest file sent in one request (a spreadsheet, the uniform-structure
+    // files, a backup picked for its product), and the largest archive sent as a
+    // backup (copied, then by the ranged upload when large). A file over its limit
+    // is refused by its size before a byte is read, with tooLargeText.
+    static constexpr qint64 MAX_FILE_BYTES = qint64(100) << 20;
+    static constexpr qint64 MAX_BACKUP_BYTES = qint64(2) << 30;
+    // "הקובץ {name} גדול מ-100MB", or "… מ-2GB" for MAX_BACKUP_BYTES, translated.
+    static QString tooLargeText(const QString &name, qint64 limit);
 
     explicit ImportModel(AppModel &app);
     ~ImportModel() override;
@@ -173,13 +190,13 @@ private:
     Task<void> advance(bool committing);
     Task<void> uploadJob(QString source, QString kind, QList<Picked> files, quint64 gen);
     Task<void> backupJob(QString file, QString name, bool temp, quint64 gen);
-    Task<ImportUploadOut> bucketUpload(QString file, QString name, quint64 gen);
+    Task<ImportUploadOut> bucketUpload(QString file, QString name, qint64 size, quint64 gen);
     Task<void> autoJob(quint64 gen);
     Task<void> autoRun(quint64 gen);
     Task<void> autoComplete();
     Task<void> readBusinesses();
-    // A copy of file in the copy folder (off the main thread); the new path.
-    Task<QString> copyIn(QString file);
+    // A copy of the checked file in the copy folder (off the main thread); the new path.
+    Task<QString> copyIn(LocalFile::Opened file);
 
     std::optional<QList<ImportSource>> sources_;
     std::optional<QString> loadError_;

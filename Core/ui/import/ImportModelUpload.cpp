@@ -1,15 +1,19 @@
-// The uploads of the import: picked files in one form request, backups whole or
-// by the ranged upload to the storage address the server hands out, and the
-// answer taken as a run or as an automatic plan.
+// The uploads of the import: picked files in one form request, backups in one
+// request or by the ranged upload to the storage address the server hands out,
+// and the answer taken as a run or as an automatic plan. Every file is checked
+// and opened in the thread pool (a regular file within its limit) and then sent
+// as it is read from disk, never held whole.
 
 #include "Core/ui/import/ImportModel.h"
 
 #include "Core/Clock.h"
+#include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
 #include "Core/data/GraveRetry.h"
+#include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
@@ -19,7 +23,14 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,25 +38,45 @@ const QString READ_FAILED = QStringLiteral("לא הצלחנו לקרוא את ה
 const QString BACKUP_READ_FAILED = QStringLiteral("לא הצלחנו לקרוא את קובץ הגיבוי מהמכשיר. מתחילים שוב.");
 const QString CUT_OFF = QStringLiteral("החיבור נקטע בזמן ההעלאה. בודקים את האינטרנט ומנסים שוב.");
 
-// A file read whole; throws when it cannot be.
-QByteArray readWhole(const QString &path)
+using Named = std::vector<std::pair<QString, LocalFile::Opened>>;
+
+// A file that failed its check: over its limit, said with the limit and the file's
+// name (the page shows it as it is); any other way, as a file that cannot be read.
+[[noreturn]] void refuse(const QString &name, LocalFile::Failure failure, qint64 limit)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("unreadable");
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw std::runtime_error("unreadable");
-    return bytes;
+    if (failure == LocalFile::Failure::tooLarge)
+        throw ApiException(413, QStringLiteral("too_large"), ImportModel::tooLargeText(name, limit));
+    throw std::runtime_error("unreadable");
+}
+
+// The opened files once more for each attempt of the request (a step-up prompt
+// sends it again): the first attempt's body has taken its own descriptors.
+Named again(const Named &files)
+{
+    Named out;
+    for (const auto &[name, file] : files)
+        out.emplace_back(name, file.again());
+    return out;
 }
 
 } // namespace
 
-Task<QString> ImportModel::copyIn(QString file)
+QString ImportModel::tooLargeText(const QString &name, qint64 limit)
+{
+    return limit == MAX_BACKUP_BYTES ? I18n::fill(QStringLiteral("הקובץ {0} גדול מ-2GB"), {name})
+                                     : I18n::fill(QStringLiteral("הקובץ {0} גדול מ-100MB"), {name});
+}
+
+Task<QString> ImportModel::copyIn(LocalFile::Opened file)
 {
     const QString folder = copyFolder();
+    auto source = std::make_shared<LocalFile::Opened>(std::move(file));
+    // A cancelled job stops the copy between two pieces; the copy waits for it, so
+    // no half-written copy is left to a pool thread.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const CancelRegistration stopCopy = Async::onCancel([stop] { stop->store(true); });
     auto copying = Async::runInPool(
-        [file, folder]() -> QString {
+        [source, folder, stop]() -> QString {
             if (folder.isEmpty() || !QDir().mkpath(folder))
                 throw std::runtime_error("no folder");
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -56,26 +87,37 @@ Task<QString> ImportModel::copyIn(QString file)
             if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 throw std::runtime_error("no copy");
             out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly)) {
-                out.remove();
-                throw std::runtime_error("unreadable");
-            }
+            // The checked file's bytes, as many as it had when it was checked.
             QByteArray chunk(1 << 20, Qt::Uninitialized);
-            for (;;) {
-                const qint64 n = in.read(chunk.data(), chunk.size());
-                if (n < 0 || (n > 0 && out.write(chunk.constData(), n) != n)) {
+            qint64 at = 0;
+            while (at < source->size()) {
+                if (stop->load()) {
+                    out.remove();
+                    throw CancelledError();
+                }
+                const qint64 want = std::min<qint64>(chunk.size(), source->size() - at);
+                const ssize_t n = ::pread(source->fd(), chunk.data(), size_t(want), off_t(at));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0 || out.write(chunk.constData(), n) != n) {
                     out.remove();
                     throw std::runtime_error("copy failed");
                 }
-                if (n == 0)
-                    break;
+                at += n;
+            }
+            if (!out.flush()) {
+                out.remove();
+                throw std::runtime_error("copy failed");
             }
             out.close();
             return target;
         },
         Async::OnCancel::KeepWaiting);
     QString made = co_await std::move(copying);
+    if (Async::isCancelled()) {
+        QFile::remove(made);
+        throw CancelledError();
+    }
     co_return made;
 }
 
@@ -92,34 +134,44 @@ void ImportModel::upload(QString source, QString kind, QList<Picked> files)
 Task<void> ImportModel::uploadJob(QString source, QString kind, QList<Picked> files, quint64 g)
 {
     try {
-        if (source == u"openformat" && files.size() == 1 && files.first().name.toLower().endsWith(u".zip")) {
-            const QString path = files.first().uri.toLocalFile();
-            auto sizing = Async::runInPool([path] { return fileSize(path); });
-            const qint64 size = co_await std::move(sizing);
-            if (size > LARGE) {
-                auto copying = copyIn(path);
-                const QString copy = co_await std::move(copying);
-                if (g != gen) {
-                    QFile::remove(copy);
-                    co_return;
-                }
-                setBusy(false);
-                sendBackup(copy, files.first().name, true);
-                co_return;
-            }
-        }
-        QList<std::pair<QString, QString>> paths;
+        // A single uniform-structure archive may go as a backup: its bound is the
+        // ranged upload's.
+        const bool archive
+            = source == u"openformat" && files.size() == 1 && files.first().name.toLower().endsWith(u".zip");
+        const qint64 limit = archive ? MAX_BACKUP_BYTES : MAX_FILE_BYTES;
+        QStringList paths;
         for (const Picked &p : files)
-            paths.append({p.name, p.uri.toLocalFile()});
-        auto reading = Async::runInPool([paths] {
-            QList<std::pair<QString, QByteArray>> out;
-            for (const auto &[name, path] : paths)
-                out.append({name, readWhole(path)});
+            paths.append(p.uri.toLocalFile());
+        auto opening = Async::runInPool([paths, limit] {
+            std::vector<LocalFile::Opened> out;
+            for (const QString &path : paths) {
+                out.push_back(LocalFile::open(path, limit));
+                if (out.back().failure)
+                    break;
+            }
             return out;
         });
-        QList<std::pair<QString, QByteArray>> bytes = co_await std::move(reading);
+        std::vector<LocalFile::Opened> opened = co_await std::move(opening);
+        for (size_t i = 0; i < opened.size(); ++i)
+            if (opened[i].failure)
+                refuse(files.at(qsizetype(i)).name, *opened[i].failure, limit);
+        if (archive && opened.front().size() > LARGE) {
+            auto copying = copyIn(std::move(opened.front()));
+            const QString copy = co_await std::move(copying);
+            if (g != gen) {
+                QFile::remove(copy);
+                co_return;
+            }
+            setBusy(false);
+            sendBackup(copy, files.first().name, true);
+            co_return;
+        }
+        auto named = std::make_shared<Named>();
+        for (size_t i = 0; i < opened.size(); ++i)
+            named->emplace_back(files.at(qsizetype(i)).name, std::move(opened[i]));
         BixolApi *api = &app.apiClient();
-        auto sending = app.grave([api, source, kind, bytes] { return api->importUploadAny(source, kind, bytes, QString()); });
+        auto sending = app.grave(
+            [api, source, kind, named] { return api->importUploadFrom(source, kind, again(*named), QString()); });
         const ImportUploadOut out = co_await std::move(sending);
         if (g != gen)
             co_return;
@@ -179,19 +231,20 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
             dropCopy(file);
     };
     try {
-        auto sizing = Async::runInPool([file] { return fileSize(file); });
-        const qint64 size = co_await std::move(sizing);
+        auto opening = Async::runInPool([file] { return LocalFile::open(file, MAX_BACKUP_BYTES); });
+        LocalFile::Opened opened = co_await std::move(opening);
+        if (opened.failure)
+            refuse(name, *opened.failure, MAX_BACKUP_BYTES);
         ImportUploadOut out;
-        if (size > LARGE) {
-            auto sending = bucketUpload(file, name, g);
+        if (opened.size() > LARGE) {
+            auto sending = bucketUpload(file, name, opened.size(), g);
             out = co_await std::move(sending);
         } else {
-            auto reading = Async::runInPool([file] { return readWhole(file); });
-            const QByteArray bytes = co_await std::move(reading);
+            auto one = std::make_shared<Named>();
+            one->emplace_back(name, std::move(opened));
             BixolApi *api = &app.apiClient();
-            QList<std::pair<QString, QByteArray>> one{{name, bytes}};
             auto sending = app.grave([api, one] {
-                return api->importUploadAny(QStringLiteral("openformat"), QString(), one, QString());
+                return api->importUploadFrom(QStringLiteral("openformat"), QString(), again(*one), QString());
             });
             out = co_await std::move(sending);
         }
@@ -221,10 +274,9 @@ Task<void> ImportModel::backupJob(QString file, QString name, bool temp, quint64
     }
 }
 
-Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, quint64 g)
+Task<ImportUploadOut> ImportModel::bucketUpload(QString file, QString name, qint64 size, quint64 g)
 {
     BixolApi *api = &app.apiClient();
-    const qint64 size = fileSize(file);
     auto starting = app.grave([api, name, size] { return api->importUploadStart(name, size); });
     const std::pair<QString, QString> started = co_await std::move(starting);
     const QString id = started.first;

@@ -8,6 +8,7 @@
 #include "Core/data/HttpResponse.h"
 #include "Core/LocalFile.h"
 #include "Core/data/ErrorCodes.h"
+#include "Core/data/FileBody.h"
 #include "Core/data/Multipart.h"
 
 #include <QFile>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void rawUploads();
     void multipartUpload();
     void uploadFromDisk();
+    void bodyOfSeveralFilesReadsInAnyPieces_data();
+    void bodyOfSeveralFilesReadsInAnyPieces();
     void postFileReadsReportHeaders();
     void postFileFailures();
     void getFile();
@@ -283,6 +286,74 @@ void TestHttpFiles::uploadFromDisk()
     QVERIFY(refused);
     QCOMPARE(refused->code, ErrorCode::UNREADABLE);
     QCOMPARE(f.server.requestCount(), before);
+}
+
+void TestHttpFiles::bodyOfSeveralFilesReadsInAnyPieces_data()
+{
+    QTest::addColumn<qint64>("piece"); // bytes asked for at a time
+    QTest::addColumn<qint64>("from");  // where the reading starts again after a first pass
+    QTest::newRow("a byte at a time") << qint64(1) << qint64(0);
+    QTest::newRow("pieces across the files' edges") << qint64(7) << qint64(3);
+    QTest::newRow("from inside the last file") << qint64(64 * 1024) << qint64(-2);
+    QTest::newRow("all at once, from the last gap") << qint64(1 << 22) << qint64(-1);
+}
+
+// A body of several files, an empty one among them: read in pieces of any size,
+// and again from any place (as the network layer does when it starts a body
+// again), it is multipartBody of those files byte for byte; a file that shrank
+// after its check breaks it rather than send it short.
+void TestHttpFiles::bodyOfSeveralFilesReadsInAnyPieces()
+{
+    QFETCH(qint64, piece);
+    QFETCH(qint64, from);
+    QTemporaryDir dir;
+    QByteArray big(300 * 1024 + 11, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7 + i / 251) & 0xFF);
+    const Http::Files files{{"INI.TXT", "A000\r\n"}, {"empty.csv", QByteArray()}, {u"נתונים.txt"_qs, big}};
+    QStringList names;
+    std::vector<LocalFile::Opened> opened;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = dir.filePath(QString::number(i));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(files.at(i).second), files.at(i).second.size());
+        f.close();
+        names.append(files.at(i).first);
+        opened.push_back(LocalFile::open(path, qint64(1) << 20));
+        QVERIFY(!opened.back().failure);
+    }
+    const QByteArray expected = multipartBody("B", "file", files, {{"k", "v"}});
+    std::vector<QByteArray> gaps = multipartGaps("B", "file", names, {{"k", "v"}});
+    const qint64 secondFile = gaps[0].size() + files.at(0).second.size() + gaps[1].size() + gaps[2].size() + 5;
+    FileBody body(std::move(gaps), std::move(opened));
+    QVERIFY(body.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QCOMPARE(body.size(), expected.size());
+    const auto readFrom = [&](qint64 at) {
+        QByteArray got;
+        if (!body.seek(at))
+            return QByteArray("no seek");
+        QByteArray buffer(qsizetype(piece), '\0');
+        for (;;) {
+            const qint64 n = body.read(buffer.data(), piece);
+            if (n <= 0)
+                return n < 0 ? QByteArray("failed") : got;
+            got.append(buffer.constData(), qsizetype(n));
+        }
+    };
+    QCOMPARE(readFrom(0), expected);
+    const qint64 again = from == -1 ? expected.size() - 3 : from == -2 ? secondFile : from;
+    QCOMPARE(readFrom(again), expected.mid(qsizetype(again)));
+    QVERIFY(!body.failed());
+
+    // The last file shrinks: the read breaks once it gets there.
+    {
+        QFile f(dir.filePath(QStringLiteral("2")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(big.left(100));
+    }
+    QCOMPARE(readFrom(0), QByteArray("failed"));
+    QVERIFY(body.failed());
 }
 
 void TestHttpFiles::postFileReadsReportHeaders()

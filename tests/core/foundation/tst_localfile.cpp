@@ -12,6 +12,7 @@
 #include <future>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestLocalFile : public QObject
 {
@@ -94,11 +95,24 @@ private Q_SLOTS:
             QCOMPARE(got.bytes, kind == u"empty" ? QByteArray() : QByteArray("%PDF-"));
             QVERIFY(opened.fd() >= 0);
             QCOMPARE(opened.size(), got.bytes.size());
+            // Once more for a request sent again: a descriptor of its own over the
+            // same file, as checked, that outlives the first.
+            LocalFile::Opened first = opened.again();
+            const LocalFile::Opened second = first.again();
+            first = LocalFile::Opened(LocalFile::Failure::unreadable);
+            QVERIFY(!second.failure);
+            QVERIFY(second.fd() >= 0 && second.fd() != opened.fd());
+            QCOMPARE(second.size(), opened.size());
+            QByteArray back(qsizetype(second.size()), '\0');
+            QCOMPARE(::pread(second.fd(), back.data(), size_t(back.size()), 0), ssize_t(back.size()));
+            QCOMPARE(back, got.bytes);
         } else {
             QVERIFY(got.failure);
             QCOMPARE(int(*got.failure), outcome);
             QVERIFY(got.bytes.isEmpty());
             QCOMPARE(opened.fd(), -1);
+            QCOMPARE(opened.again().failure, opened.failure);
+            QCOMPARE(opened.again().fd(), -1);
         }
     }
 

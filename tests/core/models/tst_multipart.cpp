@@ -90,6 +90,17 @@ void TestMultipart::body()
         const MultipartFrame frame = multipartFrame("B", "file", files.first().first, fields);
         QCOMPARE(frame.head + files.first().second + frame.tail, expected);
     }
+    // Files sent from disk go between the gaps: the same body, whatever their number.
+    QStringList names;
+    for (const auto &file : files)
+        names.append(file.first);
+    const std::vector<QByteArray> gaps = multipartGaps("B", "file", names, fields);
+    QCOMPARE(gaps.size(), size_t(files.size()) + 1);
+    QByteArray joined;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        joined += gaps[size_t(i)] + files.at(i).second;
+    joined += gaps.back();
+    QCOMPARE(joined, expected);
 }
 
 void TestMultipart::reservesExactlyWhatItNeedsForLargeFiles()

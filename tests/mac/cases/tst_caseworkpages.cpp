@@ -478,14 +478,15 @@ void TestCaseWork::costSheetWithVoucher()
     QVERIFY(!sheet->primary()->disabled());
     child<MLwChoiceChip>(sheet, QStringLiteral("chip:court"))->click();
     QVERIFY(sheet->client());
-    // A voucher over 20 MiB is not taken.
+    // A voucher over 20 MiB is not taken (the check runs in the pool).
     picks = {file(QStringLiteral("huge.pdf"), 20LL * 1024 * 1024 + 1)};
     child<MBtn>(sheet, QStringLiteral("voucherFile"))->click();
-    QCOMPARE(sheet->model().error(), QStringLiteral("הקובץ גדול מ-20MB"));
+    QVERIFY(until([&] { return sheet->model().error() == QStringLiteral("הקובץ גדול מ-20MB"); }));
     QVERIFY(sheet->primary()->disabled());
     picks = {file(QStringLiteral("שובר.pdf"), 20LL * 1024 * 1024)};
     child<MBtn>(sheet, QStringLiteral("voucherFile"))->click();
-    QVERIFY(!sheet->primary()->disabled());
+    QVERIFY(until([&] { return !sheet->primary()->disabled(); }));
+    QVERIFY(!sheet->model().error());
     typeInto(child<MField>(sheet, QStringLiteral("desc")), QStringLiteral("אגרת ערעור"));
     typeInto(child<MField>(sheet, QStringLiteral("amount")), QStringLiteral("1,234.50"));
     // The upload fails: the cost stays on the server, the sheet open; the retry

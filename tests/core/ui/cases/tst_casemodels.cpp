@@ -13,9 +13,14 @@
 #include "Core/ui/cases/CaseSheets.h"
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
+#include "Core/ui/cases/CaseWork.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -71,6 +76,9 @@ private Q_SLOTS:
     void unbilledFeeFollowsHoursAndMilestones();
     void billedDraftsAreTheBusinessDocuments();
     void movesNewestFirst();
+    void picksCheckedOffTheMainThread_data();
+    void picksCheckedOffTheMainThread();
+    void voucherTurnedFifoSendsNothing();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -320,6 +328,115 @@ void TstCaseModels::storeEmptiedWithTheBusiness()
     QVERIFY(until([&] { return l.app->business() && l.app->business()->id != LAW; }));
     QVERIFY(!l.app->cases().shared().timer());
     QVERIFY(!l.app->cases().shared().one());
+}
+
+void TstCaseModels::picksCheckedOffTheMainThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caseToast");    // after the case's files take it
+    QTest::addColumn<QString>("voucherError"); // under the cost sheet once picked; empty: taken
+    const QString unreadable = QStringLiteral("לא הצלחנו לפתוח את הקובץ");
+    QTest::newRow("a FIFO") << "fifo" << unreadable << unreadable;
+    QTest::newRow("a link to a FIFO") << "fifo link" << unreadable << unreadable;
+    QTest::newRow("a device that never ends") << "device" << unreadable << unreadable;
+    QTest::newRow("a byte over the limit, refused unread")
+        << "over" << QStringLiteral("big.pdf: הקובץ גדול מ-20MB") << QStringLiteral("הקובץ גדול מ-20MB");
+    QTest::newRow("at the limit") << "full" << QStringLiteral("הקובץ צורף") << QString();
+}
+
+// A file picked for the case or as a cost's voucher is checked and read in the
+// pool: a FIFO or a device never holds the window (the call returns at once and
+// the event loop runs on), nor does a file over 20 MiB get read.
+void TstCaseModels::picksCheckedOffTheMainThread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caseToast);
+    QFETCH(QString, voucherError);
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-1")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QTemporaryDir dir;
+    TestFiles::HeldFifo fifo(dir.filePath(QStringLiteral("כתב טענות.pdf")));
+    QVERIFY(fifo.made());
+    QString path;
+    if (kind == u"fifo") {
+        path = fifo.path();
+    } else if (kind == u"fifo link") {
+        path = dir.filePath(QStringLiteral("link.pdf"));
+        QVERIFY(QFile::link(fifo.path(), path));
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else {
+        path = dir.filePath(kind == u"over" ? QStringLiteral("big.pdf") : QStringLiteral("full.pdf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kind == u"over" ? LW_FILE_LIMIT + 1 : LW_FILE_LIMIT)); // sparse
+    }
+    const QByteArray files = "/api/cases/case-1/files";
+    const int sent = l.f.count("POST", files);
+
+    bool ticked = false;
+    QTimer::singleShot(0, l.app, [&] { ticked = true; });
+    m->addFiles({path});
+    QVERIFY(!fifo.rescued()); // returned at once
+    QVERIFY(until([&] { return ticked && toastIs(*l.app, caseToast); }, 30000));
+    QVERIFY(!fifo.rescued());
+    QCOMPARE(l.f.count("POST", files), sent + (voucherError.isEmpty() ? 1 : 0));
+    if (voucherError.isEmpty())
+        QCOMPARE(l.f.server.requestsTo("POST", files).last().body.size(), LW_FILE_LIMIT);
+
+    ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *m->lcase()));
+    ticked = false;
+    QTimer::singleShot(0, l.app, [&] { ticked = true; });
+    cost->pick(path);
+    QVERIFY(!fifo.rescued());
+    if (voucherError.isEmpty()) {
+        QVERIFY(until([&] { return ticked && cost->filePath() == path; }));
+        QVERIFY(!cost->error());
+    } else {
+        QVERIFY(until([&] { return ticked && cost->error() == voucherError; }));
+        QCOMPARE(cost->filePath(), QString());
+    }
+    QVERIFY(!fifo.rescued());
+}
+
+// A voucher that passed its check and became a FIFO before the cost was added:
+// read in the pool when the cost goes, refused, and neither the cost nor a file
+// is sent.
+void TstCaseModels::voucherTurnedFifoSendsNothing()
+{
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> m(new CaseModel(*l.app, QStringLiteral("case-1")));
+    m->load();
+    QVERIFY(until([&] { return m->lcase().has_value(); }));
+    QTemporaryDir dir;
+    const QString voucher = dir.filePath(QStringLiteral("שובר.pdf"));
+    {
+        QFile f(voucher);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 voucher");
+    }
+    ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, *m->lcase()));
+    cost->pick(voucher);
+    QVERIFY(until([&] { return cost->filePath() == voucher; }));
+    QVERIFY(QFile::remove(voucher));
+    TestFiles::HeldFifo fifo(voucher);
+    QVERIFY(fifo.made());
+    const int costs = l.f.count("POST", "/api/cases/case-1/expenses");
+    const int files = l.f.count("POST", "/api/cases/case-1/files");
+    bool ticked = false;
+    QTimer::singleShot(0, l.app, [&] { ticked = true; });
+    cost->save(obj({{"kind", "fee"}, {"amount", "120"}, {"desc", "אגרה"}}));
+    QVERIFY(!fifo.rescued());
+    QVERIFY(until([&] { return ticked && !cost->busy() && cost->error().has_value(); }));
+    QCOMPARE(*cost->error(), QStringLiteral("לא הצלחנו לפתוח את הקובץ"));
+    QVERIFY(!fifo.rescued());
+    QVERIFY(l.f.server.waitForIdle());
+    QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), costs);
+    QCOMPARE(l.f.count("POST", "/api/cases/case-1/files"), files);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)

@@ -7,15 +7,19 @@
 #include "core/ui/AppModelTestSupport.h"
 
 #include "Core/FakeClock.h"
+#include "Core/data/Multipart.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/import/ImportModel.h"
+#include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace ModelTest;
 
@@ -93,6 +97,9 @@ private Q_SLOTS:
     void connectKeepsOrDropsTheSecrets();
     void switchAndSignOutForget();
     void leftoverCopiesGo();
+    void refusedFilesLeaveThePageFree_data();
+    void refusedFilesLeaveThePageFree();
+    void filesGoAsTheyAreRead();
 };
 
 // A run read to "ready" is kept for the business; a fresh model finds it again;
@@ -554,6 +561,150 @@ void TestImportModel::leftoverCopiesGo()
     QVERIFY(until([&] { return !QFile::exists(left); }));
     QVERIFY(QFile::exists(other));
     QFile::remove(other);
+}
+
+void TestImportModel::refusedFilesLeaveThePageFree_data()
+{
+    QTest::addColumn<QString>("source"); // empty: sent as a backup (sendBackup)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // fifo, fifo link, device, or sized
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("afterAGoodFile");
+    QTest::addColumn<QString>("err");
+    const QString unread = QStringLiteral("לא הצלחנו לקרוא את הקובץ מהמכשיר. בחרו אותו שוב.");
+    const QString backupUnread = QStringLiteral("לא הצלחנו לקרוא את קובץ הגיבוי מהמכשיר. מתחילים שוב.");
+    const qint64 file = ImportModel::MAX_FILE_BYTES;
+    const qint64 backup = ImportModel::MAX_BACKUP_BYTES;
+    QTest::newRow("a FIFO as a spreadsheet") << "sheet" << "clients.csv" << "fifo" << qint64(0) << false << unread;
+    QTest::newRow("a link to a FIFO") << "sheet" << "clients.csv" << "fifo link" << qint64(0) << false << unread;
+    QTest::newRow("a device that never ends") << "sheet" << "zero" << "device" << qint64(0) << false << unread;
+    QTest::newRow("a FIFO named as an archive") << "openformat" << "export.zip" << "fifo" << qint64(0) << false
+                                                << unread;
+    QTest::newRow("the second of two files a FIFO") << "openformat" << "BKMVDATA.TXT" << "fifo" << qint64(0) << true
+                                                    << unread;
+    QTest::newRow("a backup for its product a FIFO") << "ezcount-backup" << "ezcount.zip" << "fifo" << qint64(0)
+                                                     << false << unread;
+    QTest::newRow("a spreadsheet a byte over its limit")
+        << "sheet" << "huge.csv" << "sized" << file + 1 << false << QStringLiteral("הקובץ huge.csv גדול מ-100MB");
+    QTest::newRow("a second file over the limit") << "openformat" << "BKMVDATA.TXT" << "sized" << file + 1 << true
+                                                  << QStringLiteral("הקובץ BKMVDATA.TXT גדול מ-100MB");
+    QTest::newRow("an archive a byte over its limit")
+        << "openformat" << "EXPORT.ZIP" << "sized" << backup + 1 << false << QStringLiteral("הקובץ EXPORT.ZIP גדול מ-2GB");
+    QTest::newRow("a backup that is a FIFO") << "" << "morning-backup.zip" << "fifo" << qint64(0) << false
+                                             << backupUnread;
+    QTest::newRow("a backup a byte over its limit") << "" << "morning-backup.zip" << "sized" << backup + 1 << false
+                                                    << QStringLiteral("הקובץ morning-backup.zip גדול מ-2GB");
+}
+
+// What is no regular file, or is over its limit, is refused from the pool at
+// once and unread: the page is free again with the message, nothing is sent or
+// copied, and nothing is left running that would keep the program from quitting.
+void TestImportModel::refusedFilesLeaveThePageFree()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, afterAGoodFile);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    TestFiles::HeldFifo fifo(dir.filePath(kind == u"fifo" ? name : QStringLiteral("pipe")));
+    QVERIFY(fifo.made());
+    FakeClock clock;
+    Host h;
+    QVERIFY(h.open());
+    h.f.server.on("POST", "/api/import/upload", json(stateJson("s1", "ready")));
+    QString path = dir.filePath(name);
+    if (kind == u"fifo") {
+        QCOMPARE(fifo.path(), path);
+    } else if (kind == u"fifo link") {
+        QVERIFY(QFile::link(fifo.path(), path));
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else {
+        QVERIFY(!sized(dir, name, size).isEmpty()); // sparse: nothing to read
+    }
+    QList<Picked> picks;
+    if (afterAGoodFile) {
+        const QString ini = dir.filePath(QStringLiteral("INI.TXT"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("A000");
+        picks.append(Picked{QUrl::fromLocalFile(ini), QStringLiteral("INI.TXT")});
+    }
+    picks.append(Picked{QUrl::fromLocalFile(path), name});
+    ImportModel &m = h.m();
+    if (source.isEmpty())
+        m.sendBackup(path, name, false);
+    else
+        m.upload(source, QString(), picks);
+    QVERIFY(m.busy());
+    QVERIFY(!fifo.rescued()); // the call returned at once
+    QVERIFY(until([&] { return !m.busy(); }));
+    QCOMPARE(m.err(), err);
+    QVERIFY(!fifo.rescued());
+    QVERIFY(!m.state());
+    QVERIFY(h.f.server.waitForIdle());
+    QCOMPARE(h.posts("/api/import/upload"), 0);
+    QCOMPARE(h.posts("/api/import/upload/start"), 0);
+    QCOMPARE(QDir(h.copies.path()).entryList(QDir::Files), QStringList());
+    // The program can quit: the store shuts down and no pool thread is left waiting.
+    h.app = nullptr;
+    h.f.model.reset();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    QVERIFY(!fifo.rescued());
+}
+
+// Picked files and a backup go as they are read from disk, in one form request
+// byte for byte; a request sent again after a password prompt carries them whole
+// once more.
+void TestImportModel::filesGoAsTheyAreRead()
+{
+    FakeClock clock;
+    Host h;
+    QVERIFY(h.open());
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? f.fileName() : QString();
+    };
+    QByteArray data(3 * 1024 * 1024 + 7, Qt::Uninitialized); // several of the network layer's pieces
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 29 + i / 1021) & 0xFF);
+    data.replace(5000, 13, "\r\n------mirul");
+    const QString ini = write(QStringLiteral("INI.TXT"), "A000 header\r\n");
+    const QString bkmv = write(QStringLiteral("BKMVDATA.TXT"), data);
+    QVERIFY(!ini.isEmpty() && !bkmv.isEmpty());
+    const auto sentAs = [](const RecordedRequest &r, const Http::Files &files) {
+        const auto match = QRegularExpression("^multipart/form-data; boundary=(----mirul[0-9a-f]{32})$")
+                               .match(QString::fromLatin1(r.header("Content-Type")));
+        return match.hasMatch() && r.body == multipartBody(match.captured(1), "file", files);
+    };
+
+    h.f.server.queue("POST", "/api/import/upload", {ScriptedReply::error(403, "password_step_required", "סיסמה")});
+    h.f.server.on("POST", "/api/import/upload", json(stateJson("s1", "ready")));
+    ImportModel &m = h.m();
+    m.upload(QStringLiteral("openformat"), QString(),
+             {Picked{QUrl::fromLocalFile(ini), QStringLiteral("INI.TXT")},
+              Picked{QUrl::fromLocalFile(bkmv), QStringLiteral("BKMVDATA.TXT")}});
+    QVERIFY(until([&] { return h.app->pwAsk() != nullptr; }, 30000));
+    h.app->pwAsk()->result.complete(true);
+    h.app->setPwAsk(nullptr);
+    QVERIFY(until([&] { return m.state().has_value() && !m.busy(); }, 30000));
+    const QList<RecordedRequest> forms = h.f.server.requestsTo("POST", "/api/import/upload");
+    QCOMPARE(forms.size(), 2);
+    const Http::Files both{{QStringLiteral("INI.TXT"), "A000 header\r\n"}, {QStringLiteral("BKMVDATA.TXT"), data}};
+    for (const RecordedRequest &r : forms)
+        QVERIFY(sentAs(r, both));
+
+    // A backup within the threshold: one request, from disk.
+    const QString copy = write(QStringLiteral("backup.zip"), data);
+    m.sendBackup(copy, QStringLiteral("morning-backup.zip"), false);
+    QVERIFY(until([&] { return h.posts("/api/import/upload") == 3 && !m.busy(); }, 30000));
+    const RecordedRequest backup = h.f.server.requestsTo("POST", "/api/import/upload").last();
+    QCOMPARE(backup.target, QByteArray("/api/import/upload?source=openformat"));
+    QVERIFY(sentAs(backup, {{QStringLiteral("morning-backup.zip"), data}}));
+    QVERIFY(!m.err());
 }
 
 PELVO_TEST_MAIN(TestImportModel)
