@@ -8,9 +8,12 @@
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace {
@@ -25,52 +28,113 @@ bool webScheme(const QUrl &url)
     return scheme == u"https" || scheme == u"http";
 }
 
-bool followed(const QUrl &url)
+bool blankPage(const QUrl &url)
 {
-    // mailto:, tel:, intent: and the like are neither loaded nor handed to the
-    // desktop; about:blank and data: stay inside the page.
-    const QString scheme = url.scheme().toLower();
-    return webScheme(url) || scheme == u"about" || scheme == u"data";
+    return url.scheme().compare(u"about", Qt::CaseInsensitive) == 0 && url.path() == u"blank";
 }
 
-// The page a new window would have: it loads nothing itself, but hands its first
-// web address to the page that asked for it, and goes.
-class PopupCatcher : public QWebEnginePage
+// An origin the flow may show: https, or plain http to this machine, with a host.
+std::optional<QString> flowOrigin(const QUrl &url)
 {
-public:
-    PopupCatcher(QWebEngineProfile *profile, QWebEnginePage *opener) : QWebEnginePage(profile, opener), opener(opener) {}
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !Cookies::secureTransport(url))
+        return std::nullopt;
+    return Cookies::originOf(url);
+}
 
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        if (!done && webScheme(url)) {
-            done = true;
-            if (opener)
-                opener->load(url);
-            deleteLater();
-        }
-        return false;
-    }
+QString addressOf(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
 
-private:
-    QPointer<QWebEnginePage> opener;
-    bool done = false;
-};
-
-// Keeps every page of the flow in the one view: a link or script asking for a new
-// window navigates this page instead, and only web addresses are followed.
+// Every page of the flow stays in the one view, on the flow's two origins: a
+// link, form or script asking for another page elsewhere is refused before it
+// is requested. A new window is never made (what window.open() gives the page
+// is closed at once, so nothing hidden runs beside it); the view loads its
+// address in place instead, under the same rule.
 class ItaPage : public QWebEnginePage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    ItaPage(QWebEngineProfile *profile, QObject *parent, QString start, QString server,
+            std::function<void(const QUrl &)> refused)
+        : QWebEnginePage(profile, parent), start(std::move(start)), server(std::move(server)),
+          refused(std::move(refused))
+    {
+    }
 
 protected:
-    QWebEnginePage *createWindow(WebWindowType) override { return new PopupCatcher(profile(), this); }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override { return followed(url); }
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        // mailto:, tel:, intent: and the like are neither loaded nor handed to the
+        // desktop; a frame's about: and data: contents stay inside its page.
+        const bool allowed = isMainFrame ? MItaBrowser::allowedPage(url, start, server)
+                                         : MItaBrowser::allowedRequest(url);
+        if (!allowed)
+            refused(url);
+        return allowed;
+    }
+
+private:
+    const QString start;
+    const QString server;
+    const std::function<void(const QUrl &)> refused;
+};
+
+// The same rules for what the page's navigations do not show: a server's
+// redirect, and every part of a page.
+class ItaRequests : public QWebEngineUrlRequestInterceptor
+{
+public:
+    ItaRequests(QString start, QString server, MItaBrowser *owner)
+        : QWebEngineUrlRequestInterceptor(owner), start(std::move(start)), server(std::move(server)), owner(owner)
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        const bool page = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        if (page ? MItaBrowser::allowedPage(url, start, server) : MItaBrowser::allowedRequest(url))
+            return;
+        info.block(true);
+        // Told after the engine has its answer, never from inside its call.
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, address = addressOf(url)] { Q_EMIT owner->navigationRefused(address); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    const QString start;
+    const QString server;
+    MItaBrowser *const owner;
 };
 
 } // namespace
+
+bool MItaBrowser::allowedPage(const QUrl &page, const QString &url, const QString &server)
+{
+    if (blankPage(page))
+        return true;
+    const std::optional<QString> origin = flowOrigin(page);
+    if (!origin)
+        return false;
+    for (const QString &allowed : {url, server}) {
+        if (flowOrigin(QUrl(allowed, QUrl::StrictMode)) == origin)
+            return true;
+    }
+    return false;
+}
+
+bool MItaBrowser::allowedRequest(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" || scheme == u"wss")
+        return !url.host().isEmpty();
+    if (scheme == u"http" || scheme == u"ws")
+        return Cookies::isLoopbackHost(url.host());
+    return scheme == u"data" || scheme == u"blob" || scheme == u"about";
+}
 
 std::optional<QNetworkCookie> MItaBrowser::sessionCookie(const QString &cookie, const QString &server)
 {
@@ -104,7 +168,7 @@ std::optional<QNetworkCookie> MItaBrowser::sessionCookie(const QString &cookie, 
 
 MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::optional<QString> &cookie,
                          OnPageFinished onPageFinished, QWidget *parent)
-    : QWidget(parent), startUrl(url), onPageFinished(std::move(onPageFinished)),
+    : QWidget(parent), startUrl(url), server(server), onPageFinished(std::move(onPageFinished)),
       profile(new QWebEngineProfile(this)), // no storage name: off the record
       view(new QWebEngineView(this)), timeout(new QTimer(this))
 {
@@ -117,9 +181,28 @@ MItaBrowser::MItaBrowser(const QString &url, const QString &server, const std::o
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
-    auto *page = new ItaPage(profile, view);
+    profile->setUrlRequestInterceptor(new ItaRequests(url, server, this));
+    QPointer<MItaBrowser> guard(this);
+    auto *page = new ItaPage(profile, view, url, server, [guard](const QUrl &refused) {
+        if (guard)
+            Q_EMIT guard->navigationRefused(addressOf(refused));
+    });
     page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     view->setPage(page);
+    // A link or script asking for a new window gets none (createWindow): the
+    // address it meant replaces the page, once the engine is done asking.
+    // A blank window (one the page would write into itself) replaces nothing.
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        const QUrl url = request.requestedUrl();
+        if (!webScheme(url))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, url] {
+                if (view)
+                    view->load(url);
+            },
+            Qt::QueuedConnection);
+    });
     connect(page, &QWebEnginePage::loadFinished, this, &MItaBrowser::finished);
 
     // A page that does not finish within the time limit is stopped, like a

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 class QTimer;
@@ -18,12 +19,19 @@ class QTimer;
 // own, so that the web engine and the pages' content never enter the application.
 // The view has its own off-the-record profile (no cookie, cache or storage shared
 // with anything, nothing left on disk, gone with the view), plants the session
-// cookie for the server's host alone before the first request, keeps pop-ups in
-// the one view, refuses downloads and links of other schemes than http(s), and
-// after every page it finished loading reports the page's address and the
-// "data-ita" attribute of its root element (absent when missing or not a text).
-// It does not interpret either: the server's callback page says how the consent
-// ended, and the application decides.
+// cookie for the server's host alone before the first request, and after every
+// page it finished loading reports the page's address and the "data-ita"
+// attribute of its root element (absent when missing or not a text). It does not
+// interpret either: the server's callback page says how the consent ended, and
+// the application decides.
+//
+// The session rides along, so the view goes nowhere else: every request it makes
+// is https (plain http only to this machine, where the demo and the tests serve);
+// its page is only ever one of the two origins of the flow, the consent site it
+// was handed and the server whose callback page ends it, so a redirect, a script,
+// a form or a link that leads elsewhere is refused (navigationRefused()); no
+// second window is ever made: an address meant for one replaces the page, under
+// the same rule; downloads and links of other schemes are refused.
 //
 //     auto *web = new MItaBrowser(open.url, open.server, open.cookie,
 //                                 [](std::optional<QString> at, std::optional<QString> ita) { ... });
@@ -47,6 +55,15 @@ public:
     // an https (or loopback http) address with a host.
     static std::optional<QNetworkCookie> sessionCookie(const QString &cookie, const QString &server);
 
+    // Whether the view may show `page`: about:blank, or an address without user
+    // name or password of the same origin (scheme, host, port) as the start page
+    // `url` or as `server`, either of them https or loopback http with a host.
+    static bool allowedPage(const QUrl &page, const QString &url, const QString &server);
+    // Whether the view may make a request for a part of a page (a picture, a
+    // script, a frame): https and wss, http and ws to this machine alone, and the
+    // page's own data: and blob: contents.
+    static bool allowedRequest(const QUrl &url);
+
     // How long a page may take to finish before it is stopped and reported as
     // failed (LOAD_TIMEOUT unless set; tests shorten it). A page loading now
     // starts its wait again.
@@ -64,12 +81,15 @@ Q_SIGNALS:
     // A page that could not be loaded (not one the person left while it loaded),
     // or that did not finish within the time limit.
     void pageFailed(const QString &address);
+    // A page or request refused by the rules above, before anything was sent.
+    void navigationRefused(const QString &address);
 
 private:
     void startLoad();
     void finished(bool ok);
 
     QString startUrl;
+    QString server;
     OnPageFinished onPageFinished;
     QWebEngineProfile *profile;
     QWebEngineView *view;

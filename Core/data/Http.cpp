@@ -323,6 +323,12 @@ void Http::forgetAll()
     cache_.forgetAll();
 }
 
+void Http::endSession()
+{
+    ++sessionsEnded;
+    forgetAll();
+}
+
 void Http::forgetDocuments()
 {
     cache_.forgetDocuments();
@@ -365,6 +371,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     req.setRawHeader("User-Agent", userAgent.toUtf8());
     req.setRawHeader("X-Pelvo-Theme", "light");
     req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
+    const quint64 sentIn = sessionsEnded.load();
     if (session) {
         if (const auto cookies = outgoingCookies(*url))
             req.setRawHeader("Cookie", cookies->toUtf8());
@@ -480,7 +487,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     if (decoded.outcome == ContentCoding::Outcome::tooLarge)
         throw tooLarge();
     HttpResponse response = HttpResponse::of(code, std::move(decoded.bytes), reply->rawHeaderPairs());
-    if (session)
+    if (session && sentIn == sessionsEnded.load())
         takeCookies(response, *url);
     if (answered)
         *answered = response.status;

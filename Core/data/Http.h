@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -161,6 +162,9 @@ public:
     QList<JObj> recalledUnder(const QString &prefix) const;
     // Drops every read in flight and every cached answer (session change).
     void forgetAll();
+    // The session ended (signed out): the answers to calls sent before now set
+    // no cookie any more, so a late one never brings the old session back.
+    void endSession();
     // Drops the cached answers under "/api/documents" (documents changed).
     void forgetDocuments();
 
@@ -232,6 +236,9 @@ private:
     std::function<void(const ApiChange &)> onChange;
 
     HttpCache cache_;
+    // Counts the sessions ended; a call's cookies are taken only in the session
+    // it was sent in.
+    std::atomic<quint64> sessionsEnded{0};
     // Expires with the transport: a request still out when the transport goes
     // (its network layer takes the replies with it) ends without touching it.
     std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);

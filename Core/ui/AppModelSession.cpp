@@ -331,7 +331,9 @@ Task<void> AppModel::lostBusiness()
 void AppModel::clearSession()
 {
     // The usage sink (none in the desktop program) learns of the sign-out from
-    // the next signed-in user record.
+    // the next signed-in user record. A call still out for the ended session
+    // may answer later: its cookie must not bring that session back.
+    api.http().endSession();
     store.setCookie(std::nullopt);
     api.forget();
     store.clearNavStates();

@@ -9,15 +9,22 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QString SOCKET_NAME = QStringLiteral("instance");
+// How often a launch that found the lock held looks for the instance's socket.
+constexpr int LOOK_AGAIN_MS = 50;
 
 QByteArray frame(const QStringList &items)
 {
@@ -60,6 +67,10 @@ SingleInstance::~SingleInstance()
 {
     if (server)
         server->close(); // removes the socket file
+    // The lock's file stays: removing it would let a launch that opened it lock
+    // a file nobody else finds any more.
+    if (lockFd >= 0)
+        ::close(lockFd);
 }
 
 QString SingleInstance::defaultFolder()
@@ -73,6 +84,62 @@ QString SingleInstance::defaultFolder()
 QString SingleInstance::socketPath() const
 {
     return dir + u'/' + SOCKET_NAME;
+}
+
+QString SingleInstance::lockPath() const
+{
+    return dir + u'/' + QLatin1String(LOCK_FILE);
+}
+
+bool SingleInstance::lock(bool *failed)
+{
+    if (failed)
+        *failed = false;
+    // Not inherited by the programs this one starts: the web window must not keep
+    // the lock after the instance has gone.
+    const int fd = ::open(QFile::encodeName(lockPath()).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        if (failed)
+            *failed = true;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        ::close(fd);
+        if (failed)
+            *failed = true;
+        return false;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        if (failed)
+            *failed = errno != EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
+    if (lockFd >= 0)
+        ::close(lockFd);
+    lockFd = fd;
+    return true;
+}
+
+void SingleInstance::keepLock()
+{
+    if (lockFd < 0)
+        return;
+    struct stat held {};
+    struct stat now {};
+    if (::fstat(lockFd, &held) == 0 && ::lstat(QFile::encodeName(lockPath()).constData(), &now) == 0
+        && held.st_ino == now.st_ino && held.st_dev == now.st_dev)
+        return;
+    // The old file stays locked until a new one is: a launch that takes the new
+    // one first finds this instance's socket before it looks at the lock.
+    if (!lock())
+        qWarning("The one-instance lock could not be taken again");
 }
 
 bool SingleInstance::safeFolder() const
@@ -120,9 +187,9 @@ SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienc
     if (!safeFolder())
         return current = Role::alone;
     const QList<QStringList> messages = parts(items, &dropped);
-    // Twice: a launch racing this one may take the socket between the two steps.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        switch (send(socketPath(), messages.first(), patienceMs)) {
+    const QDeadlineTimer deadline(patienceMs);
+    for (;;) {
+        switch (send(socketPath(), messages.first(), int(std::max<qint64>(deadline.remainingTime(), 0)))) {
         case Sent::taken:
             // The instance takes the rest in further messages; what it does not
             // answer is lost with this launch, and counted so.
@@ -139,10 +206,22 @@ SingleInstance::Role SingleInstance::claim(const QStringList &items, int patienc
         case Sent::refused:
             break;
         }
-        if (listen())
-            return current = Role::primary;
+        bool failed = false;
+        if (lock(&failed)) {
+            // No other instance lives: a socket file left is an ended run's.
+            if (listen())
+                return current = Role::primary;
+            // Still the one instance (the lock stays), without the hand-off.
+            return current = Role::alone;
+        }
+        if (failed)
+            return current = Role::alone;
+        // The instance lives, without a socket that answers: it is starting,
+        // or makes its removed file again.
+        if (deadline.hasExpired())
+            return current = Role::busy;
+        QThread::msleep(ulong(std::min<qint64>(LOOK_AGAIN_MS, std::max<qint64>(deadline.remainingTime(), 1))));
     }
-    return current = Role::alone;
 }
 
 bool SingleInstance::listen()
@@ -171,8 +250,10 @@ bool SingleInstance::listen()
         connect(recheck, &QTimer::timeout, this, &SingleInstance::keepSocket);
         recheck->start();
     }
-    if (!watcher->directories().contains(dir))
-        watcher->addPath(dir);
+    // Watched afresh: a folder made again is another one, which the watch of
+    // the removed one no longer sees.
+    watcher->removePath(dir);
+    watcher->addPath(dir);
     return true;
 }
 
@@ -180,6 +261,11 @@ void SingleInstance::keepSocket()
 {
     if (current != Role::primary || !server)
         return;
+    // The folder first (it may have gone with both files), then the lock, then
+    // the socket that launches look for.
+    if (!safeFolder())
+        return;
+    keepLock();
     const quint64 now = inodeOf(socketPath());
     if (now != 0 && now == inode)
         return;
@@ -189,8 +275,6 @@ void SingleInstance::keepSocket()
         return;
     // The file (or its folder) was removed: made again, so that later launches
     // still find this instance.
-    if (!safeFolder())
-        return;
     if (!listen())
         qWarning("The one-instance socket could not be made again");
 }

@@ -23,9 +23,16 @@ class QTimer;
 // limits; an item too long for a message of its own is left out (leftOut()),
 // and the launch says so.
 //
-// The listening instance keeps its socket file: when the file is removed (a
-// clean-up of the runtime folder, say), it is made again at once, so that no
-// later launch becomes a second instance beside it.
+// Which launch is the instance is not the socket file's to say: the instance
+// holds a lock on a file beside it (flock, LOCK_FILE) for its whole life, and a
+// launch becomes the instance only with that lock. The kernel lets the lock go
+// with the process, however it ends, so a run that was killed leaves a file
+// nobody holds, and the next launch takes it. A launch that finds the lock held
+// and no socket answering (its file removed, or the instance still starting)
+// keeps trying to hand its items over, up to its patience, and then ends (busy).
+// The instance makes its socket file, and the lock's, again when they are
+// removed (a clean-up of the runtime folder, say), so that later launches still
+// find it.
 //
 // A socket that takes connections belongs to a running instance, even one too
 // busy to answer (stopped, or stuck in a long step): a later launch waits for
@@ -69,9 +76,13 @@ public:
 
     // $XDG_RUNTIME_DIR/pelvo (the runtime location Qt picks when it is unset).
     static QString defaultFolder();
+    // The lock's file, in the folder.
+    static constexpr const char *LOCK_FILE = "instance.lock";
+    QString lockPath() const;
 
     // Hands items to a running instance, or becomes the instance. patienceMs:
-    // how long a running instance may take to answer.
+    // how long a running instance may take to answer, or to make its socket
+    // again.
     Role claim(const QStringList &items, int patienceMs = PATIENCE_MS);
     Role role() const { return current; }
     // Of a hand-off's items, those not passed: each too long for a message.
@@ -93,6 +104,11 @@ Q_SIGNALS:
 
 private:
     bool safeFolder() const;
+    // Takes the lock (its file made when missing) without waiting: false when
+    // another process holds it; `failed` says the file could not be had at all.
+    bool lock(bool *failed = nullptr);
+    // Takes the lock again on a new file when its file was removed or replaced.
+    void keepLock();
     bool listen();
     // Makes the socket again when its file is gone or is no longer this one's.
     void keepSocket();
@@ -106,6 +122,7 @@ private:
     QFileSystemWatcher *watcher = nullptr;
     QTimer *recheck = nullptr;
     quint64 inode = 0; // of the socket file this instance listens on
+    int lockFd = -1;   // the locked file, held open while this is the instance
     Role current = Role::alone;
     int dropped = 0;
 };

@@ -530,6 +530,10 @@ void MSignIn::resizeEvent(QResizeEvent *event)
 void MSignIn::phaseChanged()
 {
     const bool inMfa = app.phase() == Phase::mfa;
+    // The server took the password: it is not kept through the second step,
+    // nor for the e-mail step after leaving it (a sign-out).
+    if (inMfa)
+        password.clear();
     render();
     if (inMfa && !mfaShown) {
         // Each time the step shows, the server mails a code; its answer is not used.

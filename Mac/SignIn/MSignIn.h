@@ -26,7 +26,7 @@ class MWayRow;
 
 // The screen of a signed-out user, also shown (the same instance) while the
 // session waits for its second factor, so that what was typed survives the step
-// there and back. The e-mail step asks for an address and then a one-time code
+// there and back (the password aside: once the server took it, it goes). The e-mail step asks for an address and then a one-time code
 // mailed to it (the default), or a password; Apple and Google sign in through the
 // browser; a sheet offers the password route and the demo accounts. The
 // second-factor step asks for a code mailed to the account. Every action calls the
@@ -55,6 +55,7 @@ public:
     // ---- The state, read by tests ----
     const QString &emailText() const { return email; }
     bool passwordRoute() const { return passOn; }
+    const QString &typedPassword() const { return password; }
     const std::optional<QString> &codeSentTo() const { return codeFor; }
     const QString &typedCode() const { return code; }
     MCodeState codeCheckState() const { return codeState; }

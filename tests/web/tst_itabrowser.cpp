@@ -1,6 +1,6 @@
 // The web window program's consent browser over real sockets: what it reports
-// after each page, which requests carry the session cookie, pop-ups, and links it
-// must not hand to the desktop.
+// after each page, which requests carry the session cookie, pop-ups, the pages
+// and requests it refuses, and links it must not hand to the desktop.
 
 #include "Web/MItaBrowser.h"
 #include "tests/TestMain.h"
@@ -76,6 +76,15 @@ private Q_SLOTS:
     void cookieOnlyOnServersRequests();
     void noCookieLoadsWithout();
     void popupStaysInView();
+    void windowOpenGetsNoWindow();
+    void leavingTheFlowRefused_data();
+    void leavingTheFlowRefused();
+    void consentSiteReturnsToServer_data();
+    void consentSiteReturnsToServer();
+    void pagesOfTheFlow_data();
+    void pagesOfTheFlow();
+    void requestsOfAPage_data();
+    void requestsOfAPage();
     void unknownSchemeNotHandedOn();
     void newCallbackTakesOver();
     void downloadRefused();
@@ -83,7 +92,9 @@ private Q_SLOTS:
     void stalledPageTimesOut();
 
 private:
-    std::unique_ptr<MItaBrowser> open(const QString &url, const std::optional<QString> &cookie, Reports &reports);
+    std::unique_ptr<MItaBrowser> open(const QString &url, const std::optional<QString> &cookie, Reports &reports,
+                                      const QString &serverAddress = QString());
+    QString elsewhere() const { return "http://localhost:" + QString::number(other.port()); }
 
     TestServer server;
     TestServer other;
@@ -106,9 +117,10 @@ void TestItaBrowser::init()
 }
 
 std::unique_ptr<MItaBrowser> TestItaBrowser::open(const QString &url, const std::optional<QString> &cookie,
-                                                  Reports &reports)
+                                                  Reports &reports, const QString &serverAddress)
 {
-    auto view = std::make_unique<MItaBrowser>(url, server.baseUrl(), cookie, reports.callback());
+    auto view = std::make_unique<MItaBrowser>(url, serverAddress.isEmpty() ? server.baseUrl() : serverAddress,
+                                              cookie, reports.callback());
     view->resize(800, 600);
     view->show();
     return view;
@@ -234,6 +246,182 @@ void TestItaBrowser::popupStaysInView()
     QCOMPARE(view->web()->url().toString(), server.baseUrl() + "/popped");
     // No second view or window came of it.
     QCOMPARE(view->findChildren<QWebEngineView *>().size(), 1);
+}
+
+// window.open() makes no window, not even a blank one the page could write
+// into: what it gives the page is closed at once, and the page stays.
+void TestItaBrowser::windowOpenGetsNoWindow()
+{
+    server.on("GET", "/consent", html("><body>x</body></html>"));
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", std::nullopt, reports);
+    QVERIFY(reports.waitFor(1));
+    const auto evaluate = [&](const QString &script) {
+        std::optional<QString> answer;
+        view->web()->page()->runJavaScript(script, [&answer](const QVariant &v) { answer = v.toString(); });
+        if (!QTest::qWaitFor([&] { return answer.has_value(); }, 30000))
+            return QStringLiteral("no answer");
+        return answer.value_or(QStringLiteral("no answer"));
+    };
+    evaluate(QStringLiteral("window.popped = window.open(''); 'opened'"));
+    QVERIFY(QTest::qWaitFor([&] { return evaluate(QStringLiteral("String(!window.popped || window.popped.closed)")) == u"true"; },
+                            30000));
+    QCOMPARE(evaluate(QStringLiteral("location.href")), server.baseUrl() + "/consent");
+    QCOMPARE(view->findChildren<QWebEnginePage *>().size(), 1);
+    QCOMPARE(reports.list.size(), 1);
+}
+
+// Whatever way a page tries to take the session elsewhere, nothing leaves for
+// there: another host or port of this machine, or plain http to anywhere.
+void TestItaBrowser::leavingTheFlowRefused_data()
+{
+    QTest::addColumn<QByteArray>("target"); // refused; "@" stands for the other loopback server
+    QTest::addColumn<QByteArray>("how");    // redirect, or the page's script with "$" for the target
+    const QByteArray script = "><body><a id=a href='$'>a</a><form id=f method=post action='$'><input name=x value=1>"
+                              "</form><script>setTimeout(function(){ %1 }, 50)</script></body></html>";
+    const auto by = [&](const char *step) { return QByteArray(script).replace("%1", step); };
+    QTest::newRow("redirect to another host") << QByteArray("@/page") << QByteArray("redirect");
+    QTest::newRow("redirect to another port")
+        << "http://127.0.0.1:" + QByteArray::number(other.port()) + "/page" << QByteArray("redirect");
+    QTest::newRow("redirect to plain http") << QByteArray("http://pelvo-elsewhere.invalid/page") << QByteArray("redirect");
+    QTest::newRow("script") << QByteArray("@/page") << by("location.href='$'");
+    QTest::newRow("script to plain http") << QByteArray("http://pelvo-elsewhere.invalid/page") << by("location.href='$'");
+    QTest::newRow("top frame from a frame") << QByteArray("@/page")
+                                             << QByteArray("><body><iframe srcdoc=\"<script>top.location='$'</script>\"></iframe></body></html>");
+    QTest::newRow("link") << QByteArray("@/page") << by("document.getElementById('a').click()");
+    QTest::newRow("form") << QByteArray("@/page") << by("document.getElementById('f').submit()");
+    QTest::newRow("pop-up") << QByteArray("@/page") << by("window.open('$')");
+    QTest::newRow("pop-up to plain http") << QByteArray("http://pelvo-elsewhere.invalid/page") << by("window.open('$')");
+}
+
+void TestItaBrowser::leavingTheFlowRefused()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, how);
+    target.replace("@", elsewhere().toUtf8());
+    if (how == "redirect")
+        server.on("GET", "/consent", ScriptedReply::bytes(302, "", "text/html").header("Location", target));
+    else
+        server.on("GET", "/consent", html(how.replace("$", target)));
+    server.on("GET", "/after", html("><body>after</body></html>"));
+    other.on("GET", "/page", html(R"( data-ita="ok"><body>elsewhere</body></html>)"));
+    other.on("POST", "/page", html(R"( data-ita="ok"><body>elsewhere</body></html>)"));
+    const int before = other.requestCount();
+    Reports reports;
+    auto view = open(server.baseUrl() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
+    QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
+    QTRY_VERIFY_WITH_TIMEOUT(refused.contains(QVariantList{QString::fromUtf8(target)}), 30000);
+    // The view still goes where it may; by then a request that had left would
+    // have been seen.
+    view->web()->load(QUrl(server.baseUrl() + "/after"));
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.list.isEmpty() && reports.list.last().address == server.baseUrl() + "/after",
+                             30000);
+    QCOMPARE(other.requestCount(), before);
+    for (const Report &r : std::as_const(reports.list))
+        QVERIFY2(r.address && r.address->startsWith(server.baseUrl()), qPrintable(r.address.value_or("none")));
+}
+
+// The consent site is another origin than the server: its pages load, and its
+// way back to the server's callback page is no leaving.
+void TestItaBrowser::consentSiteReturnsToServer_data()
+{
+    QTest::addColumn<bool>("redirect");
+    QTest::newRow("by redirect") << true;
+    QTest::newRow("by script") << false;
+}
+
+void TestItaBrowser::consentSiteReturnsToServer()
+{
+    QFETCH(bool, redirect);
+    const QByteArray callback = server.baseUrl().toUtf8() + "/api/ita/callback?state=1";
+    if (redirect)
+        other.on("GET", "/consent", ScriptedReply::bytes(302, "", "text/html").header("Location", callback));
+    else
+        other.on("GET", "/consent", html("><body>אישור<script src='/step.js'></script></body></html>"));
+    // The site's own script takes the browser back: its parts load too.
+    other.on("GET", "/step.js", ScriptedReply::bytes(200, "setTimeout(function(){location.href='" + callback + "'},50)",
+                                                      "text/javascript"));
+    server.on("GET", "/api/ita/callback*", html(R"( data-ita="ok"><body>done</body></html>)"));
+    const int before = server.requestCount();
+    Reports reports;
+    auto view = open(elsewhere() + "/consent", QStringLiteral("sid=s3cr3t"), reports);
+    QSignalSpy refused(view.get(), &MItaBrowser::navigationRefused);
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.list.isEmpty() && reports.list.last().address == QString::fromUtf8(callback),
+                             30000);
+    QCOMPARE(reports.list.last().ita, std::optional<QString>("ok"));
+    QList<RecordedRequest> calls;
+    for (const RecordedRequest &r : server.requests().mid(before))
+        if (r.target.startsWith("/api/ita/callback"))
+            calls.append(r);
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].header("Cookie"), "sid=s3cr3t");
+    QCOMPARE(refused.size(), 0);
+}
+
+void TestItaBrowser::pagesOfTheFlow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("allowed");
+    const QString site = QStringLiteral("https://consent.example.org/start?x=1");
+    const QString app = QStringLiteral("https://app.example.com/base");
+    QTest::newRow("the consent site") << "https://consent.example.org/login" << site << app << true;
+    QTest::newRow("its host in capitals") << "https://CONSENT.example.org/" << site << app << true;
+    QTest::newRow("its default port written") << "https://consent.example.org:443/x" << site << app << true;
+    QTest::newRow("the server's callback") << "https://app.example.com/api/ita/callback?state=1" << site << app << true;
+    QTest::newRow("blank") << "about:blank" << site << app << true;
+    QTest::newRow("another host") << "https://example.net/" << site << app << false;
+    QTest::newRow("a sub-domain") << "https://www.consent.example.org/" << site << app << false;
+    QTest::newRow("its parent domain") << "https://example.org/" << site << app << false;
+    QTest::newRow("a look-alike ending") << "https://consent.example.org.example.net/" << site << app << false;
+    QTest::newRow("user info before the host") << "https://consent.example.org@example.net/" << site << app << false;
+    QTest::newRow("user info on the host") << "https://user:pw@consent.example.org/" << site << app << false;
+    QTest::newRow("another port") << "https://consent.example.org:8443/" << site << app << false;
+    QTest::newRow("plain http to the site") << "http://consent.example.org/" << site << app << false;
+    QTest::newRow("the site handed as plain http") << "http://consent.example.org/" << "http://consent.example.org/" << app << false;
+    QTest::newRow("loopback server") << "http://127.0.0.1:8080/api/ita/callback" << site << "http://127.0.0.1:8080" << true;
+    QTest::newRow("loopback, another port") << "http://127.0.0.1:8081/" << site << "http://127.0.0.1:8080" << false;
+    QTest::newRow("loopback by name") << "http://localhost:8080/" << site << "http://127.0.0.1:8080" << false;
+    QTest::newRow("https on the loopback server's port") << "https://127.0.0.1:8080/" << site << "http://127.0.0.1:8080" << false;
+    QTest::newRow("data") << "data:text/html,<b>x</b>" << site << app << false;
+    QTest::newRow("script") << "javascript:alert(1)" << site << app << false;
+    QTest::newRow("file") << "file:///etc/passwd" << site << app << false;
+    QTest::newRow("another about page") << "about:version" << site << app << false;
+    QTest::newRow("no host") << "https:///x" << "https:///x" << app << false;
+}
+
+void TestItaBrowser::pagesOfTheFlow()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, url);
+    QFETCH(QString, server);
+    QFETCH(bool, allowed);
+    QCOMPARE(MItaBrowser::allowedPage(QUrl(page), url, server), allowed);
+}
+
+void TestItaBrowser::requestsOfAPage_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("https anywhere") << "https://cdn.example.net/a.js" << true;
+    QTest::newRow("secure web socket") << "wss://push.example.net/" << true;
+    QTest::newRow("the page's own data") << "data:image/png;base64,AAAA" << true;
+    QTest::newRow("blob") << "blob:https://consent.example.org/0a1b" << true;
+    QTest::newRow("loopback http") << "http://127.0.0.1:8080/own.png" << true;
+    QTest::newRow("loopback by name") << "http://localhost:9/x" << true;
+    QTest::newRow("plain http elsewhere") << "http://cdn.example.net/a.js" << false;
+    QTest::newRow("plain web socket elsewhere") << "ws://push.example.net/" << false;
+    QTest::newRow("https without a host") << "https:///a.js" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://example.net/a" << false;
+}
+
+void TestItaBrowser::requestsOfAPage()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(MItaBrowser::allowedRequest(QUrl(url)), allowed);
 }
 
 void TestItaBrowser::unknownSchemeNotHandedOn()

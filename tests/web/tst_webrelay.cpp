@@ -144,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
     }
 
+    // The consent site (another origin than the server) sends the browser back to
+    // the server's callback page, after a page of its own tried to lead
+    // elsewhere: the application hears of the callback page and of nothing else.
+    void consentReturnReachesApplication()
+    {
+        TestServer site;
+        QVERIFY(site.start());
+        site.on("GET", "/favicon.ico", ScriptedReply::bytes(404, "", "text/plain"));
+        const QByteArray callback = server.baseUrl().toUtf8() + "/api/ita/callback?state=7";
+        const QByteArray elsewhere = "http://localhost:" + QByteArray::number(server.port()) + "/stolen";
+        site.on("GET", "/consent", relayPage("><body><script>location.href='" + elsewhere + "';"
+                                             "setTimeout(function(){location.href='" + callback + "'},300)</script></body></html>"));
+        server.on("GET", "/api/ita/callback*", relayPage(R"( data-ita="ok"><body>done</body></html>)"));
+        server.on("GET", "/stolen", relayPage("><body>stolen</body></html>"));
+        Pipes p;
+        QVERIFY(p.open());
+        WebRelay relay(p.toRelay[0], p.fromRelay[1]);
+        const QString start = "http://localhost:" + QString::number(site.port()) + "/consent";
+        QVERIFY(p.say(openMessage(start, server.baseUrl())));
+        QVERIFY(QTest::qWaitFor([&] {
+            p.drain();
+            return !p.heard.isEmpty() && p.heard.last().address == QString::fromUtf8(callback);
+        }, 30000));
+        QCOMPARE(p.heard.last().kind, WebPipe::Message::Kind::page);
+        QCOMPARE(p.heard.last().ita, std::optional<QString>(QStringLiteral("ok")));
+        QCOMPARE(server.requestsTo("GET", "/api/ita/callback?state=7").value(0).header("Cookie"), "sid=relay");
+        QVERIFY(server.requestsTo("GET", "/stolen").isEmpty());
+        for (const WebPipe::Message &m : std::as_const(p.heard))
+            QVERIFY(!m.address || !m.address->contains(u"/stolen"));
+    }
+
     void inputEndEndsIt_data()
     {
         QTest::addColumn<QByteArray>("last"); // written before the input ends ("" : nothing)

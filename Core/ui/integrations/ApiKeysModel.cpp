@@ -127,6 +127,11 @@ QString revokedToast(const QString &name)
 ApiKeysModel::ApiKeysModel(AppModel &app) : app(app)
 {
     app.onChange(this, {u"api-keys"}, [this] { load(); });
+    // A new key is the signed-in user's alone: it goes with the session.
+    connect(&app, &AppModel::phaseChanged, this, [this] {
+        if (this->app.phase() == Phase::signedOut)
+            setDlg(QString());
+    });
 }
 
 void ApiKeysModel::load()
@@ -153,6 +158,9 @@ void ApiKeysModel::setBusy(bool on)
 
 void ApiKeysModel::setDlg(QString dlg)
 {
+    // A new key is shown once: kept only while its dialog is open.
+    if (dlg != u"shown")
+        secret_.clear();
     assignChanged(*this, dlg_, std::move(dlg), &ApiKeysModel::changed);
 }
 
@@ -184,6 +192,7 @@ void ApiKeysModel::openCreate()
     scopes_ = {QStringLiteral("documents.view"), QStringLiteral("documents.draft")};
     days_ = 365;
     dlgErr_.reset();
+    secret_.clear();
     dlg_ = QStringLiteral("create");
     Q_EMIT changed();
 }
@@ -192,6 +201,7 @@ void ApiKeysModel::openRevoke(const ApiKey &key)
 {
     revoking_ = key;
     dlgErr_.reset();
+    secret_.clear();
     dlg_ = QStringLiteral("revoke");
     Q_EMIT changed();
 }

@@ -62,7 +62,8 @@ QString revokedToast(const QString &name);
 // The API keys page: the keys as last read (kept while a later read runs or
 // fails), the words of a failed first read, the open dialog ("create", "shown",
 // "revoke" or none), the creation form (name of at most 80 characters, ticked
-// scopes, days), the new key's text (held in memory only, shown once), the key
+// scopes, days), the new key's text (in memory only, while the dialog that
+// shows it once is open, and never past the session's end), the key
 // being revoked and the one busy flag of creation and revocation. Both writes run
 // through the step-up prompts; a success reads the list again.
 class ApiKeysModel : public QObject

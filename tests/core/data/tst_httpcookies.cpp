@@ -51,6 +51,7 @@ private Q_SLOTS:
     void deletions();
     void changedSessionForgetsCachesFirst();
     void sameSessionKeepsCaches();
+    void endedSessionTakesNoLateCookie();
     void publicReadIgnoresCookies();
     void cookiesStayWithTheirServer();
     void cookiesNeverInTheClear();
@@ -280,6 +281,30 @@ void TestHttpCookies::changedSessionForgetsCachesFirst()
     QVERIFY(f.server.respond(1, ScriptedReply::json(200, "{}")));
     Async::waitFor(std::move(slow));
     QVERIFY(f.http->cache().paths().isEmpty());
+}
+
+// A write sent before the sign-out answers after it, setting the session cookie
+// again: the ended session stays ended, and the next one's cookies are taken.
+void TestHttpCookies::endedSessionTakesNoLateCookie()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.store->setCookie(QString("sid=old"));
+    f.store->setTrustCookie(QString("d_trust=1"));
+    f.server.on("POST", "/api/slow", ScriptedReply::never());
+    f.server.on("POST", "/api/auth/login", ScriptedReply::json(200, "{}").setCookie("sid=new"));
+    Task<JObj> slow = f.http->post("/api/slow");
+    QVERIFY(f.server.waitForRequests(1));
+    f.http->endSession();
+    f.store->setCookie(std::nullopt);
+    QVERIFY(f.server.respond(0, ScriptedReply::json(200, "{}").setCookie("sid=old; Max-Age=600").setCookie("d_trust=2")));
+    Async::waitFor(std::move(slow));
+    QCOMPARE(f.store->cookie(), std::nullopt);
+    QCOMPARE(f.secrets->get("session"), std::nullopt);
+    QCOMPARE(f.store->trustCookie(), std::optional<QString>("d_trust=1"));
+
+    Async::waitFor(f.http->post("/api/auth/login"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=new"));
 }
 
 void TestHttpCookies::sameSessionKeepsCaches()

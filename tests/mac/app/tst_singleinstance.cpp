@@ -4,22 +4,64 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
+#include <atomic>
+#include <csignal>
 #include <future>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 using namespace AppTest;
+
+namespace {
+
+// A process of its own that holds the instance's lock (an flock on its file), as
+// a running instance elsewhere would; -1 when it could not be started.
+pid_t holdLockElsewhere(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what is safe after a fork of a threaded process.
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        const char one = '1';
+        if (::write(ready[1], &one, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char got = 0;
+    const bool held = pid > 0 && ::read(ready[0], &got, 1) == 1;
+    ::close(ready[0]);
+    if (!held && pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
 
 // One program per user: a later launch hands its items to the running one over a
 // real local socket in a folder only the user may enter.
@@ -233,10 +275,111 @@ private Q_SLOTS:
         QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
         QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup),
                  QFile::Permissions());
+        // The lock's file made again is held, too.
+        {
+            SingleInstance second(folder);
+            QVERIFY(QFile::remove(first.socketPath()));
+            QCOMPARE(second.claim({}, 300), SingleInstance::Role::busy);
+        }
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
 
         QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
         QVERIFY(spy.size() == 1 || spy.wait(2000));
         QCOMPARE(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("mirul://widget/due")});
+    }
+
+    // The instance is whoever holds the lock, not whoever finds no socket file: a
+    // launch while the running instance's file is gone (and not made again yet)
+    // waits for it and ends busy, never becoming a second instance; the file back,
+    // it hands its items over.
+    void socketFileGoneIsNoVacancy()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        QSignalSpy spy(&first, &SingleInstance::received);
+        QVERIFY(QFile::remove(first.socketPath()));
+        {
+            // On this thread, so the first instance cannot make its file meanwhile.
+            SingleInstance second(folder);
+            QCOMPARE(second.claim({QStringLiteral("mirul://widget/due")}, 300), SingleInstance::Role::busy);
+            QVERIFY(!QFileInfo::exists(first.socketPath()));
+        }
+        QVERIFY(TestServer::waitUntil([&] { return QFileInfo::exists(first.socketPath()); }, 5000));
+        QCOMPARE(claimApart(folder, {QStringLiteral("mirul://widget/due")}), SingleInstance::Role::handed);
+        QVERIFY(spy.size() == 1 || spy.wait(2000));
+    }
+
+    // The socket file removed over and over while launches run: each one hands
+    // its items over or ends busy; none becomes an instance beside the first.
+    void socketRemovedDuringLaunches()
+    {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        SingleInstance first(folder);
+        QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        std::atomic<bool> stop = false;
+        std::thread remover([&stop, path = first.socketPath()] {
+            while (!stop) {
+                QFile::remove(path);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2)); // load, not a wait for an outcome
+            }
+        });
+        QList<SingleInstance::Role> roles;
+        for (int i = 0; i < 12; ++i)
+            roles.append(claimApart(folder, {}, 2000));
+        stop = true;
+        remover.join();
+        for (const SingleInstance::Role role : std::as_const(roles))
+            QVERIFY2(role == SingleInstance::Role::handed || role == SingleInstance::Role::busy,
+                     QByteArray::number(int(role)).constData());
+    }
+
+    // The lock goes with the instance however it ends: a later launch becomes
+    // the instance after the first one closed, or after a process that held the
+    // lock was killed; while that process lives, a launch without an answering
+    // socket ends busy.
+    void lockGoesWithItsProcess_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the instance ended") << false;
+        QTest::newRow("a process killed") << true;
+    }
+
+    void lockGoesWithItsProcess()
+    {
+        QFETCH(bool, killed);
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("pelvo"));
+        const QString lock = SingleInstance(folder).lockPath();
+        if (killed) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            pid_t holder = holdLockElsewhere(lock);
+            QVERIFY(holder > 0);
+            auto reap = qScopeGuard([&holder] {
+                if (holder > 0) {
+                    ::kill(holder, SIGKILL);
+                    ::waitpid(holder, nullptr, 0);
+                }
+            });
+            {
+                SingleInstance second(folder);
+                QCOMPARE(second.claim({}, 300), SingleInstance::Role::busy);
+            }
+            QCOMPARE(::kill(holder, SIGKILL), 0);
+            QCOMPARE(::waitpid(holder, nullptr, 0), holder);
+            holder = -1;
+        } else {
+            SingleInstance first(folder);
+            QCOMPARE(first.claim({}), SingleInstance::Role::primary);
+        }
+        // The file is left, held by nobody.
+        QVERIFY(QFileInfo::exists(lock));
+        SingleInstance next(folder);
+        QCOMPARE(next.claim({}), SingleInstance::Role::primary);
+        QCOMPARE(claimApart(folder, {}), SingleInstance::Role::handed);
     }
 
     void folderOthersMayEnterIsRefused()

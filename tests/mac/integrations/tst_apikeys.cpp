@@ -66,6 +66,7 @@ private Q_SLOTS:
     void rows();
     void create();
     void revoke();
+    void newKeyGoesWithTheSession();
     void shots();
 
 private:
@@ -204,6 +205,7 @@ void TestApiKeysPage::create()
     QCOMPARE(toastText(*app), QStringLiteral("הועתק"));
     p->sheet()->findChild<MBtn *>(QStringLiteral("doneKey"))->click();
     QVERIFY(until([&] { return p->sheet() == nullptr; }));
+    QCOMPARE(p->model().secret(), QString()); // once shown, gone
     QVERIFY(until([&] { return !p->model().busy(); })); // busy until the list is read again
     // A refusal shows in the form, which keeps what was typed; a new form starts clean.
     f->server.on("POST", "/api/api-keys", ScriptedReply::error(422, QStringLiteral("bad_name"), QStringLiteral("השם כבר בשימוש")));
@@ -240,6 +242,27 @@ void TestApiKeysPage::revoke()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("המפתח \"חנות אונליין\" בוטל"); }));
     QVERIFY(until([&] { return p->sheet() == nullptr; }));
     QVERIFY(until([&] { return f->count("GET", "/api/api-keys") > reads; }));
+}
+
+// Signing out while a new key is shown closes its dialog and leaves the key
+// nowhere in the page's model.
+void TestApiKeysPage::newKeyGoesWithTheSession()
+{
+    f->server.on("POST", "/api/api-keys", json(R"({"key":"pk_live_SESSIONKEY_42"})"));
+    f->server.on("POST", "/api/auth/logout", json("{}"));
+    MApiKeys *p = page();
+    QVERIFY(until([&] { return p->model().keys().has_value(); }));
+    p->model().openCreate();
+    p->model().setName(QStringLiteral("CRM"));
+    p->model().create();
+    QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"shownSheet"; }));
+    QCOMPARE(p->model().secret(), QStringLiteral("pk_live_SESSIONKEY_42"));
+    app->logout();
+    QVERIFY(until([&] { return app->phase() == Phase::signedOut; }));
+    QCOMPARE(p->model().secret(), QString());
+    QCOMPARE(p->model().dlg(), QString());
+    QVERIFY(until([&] { return p->sheet() == nullptr; }));
+    QCOMPARE(app->sessionStore().cookie(), std::nullopt);
 }
 
 void TestApiKeysPage::shots()

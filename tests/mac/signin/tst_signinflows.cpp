@@ -503,6 +503,9 @@ private Q_SLOTS:
         click(screen->mainButton());
         QVERIFY(until([&] { return app().phase() == Phase::mfa; }));
         QVERIFY(until([&] { return !screen->isBusy(); })); // the call's task ends after its answer is shown
+        // The server took the password: the screen keeps it no longer.
+        QCOMPARE(screen->typedPassword(), QString());
+        QCOMPARE(screen->passwordField()->text(), QString());
 
         // One digit and "כניסה" sends it; nothing typed sends nothing.
         click(screen->mfaEnterButton());
@@ -513,15 +516,19 @@ private Q_SLOTS:
         QVERIFY(until([&] { return screen->codeCheckState() == MCodeState::bad; }));
         QCOMPARE(f->count("POST", "/api/auth/mfa"), 1);
 
-        // "יציאה" signs out; the e-mail step returns with the fields as they were.
+        // "יציאה" signs out; the e-mail step returns with the address as it was,
+        // the password to type again.
         click(screen->mfaExitButton());
         QVERIFY(until([&] { return app().phase() == Phase::signedOut; }));
         QVERIFY(screen->supportFab());
         QVERIFY(screen->emailStep()->isVisible());
         QCOMPARE(screen->emailField()->text(), QString::fromLatin1(DemoService::MFA_EMAIL));
-        QCOMPARE(screen->passwordField()->text(), QStringLiteral("pass1234"));
+        QVERIFY(screen->passwordRoute());
+        QCOMPARE(screen->passwordField()->text(), QString());
+        QCOMPARE(screen->typedPassword(), QString());
 
         // Back in the second factor, an edit of the address signs out; emptying does not.
+        retype(screen->passwordField(), QStringLiteral("pass1234"));
         click(screen->mainButton());
         QVERIFY(until([&] { return app().phase() == Phase::mfa; }));
         QVERIFY(until([&] { return f->count("POST", "/api/auth/mfa/email") == 2; }));
