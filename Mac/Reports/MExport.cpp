@@ -397,13 +397,12 @@ QWidget *MExport::secondColumn(const OpenFormatExport &r)
     QVBoxLayout *cl = columnBox(col);
     auto *types = new MAzBox(QStringLiteral("מסמכים לפי סוג"), QStringLiteral("כל הסוגים שבנספח 1: כמות וסך כספי בש״ח"),
                              Icons::BxReceipt(), W::c().sub, W::c().wash);
-    qint64 count = 0;
+    const qint64 count = documentCount(r);
     Decimal sum;
     for (const OpenFormatExport::DocTypeTotal &t : r.documentTypes) {
         types->addContent(new MRowLine);
         types->addContent(
             codeRow(QString::number(t.code), t.name, documentsText(t.count), money(t.total, u"ILS"), t.count == 0));
-        count += t.count;
         sum = sum + t.total;
     }
     types->addContent(new MRowLine);
