@@ -456,7 +456,16 @@ void MExport::saveZip()
 
 void MExport::saveSummary(const PdfReport &report)
 {
-    offer(MacReportPdf::render(report), report.fileName);
+    // A long summary takes seconds to lay out: it is drawn in the pool, and a
+    // second press while it is drawn changes nothing.
+    const std::string key = report.fileName.toStdString();
+    if (tasks.isRunning(key))
+        return;
+    tasks.start(key, [this, report]() -> Task<void> {
+        auto rendering = MacReportPdf::renderInPool(report);
+        const QByteArray bytes = co_await std::move(rendering);
+        offer(bytes, report.fileName);
+    });
 }
 
 void MExport::openSimulator()

@@ -113,7 +113,8 @@ private Q_SLOTS:
         QByteArray types;
         for (const QByteArray &count : counts.split(',')) {
             if (!count.trimmed().isEmpty())
-                types += (types.isEmpty() ? "" : ",") + R"({"code":305,"name":"x","count":)" + count + R"(,"total":"1"})";
+                types += QByteArray(types.isEmpty() ? "" : ",") + R"({"code":305,"name":"x","count":)" + count
+                         + R"(,"total":"1"})";
         }
         const OpenFormatExport e = summaryOf(R"({"documentTypes":[)" + types + "]}");
         QCOMPARE(documentCount(e), total);
