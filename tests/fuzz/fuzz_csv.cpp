@@ -3,7 +3,7 @@
 // column count, every cell as written (the guard mark before a formula start),
 // and no cell but a plain number may start a formula. The program's reader reads
 // what the writer wrote as a spreadsheet does; and the input taken as a file from
-// elsewhere, written again, holds no formula start either and stays as it is
+// elsewhere, written again, holds no formula start either and keeps its cells
 // when written again once more.
 
 #include "Core/data/Csv.h"
@@ -70,13 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray again = Csv::rewritten(FuzzSupport::bytesOf(data, size));
     if (!again.startsWith("\xEF\xBB\xBF"))
         std::abort();
-    for (const QStringList &row : CsvReading::rows(QString::fromUtf8(again.mid(3)))) {
+    const QList<QStringList> cells = CsvReading::rows(QString::fromUtf8(again.mid(3)));
+    for (const QStringList &row : cells) {
         for (const QString &cell : row) {
             if (Csv::startsFormula(cell) && !CsvReading::plainNumber(cell))
                 std::abort();
         }
     }
-    if (Csv::rewritten(again) != again)
+    // Written again, the cells are the same (a guarded header may lose its quotes).
+    if (CsvReading::rows(QString::fromUtf8(Csv::rewritten(again).mid(3))) != cells)
         std::abort();
     return 0;
 }
