@@ -1,8 +1,12 @@
 #include "Core/data/Cookies.h"
 
+#include "Core/LocalDate.h"
 #include "Core/Text.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHostAddress>
+#include <QTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -65,6 +69,126 @@ bool isCookieValue(QStringView text)
     return std::all_of(text.begin(), text.end(), isCookieOctet);
 }
 
+// RFC 6265 5.1.1: the characters that separate the tokens of a cookie date.
+bool isDateDelimiter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x09 || (u >= 0x20 && u <= 0x2F) || (u >= 0x3B && u <= 0x40) || (u >= 0x5B && u <= 0x60)
+           || (u >= 0x7B && u <= 0x7E);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// From `at`, between `least` and `most` digits as a number; `at` moves past them.
+std::optional<int> digitsAt(QStringView token, qsizetype &at, int least, int most)
+{
+    int value = 0;
+    int count = 0;
+    while (at < token.size() && count < most && isDigit(token[at])) {
+        value = value * 10 + (token[at].unicode() - u'0');
+        ++at;
+        ++count;
+    }
+    if (count < least)
+        return std::nullopt;
+    return value;
+}
+
+// The digits make the token's number only when no digit follows them (a letter may).
+std::optional<int> leadingNumber(QStringView token, int least, int most)
+{
+    qsizetype at = 0;
+    const std::optional<int> value = digitsAt(token, at, least, most);
+    if (!value || (at < token.size() && isDigit(token[at])))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QTime> timeToken(QStringView token)
+{
+    qsizetype at = 0;
+    int fields[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at >= token.size() || token[at] != u':')
+                return std::nullopt;
+            ++at;
+        }
+        const std::optional<int> field = digitsAt(token, at, 1, 2);
+        if (!field)
+            return std::nullopt;
+        fields[i] = *field;
+    }
+    if (at < token.size() && isDigit(token[at]))
+        return std::nullopt;
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59)
+        return QTime(); // a time, but no instant: the whole date is refused
+    return QTime(fields[0], fields[1], fields[2]);
+}
+
+std::optional<int> monthToken(QStringView token)
+{
+    static constexpr QStringView MONTHS[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                             u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    for (int i = 0; i < 12; ++i) {
+        if (token.startsWith(MONTHS[i], Qt::CaseInsensitive))
+            return i + 1;
+    }
+    return std::nullopt;
+}
+
+// The date of an Expires attribute as RFC 6265 5.1.1 reads it (what browsers
+// take: "Wed, 21 Oct 2026 07:28:00 GMT", "Wednesday, 21-Oct-26 07:28:00 GMT",
+// "Wed Oct 21 07:28:00 2026"), always in UTC; nothing when it is no such date.
+std::optional<QDateTime> cookieDate(QStringView text)
+{
+    std::optional<QTime> time;
+    std::optional<int> day;
+    std::optional<int> month;
+    std::optional<int> year;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isDateDelimiter(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !isDateDelimiter(text[i]))
+            ++i;
+        const QStringView token = text.sliced(start, i - start);
+        if (token.isEmpty())
+            continue;
+        if (!time) {
+            if ((time = timeToken(token)))
+                continue;
+        }
+        if (!day) {
+            if ((day = leadingNumber(token, 1, 2)))
+                continue;
+        }
+        if (!month) {
+            if ((month = monthToken(token)))
+                continue;
+        }
+        if (!year)
+            year = leadingNumber(token, 2, 4);
+    }
+    if (!time || !day || !month || !year || !time->isValid())
+        return std::nullopt;
+    int y = *year;
+    if (y >= 70 && y <= 99)
+        y += 1900;
+    else if (y >= 0 && y <= 69)
+        y += 2000;
+    if (*day < 1 || *day > 31 || y < 1601)
+        return std::nullopt;
+    const QDate date(y, *month, *day);
+    if (!date.isValid()) // 30 February
+        return std::nullopt;
+    return QDateTime(date, *time, Qt::UTC);
+}
+
 } // namespace
 
 bool isTrustName(QStringView name)
@@ -112,6 +236,11 @@ QStringList splitSetCookie(QStringView value)
 
 std::optional<Parsed> parseSetCookie(QStringView cookie)
 {
+    return parseSetCookie(cookie, currentInstant());
+}
+
+std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now)
+{
     const auto parts = cookie.split(u';');
     const QStringView pair = parts.first().trimmed();
     const qsizetype eq = pair.indexOf(u'=');
@@ -124,17 +253,34 @@ std::optional<Parsed> parseSetCookie(QStringView cookie)
     Parsed parsed;
     parsed.name = name.toString();
 
+    // A readable Max-Age decides alone; without one, the last readable Expires
+    // does, and a date already passed deletes the cookie as a browser would.
     bool deletes = false;
-    for (qsizetype i = 1; i < parts.size() && !deletes; ++i) {
+    bool aged = false;
+    std::optional<QDateTime> expires;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
         const QStringView part = parts[i].trimmed();
-        if (!part.startsWith(u"max-age=", Qt::CaseInsensitive))
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
             continue;
-        const QStringView age = part.sliced(part.indexOf(u'=') + 1);
-        const auto seconds = toIntOrNull(age);
-        // A number that does not fit in 32 bits is ignored, as an unreadable one is.
-        if (seconds && *seconds >= INT32_MIN && *seconds <= INT32_MAX && *seconds <= 0)
-            deletes = true;
+        const QStringView key = part.first(eq).trimmed();
+        const QStringView argument = part.sliced(eq + 1).trimmed();
+        if (key.compare(u"max-age", Qt::CaseInsensitive) == 0) {
+            // Read as written: a space inside the number makes it unreadable.
+            const auto seconds = toIntOrNull(part.sliced(eq + 1));
+            // A number that does not fit in 32 bits is ignored, as an unreadable one is.
+            if (!seconds || *seconds < INT32_MIN || *seconds > INT32_MAX)
+                continue;
+            aged = true;
+            if (*seconds <= 0)
+                deletes = true;
+        } else if (key.compare(u"expires", Qt::CaseInsensitive) == 0) {
+            if (const std::optional<QDateTime> date = cookieDate(argument))
+                expires = date;
+        }
     }
+    if (!aged && expires && *expires <= now)
+        deletes = true;
     if (!value.isEmpty() && !deletes)
         parsed.stored = pair.toString();
     return parsed;

@@ -7,6 +7,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QDateTime;
 class QUrl;
 QT_END_NAMESPACE
 
@@ -39,8 +40,10 @@ QStringList splitSetCookie(QStringView value);
 bool startsCookie(QStringView text, qsizetype position);
 
 // One cookie read: its name, and the pair to store or nothing when the cookie
-// deletes (an empty value, or a Max-Age of 0 or less). Other attributes (Expires,
-// Path, Domain, …) are ignored.
+// deletes: an empty value, a Max-Age of 0 or less, or, with no readable Max-Age,
+// an Expires date (RFC 6265's cookie date, the last readable one) at or before
+// now. An Expires that is no date is ignored, as is a Max-Age that is no number
+// or does not fit in 32 bits. Other attributes (Path, Domain, …) are ignored.
 struct Parsed
 {
     QString name;
@@ -54,6 +57,8 @@ struct Parsed
 // quotes). A control character (NUL, CR, LF) in a stored pair would cut or split
 // the "Cookie" header it is sent back in, so such a cookie is never kept.
 std::optional<Parsed> parseSetCookie(QStringView cookie);
+// The same against a given instant (parseSetCookie() reads currentInstant()).
+std::optional<Parsed> parseSetCookie(QStringView cookie, const QDateTime &now);
 
 // The name of a stored pair ("name=value"): the text before its first "=".
 QStringView nameOf(QStringView pair);

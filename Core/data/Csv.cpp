@@ -46,6 +46,75 @@ Cell number(const QString &value)
     return text(value);
 }
 
+QList<QStringList> read(QStringView text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;    // inside a cell's quotes
+    bool wasQuoted = false; // the cell opened with a quote: later quotes are its text
+    bool pending = false;   // a row has begun
+    const auto endCell = [&] {
+        row.append(cell);
+        cell.clear();
+        wasQuoted = false;
+    };
+    const auto endRow = [&] {
+        endCell();
+        rows.append(row);
+        row.clear();
+        pending = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell.append(u'"');
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell.append(c);
+            }
+            continue;
+        }
+        if (c == u'"' && cell.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = pending = true;
+        } else if (c == u',') {
+            endCell();
+            pending = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            endRow();
+        } else {
+            cell.append(c);
+            pending = true;
+        }
+    }
+    if (pending)
+        endRow();
+    return rows;
+}
+
+QByteArray rewritten(const QByteArray &received)
+{
+    const QString decoded = QString::fromUtf8(received);
+    QStringView text = decoded;
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.sliced(1);
+    const QList<QStringList> rows = read(text);
+    Table table(rows.value(0));
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        QList<Cell> cells;
+        cells.reserve(rows[r].size());
+        for (const QString &value : rows[r])
+            cells.append(number(value));
+        table.add(cells);
+    }
+    return table.bytes();
+}
+
 Table::Table(const QStringList &header)
 {
     static const QRegularExpression SPECIAL(QStringLiteral("[\",\r\n]"));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The one writer of the CSV files the program exports (documents, drafts,
 // clients, the catalog). Every file has one form: lines joined by CR LF with no
@@ -47,6 +48,19 @@ Cell number(const QString &value);
 
 // Whether a spreadsheet would take a cell with this value as a formula.
 bool startsFormula(QStringView value);
+
+// A CSV text as rows of cells, read as a spreadsheet reads it: a cell that
+// starts with a double quote runs to the closing one (a doubled quote is one
+// quote; commas and line breaks inside are the cell's), a row ends at CR LF, LF
+// or CR outside quotes, and a line end after the last row makes no row of its own.
+QList<QStringList> read(QStringView text);
+
+// A CSV file someone else made (the server's), written again by this writer so
+// that it reaches the user only as every other export does: UTF-8 read (its
+// byte-order mark dropped), the first row as the header, each other cell a
+// number cell (a plain decimal stays a number; anything else, a formula start
+// included, becomes a guarded text cell).
+QByteArray rewritten(const QByteArray &received);
 
 class Table
 {

@@ -397,13 +397,12 @@ QWidget *MExport::secondColumn(const OpenFormatExport &r)
     QVBoxLayout *cl = columnBox(col);
     auto *types = new MAzBox(QStringLiteral("מסמכים לפי סוג"), QStringLiteral("כל הסוגים שבנספח 1: כמות וסך כספי בש״ח"),
                              Icons::BxReceipt(), W::c().sub, W::c().wash);
-    qint64 count = 0;
+    const qint64 count = documentCount(r);
     Decimal sum;
     for (const OpenFormatExport::DocTypeTotal &t : r.documentTypes) {
         types->addContent(new MRowLine);
         types->addContent(
             codeRow(QString::number(t.code), t.name, documentsText(t.count), money(t.total, u"ILS"), t.count == 0));
-        count += t.count;
         sum = sum + t.total;
     }
     types->addContent(new MRowLine);
@@ -457,7 +456,16 @@ void MExport::saveZip()
 
 void MExport::saveSummary(const PdfReport &report)
 {
-    offer(MacReportPdf::render(report), report.fileName);
+    // A long summary takes seconds to lay out: it is drawn in the pool, and a
+    // second press while it is drawn changes nothing.
+    const std::string key = report.fileName.toStdString();
+    if (tasks.isRunning(key))
+        return;
+    tasks.start(key, [this, report]() -> Task<void> {
+        auto rendering = MacReportPdf::renderInPool(report);
+        const QByteArray bytes = co_await std::move(rendering);
+        offer(bytes, report.fileName);
+    });
 }
 
 void MExport::openSimulator()

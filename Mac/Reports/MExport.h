@@ -52,6 +52,7 @@ public:
     void produce();
     void send();
     void saveZip();
+    // Draws the report in the pool, then offers it to the save panel.
     void saveSummary(const PdfReport &report);
     void openSimulator();
 
@@ -86,4 +87,5 @@ private:
     MBtn *zipBtn = nullptr;
     MBtn *runBtn = nullptr;
     MBtn *typesBtn = nullptr;
+    TaskScope tasks; // the summaries being drawn; last, so it ends them first
 };

@@ -1,6 +1,7 @@
 #include "Mac/Reports/MacReportPdf.h"
 
 #include "Core/ui/reports/ReportPdfLogic.h"
+#include "Core/ThreadPool.h"
 #include "Mac/RubikFont.h"
 
 #include <QBuffer>
@@ -96,8 +97,12 @@ Placed place(const QString &text, const QFont &font, const QColor &color, qreal 
     out.laid.color = color;
     out.laid.rtl = rtl;
     out.laid.width = std::max<qreal>(1, std::floor(width));
-    out.lines = std::make_shared<QTextLayout>(text.isEmpty() ? QStringLiteral(" ") : text, font,
-                                              const_cast<QPaintDevice *>(device));
+    // A line break in the text (a cell of several lines) ends a line of the layout.
+    QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    shown.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    shown.replace(u'\r', QChar::LineSeparator);
+    shown.replace(u'\n', QChar::LineSeparator);
+    out.lines = std::make_shared<QTextLayout>(shown, font, const_cast<QPaintDevice *>(device));
     QTextOption option(rtl ? Qt::AlignRight : Qt::AlignLeft);
     option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -130,6 +135,18 @@ void drawPlaced(QPainter &p, const Placed &placed, qreal x, qreal y)
     placed.lines->draw(&p, QPointF(x, y));
 }
 
+// The room a page has for blocks, between its margins.
+constexpr qreal PAGE_ROOM = MacReportPdf::BOTTOM - MacReportPdf::MARGIN;
+
+// A laid text inside a block: where it stands across, and how far below the
+// block's top its first line begins.
+struct Piece
+{
+    const Placed *placed = nullptr;
+    qreal x = 0;
+    qreal top = 0;
+};
+
 // Walks the blocks down the pages of one document.
 class PdfWalk
 {
@@ -141,6 +158,13 @@ public:
         const PdfPaint paint = stylePaint(block.style);
         const Placed laid = place(block.text, pdfFont(paint), MacReportPdf::uiColor(paint.ink),
                                   MacReportPdf::CONTENT_W, true, &writer);
+        if (laid.laid.height > PAGE_ROOM) {
+            startTall(paint.before);
+            flow({{&laid, MacReportPdf::MARGIN, 0}}, laid.laid.height);
+            y += paint.after;
+            pageOpen = true;
+            return;
+        }
         if (pageOpen && (y <= MacReportPdf::MARGIN || paint.before + laid.laid.height + y <= MacReportPdf::BOTTOM)) {
             if (y > MacReportPdf::MARGIN)
                 y += paint.before;
@@ -172,22 +196,97 @@ public:
             cells.append(std::move(cell));
         }
         const qreal blockH = tallest + 2 * paint.pad;
-        if (!(pageOpen && (y <= MacReportPdf::MARGIN || paint.before + blockH + y <= MacReportPdf::BOTTOM)))
-            newPage();
         const bool total = block.kind == PdfBlock::Kind::total;
+        const bool tall = blockH + (total ? TOTAL_BEFORE : 0) > PAGE_ROOM;
+        if (tall)
+            startTall(0);
+        else if (!(pageOpen && (y <= MacReportPdf::MARGIN || paint.before + blockH + y <= MacReportPdf::BOTTOM)))
+            newPage();
         if (total) {
             y += TOTAL_BEFORE;
             p.fillRect(QRectF(MacReportPdf::MARGIN, y, MacReportPdf::CONTENT_W, paint.rule),
                        MacReportPdf::uiColor(DARK_RULE));
         }
-        for (const Placed &cell : cells)
-            drawPlaced(p, cell, cell.x, y + paint.pad);
-        y += blockH;
+        if (tall) {
+            QList<Piece> pieces;
+            for (const Placed &cell : cells)
+                pieces.append({&cell, cell.x, paint.pad});
+            flow(pieces, blockH);
+        } else {
+            for (const Placed &cell : cells)
+                drawPlaced(p, cell, cell.x, y + paint.pad);
+            y += blockH;
+        }
         if (!total) {
             p.fillRect(QRectF(MacReportPdf::MARGIN, y - paint.rule, MacReportPdf::CONTENT_W, paint.rule),
                        MacReportPdf::uiColor(RULE_GREY));
         }
         pageOpen = true;
+    }
+
+    // A block taller than a page starts where the page stands (after its space)
+    // rather than on a page of its own: it runs over pages whatever it does.
+    void startTall(qreal before)
+    {
+        if (!pageOpen)
+            newPage();
+        else if (y > MacReportPdf::MARGIN)
+            y = std::min(y + before, MacReportPdf::BOTTOM);
+    }
+
+    // Draws a block taller than what is left of the page from y down: each page
+    // takes the whole lines that fit, a line never cut across a page's bottom;
+    // the rest continues at the top of the next page. y ends below the block.
+    void flow(const QList<Piece> &pieces, qreal blockH)
+    {
+        QList<int> next(pieces.size(), 0); // each piece's first line not yet drawn
+        const auto lineTop = [&](qsizetype i, int line) {
+            return pieces[i].top + pieces[i].placed->lines->lineAt(line).y();
+        };
+        const auto lineCount = [&](qsizetype i) {
+            return pieces[i].placed->lines ? pieces[i].placed->lines->lineCount() : 0;
+        };
+        qreal done = 0; // of the block's height, drawn on the pages before
+        while (true) {
+            const qreal room = MacReportPdf::BOTTOM - y;
+            qreal cut = done + room;
+            if (cut < blockH) {
+                // Up to the first line that would cross the page's bottom.
+                for (qsizetype i = 0; i < pieces.size(); ++i) {
+                    for (int l = next[i]; l < lineCount(i); ++l) {
+                        const qreal top = lineTop(i, l);
+                        if (top >= cut)
+                            break;
+                        const qreal bottom = top + pieces[i].placed->lines->lineAt(l).height();
+                        if (bottom > cut) {
+                            cut = top;
+                            break;
+                        }
+                    }
+                }
+                if (cut <= done) {
+                    if (y > MacReportPdf::MARGIN) { // not one line fits below what stands here
+                        newPage();
+                        continue;
+                    }
+                    cut = done + room; // a single line taller than a page: drawn as it comes
+                }
+            } else {
+                cut = blockH;
+            }
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const Placed &placed = *pieces[i].placed;
+                for (; next[i] < lineCount(i) && lineTop(i, next[i]) < cut; ++next[i]) {
+                    p.setPen(placed.laid.color);
+                    placed.lines->lineAt(next[i]).draw(&p, QPointF(pieces[i].x, y - done + pieces[i].top));
+                }
+            }
+            y += cut - done;
+            done = cut;
+            if (done >= blockH)
+                return;
+            newPage();
+        }
     }
 
     // The first page is begun by the painter itself.
@@ -219,6 +318,12 @@ MacReportPdf::Laid MacReportPdf::layout(const QString &text, const QFont &font, 
                                         bool rtl, const QPaintDevice *device)
 {
     return place(text, font, color, width, rtl, device).laid;
+}
+
+Task<QByteArray> MacReportPdf::renderInPool(PdfReport report)
+{
+    RubikFont::registerFont(); // the font database is filled here, before the pool reads it
+    return Async::runInPool([report = std::move(report)] { return render(report); });
 }
 
 QByteArray MacReportPdf::render(const PdfReport &report)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Task.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -12,17 +14,23 @@ struct PdfReport;
 // client, in memory: the blocks from the top of the first page down, paragraphs
 // across the content width, the cells of a row from the right edge leftwards, laid
 // out right to left (a cell marked left-to-right runs left to right, left-aligned).
-// A block never splits; one that does not fit goes to the next page, and one
-// taller than a page starts a page of its own. Rubik is embedded. No header,
-// footer, page number or document information.
+// A block that fits on a page never splits: one that does not fit in what is
+// left goes to the next page. A block taller than a page starts where the page
+// stands and continues on the next pages, each taking the whole lines that fit
+// (a word longer than its line breaks across lines; a line break in a cell's
+// text ends a line). Rubik is embedded. No header, footer, page number or
+// document information.
 //
 // Geometry in points (the PDF's units): the page 595 × 842, margins of 40 at the
 // sides, top and bottom, so the content is 515 wide and runs from y 40 to 802.
 //
 //     const QByteArray pdf = MacReportPdf::render(exportPdfReport(summary));
 //
-// Synchronous, main thread; fonts are made once per call, each block laid out
-// once and drawn once. Empty bytes when the writer cannot be set up.
+// render() is synchronous and runs on any thread while the application is up
+// (QPdfWriter, QPainter and fonts are thread-safe in Qt 6); the windows call
+// renderInPool(), which keeps a long report off the main thread. Fonts are made
+// once per call, each block laid out once and drawn once. Empty bytes when the
+// writer cannot be set up.
 namespace MacReportPdf {
 
 inline constexpr qreal PAGE_W = 595;
@@ -32,6 +40,8 @@ inline constexpr qreal CONTENT_W = PAGE_W - 2 * MARGIN;
 inline constexpr qreal BOTTOM = PAGE_H - MARGIN;
 
 QByteArray render(const PdfReport &report);
+// render() in the thread pool, answered on the main thread (call it there).
+Task<QByteArray> renderInPool(PdfReport report);
 
 // A paragraph ready to draw: its font, colour, direction, the width it was laid out
 // for (a whole point, at least 1) and its height (rounded up to a whole point; an

@@ -15,6 +15,7 @@
 #include "Mac/Components/MPage.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/MFloatField.h"
+#include "Mac/MacImage.h"
 #include "Mac/Names/MAzBox.h"
 #include "Mac/Names/MTint.h"
 #include "Mac/Palette.h"
@@ -34,13 +35,23 @@ using namespace BusinessKit;
 
 namespace {
 
-// The logo, or the name's first letter on the tile blue.
+// The logo, or the name's first letter on the tile blue; while the logo is being
+// decoded, the tile blue alone.
 class LogoTile : public QWidget
 {
 public:
-    LogoTile(QImage logo, QString letter) : logo(std::move(logo)), letter(std::move(letter))
+    LogoTile(QImage logo, bool pending, QString letter)
+        : logo(std::move(logo)), pending(pending), letter(std::move(letter))
     {
+        setObjectName(QStringLiteral("bizLogo"));
         setFixedSize(int(BIZ.logo), int(BIZ.logo));
+    }
+
+    void setLogo(QImage decoded)
+    {
+        logo = std::move(decoded);
+        pending = false;
+        update();
     }
 
 protected:
@@ -56,6 +67,8 @@ protected:
             return;
         }
         p.fillRect(rect(), QColor(W::c().avatar));
+        if (pending)
+            return;
         p.setFont(Kit::font(BIZ.letter));
         p.setPen(QColor(W::c().white));
         Kit::drawLine(p, QRectF(rect()), Qt::AlignCenter, letter);
@@ -63,6 +76,7 @@ protected:
 
 private:
     QImage logo;
+    bool pending = false;
     QString letter;
 };
 
@@ -89,6 +103,7 @@ MBusinessSettings::MBusinessSettings(AppModel &app, MRouter &router, QWidget *pa
     outer->addWidget(page);
     connect(m.get(), &BusinessSettingsModel::changed, this, &MBusinessSettings::redraw);
     connect(m.get(), &BusinessSettingsModel::filled, this, &MBusinessSettings::redraw);
+    connect(&app, &AppModel::logoChanged, this, &MBusinessSettings::decodeLogo);
     connect(&app, &AppModel::businessChanged, this, [this] {
         const QString id = this->app.business() ? this->app.business()->id : QString();
         if (id != lastBusinessId && isVisible()) {
@@ -170,14 +185,14 @@ QWidget *MBusinessSettings::header()
 {
     const std::optional<Business> &b = app.business();
     const QString name = b ? AppModel::displayName(*b) : QString();
-    QImage logo;
-    if (const auto &image = app.logo())
-        logo = QImage::fromData(image->png());
+    decodeLogo();
     auto *w = new QWidget;
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new LogoTile(logo, firstLetter(name)));
+    auto *tile = new LogoTile(logoImage, logoPending_, firstLetter(name));
+    logoTile = tile;
+    row->addWidget(tile);
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
     MText *shownName = Kit::text(name, BIZ.name, W::c().ink, {.verbatim = true});
@@ -190,6 +205,34 @@ QWidget *MBusinessSettings::header()
     add->setSmall(true);
     row->addWidget(add);
     return w;
+}
+
+void MBusinessSettings::decodeLogo()
+{
+    const std::shared_ptr<const DesignImage> logo = app.logo();
+    if (logo == logoFor)
+        return; // decoded or being decoded: the page's redraws reuse it
+    logoFor = logo;
+    logoImage = QImage();
+    logoPending_ = logo != nullptr;
+    if (auto *tile = static_cast<LogoTile *>(logoTile.data()); tile && !logo)
+        tile->setLogo(QImage());
+    if (!logo)
+        return;
+    // The server's picture is decoded in the pool, within the pixel budget, at the
+    // tile's size on a dense screen: the full picture is let go at once.
+    const QSize fit = QSize(int(BIZ.logo), int(BIZ.logo)) * 2;
+    const QPointer<MBusinessSettings> self(this);
+    Async::spawn([self, logo, fit]() -> Task<void> {
+        auto decoding = MacImage::decodeInPool(logo->png(), fit);
+        const QImage decoded = co_await std::move(decoding);
+        if (!self || self->logoFor != logo)
+            co_return; // gone, or another logo came meanwhile
+        self->logoImage = decoded;
+        self->logoPending_ = false;
+        if (auto *tile = static_cast<LogoTile *>(self->logoTile.data()))
+            tile->setLogo(decoded);
+    });
 }
 
 QWidget *MBusinessSettings::detailsBox()

@@ -2,10 +2,14 @@
 
 #include "Core/TaskScope.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class AppModel;
+class DesignImage;
 class BusinessSettingsModel;
 class MPage;
 class MRouter;
@@ -35,6 +39,9 @@ public:
     // The owner's deactivation (asks first).
     void deactivateAsked();
 
+    // Whether the header's logo is still being decoded (in the pool).
+    bool logoPending() const { return logoPending_; }
+
     // The type's label of the business-type table; any other code as it is.
     static QString entityLabel(const QString &code);
 
@@ -56,6 +63,7 @@ private:
     QWidget *offSheet();
     QWidget *leaveSheet();
     void syncLayer();
+    void decodeLogo();
 
     AppModel &app;
     MRouter &router;
@@ -64,4 +72,9 @@ private:
     QString shown;
     QPointer<QWidget> layer;
     QString lastBusinessId;
+    // The logo the header shows, decoded once for the picture it came from.
+    std::shared_ptr<const DesignImage> logoFor;
+    QImage logoImage;
+    bool logoPending_ = false;
+    QPointer<QWidget> logoTile;
 };

@@ -1,5 +1,7 @@
 #include "Mac/Support/WebOpen.h"
 
+#include "Core/data/api/BrowserAddress.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -52,10 +54,7 @@ void setDesktop(std::function<bool(const QUrl &)> custom)
 
 std::optional<QUrl> httpsUrl(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(u"https", Qt::CaseInsensitive) != 0 || url.host().isEmpty())
-        return std::nullopt;
-    return url;
+    return BrowserAddress::httpsLink(text);
 }
 
 bool https(const QString &text)

@@ -12,7 +12,8 @@
 // handed to the desktop; anything else does nothing and shows nothing.
 namespace WebOpen {
 
-// The address a text makes when it may be opened: https, with a host; else none.
+// The address a text makes when it may be opened: https, with a host; else none
+// (BrowserAddress::httpsLink, the rule Core's stores keep too).
 std::optional<QUrl> httpsUrl(const QString &text);
 
 // Opens the text's address when httpsUrl() accepts it; answers whether it did.

@@ -1,7 +1,10 @@
 // The CSV writer over any cells: rows split at 0x1E, cells at 0x1F, a cell's
 // first byte choosing a text or a number cell. Every row must read back with its
 // column count, every cell as written (the guard mark before a formula start),
-// and no cell but a plain number may start a formula.
+// and no cell but a plain number may start a formula. The program's reader reads
+// what the writer wrote as a spreadsheet does; and the input taken as a file from
+// elsewhere, written again, holds no formula start either and keeps its cells
+// when written again once more.
 
 #include "Core/data/Csv.h"
 #include "tests/CsvReading.h"
@@ -60,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     if (!table.bytes().startsWith("\xEF\xBB\xBF"))
+        std::abort();
+    if (!table.text().isEmpty() && Csv::read(table.text()) != read)
+        std::abort();
+
+    const QByteArray again = Csv::rewritten(FuzzSupport::bytesOf(data, size));
+    if (!again.startsWith("\xEF\xBB\xBF"))
+        std::abort();
+    const QList<QStringList> cells = CsvReading::rows(QString::fromUtf8(again.mid(3)));
+    for (const QStringList &row : cells) {
+        for (const QString &cell : row) {
+            if (Csv::startsFormula(cell) && !CsvReading::plainNumber(cell))
+                std::abort();
+        }
+    }
+    // Written again, the cells are the same (a guarded header may lose its quotes).
+    if (CsvReading::rows(QString::fromUtf8(Csv::rewritten(again).mid(3))) != cells)
         std::abort();
     return 0;
 }

@@ -1,11 +1,13 @@
 // Links the program builds from the server's text (and a client's phone): the
-// support and staff pages it opens, the click-to-chat address of a document, and
+// support and staff pages it opens, a notice's button (a path joined to the
+// server's address), the click-to-chat address of a document, and
 // the bank's bookmark script. Over any text: an opened page is always https with
 // a host, a chat address is always wa.me with the phone's digits alone and the
 // message whole in its one query value, and the bookmark carries the script as
 // written.
 
 #include "Core/ui/bank/BankBackup.h"
+#include "Core/ui/notices/NoticesStore.h"
 #include "Mac/Docs/DocPageRules.h"
 #include "Mac/Support/WebOpen.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -29,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (const std::optional<QUrl> page = WebOpen::httpsUrl(text)) {
         if (page->scheme().compare(u"https", Qt::CaseInsensitive) != 0 || page->host().isEmpty())
+            std::abort();
+    }
+
+    if (const std::optional<QUrl> notice = NoticesStore::noticeLinkUrl(first, second)) {
+        if (notice->scheme() != u"https" || notice->host().isEmpty())
             std::abort();
     }
 

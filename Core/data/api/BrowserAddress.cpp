@@ -17,6 +17,14 @@ QString browserAddress(const QString &url)
     return url;
 }
 
+std::optional<QUrl> BrowserAddress::httpsLink(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(u"https", Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
 QString BrowserAddress::googleSignIn(const QString &server, const QString &platform, const QString &challenge,
                                      const QString &state)
 {

@@ -3,6 +3,9 @@
 #include "Core/data/ErrorCodes.h"
 
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 // An address the server hands out for the user to open in the browser or a web
 // view (a store's or the Drive's consent page, the tax authority's): kept only
@@ -14,6 +17,12 @@
 QString browserAddress(const QString &url);
 
 namespace BrowserAddress {
+
+// The one rule for a link taken from server text (a notice's button, a support or
+// staff page, an integration's site): opened only when it is an absolute https
+// address with a host; anything else (plain http, "https:///path", a script, a
+// local file) is no link and opens nothing.
+std::optional<QUrl> httpsLink(const QString &text);
 
 // The server's pages that start a browser sign-in, under the server address
 // `server` (a final "/" dropped): Google's for the platform word, Apple's; each

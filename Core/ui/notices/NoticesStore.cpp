@@ -4,13 +4,13 @@
 #include "Core/Text.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/UserMessage.h"
+#include "Core/data/api/BrowserAddress.h"
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppModelSupport.h"
 #include "Core/ui/AppPlatform.h"
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
-#include "Core/ui/notices/NoticesStore.h"
 #include "Core/ui/support/SupportStore.h"
 
 #include <chrono>
@@ -125,21 +125,20 @@ void NoticesStore::closePelvoNotice(const QString &id)
     });
 }
 
-void NoticesStore::openNoticeLink(const QString &link)
+std::optional<QUrl> NoticesStore::noticeLinkUrl(const QString &link, const QString &server)
 {
     QString text = link;
     if (link.startsWith(u'/')) {
-        QString base = app.sessionStore().serverUrl();
-        while (base.startsWith(u'/'))
-            base.remove(0, 1);
+        QString base = server;
         while (base.endsWith(u'/'))
             base.chop(1);
         text = base + link;
     }
-    if (!text.startsWith(QLatin1String("https://")) && !text.startsWith(QLatin1String("http://")))
-        return;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return;
-    app.appPlatform().openUrl(url);
+    return BrowserAddress::httpsLink(text);
+}
+
+void NoticesStore::openNoticeLink(const QString &link)
+{
+    if (const std::optional<QUrl> url = noticeLinkUrl(link, app.sessionStore().serverUrl()))
+        app.appPlatform().openUrl(*url);
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     Task<void> refreshCustomerScreens();
     void closePelvoNotice(const QString &id);
     void openNoticeLink(const QString &link);
+    // What a notice's link opens: a path beginning with "/" joined to the server
+    // address (`server`, its final "/" dropped), then only an https address with a
+    // host (BrowserAddress::httpsLink); nothing for anything else.
+    static std::optional<QUrl> noticeLinkUrl(const QString &link, const QString &server);
     // Forgets the notices shown, so that the next round reads them for the user
     // and business that come next; the minimum version stays (the program's own).
     void forget() override;

@@ -1,5 +1,6 @@
 #include "Core/ui/reports/ReportPdfLogic.h"
 
+#include "Core/Saturating.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/OpenFormatExport.h"
@@ -59,6 +60,14 @@ QString producedBy(const OpenFormatExport &e)
            u'.';
 }
 
+qint64 documentCount(const OpenFormatExport &e)
+{
+    qint64 count = 0;
+    for (const OpenFormatExport::DocTypeTotal &t : e.documentTypes)
+        count = Saturating::add(count, t.count);
+    return count;
+}
+
 PdfReport exportPdfReport(const OpenFormatExport &e)
 {
     QList<PdfBlock> blocks = pdfHead(e, QStringLiteral("הפקת קבצים במבנה אחיד"));
@@ -87,7 +96,6 @@ PdfReport typesPdfReport(const OpenFormatExport &e)
                                  {QStringLiteral("סה״כ כמותי"), 0.9},
                                  {QStringLiteral("סה״כ כספי (בש״ח)"), 1.3}},
                                 PdfBlock::Kind::head));
-    qint64 count = 0;
     Decimal sum;
     for (const OpenFormatExport::DocTypeTotal &t : e.documentTypes) {
         blocks.append(PdfBlock::row({{QString::number(t.code), 0.8},
@@ -95,11 +103,10 @@ PdfReport typesPdfReport(const OpenFormatExport &e)
                                      {QString::number(t.count), 0.9},
                                      {money(t.total, u"ILS"), 1.3, true}},
                                     PdfBlock::Kind::plain));
-        count += t.count;
         sum += t.total;
     }
     blocks.append(PdfBlock::row(
-        {{QStringLiteral("סה״כ"), 2.8}, {QString::number(count), 0.9}, {money(sum, u"ILS"), 1.3, true}},
+        {{QStringLiteral("סה״כ"), 2.8}, {QString::number(documentCount(e)), 0.9}, {money(sum, u"ILS"), 1.3, true}},
         PdfBlock::Kind::total));
     blocks.append(PdfBlock::paragraph(producedBy(e), PdfBlock::Style::note));
     return {QStringLiteral("מסמכים לפי סוג ") + pdfStem(e.fileName) + QStringLiteral(".pdf"), blocks};

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 struct OpenFormatExport;
 
@@ -59,6 +60,9 @@ inline constexpr quint32 DARK_RULE = 0xFF1F2328;
 // The sentence that names the software that produced an export, with its
 // registration number ("%08d") when it has one, and the date and time of the run.
 QString producedBy(const OpenFormatExport &e);
+// The documents of all types together; the server's counts are summed up to the
+// largest (or smallest) number a count holds, never past it.
+qint64 documentCount(const OpenFormatExport &e);
 // The production statement: the run, the output folder and the records of
 // BKMVDATA.TXT by type; saved as "דוח מבנה אחיד <stem>.pdf".
 PdfReport exportPdfReport(const OpenFormatExport &e);

@@ -67,6 +67,51 @@ private Q_SLOTS:
         QCOMPARE(table.text(), QString::fromUtf8(bytes.mid(3)));
     }
 
+    // A file from elsewhere written again: each cell keeps its value, a plain
+    // number stays a number, a formula start gets the guard mark, and the form is
+    // the writer's own whatever the file's line ends, quotes and byte-order mark.
+    void rewrittenFiles_data()
+    {
+        using Rows = QList<QStringList>;
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<Rows>("cells");
+        const QByteArray head = "\xEF\xBB\xBF" + u"תאריך,סכום\n"_qs.toUtf8();
+        QTest::newRow("formula starts") << head + "\"=HYPERLINK(\"\"http://x\"\")\",\"+972\"\n@SUM(A1),\"-2+3\"\n"
+                                        << Rows{{u"תאריך"_qs, u"סכום"_qs},
+                                                {u"'=HYPERLINK(\"http://x\")"_qs, u"'+972"_qs},
+                                                {u"'@SUM(A1)"_qs, u"'-2+3"_qs}};
+        QTest::newRow("bare formula starts") << QByteArray("a,b\r\n=1+1,-cmd|' /C calc'!A0\r\n")
+                                             << Rows{{u"a"_qs, u"b"_qs}, {u"'=1+1"_qs, u"'-cmd|' /C calc'!A0"_qs}};
+        QTest::newRow("a tab and a line break first") << QByteArray("a,b\n\"\t=1\",\"\n=2\"")
+                                                      << Rows{{u"a"_qs, u"b"_qs}, {u"'\t=1"_qs, u"'\n=2"_qs}};
+        QTest::newRow("numbers stay numbers") << QByteArray("a,b,c\n\"-120.50\",300,\"1,200.00\"\n")
+                                              << Rows{{u"a"_qs, u"b"_qs, u"c"_qs}, {u"-120.50"_qs, u"300"_qs, u"1,200.00"_qs}};
+        QTest::newRow("quotes, commas and lines inside") << QByteArray("a\n\"חברת \"\"אור\"\", בע\"\"מ\nסניף\"\n")
+                                                         << Rows{{u"a"_qs}, {u"חברת \"אור\", בע\"מ\nסניף"_qs}};
+        QTest::newRow("a formula in the header") << QByteArray("=cmd,b\n1,2")
+                                                 << Rows{{u"'=cmd"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        QTest::newRow("empty cells and a short row") << QByteArray("a,b,c\r,,\rx")
+                                                     << Rows{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString(), QString(), QString()}, {u"x"_qs}};
+    }
+
+    void rewrittenFiles()
+    {
+        using Rows = QList<QStringList>;
+        QFETCH(QByteArray, received);
+        QFETCH(Rows, cells);
+        const QByteArray bytes = Csv::rewritten(received);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!bytes.mid(3).startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        QCOMPARE(CsvReading::rows(text), cells);
+        for (const QStringList &row : CsvReading::rows(text)) {
+            for (const QString &cell : row)
+                QVERIFY2(!Csv::startsFormula(cell) || CsvReading::plainNumber(cell), qPrintable(cell));
+        }
+        // What the writer writes reads back to the same cells.
+        QCOMPARE(Csv::read(text), cells);
+    }
+
     // Random rows of hostile cells: every row keeps its column count, every cell
     // reads back as written (with the guard mark where one was due), and no cell
     // but a plain number starts a formula.
@@ -112,7 +157,7 @@ private Q_SLOTS:
                         QCOMPARE(cell, value);
                         continue;
                     }
-                    QVERIFY2(!Csv::startsFormula(cell), qPrintable(cell));
+                    QVERIFY2(!Csv::startsFormula(cell) || CsvReading::plainNumber(cell), qPrintable(cell));
                     QCOMPARE(cell, Csv::startsFormula(value) ? u'\'' + value : value);
                 }
             }

@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/BixolApi.h"
+#include "Core/LocalDate.h"
 #include "Core/data/Cookies.h"
 
 #include <QHostAddress>
@@ -109,8 +110,41 @@ void TestHttpCookies::parse_data()
     QTest::newRow("max-age overflow") << "sid=abc; Max-Age=-99999999999" << set("sid", "sid=abc");
     QTest::newRow("max-age with space") << "sid=abc; Max-Age=- 1" << set("sid", "sid=abc");
     QTest::newRow("first deleting max-age counts") << "sid=abc; Max-Age=5; Max-Age=0" << deleted("sid");
-    QTest::newRow("expires in the past ignored") << "sid=abc; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
-                                                 << set("sid", "sid=abc");
+
+    // Expires, against the instant parse() pins (15 June 2026, 12:00:00 UTC).
+    QTest::newRow("expires in the past deletes") << "sid=abc; Expires=Thu, 01 Jan 1970 00:00:00 GMT" << deleted("sid");
+    QTest::newRow("expires a second ago") << "sid=abc; Expires=Mon, 15 Jun 2026 11:59:59 GMT" << deleted("sid");
+    QTest::newRow("expires now") << "sid=abc; Expires=Mon, 15 Jun 2026 12:00:00 GMT" << deleted("sid");
+    QTest::newRow("expires in a second") << "sid=abc; Expires=Mon, 15 Jun 2026 12:00:01 GMT" << set("sid", "sid=abc");
+    QTest::newRow("expires later") << "sid=abc; Path=/; expires=Wed, 21 Oct 2026 07:28:00 GMT; HttpOnly"
+                                   << set("sid", "sid=abc");
+    QTest::newRow("expires, old dashed form") << "sid=abc; Expires=Thursday, 01-Jan-70 00:00:00 GMT"
+                                              << deleted("sid");
+    QTest::newRow("expires, two-digit year after 2000") << "sid=abc; Expires=Sun, 01-Jan-69 00:00:00 GMT"
+                                                        << set("sid", "sid=abc");
+    QTest::newRow("expires, asctime form") << "sid=abc; Expires=Thu Jan  1 00:00:00 1970" << deleted("sid");
+    QTest::newRow("expires without a time") << "sid=abc; Expires=Thu, 01 Jan 1970" << set("sid", "sid=abc");
+    QTest::newRow("expires not a date") << "sid=abc; Expires=yesterday" << set("sid", "sid=abc");
+    QTest::newRow("expires empty") << "sid=abc; Expires=" << set("sid", "sid=abc");
+    QTest::newRow("expires on 30 February") << "sid=abc; Expires=Mon, 30 Feb 2026 00:00:00 GMT" << set("sid", "sid=abc");
+    QTest::newRow("expires at hour 24") << "sid=abc; Expires=Thu, 01 Jan 1970 24:00:00 GMT" << set("sid", "sid=abc");
+    QTest::newRow("expires before 1601") << "sid=abc; Expires=Mon, 01 Jan 1600 00:00:00 GMT" << set("sid", "sid=abc");
+    QTest::newRow("expires, day of three digits") << "sid=abc; Expires=Thu, 001 Jan 1970 00:00:00 GMT"
+                                                  << set("sid", "sid=abc");
+    QTest::newRow("last readable expires counts") << "sid=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; "
+                                                     "Expires=Thu, 01 Jan 1970 00:00:00 GMT; Expires=soon"
+                                                  << deleted("sid");
+    QTest::newRow("later expires counts") << "sid=abc; Expires=Thu, 01 Jan 1970 00:00:00 GMT; "
+                                             "Expires=Wed, 21 Oct 2026 07:28:00 GMT"
+                                          << set("sid", "sid=abc");
+    QTest::newRow("max-age wins over a past expires") << "sid=abc; Max-Age=3600; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
+                                                      << set("sid", "sid=abc");
+    QTest::newRow("max-age wins over a later expires") << "sid=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Max-Age=0"
+                                                       << deleted("sid");
+    QTest::newRow("unreadable max-age leaves expires") << "sid=abc; Max-Age=soon; Expires=Thu, 01 Jan 1970 00:00:00 GMT"
+                                                       << deleted("sid");
+    QTest::newRow("overflowing max-age leaves expires")
+        << "sid=abc; Max-Age=99999999999; Expires=Thu, 01 Jan 1970 00:00:00 GMT" << deleted("sid");
     QTest::newRow("empty name") << "=abc" << Parsed();
     QTest::newRow("no equals") << "abc; Path=/" << Parsed();
     QTest::newRow("nothing") << "" << Parsed();
@@ -138,7 +172,10 @@ void TestHttpCookies::parse()
 {
     QFETCH(QString, cookie);
     QFETCH(Parsed, expected);
-    QCOMPARE(Cookies::parseSetCookie(cookie), expected);
+    pinCurrentInstant(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::UTC));
+    const Parsed parsed = Cookies::parseSetCookie(cookie);
+    pinCurrentInstant(std::nullopt);
+    QCOMPARE(parsed, expected);
 }
 
 void TestHttpCookies::header()
@@ -208,7 +245,7 @@ void TestHttpCookies::severalSetCookieLines()
     QVERIFY(f.start());
     f.server.on("POST", "/api/auth/login",
                 ScriptedReply::json(200, R"({"ok":true})")
-                    .setCookie("sid=abc; Path=/; HttpOnly; Expires=Wed, 21 Oct 2026 07:28:00 GMT")
+                    .setCookie("sid=abc; Path=/; HttpOnly; Expires=Wed, 21 Oct 2099 07:28:00 GMT")
                     .setCookie("pelvo_trust=xyz; Max-Age=2592000; Secure")
                     .setCookie("ignored; Path=/")
                     .setCookie("=nameless"));
@@ -256,6 +293,16 @@ void TestHttpCookies::deletions()
     QCOMPARE(f.store->trustCookie(), std::nullopt);
     QCOMPARE(f.secrets->get("session"), std::nullopt);
     QCOMPARE(f.secrets->get("trust_cookie"), std::nullopt);
+
+    // A session cookie that the server expires by date goes too, as in a browser.
+    f.server.queue("GET", "/api/x",
+                   {ScriptedReply::json(200, "{}").setCookie("sid=3"),
+                    ScriptedReply::json(200, "{}").setCookie("sid=gone; Expires=Thu, 01 Jan 1970 00:00:00 GMT")});
+    Async::waitFor(f.http->get("/api/x"));
+    QCOMPARE(f.store->cookie(), std::optional<QString>("sid=3"));
+    Async::waitFor(f.http->get("/api/x"));
+    QCOMPARE(f.store->cookie(), std::nullopt);
+    QCOMPARE(f.secrets->get("session"), std::nullopt);
 }
 
 void TestHttpCookies::changedSessionForgetsCachesFirst()

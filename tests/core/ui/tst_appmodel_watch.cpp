@@ -72,6 +72,8 @@ private Q_SLOTS:
     void closingNotice();
     void noticeLinks_data();
     void noticeLinks();
+    void noticeLinkRule_data();
+    void noticeLinkRule();
 };
 
 void TestAppModelWatch::changeMark()
@@ -325,9 +327,10 @@ void TestAppModelWatch::noticeLinks_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("a path on the server") << "/help/vat" << "SERVER/help/vat";
     QTest::newRow("a web address") << "https://example.com/x" << "https://example.com/x";
-    QTest::newRow("plain http") << "http://example.com" << "http://example.com";
+    QTest::newRow("plain http") << "http://example.com" << "";
+    QTest::newRow("https without a host") << "https:///etc/passwd" << "";
+    QTest::newRow("a path on a plain http server") << "/help/vat" << "";
     QTest::newRow("another scheme") << "javascript:alert(1)" << "";
     QTest::newRow("a file") << "file:///etc/passwd" << "";
 }
@@ -340,8 +343,44 @@ void TestAppModelWatch::noticeLinks()
     QVERIFY(w.start());
     w.f.prefs->setText(QStringLiteral("server"), w.f.server.baseUrl() + QStringLiteral("/"));
     w.m->notices().openNoticeLink(link);
-    opened.replace(QStringLiteral("SERVER"), w.f.server.baseUrl());
     QCOMPARE(w.f.platform->openedInBrowser.isEmpty() ? QString() : w.f.platform->openedInBrowser.first().toString(), opened);
+}
+
+void TestAppModelWatch::noticeLinkRule_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("opened");
+    const QString server = QStringLiteral("https://api.pelvo.example/");
+    QTest::newRow("a path on the server") << "/help/vat" << server << "https://api.pelvo.example/help/vat";
+    QTest::newRow("a path, server without its slash") << "/help" << "https://api.pelvo.example" << "https://api.pelvo.example/help";
+    QTest::newRow("a double slash stays on the server") << "//evil.example/x" << server
+                                                        << "https://api.pelvo.example//evil.example/x";
+    QTest::newRow("a path on a plain http server") << "/help/vat" << "http://api.pelvo.example/" << "";
+    QTest::newRow("a path with no server") << "/help/vat" << "" << "";
+    QTest::newRow("a web address") << "https://example.com/x?a=1#b" << server << "https://example.com/x?a=1#b";
+    QTest::newRow("scheme in capitals") << "HTTPS://example.com/x" << server << "https://example.com/x";
+    QTest::newRow("spaces around") << "  https://example.com/x " << server << "https://example.com/x";
+    QTest::newRow("plain http") << "http://example.com/x" << server << "";
+    QTest::newRow("https without a host") << "https:///x" << server << "";
+    QTest::newRow("https and a colon only") << "https:" << server << "";
+    QTest::newRow("no scheme") << "example.com/x" << server << "";
+    QTest::newRow("a relative path") << "help/vat" << server << "";
+    QTest::newRow("a script") << "javascript:alert(1)" << server << "";
+    QTest::newRow("a file") << "file:///etc/passwd" << server << "";
+    QTest::newRow("a mail address") << "mailto:a@example.com" << server << "";
+    QTest::newRow("a broken address") << "https://exa mple.com/" << server << "";
+    QTest::newRow("nothing") << "" << server << "";
+}
+
+// The rule alone, over the links and server addresses the loopback server cannot be.
+void TestAppModelWatch::noticeLinkRule()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, server);
+    QFETCH(QString, opened);
+    const std::optional<QUrl> url = NoticesStore::noticeLinkUrl(link, server);
+    QCOMPARE(url ? url->toString() : QString(), opened);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestAppModelWatch)

@@ -80,7 +80,7 @@ void signIn(AppModel &app)
     n.body = QStringLiteral("מהחודש הבא דוח המע״מ נשלח ישירות מהמערכת.");
     n.at = stampAgo(3600000);
     n.buttonLabel = QStringLiteral("למדריך המלא");
-    n.buttonUrl = QStringLiteral("/help/vat");
+    n.buttonUrl = QStringLiteral("https://pelvo.example/help/vat");
     app.notices().setPelvoNotices({n});
 }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return host.rows().size() == 5; }));
         host.row<MNoticeRow>(0)->button()->click();
         QCOMPARE(host.closes, 0);
-        QCOMPARE(f.platform->openedInBrowser.value(0).toString(), f.server.baseUrl() + QStringLiteral("/help/vat"));
+        QCOMPARE(f.platform->openedInBrowser.value(0).toString(), QStringLiteral("https://pelvo.example/help/vat"));
         QVERIFY(until([&] { return f.count("POST", "/api/alerts/opened") == 1; }));
     }
 

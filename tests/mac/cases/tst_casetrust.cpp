@@ -10,6 +10,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
+#include "tests/CsvReading.h"
 #include "tests/TestMain.h"
 
 #include "Core/ui/cases/CaseModel.h"
@@ -346,6 +347,24 @@ void TestCaseTrust::registerMarkCsvAndOpen()
     p->findChild<MBtn *>(QStringLiteral("registerCsv"))->click();
     QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("register.csv"))); }));
     QCOMPARE(offered, QStringList{QStringLiteral("ספר פיקדונות.csv")});
+    // Cells a spreadsheet would run reach the file as text, as in every export;
+    // amounts stay numbers.
+    const QByteArray hostile = "\xEF\xBB\xBF" + QStringLiteral("תאריך,תיק,לקוח,סוג,סכום,יתרה\n").toUtf8()
+                               + "\"=HYPERLINK(\"\"https://x.example\"\")\",+972501234567,-2+3,@SUM(A1),\"-120.50\",300\n";
+    f->server.queue("GET", "/api/cases/register?format=csv",
+                    {ScriptedReply::bytes(200, hostile, "text/csv; charset=utf-8")});
+    QFile::remove(files.filePath(QStringLiteral("register.csv")));
+    p->findChild<MBtn *>(QStringLiteral("registerCsv"))->click();
+    QVERIFY(until([&] { return QFile::exists(files.filePath(QStringLiteral("register.csv"))); }));
+    QFile saved(files.filePath(QStringLiteral("register.csv")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray written = saved.readAll();
+    QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = CsvReading::rows(QString::fromUtf8(written.mid(3)));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1], (QStringList{QStringLiteral("'=HYPERLINK(\"https://x.example\")"), QStringLiteral("'+972501234567"),
+                                   QStringLiteral("'-2+3"), QStringLiteral("'@SUM(A1)"), QStringLiteral("-120.50"),
+                                   QStringLiteral("300")}));
     // A case's row opens its page on the client-money tab.
     auto *cases = p->findChild<MLwRowList *>(QStringLiteral("byCaseList"));
     QVERIFY(cases);

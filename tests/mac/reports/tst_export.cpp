@@ -264,9 +264,13 @@ private Q_SLOTS:
         QVERIFY(zip.open(QIODevice::ReadOnly));
         QCOMPARE(zip.readAll(), page.model().result()->zip);
 
+        // Each summary is drawn in the pool: the press returns before it is offered.
         page.saveRunButton()->click();
+        QCOMPARE(offered.size(), 1);
+        QVERIFY(until([&] { return offered.size() == 2; }));
         page.saveTypesButton()->click();
-        QCOMPARE(offered.size(), 3);
+        page.saveTypesButton()->click(); // a second press while it is drawn adds nothing
+        QVERIFY(until([&] { return offered.size() == 3; }));
         QCOMPARE(offered[1], exportPdfReport(*page.model().result()).fileName);
         QCOMPARE(offered[2], typesPdfReport(*page.model().result()).fileName);
         for (const QString &file : {QStringLiteral("2"), QStringLiteral("3")}) {
@@ -373,6 +377,83 @@ private Q_SLOTS:
         QCOMPARE(exact[1], QStringList{rowName(heads + plains + 1)});
         full.blocks.removeLast();
         QCOMPARE(rowsByPage(MacReportPdf::render(full)).size(), 1);
+    }
+
+    // A block taller than a page continues on the next pages, each page holding
+    // the whole lines that fit and no line lost or drawn twice: a cell of many
+    // lines in a row, and one paragraph of numbers. A page's lines are as many as
+    // its room holds, so the pages are about the block's height over a page.
+    void rendererContinuesTallBlocks_data()
+    {
+        QTest::addColumn<bool>("asRow");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a cell of 3,000 lines") << true << 3000;
+        QTest::newRow("a paragraph of 1,500 lines") << false << 1500;
+    }
+    void rendererContinuesTallBlocks()
+    {
+        QFETCH(bool, asRow);
+        QFETCH(int, lines);
+        QStringList numbers;
+        for (int i = 1; i <= lines; ++i)
+            numbers.append(rowName(i));
+        PdfReport report;
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("דוח בדיקה"), PdfBlock::Style::title));
+        if (asRow)
+            report.blocks.append(PdfBlock::row({{QStringLiteral("תא"), 2, false}, {numbers.join(u'\n'), 1, true}},
+                                               PdfBlock::Kind::plain));
+        else
+            report.blocks.append(PdfBlock::paragraph(numbers.join(u'\n'), PdfBlock::Style::body));
+        report.blocks.append(PdfBlock::paragraph(QStringLiteral("סוף"), PdfBlock::Style::note));
+        const QByteArray pdf = MacReportPdf::render(report);
+        const QList<QStringList> pages = rowsByPage(pdf);
+        QStringList all;
+        for (const QStringList &page : pages)
+            all += page;
+        QCOMPARE(all, numbers);
+        // Every page but the last is full: the count of the fullest one, give or
+        // take the line the title or the note stands on.
+        int most = 0;
+        for (const QStringList &page : pages)
+            most = std::max(most, int(page.size()));
+        QVERIFY(most > 20);
+        const int needed = (lines + most - 1) / most;
+        QVERIFY2(pages.size() >= needed && pages.size() <= needed + 1,
+                 qPrintable(QStringLiteral("%1 pages, %2 needed").arg(pages.size()).arg(needed)));
+        for (qsizetype i = 1; i + 1 < pages.size(); ++i)
+            QVERIFY2(pages[i].size() >= most - 1, qPrintable(QString::number(i)));
+        // The last line stands on the page it was counted on, above its bottom margin.
+        const QRectF last = placeOf(pdf, int(pages.size()) - 1, rowName(lines));
+        QVERIFY(!last.isEmpty());
+        QVERIFY2(last.bottom() <= MacReportPdf::BOTTOM, qPrintable(QString::number(last.bottom())));
+        QVERIFY(readBack(pdf).text.contains(QStringLiteral("סוף")));
+    }
+
+    // A word longer than its line breaks across lines and pages: every one of
+    // its 200,000 letters is on a page, and the pages are as many as it fills.
+    void rendererBreaksAWordLongerThanTheLine()
+    {
+        const int letters = 200000;
+        PdfReport report;
+        report.blocks.append(PdfBlock::row({{QStringLiteral("מילה"), 1, false}, {QString(letters, u'x'), 3, true}},
+                                           PdfBlock::Kind::plain));
+        const QByteArray pdf = MacReportPdf::render(report);
+        QPdfDocument doc;
+        QBuffer buffer;
+        buffer.setData(pdf);
+        buffer.open(QIODevice::ReadOnly);
+        doc.load(&buffer);
+        QVERIFY(doc.pageCount() > 1);
+        qsizetype seen = 0;
+        qsizetype most = 0;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const qsizetype here = doc.getAllText(i).text().count(u'x');
+            seen += here;
+            most = std::max(most, here);
+            QCOMPARE(doc.pagePointSize(i).toSize(), QSize(595, 842));
+        }
+        QCOMPARE(seen, qsizetype(letters));
+        QCOMPARE(doc.pageCount(), int((letters + most - 1) / most));
     }
 
     void shots()

@@ -8,6 +8,7 @@
 // sheet with a taken number and a lost answer; and the page and its layers
 // rendered in Hebrew and English, light and dark.
 
+#include "Core/ui/DesignImage.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Mac/BusinessForm/MBusinessForm.h"
 #include "Mac/Components/MBtn.h"
@@ -18,6 +19,7 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Editor/MFloatField.h"
+#include "Mac/MacImage.h"
 #include "Mac/Palette.h"
 #include "Mac/Settings/MBusinessSettings.h"
 #include "Mac/Settings/MLicensedDialog.h"
@@ -27,6 +29,7 @@
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QLineEdit>
 
@@ -105,6 +108,51 @@ private Q_SLOTS:
         w.named<MFloatField>("activity")->edit()->setText(QString(250, u'א'));
         Q_EMIT w.named<MFloatField>("activity")->textChanged(QString(250, u'א'));
         QCOMPARE(w.page->model().fields().activity.size(), 200);
+    }
+
+    // The header's logo is the server's picture: decoded in the pool, never while
+    // the page is built, at the tile's size; one over the pixel budget leaves the
+    // letter on the tile blue.
+    void headerLogo()
+    {
+        const std::shared_ptr<const DesignImage> before = s.m->logo();
+        const auto png = [](const QImage &image) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return bytes;
+        };
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
+        };
+        QImage normal(600, 600, QImage::Format_RGB32);
+        normal.fill(Qt::darkCyan);
+        s.m->setLogo(DesignImage::of(png(normal)));
+        {
+            BizWindow w(*s.m);
+            QVERIFY(w.page->logoPending());
+            QVERIFY(until([&] { return !w.page->logoPending(); }));
+            QWidget *tile = w.named<QWidget>("bizLogo");
+            QVERIFY(until([&] {
+                const QImage shot = tile->grab().toImage();
+                return near(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::darkCyan));
+            }));
+        }
+        // 6,000 × 6,000 claims more pixels than the budget: refused unread.
+        QImage huge(6000, 6000, QImage::Format_Mono);
+        huge.fill(0);
+        const QByteArray hugePng = png(huge);
+        QVERIFY(MacImage::decode(hugePng).isNull());
+        s.m->setLogo(DesignImage::of(hugePng));
+        {
+            BizWindow w(*s.m);
+            QVERIFY(w.page->logoPending());
+            QVERIFY(until([&] { return !w.page->logoPending(); }));
+            const QImage shot = w.named<QWidget>("bizLogo")->grab().toImage();
+            QVERIFY(near(shot.pixelColor(4, shot.height() / 2), QColor(W::c().avatar)));
+        }
+        s.m->setLogo(before);
     }
 
     void withoutRight()

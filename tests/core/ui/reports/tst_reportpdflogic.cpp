@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 OpenFormatExport summaryOf(const QByteArray &json)
@@ -87,6 +89,37 @@ private Q_SLOTS:
         const QString lrm(QChar(0x200E));
         QCOMPARE(rowShown(r.blocks[8]), QStringLiteral("305/0.8 | חשבונית מס/2 | 30/0.9 | %1₪45,000.50/1.3/ltr").arg(lrm));
         QCOMPARE(rowShown(r.blocks[10]), QStringLiteral("סה״כ/2.8 | 40/0.9 | %1₪46,234.50/1.3/ltr").arg(lrm));
+    }
+
+    // Counts past what a count holds stop at its end, either way, in the total row
+    // and in the sum the page shows.
+    void documentCountsSaturate_data()
+    {
+        QTest::addColumn<QByteArray>("counts");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("plain") << QByteArray("3, 4") << qint64(7);
+        QTest::newRow("past the top") << QByteArray("9223372036854775807, 1, 5") << std::numeric_limits<qint64>::max();
+        QTest::newRow("two halves past the top") << QByteArray("\"4611686018427387904\", \"4611686018427387904\"")
+                                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("past the bottom") << QByteArray("-9223372036854775807, -2") << std::numeric_limits<qint64>::min();
+        QTest::newRow("back from the top") << QByteArray("9223372036854775807, 1, -7")
+                                           << std::numeric_limits<qint64>::max() - 7;
+        QTest::newRow("none") << QByteArray() << qint64(0);
+    }
+    void documentCountsSaturate()
+    {
+        QFETCH(QByteArray, counts);
+        QFETCH(qint64, total);
+        QByteArray types;
+        for (const QByteArray &count : counts.split(',')) {
+            if (!count.trimmed().isEmpty())
+                types += QByteArray(types.isEmpty() ? "" : ",") + R"({"code":305,"name":"x","count":)" + count
+                         + R"(,"total":"1"})";
+        }
+        const OpenFormatExport e = summaryOf(R"({"documentTypes":[)" + types + "]}");
+        QCOMPARE(documentCount(e), total);
+        const PdfReport r = typesPdfReport(e);
+        QCOMPARE(r.blocks[r.blocks.size() - 2].cells.value(1).text, QString::number(total));
     }
 
     void emptyAndOddSummaries()
