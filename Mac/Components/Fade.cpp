@@ -24,7 +24,7 @@ void Fade::go(bool on, int ms)
         return;
     }
     if (!anim) {
-        anim = new QVariantAnimation();
+        anim = new QVariantAnimation(widget);
         anim->setEasingCurve(QEasingCurve::OutCubic);
         QObject::connect(anim, &QVariantAnimation::valueChanged, widget, [this](const QVariant &v) {
             current = v.toReal();

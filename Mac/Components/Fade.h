@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include <functional>
@@ -33,7 +34,9 @@ public:
 private:
     QWidget *widget;
     std::function<void()> stepped;
-    QVariantAnimation *anim = nullptr;
+    // A child of the owner: it goes with it and shows among its children (a test
+    // waits for them to rest); the pointer clears itself when the owner went first.
+    QPointer<QVariantAnimation> anim;
     qreal current = 0;
     bool aim = false;
 };
