@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,13 +29,13 @@ public:
     bool running() const;
     // Called after every step (and after a jump), once the widget was asked to repaint.
     void onStep(std::function<void()> step);
+    // Whether any fade of the program is on its way: a picture is taken once none is.
+    static bool anyRunning();
 
 private:
     QWidget *widget;
     std::function<void()> stepped;
-    // A child of the owner: it goes with it and shows among its children (a test
-    // waits for them to rest); the pointer clears itself when the owner went first.
-    QPointer<QVariantAnimation> anim;
+    QVariantAnimation *anim = nullptr;
     qreal current = 0;
     bool aim = false;
 };

@@ -3,6 +3,7 @@
 #include "Core/Task.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Mac/Components/Fade.h"
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
@@ -99,11 +100,13 @@ inline int sampledColours(const QImage &img)
     return int(colours.size());
 }
 
-// Whether something a shown window holds is still in motion: an animation of one
-// of its widgets running towards its end. A spinner's endless turn never ends and
-// is left out.
+// Whether something a shown window holds is still in motion: a fade, or an
+// animation of one of its widgets running towards its end. A spinner's endless
+// turn never ends and is left out.
 inline bool moving()
 {
+    if (Kit::Fade::anyRunning())
+        return true;
     const QWidgetList tops = QApplication::topLevelWidgets();
     for (const QWidget *top : tops) {
         if (!top->isVisible())
