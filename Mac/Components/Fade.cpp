@@ -5,6 +5,12 @@
 
 namespace Kit {
 
+namespace {
+
+int runningFades = 0;
+
+} // namespace
+
 Fade::Fade(QWidget *owner) : widget(owner) {}
 
 Fade::~Fade()
@@ -26,6 +32,13 @@ void Fade::go(bool on, int ms)
     if (!anim) {
         anim = new QVariantAnimation();
         anim->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(anim, &QAbstractAnimation::stateChanged, anim,
+                         [](QAbstractAnimation::State now, QAbstractAnimation::State before) {
+                             if (now == QAbstractAnimation::Running)
+                                 ++runningFades;
+                             else if (before == QAbstractAnimation::Running)
+                                 --runningFades;
+                         });
         QObject::connect(anim, &QVariantAnimation::valueChanged, widget, [this](const QVariant &v) {
             current = v.toReal();
             widget->update();
@@ -69,6 +82,11 @@ void Fade::onStep(std::function<void()> step)
 bool Fade::running() const
 {
     return anim && anim->state() == QAbstractAnimation::Running;
+}
+
+bool Fade::anyRunning()
+{
+    return runningFades > 0;
 }
 
 } // namespace Kit

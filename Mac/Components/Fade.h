@@ -29,6 +29,8 @@ public:
     bool running() const;
     // Called after every step (and after a jump), once the widget was asked to repaint.
     void onStep(std::function<void()> step);
+    // Whether any fade of the program is on its way: a picture is taken once none is.
+    static bool anyRunning();
 
 private:
     QWidget *widget;

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +58,12 @@ struct Pipes
     {
         ::close(toRelay[1]);
         toRelay[1] = -1;
+    }
+    // The bytes written to the relay that it has not read yet.
+    int unread() const
+    {
+        int n = 0;
+        return ::ioctl(toRelay[0], FIONREAD, &n) == 0 ? n : -1;
     }
     // Reads whatever the relay wrote so far.
     void drain()
@@ -132,10 +139,15 @@ private Q_SLOTS:
         QCOMPARE(server.requestsTo("GET", "/consent").value(0).header("Cookie"), "sid=relay");
         // A second open changes nothing: one window a program.
         QWidget *first = relay.window();
+        MItaBrowser *firstBrowser = relay.browser();
         QVERIFY(p.say(openMessage(server.baseUrl() + "/other", server.baseUrl())));
         QVERIFY(p.say(WebPipe::Message{WebPipe::Message::Kind::raise, {}, {}, {}}));
-        QTest::qWait(100);
+        // The relay acts on each line as it reads it: once both are read, and the
+        // server has nothing more to do, whatever they set going has shown.
+        QVERIFY(QTest::qWaitFor([&] { return p.unread() == 0; }, 10000));
+        QVERIFY(server.waitForIdle());
         QCOMPARE(relay.window(), first);
+        QCOMPARE(relay.browser(), firstBrowser);
         QVERIFY(server.requestsTo("GET", "/other").isEmpty());
         // The person closes the window.
         relay.window()->close();

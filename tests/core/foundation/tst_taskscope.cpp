@@ -243,21 +243,22 @@ private Q_SLOTS:
         int calls = 0;
         scope.whenIdle([&calls] { ++calls; }); // idle now: called at the next turn
         QCOMPARE(calls, 0);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
         scope.start("load", [&] { return job(&gate, &log, "one"); });
         scope.start([&] { return job(&gate, &log, "two"); });
         scope.whenIdle([&calls] { ++calls; });
         scope.cancel("load"); // one ended, one still runs
         Async::drain();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
         gate.open(1);
         Async::drain();
         QCOMPARE(calls, 1); // not from inside the task's end
         QTRY_COMPARE(calls, 2);
         gate.open(2);
-        QTest::qWait(0);
+        Async::drain();
+        QCoreApplication::processEvents();
         QCOMPARE(calls, 2); // once
     }
 

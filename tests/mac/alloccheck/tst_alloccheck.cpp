@@ -167,7 +167,7 @@ private Q_SLOTS:
                     typeInto(page.numberField(), QStringLiteral("123456789"));
                     page.model().check();
                     QVERIFY(until([&] { return page.answerBox()->isVisibleTo(&page) && !page.model().busy(); }));
-                    QTest::qWait(30);
+                    QVERIFY(ViewkitTest::atRest());
                     const QString file = ViewkitTest::shotFile(
                         dir, on ? QStringLiteral("alloccheck-valid") : QStringLiteral("alloccheck-offline"), lang, dark);
                     QVERIFY(page.grab().toImage().save(file));

@@ -846,7 +846,7 @@ private Q_SLOTS:
                                             [&](MLoading *l) { return l->isVisibleTo(&view); });
                     };
                     QVERIFY2(until(settled) || until(settled), qPrintable(name));
-                    QTest::qWait(50);
+                    QVERIFY(ViewkitTest::atRest());
                     const QImage img = view.grab().toImage();
                     QVERIFY(ViewkitTest::sampledColours(img) > 8);
                     QVERIFY(img.save(ViewkitTest::shotFile(dir, name, lang, dark)));

@@ -341,7 +341,7 @@ private Q_SLOTS:
                 QVERIFY(until([&] { return open.model().loaded() && list.data().has_value(); }));
                 list.openBankLine(list.lines().first());
                 QVERIFY(until([&] { return list.bankSheet()->picker() && !list.bankSheet()->entryRows().isEmpty(); }));
-                QTest::qWait(50);
+                QVERIFY(ViewkitTest::atRest());
                 for (const auto &[name, w] : {std::pair<QString, QWidget *>{QStringLiteral("off"), &off},
                                               {QStringLiteral("opening"), &open},
                                               {QStringLiteral("banksheet"), list.bankSheet()->sheet()}}) {

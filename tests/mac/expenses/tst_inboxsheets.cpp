@@ -6,6 +6,7 @@
 // light and dark.
 
 #include "Core/FakeClock.h"
+#include "Core/Task.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Expenses/InboxViews.h"
@@ -70,9 +71,7 @@ struct Host
     void shot(const QString &name, const QString &lang, bool dark)
     {
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("expenseinbox"));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         const QImage image = layer.grab().toImage();
         QVERIFY(image.save(ViewkitTest::shotFile(dir, name, lang, dark)));
         QVERIFY(ViewkitTest::sampledColours(image) > 4);
@@ -216,7 +215,7 @@ private Q_SLOTS:
         // The same code again leaves the section as the user left it.
         QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 2));
         QVERIFY(h.f.server.waitForIdle());
-        QTest::qWait(0);
+        Async::drain();
         QVERIFY(!sheet.forwardingOpen());
         QCOMPARE(h.f.server.requestsTo("GET", "/api/expenses/mailbox").value(1).target,
                  QByteArray("/api/expenses/mailbox"));
@@ -256,7 +255,7 @@ private Q_SLOTS:
         h.f.server.on("GET", "/api/expenses/mailbox", ScriptedReply::error(500, "x", "תקלה"));
         QVERIFY(reloadsTo(clock, h.f, "/api/expenses/mailbox", 4));
         QVERIFY(h.f.server.waitForIdle());
-        QTest::qWait(0);
+        Async::drain();
         QCOMPARE(sheet.mailbox()->address, QStringLiteral("a@b"));
         QVERIFY(!sheet.errorText());
     }
@@ -344,7 +343,7 @@ private Q_SLOTS:
         h.f.server.on("GET", "/api/expenses/whatsapp", json(waJson("")));
         QVERIFY(reloadsTo(clock, h.f, "/api/expenses/whatsapp", 3));
         QVERIFY(h.f.server.waitForIdle());
-        QTest::qWait(0);
+        Async::drain();
         QCOMPARE(sheet.box()->code, QStringLiteral("PV-1"));
 
         // Copying the number; sharing the link; WhatsApp Web with both query items.

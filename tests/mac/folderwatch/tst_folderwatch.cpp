@@ -544,7 +544,7 @@ private Q_SLOTS:
                 r.write(QStringLiteral("receipt-super-pharm-november-2024-branch-tel-aviv-long-name.jpg"), "\xFF\xD8\xFF");
                 r.write(QStringLiteral("IMG_4521.HEIC"));
                 r.scan();
-                QTest::qWait(250); // the switch's easing
+                QVERIFY(ViewkitTest::atRest());
                 const QDir shots = ViewkitTest::shotsDir(QStringLiteral("folderwatch"));
                 const QImage image = host.grab().toImage();
                 QVERIFY(image.save(ViewkitTest::shotFile(shots, QStringLiteral("folder"), lang, dark)));

@@ -476,7 +476,7 @@ private Q_SLOTS:
                 page.resize(1200, 1500);
                 page.show();
                 const auto shoot = [&](const QString &name) {
-                    QTest::qWait(50);
+                    QVERIFY(ViewkitTest::atRest());
                     const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                     QVERIFY(page.grab().toImage().save(file));
                     // A sheet is checked by itself: the page under its scrim is the page's own shot.
@@ -562,7 +562,7 @@ private Q_SLOTS:
                 page.resize(1200, 1300);
                 page.show();
                 const auto shoot = [&](const QString &name, QWidget *root) {
-                    QTest::qWait(50);
+                    QVERIFY(ViewkitTest::atRest());
                     const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                     QVERIFY(page.grab().toImage().save(file));
                     const QString report = ViewkitTest::layoutReport(root, file, allow);

@@ -264,7 +264,7 @@ private Q_SLOTS:
                     w.window->setPalette(pal);
                     QVERIFY(w.loaded());
                     QCoreApplication::processEvents();
-                    QTest::qWait(200);
+                    QVERIFY(ViewkitTest::atRest());
                     const QImage img = w.window->grab().toImage();
                     const QString file = ViewkitTest::shotFile(out, QStringLiteral("ita-") + w.page->model().kind(), lang, dark);
                     QVERIFY(img.save(file));
@@ -278,7 +278,7 @@ private Q_SLOTS:
                     w.page->model().setUrl(standIn);
                     QVERIFY(until([&] { return w.page->overlay() != nullptr; }));
                     QCoreApplication::processEvents();
-                    QTest::qWait(200);
+                    QVERIFY(ViewkitTest::atRest());
                     const QString overlayFile = ViewkitTest::shotFile(out, QStringLiteral("ita-overlay"), lang, dark);
                     QVERIFY(w.window->grab().toImage().save(overlayFile));
                     const QString overlayFaults = ViewkitTest::layoutReport(w.page->overlay(), overlayFile);

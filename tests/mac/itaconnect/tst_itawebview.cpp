@@ -13,6 +13,8 @@
 #include "tests/server/TestServer.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,22 +109,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("script"); // after reading the open line
         QTest::addColumn<QString>("outcome");   // closed | failed
-        QTest::newRow("window closed") << QByteArray("printf '%s\\n' '{\"kind\":\"closed\"}'; sleep 30") << "closed";
+        QTest::addColumn<bool>("ends");         // by itself, or killed on the failure
+        QTest::newRow("window closed") << QByteArray("printf '%s\\n' '{\"kind\":\"closed\"}'; sleep 30") << "closed"
+                                       << false;
         QTest::newRow("page then closed")
             << QByteArray("printf '%s\\n' '{\"kind\":\"page\",\"address\":\"https://x/\"}' '{\"kind\":\"closed\"}'; exit 0")
-            << "page closed";
-        QTest::newRow("ends unasked") << QByteArray("exit 0") << "failed";
-        QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << "failed";
-        QTest::newRow("talks nonsense") << QByteArray("echo 'rm -rf /'; sleep 30") << "failed";
+            << "page closed" << true;
+        QTest::newRow("ends unasked") << QByteArray("exit 0") << "failed" << true;
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << "failed" << true;
+        QTest::newRow("talks nonsense") << QByteArray("echo 'rm -rf /'; sleep 30") << "failed" << true;
         QTest::newRow("says what only the application says")
-            << QByteArray("printf '%s\\n' '{\"kind\":\"raise\"}'; sleep 30") << "failed";
-        QTest::newRow("a line without end") << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; sleep 30") << "failed";
+            << QByteArray("printf '%s\\n' '{\"kind\":\"raise\"}'; sleep 30") << "failed" << true;
+        QTest::newRow("a line without end") << QByteArray("head -c 300000 /dev/zero | tr '\\0' x; sleep 30") << "failed"
+                                            << true;
     }
 
     void programOutcomes()
     {
         QFETCH(QByteArray, script);
         QFETCH(QString, outcome);
+        QFETCH(bool, ends);
         MacWebWindow::setProgram(fake(QTest::currentDataTag(), "read line\n" + script + "\n"));
         QStringList events;
         MItaWebView view(QStringLiteral("https://ita.example/consent"), server.baseUrl(), QStringLiteral("sid=1"),
@@ -132,10 +138,15 @@ private Q_SLOTS:
         connect(&view, &MItaWebView::closedByUser, this, [&events] { events.append(QStringLiteral("closed")); });
         connect(&view, &MItaWebView::openFailed, this, [&events] { events.append(QStringLiteral("failed")); });
         view.show();
+        const QPointer<QProcess> program = view.findChild<QProcess *>();
+        QVERIFY(program);
         const QStringList expected = outcome.split(u' ');
         QVERIFY(QTest::qWaitFor([&] { return events.size() >= expected.size(); }, 15000));
         // Nothing more comes of it: a program that ends after "closed" did not fail.
-        QTest::qWait(200);
+        // What is left to come is the program's end, told as it happens; one still
+        // asleep has said all it will.
+        if (ends)
+            QVERIFY(QTest::qWaitFor([&] { return !program || program->state() == QProcess::NotRunning; }, 15000));
         QCOMPARE(events, expected);
         QCOMPARE(view.failedToOpen(), outcome == u"failed");
         if (outcome == u"failed") {

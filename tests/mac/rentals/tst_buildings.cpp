@@ -336,7 +336,7 @@ private Q_SLOTS:
         QStringList faults;
         const auto dir = ViewkitTest::shotsDir(QStringLiteral("tenants"));
         const auto shoot = [&](QWidget *w, const QString &name) {
-            QTest::qWait(50);
+            QVERIFY(ViewkitTest::atRest());
             QVERIFY(w->grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
             ViewkitTest::LayoutAllow allow;
             if (name == u"building-unitedit")

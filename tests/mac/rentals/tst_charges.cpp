@@ -227,7 +227,7 @@ private Q_SLOTS:
         ViewkitTest::useDark(dark);
         ChargeHost h;
         QVERIFY(h.open());
-        QTest::qWait(30);
+        QVERIFY(ViewkitTest::atRest());
         const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenantchecks"));
         QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("charge-add"), lang, dark)));
         QStringList faults = ViewkitTest::layoutFaults(&h.window);
@@ -235,7 +235,7 @@ private Q_SLOTS:
         MChargeRows rows(x, x.months.first().charges, [](const RentalCharge &) {});
         rows.resize(800, 120);
         rows.show();
-        QTest::qWait(30);
+        QVERIFY(ViewkitTest::atRest());
         QVERIFY(rows.grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("charge-rows"), lang, dark)));
         faults.append(ViewkitTest::layoutFaults(&rows));
         useLang(QStringLiteral("he"));

@@ -5,6 +5,7 @@
 // already issued or to the reminder on the clipboard, the edit sheet, and cheques
 // added by hand and from a picked photo; pictures under <build>/shots/tenantchecks/.
 
+#include "Core/Task.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/api/RentalRecords.h"
 #include "Core/ui/AppModel.h"
@@ -385,7 +386,7 @@ private Q_SLOTS:
         lp.resize(1000, 900);
         lp.show();
         QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
-        QTest::qWait(50);
+        QVERIFY(until([&] { return lp.findChild<MChecksPane *>() != nullptr; })); // drawn with the lease
         const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
         QVERIFY(checks);
         h.f.server.on("POST", "/api/rentals/checks/1/return",
@@ -399,7 +400,9 @@ private Q_SLOTS:
         QCOMPARE(checks->rowIds(), (QStringList{"2", "1"}));
         QCOMPARE(lp.model().lease()->checks.at(0).status, QStringLiteral("returned"));
         QCOMPARE(h.app->rentals().handOver().one->checks.at(0).status, QStringLiteral("returned"));
-        QTest::qWait(300);
+        // Whatever the change set going has ended: no new pane, no second read.
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
         QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
         QVERIFY(checks->checkSheet());
         QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
@@ -426,13 +429,14 @@ private Q_SLOTS:
         lp.resize(1000, 900);
         lp.show();
         QVERIFY(until([&] { return h.f.count("GET", "/api/rentals/r1") == 1; }));
-        QTest::qWait(50);
+        QVERIFY(until([&] { return lp.findChild<MChecksPane *>() != nullptr; })); // drawn with the lease
         const QPointer<MChecksPane> checks = lp.findChild<MChecksPane *>();
         click(checks->addButton());
         const QPointer<MChecksAddSheet> add = checks->addSheet();
         click(add->squares()->photoSquare());
         QVERIFY(until([&] { return add && add->countField()->text() == u"3"; }));
-        QTest::qWait(200);
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
         QVERIFY(add);
         QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
         click(add->closeButton());
@@ -441,7 +445,8 @@ private Q_SLOTS:
         auto *edit = qobject_cast<MCheckEditSheet *>(checks->checkSheet()->frame());
         click(edit->saveButton());
         QVERIFY(until([&] { return checks && checks->rental().checks.at(0).number == u"77"; }));
-        QTest::qWait(200);
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
         QCOMPARE(lp.findChild<MChecksPane *>(), checks.data());
         QCOMPARE(h.f.count("GET", "/api/rentals/r1"), 1);
         // A sheet closed before its answer hands nothing back: the lease pane reads the lease.
@@ -759,7 +764,7 @@ private Q_SLOTS:
         // The pane alone is checked in full; over it, only the sheet's panel (the
         // pane lies under the scrim).
         const auto shoot = [&](const QString &name) {
-            QTest::qWait(30);
+            QVERIFY(ViewkitTest::atRest());
             QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(dirName, name, lang, dark)));
             QWidget *panel = h.pane->addSheet()     ? h.pane->addSheet()->panel()
                              : h.pane->checkSheet() ? h.pane->checkSheet()->frame()->panel()

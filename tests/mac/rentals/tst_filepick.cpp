@@ -3,6 +3,7 @@
 // name, bytes that are no picture pass as read, the 20 MiB limit holds exactly,
 // and a cancelled panel hands nothing on.
 
+#include "Core/Task.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Rentals/MPhotoFileSquares.h"
 #include "mac/app/AppTestSupport.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         squares.show();
         QTest::mouseClick(squares.photoSquare(), Qt::LeftButton);
         QVERIFY(AppTest::until([&] { return asked.size() == 1; }));
-        QTest::qWait(50);
+        Async::drain(); // the pick's end has been handled
         QVERIFY(got.isEmpty()); // cancelled: nothing handed on
         QVERIFY(!asked.first().contains(QStringLiteral("application/pdf")));
         QVERIFY(asked.first().contains(QStringLiteral("image/heic")));

@@ -5,6 +5,7 @@
 // hooked panels, the rental route page, and pictures of each mode under
 // <build>/shots/tenants/.
 
+#include "Core/Task.h"
 #include "Core/ui/rentals/LeasePane.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Clients/MClientPage.h"
@@ -177,7 +178,8 @@ private Q_SLOTS:
         act = h.find<MBtn>(QStringLiteral("monthAct"));
         QVERIFY(act->busy());
         h.pane->model().deposit(QStringLiteral("k1"));
-        QTest::qWait(100);
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
         QCOMPARE(h.f.count("POST", "/api/rentals/checks/k1/deposit"), 1);
         const int held = h.f.server.requestsTo("POST", "/api/rentals/checks/k1/deposit").first().index;
         QByteArray answer(PANE_LEASE);
@@ -393,7 +395,8 @@ private Q_SLOTS:
         // A draft asks nothing and takes no room.
         auto *doc = new MRentalDocCard(app, router, QStringLiteral("d7"), QStringLiteral("draft"), &layer, &layer);
         layer.show();
-        QTest::qWait(50);
+        Async::drain();
+        QVERIFY(f.server.waitForIdle());
         QCOMPARE(f.count("GET", "/api/rentals/doc/d7"), 0);
         QVERIFY(!doc->isVisible());
         doc->setStatus(QStringLiteral("issued"));
@@ -472,7 +475,7 @@ private Q_SLOTS:
         ViewkitTest::useDark(dark);
         PaneHost h;
         QVERIFY(h.open(mode == u"lease", mode == u"checks", {leaseOf(PANE_LEASE), leaseOf(PANE_OTHER)}));
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenants"));
         QVERIFY(h.pane->grab().toImage().save(ViewkitTest::shotFile(dirName, u"leasepane-" + mode, lang, dark)));
         QStringList faults = ViewkitTest::layoutFaults(h.pane);

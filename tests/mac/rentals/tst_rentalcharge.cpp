@@ -5,6 +5,7 @@
 // lost or fails to send, the demo landlord's charges, and pictures under
 // <build>/shots/tenantchecks/.
 
+#include "Core/Task.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/models/DocDetail.h"
 #include "Core/ui/AppModel.h"
@@ -279,7 +280,8 @@ private Q_SLOTS:
         target.clear();
         pressOn(h.sheet->billRow());
         QVERIFY(until([&] { return offered.size() == 2; }));
-        QTest::qWait(50);
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
         QVERIFY(!h.app->toast());
 
         h.f.server.on("GET", "/api/rentals/charges/g1/file", ScriptedReply::error(404, "not_found", QStringLiteral("אין")));
@@ -409,7 +411,7 @@ private Q_SLOTS:
         const QDir shots = ViewkitTest::shotsDir(QStringLiteral("tenantchecks"));
         QStringList faults;
         const auto shoot = [&](SheetHost &h, const QString &name) {
-            QTest::qWait(30);
+            QVERIFY(ViewkitTest::atRest());
             QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(shots, name, lang, dark)));
             for (const QString &fault : ViewkitTest::layoutFaults(h.sheet->panel()))
                 faults.append(name + u": " + fault);

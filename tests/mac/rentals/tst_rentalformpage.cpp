@@ -327,7 +327,7 @@ private Q_SLOTS:
             h.handOver().draft = d;
         }
         QVERIFY(h.open());
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         const QImage img = h.form->grab().toImage();
         QVERIFY(img.save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), u"rentalform-" + kind, lang, dark)));
         const QStringList faults = ViewkitTest::layoutFaults(h.form.get());

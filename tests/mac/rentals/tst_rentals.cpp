@@ -344,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(page.filterBar()->pill(QStringLiteral("kinds")));
         QVERIFY(page.filterBar()->pill(QStringLiteral("methods")));
         page.setFilter(RentalFilter());
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         QVERIFY(page.grab().toImage().save(
             ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-demo"),
                                   QStringLiteral("he"), false)));
@@ -391,7 +391,7 @@ private Q_SLOTS:
             f.sort = QStringLiteral("name");
             h.page->setFilter(f);
         }
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         const QImage img = h.page->grab().toImage();
         const QString name = grouped ? QStringLiteral("rentals") : QStringLiteral("rentals-byname");
         QVERIFY(img.save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), name, lang, dark)));

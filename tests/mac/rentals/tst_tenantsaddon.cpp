@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(sheet->panel()->width(), 420);
         QCOMPARE(sheet->panel()->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        QTest::qWait(50);
+        QVERIFY(ViewkitTest::atRest());
         QStringList faults = ViewkitTest::layoutFaults(h.card) + ViewkitTest::layoutFaults(sheet->panel());
         if (lang != u"ar") {
             const QDir dir = ViewkitTest::shotsDir(QStringLiteral("tenants"));

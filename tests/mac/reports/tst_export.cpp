@@ -474,7 +474,7 @@ private Q_SLOTS:
                 page.setFrom(LocalDate(israelToday().year() - 1, 1, 1));
                 page.produce();
                 QVERIFY(until([&] { return page.result() != nullptr && !page.model().busy(); }));
-                QTest::qWait(50);
+                QVERIFY(ViewkitTest::atRest());
                 const QString file = ViewkitTest::shotFile(dir, QStringLiteral("export"), lang, dark);
                 QVERIFY(page.grab().toImage().save(file));
                 // The simulator row paints its icon and text itself, the icon at the leading edge.

@@ -16,6 +16,8 @@
 #include "tests/TestMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,7 +188,9 @@ private Q_SLOTS:
         dec.stepYear(1);
         dec.grid()->close();
         QVERIFY(set.isEmpty());
-        QTest::qWait(10);
+        // The closed grid goes later; the next opening makes a new one from the value.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dec.grid());
         dec.openGrid();
         QCOMPARE(dec.gridYear(), 2024);
         dec.stepYear(1);

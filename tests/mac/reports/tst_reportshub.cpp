@@ -6,6 +6,7 @@
 // answered) and the allocation warning's way to the expenses,
 // the income-by-name box; pictures under <build>/shots/reports/.
 
+#include "Core/Task.h"
 #include "Core/data/models/Reports.h"
 #include "Core/ui/AppModel.h"
 #include "Mac/App/MAsks.h"
@@ -62,6 +63,17 @@ struct SaveHook
     }
     ~SaveHook() { MacFiles::hooks() = {}; }
 };
+
+// Gives a held request its file once its asker is gone, and lets whatever the
+// answer would set going run out: the request abandoned (the answer then goes
+// nowhere) or read by whoever still waits for it.
+bool answerLate(TestServer &server, int held)
+{
+    server.respond(held, ScriptedReply::bytes(200, "%PDF", "application/pdf"));
+    const bool idle = server.waitForIdle();
+    Async::drain();
+    return idle;
+}
 
 } // namespace
 
@@ -135,9 +147,8 @@ private Q_SLOTS:
         router.go(MScreen::reports(QStringLiteral("pnl")));
         hub = qobject_cast<MReports *>(view.current());
         QVERIFY(hub && hub->sheetKey() == u"pnl");
-        // The answer waits long enough that a loaded machine still replaces the
-        // route before it comes.
-        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(1500)});
+        // The answer is held until the route was replaced.
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::never()});
         SaveHook hook(*app);
         app->toast(QStringLiteral("-"));
         hub->sheet()->produce();
@@ -147,7 +158,7 @@ private Q_SLOTS:
         hub = qobject_cast<MReports *>(view.current());
         QVERIFY(hub && hub->sheetKey() == u"vat");
         QVERIFY(!hub->sheet()->model().busy());
-        QTest::qWait(1800);
+        QVERIFY(answerLate(f.server, f.server.requestsTo("POST", "/api/reports/file/*").last().index));
         QVERIFY(hook.asked.isEmpty());
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
@@ -194,15 +205,14 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !sheet->model().busy(); }));
         QVERIFY(toastIs(*app, QStringLiteral("השמירה נכשלה")));
 
-        // The answer waits long enough that a loaded machine still replaces the
-        // route before it comes.
-        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::bytes(200, "%PDF", "application/pdf").after(1500)});
+        // The answer is held until the sheet was closed.
+        f.server.queue("POST", "/api/reports/file/*", {ScriptedReply::never()});
         app->toast(QStringLiteral("-"));
         sheet->produce();
         QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 4; }));
         escape(sheet);
         QVERIFY(!hub.sheet());
-        QTest::qWait(600);
+        QVERIFY(answerLate(f.server, f.server.requestsTo("POST", "/api/reports/file/*").last().index));
         QCOMPARE(hook.asked.size(), 3);
         QVERIFY(toastIs(*app, QStringLiteral("-")));
     }
@@ -337,7 +347,7 @@ private Q_SLOTS:
                         ReportSheetModel &m = hub.sheet()->model();
                         QVERIFY(until([&] { return m.settings() && (!m.hasLive() || m.vat() || m.adv() || m.exp() || m.pnl()); }));
                     }
-                    QTest::qWait(50);
+                    QVERIFY(ViewkitTest::atRest());
                     const QString name = key.isEmpty() ? QStringLiteral("hub") : key;
                     const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
                     QVERIFY(hub.grab().toImage().save(file));

@@ -270,7 +270,7 @@ private Q_SLOTS:
                 w.window->setPalette(pal);
                 QVERIFY(w.loaded());
                 QCoreApplication::processEvents();
-                QTest::qWait(200);
+                QVERIFY(ViewkitTest::atRest());
                 const QImage img = w.window->grab().toImage();
                 const QString file = ViewkitTest::shotFile(out, QStringLiteral("acctsettings"), lang, dark);
                 QVERIFY(img.save(file));

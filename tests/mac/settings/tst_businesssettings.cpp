@@ -8,6 +8,7 @@
 // sheet with a taken number and a lost answer; and the page and its layers
 // rendered in Hebrew and English, light and dark.
 
+#include "Core/Task.h"
 #include "Core/ui/DesignImage.h"
 #include "Core/ui/settings/BusinessSettingsModel.h"
 #include "Mac/BusinessForm/MBusinessForm.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return !s.m->inactiveBusinesses().isEmpty() && w.named<QWidget>("offRow"); }));
         // The page's own reading of the list first: a later answer would bring the row back.
         QVERIFY(s.f.server.waitForIdle());
-        QTest::qWait(100);
+        Async::drain();
         w.page->openLayer(QStringLiteral("off"));
         QVERIFY(w.named<QWidget>("offSheet"));
         clickCentre(w.named<MBtn>("activate"));
@@ -396,7 +397,7 @@ private Q_SLOTS:
                     if (!layer.isEmpty())
                         w.page->openLayer(layer);
                     QCoreApplication::processEvents();
-                    QTest::qWait(200);
+                    QVERIFY(ViewkitTest::atRest());
                     const QImage img = w.window->grab().toImage();
                     const QString file = ViewkitTest::shotFile(out, layer.isEmpty() ? QStringLiteral("business")
                                                                                     : QStringLiteral("business-") + layer,

@@ -51,7 +51,7 @@ class TestSettingsShots : public QObject
                 QVERIFY(until([&] { return w.page->bankBox()->list().has_value(); }));
                 prepare(w.page);
                 QCoreApplication::processEvents();
-                QTest::qWait(280); // fades settle
+                QVERIFY(ViewkitTest::atRest());
                 QWidget *target = pick ? pick(w.page) : w.window.get();
                 QVERIFY(target);
                 const QImage img = target->grab().toImage();

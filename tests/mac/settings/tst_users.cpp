@@ -191,7 +191,7 @@ private Q_SLOTS:
                     if (sheet)
                         w.page->model().setOpen(w.row(QStringLiteral("m:u-noa")));
                     QCoreApplication::processEvents();
-                    QTest::qWait(200);
+                    QVERIFY(ViewkitTest::atRest());
                     const QImage img = w.window->grab().toImage();
                     const QString file = ViewkitTest::shotFile(out, sheet ? QStringLiteral("users-sheet") : QStringLiteral("users"), lang, dark);
                     QVERIFY(img.save(file));

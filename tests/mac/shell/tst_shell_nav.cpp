@@ -177,8 +177,8 @@ private Q_SLOTS:
         nav.toggle(QStringLiteral("שונות"));
         nav.toggle(QStringLiteral("דוחות"));
         QCOMPARE(UserDefaults::standard()->text(MSideNav::CLOSED_KEY), QStringLiteral("דוחות|שונות"));
-        QTest::qWait(0);
-        QCOMPARE(int(nav.rows().size()), open - 5 - 9);
+        // The rows are drawn again once, from the event loop, after both toggles.
+        QTRY_COMPARE(int(nav.rows().size()), open - 5 - 9);
         for (MSideSectionHead *h : nav.heads())
             QCOMPARE(h->collapsed(), h->title() == u"דוחות" || h->title() == u"שונות");
         // A click on a header toggles its section; the stored key is the source title.
@@ -239,7 +239,6 @@ private Q_SLOTS:
         action(two.get(), QStringLiteral("סגירת שאר הלשוניות"))->trigger();
         QCOMPARE(router.tabs().size(), 1);
         QCOMPARE(router.active(), first->id());
-        QTest::qWait(0);
         QCOMPARE(bar.items().size(), 1);
     }
 
@@ -258,7 +257,6 @@ private Q_SLOTS:
         router.nextTab(-1);
         QVERIFY(bar.items().last()->active());
         router.closeTab(router.active());
-        QTest::qWait(0);
         QCOMPARE(bar.items().size(), 2);
         QVERIFY(bar.items().last()->active());
         QCOMPARE(bar.items().last()->shownTitle(), QStringLiteral("מסמכי הכנסות"));
@@ -441,7 +439,6 @@ private Q_SLOTS:
         QVERIFY(!router.alertsOpen());
         QVERIFY(!shell.alertsPanel());
         router.closeOthers(firstId);
-        QTest::qWait(0);
         QCOMPARE(shell.screenCount(), 1);
         // The closed tab's screen goes now, while the application model it reads lives.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -90,7 +90,7 @@ class TestShellShots : public QObject
                 board->show();
                 QVERIFY(QTest::qWaitForWindowExposed(board.get()));
                 QCoreApplication::processEvents();
-                QTest::qWait(120);
+                QVERIFY(ViewkitTest::atRest());
                 const QImage img = board->grab().toImage();
                 const QString file = ViewkitTest::shotFile(out, name, lang, dark);
                 QVERIFY(img.save(file));

@@ -195,7 +195,6 @@ private Q_SLOTS:
         // The close control closes the sheet.
         sheet->closeButton()->click();
         QVERIFY(!SupportChat::shared().open());
-        QTest::qWait(0);
         QVERIFY(!layer.sheet());
         QVERIFY(!layer.isVisibleTo(&window));
         f->server.on("GET", "/api/support/whatsapp", json(WA));

@@ -65,7 +65,7 @@ class TestSignInShots : public QObject
                 drive(f, screen);
                 if (QTest::currentTestFailed())
                     return;
-                QTest::qWait(300); // fades and slides settle
+                QVERIFY(ViewkitTest::atRest());
                 const QImage img = window.grab().toImage();
                 QCOMPARE(img.devicePixelRatio(), 1.0);
                 const QString file = ViewkitTest::shotFile(out, name, lang, dark);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Core/Task.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/I18n.h"
+#include "Mac/Components/Fade.h"
 #include "Mac/Palette.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QSet>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -94,6 +98,41 @@ inline int sampledColours(const QImage &img)
             colours.insert(img.pixel(x, y));
     }
     return int(colours.size());
+}
+
+// Whether something a shown window holds is still in motion: a fade, or an
+// animation of one of its widgets running towards its end. A spinner's endless
+// turn never ends and is left out.
+inline bool moving()
+{
+    if (Kit::Fade::anyRunning())
+        return true;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (const QWidget *top : tops) {
+        if (!top->isVisible())
+            continue;
+        const QList<QAbstractAnimation *> animations = top->findChildren<QAbstractAnimation *>();
+        for (const QAbstractAnimation *a : animations)
+            if (a->state() == QAbstractAnimation::Running && a->loopCount() >= 0)
+                return true;
+    }
+    return false;
+}
+
+// Before a picture: what was set going comes to rest, as the event loop would have
+// it by the time a person looks. Runs the work already queued (layouts, deferred
+// calls, resumed tasks, widgets let go) until no animation of a shown window runs;
+// false when one still does at the time-out.
+inline bool atRest(int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(
+        [] {
+            Async::drain();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !moving();
+        },
+        timeoutMs);
 }
 
 // The pointer enters or leaves a widget.

@@ -93,7 +93,7 @@ class TestControlShots : public QObject
                 board->show();
                 QVERIFY(QTest::qWaitForWindowExposed(board.get()));
                 QCoreApplication::processEvents();
-                QTest::qWait(260); // fades and slides settle
+                QVERIFY(ViewkitTest::atRest());
                 const QImage img = board->grab().toImage();
                 QCOMPARE(img.devicePixelRatio(), 1.0);
                 const QString file = shotFile(out, name, lang, dark);
