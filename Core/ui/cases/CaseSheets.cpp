@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace {
 
@@ -45,10 +44,7 @@ Read readFile(const QString &path)
 
 // ---- CaseSheetModel ----
 
-CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x)
-    : app(app), x(std::move(x)), key_(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x) : app(app), x(std::move(x)) {}
 
 void CaseSheetModel::setBusy(bool on)
 {
@@ -72,6 +68,15 @@ void CaseSheetModel::finish(const std::optional<QString> &text)
     busy_ = false;
     if (text)
         error_ = *text;
+    if (moved)
+        Q_EMIT changed();
+}
+
+void CaseSheetModel::succeeded()
+{
+    const bool moved = busy_ || error_;
+    busy_ = false;
+    error_.reset();
     if (moved)
         Q_EMIT changed();
 }
@@ -118,7 +123,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
         return;
     }
     setBusy(true);
-    const JObj body = hoursBody(hours, date, desc, key_, int(lawyers_.size()), who_);
+    const JObj body = keys.keyed(hoursBody(hours, date, desc, QString(), int(lawyers_.size()), who_));
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
@@ -129,7 +134,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
             co_return;
         }
         app.toast(QStringLiteral("השעות נרשמו"));
-        setBusy(false);
+        succeeded();
         if (onDone)
             onDone(reply);
     });
@@ -186,7 +191,8 @@ void CostSheetModel::save(const JObj &body)
     }
     setBusy(true);
     const QString name = fileName();
-    tasks.start([this, body, bytes, name]() -> Task<void> {
+    const JObj sent = keys.keyed(body);
+    tasks.start([this, body = sent, bytes, name]() -> Task<void> {
         CaseReply reply;
         try {
             auto adding = app.apiClient().caseCost(x.id, body);
@@ -202,7 +208,7 @@ void CostSheetModel::save(const JObj &body)
             co_return;
         }
         app.toast(QStringLiteral("נוסף לתיק"));
-        setBusy(false);
+        succeeded();
         if (onDone)
             onDone(reply);
     });
