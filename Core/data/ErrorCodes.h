@@ -15,6 +15,9 @@ inline const QString BAD_SERVER = QStringLiteral("bad_server");   // no usable a
 inline const QString BAD_ADDRESS = QStringLiteral("bad_address"); // an address to open that is no https
 inline const QString BAD_ANSWER = QStringLiteral("bad_answer");   // an answer without what it must carry
 inline const QString NOT_FOUND = QStringLiteral("not_found");
+// A write that went out and got no whole answer (the connection ended, or no
+// answer came in time): it may have been made.
+inline const QString OUTCOME_UNKNOWN = QStringLiteral("outcome_unknown");
 // A file of the user's to send that cannot be read (status 422).
 inline const QString UNREADABLE = QStringLiteral("unreadable");
 

@@ -16,8 +16,8 @@
 // A file's size is the one it had when it was checked (LocalFile::open): a
 // file that grows meanwhile sends only that many bytes; one that shrinks fails
 // the read (and so the request) rather than send a body shorter than declared.
-// Random access, so the network layer may start the body again when it resends
-// the request.
+// Random access, so the network layer reads it in pieces without copying it;
+// the transport sends it through OnceBody, which never lets it start again.
 //
 //     auto opening = Async::runInPool([path] { return LocalFile::open(path, LIMIT); });
 //     LocalFile::Opened file = co_await std::move(opening);

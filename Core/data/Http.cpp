@@ -8,6 +8,7 @@
 #include "Core/data/I18n.h"
 #include "Core/data/Multipart.h"
 #include "Core/data/NetBusy.h"
+#include "Core/data/OnceBody.h"
 #include "Core/data/SessionStore.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ const QString BAD_ADDRESS = QStringLiteral("כתובת השרת אינה תקי�
 const QString NO_CONNECTION = QStringLiteral("אין חיבור לשרת. בדקו את חיבור האינטרנט ונסו שוב.");
 const QString TIMED_OUT = QStringLiteral("השרת לא השיב בזמן. נסו שוב.");
 const QString UNREADABLE_FILE = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
+const QString OUTCOME_UNKNOWN = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
 
 // Answers above this size are parsed on the thread pool, off the event loop.
 constexpr qsizetype POOL_PARSE_BYTES = 256 * 1024;
@@ -44,6 +46,12 @@ ApiException badAddress()
 ApiException noConnection()
 {
     return ApiException(0, ErrorCode::NETWORK, NO_CONNECTION);
+}
+
+// A write that went out and got no whole answer.
+ApiException outcomeUnknown()
+{
+    return ApiException(0, ErrorCode::OUTCOME_UNKNOWN, OUTCOME_UNKNOWN);
 }
 
 ApiException tooLarge()
@@ -126,6 +134,27 @@ bool isHttpLevel(QNetworkReply::NetworkError error)
     case QNetworkReply::OperationNotImplementedError:
     case QNetworkReply::ServiceUnavailableError:
     case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Errors that come before any byte of a request is sent: no connection was made.
+bool beforeSending(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolUnknownError:
         return true;
     default:
         return false;
@@ -245,11 +274,13 @@ const QString Http::TOO_LARGE = QStringLiteral("התשובה מהשרת גדול
 
 Http::Http(SessionStore &store, QString userAgent, QString sessionCookie)
     : store(store), userAgent(std::move(userAgent)), sessionCookie(std::move(sessionCookie)),
-      network(std::make_unique<QNetworkAccessManager>())
+      network(std::make_unique<QNetworkAccessManager>()), writeNetwork(std::make_unique<QNetworkAccessManager>())
 {
-    network->setCookieJar(new NoCookies);
-    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    network->setAutoDeleteReplies(false);
+    for (QNetworkAccessManager *manager : {network.get(), writeNetwork.get()}) {
+        manager->setCookieJar(new NoCookies);
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setAutoDeleteReplies(false);
+    }
 }
 
 Http::~Http() = default;
@@ -348,16 +379,11 @@ std::optional<Http::Body> Http::jsonBody(const std::optional<JObj> &body)
 
 // ---- The request path ----
 
-Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call,
-                                 std::shared_ptr<HttpPending> read, int *answered)
+// The request to the address with the program's headers, the cookies when it
+// goes with the session, and the body's type.
+QNetworkRequest Http::prepared(const QUrl &url, const std::optional<Body> &body, bool session)
 {
-    const bool session = call.session;
-    Async::checkCancelled();
-    const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
-    if (!url || !isSafePath(path))
-        throw badAddress();
-
-    QNetworkRequest req(*url);
+    QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -373,28 +399,52 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
     const quint64 sentIn = sessionsEnded.load();
     if (session) {
-        if (const auto cookies = outgoingCookies(*url))
+        if (const auto cookies = outgoingCookies(url))
             req.setRawHeader("Cookie", cookies->toUtf8());
     }
     if (body)
         req.setRawHeader("Content-Type", body->type.toUtf8());
-    // A body read as it is sent declares its length, so the network layer sends
-    // it in pieces instead of reading it whole first.
-    if (body && body->device)
-        req.setHeader(QNetworkRequest::ContentLengthHeader, body->device->size());
+    return req;
+}
 
-    const QByteArray verb = method.toLatin1();
+QNetworkReply *Http::send(QNetworkRequest req, const QByteArray &verb, const std::optional<Body> &body,
+                          std::shared_ptr<OnceBody> &once)
+{
+    if (verb == "GET")
+        return network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
+    // A write is sent once. The network layer sends a request again by itself
+    // when the connection ends before the answer, and a write the server took
+    // would so be made twice: its body (an empty one when it has none) cannot be
+    // rewound, which makes the network layer fail the request instead. A write
+    // goes on a connection of its own, which it ends, so that it never meets a
+    // kept-alive connection the server has closed meanwhile.
+    once = !body          ? std::make_shared<OnceBody>(QByteArray())
+           : body->device ? std::make_shared<OnceBody>(body->device)
+                          : std::make_shared<OnceBody>(body->bytes);
+    once->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Its length declared, the network layer sends the body in pieces instead of
+    // reading it whole first.
+    req.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+    req.setRawHeader("Connection", "close");
+    QNetworkReply *reply = writeNetwork->sendCustomRequest(req, verb, once.get());
+    // The network layer reads the body until the reply goes, which may be a turn
+    // of the event loop after the caller's frame: the body stays as long.
+    QObject::connect(reply, &QObject::destroyed, [keep = once] {});
+    return reply;
+}
+
+Task<HttpResponse> Http::request(QString method, QString path, std::optional<Body> body, Call call,
+                                 std::shared_ptr<HttpPending> read, int *answered)
+{
+    const bool session = call.session;
+    Async::checkCancelled();
+    const std::optional<QUrl> url = requestUrl(store.serverUrl() + path);
+    if (!url || !isSafePath(path))
+        throw badAddress();
+
     ReplyOwner owner;
-    if (!body) {
-        owner.reply = network->sendCustomRequest(req, verb, static_cast<QIODevice *>(nullptr));
-    } else if (body->device) {
-        owner.reply = network->sendCustomRequest(req, verb, body->device.get());
-        // The network layer reads the body until the reply goes, which may be a
-        // turn of the event loop after this frame: the body stays as long.
-        QObject::connect(owner.reply, &QObject::destroyed, [keep = body->device] {});
-    } else {
-        owner.reply = network->sendCustomRequest(req, verb, body->bytes);
-    }
+    std::shared_ptr<OnceBody> once;
+    owner.reply = send(prepared(*url, body, session), method.toLatin1(), body, once);
     QNetworkReply *reply = owner.reply;
 
     // The network layer reports its own time-out as it reports an abort, so the
@@ -410,6 +460,11 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     QObject::connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [&idle] { idle.start(); });
     idle.start();
+
+    // The request has begun to go out (its head with the first piece of its body):
+    // from then on a write that gets no whole answer may have been made.
+    bool sent = false;
+    QObject::connect(reply, &QNetworkReply::requestSent, &idle, [&sent] { sent = true; });
 
     // Progress restarts the idle time-out, so a body trickled a byte at a time would
     // never end: the deadline ends it, progress or not.
@@ -468,8 +523,16 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
         throw CancelledError(); // the transport has gone; nothing of it may be touched
     idle.stop();
     deadline.stop();
+    // A write of change() that went out and got no whole answer may have been
+    // made: the caller is told so rather than that nothing happened. It went out
+    // when the network layer said so, or when it asked to send it again; a write
+    // without a body, of which the network layer says nothing, went out unless
+    // the failure came before any connection.
+    const bool unknown = call.change
+                         && (sent || once->rewindAsked()
+                             || (once->size() == 0 && !(owner.reply && beforeSending(owner.reply->error()))));
     if (lost || !owner.reply)
-        throw noConnection();
+        throw unknown ? outcomeUnknown() : noConnection();
     if (overCap)
         throw tooLarge();
     if (reply->error() == QNetworkReply::OperationCanceledError && !timedOut && !expired)
@@ -477,7 +540,7 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isHttpLevel(reply->error()))
-        throw transportFailure(reply->error(), timedOut || expired);
+        throw unknown ? outcomeUnknown() : transportFailure(reply->error(), timedOut || expired);
     // The whole answer may have come in one piece after the last check.
     if (reply->bytesAvailable() > maxBytes)
         throw tooLarge();
@@ -731,8 +794,10 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
     JObj answer;
     int answered = 0;
     bool cancelled = false;
+    bool unknown = false;
     const void *writer = ApiChange::writerNow();
     const std::weak_ptr<const bool> life = life_;
+    call.change = true;
     {
         BusyMark busy(path);
         try {
@@ -743,6 +808,9 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
         } catch (const CancelledError &) {
             failure = std::current_exception();
             cancelled = true;
+        } catch (const ApiException &e) {
+            failure = std::current_exception();
+            unknown = e.code == ErrorCode::OUTCOME_UNKNOWN;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -753,16 +821,18 @@ Task<JObj> Http::change(QString method, QString path, std::optional<Body> body, 
     cache_.forget(changed); // whether it succeeded or not
     // A write the server took is announced, also when its caller has gone
     // meanwhile: the change happened all the same. Any other failure after a 2xx
-    // answer: the write is not taken as made.
+    // answer: the write is not taken as made. A write that may have been made is
+    // announced as nobody's, so that whatever shows what it touches, its own
+    // writer included, reads it again.
     const bool made = !failure || (cancelled && isSuccess(answered));
-    if (made && !changed.isNothing() && !changed.isQuiet()) {
+    if ((made || unknown) && !changed.isNothing() && !changed.isQuiet()) {
         std::function<void(const ApiChange &)> announce;
         {
             QMutexLocker locker(&lock);
             announce = onChange;
         }
         if (announce)
-            announce(changed.writtenBy(writer));
+            announce(unknown ? changed : changed.writtenBy(writer));
     }
     if (failure)
         std::rethrow_exception(failure);

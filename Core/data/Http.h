@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+class OnceBody;
 class SessionStore;
 namespace LocalFile {
 class Opened;
@@ -33,6 +34,8 @@ class Opened;
 QT_BEGIN_NAMESPACE
 class QIODevice;
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 class QUrl;
 QT_END_NAMESPACE
 
@@ -58,7 +61,10 @@ QT_END_NAMESPACE
 // Errors: ApiException (status 0 with "timeout", "network" or "bad_server" when
 // no HTTP answer came; else the status with the server's code or "http_" and the
 // status), NotRecalled (a peek with nothing cached, or a write inside a peek), and
-// CancelledError. A cancelled read's request is aborted as soon as no read
+// CancelledError. A write (post, put, del and the uploads) that went out whole and
+// got no whole answer, the connection ended or the time out, fails with status 0
+// and "outcome_unknown" instead: it may have been made, and the user is told so
+// ("ייתכן שהפעולה נרשמה: בודקים…") while the screens read again (setOnChange). A cancelled read's request is aborted as soon as no read
 // waits for it any more (identical reads share it), so a read ends within a turn
 // of the event loop; a cancelled write's request is not aborted: the answer is
 // awaited (its cookies are taken), then the cancellation is reported.
@@ -117,6 +123,9 @@ public:
     // (Core/data/ApiChange.h; never a change of nothing nor a quiet one). A
     // write that failed announces nothing, though the cached answers it covers
     // are dropped; so does a write whose caller went away before its answer came.
+    // A write of unknown outcome ("outcome_unknown") is announced, as nobody's
+    // (no writer), so that every screen that shows what it touches, its writer's
+    // own too, reads it again.
     void setOnChange(std::function<void(const ApiChange &)> handler);
 
     // Reads: GET with the session. Identical reads in flight share one request;
@@ -126,7 +135,11 @@ public:
 
     // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
     // peek; counted in NetBusy unless quiet; afterwards, success or not, the
-    // cached answers the path makes stale are dropped. Never repeated.
+    // cached answers the path makes stale are dropped. Sent once: the network
+    // layer never sends a write again by itself (its body cannot be rewound,
+    // Core/data/OnceBody.h), and each write goes on a connection of its own that
+    // it ends ("Connection: close"), never on one kept alive that the server may
+    // have closed meanwhile. Nothing here sends a write again; only the user does.
     Task<JObj> post(QString path, std::optional<JObj> body = std::nullopt);
     Task<JObj> put(QString path, JObj body);
     Task<JObj> del(QString path, std::optional<JObj> body = std::nullopt); // DELETE
@@ -148,7 +161,8 @@ public:
     Task<JObj> postFilesFrom(QString path, QString field, OpenedFiles files, Fields fields = {});
 
     // Downloads with the session. postFile posts a JSON body and answers the file
-    // (counted in NetBusy, nothing forgotten); getFile answers nothing for a 404.
+    // (counted in NetBusy, nothing forgotten; sent once, as a write is, though its
+    // failures are those of a read); getFile answers nothing for a 404.
     // Both refuse in a peek. A file longer than maxBytes fails as too large.
     Task<HttpFile> postFile(QString path, JObj body, qint64 maxBytes = MAX_FILE_BYTES);
     Task<std::optional<HttpFile>> getFile(QString path, qint64 maxBytes = MAX_FILE_BYTES);
@@ -191,6 +205,9 @@ private:
     struct Call
     {
         bool session = true; // the cookies go with it and are taken from its answer
+        // A write of change(): sent whole and left without a whole answer, it fails
+        // as of unknown outcome.
+        bool change = false;
         qint64 maxBytes = MAX_JSON_BYTES;
         std::chrono::milliseconds deadline = DEADLINE;
     };
@@ -201,6 +218,10 @@ private:
     static Body jsonBody(const JObj &body);
     static std::optional<Body> jsonBody(const std::optional<JObj> &body);
 
+    QNetworkRequest prepared(const QUrl &url, const std::optional<Body> &body, bool session);
+    // Sends the request; a write's body goes as `once` (see send() in Http.cpp).
+    QNetworkReply *send(QNetworkRequest req, const QByteArray &verb, const std::optional<Body> &body,
+                        std::shared_ptr<OnceBody> &once);
     // The request path: answers every HTTP answer, whatever its status. A read
     // passes its shared outcome, and is aborted once cancelled with nobody waiting.
     // answered: set to the answer's status as soon as one came, before a
@@ -223,7 +244,8 @@ private:
     SessionStore &store;
     const QString userAgent;
     const QString sessionCookie;
-    std::unique_ptr<QNetworkAccessManager> network;
+    std::unique_ptr<QNetworkAccessManager> network;      // reads
+    std::unique_ptr<QNetworkAccessManager> writeNetwork; // writes, a connection each
     std::chrono::milliseconds timeout = TIMEOUT;
     qint64 maxJsonBytes = MAX_JSON_BYTES;
     std::chrono::milliseconds jsonDeadline = DEADLINE;

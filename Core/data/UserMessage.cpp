@@ -2,6 +2,7 @@
 
 #include "Core/Task.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/GraveRetry.h"
 
 #include <QLoggingCategory>
@@ -16,6 +17,19 @@ QString userMessage(const ApiException &e, const QString &fallback)
         return e.message;
     qCWarning(lcFailure) << "failure without a message:" << e.status << e.code;
     return fallback;
+}
+
+bool outcomeUnknown(std::exception_ptr failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return e.code == ErrorCode::OUTCOME_UNKNOWN;
+    } catch (...) {
+        return false;
+    }
 }
 
 std::optional<QString> userMessage(std::exception_ptr failure, const QString &fallback, Declined declined)

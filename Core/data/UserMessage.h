@@ -35,3 +35,8 @@ std::optional<QString> userMessage(std::exception_ptr failure, const QString &fa
                                    Declined declined = Declined::silent);
 // The same for a failure already caught as an ApiException: always a text.
 QString userMessage(const ApiException &e, const QString &fallback = GENERIC_FAILURE);
+
+// Whether the failure is a write that went out and got no answer, which may have
+// been made ("outcome_unknown"; Core/data/Http.h): the screens read again, and a
+// screen whose sheet that read replaces says it where it outlasts the sheet.
+bool outcomeUnknown(std::exception_ptr failure);

@@ -337,7 +337,8 @@ void MLwCostSheet::save()
 {
     if (m->needVoucher(toClient))
         return;
-    m->save(costBody(kind, desc, amount, date, toClient, voucher, m->key()));
+    // The model gives the body the key of its values.
+    m->save(costBody(kind, desc, amount, date, toClient, voucher, QString()));
 }
 
 void MLwCostSheet::fill(QWidget *body)

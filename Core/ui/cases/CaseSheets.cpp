@@ -15,7 +15,6 @@
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 namespace {
 
@@ -30,10 +29,7 @@ QString voucherError(LocalFile::Failure failure)
 
 // ---- CaseSheetModel ----
 
-CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x)
-    : app(app), x(std::move(x)), key_(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+CaseSheetModel::CaseSheetModel(AppModel &app, LegalCase x) : app(app), x(std::move(x)) {}
 
 void CaseSheetModel::setBusy(bool on)
 {
@@ -57,6 +53,15 @@ void CaseSheetModel::finish(const std::optional<QString> &text)
     busy_ = false;
     if (text)
         error_ = *text;
+    if (moved)
+        Q_EMIT changed();
+}
+
+void CaseSheetModel::succeeded()
+{
+    const bool moved = busy_ || error_;
+    busy_ = false;
+    error_.reset();
     if (moved)
         Q_EMIT changed();
 }
@@ -103,7 +108,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
         return;
     }
     setBusy(true);
-    const JObj body = hoursBody(hours, date, desc, key_, int(lawyers_.size()), who_);
+    const JObj body = keys.keyed(hoursBody(hours, date, desc, QString(), int(lawyers_.size()), who_));
     tasks.start([this, body]() -> Task<void> {
         CaseReply reply;
         try {
@@ -114,7 +119,7 @@ void HoursSheetModel::save(const QString &hours, const LocalDate &date, const QS
             co_return;
         }
         app.toast(QStringLiteral("השעות נרשמו"));
-        setBusy(false);
+        succeeded();
         if (onDone)
             onDone(reply);
     });
@@ -176,7 +181,8 @@ void CostSheetModel::save(const JObj &body)
     setBusy(true);
     const QString path = file;
     const QString name = fileName();
-    tasks.start([this, body, path, name]() -> Task<void> {
+    const JObj sent = keys.keyed(body);
+    tasks.start([this, body = sent, path, name]() -> Task<void> {
         // The voucher is read (in the pool) before anything is sent, so a cost is
         // never reported as added while its voucher stayed behind.
         std::optional<QByteArray> bytes;
@@ -204,7 +210,7 @@ void CostSheetModel::save(const JObj &body)
             co_return;
         }
         app.toast(QStringLiteral("נוסף לתיק"));
-        setBusy(false);
+        succeeded();
         if (onDone)
             onDone(reply);
     });

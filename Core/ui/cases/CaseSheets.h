@@ -2,6 +2,7 @@
 
 #include "Core/LocalDate.h"
 #include "Core/TaskScope.h"
+#include "Core/data/WriteKey.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/LegalCase.h"
 
@@ -14,10 +15,11 @@
 
 class AppModel;
 
-// The state of one opening of a work sheet of a case: its key (one random id
-// per opening, sent unchanged with every attempt), whether a write runs, the
-// failure shown under the form. A success shows its toast and hands the reply
-// to onDone; a failure keeps what the user typed.
+// The state of one opening of a work sheet of a case: the key of what it sends
+// (one per content: a retry of the same values keeps it, changed values take a
+// new one; WriteKey), whether a write runs, the failure shown under the form. A
+// success clears that line, shows its toast and hands the reply to onDone; a
+// failure keeps what the user typed.
 class CaseSheetModel : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ public:
     CaseSheetModel(AppModel &app, LegalCase x);
 
     const LegalCase &lcase() const { return x; }
-    const QString &key() const { return key_; }
+    // The key of the last attempt; empty before the first.
+    const QString &key() const { return keys.current(); }
     bool busy() const { return busy_; }
     const std::optional<QString> &error() const { return error_; }
     TaskScope &taskScope() { return tasks; }
@@ -43,13 +46,15 @@ protected:
     void failed(std::exception_ptr error);
     // A check that stops the sheet before anything is sent: its words under the form.
     void fail(const QString &text) { setError(text); }
-    // A write ended: busy no more, and the failure's text (none when it succeeded or
-    // was cancelled) under the form; one signal for both.
+    // A write failed: busy no more, and the failure's text (none when it was
+    // cancelled, which leaves the line as it was) under the form; one signal for both.
     void finish(const std::optional<QString> &text);
+    // A write went through: busy no more, and the line under the form cleared.
+    void succeeded();
 
     AppModel &app;
     LegalCase x;
-    QString key_;
+    WriteKey keys;
     bool busy_ = false;
     std::optional<QString> error_;
     TaskScope tasks;

@@ -30,7 +30,10 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
     }
     setBusy(true);
     const QString caseId = x.id;
-    const QString key = key_;
+    // What the server records is its own figures for the case and its agreement:
+    // another agreement is another settlement, and takes a new key.
+    const std::optional<CaseFile> &signed_ = agreement_ ? agreement_ : x.agreementFile;
+    const QString key = keys.of((caseId + u'\n' + (signed_ ? signed_->id : QString())).toUtf8());
     QPointer<SettleModel> self(this);
     AppModel *model = &app;
     // The write announces its change itself: the lists that show the case reload.
@@ -42,7 +45,7 @@ void SettleModel::settle(std::function<void(const CaseReply &)> onDone)
             if (onDone)
                 onDone(reply);
             if (self)
-                self->finish(std::nullopt);
+                self->succeeded();
         } catch (...) {
             // A cancelled request shows nothing and leaves the line as it was.
             const auto text = userMessage(std::current_exception());

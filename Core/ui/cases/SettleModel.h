@@ -14,9 +14,10 @@ class AppModel;
 
 // The compensation settlement sheet's state and server work. It holds the case
 // as the page last gave it (setCase follows the page after a re-read), the signed
-// agreement uploaded from the sheet, the busy flag and the error line, and one
-// settlement key made when the sheet opens and sent with every attempt, so a
-// retry after a lost answer records the settlement once.
+// agreement uploaded from the sheet, the busy flag and the error line, and the
+// settlement's key: one per case and agreement, sent again with every attempt
+// for them, so a retry after a lost answer records the settlement once, while a
+// settlement on another agreement is not answered with the first one's.
 //
 // settle() checks that an agreement is known (else the error line says so and
 // nothing is sent), then asks the server to record the settlement; the server
@@ -24,7 +25,7 @@ class AppModel;
 // signed agreement and reads the case again. Both run apart from the sheet:
 // closing it stops neither, their toasts still show and their answers still
 // reach the callbacks given, which the opener guards. A failure's text replaces
-// the error line; nothing else clears it while the sheet is open.
+// the error line; a settlement recorded clears it.
 //
 // Setters signal only real changes. Main thread only.
 class SettleModel : public CaseSheetModel

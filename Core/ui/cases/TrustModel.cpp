@@ -9,18 +9,21 @@
 #include "Core/ui/reports/ReportsLogic.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include <functional>
 
 namespace {
 
+// How a sheet's client-money write ended: true when it went through, else the
+// failure's text (none for a cancellation).
+using TrustEnd = std::function<void(bool made, const std::optional<QString> &text)>;
+
 // One client-money write: the call, its toast and the caller's answer, then the
-// sheet's own ending (busy off, and the failure's text when there is one). It runs
-// on the app's scope, so a sheet closed meanwhile still gets its toast and answer.
+// sheet's own ending. It runs on the app's scope, so a sheet closed meanwhile
+// still gets its toast and answer.
 Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
                       std::function<QString(const CaseReply &)> toastOf, std::function<void(const CaseReply &)> onDone,
-                      std::function<void(const std::optional<QString> &)> finish)
+                      TrustEnd finish)
 {
     try {
         auto writing = call();
@@ -28,9 +31,9 @@ Task<void> trustWrite(AppModel *model, std::function<Task<CaseReply>()> call,
         model->toast(toastOf(reply));
         if (onDone)
             onDone(reply);
-        finish(std::nullopt);
+        finish(true, std::nullopt);
     } catch (...) {
-        finish(userMessage(std::current_exception()));
+        finish(false, userMessage(std::current_exception()));
     }
 }
 
@@ -41,7 +44,6 @@ TrustModel::TrustModel(AppModel &app, LegalCase x, bool deposit, QString kind0) 
     f.deposit = deposit;
     f.kind0 = std::move(kind0);
     f.date = israelToday();
-    f.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 void TrustModel::setForm(TrustForm value)
@@ -89,12 +91,15 @@ void TrustModel::save(std::function<void(const CaseReply &)> onDone)
         return;
     }
     setBusy(true);
-    const JObj body = trustBody(x, f, checked());
+    // The key of these values: the one of the last attempt when they are the same.
+    const JObj body = keys.keyed(trustBody(x, f, checked()));
     const QString caseId = x.id;
-    QPointer<TrustModel> self(this);
     AppModel *model = &app;
-    const auto finish = [self](const std::optional<QString> &text) {
-        if (self)
+    // The sheet's own ending, while it is there: a success clears its line.
+    const TrustEnd finish = [self = QPointer<TrustModel>(this)](bool made, const std::optional<QString> &text) {
+        if (self && made)
+            self->succeeded();
+        else if (self)
             self->finish(text);
     };
     // The write announces its change itself: the lists that show trust reload.
@@ -166,10 +171,11 @@ void TrustLineModel::reverse(std::function<void(const CaseReply &)> onDone)
     }
     setBusy(true);
     const QString id = m.id;
-    QPointer<TrustLineModel> self(this);
     AppModel *model = &app;
-    const auto finish = [self](const std::optional<QString> &text) {
-        if (self)
+    const TrustEnd finish = [self = QPointer<TrustLineModel>(this)](bool made, const std::optional<QString> &text) {
+        if (self && made)
+            self->succeeded();
+        else if (self)
             self->finish(text);
     };
     model->detached([model, id, reason, onDone = std::move(onDone), finish]() {

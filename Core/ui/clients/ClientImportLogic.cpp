@@ -2,6 +2,7 @@
 
 #include "Core/Saturating.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 
 #include <algorithm>
@@ -108,8 +109,8 @@ QString stoppedToast(const ImportState &state)
 
 bool stepRetryable(const ApiException &e)
 {
-    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout" || e.status == 502 ||
-           e.status == 503 || e.status == 504;
+    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout"
+           || e.code == ErrorCode::OUTCOME_UNKNOWN || e.status == 502 || e.status == 503 || e.status == 504;
 }
 
 std::optional<std::chrono::milliseconds> stepWait(int n)

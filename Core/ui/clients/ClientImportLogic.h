@@ -72,7 +72,9 @@ QString doneToast(const ImportState &state);
 QString stoppedToast(const ImportState &state);
 
 // The failures of a commit step worth another try: "import_retry", "network",
-// "timeout", or the statuses 502, 503 and 504.
+// "timeout", a step whose answer was lost ("outcome_unknown": the commit is the
+// server's, and the next step goes on from wherever it got to), or the statuses
+// 502, 503 and 504.
 bool stepRetryable(const ApiException &e);
 // The wait before the retry after n failed tries in a row (2 s plus n × 2 s, at
 // most 10 s), or none when the tries are used up (n above 6).

@@ -8,6 +8,7 @@
 #include "Core/Text.h"
 #include "Core/UserDefaults.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
@@ -1357,7 +1358,8 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
         // not a server error: the issue failed on this side
     }
     static const QStringList MAYBE_ISSUED = {QStringLiteral("timeout"), QStringLiteral("network"),
-                                             QStringLiteral("not_draft"), QStringLiteral("document_frozen")};
+                                             ErrorCode::OUTCOME_UNKNOWN, QStringLiteral("not_draft"),
+                                             QStringLiteral("document_frozen")};
     if (undecodable || (error && MAYBE_ISSUED.contains(error->code))) {
         std::optional<DocDetail> reread;
         try {

@@ -5,6 +5,7 @@
 #include "Core/LocalFile.h"
 #include "Core/ThreadPool.h"
 #include "Core/data/ApiException.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/BucketPut.h"
 #include "Core/data/GraveRetry.h"
@@ -20,11 +21,13 @@
 
 namespace {
 
-// The failures a loop waits out and tries again.
+// The failures a loop waits out and tries again. A step whose answer was lost
+// ("outcome_unknown") is one of them: the run is the server's, and the next step
+// goes on from wherever it got to.
 bool transient(const ApiException &e)
 {
-    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout" || e.status == 502
-           || e.status == 503 || e.status == 504;
+    return e.code == u"import_retry" || e.code == u"network" || e.code == u"timeout"
+           || e.code == ErrorCode::OUTCOME_UNKNOWN || e.status == 502 || e.status == 503 || e.status == 504;
 }
 
 qint64 clockMs()

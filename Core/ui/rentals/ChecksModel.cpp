@@ -55,6 +55,10 @@ void CheckWriteModel::runWrite(std::function<Task<Written>()> write, std::functi
             auto running = ApiChange::writtenBy(as, write);
             done = co_await std::move(running);
         } catch (...) {
+            // A write that may have been made reads the lease again, which draws
+            // the cheques anew without this sheet: the words go to a toast too.
+            if (outcomeUnknown(std::current_exception()))
+                a->toast(userMessage(std::current_exception()).value_or(QString()));
             if (!self || !self->held())
                 co_return;
             if (onFailure)

@@ -19,7 +19,7 @@ class AppModel;
 // are refused, so a double click sends one request. On success a write drops the
 // rentals page, shows its toast and hands the new lease to the sheet; on failure
 // it keeps the sheet's inputs and sets its error line (a cancellation shows
-// nothing). A write runs on the app's own scope: a sheet closed while it is sent
+// nothing), and a write that may have been made says so in a toast as well. A write runs on the app's own scope: a sheet closed while it is sent
 // does not drop it, so the change, the rentals page drop and the toast still
 // happen; only the sheet's own part (busy, error line, hand-back) is left out.
 

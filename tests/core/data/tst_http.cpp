@@ -5,6 +5,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/Deferred.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/I18n.h"
 
 #include <QJsonObject>
@@ -589,7 +590,7 @@ void TestHttp::transportFailureWhileCancelledIsReported()
     write.cancel();
     const auto error = apiError(std::move(write));
     QVERIFY(error);
-    QCOMPARE(error->code, QStringLiteral("network"));
+    QCOMPARE(error->code, ErrorCode::OUTCOME_UNKNOWN); // gone out, it may have been made
 }
 
 void TestHttp::unauthenticatedClearsFirstThenCallsHandler()

@@ -243,19 +243,22 @@ void TestHttpFiles::uploadFromDisk()
     QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
     QVERIFY(!r.hasHeader("Transfer-Encoding"));
 
-    // A kept-alive connection reset before the answer: the network layer sends
-    // the request again, the body again from its first byte.
+    // The connection reset once the server has the whole body: the network layer
+    // does not send it again from its first byte; the upload may have been made.
     const int sent = f.server.requestCount();
     f.server.queue("POST", "/api/bank/import",
                    {ScriptedReply::closeConnection(), ScriptedReply::json(200, R"({"added":2})")});
     file = LocalFile::open(path, limit);
-    const JObj again =
-        Async::waitFor(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields),
-                       std::chrono::seconds(60));
-    QCOMPARE(again.dec("added")->toLong(), 2);
-    QCOMPARE(f.server.requestCount(), sent + 2);
+    const auto lost = apiError(f.http->postFileFrom("/api/bank/import", "file", u"גיבוי.zip"_qs, std::move(file), fields));
+    QVERIFY(lost);
+    QCOMPARE(lost->code, ErrorCode::OUTCOME_UNKNOWN);
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(f.server.requestCount(), sent + 1);
     r = f.server.lastRequest();
     QVERIFY(r.body == sentBody(r));
+    f.server.clearScripts();
+    f.server.on("POST", "/api/bank/import", ScriptedReply::json(200, R"({"added":1})"));
 
     // Grown after the check: the checked bytes alone.
     file = LocalFile::open(path, limit);

@@ -5,6 +5,8 @@
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/ErrorCodes.h"
+
 #include <functional>
 
 namespace {
@@ -149,9 +151,10 @@ void TestHttpLimits::deadlineEndsATrickle()
     QCOMPARE(error->message, TIMED_OUT);
     QVERIFY(!download.isDone());
 
+    // An upload ends at the files' deadline; gone out, it may have been made.
     f.http->setDeadlines(std::chrono::minutes(10), std::chrono::milliseconds(300));
     Task<JObj> upload = f.http->putBytes("/api/slow", "image/png", QByteArray(1000, 'i'));
-    QCOMPARE(apiError(std::move(upload))->code, QString("timeout"));
+    QCOMPARE(apiError(std::move(upload))->code, ErrorCode::OUTCOME_UNKNOWN);
     download.cancel();
 }
 

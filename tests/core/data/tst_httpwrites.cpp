@@ -1,15 +1,65 @@
-// Writes: the refusal inside a peek, the busy count and its quiet paths.
+// Writes: the refusal inside a peek, the busy count and its quiet paths; a write
+// whose answer is lost (through a relay that cuts the connection once the server
+// has taken the write) is sent once and said to be of unknown outcome.
 
 #include "core/data/HttpTestSupport.h"
 #include "tests/TestMain.h"
 
+#include "Core/data/ApiChange.h"
+#include "Core/data/ErrorCodes.h"
 #include "Core/data/NotRecalled.h"
 #include "Core/data/Peek.h"
 #include "Core/data/Quiet.h"
+#include "tests/server/CutRelay.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The writes of the transport, each to "/api/clients/w".
+enum class WriteCall { postJson, postBare, put, del, rawBytes, multipart };
+
+Task<JObj> sendWriteCall(Http &http, WriteCall call)
+{
+    const QString path = QStringLiteral("/api/clients/w");
+    switch (call) {
+    case WriteCall::postJson:
+        return http.post(path, obj({{"rent", "5800"}}));
+    case WriteCall::postBare:
+        return http.post(path);
+    case WriteCall::put:
+        return http.put(path, obj({{"rent", "5800"}}));
+    case WriteCall::del:
+        return http.del(path);
+    case WriteCall::rawBytes:
+        return http.postBytesRaw(path, QStringLiteral("text/csv"), "a,b\n1,2\n");
+    case WriteCall::multipart:
+        return http.postFiles(path, QStringLiteral("file"), {{QStringLiteral("a.csv"), "a,b"}});
+    }
+    return http.post(path);
+}
+
+QByteArray methodOf(WriteCall call)
+{
+    switch (call) {
+    case WriteCall::put:
+        return "PUT";
+    case WriteCall::del:
+        return "DELETE";
+    default:
+        return "POST";
+    }
+}
+
+const QString OUTCOME_UNKNOWN_TEXT = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
+
+} // namespace
+
+Q_DECLARE_METATYPE(WriteCall)
+Q_DECLARE_METATYPE(CutRelay::Cut)
 
 class TestHttpWrites : public QObject
 {
@@ -24,6 +74,11 @@ private Q_SLOTS:
     void writesRefuseInsidePeek();
     void notifiesOnlyOnChange();
     void requestsOutliveTheirTransport();
+    void lostAnswerIsNotSentAgain_data();
+    void lostAnswerIsNotSentAgain();
+    void failuresOfAWrite_data();
+    void failuresOfAWrite();
+    void writesGoOnConnectionsOfTheirOwn();
 };
 
 void TestHttpWrites::quietPaths_data()
@@ -195,6 +250,174 @@ void TestHttpWrites::requestsOutliveTheirTransport()
         QVERIFY(failed);
     }
     QVERIFY(busyReturnsTo(0));
+}
+
+// The server takes the write, and the connection ends before its answer: on a
+// connection of its own or on one a read kept alive, closed or reset. The network
+// layer would send such a write again by itself; it reaches the server once, and
+// the caller learns that it may have been made.
+void TestHttpWrites::lostAnswerIsNotSentAgain_data()
+{
+    QTest::addColumn<WriteCall>("call");
+    QTest::addColumn<CutRelay::Cut>("cut");
+    QTest::addColumn<bool>("readFirst");
+
+    QTest::newRow("post, closed") << WriteCall::postJson << CutRelay::Cut::close << false;
+    QTest::newRow("post, reset") << WriteCall::postJson << CutRelay::Cut::reset << false;
+    QTest::newRow("post after a read, closed") << WriteCall::postJson << CutRelay::Cut::close << true;
+    QTest::newRow("post after a read, reset") << WriteCall::postJson << CutRelay::Cut::reset << true;
+    QTest::newRow("post without a body") << WriteCall::postBare << CutRelay::Cut::close << true;
+    QTest::newRow("put") << WriteCall::put << CutRelay::Cut::close << true;
+    QTest::newRow("delete") << WriteCall::del << CutRelay::Cut::reset << true;
+    QTest::newRow("raw bytes") << WriteCall::rawBytes << CutRelay::Cut::close << true;
+    QTest::newRow("multipart") << WriteCall::multipart << CutRelay::Cut::reset << false;
+}
+
+void TestHttpWrites::lostAnswerIsNotSentAgain()
+{
+    QFETCH(WriteCall, call);
+    QFETCH(CutRelay::Cut, cut);
+    QFETCH(bool, readFirst);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    CutRelay relay;
+    QVERIFY(relay.start(f.server.port()));
+    f.pointAt(relay.baseUrl());
+    f.server.on("*", "/api/clients/w", ScriptedReply::json(200, R"({"ok":true})"));
+    f.server.on("GET", "/api/clients", ScriptedReply::json(200, R"({"clients":[]})"));
+    if (readFirst)
+        Async::waitFor(f.http->get(QStringLiteral("/api/clients")));
+
+    relay.cutNextWrite(cut);
+    std::optional<ApiException> error;
+    bool succeeded = false;
+    try {
+        Async::waitFor(sendWriteCall(*f.http, call), 20s);
+        succeeded = true;
+    } catch (const ApiException &e) {
+        error = e;
+    }
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
+    QCOMPARE(relay.cuts(), 1);
+    QCOMPARE(f.server.requestsTo(methodOf(call), "/api/clients/w").size(), 1);
+    QVERIFY(!succeeded);
+    QVERIFY(error);
+    QCOMPARE(error->status, 0);
+    QCOMPARE(error->code, ErrorCode::OUTCOME_UNKNOWN);
+    QCOMPARE(error->message, OUTCOME_UNKNOWN_TEXT);
+    QVERIFY(busyReturnsTo(0));
+}
+
+// A write that went out and got no whole answer may have been made: it says so,
+// and its change is announced to every listener, its own writer's too, so that
+// what shows it is read again. One that never left, or that the server refused,
+// is no change.
+void TestHttpWrites::failuresOfAWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("announced");
+
+    const QString unknown = ErrorCode::OUTCOME_UNKNOWN;
+    for (const bool withBody : {false, true}) {
+        const char *kind = withBody ? ", with a body" : "";
+        const auto row = [kind](const char *name) { return QByteArray(name).append(kind); };
+        QTest::newRow(row("cut once taken")) << "cut" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("no answer in time")) << "never" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("answer cut in its body"))
+            << "cut body" << withBody << unknown << OUTCOME_UNKNOWN_TEXT << true;
+        QTest::newRow(row("nothing listening")) << "refused" << withBody << ErrorCode::NETWORK << NO_CONNECTION << false;
+        QTest::newRow(row("refused by the server"))
+            << "422" << withBody << QStringLiteral("bad") << QStringLiteral("לא תקין") << false;
+    }
+}
+
+void TestHttpWrites::failuresOfAWrite()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, withBody);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, announced);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.http->setTransferTimeout(300ms);
+    CutRelay relay;
+    QVERIFY(relay.start(f.server.port()));
+    f.pointAt(relay.baseUrl());
+    QList<ApiChange> changes;
+    f.http->setOnChange([&changes](const ApiChange &c) { changes.append(c); });
+    const QByteArray path = "/api/clients/7/archive";
+    if (how == u"cut") {
+        f.server.on("POST", path, ScriptedReply::json(200, "{}"));
+        relay.cutNextWrite();
+    } else if (how == u"never") {
+        f.server.on("POST", path, ScriptedReply::never());
+    } else if (how == u"cut body") {
+        f.server.on("POST", path, ScriptedReply::json(200, R"({"a":"0123456789"})").closeAfter(60));
+    } else if (how == u"refused") {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        f.pointAt(u"http://127.0.0.1:" + QString::number(closed.serverPort()));
+        closed.close();
+    } else {
+        f.server.on("POST", path, ScriptedReply::error(422, "bad", "לא תקין"));
+    }
+
+    int writer = 0;
+    const std::optional<JObj> body = withBody ? std::optional<JObj>(obj({{"reason", "x"}})) : std::nullopt;
+    const auto error = apiError(ApiChange::writtenBy(&writer, [&f, &path, &body] { return f.http->post(path, body); }));
+    QVERIFY(error);
+    QCOMPARE(error->code, code);
+    QCOMPARE(error->message, message);
+    QCOMPARE(changes.size(), announced ? 1 : 0);
+    if (announced) {
+        QCOMPARE(changes.first(), ApiChange::of(u"/api/clients/7/archive"));
+        QCOMPARE(changes.first().writer(), nullptr); // its own writer reads again too
+    }
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
+    QVERIFY(f.server.requestsTo("POST", path).size() <= 1);
+}
+
+// A write never goes on a connection kept alive from an earlier request, which
+// the server may have closed meanwhile: each opens its own and ends it.
+void TestHttpWrites::writesGoOnConnectionsOfTheirOwn()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    CutRelay relay;
+    QVERIFY(relay.start(f.server.port()));
+    f.pointAt(relay.baseUrl());
+    f.server.on("GET", "/api/clients", ScriptedReply::json(200, R"({"clients":[]})"));
+    f.server.on("GET", "/api/items", ScriptedReply::json(200, R"({"items":[]})"));
+    f.server.on("*", "/api/clients/*", ScriptedReply::json(200, "{}"));
+
+    Async::waitFor(f.http->get(QStringLiteral("/api/clients")));
+    Async::waitFor(f.http->post(QStringLiteral("/api/clients/1/archive")));
+    Async::waitFor(f.http->put(QStringLiteral("/api/clients/2"), obj({{"a", 1}})));
+    Async::waitFor(f.http->get(QStringLiteral("/api/items")));
+    Async::drain();
+    QVERIFY(f.server.waitForIdle());
+
+    const QList<QByteArray> lines = relay.requestLines();
+    const QList<int> on = relay.requestConnections();
+    QCOMPARE(lines, (QList<QByteArray>{"GET /api/clients", "POST /api/clients/1/archive", "PUT /api/clients/2",
+                                       "GET /api/items"}));
+    // The two reads share a kept-alive connection; each write has one alone.
+    QCOMPARE(on.at(0), on.at(3));
+    QCOMPARE(on.count(on.at(1)), 1);
+    QCOMPARE(on.count(on.at(2)), 1);
+    QVERIFY(on.at(1) != on.at(0) && on.at(2) != on.at(0) && on.at(1) != on.at(2));
+    for (const RecordedRequest &r : f.server.requests()) {
+        if (r.method != "GET")
+            QCOMPARE(r.header("Connection").toLower(), QByteArray("close"));
+    }
 }
 
 PELVO_TEST_GUILESS_MAIN(TestHttpWrites)

@@ -763,6 +763,17 @@ void TestEditorModel::issueRereadAfterTransportFailure()
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
     QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1005 הופקה"));
 
+    // The connection cut once the server had the request: it is not sent again,
+    // and the re-read finds the document issued.
+    const qsizetype sentBefore = fx.sent("POST", "/api/documents/d1/issue").size();
+    fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::closeConnection()});
+    fx.f.server.queue("GET", "/api/documents/d1",
+                      {json(R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","number":1007}})")});
+    outcome = Async::waitFor(m->issue());
+    QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
+    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1007 הופקה"));
+    QCOMPARE(fx.sent("POST", "/api/documents/d1/issue").size(), sentBefore + 1);
+
     // A 2xx answer that does not read goes to the re-read too: still issuing there.
     fx.f.server.queue("POST", "/api/documents/d1/issue", {ScriptedReply::json(200, R"({"ok":true})")});
     fx.f.server.queue("GET", "/api/documents/d1",

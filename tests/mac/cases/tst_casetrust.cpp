@@ -63,7 +63,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void depositRecorded();
-    void withdrawalRefusedKeepsItsKey();
+    void withdrawalRefusedThenChangedTakesANewKey();
     void offsetAfterAttachingTheAgreement();
     void offsetRefusedForTheBalance();
     void reverseAndConfirmation();
@@ -176,7 +176,7 @@ void TestCaseTrust::depositRecorded()
     QCOMPARE(page->model().lcase()->trustBy.value(QStringLiteral("deal")), *Decimal::strict(u"1500"));
 }
 
-void TestCaseTrust::withdrawalRefusedKeepsItsKey()
+void TestCaseTrust::withdrawalRefusedThenChangedTakesANewKey()
 {
     QVERIFY(open());
     MCase *page = casePage(QStringLiteral("case-1"));
@@ -193,7 +193,8 @@ void TestCaseTrust::withdrawalRefusedKeepsItsKey()
     QVERIFY(until([&] { return page->sheetShown() == nullptr; }));
     const auto sent = f->server.requestsTo("POST", "/api/cases/case-1/trust");
     QCOMPARE(sent.size(), 2);
-    QCOMPARE(parsed(sent[0].body).text("key"), parsed(sent[1].body).text("key"));
+    // Another amount is another withdrawal: it is not answered with the first one's outcome.
+    QVERIFY(parsed(sent[0].body).text("key") != parsed(sent[1].body).text("key"));
     QCOMPARE(parsed(sent[1].body).text("kind"), QStringLiteral("refund"));
 }
 

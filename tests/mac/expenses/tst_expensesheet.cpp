@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << 0 << "הספק חסר";
         QTest::newRow("no expense in the answer") << 2 << "השמירה נכשלה. נסו שוב.";
         QTest::newRow("password declined") << 3 << "הפעולה לא בוצעה, לא הוזנה סיסמה.";
-        QTest::newRow("connection cut") << 1 << "";
+        QTest::newRow("connection cut") << 1 << "ייתכן שהפעולה נרשמה: בודקים…";
     }
     void saveFailures()
     {
@@ -206,10 +206,10 @@ private Q_SLOTS:
         QVERIFY(h.start());
         const QList<ScriptedReply> first{
             kind == 0   ? ScriptedReply::error(422, QStringLiteral("invalid"), QStringLiteral("הספק חסר"))
-            : kind == 1 ? ScriptedReply::closeConnection() // the transport tries a lost write once more
+            : kind == 1 ? ScriptedReply::closeConnection() // taken, then cut: sent once, maybe made
             : kind == 2 ? ScriptedReply::json(200, QByteArray("{}"))
                         : ScriptedReply::error(403, QStringLiteral("password_step_required"), QStringLiteral("נדרשת סיסמה"))};
-        h.f.server.queue("POST", "/api/expenses", kind == 1 ? first + first : first);
+        h.f.server.queue("POST", "/api/expenses", first);
         h.f.server.on("POST", "/api/expenses", json(SAVED));
         MExpenseSheet *s = h.open({});
         QTRY_VERIFY(s->appeared());
@@ -320,8 +320,7 @@ private Q_SLOTS:
         SheetHost h;
         QVERIFY(h.start());
         h.f.server.on("POST", "/api/expenses", json(SAVED));
-        h.f.server.queue("DELETE", "/api/expenses/mail/m1",
-                         {ScriptedReply::closeConnection(), ScriptedReply::closeConnection()});
+        h.f.server.queue("DELETE", "/api/expenses/mail/m1", {ScriptedReply::closeConnection()});
         h.f.server.on("DELETE", "/api/expenses/mail/m1", json("{}"));
         const MailItem item = MailItem::of(parsed(
             "{\"id\":\"m1\",\"upload\":\"u3\",\"pageFrom\":2,\"pageTo\":3,\"file\":{\"name\":\"mail.pdf\",\"type\":"
@@ -343,7 +342,8 @@ private Q_SLOTS:
         QCOMPARE(body.value("original").toObject().value("pageFrom").toInt(), 2);
         QCOMPARE(body.value("original").toObject().value("upload").toString(), QStringLiteral("u3"));
 
-        // A removal cut by the network shows the transport's words; the next one goes.
+        // A removal cut by the network, sent once, says it may have been made; the
+        // next one goes.
         h.log.clear();
         s->removeButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(s->error(), 20000);
@@ -535,8 +535,8 @@ private Q_SLOTS:
         QVERIFY(s->form().adding);
         s->addPage(); // a second while the first is on its way does nothing
         QTRY_VERIFY_WITH_TIMEOUT(!s->form().adding, 20000);
-        // A lost answer is sent once more by the transport before the sheet looks again.
-        QCOMPARE(h.f.count("POST", "/api/expense-uploads/u1/add-page"), lost ? 2 : 1);
+        // A lost answer is never sent again: the sheet looks at the upload instead.
+        QCOMPARE(h.f.count("POST", "/api/expense-uploads/u1/add-page"), 1);
         const QJsonObject body = h.f.server.requestsTo("POST", "/api/expense-uploads/u1/add-page").first().json();
         QCOMPARE(body.keys(), (QStringList{"file", "name", "scanned", "where"})); // sorted by QJsonObject
         QCOMPARE(body.value("name").toString(), QStringLiteral("scan.jpg"));

@@ -2,8 +2,9 @@
 // switching, the rent block's month actions (a double-pressed deposit deposits
 // once), the reminder on the clipboard, the year box opening the mark sheet,
 // the renew, rent-change, mark and end sheets refused and accepted, files through
-// hooked panels, the rental route page, and pictures of each mode under
-// <build>/shots/tenants/.
+// hooked panels, the rental route page, a rent change and a cheque deposit
+// whose answer is lost on the way back (sent once, said to be unknown, the lease
+// read again), and pictures of each mode under <build>/shots/tenants/.
 
 #include "Core/Task.h"
 #include "Core/ui/rentals/LeasePane.h"
@@ -18,11 +19,14 @@
 #include "Mac/Rentals/MLeaseSheets.h"
 #include "Mac/Rentals/MRental.h"
 #include "Mac/Rentals/MRentalDocCard.h"
+#include "Mac/Rentals/MCheckSheet.h"
+#include "Mac/Rentals/MChecksPane.h"
 #include "Mac/Rentals/MRentalPane.h"
 #include "Core/ui/rentals/RentDocCard.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
+#include "tests/server/CutRelay.h"
 #include "tests/server/DemoService.h"
 
 #include <QAbstractButton>
@@ -31,6 +35,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 using namespace AppTest;
 
@@ -108,6 +114,8 @@ struct PaneHost
 };
 
 } // namespace
+
+const QString OUTCOME_UNKNOWN_WORDS = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
 
 class TestLeasePaneView : public QObject
 {
@@ -282,6 +290,90 @@ private Q_SLOTS:
         const QByteArray body = h.lastBody("POST", "/api/rentals/r1/rent");
         QVERIFY2(body.startsWith("{\"rent\":\"6000.5\",\"from\":\""), body.constData());
         QCOMPARE(h.toast(), QStringLiteral("שכר הדירה עודכן"));
+    }
+
+    // The server takes the write, and the line breaks before its answer comes
+    // back (the relay closes the connection). The write reaches the server once
+    // (the server would answer a second one with "already deposited", or store
+    // the rent twice); the user reads that it may have been recorded, where the
+    // answer would have shown, and the pane reads the lease again and shows what
+    // the server has. Nothing is sent again until the user asks.
+    void writeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("rent change") << "rent" << QByteArray("/api/rentals/r1/rent");
+        QTest::newRow("month's cheque deposited") << "month" << QByteArray("/api/rentals/checks/k1/deposit");
+        QTest::newRow("cheque sheet's deposit") << "cheque" << QByteArray("/api/rentals/checks/k1/deposit");
+    }
+    void writeWhoseAnswerIsLost()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QByteArray, path);
+        PaneHost h;
+        QVERIFY(h.open(flow == u"rent", flow == u"cheque"));
+        CutRelay relay;
+        QVERIFY(relay.start(h.f.server.port()));
+        h.f.prefs->setText(QStringLiteral("server"), relay.baseUrl());
+
+        // The server as it stands after the first write: the rent changed, or the
+        // cheque deposited; a second deposit is refused.
+        QByteArray after(PANE_LEASE);
+        if (flow == u"rent")
+            after.replace(R"("rent":"5500")", R"("rent":"6000")");
+        else
+            after.replace(R"("status":"wait")", R"("status":"deposited")");
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        h.f.server.on("POST", path, [writes, after](const RecordedRequest &) {
+            if (++*writes == 1)
+                return ModelTest::json(after);
+            return ScriptedReply::error(409, QStringLiteral("not_waiting"), QStringLiteral("הצ׳ק כבר הופקד."));
+        });
+        h.f.server.on("GET", "/api/rentals/r1", [writes, after](const RecordedRequest &) {
+            return ModelTest::json(*writes > 0 ? after : QByteArray(PANE_LEASE));
+        });
+        const int reads = h.f.count("GET", "/api/rentals/r1");
+        relay.cutNextWrite();
+
+        std::function<QString()> shown;
+        if (flow == u"rent") {
+            h.click(h.find(QStringLiteral("rentStep")));
+            auto *sheet = qobject_cast<MRentStepSheet *>(h.pane->sheetShown(QStringLiteral("step")));
+            QVERIFY(sheet);
+            sheet->rentField()->setText(QStringLiteral("6,000"));
+            h.click(sheet->saveButton());
+            shown = [sheet] { return sheet->errorText()->text(); };
+        } else if (flow == u"month") {
+            h.click(h.find<MBtn>(QStringLiteral("monthAct")));
+            shown = [&h] { return h.toast(); };
+        } else {
+            const QPointer<MChecksPane> checks = h.layer->findChild<MChecksPane *>();
+            QVERIFY(checks);
+            checks->openCheck(checks->rental().checks.at(0));
+            const QStringList titles = checks->checkSheet()->actionTitles();
+            const auto deposit = std::find_if(titles.cbegin(), titles.cend(),
+                                              [](const QString &t) { return t.startsWith(u"הופקד"); });
+            QVERIFY(deposit != titles.cend());
+            h.click(checks->checkSheet()->action(*deposit));
+            // The sheet goes as the lease is read again and its cheques drawn anew:
+            // its words stay in the toast.
+            shown = [&h] { return h.toast(); };
+        }
+        QVERIFY(until([&] { return shown() == OUTCOME_UNKNOWN_WORDS; }));
+        QCOMPARE(relay.cuts(), 1);
+        // The lease is read again and shows what the server has.
+        QVERIFY(until([&] {
+            const std::optional<Rental> &x = h.pane->model().lease();
+            const bool fresh = x && (flow == u"rent" ? x->rent == *Decimal::strict(u"6000")
+                                                     : x->checks.first().status == u"deposited");
+            return fresh && h.f.count("GET", "/api/rentals/r1") > reads;
+        }));
+        Async::drain();
+        QVERIFY(h.f.server.waitForIdle());
+        QCOMPARE(h.f.count("POST", path), 1);
+        QVERIFY(h.toast() != u"הצ׳ק כבר הופקד." && h.toast() != u"שכר הדירה עודכן");
+        if (flow == u"rent")
+            QVERIFY(h.pane->sheetShown(QStringLiteral("step"))); // open, for the user to decide
     }
 
     void endRefusedThenAccepted()

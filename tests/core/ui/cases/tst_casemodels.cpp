@@ -3,7 +3,8 @@
 // success and failure, suggestions only for an empty page; the case page drawing
 // the store's case at once, a failed first read, 404 going back, replies
 // applied, the requested tab consumed, close and delete refused and accepted,
-// and the report saved under a safe name.
+// the report saved under a safe name, and the keys of the work sheets' writes
+// following what they send.
 
 #include "core/ui/AppModelTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "Core/ui/cases/CasesModel.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/cases/CaseWork.h"
+#include "Core/ui/cases/TrustModel.h"
 #include "tests/HeldFifo.h"
 #include "tests/TestMain.h"
 
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void picksCheckedOffTheMainThread_data();
     void picksCheckedOffTheMainThread();
     void voucherTurnedFifoSendsNothing();
+    void sheetKeysFollowTheValues_data();
+    void sheetKeysFollowTheValues();
 };
 
 void TstCaseModels::listLoadsAndFilters()
@@ -437,6 +441,91 @@ void TstCaseModels::voucherTurnedFifoSendsNothing()
     QVERIFY(l.f.server.waitForIdle());
     QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), costs);
     QCOMPARE(l.f.count("POST", "/api/cases/case-1/files"), files);
+// A sheet's write carries a key with which the server applies it once. The same
+// values sent again keep the key (a retry after a lost answer is applied once);
+// values changed after a failed attempt take a new one, or the server would
+// answer with what it kept of the first and the sheet say "recorded" over the
+// new values. The failed attempt's error line goes when the next goes through.
+void TstCaseModels::sheetKeysFollowTheValues_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("sameKey");
+    for (const char *sheet : {"hours", "trust", "cost"}) {
+        for (const char *change : {"none", "amount", "date", "description"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(sheet), QLatin1String(change))))
+                << QString::fromLatin1(sheet) << QString::fromLatin1(change) << (QByteArray(change) == "none");
+        }
+    }
+}
+
+void TstCaseModels::sheetKeysFollowTheValues()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, change);
+    QFETCH(bool, sameKey);
+    Law l;
+    QVERIFY(l.open());
+    ModelPtr<CaseModel> page(new CaseModel(*l.app, QStringLiteral("case-1")));
+    page->load();
+    QVERIFY(until([&] { return page->lcase().has_value(); }));
+    const LegalCase x = *page->lcase();
+    const QByteArray path = sheet == u"hours"   ? "/api/cases/case-1/time"
+                            : sheet == u"trust" ? "/api/cases/case-1/trust"
+                                                : "/api/cases/case-1/expenses";
+    l.f.server.queue("POST", path, {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין"))});
+
+    const LocalDate today = israelToday();
+    struct Values
+    {
+        QString amount;
+        LocalDate date;
+        QString description;
+    };
+    Values v{QStringLiteral("1.5"), today.plusDays(-1), QStringLiteral("כתב תביעה")};
+    ModelPtr<HoursSheetModel> hours(new HoursSheetModel(*l.app, x));
+    ModelPtr<TrustModel> trust(new TrustModel(*l.app, x, true, QStringLiteral("deposit")));
+    ModelPtr<CostSheetModel> cost(new CostSheetModel(*l.app, x));
+    CaseSheetModel *m = sheet == u"hours" ? static_cast<CaseSheetModel *>(hours.get())
+                        : sheet == u"trust" ? static_cast<CaseSheetModel *>(trust.get())
+                                            : static_cast<CaseSheetModel *>(cost.get());
+    const auto send = [&] {
+        if (sheet == u"hours") {
+            hours->save(v.amount, v.date, v.description);
+        } else if (sheet == u"trust") {
+            TrustForm f = trust->form();
+            f.kind = QStringLiteral("deposit");
+            f.purpose = QStringLiteral("deal");
+            f.amount = v.amount;
+            f.date = v.date;
+            f.party = QStringLiteral("משה כהן");
+            f.ref = v.description;
+            trust->setForm(f);
+            trust->save({});
+        } else {
+            cost->save(costBody(QStringLiteral("courier"), v.description, v.amount, v.date, false, QString(), QString()));
+        }
+    };
+
+    send();
+    QVERIFY(until([&] { return !m->busy() && m->error() == QStringLiteral("השרת לא זמין"); }));
+    if (change == u"amount")
+        v.amount = QStringLiteral("2");
+    else if (change == u"date")
+        v.date = today;
+    else if (change == u"description")
+        v.description = QStringLiteral("ערעור");
+    send();
+    QVERIFY(until([&] { return !m->busy() && l.f.count("POST", path) == 2; }));
+    QVERIFY(until([&] { return !m->busy(); }));
+    QCOMPARE(m->error(), std::optional<QString>()); // the line of the failed attempt is gone
+    const auto sent = l.f.server.requestsTo("POST", path);
+    const QString first = sent[0].json().value("key").toString();
+    const QString second = sent[1].json().value("key").toString();
+    QCOMPARE(first.size(), 36);
+    QCOMPARE(second.size(), 36);
+    QCOMPARE(first == second, sameKey);
+    QCOMPARE(m->key(), second);
 }
 
 PELVO_TEST_GUILESS_MAIN(TstCaseModels)

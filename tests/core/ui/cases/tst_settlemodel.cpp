@@ -1,7 +1,8 @@
 // The settlement sheet's model over the demo's law office, without widgets: the
 // agreement uploaded and the case read again, a settlement whose sheet went
-// before the answer still toasting and answering, and a refusal keeping the
-// server's words and the key for the next attempt.
+// before the answer still toasting and answering, a refusal keeping the
+// server's words and the key for the next attempt, and another agreement taking
+// a new key.
 
 #include "core/ui/AppModelTestSupport.h"
 #include "Core/ui/cases/CaseModel.h"
@@ -49,6 +50,7 @@ class TstSettleModel : public QObject
 private Q_SLOTS:
     void goneMidWriteStillAnswers();
     void refusalKeepsWordsAndKey();
+    void anotherAgreementTakesANewKey();
 };
 
 void TstSettleModel::goneMidWriteStillAnswers()
@@ -97,6 +99,38 @@ void TstSettleModel::refusalKeepsWordsAndKey()
     QVERIFY(!answered);
     const auto sent = o.f.server.requestsTo("POST", "/api/cases/case-11/settle");
     QCOMPARE(parsed(sent[0].body).text("key"), m->key());
+    QCOMPARE(parsed(sent[1].body).text("key"), m->key());
+}
+
+// What the server records is its own figures for the case and the agreement: a
+// settlement tried again after another agreement was attached is another one,
+// with a key of its own, and once recorded it clears the failed attempt's line.
+void TstSettleModel::anotherAgreementTakesANewKey()
+{
+    SettleOffice o;
+    QVERIFY(o.open());
+    const auto x = o.read(QStringLiteral("case-4"));
+    QVERIFY(x);
+    ModelPtr<SettleModel> m(new SettleModel(*o.app, *x));
+    const auto attach = [&](const char *name) {
+        m->attach(QByteArray("%PDF-1.4\n%%EOF\n"), QString::fromUtf8(name), [](const CaseReply &) {});
+        return until([&] { return !m->busy(); });
+    };
+    QVERIFY(attach("הסכם ברק.pdf"));
+    const QString first = m->agreement()->id;
+    o.f.server.queue("POST", "/api/cases/case-4/settle",
+                     {ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין"))});
+    m->settle({});
+    QVERIFY(until([&] { return !m->busy() && m->error() == QStringLiteral("השרת לא זמין"); }));
+    QVERIFY(attach("הסכם ברק חתום.pdf"));
+    QVERIFY(m->agreement()->id != first);
+    bool answered = false;
+    m->settle([&](const CaseReply &) { answered = true; });
+    QVERIFY(until([&] { return answered && !m->busy(); }));
+    QCOMPARE(m->error(), std::optional<QString>());
+    const auto sent = o.f.server.requestsTo("POST", "/api/cases/case-4/settle");
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(parsed(sent[0].body).text("key") != parsed(sent[1].body).text("key"));
     QCOMPARE(parsed(sent[1].body).text("key"), m->key());
 }
 
