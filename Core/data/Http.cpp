@@ -397,7 +397,6 @@ QNetworkRequest Http::prepared(const QUrl &url, const std::optional<Body> &body,
     req.setRawHeader("User-Agent", userAgent.toUtf8());
     req.setRawHeader("X-Pelvo-Theme", "light");
     req.setRawHeader("X-Pelvo-Lang", I18n::lang().toUtf8());
-    const quint64 sentIn = sessionsEnded.load();
     if (session) {
         if (const auto cookies = outgoingCookies(url))
             req.setRawHeader("Cookie", cookies->toUtf8());
@@ -444,6 +443,8 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
 
     ReplyOwner owner;
     std::shared_ptr<OnceBody> once;
+    // A sign-out while the call is out ends its session: its answer sets no cookie.
+    const quint64 sentIn = sessionsEnded.load();
     owner.reply = send(prepared(*url, body, session), method.toLatin1(), body, once);
     QNetworkReply *reply = owner.reply;
 

@@ -441,6 +441,8 @@ void TstCaseModels::voucherTurnedFifoSendsNothing()
     QVERIFY(l.f.server.waitForIdle());
     QCOMPARE(l.f.count("POST", "/api/cases/case-1/expenses"), costs);
     QCOMPARE(l.f.count("POST", "/api/cases/case-1/files"), files);
+}
+
 // A sheet's write carries a key with which the server applies it once. The same
 // values sent again keep the key (a retry after a lost answer is applied once);
 // values changed after a failed attempt take a new one, or the server would
