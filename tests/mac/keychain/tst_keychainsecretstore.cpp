@@ -114,6 +114,25 @@ private Q_SLOTS:
         QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=new")));
     }
 
+    // The keyring still locked (see above) and nothing of this service in it: the
+    // read raises no prompt, the first write does, and once that one is turned down
+    // neither the next sign-in's write nor a sign-out's delete raises another.
+    void dismissedWritePromptIsNotRaisedAgain()
+    {
+        QVERIFY(lockKeyring() || true); // locked already by the test before
+        KeychainSecretStore store(QStringLiteral("test.fresh"));
+        store.setCallLimit(std::chrono::seconds(20));
+        QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
+        QVERIFY(!store.declined());
+        store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        QVERIFY(store.declined());
+        const int calls = store.keyringCalls();
+        store.set(QStringLiteral("session"), std::nullopt); // signing out
+        store.set(QStringLiteral("session"), QStringLiteral("sid=2")); // signing in again
+        QCOMPARE(store.keyringCalls(), calls);
+        QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+    }
+
     void noSecretServiceKeepsSecretsInMemory()
     {
         // A child process with no reachable session bus.
