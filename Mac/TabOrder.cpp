@@ -93,10 +93,16 @@ QWidget *fieldOf(QWidget *focus)
 }
 
 constexpr const char *SCOPE = "pelvoTabScope";
+constexpr const char *PAGE_SCOPE = "pelvoTabPageScope";
 
 bool isScope(const QWidget *w)
 {
     return w->property(SCOPE).toBool();
+}
+
+bool isPageScope(const QWidget *w)
+{
+    return w->property(PAGE_SCOPE).toBool();
 }
 
 // The last scope shown in the tree under w, depth first: the one stacked on top.
@@ -168,15 +174,26 @@ void setScope(QWidget *layer)
     layer->setProperty(SCOPE, true);
 }
 
+void setPageScope(QWidget *page)
+{
+    page->setProperty(PAGE_SCOPE, true);
+}
+
 QWidget *scopeFor(QWidget *focus)
 {
     if (!focus)
         return nullptr;
+    QWidget *page = nullptr;
     for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget()) {
         if (isScope(w) && w->isVisible())
             return w;
+        if (!page && isPageScope(w) && w->isVisible())
+            page = w;
     }
-    return topScope(focus->window());
+    // A layer over the page wins: the page behind it keeps no Tab of its own.
+    if (QWidget *top = topScope(focus->window()))
+        return top;
+    return page;
 }
 
 QList<QWidget *> fields(QWidget *root)

@@ -28,8 +28,13 @@ void take(const QUuid &id, std::function<void()> next);
 void release(const QUuid &id);
 // Makes a modal layer a scope of its own for Tab (for its life).
 void setScope(QWidget *layer);
-// The scope Tab keeps to for a focused widget: the innermost scope around it, else
-// the topmost scope shown in its window; none when no scope is shown.
+// Makes a page a scope only for the focus inside it: Tab goes round the page's
+// fields and buttons and never out to the navigation beside it, while Tab from
+// outside the page is not drawn into it. A modal layer shown over it wins.
+void setPageScope(QWidget *page);
+// The scope Tab keeps to for a focused widget: the innermost modal scope around
+// it, else the topmost modal scope shown in its window, else the page scope
+// around it; none when there is none.
 QWidget *scopeFor(QWidget *focus);
 // Moves the focus from the field to the next (or previous) one; false when it
 // cannot (no window, fewer than two fields, the field not among them).

@@ -301,8 +301,11 @@ void KeychainSecretStore::set(const QString &key, const std::optional<QString> &
     const Outcome o = value ? store(key, *value) : clear(key);
     if (o == Outcome::Unreachable)
         unreachable = true;
-    else if (o == Outcome::Refused || (value && o == Outcome::Locked))
-        refused = true; // the prompt was turned down: not raised again in this run
+    else if (o == Outcome::Refused || (value && o != Outcome::Ok))
+        // The prompt was turned down: not raised again in this run. A write that
+        // failed otherwise (no keyring to write to, its making turned down) would
+        // raise the same prompt at the next one: memory only as well.
+        refused = true;
     else if (!value && o == Outcome::Locked)
         loaded.remove(key); // the keyring is locked: its state is unknown again
 }

@@ -23,6 +23,8 @@
 // the user dismisses the keyring's prompt, or leaves it unanswered past
 // CALL_LIMIT, the store is declined(): the keyring is not asked again in this run,
 // so the prompt does not come back at every sign-in, and values live in memory.
+// So is a write that fails for another reason (no keyring to write into, whose
+// making the user turned down): the next write would only raise it again.
 class KeychainSecretStore : public SecretStore
 {
 public:

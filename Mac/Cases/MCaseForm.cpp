@@ -18,6 +18,7 @@
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MLoading.h"
 #include "Mac/Components/MPage.h"
+#include "Mac/TabOrder.h"
 #include "Mac/Components/MSelect.h"
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
@@ -151,6 +152,8 @@ MCaseForm::MCaseForm(AppModel &app, MRouter &router, const MScreen &screen, QWid
     : QWidget(parent), app(app), router(router), m(new CaseFormModel(app, screen.id())), tab(router.active())
 {
     setObjectName(QStringLiteral("MCaseForm"));
+    // A long form: Tab from its last field goes on to its button and round, not out to the navigation.
+    MTabOrder::setPageScope(this);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, MScreen::caseForm(screen.id()).title(), this);

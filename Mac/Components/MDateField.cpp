@@ -1,5 +1,6 @@
 #include "Mac/Components/MDateField.h"
 
+#include "Core/data/DateEntry.h"
 #include "Core/data/I18n.h"
 #include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
@@ -9,7 +10,9 @@
 
 #include <QCalendarWidget>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QTimeZone>
@@ -20,6 +23,10 @@ namespace {
 struct DateFieldStyle
 {
     int calendarPad = 12;
+    int errorGap = 4;            // from the box to the error line
+    Type::Face error = Type::caption;
+    int errorHeight = 16;        // the error line's row
+    int typedLimit = 12;         // no date is longer
 };
 const DateFieldStyle DATE_FIELD;
 
@@ -34,6 +41,8 @@ MDateField::MDateField(QString label, Color bg, QWidget *parent)
     : MHandButton(parent), caption(std::move(label)), surface(bg)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click as well as the keyboard may give it focus: typing is the other way in.
+    setFocusPolicy(Qt::StrongFocus);
     setAction([this] { openCalendar(); });
 }
 
@@ -74,8 +83,112 @@ void MDateField::setBad(bool bad)
     update();
 }
 
+void MDateField::setError(const QString &text)
+{
+    if (errorText == text)
+        return;
+    errorText = text;
+    updateGeometry();
+    update();
+}
+
+void MDateField::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const QChar c = text.size() == 1 ? text.at(0) : QChar();
+    // Slash, dot and dash by their keys too: a Hebrew layout puts other letters on some.
+    const bool sep = c == u'/' || c == u'.' || c == u'-' || c == u' ' || event->key() == Qt::Key_Slash
+                     || event->key() == Qt::Key_Period || event->key() == Qt::Key_Minus;
+    const bool digit = !c.isNull() && c.digitValue() >= 0;
+    if ((digit || (sep && typing)) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typing = true;
+        if (typed.size() < DATE_FIELD.typedLimit)
+            typed += digit ? QChar(u'0' + c.digitValue()) : (c == u'.' || c == u'-' ? c : QChar(u'/'));
+        update();
+        event->accept();
+        return;
+    }
+    if (typing) {
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+            typed.chop(1);
+            update();
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            typing = false;
+            typed.clear();
+            update();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    MHandButton::keyPressEvent(event);
+}
+
+bool MDateField::event(QEvent *event)
+{
+    // Return reads what was typed; without typing it opens the calendar, as a click does.
+    if (event->type() == QEvent::KeyPress && typing) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            key->accept();
+            readTyped();
+            return true;
+        }
+    }
+    return MHandButton::event(event);
+}
+
+void MDateField::focusInEvent(QFocusEvent *event)
+{
+    MHandButton::focusInEvent(event);
+    update();
+}
+
+void MDateField::focusOutEvent(QFocusEvent *event)
+{
+    MHandButton::focusOutEvent(event);
+    if (typing)
+        readTyped();
+    update();
+}
+
+void MDateField::readTyped()
+{
+    const DateEntry read = readTypedDate(typed);
+    typing = false;
+    typed.clear();
+    update();
+    if (read.empty)
+        return;
+    if (!read.date) {
+        setError(I18n::t(read.error));
+        setBad(true);
+        return;
+    }
+    if (lowest && read.date->toEpochDay() < lowest->toEpochDay()) {
+        const QLatin1Char zero('0');
+        const QString floor = QStringLiteral("%1/%2/%3")
+                                  .arg(lowest->dayOfMonth(), 2, 10, zero)
+                                  .arg(lowest->monthValue(), 2, 10, zero)
+                                  .arg(lowest->year(), 4, 10, zero);
+        setError(I18n::t(QStringLiteral("אפשר לבחור תאריך מ-{0} והלאה"), {floor}));
+        setBad(true);
+        return;
+    }
+    setError(QString());
+    setBad(false);
+    if (onSet)
+        onSet(*read.date);
+}
+
 QString MDateField::faceText() const
 {
+    if (typing)
+        return typed;
     if (!value)
         return QStringLiteral("dd/mm/yyyy");
     const QLatin1Char zero('0');
@@ -141,6 +254,7 @@ void MDateField::picked(const QDate &day)
     const LocalDate d(day.year(), day.month(), day.day());
     if (popover)
         popover->close();
+    setError(QString());
     setBad(false);
     if (onSet)
         onSet(d);
@@ -148,7 +262,8 @@ void MDateField::picked(const QDate &day)
 
 QSize MDateField::sizeHint() const
 {
-    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height);
+    const int line = errorText.isEmpty() ? 0 : DATE_FIELD.errorGap + DATE_FIELD.errorHeight;
+    return QSize(160, FloatFrame::style().labelRise + FloatFrame::style().height + line);
 }
 
 bool MDateField::hitButton(const QPoint &pos) const
@@ -162,7 +277,7 @@ void MDateField::paintEvent(QPaintEvent *)
     QPainter p(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF b = FloatFrame::box(width());
-    FloatFrame::paintOutline(p, b, false, badLook);
+    FloatFrame::paintOutline(p, b, hasFocus(), badLook);
     const QRectF inner = b.adjusted(st.padH, 0, -st.padH, 0);
     const QRectF chevron = Kit::mirrored(
         QRectF(inner.width() + st.padH - st.chevron, b.center().y() - st.chevron / 2, st.chevron, st.chevron),
@@ -172,8 +287,16 @@ void MDateField::paintEvent(QPaintEvent *)
     const qreal w = Kit::tabularWidth(text, font);
     const QRectF textBox = Kit::mirrored(QRectF(st.padH, b.top(), w, b.height()), b.width(), rtl);
     p.setFont(font);
-    p.setPen(value ? W::c().ink.now() : W::c().muted.now());
+    p.setPen(value || typing ? W::c().ink.now() : W::c().muted.now());
     Kit::drawTabular(p, textBox.left(), textBox, text, font);
     Icon{Icons::Chevron(), st.chevron, W::c().icon.now()}.paint(p, chevron.topLeft());
     FloatFrame::paintLabel(p, b, caption, surface, rtl);
+    if (!errorText.isEmpty()) {
+        const QRectF line(0, b.bottom() + DATE_FIELD.errorGap, width(), DATE_FIELD.errorHeight);
+        const QFont small = Kit::font(DATE_FIELD.error);
+        p.setFont(small);
+        p.setPen(W::c().danger.now());
+        p.drawText(line, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                   Kit::elide(errorText, small, line.width()));
+    }
 }

@@ -23,6 +23,13 @@ QT_END_NAMESPACE
 // `min` cannot be picked. Picking a day calls set with it and closes the calendar;
 // closing it otherwise calls nothing. The field keeps no date of its own.
 //
+// A date can be typed too, day first, with or without separators (readTypedDate):
+// digits shown on the face as typed, Return or leaving the field reads them, and
+// a text that is no date, or a day before `min`, is said in the error line under
+// the box (the field grows by it) with the outline in the error colour, the date
+// left as it was. Escape drops the typing; Return without typing opens the
+// calendar, as a click does.
+//
 //     auto *issued = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, card);
 //     issued->setDate(model.issueDate());
 //     issued->setMin(model.pickMin());
@@ -45,7 +52,12 @@ public:
     bool bad() const { return badLook; }
     void setBad(bool bad);
 
-    // The face's text: "dd/mm/yyyy" as a hint, or the date.
+    // What the error line says now (translated), empty without one.
+    const QString &error() const { return errorText; }
+    // The digits typed and not yet read; empty while not typing.
+    const QString &typedText() const { return typed; }
+
+    // The face's text: "dd/mm/yyyy" as a hint, the typing, or the date.
     QString faceText() const;
     // Opens the calendar (what a click does); it lives while it is open.
     QCalendarWidget *openCalendar();
@@ -57,9 +69,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void picked(const QDate &day);
+    void readTyped();
+    void setError(const QString &text);
 
     QString caption;
     std::optional<LocalDate> value;
@@ -69,4 +87,7 @@ private:
     QPointer<QFrame> popover;
     QPointer<QCalendarWidget> cal;
     bool badLook = false;
+    bool typing = false;
+    QString typed;
+    QString errorText;
 };

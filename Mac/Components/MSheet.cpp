@@ -7,12 +7,15 @@
 #include "Mac/Palette.h"
 #include "Mac/TabOrder.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 struct SheetStyle
@@ -118,8 +121,21 @@ MSheet::MSheet(const QString &title, qreal width, std::function<void()> close, Q
 
     connect(closer, &QAbstractButton::clicked, this, [this] { this->close(); });
     watch(card, bodyWidget);
+    // The first press in the panel pins its top edge (see fit()).
+    qApp->installEventFilter(this);
     follow();
     fit();
+}
+
+bool MSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!pinnedTop && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && isVisible()) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && (target == card || card->isAncestorOf(target)))
+            pinnedTop = card->y();
+    }
+    return MScrimLayer::eventFilter(watched, event);
 }
 
 void MSheet::setTitleExtra(QWidget *extra)
@@ -189,6 +205,7 @@ void MSheet::follow()
     const bool laidOut = layer->isVisible() || layer->testAttribute(Qt::WA_Resized);
     if (laidOut && layer->height() > 0 && layer->height() != layerHeight) {
         layerHeight = layer->height();
+        pinnedTop.reset(); // another room: centred again
         fit();
     }
 }
@@ -202,5 +219,8 @@ void MSheet::fit()
                                                    : bodyBox->sizeHint().height();
     scroller->setFixedHeight(qMin(want, qRound(bodyMaxHeight())));
     card->adjustSize();
-    card->move((width() - card->width()) / 2, (height() - card->height()) / 2);
+    int top = (height() - card->height()) / 2;
+    if (pinnedTop)
+        top = std::max(0, std::min(*pinnedTop, height() - card->height()));
+    card->move((width() - card->width()) / 2, top);
 }

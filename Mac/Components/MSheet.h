@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QScrollArea;
@@ -23,6 +24,12 @@ class MText;
 // without), that limit kept within 120…640; avail is the layer's height, 860 until
 // the first layout. The close button, Escape and a click on the scrim all call
 // onClose (and nothing else in the sheet does); the caller then removes the sheet.
+//
+// The panel stands centred until the user first presses a button or a key in it;
+// from then on its top edge stays where it was while the body grows or shrinks (a
+// choice that shows more fields), so what lies under the pointer does not move,
+// unless the panel would run past the layer's bottom, when it rises just enough.
+// A new size of the layer centres it again.
 class MSheet : public MScrimLayer
 {
     Q_OBJECT
@@ -49,9 +56,13 @@ public:
     MHandButton *closeButton() const { return closer; }
     MText *titleText() const { return head; }
 
+    // The top edge the panel keeps, once the user has worked in it.
+    std::optional<int> keptTop() const { return pinnedTop; }
+
 protected:
     void follow() override;
     void fit() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qreal panelWidth;
@@ -67,4 +78,5 @@ private:
     QVBoxLayout *bodyBox;
     QWidget *secondRule = nullptr;
     QWidget *footer = nullptr;
+    std::optional<int> pinnedTop;
 };

@@ -54,6 +54,9 @@ PaneShow paneShow(const Doc &doc, const PaneState &s)
     }
     if (doc.imported && doc.imported->original && (issuedOrCancelled(doc) || !s.originalFailed) && s.hasOriginal)
         return PaneShow::originalPages;
+    // The server makes no PDF of a draft: waiting for one would wait for ever.
+    if (doc.status == u"draft")
+        return PaneShow::draftNote;
     if (s.hasReal)
         return PaneShow::realPages;
     if (s.hasRealError)
@@ -94,6 +97,9 @@ QStringList followActions(const Doc &doc, const Rights &rights, const std::optio
     const bool mayDraft = !doc.isImported() && rights.can(QStringLiteral("documents.draft"));
     const bool minus = doc.type == u"receipt" && doc.paidTotal < Decimal(0);
     QStringList keys;
+    // A draft is finished and issued in the editor, whichever page led here.
+    if (doc.status == u"draft" && rights.can(QStringLiteral("documents.draft")))
+        keys << QStringLiteral("edit");
     if (mayDraft && doc.type != u"donation_cancel" && !minus)
         keys << QStringLiteral("copy");
     const std::optional<QString> entity =

@@ -26,7 +26,7 @@ qreal paneWidth(qreal roomWidth);
 
 // ---- PDF pane ----
 
-enum class PaneShow { voidPages, voidError, originalPages, realPages, realError, placeholder };
+enum class PaneShow { voidPages, voidError, originalPages, realPages, realError, draftNote, placeholder };
 
 struct PaneState
 {
@@ -39,7 +39,8 @@ struct PaneState
 };
 
 // The first rule that applies: the void copy of a voided receipt made here, an
-// imported original, then the PDF the client received.
+// imported original, a draft's note (a draft has no PDF until it is issued), then
+// the PDF the client received.
 PaneShow paneShow(const Doc &doc, const PaneState &state);
 // A receipt voided in this program (not imported): it has a void copy.
 bool hasVoidCopy(const Doc &doc);
@@ -54,8 +55,8 @@ struct Rights
     bool can(const QString &key) const { return signedIn && permissions.contains(key); }
 };
 
-// The keys of the actions offered, in display order: "copy", "invoice", "credit",
-// "void", "receipt", "download".
+// The keys of the actions offered, in display order: "edit" (a draft, in the
+// editor), "copy", "invoice", "credit", "void", "receipt", "download".
 QStringList followActions(const Doc &doc, const Rights &rights, const std::optional<Business> &business,
                           bool originalFailed);
 bool canCredit(const Doc &doc, const Rights &rights, const std::optional<Business> &business);

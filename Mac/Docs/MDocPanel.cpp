@@ -406,7 +406,12 @@ QWidget *MDocPanel::pairs()
     QHBoxLayout *row = nullptr;
     for (const QString &key : keys) {
         DocActBtn *b = nullptr;
-        if (key == u"copy")
+        if (key == u"edit") {
+            MRouter *nav = &page.routerRef();
+            const QString id = doc.id;
+            b = new DocActBtn(QStringLiteral("עריכה"), Icons::Edit(), false, busy, [nav, id] { nav->go(MScreen::editor(id)); },
+                              grid);
+        } else if (key == u"copy")
             b = new DocActBtn(QStringLiteral("שכפול"), Icons::Copy(), false, busy, [owner, d] { owner->copyDoc(d); }, grid);
         else if (key == u"invoice")
             b = new DocActBtn(QStringLiteral("הפקת חשבונית"), Icons::DocPlus(), false, busy,

@@ -35,7 +35,8 @@ QWidget *logoStrip(QWidget *parent)
 
 MDocPdfPane::MDocPdfPane(MDocPage &page, QWidget *parent)
     : QWidget(parent), page(page), area(new QWidget(this)), voidView(new MPdfPages(area)),
-      originalView(new MPdfPages(area)), realView(new MPdfPages(area)), loading(new QWidget(area))
+      originalView(new MPdfPages(area)), realView(new MPdfPages(area)), loading(new QWidget(area)),
+      draftBox(new QWidget(area))
 {
     const DocPageStyle &st = docPageStyle();
     auto *col = new QVBoxLayout(this);
@@ -68,6 +69,21 @@ MDocPdfPane::MDocPdfPane(MDocPage &page, QWidget *parent)
     lb->addStretch(1);
     box->addWidget(loading);
 
+    // A draft has no PDF until it is issued: say so rather than wait for one.
+    auto *nb = new QVBoxLayout(draftBox);
+    nb->setSpacing(int(st.loadingGap));
+    nb->addStretch(1);
+    nb->addWidget(logoStrip(draftBox), 0, Qt::AlignHCenter);
+    draftText = new MText(QStringLiteral("טיוטה – אין עדיין מסמך להצגה. אפשר לערוך ולהפיק אותה בעורך."), draftBox);
+    draftText->setFont(st.loadingText, Type::REGULAR);
+    draftText->setColor(W::c().sub);
+    draftText->setAlign(MText::Align::Center);
+    draftText->setMaxLines(0);
+    nb->addWidget(draftText);
+    nb->addStretch(1);
+    box->addWidget(draftBox);
+    draftBox->hide();
+
     // An original file that draws no page gives way to the PDF the client received.
     DocModel *model = &page.model();
     QPointer<DocModel> held(model); // the page takes its model down before its children
@@ -96,6 +112,7 @@ void MDocPdfPane::setPaneWidth(qreal width)
     w = width;
     area->setFixedWidth(int(std::round(width)));
     loading->setFixedHeight(int(std::round(width * A4_RATIO)));
+    draftBox->setFixedHeight(loading->height());
     if (error)
         error->setFixedHeight(int(docPageStyle().errorHeight));
     updateGeometry();
@@ -137,6 +154,9 @@ void MDocPdfPane::refresh()
         showError(*m.realError(), false);
         shown = QStringLiteral("realError");
         break;
+    case Show::draftNote:
+        shown = QStringLiteral("draft");
+        break;
     case Show::placeholder:
         shown = QStringLiteral("placeholder");
         break;
@@ -150,6 +170,9 @@ void MDocPdfPane::refresh()
     for (MPdfPages *view : {voidView, originalView, realView})
         view->setVisible(view == pages && drawn);
     loading->setVisible(show == Show::placeholder || (pages && !drawn));
+    draftBox->setVisible(show == Show::draftNote);
+    // No client has received anything of a draft.
+    cap->setVisible(show != Show::draftNote);
     if (error && show != Show::voidError && show != Show::realError) {
         Kit::dispose(error);
         error = nullptr;

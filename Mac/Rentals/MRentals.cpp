@@ -83,6 +83,7 @@ protected:
 
 MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(parent), app(app), router(router)
 {
+    filter_ = app.rentals().handOver().filter;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     page = new MPage(router, MScreen(MScreen::Kind::rentals).title(), this);
@@ -108,6 +109,7 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
 
 void MRentals::setFilter(RentalFilter f)
 {
+    app.rentals().handOver().filter = f;
     filter_ = std::move(f);
     redraw();
 }

@@ -201,6 +201,32 @@ void lawFill(QJsonObject &c)
 
 } // namespace
 
+QList<QJsonObject> DemoCases::issuedDocuments() const
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &c : cases) {
+        for (const QJsonValue &v : c.value("documents").toArray()) {
+            const QJsonObject d = v.toObject();
+            if (d.value("status").toString() != u"issued")
+                continue;
+            const qint64 total = d.value("total").toString().toLongLong();
+            const qint64 open = d.value("open").toString().toLongLong();
+            out.append(QJsonObject{{"id", d.value("id")},
+                                   {"type", d.value("type")},
+                                   {"typeName", d.value("typeName")},
+                                   {"status", "issued"},
+                                   {"number", d.value("number").toString().toLongLong()},
+                                   {"issueDate", d.value("date")},
+                                   {"clientId", c.value("clientId")},
+                                   {"clientName", c.value("clientName")},
+                                   {"currency", "ILS"},
+                                   {"total", d.value("total")},
+                                   {"paidTotal", QString::number(total - open)}});
+        }
+    }
+    return out;
+}
+
 void DemoCases::install(TestServer &server, BusinessOf of)
 {
     businessOf = std::move(of);

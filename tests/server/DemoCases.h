@@ -66,6 +66,9 @@ public:
     // How the bills' drafts reach the document editor's store.
     using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
     void setSeedDraft(SeedDraft seed) { seedDraft = std::move(seed); }
+    // The office's issued documents its cases show, as the documents list holds
+    // them (the office's home and lists see them too).
+    QList<QJsonObject> issuedDocuments() const;
 
 private:
     void seed();

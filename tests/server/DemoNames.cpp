@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -92,10 +93,14 @@ QByteArray DemoNames::png(quint32 rgb, int side)
     header[8] = 8; // bit depth
     header[9] = 2; // RGB
     QByteArray raw;
+    // The brand's colour with a white ring in the middle: it reads as a mark at
+    // any size, never as a blank square.
+    const double mid = (side - 1) / 2.0;
     for (int y = 0; y < side; ++y) {
         raw.append('\0');
         for (int x = 0; x < side; ++x) {
-            const bool inner = x > side / 4 && x < side * 3 / 4 && y > side / 4 && y < side * 3 / 4;
+            const double r = std::hypot(x - mid, y - mid) / side;
+            const bool inner = r > 0.16 && r < 0.28;
             raw.append(char(inner ? 0xFF : (rgb >> 16) & 0xFF));
             raw.append(char(inner ? 0xFF : (rgb >> 8) & 0xFF));
             raw.append(char(inner ? 0xFF : rgb & 0xFF));

@@ -74,6 +74,9 @@ void SettleModel::attach(QByteArray bytes, QString name, std::function<void(cons
                          if (!self)
                              return;
                          self->agreement_ = file;
+                         // The line asking for the agreement has been answered: it goes.
+                         if (self->error_ && self->error_ == settleCheck(LegalCase(), std::nullopt))
+                             self->error_.reset();
                          Q_EMIT self->changed();
                      },
                      [self](const LegalCase &fresh) {

@@ -10,6 +10,30 @@
 
 #include <chrono>
 
+namespace {
+
+// The documents of the page held before that a fresh first page no longer holds
+// because newer ones pushed them past its end: those after the last document both
+// pages hold. One missing in between was removed and goes.
+QList<Doc> pushedOff(const std::optional<QList<Doc>> &before, const QList<Doc> &fresh, bool more)
+{
+    if (!before || !more)
+        return {};
+    QSet<QString> now;
+    for (const Doc &d : fresh)
+        now.insert(d.id);
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < before->size(); ++i) {
+        if (now.contains(before->at(i).id))
+            last = i;
+    }
+    if (last < 0)
+        return {};
+    return before->mid(last + 1);
+}
+
+} // namespace
+
 DocsModel::DocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     std::optional<DocPage> first = app.apiClient().peek([](BixolApi &api) { return api.documents(); });
@@ -81,9 +105,15 @@ void DocsModel::load()
         if (mine != loads || Async::isCancelled())
             co_return; // a newer load owns the list now, or the model is going
         if (page) {
+            const bool paged = !older_.isEmpty();
+            // A new document moves the page's oldest past its end: the list keeps
+            // them, so what it counts does not shrink under a new document.
+            const QList<Doc> kept = pushedOff(docs_, page->items, page->more);
             setDocs(page->items);
+            if (!kept.isEmpty())
+                setOlder(kept + older_);
             // Paged-back documents keep their cursor: a refresh starts no new paging.
-            if (older_.isEmpty()) {
+            if (!paged) {
                 next_ = page->next;
                 setMore(page->more);
             }

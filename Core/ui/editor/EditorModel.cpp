@@ -539,6 +539,19 @@ Task<void> EditorModel::saveBeforeLeaving()
         }
         co_return;
     }
+    // A line still waiting for its autosave goes now: the session may end right after.
+    if (lineSaveWaiting_) {
+        lineSave_.cancel();
+        lineSaveWaiting_ = false;
+        ++lineSaveGen_;
+        setLineSavePending(false);
+        try {
+            auto saving = saveLine();
+            co_await std::move(saving);
+        } catch (const ApiException &e) {
+            setLineError(userMessage(e));
+        }
+    }
     try {
         auto flushing = flush();
         co_await std::move(flushing);

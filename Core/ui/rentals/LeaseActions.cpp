@@ -10,19 +10,31 @@ std::optional<bool> LeaseSwitch::flip(bool to) const
     return to;
 }
 
+namespace {
+
+// An ended lease makes no monthly drafts and sends no reminders, whatever its
+// switches held before: they show off and take no flips until it is reopened.
+bool ended(const Rental &lease)
+{
+    return !lease.active && !lease.endedOn.isEmpty();
+}
+
+} // namespace
+
 std::optional<LeaseSwitch> lpDraftSwitch(const Rental &lease, bool canDraft)
 {
     if (lease.type == u"receipt")
         return std::nullopt;
     return LeaseSwitch{I18n::t(QStringLiteral("טיוטת {0} ב-{1} לחודש"), {I18n::t(lease.typeName), QString::number(lease.payDay)}),
-                       lease.autoDraft, canDraft};
+                       lease.autoDraft && !ended(lease), canDraft && !ended(lease)};
 }
 
 std::optional<LeaseSwitch> lpRemindSwitch(const Rental &lease, bool canDraft, bool canEditClients)
 {
     if (lease.type != u"tax_invoice" && lease.type != u"proforma")
         return std::nullopt;
-    return LeaseSwitch{I18n::t(QStringLiteral("תזכורת לשוכר כשהתשלום מאחר")), lease.remind, canDraft && canEditClients};
+    return LeaseSwitch{I18n::t(QStringLiteral("תזכורת לשוכר כשהתשלום מאחר")), lease.remind && !ended(lease),
+                       canDraft && canEditClients && !ended(lease)};
 }
 
 MarkStep lpMarkStep(QStringView next, QStringView current, bool busy)

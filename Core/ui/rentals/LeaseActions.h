@@ -25,7 +25,8 @@ struct LeaseSwitch
 };
 
 // The automatic monthly draft, for a lease whose document is not a receipt;
-// the user must be allowed to make drafts.
+// the user must be allowed to make drafts. An ended lease shows both switches
+// off and faint.
 std::optional<LeaseSwitch> lpDraftSwitch(const Rental &lease, bool canDraft);
 
 // The late-payment reminder, for a lease billed by tax invoice or proforma; the

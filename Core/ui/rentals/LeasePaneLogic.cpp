@@ -210,7 +210,10 @@ QList<LeaseRow> leaseContractRows(const Rental &x, bool patur)
 {
     QList<LeaseRow> rows;
     const QString start = x.termStartsOn.isEmpty() ? x.startsOn : x.termStartsOn;
-    const QString period = x.endsOn.isEmpty()
+    // An ended lease ran until the day it was ended, not to the end its contract named.
+    const bool ended = !x.active && !x.endedOn.isEmpty();
+    const QString period = ended ? I18n::t(QStringLiteral("{0} עד {1}"), {leaseDate(start), leaseDate(x.endedOn)})
+                           : x.endsOn.isEmpty()
                                ? I18n::t(QStringLiteral("מ-{0}"), {leaseDate(start)})
                                : I18n::t(QStringLiteral("{0} עד {1}"), {leaseDate(start), leaseDate(x.endsOn)});
     rows.append({QStringLiteral("תקופה"), period, QString()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/data/models/Rental.h"
+#include "Core/data/models/RentalFilter.h"
 #include "Core/data/models/RentalInput.h"
 #include "Core/data/models/RentalsPage.h"
 #include "Core/ui/FeatureStore.h"
@@ -73,6 +74,9 @@ public:
             friend bool operator==(const UnitKind &, const UnitKind &) = default;
         };
         std::optional<UnitKind> unitKind;
+        // The rentals page's filter and sort as last chosen: the page opens on them
+        // again for the rest of the run, as the other lists keep theirs.
+        RentalFilter filter;
     };
     HandOver &handOver() { return handOver_; }
 

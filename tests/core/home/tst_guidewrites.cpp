@@ -9,6 +9,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/home/GuideBody.h"
 #include "Core/ui/home/GuideModel.h"
+#include "Core/ui/home/GuideRules.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
@@ -53,6 +54,21 @@ class TestGuideWrites : public QObject
 
 private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
+
+    // The demo's law office has issued documents: its home offers no first-document
+    // guide, as for any business whose documents are not the guide's own draft.
+    void officeWithDocumentsHasNoGuide()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        const QString office = QString::fromLatin1(DemoService::LAW_BUSINESS);
+        app->switchBusiness(office);
+        QVERIFY(until([&] { return app->phase() == Phase::ready && app->business() && app->business()->id == office; }));
+        const DocPage page = Async::waitFor(app->apiClient().documents());
+        QVERIFY(std::any_of(page.items.cbegin(), page.items.cend(), [](const Doc &d) { return d.status == u"issued"; }));
+        QCOMPARE(guideMode(*app, page.items), std::nullopt);
+    }
 
     void body_data()
     {

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void previewJoinsSameContent();
     void receiptHintFirst();
     void signOutSavesFirst();
+    void signOutSavesTheOpenLine();
 };
 
 void TestEditorModelAdds::goneOn404()
@@ -238,6 +239,38 @@ void TestEditorModelAdds::signOutSavesFirst()
     QVERIFY(put >= 0);
     QVERIFY(put < out);
     QCOMPARE(bodyOf(all[put]).value("title").toString(), QStringLiteral("לפני היציאה"));
+}
+
+void TestEditorModelAdds::signOutSavesTheOpenLine()
+{
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), {}, addsLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    fx.f.server.on("POST", "/api/auth/logout", ScriptedReply::json(200, QByteArrayLiteral("{}")));
+    FakeClock clock; // the line's autosave waits for a clock that does not move
+    m->openLine(1);
+    LineBuf buf = m->lineBuf();
+    buf.desc = QStringLiteral("שורה שנכתבה לפני היציאה");
+    buf.price = QStringLiteral("80");
+    m->editLineBuf(buf);
+    QVERIFY(m->lineSavePending());
+    fx.app().logout();
+    QVERIFY(until([&] { return fx.count("POST", "/api/auth/logout") == 1; }, 8000));
+    int put = -1;
+    int out = -1;
+    const auto all = fx.f.server.requests();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i].method == "PUT" && all[i].path() == "/api/documents/d1" && put < 0)
+            put = i;
+        if (all[i].method == "POST" && all[i].path() == "/api/auth/logout")
+            out = i;
+    }
+    QVERIFY2(put >= 0 && put < out, "the typed line is saved before the session ends");
+    const QJsonArray lines = bodyOf(all[put]).value("lines").toArray();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).toObject().value("description").toString(), QStringLiteral("שורה שנכתבה לפני היציאה"));
+    QVERIFY(!m->lineSavePending());
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorModelAdds)

@@ -25,8 +25,10 @@
 #include "Mac/Palette.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
+#include "Mac/TabOrder.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void editRouteReadFails();
     void saveAfterLeavingOnlyToasts();
     void remindNeedsPermission();
+    void tabStaysInTheForm();
     void shots();
 
 private:
@@ -340,6 +343,50 @@ void TestCaseForm::remindNeedsPermission()
     child<MSwitch>(QStringLiteral("cfRemind"))->click();
     QCOMPARE(p->model().input().remind, before);
     QCOMPARE(child<MSwitch>(QStringLiteral("cfRemind"))->isOn(), before);
+}
+
+void TestCaseForm::tabStaysInTheForm()
+{
+    QVERIFY(open());
+    MTabOrder::install();
+    // The form beside a stand-in for the side navigation, as the window holds them.
+    auto *window = new QWidget;
+    shown.reset(window);
+    auto *row = new QHBoxLayout(window);
+    auto *nav = new MBtn(QStringLiteral("ראשי"), MBtnKind::ghost, [] {}, window);
+    router->go(MScreen::caseForm(QString()));
+    auto *page = new MCaseForm(*app, *router, MScreen::caseForm(QString()), window);
+    row->addWidget(page, 1);
+    row->addWidget(nav);
+    window->resize(1300, 1200);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(until([&] { return child<MField>(QStringLiteral("rate:0")) != nullptr; }));
+    // Filled enough for its button to take part.
+    type(QStringLiteral("cfName"), QStringLiteral("כהן נ׳ עיריית בת ים"));
+    QVERIFY(until([&] { return child<MSelect>(QStringLiteral("cfClient"))->options().size() > 5; }));
+    choose(QStringLiteral("cfClient"), QStringLiteral("c-law-case-1"));
+    type(QStringLiteral("rate:0"), QStringLiteral("900"));
+    QVERIFY(until([&] { return page->model().canSave(); }));
+    QLineEdit *start = child<MField>(QStringLiteral("cfOpposingId"))->edit();
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    auto *save = child<MBtn>(QStringLiteral("cfSave"));
+    QVERIFY(save);
+    bool reachedSave = false;
+    bool cameBack = false;
+    for (int press = 0; press < 80 && !cameBack; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY2(now && page->isAncestorOf(now), "Tab left the form");
+        reachedSave = reachedSave || now == save || save->isAncestorOf(now);
+        cameBack = now == start;
+    }
+    QVERIFY(reachedSave);
+    QVERIFY(cameBack); // round the form and back, never out to the navigation
+    QTest::keyClick(start, Qt::Key_Backtab);
+    QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestCaseForm::shots()

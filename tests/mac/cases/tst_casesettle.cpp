@@ -208,7 +208,9 @@ void TestCaseSettle::settledThenReportAndTransfer()
     QVERIFY(toastIs(*app, QStringLiteral("הקובץ צורף")));
     QVERIFY(f->server.requestsTo("POST", "/api/cases/case-4/files").first().target.endsWith("&role=agreement"));
     QVERIFY(page->model().lcase()->agreementFile.has_value()); // the re-read case reached the page
-    QCOMPARE(s->findChild<MText *>(QStringLiteral("settleError"))->text(), needed); // stays until replaced
+    // The agreement asked for is attached: the line asking for it goes.
+    QVERIFY(s->findChild<MText *>(QStringLiteral("settleError"))->isHidden());
+    QVERIFY(!s->model().error());
     s->findChild<MBtn *>(QStringLiteral("settleGo"))->click();
     QVERIFY(s->findChild<MBtn *>(QStringLiteral("settleGo"))->busy());
     // Recorded: the sheet closes and the first draft opens.

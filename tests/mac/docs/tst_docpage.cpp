@@ -5,6 +5,8 @@
 // pictures of the page in its main states in both languages and appearances.
 
 #include "mac/docs/DocPageTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
+#include "mac/viewkit/LayoutCheck.h"
 
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -79,6 +81,7 @@ private Q_SLOTS:
 
     void loadFailsThenRetries();
     void draftsOpenTheEditor();
+    void draftPageLeadsToTheEditor();
     void quoteWithCoveredLines();
     void quoteDecision();
     void voidNextOpensOnce();
@@ -134,11 +137,16 @@ void TstDocPage::followActions_data()
     QTest::newRow("proforma: no invoice here") << QJsonObject{{"type", "proforma"}} << all << true << "osek_murshe"
                                                << false << QStringList{"copy", "receipt", "download"};
     QTest::newRow("no user") << QJsonObject{} << QStringList{} << false << "" << false << QStringList{"download"};
-    QTest::newRow("draft") << QJsonObject{{"status", "draft"}} << all << true << "" << false << QStringList{"copy"};
+    QTest::newRow("draft: edited in the editor") << QJsonObject{{"status", "draft"}} << all << true << "" << false
+                                                 << QStringList{"edit", "copy"};
+    QTest::newRow("draft without the right to draft")
+        << QJsonObject{{"status", "draft"}} << QStringList{"documents.view", "documents.send"} << true << "" << false
+        << QStringList{};
     const QJsonObject imported{{"status", "draft"}, {"origin", "imported"},
                                {"imported", QJsonObject{{"source", "csv"}, {"original", true}}}};
-    QTest::newRow("imported original") << imported << all << true << "" << false << QStringList{"download"};
-    QTest::newRow("imported original failed") << imported << all << true << "" << true << QStringList{};
+    QTest::newRow("imported original") << imported << all << true << "" << false
+                                       << QStringList{"edit", "download"};
+    QTest::newRow("imported original failed") << imported << all << true << "" << true << QStringList{"edit"};
     QTest::newRow("voided receipt") << QJsonObject{{"type", "receipt"}, {"status", "void"}} << all << true << ""
                                     << false << QStringList{"copy", "download"};
 }
@@ -248,8 +256,13 @@ void TstDocPage::paneShow_data()
         << imported << QList<bool>{false, false, true, true, true, false} << int(Show::originalPages);
     QJsonObject importedDraft = imported;
     importedDraft.insert("status", "draft");
-    QTest::newRow("failed original of a draft: real")
-        << importedDraft << QList<bool>{false, false, true, true, false, false} << int(Show::placeholder);
+    QTest::newRow("failed original of a draft: the draft's note")
+        << importedDraft << QList<bool>{false, false, true, true, false, false} << int(Show::draftNote);
+    QTest::newRow("original of a draft") << importedDraft << QList<bool>{false, false, true, false, false, false}
+                                         << int(Show::originalPages);
+    QTest::newRow("draft: its note, never the placeholder")
+        << QJsonObject{{"status", "draft"}} << QList<bool>{false, false, false, false, false, false}
+        << int(Show::draftNote);
     QTest::newRow("real error") << QJsonObject{} << QList<bool>{false, false, false, false, false, true}
                                 << int(Show::realError);
 }
@@ -434,6 +447,39 @@ void TstDocPage::draftsOpenTheEditor()
     QCOMPARE(int(w.router.tabs().first().stack.size()), before);
 }
 
+void TstDocPage::draftPageLeadsToTheEditor()
+{
+    PageFixture fx;
+    QVERIFY(fx.start());
+    fx.serve(QStringLiteral("dr"), docAnswer(QStringLiteral("dr"), {{"status", "draft"}, {"number", QJsonValue()}}));
+    const QDir dir = ViewkitTest::shotsDir(QStringLiteral("docpage"));
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        ViewkitTest::useLang(lang);
+        PageWindow w(*fx.app, QStringLiteral("dr"));
+        QVERIFY(w.loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("draft"), 15000);
+        settle(100);
+        const QStringList faults = ViewkitTest::layoutFaults(&w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        if (lang != u"he") {
+            const QStringList hebrew =
+                ViewkitTest::hebrewFaults(&w, {QStringLiteral("דנה כהן"), QStringLiteral("ייעוץ עסקי"), QStringLiteral("טיוטה")});
+            QVERIFY2(hebrew.isEmpty(), qPrintable(hebrew.join(u'\n')));
+        }
+        QVERIFY(w.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("page-draft"), lang, false)));
+
+        // The one way on from a draft is the editor, where it is finished and issued.
+        QStringList titles;
+        for (DocActBtn *b : w.panel()->actionButtons())
+            titles << b->title();
+        QCOMPARE(titles, (QStringList{"עריכה", "שכפול"}));
+        QTest::mouseClick(w.panel()->action(QStringLiteral("עריכה")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.router.tabs().first().top() == MScreen::editor(QStringLiteral("dr")), 15000);
+    }
+    ViewkitTest::useLang(QStringLiteral("he"));
+    QCOMPARE(fx.sent("POST", "/api/documents/dr/view-pdf").size(), 0);
+}
+
 void TstDocPage::quoteWithCoveredLines()
 {
     PageFixture fx;
@@ -601,15 +647,21 @@ void TstDocPage::pdfFallbacks()
         QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("void"), 15000);
         QVERIFY(!w.page->voidPdfErr());
     }
-    // A draft keeps the placeholder: no PDF is asked for.
+    // A draft says it has no document yet, in a sheet's frame, rather than wait: no PDF is asked for.
     fx.serve(QStringLiteral("dr"), docAnswer(QStringLiteral("dr"), {{"status", "draft"}}));
     {
         PageWindow w(*fx.app, QStringLiteral("dr"));
         QVERIFY(w.loaded());
         fx.f.server.waitForIdle();
-        QCOMPARE(w.page->pdfPane()->showing(), QStringLiteral("placeholder"));
+        MDocPdfPane *pane = w.page->pdfPane();
+        QCOMPARE(pane->showing(), QStringLiteral("draft"));
         QCOMPARE(fx.sent("POST", "/api/documents/dr/view-pdf").size(), 0);
-        QCOMPARE(w.page->pdfPane()->placeholder()->height(), qRound(w.page->paneWidth() * 297 / 210));
+        QVERIFY(!pane->placeholder()->isVisible());
+        QVERIFY(pane->draftNote()->isVisible());
+        QCOMPARE(pane->draftNoteText()->text(),
+                 QStringLiteral("טיוטה – אין עדיין מסמך להצגה. אפשר לערוך ולהפיק אותה בעורך."));
+        QVERIFY(!pane->caption()->isVisible());
+        QCOMPARE(pane->draftNote()->height(), qRound(w.page->paneWidth() * 297 / 210));
     }
 }
 

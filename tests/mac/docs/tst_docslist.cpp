@@ -3,6 +3,9 @@
 // the empty texts, the status line's sums and picks, and pictures in Hebrew and
 // English, light and dark, under <build>/shots/docslist/.
 
+#include "Core/data/ApiChange.h"
+#include "Core/data/Money.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/ui/docs/DocsModel.h"
 #include "Mac/Desk/MDeskEmpty.h"
 #include "Mac/Desk/MDeskSearch.h"
@@ -131,6 +134,72 @@ private Q_SLOTS:
         QVERIFY(!drafts.list().isEmpty());
         QVERIFY(!static_cast<MDeskTable *>(drafts.content())->footer());
 
+    }
+
+    // A document issued elsewhere joins the list, and the count, the tab's line and
+    // the status line's total follow what the list holds then.
+    void newDocumentCounts()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        MRouter router;
+        MDocsList income(*app, router, MScreen(MScreen::Kind::docs));
+        income.resize(1100, 700);
+        income.show();
+        QVERIFY(until([&] { return income.model().shown().has_value(); }));
+        const qsizetype before = income.list().size();
+        QCOMPARE(income.countText(), QString::number(before) + u'/' + QString::number(before));
+        MDocsList drafts(*app, router, MScreen(MScreen::Kind::drafts));
+        QVERIFY(until([&] { return drafts.model().shown().has_value() && !drafts.list().isEmpty(); }));
+        const QString id = drafts.list().first().id;
+        const JObj body = obj({{"issueDate", israelToday().toString()}, {"allocateLater", true}});
+        Async::waitFor(issueDocument(app->apiClient(), id, body));
+        QVERIFY(until([&] {
+            const QList<Doc> &all = income.list();
+            return std::any_of(all.cbegin(), all.cend(), [&](const Doc &d) { return d.id == id; });
+        }));
+        const qsizetype after = income.list().size();
+        QCOMPARE(income.countText(), QString::number(after) + u'/' + QString::number(after));
+        QCOMPARE(income.subText(), QString::number(after) + QStringLiteral(" מסמכים"));
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+        QCOMPARE(after, before + 1);
+    }
+
+    // A full first page read again after a new document: the one it pushed past the
+    // page's end stays listed and counted, one removed from the page does not.
+    void fullPageKeepsItsCount()
+    {
+        Fixture f;
+        const auto doc = [](const char *id, const char *total) {
+            return QJsonObject{{"id", id}, {"type", "tax_invoice"}, {"status", "issued"}, {"total", total}};
+        };
+        const auto page = [](const QJsonArray &docs, bool more) {
+            return ScriptedReply::json(200, QJsonObject{{"documents", docs}, {"more", more}, {"next", more ? "c1" : ""}});
+        };
+        f.server.on("GET", "/api/documents", page({doc("d3", "30"), doc("d2", "20"), doc("d1", "10")}, false));
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        MRouter router;
+        MDocsList income(app, router, MScreen(MScreen::Kind::docs));
+        income.show();
+        QVERIFY(until([&] { return income.list().size() == 3; }));
+        QCOMPARE(income.countText(), QStringLiteral("3/3"));
+        f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d3", "30"), doc("d2", "20")}, true));
+        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return income.list().size() == 4; }));
+        QCOMPARE(income.countText(), QStringLiteral("4/4"));
+        QCOMPARE(income.subText(), QStringLiteral("4 מסמכים"));
+        QVERIFY(income.statusText().contains(MDocsList::sumText(income.list())));
+        QVERIFY(income.statusText().contains(money(Decimal(100), u"ILS")));
+
+        // d3 removed: the page's gap is not filled from before.
+        f.server.on("GET", "/api/documents", page({doc("d4", "40"), doc("d2", "20"), doc("d1", "10")}, true));
+        app.announce(ApiChange::on({ApiRoot::DOCUMENTS}));
+        QVERIFY(until([&] { return income.list().size() == 3; }));
+        QCOMPARE(income.countText(), QStringLiteral("3/3"));
+        for (const Doc &d : income.list())
+            QVERIFY(d.id != u"d3");
     }
 
     // A server holding an older page: the footer button brings it, on the income

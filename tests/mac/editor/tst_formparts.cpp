@@ -4,10 +4,12 @@
 // section card with its head, the chip; and pictures of them all in Hebrew and
 // English, light and dark, under <build>/shots/editor.
 
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
 #include "Mac/Components/FloatFrame.h"
 #include "Mac/Components/Kit.h"
+#include "Core/data/I18n.h"
 #include "Mac/Components/MDateField.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MChoiceChip.h"
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void dateFace_data();
     void dateFace();
     void calendar();
+    void typedDate_data();
+    void typedDate();
+    void typedDateErrorLine();
     void cardAndHead_data();
     void cardAndHead();
     void chip();
@@ -303,6 +308,121 @@ void TstFormParts::calendar()
     useLang(QStringLiteral("en"));
     QCOMPARE(field->openCalendar()->locale().name(), QStringLiteral("he_IL"));
     field->calendar()->parentWidget()->close();
+}
+
+void TstFormParts::typedDate_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("byReturn"); // else by leaving the field
+    QTest::addColumn<QString>("set");   // YYYY-MM-DD, "" for nothing set
+    QTest::addColumn<QString>("error");
+    const QString none;
+    const QString notADate = QStringLiteral("התאריך אינו תקין");
+    QTest::newRow("digits alone, Return") << "28122026" << true << "2026-12-28" << none;
+    QTest::newRow("slashes, leaving") << "28/12/2026" << false << "2026-12-28" << none;
+    QTest::newRow("dots and a short year") << "28.12.26" << true << "2026-12-28" << none;
+    QTest::newRow("31 February") << "31/02/2027" << true << "" << notADate;
+    QTest::newRow("before the minimum") << "01012025" << true << ""
+                                        << QStringLiteral("אפשר לבחור תאריך מ-01/02/2025 והלאה");
+    QTest::newRow("the minimum itself") << "01/02/2025" << false << "2025-02-01" << none;
+}
+
+void TstFormParts::typedDate()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, byReturn);
+    QFETCH(QString, set);
+    QFETCH(QString, error);
+    QWidget window;
+    auto *col = new QVBoxLayout(&window);
+    auto *field = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &window);
+    auto *next = new MFloatField(QStringLiteral("כותרת המסמך"), W::c().card, &window);
+    col->addWidget(field);
+    col->addWidget(next);
+    window.resize(320, 160);
+    QVERIFY(activate(window));
+    field->setDate(LocalDate(2026, 3, 1));
+    field->setMin(LocalDate(2025, 2, 1));
+    QList<LocalDate> given;
+    field->setSet([&](LocalDate d) {
+        given.append(d);
+        field->setDate(d);
+    });
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, keys);
+    QCOMPARE(field->faceText(), keys); // the face shows the typing
+    QVERIFY(given.isEmpty());
+    if (byReturn)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        next->setFocused(true);
+    QTRY_VERIFY(field->typedText().isEmpty());
+    QCOMPARE(given.isEmpty() ? QString() : given.first().toString(), set);
+    QCOMPARE(field->error(), error);
+    QCOMPARE(field->bad(), !error.isEmpty());
+    QVERIFY(!field->isOpen());
+    if (set.isEmpty())
+        QCOMPARE(*field->date(), LocalDate(2026, 3, 1)); // a wrong text leaves the date as it was
+    QCOMPARE(field->faceText(), QStringLiteral("%1/%2/%3")
+                                    .arg(field->date()->dayOfMonth(), 2, 10, QLatin1Char('0'))
+                                    .arg(field->date()->monthValue(), 2, 10, QLatin1Char('0'))
+                                    .arg(field->date()->year()));
+}
+
+void TstFormParts::typedDateErrorLine()
+{
+    for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
+        useLang(lang);
+        QWidget window;
+        window.setLayoutDirection(Theme::direction());
+        window.setAutoFillBackground(true);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, W::c().card.now());
+        window.setPalette(pal);
+        auto *col = new QVBoxLayout(&window);
+        col->setContentsMargins(16, 16, 16, 16);
+        auto *field = new MDateField(QStringLiteral("תאריך המסמך"), W::c().card, &window);
+        col->addWidget(field);
+        col->addStretch(1);
+        window.resize(320, 120);
+        QVERIFY(activate(window));
+        QList<LocalDate> given;
+        field->setSet([&](LocalDate d) { given.append(d); });
+        const int plain = field->sizeHint().height();
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        // Escape drops the typing; Return without typing opens the calendar.
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(field->typedText().isEmpty());
+        QVERIFY(field->error().isEmpty());
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(field->isOpen());
+        field->calendar()->parentWidget()->close();
+        QTRY_VERIFY(!field->isOpen());
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("29/02/2027"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->error(), I18n::t(QStringLiteral("התאריך אינו תקין")));
+        QVERIFY(given.isEmpty());
+        QVERIFY(field->sizeHint().height() > plain); // the line takes its own row
+        QTRY_VERIFY(field->height() == field->sizeHint().height());
+        QApplication::processEvents();
+        const QStringList faults = layoutFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(W::c().card.now());
+        window.render(&image);
+        QVERIFY(image.save(shotFile(shotsDir(QStringLiteral("editor")), QStringLiteral("datefield-typed-error"), lang, false)));
+        // A day picked afterwards clears the line.
+        Q_EMIT field->openCalendar()->clicked(QDate(2027, 2, 28));
+        QCOMPARE(given, QList<LocalDate>{LocalDate(2027, 2, 28)});
+        QVERIFY(field->error().isEmpty());
+        QCOMPARE(field->sizeHint().height(), plain);
+    }
+    useLang(QStringLiteral("he"));
 }
 
 void TstFormParts::cardAndHead_data()

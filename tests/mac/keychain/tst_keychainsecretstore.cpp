@@ -13,6 +13,7 @@
 #include <libsecret/secret.h>
 
 static bool lockKeyring();
+static bool dropDefaultKeyring();
 
 class TestKeychainSecretStore : public QObject
 {
@@ -114,6 +115,41 @@ private Q_SLOTS:
         QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=new")));
     }
 
+    // The keyring still locked (see above) and nothing of this service in it: the
+    // read raises no prompt, the first write does, and once that one is turned down
+    // neither the next sign-in's write nor a sign-out's delete raises another.
+    void dismissedWritePromptIsNotRaisedAgain()
+    {
+        KeychainSecretStore store(QStringLiteral("test.fresh"));
+        store.setCallLimit(std::chrono::seconds(20));
+        QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
+        QVERIFY(!store.declined());
+        store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        QVERIFY(store.declined());
+        const int calls = store.keyringCalls();
+        store.set(QStringLiteral("session"), std::nullopt); // signing out
+        store.set(QStringLiteral("session"), QStringLiteral("sid=2")); // signing in again
+        QCOMPARE(store.keyringCalls(), calls);
+        QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+    }
+
+    // No keyring at all to write into (a new user's desktop): the write asks to
+    // make one, and once that is turned down nothing raises it again in this run.
+    void declinedNewKeyringIsNotAskedAgain()
+    {
+        QVERIFY(dropDefaultKeyring());
+        KeychainSecretStore store(QStringLiteral("test.nokeyring"));
+        store.setCallLimit(std::chrono::seconds(20));
+        QCOMPARE(store.get(QStringLiteral("session")), std::nullopt);
+        store.set(QStringLiteral("session"), QStringLiteral("sid=1"));
+        QVERIFY(store.declined());
+        const int calls = store.keyringCalls();
+        store.set(QStringLiteral("session"), std::nullopt);
+        store.set(QStringLiteral("session"), QStringLiteral("sid=2"));
+        QCOMPARE(store.keyringCalls(), calls);
+        QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
+    }
+
     void noSecretServiceKeepsSecretsInMemory()
     {
         // A child process with no reachable session bus.
@@ -149,6 +185,29 @@ static bool lockKeyring()
     g_clear_error(&error);
     g_object_unref(service);
     return locked;
+}
+
+// Deletes the keyring's default collection, so that a write has none to go to.
+static bool dropDefaultKeyring()
+{
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!service) {
+        g_clear_error(&error);
+        return false;
+    }
+    SecretCollection *collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    bool gone = false;
+    if (collection) {
+        gone = secret_collection_delete_sync(collection, nullptr, &error);
+        g_object_unref(collection);
+    }
+    if (error)
+        qWarning("%s", error->message);
+    g_clear_error(&error);
+    g_object_unref(service);
+    return gone;
 }
 
 static int unreachableChild()

@@ -138,6 +138,20 @@ void TestNamesPages::namesPage()
     QVERIFY(shows(page, app->business()->legalName));
     QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-photo")));
     QVERIFY(page->findChild<MAzRow *>(QStringLiteral("name:bn-print")));
+    // The names' logos are drawn in their colours: the picture of the page.
+    QVERIFY(until([&] {
+        for (const char *row : {"name:bn-photo", "name:bn-print"}) {
+            const auto *tile = page->findChild<MAzRow *>(QString::fromLatin1(row))->findChild<MBrandTile *>();
+            if (!tile || !tile->showsPicture())
+                return false;
+        }
+        return true;
+    }));
+    settle(50);
+    const QStringList faults = ViewkitTest::layoutFaults(page);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(page->grab().save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("names")), QStringLiteral("names"),
+                                                    QStringLiteral("he"), false)));
     // The removed name is only in the removed box, with its note and button.
     QVERIFY(!page->findChild<MAzRow *>(QStringLiteral("name:bn-old")));
     QWidget *gone = page->findChild<QWidget *>(QStringLiteral("gone:bn-old"));
@@ -193,6 +207,14 @@ void TestNamesPages::tiles()
     QVERIFY(bakery.grey());
     QVERIFY(!bakery.showsPicture());
     QVERIFY(until([&] { return studio.showsPicture(); })); // its logo, fetched
+    // The logo itself is drawn, in its own colours, not a blank tile.
+    studio.resize(studio.sizeHint());
+    const QImage drawn = studio.grab().toImage();
+    // The studio's logo is its blue mark, at the edge and in the middle alike.
+    for (const QPoint at : {QPoint(6, drawn.height() / 2), QPoint(drawn.width() / 2, drawn.height() / 2)}) {
+        const QColor seen = drawn.pixelColor(at);
+        QVERIFY2(seen.blue() > 150 && seen.red() < 120, qPrintable(seen.name()));
+    }
 }
 
 void TestNamesPages::newNameWithLogo_data()

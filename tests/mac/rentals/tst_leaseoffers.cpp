@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::newRow("contract, running") << "rg-1" << true << "all"
                                            << "rentStep autoDraft remindSwitch attach fileRemove editLease endLease";
         QTest::newRow("contract, ended") << "rg-27" << true << "all"
-                                         << "autoDraft remindSwitch attach fileRemove editLease reopen";
+                                         << "autoDraft~ remindSwitch~ attach fileRemove editLease reopen";
         QTest::newRow("contract, drafts without client edits")
             << "rg-1" << true << "draft" << "rentStep autoDraft remindSwitch~ attach fileRemove editLease endLease";
         QTest::newRow("contract, no drafts") << "rg-1" << true << "send" << "autoDraft~ remindSwitch~";

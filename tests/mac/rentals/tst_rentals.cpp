@@ -275,6 +275,30 @@ private Q_SLOTS:
         QVERIFY(!h.page->filterBar()->resetPill());
     }
 
+    // Leaving the page and coming back finds the filter and the sort as they were
+    // left, for the rest of the run; another business starts from none.
+    void filterKeptForTheRun()
+    {
+        Host h;
+        QVERIFY(h.open());
+        QVERIFY(h.choose(QStringLiteral("sort"), QStringLiteral("יום תשלום בחודש")));
+        QVERIFY(h.choose(QStringLiteral("contracts"), QStringLiteral("פעילים")));
+        const RentalFilter chosen = h.page->filter();
+        const QStringList rows = h.page->rowIds();
+        h.page.reset(); // another screen
+        h.page = std::make_unique<MRentals>(*h.app, h.router);
+        h.page->resize(1100, 760);
+        h.page->show();
+        QVERIFY(until([&] { return !h.page->rowIds().isEmpty(); }));
+        QCOMPARE(h.page->filter(), chosen);
+        QCOMPARE(h.page->rowIds(), rows);
+        QCOMPARE(h.pillText(QStringLiteral("sort")), QStringLiteral("מיון: יום תשלום בחודש"));
+        h.page.reset();
+        h.app->rentals().forget(); // what a change of business does
+        h.page = std::make_unique<MRentals>(*h.app, h.router);
+        QCOMPARE(h.page->filter(), RentalFilter());
+    }
+
     // A building that is gone from the page no longer narrows it, and the user's
     // next choice stores the filter without it for good.
     void staleChoiceDroppedByTheNextChange()

@@ -7,6 +7,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MToast.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -87,6 +88,71 @@ private Q_SLOTS:
         window.resize(800, 1200);
         QCOMPARE(sheet.bodyMaxHeight(), 640.0);
         QCOMPARE(sheet.scroll()->height(), 640);
+    }
+
+    // A choice that shows more fields grows the panel downwards only: its top edge,
+    // and so the button just pressed, stay under the pointer. Before any press a
+    // panel that grows stays centred; a new layer size centres it again.
+    void choiceKeepsTheTopEdge()
+    {
+        QWidget window;
+        window.resize(900, 1000);
+        MSheet sheet(QStringLiteral("כותרת"), 440, [] {}, &window);
+        auto *extra = tallContent(150);
+        extra->hide();
+        auto *more = tallContent(400);
+        more->hide();
+        auto *toggle = new MBtn(QStringLiteral("עוד פרטים"), MBtnKind::grey, [extra] { extra->setVisible(!extra->isVisible()); });
+        auto *all = new MBtn(QStringLiteral("כל הפרטים"), MBtnKind::grey, [more] { more->setVisible(!more->isVisible()); });
+        sheet.addContent(tallContent(80));
+        sheet.addContent(toggle);
+        sheet.addContent(all);
+        sheet.addContent(extra);
+        sheet.addContent(more);
+        sheet.setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *panel = sheet.panel();
+        const int shortHeight = panel->height();
+        const int top = panel->y();
+        QCOMPARE(top, (sheet.height() - shortHeight) / 2);
+        const QPoint under = toggle->mapTo(&window, QPoint(toggle->width() / 2, toggle->height() / 2));
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_VERIFY(panel->height() >= shortHeight + 150);
+        QCOMPARE(panel->y(), top);
+        QCOMPARE(toggle->mapTo(&window, QPoint(toggle->width() / 2, toggle->height() / 2)), under);
+        QCOMPARE(sheet.keptTop(), std::optional<int>(top));
+        const QStringList faults = layoutFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(window.grab().save(shotFile(shotsDir(QStringLiteral("viewkit")), QStringLiteral("sheet-grown"), QStringLiteral("he"), false)));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_COMPARE(panel->height(), shortHeight);
+        QCOMPARE(panel->y(), top);
+
+        // Grown past the layer's bottom from that top: it rises just enough.
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTest::mouseClick(all, Qt::LeftButton);
+        QTRY_VERIFY(panel->height() > shortHeight + 400);
+        QCOMPARE(panel->geometry().bottom(), sheet.height() - 1);
+        QVERIFY(panel->y() < top);
+
+        // A new size of the layer centres it again.
+        window.resize(900, 1100);
+        QTRY_VERIFY(!sheet.keptTop());
+        QTRY_COMPARE(panel->y(), (sheet.height() - panel->height()) / 2);
+
+        // No press yet: a panel that grows stays centred.
+        MSheet other(QStringLiteral("כותרת"), 440, [] {}, &window);
+        auto *later = tallContent(220);
+        later->hide();
+        other.addContent(tallContent(80));
+        other.addContent(later);
+        other.show();
+        const int before = other.panel()->height();
+        later->show();
+        QTRY_VERIFY(other.panel()->height() > before + 200);
+        QCOMPARE(other.panel()->y(), (other.height() - other.panel()->height()) / 2);
     }
 
     void everyWayOutCallsOnCloseOnce()

@@ -5,6 +5,7 @@
 #include "Core/Json.h"
 #include "Core/LocalDate.h"
 #include "Core/data/Money.h"
+#include "Core/ui/rentals/LeaseActions.h"
 #include "Core/ui/rentals/LeasePaneLogic.h"
 #include "Core/ui/rentals/RentDocLogic.h"
 #include "Core/ui/rentals/RentLogic.h"
@@ -297,6 +298,34 @@ private Q_SLOTS:
         QCOMPARE(rows.last(), (LeaseRow{"שטר חוב", "", ""}));
         x.guaranteeKind.clear();
         QVERIFY(!leaseHasGuarantee(x));
+    }
+
+    // Ended: the period runs to the day it ended; reopened, to its contract's end
+    // again. Its monthly switches show off and take no flips, and come back with it.
+    void endedLease()
+    {
+        Rental x = baseLease();
+        x.type = QStringLiteral("tax_invoice");
+        x.typeName = QStringLiteral("חשבונית מס");
+        x.payDay = 5;
+        x.startsOn = QStringLiteral("2025-01-01");
+        x.endsOn = QStringLiteral("2026-12-31");
+        x.autoDraft = true;
+        x.remind = true;
+        x.active = false;
+        x.endedOn = QStringLiteral("2026-03-15");
+        QCOMPARE(leaseContractRows(x, false).at(0).value, QStringLiteral("01/01/2025 עד 15/03/2026"));
+        for (const std::optional<LeaseSwitch> &sw : {lpDraftSwitch(x, true), lpRemindSwitch(x, true, true)}) {
+            QVERIFY(sw);
+            QVERIFY(!sw->on);
+            QVERIFY(!sw->enabled);
+            QCOMPARE(sw->flip(true), std::nullopt);
+        }
+        x.active = true; // reopened
+        x.endedOn.clear();
+        QCOMPARE(leaseContractRows(x, false).at(0).value, QStringLiteral("01/01/2025 עד 31/12/2026"));
+        for (const std::optional<LeaseSwitch> &sw : {lpDraftSwitch(x, true), lpRemindSwitch(x, true, true)})
+            QVERIFY(sw && sw->on && sw->enabled);
     }
 
     void renewStart_data()
