@@ -202,9 +202,10 @@ CashSeg::CashSeg(QList<std::pair<QString, QString>> opts, QString selected, std:
         b->setObjectName(value);
         row->addWidget(b);
         buttons.append(b);
-        connect(b, &QAbstractButton::clicked, this, [pick, value] {
+        // A copy: a structured binding cannot be captured by every compiler here.
+        connect(b, &QAbstractButton::clicked, this, [pick, key = value] {
             if (pick)
-                pick(value);
+                pick(key);
         });
     }
 }

@@ -809,7 +809,7 @@ void MExpenses::redrawPanel()
             for (const auto &[state, title] : {std::pair{QStringLiteral("nodoc"), QStringLiteral("הוצאות בלי מסמך ב-{0}")},
                                                std::pair{QStringLiteral("alloc"), QStringLiteral("חסר מספר הקצאה ב-{0}")}}) {
                 auto *open = new MDeskPanelBtn(I18n::t(title, {QString::number(shownYear)}), false, false, std::nullopt,
-                                               [this, shownYear, state] { setYearView(ExpYearView{shownYear, state}); });
+                                               [this, shownYear, kind = state] { setYearView(ExpYearView{shownYear, kind}); });
                 open->setObjectName(u"year:" + state);
                 panel->addWidget(open);
             }

@@ -188,7 +188,7 @@ QWidget *MBuildingPage::content(const RentalBuilding &b, const RentalsPage &p)
             byId.insert(r.id, r);
     }
     const bool canEdit = m->canEdit();
-    const auto addFloorButton = [this, canEdit](MBtnKind kind) -> QWidget * {
+    const auto addFloorButton = [this](MBtnKind kind) -> QWidget * {
         auto *btn = new MBtn(QStringLiteral("+ ") + I18n::t(QStringLiteral("קומה")), kind, [this] {
             if (const auto bb = m->building())
                 m->openAdd(bdNextFloor(*bb), true);

@@ -4,6 +4,7 @@
 #include "Core/Json.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -80,3 +81,7 @@ struct RentalMonth
     static RentalMonth of(const JObj &o);
     friend bool operator==(const RentalMonth &, const RentalMonth &) = default;
 };
+
+// Declared with the type, so that every file (a test table, a batch of them built as one)
+// sees it before a use.
+Q_DECLARE_METATYPE(RentalMonth)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,10 @@ struct BkLine
 
     friend bool operator==(const BkLine &, const BkLine &) = default;
 };
+
+// Declared with the type, so that every file (a test table, a batch of them built as one)
+// sees it before a use.
+Q_DECLARE_METATYPE(QList<BkLine>)
 
 // The debit and credit totals in agorot over the lines with an account; nothing
 // when a sum leaves the supported range.

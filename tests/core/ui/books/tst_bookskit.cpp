@@ -323,7 +323,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(QList<BkLine>)
-
 PELVO_TEST_GUILESS_MAIN(TestBooksKit)
 #include "tst_bookskit.moc"

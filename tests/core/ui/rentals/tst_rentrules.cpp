@@ -12,7 +12,6 @@
 #include <QTimeZone>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(RentalMonth)
 
 namespace {
 
