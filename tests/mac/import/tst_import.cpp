@@ -30,6 +30,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Window/MShell.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -48,6 +49,12 @@
 using namespace AppTest;
 
 namespace {
+
+// The names the import screens show as they are, in any language: the file the
+// user picked and the businesses the demo's backups hold.
+const QStringList IMPORT_DATA = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("לקוחות 2024.xlsx"),
+                                                                     QStringLiteral("סטודיו לוי בע״מ"),
+                                                                     QStringLiteral("סטודיו לוי")};
 
 QString made(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes = "PK\x03\x04 demo")
 {
@@ -484,6 +491,9 @@ private Q_SLOTS:
                     const QString report = ViewkitTest::layoutReport(root, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
+                    const QString hebrew = ViewkitTest::hebrewReport(root, lang, file, IMPORT_DATA);
+                    if (!hebrew.isEmpty())
+                        faults.append(hebrew);
                 };
                 QVERIFY(until([&] { return page.shownCase() == u"home" && !rowsOf(&page, "historyBox").isEmpty(); }));
                 shoot(QStringLiteral("import-home"));
@@ -568,6 +578,9 @@ private Q_SLOTS:
                     const QString report = ViewkitTest::layoutReport(root, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
+                    const QString hebrew = ViewkitTest::hebrewReport(root, lang, file, IMPORT_DATA);
+                    if (!hebrew.isEmpty())
+                        faults.append(hebrew);
                 };
                 QVERIFY(until([&] { return page.shownCase() == u"home" && !rowsOf(&page, "backupsKept").isEmpty(); }));
 
