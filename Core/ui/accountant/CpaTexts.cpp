@@ -1,5 +1,6 @@
 #include "Core/ui/accountant/CpaTexts.h"
 
+#include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 
@@ -147,7 +148,7 @@ QStringList cpaZipNoteLines(const CpaZipNote &note)
 {
     QStringList out;
     for (const auto &[name, reason] : note.left)
-        out.append(name + QStringLiteral(": ") + I18n::t(reason));
+        out.append(shownFileName(name) + QStringLiteral(": ") + I18n::t(reason));
     return out;
 }
 

@@ -171,7 +171,7 @@ private Q_SLOTS:
                  QStringLiteral("חלק 2 מתוך 3 · תיקים 61 עד 120"));
         CpaZipNote note{QStringLiteral("2026-03"), 1, 1, {{QStringLiteral("a.pdf"), QStringLiteral("x")}}};
         QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("הקובץ הורד. 1 קבצים לא נכנסו:"));
-        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("a.pdf: x")});
+        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("\u2068a.pdf\u2069: x")});
         note.part = 2;
         note.parts = 3;
         QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:"));
