@@ -109,6 +109,11 @@ void tst_I18nTables::shape()
         QVERIFY2(hasHebrewLetter(it.key()), qPrintable(where));
         QVERIFY2(arrowsOf(it.value().toString()) == arrowsIn(lang, arrowsOf(it.key())),
                  qPrintable(where + u" -> "_s + it.value().toString()));
+        // A counted entry gives every form of its language (I18n::plural()).
+        if (it.value().toString().contains(I18n::PLURAL_MARK)) {
+            QVERIFY2(it.key().startsWith(u"count"_s + QChar(0x0004)), qPrintable(where));
+            QVERIFY2(it.value().toString().count(I18n::PLURAL_MARK) + 1 == I18n::pluralForms(lang), qPrintable(where));
+        }
         // A translation may drop or reorder placeholders, never invent one.
         auto m = placeholder.globalMatch(it.value().toString());
         while (m.hasNext()) {

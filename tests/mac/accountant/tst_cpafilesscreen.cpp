@@ -453,7 +453,7 @@ void TestCpaFilesScreen::zipPartsAndNote()
     QCOMPARE(f->count("POST", "/api/accountant/zip"), 1);
     QCOMPARE(saved, QStringList{"Pelvo.zip"});
     // A widget added to a shown layout is shown on the next turn of the event loop.
-    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:")); }));
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. קובץ אחד לא נכנס:")); }));
     QVERIFY(hasText(p->frame()->panel(), shownFileName(QStringLiteral("מוסך הים.pdf")) + QStringLiteral(": הקובץ פגום")));
     QVERIFY(!button("zip2")->busy());
     // A clean part of the month takes the note away and says so.
