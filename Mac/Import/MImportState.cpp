@@ -145,7 +145,8 @@ QWidget *MImport::result(const ImportState &st)
     }
     if (!st.review.problems.isEmpty()) {
         auto *problems = new MImportExpander(
-            I18n::t(QStringLiteral("{0} שורות שלא יובאו, והסיבות"), {QString::number(st.review.problems.size())}),
+            I18n::plural(st.review.problems.size(), QStringLiteral("שורה אחת שלא יובאה, והסיבה"),
+                         QStringLiteral("{0} שורות שלא יובאו, והסיבות")),
             problemLines(st.review));
         problems->setObjectName(QStringLiteral("problems"));
         box->addWidget(problems);

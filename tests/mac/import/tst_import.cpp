@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -508,6 +509,12 @@ private Q_SLOTS:
                 page.model().commit(true, true);
                 QVERIFY(caseIs(page, QStringLiteral("state:done")));
                 shoot(QStringLiteral("import-done"));
+                // The demo's run leaves one row out: counted as one.
+                const QString oneLeft = lang == u"he" ? QStringLiteral("שורה אחת שלא יובאה, והסיבה")
+                                                      : QStringLiteral("1 row not imported, and why");
+                const QList<ViewkitTest::DrawnText> done = ViewkitTest::drawnTexts(&page);
+                QVERIFY(std::any_of(done.cbegin(), done.cend(),
+                                    [&](const ViewkitTest::DrawnText &t) { return t.text.trimmed() == oneLeft; }));
                 page.model().reset();
                 page.setPick(QStringLiteral("ezcount-backup"));
                 qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount.zip")))});
