@@ -50,6 +50,36 @@ bool isOneOf(QStringView character, std::initializer_list<QStringView> character
 
 } // namespace
 
+QString bidiIsolated(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+QString shownFileName(const QString &name)
+{
+    const auto rtl = [](QChar::Direction d) { return d == QChar::DirR || d == QChar::DirAL; };
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (rtl(name.at(i).direction()))
+            last = i;
+    }
+    QString out = name;
+    if (last >= 0) {
+        // Punctuation and spaces right after the name's words stay with them; the
+        // mark goes before the first digit or letter of the left-to-right tail.
+        for (qsizetype i = last + 1; i < name.size(); ++i) {
+            const QChar::Direction d = name.at(i).direction();
+            if (d == QChar::DirL || d == QChar::DirEN || d == QChar::DirAN) {
+                out.insert(i, QChar(0x200E));
+                break;
+            }
+        }
+    }
+    return bidiIsolated(out);
+}
+
 bool isBlank(QStringView text)
 {
     bool allSpaces = true;

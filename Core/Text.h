@@ -25,6 +25,16 @@ QString trimEnd(QStringView text, QChar character);
 QString trimStart(QStringView text, std::initializer_list<QStringView> characters);
 QString trimStart(QStringView text, QChar character);
 
+// A name or number placed in a line of another direction, wrapped in a
+// first-strong isolate (U+2068 … U+2069): it keeps its own direction and does not
+// mix with the words around it. The empty text stays empty.
+QString bidiIsolated(const QString &text);
+
+// A file name as a line shows it: isolated, with a left-to-right mark where the
+// part after its last right-to-left letter turns left to right, so that
+// "חוזה שכירות 2.pdf" keeps "2.pdf" in its order instead of reading "pdf.2".
+QString shownFileName(const QString &name);
+
 // The first n user-perceived characters (grapheme clusters) of the text.
 QString cutGraphemes(QStringView text, qsizetype n);
 

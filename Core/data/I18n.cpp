@@ -551,7 +551,8 @@ void install(const QList<std::pair<QString, QString>> &members, const QString &l
     fresh.exact.reserve(2 * members.size());
     for (qsizetype seq = 0; seq < members.size(); ++seq) {
         const auto &[name, value] = members.at(seq);
-        if (rx().PH.match(name).hasMatch())
+        // A text in a context is looked up whole (t()), placeholders and all.
+        if (rx().PH.match(name).hasMatch() && !name.contains(QChar(0x0004)))
             addPattern(fresh, name, value, seq);
         else
             fresh.exact.insert(name, value);
@@ -728,6 +729,54 @@ QString fill(const QString &text, const QStringList &args)
 QString t(const QString &text, const QStringList &args)
 {
     return fill(t(text), args);
+}
+
+int pluralForms(QStringView lang)
+{
+    if (lang == u"ar")
+        return 6;
+    if (lang == u"ru")
+        return 3;
+    return 2;
+}
+
+int pluralForm(QStringView lang, qint64 n)
+{
+    const qint64 a = n < 0 ? -n : n;
+    const qint64 d10 = a % 10, d100 = a % 100;
+    if (lang == u"ru") {
+        if (d10 == 1 && d100 != 11)
+            return 0;
+        if (d10 >= 2 && d10 <= 4 && (d100 < 12 || d100 > 14))
+            return 1;
+        return 2;
+    }
+    if (lang == u"ar") {
+        if (a == 0)
+            return 0;
+        if (a == 1)
+            return 1;
+        if (a == 2)
+            return 2;
+        if (d100 >= 3 && d100 <= 10)
+            return 3;
+        if (d100 >= 11)
+            return 4;
+        return 5;
+    }
+    return a == 1 ? 0 : 1;
+}
+
+QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args)
+{
+    const QString language = lang();
+    QStringList all{QString::number(n)};
+    all += args;
+    if (language == u"he")
+        return fill(pluralForm(language, n) == 0 ? one : many, all);
+    const QStringList forms = t(inContext(u"count", many)).split(PLURAL_MARK);
+    const qsizetype form = std::min<qsizetype>(pluralForm(language, n), forms.size() - 1);
+    return fill(forms.at(form), all);
 }
 
 Tables installed()

@@ -96,6 +96,22 @@ QString t(const QString &text);
 //     new MDeskKV(I18n::inContext(u"debit", QStringLiteral("חובה")), amount);
 QString inContext(QStringView context, const QString &text);
 
+// A count and its noun in the form the language gives that number. The code holds
+// the Hebrew singular and plural ("{0} קובץ", "{0} קבצים"); a table gives the other
+// languages' forms as the entry of the plural in the context "count", its forms
+// joined by PLURAL_MARK in the order of pluralForm() ("{0} file¦{0} files"). A
+// language without such an entry shows the plural's own translation. "{0}" is the
+// count, "{1}" onwards are args.
+//     I18n::plural(n, QStringLiteral("{0} קובץ"), QStringLiteral("{0} קבצים"));
+QString plural(qint64 n, const QString &one, const QString &many, const QStringList &args = {});
+inline constexpr QChar PLURAL_MARK{0x00A6};
+
+// Which of a language's forms a count takes, by the language's plural rules:
+// he and en 0 one, 1 other; ru 0 one, 1 few, 2 many; ar 0 zero, 1 one, 2 two,
+// 3 few, 4 many, 5 other. pluralForms() is how many forms the language has.
+int pluralForm(QStringView lang, qint64 n);
+int pluralForms(QStringView lang);
+
 // Translates a template, then fills it: each "{n}" becomes args[n]; a number with
 // no argument stays as written. Filled-in values are not searched again.
 QString t(const QString &text, const QStringList &args);

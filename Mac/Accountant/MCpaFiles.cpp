@@ -1,6 +1,7 @@
 #include "Mac/Accountant/MCpaFiles.h"
 
 #include "Core/LocalDate.h"
+#include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
@@ -383,8 +384,11 @@ void MCpaFiles::fillZipNote()
     col->addWidget(Kit::text(cpaZipNoteHeading(note), st.noteHead, W::c().ink, {.verbatim = true, .lines = 0}));
     for (const QString &line : cpaZipNoteLines(note))
         col->addWidget(Kit::text(line, st.note, W::c().ink, {.verbatim = true, .lines = 0}));
-    col->addWidget(Kit::text(QStringLiteral("הרשימה נמצאת גם בקובץ ״מה לא נכנס.txt״."), st.note, W::c().ink,
-                             {.lines = 0}));
+    // The list's file in the archive keeps the name the service gives it, in
+    // every language; the sentence around it is translated.
+    col->addWidget(Kit::text(I18n::t(QStringLiteral("הרשימה נמצאת גם בקובץ ״{0}״."),
+                                     {shownFileName(QStringLiteral("מה לא נכנס.txt"))}),
+                             st.note, W::c().ink, {.verbatim = true, .lines = 0}));
     frame()->panel()->addWidget(box);
 }
 

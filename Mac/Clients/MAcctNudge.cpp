@@ -159,7 +159,8 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF m(Kit::font(NUDGE.cell));
-        return QSize(int(std::ceil(m.horizontalAdvance(shown + ARROW))) + 1, int(std::ceil(m.height())));
+        const qreal arrow = std::max(m.horizontalAdvance(ARROW_RTL), m.horizontalAdvance(ARROW_LTR));
+        return QSize(int(std::ceil(m.horizontalAdvance(shown) + arrow)) + 1, int(std::ceil(m.height())));
     }
 
 protected:
@@ -169,21 +170,23 @@ protected:
         QFont f = Kit::font(NUDGE.cell);
         const QFontMetricsF m(f);
         const qreal w = m.horizontalAdvance(shown);
-        const qreal arrow = m.horizontalAdvance(ARROW);
-        // Left to right in every language: the old value, then the arrow towards the new.
+        // In the reading direction: the old value, then the arrow towards the new.
         const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QString &pointer = rtl ? ARROW_RTL : ARROW_LTR;
+        const qreal arrow = m.horizontalAdvance(pointer);
         const QRectF valueBox(rtl ? width() - w : 0, 0, w, height());
         const QRectF arrowBox(rtl ? width() - w - arrow : w, 0, arrow, height());
         p.setPen(W::c().muted.now());
         p.setFont(f);
-        p.drawText(arrowBox, Qt::AlignCenter, ARROW);
+        p.drawText(arrowBox, Qt::AlignCenter, pointer);
         f.setStrikeOut(true);
         p.setFont(f);
         p.drawText(valueBox, Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 
 private:
-    static inline const QString ARROW = QStringLiteral(" ← ");
+    static inline const QString ARROW_RTL = QStringLiteral(" ← ");
+    static inline const QString ARROW_LTR = QStringLiteral(" → ");
     QString shown;
 };
 

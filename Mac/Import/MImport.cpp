@@ -261,11 +261,13 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
     for (const BackupSource &b : BACKUP_SOURCES()) {
         backups->addContent(new MRowLine);
         const QString key = b.source;
-        backups->addContent(homeRow(b.name, I18n::t(b.note), std::nullopt, false, [this, key] { pickSource(key); },
-                                       letterTile(b.letter)));
+        // The letter stands for the name as it reads in the language in force.
+        const QString name = I18n::t(b.name);
+        backups->addContent(homeRow(name, I18n::t(b.note), std::nullopt, false, [this, key] { pickSource(key); },
+                                       letterTile(name == b.name ? b.letter : leadLetter(name))));
         if (m.unsent() && backupZipName(*m.unsent()) == b.zipName) {
             if (m.err()) {
-                MText *e = Kit::text(*m.err(), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
+                MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().danger, {.verbatim = true, .lines = 0});
                 e->setObjectName(QStringLiteral("backupError"));
                 backups->addContent(padded(e, 4, 4, 16));
             }
@@ -293,8 +295,9 @@ QWidget *MImport::homeFirstColumn(const QList<ImportSource> &sources)
         const std::optional<QString> sub
             = note == IMPORT_NOTES().cend() ? std::nullopt : std::optional<QString>(I18n::t(*note));
         const QString key = src.source;
-        others->addContent(homeRow(src.name, sub, std::nullopt, false, [this, key] { pickSource(key); },
-                                      lead(src.source, src.name)));
+        const QString name = I18n::t(src.name);
+        others->addContent(homeRow(name, sub, std::nullopt, false, [this, key] { pickSource(key); },
+                                      lead(src.source, name)));
     }
     box->addWidget(others);
     return col;

@@ -1,5 +1,6 @@
 #include "Mac/Import/MImportApi.h"
 
+#include "Core/data/I18n.h"
 #include "Core/ui/import/ImportModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
@@ -21,7 +22,7 @@ MImportApi::MImportApi(ImportModel &model, ImportSource source, std::function<vo
     outer->setContentsMargins(0, 0, 0, 0);
     auto *c = new MCard(s.cardPad);
     outer->addWidget(c);
-    c->addWidget(Kit::text(src.name, s.title, W::c().ink, {.verbatim = true}));
+    c->addWidget(Kit::text(I18n::t(src.name), s.title, W::c().ink, {.verbatim = true}));
     MText *note = Kit::text(QStringLiteral("חיבור לקריאה בלבד. פרטי החיבור נשמרים מוצפנים רק עד סוף הקריאה, ואז נמחקים. אם יצרתם מפתח API לצורך המעבר, אפשר למחוק אותו שם אחרי שמסיימים."),
                             s.hint, W::c().sub, {.lines = 0});
     c->addWidget(padded(note, s.hintGap));
@@ -79,7 +80,7 @@ void MImportApi::sync()
     connectBtn->setTitle(busy ? QStringLiteral("מתחברים…") : QStringLiteral("התחברות וקריאה"));
     connectBtn->setBusy(busy);
     connectBtn->setDisabled(!ready());
-    errorLine->setText(m.err().value_or(QString()));
+    errorLine->setText(I18n::t(m.err().value_or(QString())));
     errorLine->setVisible(m.err().has_value());
     errorLine->parentWidget()->setVisible(m.err().has_value());
 }

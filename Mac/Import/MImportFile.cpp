@@ -133,7 +133,7 @@ MImportFile::MImportFile(AppModel &app, ImportModel &m, ImportSource source, std
     outer->setContentsMargins(0, 0, 0, 0);
     auto *c = new MCard(s.cardPad);
     outer->addWidget(c);
-    c->addWidget(Kit::text(src.name, s.title, W::c().ink, {.verbatim = true}));
+    c->addWidget(Kit::text(I18n::t(src.name), s.title, W::c().ink, {.verbatim = true}));
     MText *h = Kit::text(hint(), s.hint, W::c().sub, {.lines = 0});
     c->addWidget(padded(h, s.hintGap));
     if (kindOf == Variant::backup) {
@@ -356,7 +356,7 @@ void MImportFile::sync()
         const std::optional<QString> label = sheetKindLabel(sheetKind);
         menu->setText(label ? I18n::t(*label) : QString());
     }
-    errorLine->setText(m.err().value_or(QString()));
+    errorLine->setText(I18n::t(m.err().value_or(QString())));
     errorLine->setVisible(m.err().has_value());
     errorLine->parentWidget()->setVisible(m.err().has_value());
     if (readBtn) {

@@ -176,7 +176,7 @@ QWidget *MImportReview::numbering()
     c->addWidget(tableRow(QStringLiteral("סוג"), QStringLiteral("אחרון שם"), QStringLiteral("הבא כאן"), true));
     for (const ReviewNumbering &n : st.review.numbering) {
         c->addWidget(new MRowLine);
-        c->addWidget(spaced(tableRow(n.name, n.importedMax ? QString::number(*n.importedMax) : QStringLiteral("—"),
+        c->addWidget(spaced(tableRow(I18n::t(n.name), n.importedMax ? QString::number(*n.importedMax) : QStringLiteral("—"),
                                      QString::number(reviewNext(n)), false),
                             10, 10));
     }

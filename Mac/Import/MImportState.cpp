@@ -76,7 +76,7 @@ QWidget *MImport::stateView(const ImportState &st)
                                   {.verbatim = true, .lines = 0});
         c->addWidget(padded(counts, 10));
         if (reading && m.err()) {
-            MText *e = Kit::text(*m.err(), s.hint, W::c().warn, {.verbatim = true, .lines = 0});
+            MText *e = Kit::text(I18n::t(*m.err()), s.hint, W::c().warn, {.verbatim = true, .lines = 0});
             e->setObjectName(QStringLiteral("loopError"));
             c->addWidget(padded(e, 8));
         }
@@ -120,7 +120,7 @@ QWidget *MImport::result(const ImportState &st)
     gap(col, s.sectionGap);
     const QString status = st.batch.status;
     if (status == u"failed" && !st.batch.error.isEmpty())
-        box->addWidget(Kit::text(st.batch.error, s.hint, W::c().danger, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(I18n::t(st.batch.error), s.hint, W::c().danger, {.verbatim = true, .lines = 0}));
     if (status == u"done") {
         for (const auto &[kind, label] : IMPORT_KINDS()) {
             if (kind == u"warning" || !st.batch.result)
@@ -145,7 +145,8 @@ QWidget *MImport::result(const ImportState &st)
     }
     if (!st.review.problems.isEmpty()) {
         auto *problems = new MImportExpander(
-            I18n::t(QStringLiteral("{0} שורות שלא יובאו, והסיבות"), {QString::number(st.review.problems.size())}),
+            I18n::plural(st.review.problems.size(), QStringLiteral("שורה אחת שלא יובאה, והסיבה"),
+                         QStringLiteral("{0} שורות שלא יובאו, והסיבות")),
             problemLines(st.review));
         problems->setObjectName(QStringLiteral("problems"));
         box->addWidget(problems);
@@ -188,7 +189,7 @@ QWidget *MImport::autoView(const AutoPlan &plan)
         c->addWidget(r);
     }
     for (const QString &note : plan.notes) {
-        MText *line = Kit::text(I18n::t(QStringLiteral("לא יובא")) + u": " + note, s.hint, W::c().warn,
+        MText *line = Kit::text(I18n::t(QStringLiteral("לא יובא")) + u": " + I18n::t(note), s.hint, W::c().warn,
                                 {.verbatim = true, .lines = 0});
         c->addWidget(padded(line, 10));
     }
@@ -237,9 +238,9 @@ QWidget *MImport::autoRow(const AutoItem &item)
     box->addWidget(row(stateLine, 6));
     box->addWidget(Kit::text(countsLine(item.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}));
     if (troubled && !item.error.isEmpty())
-        box->addWidget(Kit::text(item.error, s.small, W::c().danger, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(I18n::t(item.error), s.small, W::c().danger, {.verbatim = true, .lines = 0}));
     if (!item.note.isEmpty() && !item.held)
-        box->addWidget(Kit::text(item.note, s.small, W::c().warn, {.verbatim = true, .lines = 0}));
+        box->addWidget(Kit::text(I18n::t(item.note), s.small, W::c().warn, {.verbatim = true, .lines = 0}));
     if (item.held) {
         const QString id = item.import;
         auto *retry = new MBtn(QStringLiteral("לנסות שוב"), MBtnKind::grey, [this, id] { m.retryAuto(id); });

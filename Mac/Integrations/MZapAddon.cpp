@@ -209,7 +209,9 @@ QWidget *MZapAddon::examples()
         row->setContentsMargins(16, 12, 16, 12);
         row->setSpacing(10);
         row->addWidget(Kit::text(QString::fromUtf16(e.trigger), ZAP.example, W::c().ink));
-        row->addWidget(Kit::text(QStringLiteral("←"), ZAP.example, W::c().sub, {.verbatim = true}));
+        // From the trigger to its result, in the reading direction.
+        row->addWidget(Kit::text(w->isRightToLeft() ? QStringLiteral("←") : QStringLiteral("→"), ZAP.example, W::c().sub,
+                                 {.verbatim = true}));
         row->addWidget(Kit::text(QString::fromUtf16(e.result), ZAP.result, W::c().ink));
         row->addStretch(1);
         box->addContent(w);

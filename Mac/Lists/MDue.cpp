@@ -318,7 +318,7 @@ void MDue::redraw()
     QStringList ids;
     for (const Doc &d : picked)
         ids.append(d.id);
-    publish(I18n::t(QStringLiteral("{0} מסמכים"), {QString::number(rows.size())}),
+    publish(I18n::plural(rows.size(), QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
             I18n::t(QStringLiteral("סה״כ פתוח")) + u' ' + money(totals.sum, u"ILS") + QStringLiteral("  ·  ") +
                 I18n::t(QStringLiteral("מתוכם באיחור")) + u' ' + money(totals.late, u"ILS"),
             acts, ids.join(u','));

@@ -262,6 +262,6 @@ void MReceipts::redraw()
         acts.append(RowAct{QStringLiteral("viewdoc"), QStringLiteral("צפייה במסמך"), Icons::Eye(), false,
                            [this, doc] { open(doc, false); }});
     }
-    publish(I18n::t(QStringLiteral("{0} תקבולים"), {QString::number(all->size())}),
+    publish(I18n::plural(all->size(), QStringLiteral("תקבול אחד"), QStringLiteral("{0} תקבולים")),
             I18n::t(QStringLiteral("סך הכול {0}"), {money(m->total(), u"ILS")}), acts, pickKey());
 }

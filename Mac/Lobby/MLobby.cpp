@@ -955,7 +955,8 @@ void MLobby::refreshTiles(const HomeFigures &f)
                             money0(f.vat - *f.vatClaimed));
     else
         vatTile->setContent(QStringLiteral("מע״מ עסקאות"), QStringLiteral("לפי המסמכים שהופקו"), money0(f.vat));
-    openTile->setContent(QStringLiteral("חיובים פתוחים"), QString::number(f.open.size()) + QStringLiteral(" מסמכים"),
+    openTile->setContent(QStringLiteral("חיובים פתוחים"),
+                         I18n::plural(f.open.size(), QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
                          money0(f.openSum));
 }
 

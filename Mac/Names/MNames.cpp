@@ -210,7 +210,9 @@ QWidget *MNames::namesBox(bool canEdit)
     const QString main = b.tradeName.trimmed().isEmpty() ? b.legalName : b.tradeName;
     const QString businessLine = b.address.oneLine();
     auto *mainRow = new MAzRow(main, businessLine.isEmpty() ? std::nullopt : std::optional<QString>(businessLine),
-                               QStringLiteral("ראשי"), true, [this] { router.go(MScreen(MScreen::Kind::settings)); },
+                               // "ראשי" alone is also the home screen's name ("Home").
+                               I18n::inContext(u"main name", QStringLiteral("ראשי")), true,
+                               [this] { router.go(MScreen(MScreen::Kind::settings)); },
                                new MBrandTile(app, QString(), NAMES.tile));
     mainRow->setObjectName(QStringLiteral("name:"));
     box->addContent(mainRow);

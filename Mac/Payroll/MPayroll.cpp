@@ -207,7 +207,7 @@ QWidget *MPayroll::monthRow(const PayrollMonth &m)
     line->setSpacing(PR_PAGE.rowGap);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(PR_PAGE.textGap);
-    texts->addWidget(Kit::text(payrollMonthName(m.month), PR_PAGE.month, W::c().ink, {.verbatim = true}));
+    texts->addWidget(Kit::text(PayrollRules::monthName(m.month), PR_PAGE.month, W::c().ink, {.verbatim = true}));
     const QString second = m.amounts.value(QStringLiteral("employees")) + u' ' + I18n::t(QStringLiteral("עובדים"))
                            + u" · " + I18n::t(QStringLiteral("עלות")) + u' ' + PayrollRules::prMoney(m.cost);
     texts->addWidget(Kit::text(second, PR_PAGE.second, W::c().muted, {.verbatim = true}));

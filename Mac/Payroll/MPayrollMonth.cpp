@@ -602,7 +602,7 @@ void MPayrollMonth::refused(const PayrollStore::Refused &r)
 
 void MPayrollMonth::deleteAsked(const PayrollMonth &m)
 {
-    const PayrollAsk::Question q{I18n::t(u"למחוק את השכר של " + payrollMonthName(m.month) + u"?"),
+    const PayrollAsk::Question q{I18n::t(u"למחוק את השכר של " + PayrollRules::monthName(m.month) + u"?"),
                                  I18n::t(QStringLiteral("ההוצאות של החודש והקבצים שצורפו יימחקו.")),
                                  I18n::t(QStringLiteral("מחיקה")), I18n::t(QStringLiteral("ביטול"))};
     if (!PayrollAsk::confirm(this, q))
@@ -621,7 +621,7 @@ void MPayrollMonth::removeAsked(const PayrollFile &file, bool isNew)
         return;
     }
     const QString month = store.month() ? store.month()->month : key;
-    const PayrollAsk::Question q{I18n::t(u"להסיר את " + file.name + u" מ" + payrollMonthName(month) + u"?"),
+    const PayrollAsk::Question q{I18n::t(u"להסיר את " + file.name + u" מ" + PayrollRules::monthName(month) + u"?"),
                                  I18n::t(QStringLiteral("הקובץ יימחק מהחודש. הסכומים וההוצאות לא משתנים.")),
                                  I18n::t(QStringLiteral("הסרה")), I18n::t(QStringLiteral("ביטול"))};
     if (!PayrollAsk::confirm(this, q))

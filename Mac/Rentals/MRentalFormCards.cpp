@@ -185,18 +185,13 @@ QWidget *MRentalForm::rentCard()
 QWidget *MRentalForm::contractCard()
 {
     RfCard c = rfCard(QStringLiteral("החוזה"), QStringLiteral("cardContract"), rfSt().cardGap);
+    // The field carries its own label.
     const auto dateGroup = [this](const QString &label, const QString &name, QString RentalInput::*slot) {
-        auto *g = new QWidget;
-        auto *gv = new QVBoxLayout(g);
-        gv->setContentsMargins(0, 0, 0, 0);
-        gv->setSpacing(rfSt().dateGap);
-        gv->addWidget(Kit::text(label, rfSt().dateLabel, W::c().sub));
         auto *date = new MDateField(label, W::c().card);
         date->setObjectName(name);
         date->setSet([this, slot](LocalDate d) { edit([&](RentalInput &in) { in.*slot = d.toString(); }); });
         dates.insert(name, date);
-        gv->addWidget(date);
-        return g;
+        return date;
     };
     c.col->addWidget(rfPair(dateGroup(QStringLiteral("מתאריך"), QStringLiteral("startsOn"), &RentalInput::startsOn),
                           dateGroup(QStringLiteral("עד תאריך"), QStringLiteral("endsOn"), &RentalInput::endsOn),

@@ -1,6 +1,7 @@
 // The lease pane's contract block: the terms, the monthly automation switches,
 // the files and the edit, end and reopen actions.
 
+#include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/rentals/LeaseActions.h"
@@ -119,7 +120,7 @@ public:
     {
         auto *b = new QHBoxLayout(this);
         b->setContentsMargins(0, 0, 0, 0);
-        label = Kit::text(name, leaseStyle().fileName, W::c().ink, {.verbatim = true});
+        label = Kit::text(shownFileName(name), leaseStyle().fileName, W::c().ink, {.verbatim = true});
         b->addWidget(label);
         setAccessibleName(name);
     }

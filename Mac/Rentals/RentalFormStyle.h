@@ -13,11 +13,9 @@ struct RentalFormStyle
     int rowGap = 12;
     int payGap = 8;
     int groupGap = 4;
-    int dateGap = 5;
     int saveMax = 420;
     Type::Face error = Type::caption;
     Type::Face hint{10.54, Type::REGULAR};
-    Type::Face dateLabel = Type::caption;
     Type::Face payLabel = Type::caption.at(Type::SEMIBOLD);
     Type::Face switchLabel = Type::control.at(Type::REGULAR);
 

@@ -77,31 +77,22 @@ PayrollUpload PayrollUpload::of(const JObj &o, const QString &kind)
     return u;
 }
 
-const QStringList &PAYROLL_HE_MONTHS()
-{
-    static const QStringList names{
-        QStringLiteral("ינואר"),  QStringLiteral("פברואר"), QStringLiteral("מרץ"),     QStringLiteral("אפריל"),
-        QStringLiteral("מאי"),    QStringLiteral("יוני"),   QStringLiteral("יולי"),    QStringLiteral("אוגוסט"),
-        QStringLiteral("ספטמבר"), QStringLiteral("אוקטובר"), QStringLiteral("נובמבר"), QStringLiteral("דצמבר")};
-    return names;
-}
-
-QString payrollMonthName(const QString &text)
+std::optional<PayrollMonthKey> payrollMonthKey(const QString &text)
 {
     const QStringList pieces = text.split(u'-', Qt::SkipEmptyParts);
     if (pieces.size() != 2)
-        return {};
+        return std::nullopt;
     QStringView digits(pieces[1]);
     if (digits.startsWith(u'+'))
         digits = digits.mid(1);
     if (digits.isEmpty() || digits.size() > 9)
-        return {};
+        return std::nullopt;
     for (QChar c : digits) {
         if (c < u'0' || c > u'9')
-            return {};
+            return std::nullopt;
     }
     const int month = digits.toInt();
     if (month < 1 || month > 12)
-        return {};
-    return PAYROLL_HE_MONTHS().at(month - 1) + u' ' + pieces[0];
+        return std::nullopt;
+    return PayrollMonthKey{pieces[0], month};
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The stored payroll month of a business with its attached files and the
 // server's remarks on its amounts, as the payroll operations answer them. Plain
 // values decoded by hand; an absent or mistyped member takes its default, and
@@ -103,8 +105,13 @@ struct PayrollEdit
     QStringList miss; // amount keys the payroll page marked missing or not valid
 };
 
-// The Hebrew month names, January first.
-const QStringList &PAYROLL_HE_MONTHS();
-
-// "2024-03" -> "מרץ 2024"; "" unless the text is a year and a month 1 to 12.
-QString payrollMonthName(const QString &text);
+// The month a payroll month's key stands for: "2024-03" gives the year "2024" and
+// the month 3; nothing unless the text is a year and a month 1 to 12. The pages
+// name it in the interface's language (PayrollRules::monthName).
+struct PayrollMonthKey
+{
+    QString year;
+    int month = 0;
+    friend bool operator==(const PayrollMonthKey &, const PayrollMonthKey &) = default;
+};
+std::optional<PayrollMonthKey> payrollMonthKey(const QString &text);

@@ -1,5 +1,6 @@
 #include "Core/data/models/ImportRecords.h"
 
+#include "Core/data/I18n.h"
 #include "Core/data/models/RecordSupport.h"
 
 // ---- ImportField, ImportSource ----
@@ -41,14 +42,15 @@ KindOutcome KindOutcome::of(const JObj &o)
 
 QString KindOutcome::line() const
 {
-    const std::pair<qint64, QStringView> parts[] = {
-        {created, u" נוספו"}, {matched, u" כבר היו"}, {duplicate, u" כבר יובאו קודם"},
-        {skipped, u" דולגו"}, {failed, u" נכשלו"},
+    const std::pair<qint64, QString> parts[] = {
+        {created, QStringLiteral("{0} נוספו")}, {matched, QStringLiteral("{0} כבר היו")},
+        {duplicate, QStringLiteral("{0} כבר יובאו קודם")}, {skipped, QStringLiteral("{0} דולגו")},
+        {failed, QStringLiteral("{0} נכשלו")},
     };
     QStringList pieces;
     for (const auto &[count, text] : parts)
         if (count >= 1)
-            pieces.append(QString::number(count) + text);
+            pieces.append(I18n::t(text, {QString::number(count)}));
     return pieces.join(u" \u00B7 ");
 }
 

@@ -63,7 +63,8 @@ struct KindOutcome
 
     static KindOutcome of(const JObj &o);
 
-    // "3 נוספו · 2 כבר יובאו קודם": the counts of 1 or more, noted left out.
+    // "3 נוספו · 2 כבר יובאו קודם" in the language in force: the counts of 1 or
+    // more, noted left out.
     QString line() const;
 
     friend bool operator==(const KindOutcome &, const KindOutcome &) = default;

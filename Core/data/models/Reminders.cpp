@@ -1,6 +1,7 @@
 #include "Core/data/models/Reminders.h"
 
 #include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/RecordSupport.h"
 
@@ -60,21 +61,24 @@ ItaVerify ItaVerify::of(const JObj &o)
 
 QString ItaVerify::invoiceLine() const
 {
-    QStringList pieces;
-    if (!reference.isEmpty())
-        pieces.append(QStringLiteral("חשבונית | ") + reference);
-    if (const auto date = parseIso(QStringView(invoiceDate).left(10))) {
-        // The second character is the Hebrew maqaf, not a hyphen.
-        pieces.append(QStringLiteral("מ־") % pad0(date->dayOfMonth(), 2) % u'/' % pad0(date->monthValue(), 2)
-                      % u'/' % pad0(date->year(), 4));
-    }
-    QString line = pieces.join(u' ');
+    // Whole templates, so that each language orders its own words; the second
+    // character of "מ־" is the Hebrew maqaf, not a hyphen.
+    const auto date = parseIso(QStringView(invoiceDate).left(10));
+    const QString day = date ? pad0(date->dayOfMonth(), 2) % u'/' % pad0(date->monthValue(), 2) % u'/' % pad0(date->year(), 4)
+                             : QString();
+    QString line;
+    if (!reference.isEmpty() && date)
+        line = I18n::t(QStringLiteral("חשבונית | {0} מ־{1}"), {reference, day});
+    else if (!reference.isEmpty())
+        line = I18n::t(QStringLiteral("חשבונית | {0}"), {reference});
+    else if (date)
+        line = I18n::t(QStringLiteral("מ־{0}"), {day});
     if (amountBeforeVat) {
         if (!line.isEmpty())
             line += QStringLiteral(": ");
-        line += money(amountBeforeVat, u"ILS") + QStringLiteral(" לפני מע״מ");
-        if (vatAmount)
-            line += QStringLiteral(", מע״מ ") + money(vatAmount, u"ILS");
+        line += vatAmount ? I18n::t(QStringLiteral("{0} לפני מע״מ, מע״מ {1}"),
+                                    {money(amountBeforeVat, u"ILS"), money(vatAmount, u"ILS")})
+                          : I18n::t(QStringLiteral("{0} לפני מע״מ"), {money(amountBeforeVat, u"ILS")});
     }
     if (line.isEmpty())
         return {};

@@ -1,5 +1,6 @@
 #include "Core/ui/accountant/CpaTexts.h"
 
+#include "Core/Text.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 
@@ -137,17 +138,19 @@ QString cpaZipLabel(const CpaZipPart &part, int parts, const QString &month)
 
 QString cpaZipNoteHeading(const CpaZipNote &note)
 {
-    const QString left = count(note.left.size());
+    const qint64 left = note.left.size();
     if (note.parts < 2)
-        return I18n::t(QStringLiteral("הקובץ הורד. {0} קבצים לא נכנסו:"), {left});
-    return I18n::t(QStringLiteral("חלק {0} הורד. {1} קבצים לא נכנסו:"), {count(note.part), left});
+        return I18n::plural(left, QStringLiteral("הקובץ הורד. קובץ אחד לא נכנס:"),
+                            QStringLiteral("הקובץ הורד. {0} קבצים לא נכנסו:"));
+    return I18n::plural(left, QStringLiteral("חלק {1} הורד. קובץ אחד לא נכנס:"),
+                        QStringLiteral("חלק {1} הורד. {0} קבצים לא נכנסו:"), {count(note.part)});
 }
 
 QStringList cpaZipNoteLines(const CpaZipNote &note)
 {
     QStringList out;
     for (const auto &[name, reason] : note.left)
-        out.append(name + QStringLiteral(": ") + I18n::t(reason));
+        out.append(shownFileName(name) + QStringLiteral(": ") + I18n::t(reason));
     return out;
 }
 

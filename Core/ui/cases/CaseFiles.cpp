@@ -121,6 +121,6 @@ Task<void> CaseModel::upload(QString caseId, QStringList paths)
     else if (n == 1)
         toast = I18n::t(QStringLiteral("הקובץ צורף"));
     else
-        toast = I18n::fill(QStringLiteral("צורפו {0} קבצים"), {QString::number(done)});
+        toast = I18n::plural(done, QStringLiteral("צורף קובץ אחד"), QStringLiteral("צורפו {0} קבצים"));
     app.toast(toast);
 }

@@ -101,8 +101,11 @@ QString checkDifferenceLine(const Decimal &difference)
 {
     if (difference.isZero())
         return lwFill(QStringLiteral("הפרש {0} ✓"), checkIsolated(lwAmount(Decimal())));
-    const QString sign = difference > Decimal(0) ? QStringLiteral("+") : QStringLiteral("-");
-    return lwFill(QStringLiteral("הפרש {0}: בודקים מה חסר בספר או בבנק"), checkIsolated(sign + lwAmount(difference.abs())));
+    // The sign goes after the amount's left-to-right mark, as money() writes a
+    // negative amount: before the mark it would stand on the amount's right.
+    QString amount = lwAmount(difference.abs());
+    amount.insert(amount.startsWith(QChar(0x200E)) ? 1 : 0, difference > Decimal(0) ? u'+' : u'-');
+    return lwFill(QStringLiteral("הפרש {0}: בודקים מה חסר בספר או בבנק"), checkIsolated(amount));
 }
 
 QString checkDay(const QString &date)

@@ -54,7 +54,7 @@ QString rowsText(qint64 rows)
 {
     if (rows == 1)
         return I18n::t(QStringLiteral("שורה אחת"));
-    return I18n::t(QStringLiteral("{0} שורות"), {QString::number(rows)});
+    return I18n::plural(rows, QStringLiteral("שורה אחת"), QStringLiteral("{0} שורות"));
 }
 
 QString goTitle(qint64 newClients, bool busy)

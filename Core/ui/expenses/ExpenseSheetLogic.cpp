@@ -275,7 +275,7 @@ bool expCanNext(const YearMonth &month, const LocalDate &today)
 QString expStatusLine(const ExpenseTotals &totals, qint64 selected)
 {
     const QString dot = QStringLiteral("  \u00B7  ");
-    QString line = I18n::t(QStringLiteral("{0} מסמכים")).replace(QStringLiteral("{0}"), QString::number(totals.count)) +
+    QString line = I18n::plural(totals.count, QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")) +
                    dot + I18n::t(QStringLiteral("לפני מע״מ")) + u' ' + money(totals.net, u"ILS");
     if (selected > 0)
         line += dot + I18n::t(QStringLiteral("נבחרו {0}")).replace(QStringLiteral("{0}"), QString::number(selected));

@@ -66,8 +66,8 @@ QString importName(const QString &source)
 QString runSourceName(const ImportState &state)
 {
     if (!isBlank(state.sourceName))
-        return state.sourceName;
-    return IMPORT_NAMES().value(state.batch.source);
+        return I18n::t(state.sourceName);
+    return I18n::t(IMPORT_NAMES().value(state.batch.source));
 }
 
 QString leadLetter(const QString &name)
@@ -122,7 +122,7 @@ QString numberingLine(const ImportState &state)
         return {};
     QStringList parts;
     for (const auto &[type, next] : state.batch.result->numbering)
-        parts.append(state.review.typeName(type) + QStringLiteral(" — ") + QString::number(next));
+        parts.append(I18n::t(state.review.typeName(type)) + QStringLiteral(" — ") + QString::number(next));
     return I18n::t(QStringLiteral("המספור ממשיך: ")) + parts.join(QStringLiteral(" · "));
 }
 
@@ -141,9 +141,9 @@ QStringList problemLines(const ImportReview &review)
 QString reviewDocName(const ReviewDocs &docs)
 {
     if (docs.name && !isBlank(*docs.name))
-        return *docs.name;
-    return I18n::t(QStringLiteral("לא ייובא: "))
-           + (isBlank(docs.type) ? I18n::t(QStringLiteral("סוג לא מוכר")) : docs.type);
+        return I18n::t(*docs.name);
+    return I18n::t(QStringLiteral("לא ייובא: {0}"),
+                   {isBlank(docs.type) ? I18n::t(QStringLiteral("סוג לא מוכר")) : I18n::t(docs.type)});
 }
 
 QString reviewDocDates(const ReviewDocs &docs)

@@ -1,5 +1,6 @@
 #include "Core/ui/payroll/PayrollRules.h"
 
+#include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 
@@ -147,11 +148,19 @@ QString shownName(const QString &name)
     return out.replace(EXT, QStringLiteral("\u200E.\\1"));
 }
 
+QString monthName(const QString &monthKey)
+{
+    const auto key = payrollMonthKey(monthKey);
+    if (!key)
+        return {};
+    return I18n::t(MONTHS_LONG.at(std::size_t(key->month - 1)).toString()) + u' ' + key->year;
+}
+
 QString title(const QString &monthKey)
 {
     if (monthKey.isEmpty())
         return QStringLiteral("שכר");
-    return I18n::t(QStringLiteral("שכר")) + u" · " + payrollMonthName(monthKey);
+    return I18n::t(QStringLiteral("שכר")) + u" · " + monthName(monthKey);
 }
 
 } // namespace PayrollRules

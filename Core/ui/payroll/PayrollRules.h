@@ -60,6 +60,9 @@ QString prDayMonth(const QString &date);
 // A file's name with a left-to-right mark before its extension, so that the
 // extension stays at the end in a right-to-left line.
 QString shownName(const QString &name);
+// A payroll month's name in the interface's language: "2024-03" gives "מרץ 2024"
+// in Hebrew, "March 2024" in English; "" unless the key is a year and a month.
+QString monthName(const QString &monthKey);
 // The page's title: "שכר · <month name>" (translated), "שכר" without a month.
 QString title(const QString &monthKey);
 

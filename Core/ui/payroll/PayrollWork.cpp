@@ -253,7 +253,7 @@ Task<void> PayrollStore::saveTask(PayrollEdit edit, bool replace, bool otherBusi
     try {
         auto saving = app.apiClient().payrollSave(edit.month, PayrollRules::saveBody(edit, replace, otherBusiness));
         PayrollMonth m = co_await std::move(saving);
-        const QString name = payrollMonthName(m.month);
+        const QString name = PayrollRules::monthName(m.month);
         setMonth(std::move(m));
         setEdit(std::nullopt);
         clearList();

@@ -96,6 +96,10 @@ private Q_SLOTS:
     void wordByWordIsNoted();
     void arrowsFollowDirection();
     void contextPicksOneMeaning();
+    void pluralRules_data();
+    void pluralRules();
+    void pluralPicksTheForm_data();
+    void pluralPicksTheForm();
     void candidatesPreferFewerHebrewLetters();
     void templatesAreFilledAfterTranslation();
     void cacheResetsPastItsBound();
@@ -503,6 +507,76 @@ void tst_I18n::contextPicksOneMeaning()
     QCOMPARE(I18n::t(I18n::inContext(u"credit", u"זכות"_s)), u"Credit"_s);
     I18n::use(u"he"_s, {});
     QCOMPARE(I18n::t(debit), u"חובה"_s);
+}
+
+void tst_I18n::pluralRules_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QList<qint64>>("counts");
+    QTest::addColumn<QList<int>>("forms");
+    QTest::newRow("he") << u"he"_s << QList<qint64>{0, 1, 2, 11} << QList<int>{1, 0, 1, 1};
+    QTest::newRow("en") << u"en"_s << QList<qint64>{0, 1, 2, 21, -1} << QList<int>{1, 0, 1, 1, 0};
+    // one: 1, 21, 101; few: 2-4, 22-24; many: 0, 5-20, 111-114.
+    QTest::newRow("ru") << u"ru"_s << QList<qint64>{1, 21, 101, 2, 4, 22, 0, 5, 11, 12, 14, 20, 111, 112, 25}
+                        << QList<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    // zero, one, two, few (3-10 in the hundreds), many (11-99), other (100-102).
+    QTest::newRow("ar") << u"ar"_s << QList<qint64>{0, 1, 2, 3, 10, 103, 11, 99, 111, 100, 101, 102, 200}
+                        << QList<int>{0, 1, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5};
+}
+
+void tst_I18n::pluralRules()
+{
+    QFETCH(QString, lang);
+    QFETCH(QList<qint64>, counts);
+    QFETCH(QList<int>, forms);
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        QVERIFY2(I18n::pluralForm(lang, counts[i]) == forms[i], qPrintable(QString::number(counts[i])));
+}
+
+void tst_I18n::pluralPicksTheForm_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("forms"); // the table's entry; none in Hebrew
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("shown");
+    const QString mark(I18n::PLURAL_MARK);
+    QTest::newRow("he one") << u"he"_s << QString() << qint64(1) << u"1 קובץ"_s;
+    QTest::newRow("he many") << u"he"_s << QString() << qint64(2) << u"2 קבצים"_s;
+    QTest::newRow("en one") << u"en"_s << u"{0} file"_s + mark + u"{0} files"_s << qint64(1) << u"1 file"_s;
+    QTest::newRow("en many") << u"en"_s << u"{0} file"_s + mark + u"{0} files"_s << qint64(0) << u"0 files"_s;
+    const QString ru = u"{0} файл"_s + mark + u"{0} файла"_s + mark + u"{0} файлов"_s;
+    QTest::newRow("ru one") << u"ru"_s << ru << qint64(21) << u"21 файл"_s;
+    QTest::newRow("ru few") << u"ru"_s << ru << qint64(3) << u"3 файла"_s;
+    QTest::newRow("ru many") << u"ru"_s << ru << qint64(12) << u"12 файлов"_s;
+    const QString ar = QStringList{u"لا ملفات"_s, u"ملف واحد"_s, u"ملفان"_s, u"{0} ملفات"_s, u"{0} ملفًا"_s, u"{0} ملف"_s}.join(mark);
+    QTest::newRow("ar zero") << u"ar"_s << ar << qint64(0) << u"لا ملفات"_s;
+    QTest::newRow("ar two") << u"ar"_s << ar << qint64(2) << u"ملفان"_s;
+    QTest::newRow("ar few") << u"ar"_s << ar << qint64(7) << u"7 ملفات"_s;
+    QTest::newRow("ar many") << u"ar"_s << ar << qint64(15) << u"15 ملفًا"_s;
+    QTest::newRow("ar other") << u"ar"_s << ar << qint64(100) << u"100 ملف"_s;
+    // Fewer forms than the language has: the last one stands for the rest.
+    QTest::newRow("ru short entry") << u"ru"_s << u"{0} файл"_s + mark + u"{0} файлов"_s << qint64(5) << u"5 файлов"_s;
+    // No counted entry: the plural's own translation.
+    QTest::newRow("en plain entry") << u"en"_s << QString() << qint64(1) << u"1 files"_s;
+}
+
+void tst_I18n::pluralPicksTheForm()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, forms);
+    QFETCH(qint64, n);
+    QFETCH(QString, shown);
+    const QString one = u"{0} קובץ"_s, many = u"{0} קבצים"_s;
+    // A table needs one entry without placeholders to count as one.
+    QList<std::pair<QString, QString>> entries{{many, u"{0} files"_s}, {u"קובץ"_s, u"File"_s}};
+    if (!forms.isEmpty())
+        entries.append({I18n::inContext(u"count", many), forms});
+    if (lang != u"he")
+        install(lang, entries);
+    QCOMPARE(I18n::plural(n, one, many), shown);
+    // The plain text keeps its plain translation.
+    if (lang == u"en")
+        QCOMPARE(I18n::t(many, {u"4"_s}), u"4 files"_s);
 }
 
 void tst_I18n::shippedTables()

@@ -26,6 +26,27 @@ bool hasHebrewLetter(QStringView s)
     return false;
 }
 
+// The arrows of a text, in order.
+QString arrowsOf(QStringView s)
+{
+    QString out;
+    for (const QChar c : s)
+        if (c == u'←' || c == u'→')
+            out.append(c);
+    return out;
+}
+
+// Arrows point along the reading direction: a left-to-right language shows the
+// Hebrew text's arrows mirrored, a right-to-left one as they are.
+QString arrowsIn(const QString &lang, QString arrows)
+{
+    if (lang == u"ar")
+        return arrows;
+    for (QChar &c : arrows)
+        c = c == u'←' ? u'→' : u'←';
+    return arrows;
+}
+
 // Forgets whichever table is installed, so the next switch reads its file.
 void unloadTables() { I18n::load(u"{}"_s, u"none"_s); }
 
@@ -86,6 +107,13 @@ void tst_I18nTables::shape()
         QVERIFY2(it.value().isString(), qPrintable(where));
         // A name is a Hebrew source text; anything else can never be looked up.
         QVERIFY2(hasHebrewLetter(it.key()), qPrintable(where));
+        QVERIFY2(arrowsOf(it.value().toString()) == arrowsIn(lang, arrowsOf(it.key())),
+                 qPrintable(where + u" -> "_s + it.value().toString()));
+        // A counted entry gives every form of its language (I18n::plural()).
+        if (it.value().toString().contains(I18n::PLURAL_MARK)) {
+            QVERIFY2(it.key().startsWith(u"count"_s + QChar(0x0004)), qPrintable(where));
+            QVERIFY2(it.value().toString().count(I18n::PLURAL_MARK) + 1 == I18n::pluralForms(lang), qPrintable(where));
+        }
         // A translation may drop or reorder placeholders, never invent one.
         auto m = placeholder.globalMatch(it.value().toString());
         while (m.hasNext()) {

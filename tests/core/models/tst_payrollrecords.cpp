@@ -103,29 +103,34 @@ void TestPayrollRecords::monthRecordKinds()
 void TestPayrollRecords::monthName_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("March") << "2024-03" << "מרץ 2024";
-    QTest::newRow("one digit") << "2024-3" << "מרץ 2024";
-    QTest::newRow("January") << "2025-01" << "ינואר 2025";
-    QTest::newRow("December") << "2025-12" << "דצמבר 2025";
-    QTest::newRow("plus sign") << "2024-+7" << "יולי 2024";
-    QTest::newRow("empty piece between hyphens") << "2024--03" << "מרץ 2024";
-    QTest::newRow("13") << "2024-13" << "";
-    QTest::newRow("00") << "2024-00" << "";
-    QTest::newRow("no month") << "2024" << "";
-    QTest::newRow("a day too") << "2024-03-01" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "2024-ab" << "";
-    QTest::newRow("minus sign") << "2024- -3" << "";
-    QTest::newRow("Arabic-Indic digits") << QStringLiteral("2024-٠٣") << "";
-    QTest::newRow("huge number") << "2024-99999999999999999999" << "";
+    QTest::addColumn<QString>("year"); // "" when the text is no month
+    QTest::addColumn<int>("month");
+    QTest::newRow("March") << "2024-03" << "2024" << 3;
+    QTest::newRow("one digit") << "2024-3" << "2024" << 3;
+    QTest::newRow("January") << "2025-01" << "2025" << 1;
+    QTest::newRow("December") << "2025-12" << "2025" << 12;
+    QTest::newRow("plus sign") << "2024-+7" << "2024" << 7;
+    QTest::newRow("empty piece between hyphens") << "2024--03" << "2024" << 3;
+    QTest::newRow("13") << "2024-13" << "" << 0;
+    QTest::newRow("00") << "2024-00" << "" << 0;
+    QTest::newRow("no month") << "2024" << "" << 0;
+    QTest::newRow("a day too") << "2024-03-01" << "" << 0;
+    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("letters") << "2024-ab" << "" << 0;
+    QTest::newRow("minus sign") << "2024- -3" << "" << 0;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("2024-٠٣") << "" << 0;
+    QTest::newRow("huge number") << "2024-99999999999999999999" << "" << 0;
 }
 
 void TestPayrollRecords::monthName()
 {
     QFETCH(QString, text);
-    QFETCH(QString, name);
-    QCOMPARE(payrollMonthName(text), name);
+    QFETCH(QString, year);
+    QFETCH(int, month);
+    const auto key = payrollMonthKey(text);
+    QCOMPARE(key.has_value(), !year.isEmpty());
+    if (key)
+        QCOMPARE(*key, (PayrollMonthKey{year, month}));
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollRecords)

@@ -1,3 +1,4 @@
+#include "Core/data/I18n.h"
 #include "Core/data/models/Reminders.h"
 #include "core/models/ModelBasics.h"
 #include "tests/TestMain.h"
@@ -77,13 +78,25 @@ void TestReminders::invoiceLine_data()
     QTest::newRow("negative amount") << ItaVerify{true, "7", "", amount("-1234.567"), std::nullopt}
                                      << QStringLiteral("חשבונית | 7: ") + lrm + QStringLiteral("-₪1,234.57 לפני מע״מ.");
     QTest::newRow("short date") << ItaVerify{true, "", "2024-3-5", std::nullopt, std::nullopt} << QString();
+    // In English every piece reads in English, the amounts and numbers kept.
+    QTest::newRow("en everything") << ItaVerify{true, "12345", "2024-03-05T10:00:00Z", amount("1000"), amount("170")}
+                                   << QStringLiteral("Invoice | 12345 from 05/03/2024: ") + lrm
+                                          + QStringLiteral("₪1,000.00 before VAT, VAT ") + lrm + QStringLiteral("₪170.00.");
+    QTest::newRow("en reference") << ItaVerify{true, "7", "", std::nullopt, std::nullopt} << QStringLiteral("Invoice | 7.");
+    QTest::newRow("en date alone") << ItaVerify{true, "", "2024-03-05", std::nullopt, std::nullopt}
+                                   << QStringLiteral("from 05/03/2024.");
+    QTest::newRow("en amount alone") << ItaVerify{true, "", "", amount("99.5"), std::nullopt}
+                                     << lrm + QStringLiteral("₪99.50 before VAT.");
 }
 
 void TestReminders::invoiceLine()
 {
     QFETCH(ItaVerify, verify);
     QFETCH(QString, line);
-    QCOMPARE(verify.invoiceLine(), line);
+    I18n::use(QString::fromLatin1(QTest::currentDataTag()).startsWith(u"en ") ? QStringLiteral("en") : QStringLiteral("he"));
+    const QString got = verify.invoiceLine();
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(got, line);
 }
 
 void TestReminders::statement()

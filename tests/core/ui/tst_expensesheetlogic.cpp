@@ -5,6 +5,7 @@
 
 #include "Core/data/models/Bank.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "tests/TestMain.h"
 
@@ -389,6 +390,13 @@ private Q_SLOTS:
         t.net = *Decimal::strict(u"1000");
         QCOMPARE(expStatusLine(t, 0), QStringLiteral("17 מסמכים  \u00B7  לפני מע״מ ") + money(t.net, u"ILS"));
         QVERIFY(expStatusLine(t, 2).endsWith(QStringLiteral("  \u00B7  נבחרו 2")));
+        // One document is one, in Hebrew and in English.
+        t.count = 1;
+        QVERIFY(expStatusLine(t, 0).startsWith(QStringLiteral("מסמך אחד  \u00B7  ")));
+        I18n::use(QStringLiteral("en"));
+        const QString english = expStatusLine(t, 0);
+        I18n::use(QStringLiteral("he"));
+        QVERIFY2(english.startsWith(QStringLiteral("1 document  \u00B7  ")), qPrintable(english));
         QCOMPARE(expStateLabel(QStringLiteral("nodoc")), QStringLiteral("בלי מסמך"));
         QCOMPARE(expStateLabel(QStringLiteral("weird")), QStringLiteral("weird"));
     }

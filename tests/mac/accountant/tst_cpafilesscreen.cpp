@@ -7,11 +7,13 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/accountant/CpaTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
 #include "Core/LocalDate.h"
+#include "Core/Text.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFileModel.h"
 #include "Core/ui/accountant/CpaFiles.h"
@@ -52,6 +54,13 @@ namespace {
 
 const char16_t *const NAMES[] = {u"מאפיית הכרמל", u"סטודיו שקד", u"מוסך אורן", u"קליניקת הגליל", u"משרד דנה לוי",
                                  u"נגריית נחום", u"גלריית הים", u"חנות רימון"};
+
+// What the files screens show as it came: the clients' names, a left-out file's
+// name and the list's file in the archive, which the service names.
+const QStringList CPA_DATA = ViewkitTest::DEMO_DATA + QStringList{
+    QStringLiteral("מאפיית הכרמל"), QStringLiteral("סטודיו שקד"), QStringLiteral("מוסך אורן"), QStringLiteral("קליניקת הגליל"),
+    QStringLiteral("משרד דנה לוי"), QStringLiteral("נגריית נחום"), QStringLiteral("גלריית הים"), QStringLiteral("חנות רימון"),
+    shownFileName(QStringLiteral("מוסך הים.pdf")), shownFileName(QStringLiteral("מה לא נכנס.txt"))};
 
 // count files; every fourth an exempt dealer; VAT falling with the index.
 QByteArray files(int count)
@@ -444,8 +453,8 @@ void TestCpaFilesScreen::zipPartsAndNote()
     QCOMPARE(f->count("POST", "/api/accountant/zip"), 1);
     QCOMPARE(saved, QStringList{"Pelvo.zip"});
     // A widget added to a shown layout is shown on the next turn of the event loop.
-    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:")); }));
-    QVERIFY(hasText(p->frame()->panel(), QStringLiteral("מוסך הים.pdf: הקובץ פגום")));
+    QVERIFY(until([&] { return hasText(p->frame()->panel(), QStringLiteral("חלק 2 הורד. קובץ אחד לא נכנס:")); }));
+    QVERIFY(hasText(p->frame()->panel(), shownFileName(QStringLiteral("מוסך הים.pdf")) + QStringLiteral(": הקובץ פגום")));
     QVERIFY(!button("zip2")->busy());
     // A clean part of the month takes the note away and says so.
     button("zip1")->click();
@@ -606,6 +615,9 @@ void TestCpaFilesScreen::shots()
             const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"), inCells);
             if (!r1.isEmpty())
                 faults.append(r1);
+            const QString h1 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafiles"), CPA_DATA);
+            if (!h1.isEmpty())
+                faults.append(h1);
             CpaFiles::shared().setInviteOpen(true);
             settle(50);
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles-invite"), lang, dark)));
@@ -623,6 +635,9 @@ void TestCpaFilesScreen::shots()
             const QString r2 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafile"));
             if (!r2.isEmpty())
                 faults.append(r2);
+            const QString h2 = ViewkitTest::hebrewReport(&host, lang, QStringLiteral("cpafile"), CPA_DATA);
+            if (!h2.isEmpty())
+                faults.append(h2);
             delete file;
         }
     }

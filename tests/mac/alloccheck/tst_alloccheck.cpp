@@ -12,6 +12,7 @@
 #include "Mac/Editor/MFloatField.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -174,6 +175,9 @@ private Q_SLOTS:
                     const QString report = ViewkitTest::layoutReport(&page, file);
                     if (!report.isEmpty())
                         faults.append(report);
+                    const QString hebrew = ViewkitTest::hebrewReport(&page, lang, file, ViewkitTest::DEMO_DATA + QStringList{SUPPLIER});
+                    if (!hebrew.isEmpty())
+                        faults.append(hebrew);
                 }
             }
         }

@@ -30,6 +30,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Window/MShell.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -42,12 +43,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 using namespace AppTest;
 
 namespace {
+
+// The names the import screens show as they are, in any language: the file the
+// user picked and the businesses the demo's backups hold.
+const QStringList IMPORT_DATA = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("לקוחות 2024.xlsx"),
+                                                                     QStringLiteral("סטודיו לוי בע״מ"),
+                                                                     QStringLiteral("סטודיו לוי")};
 
 QString made(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes = "PK\x03\x04 demo")
 {
@@ -484,6 +492,9 @@ private Q_SLOTS:
                     const QString report = ViewkitTest::layoutReport(root, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
+                    const QString hebrew = ViewkitTest::hebrewReport(root, lang, file, IMPORT_DATA);
+                    if (!hebrew.isEmpty())
+                        faults.append(hebrew);
                 };
                 QVERIFY(until([&] { return page.shownCase() == u"home" && !rowsOf(&page, "historyBox").isEmpty(); }));
                 shoot(QStringLiteral("import-home"));
@@ -498,6 +509,12 @@ private Q_SLOTS:
                 page.model().commit(true, true);
                 QVERIFY(caseIs(page, QStringLiteral("state:done")));
                 shoot(QStringLiteral("import-done"));
+                // The demo's run leaves one row out: counted as one.
+                const QString oneLeft = lang == u"he" ? QStringLiteral("שורה אחת שלא יובאה, והסיבה")
+                                                      : QStringLiteral("1 row not imported, and why");
+                const QList<ViewkitTest::DrawnText> done = ViewkitTest::drawnTexts(&page);
+                QVERIFY(std::any_of(done.cbegin(), done.cend(),
+                                    [&](const ViewkitTest::DrawnText &t) { return t.text.trimmed() == oneLeft; }));
                 page.model().reset();
                 page.setPick(QStringLiteral("ezcount-backup"));
                 qobject_cast<MImportFile *>(page.shown())->take({QUrl::fromLocalFile(made(dir, QStringLiteral("ezcount.zip")))});
@@ -568,6 +585,9 @@ private Q_SLOTS:
                     const QString report = ViewkitTest::layoutReport(root, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
+                    const QString hebrew = ViewkitTest::hebrewReport(root, lang, file, IMPORT_DATA);
+                    if (!hebrew.isEmpty())
+                        faults.append(hebrew);
                 };
                 QVERIFY(until([&] { return page.shownCase() == u"home" && !rowsOf(&page, "backupsKept").isEmpty(); }));
 

@@ -9,6 +9,7 @@
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/accountant/CpaTestSupport.h"
 #include "mac/intake/IntakeFixtures.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -40,6 +41,11 @@
 using namespace ModelTest;
 
 namespace {
+
+// The demo business's trading names and addresses, shown as they are in any language.
+const QStringList NAMES_DATA = ViewkitTest::DEMO_DATA + QStringList{
+    QStringLiteral("גל צילום ואירועים"), QStringLiteral("שדרות רוטשילד 22, תל אביב 6688122"), QStringLiteral("גל הדפסות"),
+    QStringLiteral("המלאכה 8, חולון 5852208"), QStringLiteral("סטודיו גל הישן")};
 
 void click(QWidget *w)
 {
@@ -349,6 +355,9 @@ void TestNamesPages::shots()
         const QString report = ViewkitTest::layoutReport(checked ? checked : &host, name);
         if (!report.isEmpty())
             faults.append(report);
+        const QString hebrew = ViewkitTest::hebrewReport(checked ? checked : &host, lang, name, NAMES_DATA);
+        if (!hebrew.isEmpty())
+            faults.append(hebrew);
     };
     // The description and the hint open the page with its standard top spacing,
     // as every page's first line does: the title is in the bar above the frame.
@@ -368,6 +377,12 @@ void TestNamesPages::shots()
                 host.show();
                 QVERIFY(until([&] { return names->findChild<QWidget *>(QStringLiteral("goneBox")) != nullptr; }));
                 QVERIFY(atPageTop(names, QStringLiteral("השמות שמהם אפשר להפיק מסמכים, כולם על מספר עוסק אחד")));
+                // The main name's chip names it the main one, not the home screen.
+                auto *mainRow = names->findChild<MAzRow *>(QStringLiteral("name:"));
+                QVERIFY(mainRow && mainRow->chipView());
+                const QList<ViewkitTest::DrawnText> chip = ViewkitTest::drawnTexts(mainRow->chipView());
+                QVERIFY(!chip.isEmpty());
+                QCOMPARE(chip.first().text.trimmed(), lang == u"he" ? QStringLiteral("ראשי") : QStringLiteral("Main"));
                 shoot(host, QStringLiteral("names"), lang, dark);
             }
             QWidget host;

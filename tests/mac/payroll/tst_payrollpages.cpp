@@ -10,6 +10,7 @@
 #include "mac/accountant/CpaTestSupport.h"
 #include "mac/intake/HeicFixture.h"
 #include "mac/intake/IntakeFixtures.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -39,6 +40,11 @@
 using namespace ModelTest;
 
 namespace {
+
+// The file names the pages show as they are, in any language: the one picked and
+// the demo's stored one, each with the mark before its extension.
+const QStringList PAYROLL_DATA = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סיכום-שכר\u200E.pdf"),
+                                                                      QStringLiteral("סיכום-שכר-2026-11\u200E.pdf")};
 
 void click(QWidget *w)
 {
@@ -274,7 +280,7 @@ void TestPayrollPages::sheetEditAndSave()
     sheet->findChild<MBtn *>(QStringLiteral("deleteMonth"))->click();
     QVERIFY(until([&] { return toastIs(*app, QStringLiteral("השכר של החודש נמחק")); }));
     QCOMPARE(asked.last().yes, QStringLiteral("מחיקה"));
-    QCOMPARE(asked.last().message, u"למחוק את השכר של " + payrollMonthName(e.month) + u"?");
+    QCOMPARE(asked.last().message, u"למחוק את השכר של " + PayrollRules::monthName(e.month) + u"?");
     QCOMPARE(router->current().top().kind(), MScreen::Kind::payroll);
 }
 
@@ -326,7 +332,7 @@ void TestPayrollPages::savedMonthActions()
     answers = {false};
     click(row->findChild<QWidget *>(QStringLiteral("removeFile")));
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].message, u"להסיר את " + summary.name + u" מ" + payrollMonthName(m.month) + u"?");
+    QCOMPARE(asked[0].message, u"להסיר את " + summary.name + u" מ" + PayrollRules::monthName(m.month) + u"?");
     QCOMPARE(f->count("DELETE", "/api/payroll/files/*"), 0);
     answers = {true};
     click(row->findChild<QWidget *>(QStringLiteral("removeFile")));
@@ -365,6 +371,9 @@ void TestPayrollPages::shots()
                 const QString report = ViewkitTest::layoutReport(&host, name);
                 if (!report.isEmpty())
                     faults.append(report);
+                const QString hebrew = ViewkitTest::hebrewReport(&host, lang, name, PAYROLL_DATA);
+                if (!hebrew.isEmpty())
+                    faults.append(hebrew);
                 delete view;
             };
             auto *months = new MPayroll(*app, *router);

@@ -3,6 +3,7 @@
 // saves answered with a draft, a lease and a refusal; and pictures of the form
 // (new, draft, exempt dealer) under <build>/shots/tenants/.
 
+#include "Core/data/I18n.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Mac/Clients/MClientPage.h"
 #include "Mac/Components/MBtn.h"
@@ -22,6 +23,8 @@
 #include "tests/TestMain.h"
 
 #include <QJsonDocument>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -330,7 +333,16 @@ private Q_SLOTS:
         QVERIFY(ViewkitTest::atRest());
         const QImage img = h.form->grab().toImage();
         QVERIFY(img.save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), u"rentalform-" + kind, lang, dark)));
-        const QStringList faults = ViewkitTest::layoutFaults(h.form.get());
+        QStringList faults = ViewkitTest::layoutFaults(h.form.get());
+        // Each of the contract's dates is labelled once, by its own field.
+        const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(h.form.get());
+        for (const QString &label : {QStringLiteral("מתאריך"), QStringLiteral("עד תאריך")}) {
+            const QString shown = I18n::t(label);
+            const auto times = std::count_if(drawn.cbegin(), drawn.cend(),
+                                             [&](const ViewkitTest::DrawnText &t) { return t.text.trimmed() == shown; });
+            if (times != 1)
+                faults.append(QStringLiteral("\"%1\" drawn %2 times").arg(shown).arg(times));
+        }
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

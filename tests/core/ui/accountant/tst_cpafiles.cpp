@@ -9,6 +9,7 @@
 #include "Core/LocalDate.h"
 #include "Core/ui/accountant/AccountantStore.h"
 #include "Core/ui/accountant/CpaFiles.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/accountant/CpaTexts.h"
 #include "tests/TestMain.h"
 
@@ -170,11 +171,34 @@ private Q_SLOTS:
         QCOMPARE(cpaZipLabel({2, 61, 120}, 3, QStringLiteral("2026-03")),
                  QStringLiteral("חלק 2 מתוך 3 · תיקים 61 עד 120"));
         CpaZipNote note{QStringLiteral("2026-03"), 1, 1, {{QStringLiteral("a.pdf"), QStringLiteral("x")}}};
-        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("הקובץ הורד. 1 קבצים לא נכנסו:"));
-        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("a.pdf: x")});
+        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("הקובץ הורד. קובץ אחד לא נכנס:"));
+        QCOMPARE(cpaZipNoteLines(note), QStringList{QStringLiteral("\u2068a.pdf\u2069: x")});
         note.part = 2;
         note.parts = 3;
-        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("חלק 2 הורד. 1 קבצים לא נכנסו:"));
+        QCOMPARE(cpaZipNoteHeading(note), QStringLiteral("חלק 2 הורד. קובץ אחד לא נכנס:"));
+        // The count takes its language's form.
+        const struct
+        {
+            const char *lang;
+            int left;
+            QString heading;
+        } counted[] = {
+            {"he", 2, QStringLiteral("חלק 2 הורד. 2 קבצים לא נכנסו:")},
+            {"en", 1, QStringLiteral("Part 2 was downloaded. 1 file did not fit:")},
+            {"en", 3, QStringLiteral("Part 2 was downloaded. 3 files did not fit:")},
+            {"ru", 2, QStringLiteral("Часть 2 скачана. Не вошли 2 файла:")},
+            {"ru", 5, QStringLiteral("Часть 2 скачана. Не вошли 5 файлов:")},
+            {"ar", 2, QStringLiteral("تم تنزيل الجزء 2. لم يدخل ملفان:")},
+        };
+        for (const auto &row : counted) {
+            note.left.clear();
+            for (int i = 0; i < row.left; ++i)
+                note.left.append({QStringLiteral("a.pdf"), QStringLiteral("x")});
+            I18n::use(QString::fromLatin1(row.lang));
+            const QString heading = cpaZipNoteHeading(note);
+            I18n::use(QStringLiteral("he"));
+            QCOMPARE(heading, row.heading);
+        }
     }
 
     void landing()

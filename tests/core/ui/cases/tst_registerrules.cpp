@@ -131,14 +131,16 @@ void TstRegisterRules::difference_data()
     QTest::addColumn<QString>("line"); // "none": no line
     const QString lri = QStringLiteral("\u2066");
     const QString pdi = QStringLiteral("\u2069");
-    QTest::newRow("grouped with a point") << "1,234.50" << "הפרש " + lri + "₪0" + pdi + " ✓";
-    QTest::newRow("decimal comma") << "1234,5" << "הפרש " + lri + "₪0" + pdi + " ✓";
+    // The sign follows the amount's left-to-right mark, so it stays on the amount's left.
+    const QString lrm = QStringLiteral("\u200E");
+    QTest::newRow("grouped with a point") << "1,234.50" << "הפרש " + lri + lrm + "₪0" + pdi + " ✓";
+    QTest::newRow("decimal comma") << "1234,5" << "הפרש " + lri + lrm + "₪0" + pdi + " ✓";
     QTest::newRow("space inside") << "1 234.50" << "none";
     QTest::newRow("empty") << "" << "none";
     QTest::newRow("two points") << "1.2.3" << "none";
-    QTest::newRow("a little more") << "1234.504" << "הפרש " + lri + "+₪0.00" + pdi + ": בודקים מה חסר בספר או בבנק";
-    QTest::newRow("less") << "1000" << "הפרש " + lri + "-₪234.50" + pdi + ": בודקים מה חסר בספר או בבנק";
-    QTest::newRow("more") << "2000" << "הפרש " + lri + "+₪765.50" + pdi + ": בודקים מה חסר בספר או בבנק";
+    QTest::newRow("a little more") << "1234.504" << "הפרש " + lri + lrm + "+₪0.00" + pdi + ": בודקים מה חסר בספר או בבנק";
+    QTest::newRow("less") << "1000" << "הפרש " + lri + lrm + "-₪234.50" + pdi + ": בודקים מה חסר בספר או בבנק";
+    QTest::newRow("more") << "2000" << "הפרש " + lri + lrm + "+₪765.50" + pdi + ": בודקים מה חסר בספר או בבנק";
 }
 
 void TstRegisterRules::difference()
@@ -146,7 +148,7 @@ void TstRegisterRules::difference()
     QFETCH(QString, typed);
     QFETCH(QString, line);
     const auto d = checkDifference(march("1234.50"), typed);
-    QCOMPARE(d ? checkDifferenceLine(*d) : QStringLiteral("none"), regShek(line));
+    QCOMPARE(d ? checkDifferenceLine(*d) : QStringLiteral("none"), line);
 }
 
 void TstRegisterRules::marked()

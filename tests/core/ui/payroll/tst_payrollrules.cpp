@@ -23,6 +23,8 @@ private Q_SLOTS:
     void editOfSaved();
     void texts_data();
     void texts();
+    void monthName_data();
+    void monthName();
 };
 
 namespace {
@@ -202,6 +204,33 @@ void TestPayrollRules::texts()
     QFETCH(QString, got);
     QFETCH(QString, want);
     QCOMPARE(got, want);
+}
+
+void TestPayrollRules::monthName_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("he") << "he" << "2024-03" << QStringLiteral("מרץ 2024");
+    QTest::newRow("he December") << "he" << "2025-12" << QStringLiteral("דצמבר 2025");
+    QTest::newRow("en") << "en" << "2024-03" << QStringLiteral("March 2024");
+    QTest::newRow("en one digit") << "en" << "2024-1" << QStringLiteral("January 2024");
+    QTest::newRow("ar") << "ar" << "2024-03" << QStringLiteral("مارس 2024");
+    QTest::newRow("ru") << "ru" << "2024-03" << QStringLiteral("Март 2024");
+    QTest::newRow("en not a month") << "en" << "2024-13" << QString();
+    QTest::newRow("en title") << "en" << "" << QString();
+}
+
+// The month is named in the interface's language, not in the records' Hebrew.
+void TestPayrollRules::monthName()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    I18n::use(lang);
+    const QString got = PayrollRules::monthName(key);
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(got, name);
 }
 
 PELVO_TEST_GUILESS_MAIN(TestPayrollRules)

@@ -182,7 +182,7 @@ void TestPayrollWork::saveWithRefusals()
     QCOMPARE(store().month()->month, e.month);
     QVERIFY(!store().list());
     QVERIFY(!store().saving());
-    QCOMPARE(toastText(*app), u"השכר של " + payrollMonthName(e.month) + u" נשמר ונרשם בהוצאות");
+    QCOMPARE(toastText(*app), u"השכר של " + PayrollRules::monthName(e.month) + u" נשמר ונרשם בהוצאות");
 
     // A save stopped before the request marks what is missing.
     readSummary();
