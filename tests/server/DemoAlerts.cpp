@@ -85,7 +85,9 @@ QList<QJsonObject> &DemoAlerts::noticesOf(const QString &business)
                          {"place", "alerts"},
                          {"at", alertStampDaysAgo(1, 7)},
                          {"buttonLabel", QStringLiteral("למדריך המלא")},
-                         {"buttonUrl", "/help/vat-report"}});
+                         // Whole and over https: the program opens no link of the server's
+                         // text otherwise, and the demo itself is plain http.
+                         {"buttonUrl", "https://pelvo.co.il/help/vat-report"}});
             list.append({{"id", "n-holiday"},
                          {"body", QStringLiteral("בחג הפסח התמיכה זמינה בין 9:00 ל-13:00.")},
                          {"place", "alerts"},
