@@ -245,7 +245,7 @@ private Q_SLOTS:
         MNewClientSheet &sheet = *rig.sheet;
 
         // A spreadsheet the server cannot read: its words and the hint; no import button.
-        const QString xlsx = rig.file(QStringLiteral("clients.xlsx"), QByteArray("PK\x03\x04\0\0binary", 14));
+        const QString xlsx = rig.file(QStringLiteral("clients.xlsx"), QByteArrayLiteral("PK\x03\x04\0\0binary"));
         sheet.readFile(xlsx);
         QVERIFY(until([&] { return sheet.importState() && !sheet.importState()->reading; }));
         QCOMPARE(sheet.importState()->error, std::optional<QString>(QStringLiteral("לא הצלחנו לקרוא את הגיליון. שמרו אותו כ-CSV ונסו שוב.")));
