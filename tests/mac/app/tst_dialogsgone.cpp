@@ -19,8 +19,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 using namespace AppTest;
 
 namespace {
@@ -48,7 +46,7 @@ void answer(QDialog *dialog, const QString &picture)
         }
     } else if (auto *panel = qobject_cast<QFileDialog *>(dialog)) {
         panel->selectFile(picture);
-        panel->accept();
+        static_cast<QDialog *>(panel)->accept(); // the public slot, which the panel overrides
     }
 }
 
@@ -87,10 +85,14 @@ private Q_SLOTS:
         AppModel *app = readyDemo(f);
         QVERIFY(app);
         MRouter router;
-        auto root = std::make_unique<MRoot>(*app, router, servicesOf(f));
+        // The root in a window of its own, as the program holds it: the window
+        // goes (hiding the toast) while the root is still whole.
+        QWidget window;
+        window.resize(1280, 800);
+        auto *root = new MRoot(*app, router, servicesOf(f), &window);
         root->resize(1280, 800);
-        root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         router.go(MScreen(confirm ? MScreen::Kind::acctsettings : MScreen::Kind::docsettings));
         const QString name = confirm ? QStringLiteral("unlock") : QStringLiteral("logoBox");
         QPointer<QWidget> opener;
@@ -134,7 +136,6 @@ private Q_SLOTS:
         QVERIFY(f.server.waitForIdle());
         QCOMPARE(f.count("DELETE", "/api/reports/vat/lock"), 0);
         QCOMPARE(f.count("PUT", "/api/design/logo"), 0);
-        root.reset();
     }
 };
 

@@ -466,7 +466,7 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(LookShots::grab(&rig.layer).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"clientimport-" + look.tag() + u".png")));
-            rig.sheet->readFile(rig.file(QStringLiteral("רשימה.xlsx"), QByteArray("PK\x03\x04\0\0bin", 11)));
+            rig.sheet->readFile(rig.file(QStringLiteral("רשימה.xlsx"), QByteArrayLiteral("PK\x03\x04\0\0bin")));
             QVERIFY(until([&] { return rig.sheet->importState()->error.has_value(); }));
             QApplication::processEvents();
             QVERIFY(LookShots::grab(&rig.layer).save(ViewkitTest::shotsDir(QStringLiteral("clients"))
