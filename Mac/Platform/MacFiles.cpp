@@ -158,11 +158,15 @@ Task<QList<QUrl>> MacFiles::picking(QObject *asker, QStringList types, bool many
     // unanswered (the asker went); once answered, that is a no-op.
     struct Answer
     {
-        Continuation<QList<QUrl>> to;
+        explicit Answer(Continuation<QList<QUrl>> c) : to(std::move(c)) {}
+        Answer(const Answer &) = delete;
+        Answer &operator=(const Answer &) = delete;
         ~Answer() { to.cancel(); }
+        Continuation<QList<QUrl>> to;
     };
     const QList<QUrl> urls = co_await Async::withContinuation<QList<QUrl>>([&](Continuation<QList<QUrl>> c) {
-        auto answer = std::make_shared<Answer>(Answer{std::move(c)});
+        // Made in place: a temporary's end would cancel the wait at once.
+        auto answer = std::make_shared<Answer>(std::move(c));
         pick(asker, types, many, [answer](const QList<QUrl> &chosen) { answer->to.resume(chosen); });
     });
     co_return urls;
