@@ -123,7 +123,13 @@ const QStringList EXPENSE_DATA = [] {
          << QStringLiteral("גוגל ישראל") << QStringLiteral("מסעדת הנמל") << QStringLiteral("רו״ח שמעון")
          << QStringLiteral("ארקיע") << QStringLiteral("פרטנר") << QStringLiteral("נכסי הרצל בע״מ")
          << QStringLiteral("משרד רו״ח כהן") << QStringLiteral("מחשבים KSP") << QStringLiteral("מחשבים")
-         << QStringLiteral("מאפיית אנג׳ל");
+         << QStringLiteral("מאפיית אנג׳ל")
+         // The demo's suppliers of the last twelve months and their categories: which
+         // of them the page shows depends on the day.
+         << QStringLiteral("שופרסל") << QStringLiteral("סונול") << QStringLiteral("ק.ל. שירותי מחשוב")
+         << QStringLiteral("KSP מחשבים") << QStringLiteral("פז") << QStringLiteral("כיבוד") << QStringLiteral("דלק ורכב")
+         << QStringLiteral("ציוד משרדי") << QStringLiteral("תקשורת") << QStringLiteral("חשמל ומים")
+         << QStringLiteral("שכירות") << QStringLiteral("קבלני משנה") << QStringLiteral("הנהלת חשבונות");
     return data;
 }();
 
