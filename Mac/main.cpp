@@ -3,26 +3,25 @@
 #include "Core/data/I18n.h"
 #include "Mac/App/MacStyle.h"
 #include "Mac/App/PelvoMacApp.h"
+#include "Mac/Components/MConfirm.h"
 #include "Mac/Platform/SingleInstance.h"
-#include "Mac/Theme.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace {
 // The running program did not take (all of) this launch's items: say so in the
 // user's language, read from the defaults without touching the running
-// program's file.
-void tell(const QString &source)
+// program's file, and end with 1 once the notice is dismissed.
+int tell(QApplication &qapp, const QString &source)
 {
     const std::optional<QString> lang = FileUserDefaults::snapshot()->text(QStringLiteral("lang"));
     I18n::decide(lang, I18n::deviceLanguages());
     const QString text = I18n::t(source);
     qWarning("%s", qPrintable(text));
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelvo"), text, QMessageBox::Ok);
-    box.setLayoutDirection(Theme::direction());
-    box.exec();
+    MConfirm::tell(text, [] { QCoreApplication::exit(1); });
+    qapp.exec();
+    return 1;
 }
 } // namespace
 
@@ -42,11 +41,9 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::handed:
         if (instance.leftOut() == 0)
             return 0;
-        tell(QStringLiteral("חלק מהקבצים או מהקישורים לא הועברו ל-Pelvo הפתוחה כי הם ארוכים מדי."));
-        return 1;
+        return tell(qapp, QStringLiteral("חלק מהקבצים או מהקישורים לא הועברו ל-Pelvo הפתוחה כי הם ארוכים מדי."));
     case SingleInstance::Role::busy:
-        tell(QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
-        return 1;
+        return tell(qapp, QStringLiteral("Pelvo כבר פתוחה אבל לא עונה כרגע. נסו שוב בעוד רגע."));
     case SingleInstance::Role::primary:
     case SingleInstance::Role::alone:
         break;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QCursor>
@@ -300,7 +301,10 @@ QWidget *MacBackground::mainWindow() const
         const Qt::WindowType type = w->windowType();
         if (type != Qt::Window && type != Qt::Dialog)
             continue;
-        if (w->parentWidget())
+        // A dialog is never the window to bring back: a question box or file
+        // panel left without a parent would stand in for the hidden main window,
+        // which would then not come back.
+        if (w->parentWidget() || qobject_cast<QDialog *>(w))
             continue;
         if (w->isVisible() || w->isMinimized())
             return w;

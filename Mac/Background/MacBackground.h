@@ -69,7 +69,7 @@ public:
     void tell(const QString &message);
 
     // The window to bring back: the first top-level window that is shown or
-    // minimised (the tray panel excluded).
+    // minimised (the tray panel and dialogs excluded).
     QWidget *mainWindow() const;
     // Brings it back (raised and activated), or opens a new one with openWindow.
     void showMainWindow();

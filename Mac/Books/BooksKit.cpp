@@ -1,3 +1,4 @@
+#include "Mac/Components/MConfirm.h"
 #include "Mac/Books/BooksKit.h"
 
 #include "Core/data/I18n.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -311,17 +311,18 @@ BkConfirmHook &bkConfirmHook()
     return hook;
 }
 
-bool bkConfirm(const QString &message, const QString &button)
+void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes)
 {
-    if (bkConfirmHook())
-        return bkConfirmHook()(message, button);
-    QMessageBox box;
-    box.setText(message);
-    QPushButton *yes = box.addButton(button, QMessageBox::AcceptRole);
-    box.addButton(I18n::t(QStringLiteral("ביטול")), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    if (bkConfirmHook()) {
+        if (bkConfirmHook()(message, button) && yes)
+            yes();
+        return;
+    }
+    MConfirm::show(asker, MConfirm::Question{message, QString(), button, I18n::t(QStringLiteral("ביטול"))},
+                   [yes = std::move(yes)](bool chosen) {
+                       if (chosen && yes)
+                           yes();
+                   });
 }
 
 // ---- Account menu ----

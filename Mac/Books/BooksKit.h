@@ -229,10 +229,11 @@ private:
     bool running = false;
 };
 
-// The two-button confirmation: the message, the confirming button and "ביטול";
-// true only when the first was chosen. Both texts come translated. Tests answer it
-// through the hook instead of the modal box.
-bool bkConfirm(const QString &message, const QString &button);
+// The two-button confirmation over the asker: the message, the confirming button
+// and "ביטול"; `yes` runs only when the first was chosen, while the asker is
+// still there. Both texts come translated. Tests answer it at once through the
+// hook instead of the box.
+void bkConfirm(QWidget *asker, const QString &message, const QString &button, std::function<void()> yes);
 using BkConfirmHook = std::function<bool(const QString &message, const QString &button)>;
 BkConfirmHook &bkConfirmHook();
 

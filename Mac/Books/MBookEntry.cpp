@@ -160,15 +160,24 @@ void MBookEntry::unbook(const BookEntry &shown, const QStringList &ids)
     if (m->busy())
         return;
     const bool removing = shown.kind == u"bank_book";
-    const bool sure =
-        removing ? bkConfirm(I18n::t(QStringLiteral("להסיר את התנועה מהספרים? נרשמת פקודה הפוכה, והתנועה חוזרת לרשימת "
-                                                    "התנועות שלא בספרים.")),
-                             I18n::t(QStringLiteral("הסרה מהספרים")))
-                 : bkConfirm(I18n::t(QStringLiteral("לבטל את הקישור? הפקודה נשארת, והתנועות חוזרות לרשימת התנועות שלא "
-                                                    "בספרים.")),
-                             I18n::t(QStringLiteral("ביטול הקישור")));
-    if (!sure)
-        return;
+    const auto sure = [this, removing, ids] {
+        if (!m->busy())
+            unbookConfirmed(ids, removing);
+    };
+    if (removing)
+        bkConfirm(this,
+                  I18n::t(QStringLiteral("להסיר את התנועה מהספרים? נרשמת פקודה הפוכה, והתנועה חוזרת לרשימת "
+                                         "התנועות שלא בספרים.")),
+                  I18n::t(QStringLiteral("הסרה מהספרים")), sure);
+    else
+        bkConfirm(this,
+                  I18n::t(QStringLiteral("לבטל את הקישור? הפקודה נשארת, והתנועות חוזרות לרשימת התנועות שלא "
+                                         "בספרים.")),
+                  I18n::t(QStringLiteral("ביטול הקישור")), sure);
+}
+
+void MBookEntry::unbookConfirmed(const QStringList &ids, bool removing)
+{
     m->setBusy(true);
     // The removals end after the page; a page still there reads the entry again.
     app.feature<BooksStore>().unbook(ids, removing, [self = QPointer<MBookEntry>(this)](bool changed) {
@@ -184,9 +193,15 @@ void MBookEntry::reverse()
 {
     if (m->busy())
         return;
-    if (!bkConfirm(I18n::t(QStringLiteral("לבטל את הפקודה? נרשמת פקודה הפוכה באותו תאריך, והפקודה עצמה נשארת.")),
-                   I18n::t(QStringLiteral("ביטול הפקודה"))))
-        return;
+    bkConfirm(this, I18n::t(QStringLiteral("לבטל את הפקודה? נרשמת פקודה הפוכה באותו תאריך, והפקודה עצמה נשארת.")),
+              I18n::t(QStringLiteral("ביטול הפקודה")), [this] {
+                  if (!m->busy())
+                      reverseConfirmed();
+              });
+}
+
+void MBookEntry::reverseConfirmed()
+{
     m->setBusy(true);
     app.feature<BooksStore>().reverse(id, [self = QPointer<MBookEntry>(this)](bool ok) {
         if (!self)

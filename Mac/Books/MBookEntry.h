@@ -41,6 +41,8 @@ public:
 
     void unbook(const BookEntry &entry, const QStringList &ids);
     void reverse();
+    void unbookConfirmed(const QStringList &ids, bool removing);
+    void reverseConfirmed();
 
 private:
     void redraw();

@@ -489,10 +489,16 @@ void MBookList::close(qint64 year)
     if (m->busy())
         return;
     const QString head = I18n::t(QStringLiteral("סגירת שנת {0}"), {yearText(year)});
-    if (!bkConfirm(I18n::t(QStringLiteral("לסגור את {0}? אחרי הסגירה אי אפשר לרשום פקודות בתאריך של השנה."),
-                           {yearText(year)}),
-                   head))
-        return;
+    bkConfirm(this,
+              I18n::t(QStringLiteral("לסגור את {0}? אחרי הסגירה אי אפשר לרשום פקודות בתאריך של השנה."), {yearText(year)}),
+              head, [this, year] {
+                  if (!m->busy())
+                      closeConfirmed(year);
+              });
+}
+
+void MBookList::closeConfirmed(qint64 year)
+{
     m->setBusy(true);
     // The close ends after the page; a page still there shows the opening balances.
     app.feature<BooksStore>().closeYear(year, [self = QPointer<MBookList>(this)](std::optional<BookClosed> closed) {

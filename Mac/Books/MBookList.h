@@ -46,6 +46,7 @@ public:
     MBankSheet *bankSheet() const;
 
     void close(qint64 year);
+    void closeConfirmed(qint64 year);
     void openNewAccount();
     void openBankLine(const BookList::BankLine &line);
 

@@ -300,9 +300,17 @@ void MBookOpen::save()
         const QString question =
             I18n::t(QStringLiteral("להפעיל את הנהלת החשבונות מ-{0}? מהיום הזה הקבצים לרשויות יילקחו מהספרים."),
                     {bkDate(m->start()->date)});
-        if (!bkConfirm(question, I18n::t(QStringLiteral("פתיחת הספרים"))))
-            return;
+        bkConfirm(this, question, I18n::t(QStringLiteral("פתיחת הספרים")), [this] {
+            if (!m->busy() && m->start())
+                saveConfirmed();
+        });
+        return;
     }
+    saveConfirmed();
+}
+
+void MBookOpen::saveConfirmed()
+{
     // The save ends after the page; it leaves the page only while the page is
     // still the top of the tab it was opened in, and that tab is the active one.
     m->save([self = QPointer<MBookOpen>(this), &router = router, route = route, tab = tab](bool ok) {

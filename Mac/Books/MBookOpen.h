@@ -48,6 +48,7 @@ public:
     std::optional<int> newFor() const { return newLine; }
 
     void save();
+    void saveConfirmed();
     void openNewAccount(int line);
 
 private:

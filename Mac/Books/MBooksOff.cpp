@@ -116,8 +116,14 @@ void MBooksOff::startEmpty()
         return;
     const QString question = I18n::t(QStringLiteral("להפעיל את הנהלת החשבונות מ-{0}, בלי יתרות פתיחה?"),
                                      {firstDay(chosen)});
-    if (!bkConfirm(question, I18n::t(QStringLiteral("הפעלה"))))
-        return;
+    bkConfirm(this, question, I18n::t(QStringLiteral("הפעלה")), [this] {
+        if (start && !start->busy())
+            startConfirmed();
+    });
+}
+
+void MBooksOff::startConfirmed()
+{
     start->setBusy(true);
     // The start ends after the card: the home hears of it through onStarted even
     // when the card went; only a card still there takes input again.

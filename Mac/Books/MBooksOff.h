@@ -31,6 +31,7 @@ public:
     MText *note() const { return who; }               // null with the right
     void continueToOpening();
     void startEmpty();
+    void startConfirmed();
 
 private:
     AppModel &app;

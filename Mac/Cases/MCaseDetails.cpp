@@ -187,10 +187,12 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
     }
     if (edit) {
         auto *add = new MBtn(QStringLiteral("הוספת קובץ"), MBtnKind::grey, [this] {
-            QStringList paths;
-            for (const QUrl &u : MacFiles::pick(MLW_FILE_TYPES(), true))
-                paths.append(u.toLocalFile());
-            m->addFiles(paths);
+            MacFiles::pick(this, MLW_FILE_TYPES(), true, [this](const QList<QUrl> &chosen) {
+                QStringList paths;
+                for (const QUrl &u : chosen)
+                    paths.append(u.toLocalFile());
+                m->addFiles(paths);
+            });
         });
         add->setObjectName(QStringLiteral("addFile"));
         add->setSmall(true);

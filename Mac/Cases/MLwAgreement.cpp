@@ -19,15 +19,9 @@ struct PickedAgreement
     QByteArray bytes;
 };
 
-} // namespace
-
-void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void()> tooBig,
-                      std::function<void(QByteArray bytes, QString name)> use)
+void readAgreement(AppModel &app, QPointer<QObject> alive, const QString &path, std::function<void()> tooBig,
+                   std::function<void(QByteArray bytes, QString name)> use)
 {
-    const QList<QUrl> picked = MacFiles::pick(MLW_FILE_TYPES(), false);
-    if (picked.isEmpty())
-        return;
-    const QString path = picked.first().toLocalFile();
     // The file is read off the main thread; the sheet may be gone by then.
     app.detached([alive, path, tooBig = std::move(tooBig), use = std::move(use)]() -> Task<void> {
         auto reading = Async::runInPool([path] {
@@ -51,4 +45,19 @@ void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void
         else if (got.readable)
             use(got.bytes, QFileInfo(path).fileName());
     });
+}
+
+} // namespace
+
+void mlwPickAgreement(AppModel &app, QPointer<QObject> alive, std::function<void()> tooBig,
+                      std::function<void(QByteArray bytes, QString name)> use)
+{
+    if (!alive)
+        return;
+    AppModel *model = &app;
+    MacFiles::pick(alive, MLW_FILE_TYPES(), false,
+                   [model, alive, tooBig = std::move(tooBig), use = std::move(use)](const QList<QUrl> &picked) {
+                       if (!picked.isEmpty())
+                           readAgreement(*model, alive, picked.first().toLocalFile(), tooBig, use);
+                   });
 }

@@ -358,10 +358,12 @@ void MLwCostSheet::fill(QWidget *body)
     line->setSpacing(8);
     auto *pick = new MBtn(m->filePath().isEmpty() ? QStringLiteral("קובץ השובר") : QStringLiteral("השובר צורף"),
                           MBtnKind::grey, [this] {
-                              const QList<QUrl> chosen = MacFiles::pick(
-                                  {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png")},
-                                  false);
-                              m->pick(chosen.isEmpty() ? QString() : chosen.first().toLocalFile());
+                              MacFiles::pick(this,
+                                             {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"),
+                                              QStringLiteral("image/png")},
+                                             false, [this](const QList<QUrl> &chosen) {
+                                                 m->pick(chosen.isEmpty() ? QString() : chosen.first().toLocalFile());
+                                             });
                           });
     pick->setObjectName(QStringLiteral("voucherFile"));
     pick->setSmall(true);

@@ -636,7 +636,7 @@ Task<void> BankBackupWindow::noticeTask(QPointer<BankBackupWindow> self)
 
 void BankBackupWindow::pick()
 {
-    take(MacFiles::pick({QStringLiteral("*.zip")}, true));
+    MacFiles::pick(this, {QStringLiteral("*.zip")}, true, [this](const QList<QUrl> &files) { take(files); });
 }
 
 void BankBackupWindow::upload(QList<QUrl> files, AppModel &app, std::function<void(int, int)> progress,

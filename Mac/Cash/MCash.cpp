@@ -1,3 +1,4 @@
+#include "Mac/Components/MConfirm.h"
 #include "Mac/Cash/MCash.h"
 
 #include "Core/Clock.h"
@@ -28,7 +29,6 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -82,14 +82,7 @@ protected:
 
 std::function<bool(QWidget *, const QString &)> &MCash::confirmHook()
 {
-    static std::function<bool(QWidget *, const QString &)> hook = [](QWidget *parent, const QString &text) {
-        QMessageBox box(parent);
-        box.setText(text);
-        QPushButton *yes = box.addButton(I18n::t(QStringLiteral("ניתוק")), QMessageBox::AcceptRole);
-        box.addButton(I18n::t(QStringLiteral("ביטול")), QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
+    static std::function<bool(QWidget *, const QString &)> hook;
     return hook;
 }
 
@@ -440,9 +433,18 @@ void MCash::publish()
 
 void MCash::unlink(const BankTx &tx)
 {
-    if (!confirmHook()(this, I18n::t(QStringLiteral("לנתק את המסמך מהתנועה? המסמך עצמו לא משתנה."))))
+    const QString text = I18n::t(QStringLiteral("לנתק את המסמך מהתנועה? המסמך עצמו לא משתנה."));
+    const auto unlinkNow = [this, tx] { m->update(tx, obj({{"documentId", JValue(Json::null())}})); };
+    if (confirmHook()) {
+        if (confirmHook()(this, text))
+            unlinkNow();
         return;
-    m->update(tx, obj({{"documentId", JValue(Json::null())}}));
+    }
+    MConfirm::show(this, MConfirm::Question{text, QString(), I18n::t(QStringLiteral("ניתוק")), I18n::t(QStringLiteral("ביטול"))},
+                   [unlinkNow](bool yes) {
+                       if (yes)
+                           unlinkNow();
+                   });
 }
 
 void MCash::showTxWindow()

@@ -88,7 +88,8 @@ public:
     QString subText() const { return sub; }
     std::optional<QString> statusText() const { return status; }
 
-    // The two-button question before an unlink; true for "ניתוק". Tests replace it.
+    // Answers the two-button question before an unlink at once (true for "ניתוק")
+    // when a test sets it; the question box otherwise.
     static std::function<bool(QWidget *parent, const QString &text)> &confirmHook();
 
 protected:

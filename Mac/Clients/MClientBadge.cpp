@@ -225,11 +225,15 @@ void MClientLogoRow::pick()
 {
     if (running)
         return;
-    const QList<QUrl> chosen = MacFiles::pick(
-        {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.webp"),
-         QStringLiteral("*.gif")},
-        false);
-    if (chosen.isEmpty())
+    MacFiles::pick(this,
+                   {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.webp"),
+                    QStringLiteral("*.gif")},
+                   false, [this](const QList<QUrl> &chosen) { picked(chosen); });
+}
+
+void MClientLogoRow::picked(const QList<QUrl> &chosen)
+{
+    if (chosen.isEmpty() || running)
         return;
     const QUrl first = chosen.first();
     if (!first.isLocalFile()) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 QT_BEGIN_NAMESPACE
 class QPainter;
+class QUrl;
 QT_END_NAMESPACE
 
 class AppModel;
@@ -76,6 +78,7 @@ public:
 
     bool busy() const { return running; }
     void pick();
+    void picked(const QList<QUrl> &chosen);
     // Uploads the PNG, or removes the logo when given nothing.
     void set(const std::optional<QByteArray> &png);
 

@@ -1297,11 +1297,12 @@ void MClientPage::download(QList<Doc> docs)
 {
     if (DocsListActions::savable(docs).isEmpty())
         return;
-    const QString folder = MacFiles::chooseFolder(QStringLiteral("שמירה כאן"));
-    if (folder.isEmpty())
-        return;
-    m->download(std::move(docs), [dir = QDir(folder)](const QByteArray &bytes, const QString &name) {
-        return MacFiles::writeAtomically(bytes, dir.filePath(name));
+    MacFiles::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, docs = std::move(docs)](const QString &folder) mutable {
+        if (folder.isEmpty())
+            return;
+        m->download(std::move(docs), [dir = QDir(folder)](const QByteArray &bytes, const QString &name) {
+            return MacFiles::writeAtomically(bytes, dir.filePath(name));
+        });
     });
 }
 

@@ -875,11 +875,11 @@ bool MNewClientSheet::importBusy() const
 
 void MNewClientSheet::pickFile()
 {
-    const QList<QUrl> chosen =
-        MacFiles::pick({QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.csv")}, false);
-    if (chosen.isEmpty() || !chosen.first().isLocalFile())
-        return;
-    readFile(chosen.first().toLocalFile());
+    MacFiles::pick(this, {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.csv")}, false,
+                   [this](const QList<QUrl> &chosen) {
+                       if (!chosen.isEmpty() && chosen.first().isLocalFile())
+                           readFile(chosen.first().toLocalFile());
+                   });
 }
 
 void MNewClientSheet::readFile(const QString &path)

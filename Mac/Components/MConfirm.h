@@ -4,18 +4,45 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
-// The two-button confirmation of the settings pages: the translated message (and
-// the informative text, when given) with "אישור" first and "ביטול" second; true
-// only for the first. Tests replace hook() to answer without a window.
+// The one way the program asks the user: a question box over the asker's window
+// that runs no event loop of its own. The call returns at once; the answer comes
+// later from the event loop, and only while the asker is still there: a page that
+// goes while its question is open (a business switch, a sign-out) takes the box
+// with it and hears nothing. Main thread only.
 //
-//     if (!MConfirm::ask(this, QStringLiteral("לפתוח את הנעילה? …")))
-//         return;
+//     MConfirm::ask(this, QStringLiteral("לפתוח את הנעילה? …"), [this] { m->unlock(); });
 namespace MConfirm {
 
-using Hook = std::function<bool(QWidget *parent, const QString &message, const QString &info)>;
+// What the box shows, texts as shown (already translated): the message, the
+// informative text ("" for none), the first button, which answers yes, and the
+// second. A destructive first button is drawn as one.
+struct Question
+{
+    QString message;
+    QString info;
+    QString yes;
+    QString no;
+    bool destructive = false;
+};
+
+// Opens the box over the asker's window (the active one when the asker is no
+// widget; the asker is never null); `answer` runs with true for the first button and false for the
+// second (or the box closed), unless the asker went first.
+void show(QObject *asker, const Question &q, std::function<void(bool yes)> answer);
+
+// A notice with one button ("אישור"), not tied to a page; `closed` runs once it
+// is dismissed.
+void tell(const QString &text, std::function<void()> closed);
+
+// The two-button confirmation of the settings pages: the translated message (and
+// informative text, when given) with "אישור" first and "ביטול" second; `yes`
+// runs only for the first. Tests set hook() to answer at once without a window.
+using Hook = std::function<bool(QWidget *asker, const QString &message, const QString &info)>;
 Hook &hook();
-bool ask(QWidget *parent, const QString &message, const QString &info = QString());
+void ask(QWidget *asker, const QString &message, const QString &info, std::function<void()> yes);
+void ask(QWidget *asker, const QString &message, std::function<void()> yes);
 
 } // namespace MConfirm

@@ -4,15 +4,16 @@
 #include "Core/ThreadPool.h"
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
+#include "Mac/Platform/MacFiles.h"
 
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 struct CameraStyle
@@ -28,11 +29,6 @@ CameraAnchorView::Chooser &chooserSlot()
     return chooser;
 }
 
-QString dialogChooser(QWidget *parent)
-{
-    return QFileDialog::getOpenFileName(parent, I18n::t(QStringLiteral("בחירת קובץ…")), QString(),
-                                        QStringLiteral("PDF / Images (*.pdf *.jpg *.jpeg *.png *.tif *.tiff *.heic)"));
-}
 } // namespace
 
 CameraAnchorView::CameraAnchorView(QWidget *parent) : QWidget(parent)
@@ -96,8 +92,21 @@ void CameraAnchorView::setChooser(Chooser chooser)
 
 void CameraAnchorView::pickWithChooser()
 {
-    const Chooser &chooser = chooserSlot();
-    const QString path = chooser ? chooser(window()) : dialogChooser(window());
+    if (const Chooser &chooser = chooserSlot()) {
+        readPicked(chooser(window()));
+        return;
+    }
+    MacFiles::pick(this,
+                   {QStringLiteral("*.pdf"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+                    QStringLiteral("*.tif"), QStringLiteral("*.tiff"), QStringLiteral("*.heic")},
+                   false, [this](const QList<QUrl> &chosen) {
+                       if (!chosen.isEmpty())
+                           readPicked(chosen.first().toLocalFile());
+                   });
+}
+
+void CameraAnchorView::readPicked(const QString &path)
+{
     if (path.isEmpty())
         return;
     // Read in the pool, a regular file within the limit: a FIFO or a large file

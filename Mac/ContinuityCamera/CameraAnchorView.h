@@ -49,6 +49,9 @@ public:
     // to `picked`. Nothing happens when the choice is cancelled or unreadable.
     void pickWithChooser();
 
+private:
+    void readPicked(const QString &path);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -929,7 +929,11 @@ void MDocSettings::askRemoveLogo()
 
 void MDocSettings::pickLogo()
 {
-    const QList<QUrl> picked = MacFiles::pick({QStringLiteral("image/*")}, false);
+    MacFiles::pick(this, {QStringLiteral("image/*")}, false, [this](const QList<QUrl> &picked) { logoPicked(picked); });
+}
+
+void MDocSettings::logoPicked(const QList<QUrl> &picked)
+{
     if (picked.isEmpty())
         return;
     const QString path = picked.first().toLocalFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,7 @@ class MRouter;
 class MSeriesSheet;
 class MTextArea;
 class QStackedLayout;
+class QUrl;
 class QVBoxLayout;
 
 // The document settings: how the business's documents look and read. Six tabs
@@ -48,6 +50,7 @@ public:
     QWidget *logoSheet() const { return logoAsk; }
     void askRemoveLogo();
     void pickLogo();
+    void logoPicked(const QList<QUrl> &picked);
     // The web address of the settings this screen does not offer.
     QString webAddress() const;
 

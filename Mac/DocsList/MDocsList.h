@@ -86,6 +86,7 @@ public:
     std::optional<RowAct> linkAct(const QList<Doc> &picked);
     // Asks for a folder and saves the issued and cancelled documents' PDFs there.
     void downloadPicked(const QList<Doc> &picked);
+    void downloadInto(const QString &folder, const QList<Doc> &chosen);
     // Asks where to save the CSV of the documents (the picked ones among them, when any is picked).
     void exportCsv(const QList<Doc> &docs);
     void open(const Doc &doc, bool newTab);

@@ -146,9 +146,14 @@ void MDocsList::downloadPicked(const QList<Doc> &chosen)
     // One bulk download at a time: a second press while one runs does nothing.
     if (savingNow)
         return;
-    const QString folder = MacFiles::chooseFolder(QStringLiteral("שמירה כאן"));
-    if (folder.isEmpty())
-        return;
+    MacFiles::chooseFolder(this, QStringLiteral("שמירה כאן"), [this, chosen](const QString &folder) {
+        if (!folder.isEmpty() && !savingNow)
+            downloadInto(folder, chosen);
+    });
+}
+
+void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
+{
     savingNow = true;
     redraw();
     const QList<Doc> docs = DocsListActions::savable(chosen);

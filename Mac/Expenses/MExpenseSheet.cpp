@@ -699,19 +699,23 @@ void MExpenseSheet::addPage()
 {
     if (!m->canAddPage())
         return;
-    const Hooks &h = hooks();
-    std::optional<QUrl> url;
-    if (h.pickPage) {
-        url = h.pickPage();
-    } else {
-        const QList<QUrl> picked = MacFiles::pick(
-            {QStringLiteral("*.pdf"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-             QStringLiteral("*.heic"), QStringLiteral("*.heif"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
-             QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp")},
-            false);
-        if (!picked.isEmpty())
-            url = picked.first();
+    if (hooks().pickPage) {
+        pagePicked(hooks().pickPage());
+        return;
     }
+    MacFiles::pick(this,
+                   {QStringLiteral("*.pdf"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+                    QStringLiteral("*.heic"), QStringLiteral("*.heif"), QStringLiteral("*.tif"),
+                    QStringLiteral("*.tiff"), QStringLiteral("*.gif"), QStringLiteral("*.bmp"),
+                    QStringLiteral("*.webp")},
+                   false, [this](const QList<QUrl> &picked) {
+                       pagePicked(picked.isEmpty() ? std::nullopt : std::optional<QUrl>(picked.first()));
+                   });
+}
+
+void MExpenseSheet::pagePicked(const std::optional<QUrl> &url)
+{
+    const Hooks &h = hooks();
     if (!url || url->isEmpty() || !h.load)
         return;
     // Read, converted and made smaller in the pool, never on the window's

@@ -87,6 +87,7 @@ public:
     // Picks the missing page and sends it; nothing unless the note asks for one and
     // the sheet shows a whole uploaded file.
     void addPage();
+    void pagePicked(const std::optional<QUrl> &url);
     void pageAdded(qint64 pages, const QString &where, qint64 shift, const QList<ExpenseItem> &items,
                    const ReceiptRead &doc, const std::optional<MissingPage> &missing);
 

@@ -1043,7 +1043,7 @@ void MExpenses::dropEvent(QDropEvent *event)
 
 void MExpenses::pickFile()
 {
-    take(MacFiles::pick(fileTypes(false), true));
+    MacFiles::pick(this, fileTypes(false), true, [this](const QList<QUrl> &urls) { take(urls); });
 }
 
 MExpenses::Loaded MExpenses::loadAll(const Hooks &h, const QList<QUrl> &urls, bool shrink)
@@ -1365,7 +1365,15 @@ void MExpenses::morePages(ExpPagesJob *running)
 {
     if (!running)
         return;
-    const QList<QUrl> urls = MacFiles::pick(fileTypes(true), true);
+    const QPointer<ExpPagesJob> job(running);
+    MacFiles::pick(this, fileTypes(true), true, [this, job](const QList<QUrl> &urls) {
+        if (job)
+            addPages(job, urls);
+    });
+}
+
+void MExpenses::addPages(ExpPagesJob *running, const QList<QUrl> &urls)
+{
     // The job holds a limited number of pages: say so instead of dropping the rest silently.
     const qsizetype room = std::max<qsizetype>(0, ExpPagesJob::MAX_PAGES - running->pages().size());
     if (urls.size() > room)

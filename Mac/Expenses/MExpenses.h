@@ -82,6 +82,7 @@ public:
     void toReceived(const QList<File> &files);
     void startPages(const QList<File> &photos);
     void morePages(ExpPagesJob *job);
+    void addPages(ExpPagesJob *running, const QList<QUrl> &urls);
     void takeNewExpense();
     void takeNewPhoto();
 

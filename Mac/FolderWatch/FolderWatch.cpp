@@ -9,11 +9,11 @@
 #include "Mac/Background/MacBackground.h"
 #include "Mac/Background/MacNotify.h"
 #include "Mac/Intake/MacIntake.h"
+#include "Mac/Platform/MacFiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
@@ -351,11 +351,16 @@ void FolderWatch::setOn(bool value)
     Q_EMIT changed();
 }
 
-void FolderWatch::choose(QWidget *parent)
+void FolderWatch::choose(QWidget *asker)
 {
-    const QString picked = QFileDialog::getExistingDirectory(parent, QString(), folder, QFileDialog::ShowDirsOnly);
-    if (!picked.isEmpty())
-        chosen(picked);
+    const QPointer<FolderWatch> self(this);
+    MacFiles::chooseFolder(
+        asker, QString(),
+        [self](const QString &picked) {
+            if (self && !picked.isEmpty())
+                self->chosen(picked);
+        },
+        folder);
 }
 
 void FolderWatch::chosen(const QString &folderPath)

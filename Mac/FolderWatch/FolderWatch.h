@@ -119,7 +119,7 @@ public:
     // The page's switch: stores it, takes a baseline (on) or clears the list (off), runs.
     void setOn(bool value);
     // The folder picker (directory mode), opening at the current folder.
-    void choose(QWidget *parent = nullptr);
+    void choose(QWidget *asker);
     // What a chosen folder does: stored, the list cleared, a new baseline, run.
     void chosen(const QString &folderPath);
     void baseline();

@@ -115,7 +115,7 @@ MFolder::MFolder(AppModel &, MRouter &router, FolderWatch &watch) : w(watch)
     nc->addWidget(shownPath);
     fr->addWidget(names, 1);
     auto *change = new MLink(QStringLiteral("החלפה"), FOLDER.link, folderRow);
-    change->setAction([this] { w.choose(window()); });
+    change->setAction([this] { w.choose(this); });
     fr->addWidget(change);
     card->addWidget(folderRow);
     card->addWidget(new MRowLine(card));

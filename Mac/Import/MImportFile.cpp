@@ -305,9 +305,10 @@ void MImportFile::pickFiles()
 {
     if (kindOf == Variant::backup && m.busy())
         return;
-    const QList<QUrl> chosen = MacFiles::pick(types(), many());
-    if (!chosen.isEmpty())
-        take(chosen);
+    MacFiles::pick(this, types(), many(), [this](const QList<QUrl> &chosen) {
+        if (!chosen.isEmpty())
+            take(chosen);
+    });
 }
 
 void MImportFile::take(const QList<QUrl> &urls)

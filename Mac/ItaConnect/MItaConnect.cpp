@@ -318,10 +318,12 @@ void MItaConnect::disconnectAsked()
 {
     if (m->busy())
         return;
-    if (!MConfirm::ask(this, QStringLiteral("לנתק את העסק מרשות המיסים?"),
-                       QStringLiteral("האסימונים יימחקו מיד. ההרשאה עצמה רשומה באתר הרשות עד שתפוג, ואפשר לבטל אותה שם.")))
-        return;
-    m->disconnectIta();
+    MConfirm::ask(this, QStringLiteral("לנתק את העסק מרשות המיסים?"),
+                  QStringLiteral("האסימונים יימחקו מיד. ההרשאה עצמה רשומה באתר הרשות עד שתפוג, ואפשר לבטל אותה שם."),
+                  [this] {
+                      if (!m->busy())
+                          m->disconnectIta();
+                  });
 }
 
 void MItaConnect::syncOverlay()

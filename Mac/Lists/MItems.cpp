@@ -208,7 +208,7 @@ void MItems::exportCsv()
         return;
     }
     const QString name = I18n::t(QStringLiteral("פריטים")) + u' ' + israelToday().toString() + QStringLiteral(".csv");
-    if (!MacFiles::save(expCatalogCsv(all).toUtf8(), name))
+    if (!MacFiles::save(expCatalogCsv(all).toUtf8(), name, this))
         return;
     app.toast(I18n::t(QStringLiteral("ירדו {0} פריטים"), {QString::number(all.size())}));
 }

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -142,8 +143,30 @@ MLobbySearch::MLobbySearch(const MCardSearch &state, const QString &hint, QWidge
     sweep->setEndValue(1.0);
     connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         reveal = v.toDouble();
+        clipToReveal();
         update();
     });
+    clipToReveal();
+}
+
+void MLobbySearch::clipToReveal()
+{
+    // The mask clips the field's own drawing (and its clicks) to the revealed
+    // part; a widget cannot draw itself from inside its own paint.
+    if (reveal >= 1) {
+        clearMask();
+        return;
+    }
+    const int w = qRound(width() * reveal);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // An empty region would clear the mask: nothing revealed is a region outside.
+    setMask(w <= 0 ? QRegion(-1, -1, 1, 1) : QRegion(rtl ? width() - w : 0, 0, w, height()));
+}
+
+void MLobbySearch::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    clipToReveal();
 }
 
 MLobbySearch::~MLobbySearch() = default;
@@ -199,27 +222,13 @@ void MLobbySearch::keyPressEvent(QKeyEvent *event)
 
 void MLobbySearch::paintEvent(QPaintEvent *event)
 {
+    // Mid-sweep the mask (clipToReveal) keeps both to the revealed part.
     const LobbyStyle &st = LOBBY();
-    const qreal w = width() * reveal;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF mask = rtl ? QRectF(width() - w, 0, w, height()) : QRectF(0, 0, w, height());
     {
         QPainter p(this);
-        p.setClipRect(mask);
         p.fillRect(QRectF(0, height() - st.underline, width(), st.underline), st.underlineColor.now());
     }
-    if (reveal >= 1) {
-        QLineEdit::paintEvent(event);
-        return;
-    }
-    // Mid-sweep: the field's own drawing clipped to the revealed part.
-    QPixmap own(size() * devicePixelRatioF());
-    own.setDevicePixelRatio(devicePixelRatioF());
-    own.fill(Qt::transparent);
-    render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
-    QPainter p(this);
-    p.setClipRect(mask);
-    p.drawPixmap(0, 0, own);
+    QLineEdit::paintEvent(event);
 }
 
 // ---- MCardTitle ----

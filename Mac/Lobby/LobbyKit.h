@@ -92,8 +92,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void clipToReveal();
+
     MCardSearch s;
     qint64 count = 0;
     qreal reveal = 0;

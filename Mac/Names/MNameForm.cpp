@@ -381,8 +381,12 @@ MNameForm::Picked MNameForm::readLogo(const QString &path)
 
 void MNameForm::pickLogo()
 {
-    const QList<QUrl> urls = MacFiles::pick({QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
-                                            false);
+    MacFiles::pick(this, {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, false,
+                   [this](const QList<QUrl> &urls) { logoPicked(urls); });
+}
+
+void MNameForm::logoPicked(const QList<QUrl> &urls)
+{
     if (urls.isEmpty())
         return;
     const QString path = urls.first().toLocalFile();

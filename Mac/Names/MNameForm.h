@@ -23,6 +23,7 @@ class MPage;
 class MRouter;
 class MScreen;
 class MSheet;
+class QUrl;
 
 // The form of one trading name (a new one for the id ""): the name on documents
 // and in English with its logo, the contact details and the bank details printed
@@ -67,6 +68,7 @@ private:
     QWidget *removeBox();
     void edited();
     void pickLogo();
+    void logoPicked(const QList<QUrl> &urls);
     void save();
     void askRemove();
     void syncSheet();

@@ -228,8 +228,9 @@ void MPayroll::upload()
 {
     AppModel *model = &app;
     const QPointer<MRouter> to(&router);
-    tasks.start([model, to]() -> Task<void> {
-        auto picking = PayrollFilePick::pick(*model);
+    const QPointer<MPayroll> self(this);
+    tasks.start([model, to, self]() -> Task<void> {
+        auto picking = PayrollFilePick::pick(self, *model);
         std::optional<PayrollFilePick::Ready> ready = co_await std::move(picking);
         if (!ready)
             co_return;

@@ -566,8 +566,9 @@ void MPayrollMonth::picked(const QString &kind)
     const QString editKeyNow = store.edit() ? store.edit()->key : QString();
     const QString savedNow = !store.edit() && store.month() ? store.month()->month : QString();
     AppModel *model = &app;
-    tasks.start([model, kind, editKeyNow, savedNow]() -> Task<void> {
-        auto picking = PayrollFilePick::pick(*model);
+    const QPointer<MPayrollMonth> self(this);
+    tasks.start([model, self, kind, editKeyNow, savedNow]() -> Task<void> {
+        auto picking = PayrollFilePick::pick(self, *model);
         std::optional<PayrollFilePick::Ready> ready = co_await std::move(picking);
         if (!ready)
             co_return;
@@ -596,8 +597,7 @@ void MPayrollMonth::refused(const PayrollStore::Refused &r)
     const PayrollAsk::Question q{r.message, QString(),
                                  I18n::t(r.button.isEmpty() ? QStringLiteral("שמירה") : r.button),
                                  I18n::t(QStringLiteral("ביטול"))};
-    if (PayrollAsk::confirm(this, q))
-        saveAsked(r.replace, r.otherBusiness);
+    PayrollAsk::confirm(this, q, [this, replace = r.replace, other = r.otherBusiness] { saveAsked(replace, other); });
 }
 
 void MPayrollMonth::deleteAsked(const PayrollMonth &m)
@@ -605,12 +605,12 @@ void MPayrollMonth::deleteAsked(const PayrollMonth &m)
     const PayrollAsk::Question q{I18n::t(u"למחוק את השכר של " + PayrollRules::monthName(m.month) + u"?"),
                                  I18n::t(QStringLiteral("ההוצאות של החודש והקבצים שצורפו יימחקו.")),
                                  I18n::t(QStringLiteral("מחיקה")), I18n::t(QStringLiteral("ביטול"))};
-    if (!PayrollAsk::confirm(this, q))
-        return;
-    const QPointer<MRouter> to(&router);
-    store.deleteMonth(m.month, [to] {
-        if (to)
-            to->back();
+    PayrollAsk::confirm(this, q, [this, month = m.month] {
+        const QPointer<MRouter> to(&router);
+        store.deleteMonth(month, [to] {
+            if (to)
+                to->back();
+        });
     });
 }
 
@@ -624,9 +624,7 @@ void MPayrollMonth::removeAsked(const PayrollFile &file, bool isNew)
     const PayrollAsk::Question q{I18n::t(u"להסיר את " + file.name + u" מ" + PayrollRules::monthName(month) + u"?"),
                                  I18n::t(QStringLiteral("הקובץ יימחק מהחודש. הסכומים וההוצאות לא משתנים.")),
                                  I18n::t(QStringLiteral("הסרה")), I18n::t(QStringLiteral("ביטול"))};
-    if (!PayrollAsk::confirm(this, q))
-        return;
-    store.removeSaved(file.id, month);
+    PayrollAsk::confirm(this, q, [this, id = file.id, month] { store.removeSaved(id, month); });
 }
 
 void MPayrollMonth::download(const PayrollFile &file)

@@ -1,29 +1,26 @@
 #include "Mac/Payroll/PayrollAsk.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "Mac/Components/MConfirm.h"
 
 namespace PayrollAsk {
 
 std::function<bool(QWidget *, const Question &)> &hook()
 {
-    static std::function<bool(QWidget *, const Question &)> shown = [](QWidget *parent, const Question &q) {
-        QMessageBox box(parent);
-        box.setText(q.message);
-        if (!q.info.isEmpty())
-            box.setInformativeText(q.info);
-        QPushButton *yes = box.addButton(q.yes, QMessageBox::AcceptRole);
-        box.addButton(q.no, QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes;
-    };
-    return shown;
+    static std::function<bool(QWidget *, const Question &)> answer;
+    return answer;
 }
 
-bool confirm(QWidget *parent, const Question &q)
+void confirm(QWidget *asker, const Question &q, std::function<void()> yes)
 {
-    return hook()(parent, q);
+    if (hook()) {
+        if (hook()(asker, q) && yes)
+            yes();
+        return;
+    }
+    MConfirm::show(asker, MConfirm::Question{q.message, q.info, q.yes, q.no}, [yes = std::move(yes)](bool chosen) {
+        if (chosen && yes)
+            yes();
+    });
 }
 
 } // namespace PayrollAsk

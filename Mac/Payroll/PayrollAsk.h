@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// The payroll pages' confirmations: a modal question with two buttons, the first
-// confirming. Tests replace the hook.
+// The payroll pages' confirmations: a question with two buttons, the first
+// confirming, asked through MConfirm. Tests replace the hook.
 namespace PayrollAsk {
 
 struct Question
@@ -18,10 +18,11 @@ struct Question
     QString no;
 };
 
-// Shows the question over parent; true when the first button was chosen.
-bool confirm(QWidget *parent, const Question &q);
+// Shows the question over the asker and returns at once; `yes` runs when the
+// first button is chosen, only while the asker is still there.
+void confirm(QWidget *asker, const Question &q, std::function<void()> yes);
 
-// What confirm() runs; the modal box unless a test set another.
-std::function<bool(QWidget *parent, const Question &q)> &hook();
+// Answers confirm() at once in place of the box when a test sets it.
+std::function<bool(QWidget *asker, const Question &q)> &hook();
 
 } // namespace PayrollAsk

@@ -52,9 +52,10 @@ Prepared prepare(const QString &path)
     return Prepared{std::move(ready), false};
 }
 
-Task<std::optional<Ready>> pick(AppModel &app)
+Task<std::optional<Ready>> pick(QObject *asker, AppModel &app)
 {
-    const QList<QUrl> urls = MacFiles::pick(TYPES(), false);
+    auto choosing = MacFiles::picking(asker, TYPES(), false);
+    const QList<QUrl> urls = co_await std::move(choosing);
     if (urls.isEmpty())
         co_return std::nullopt;
     const QString path = urls.first().toLocalFile();

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppModel;
+class QObject;
 
 // Picking one payroll file and making it ready for the server: PDF, JPEG and PNG
 // as they are, another photo (HEIC and the like) re-encoded as JPEG under a
@@ -44,6 +45,6 @@ Prepared prepare(const QString &path);
 
 // The open panel, then prepare() in the thread pool; tells the user of a file too
 // large. Nothing when cancelled, unreadable or too large.
-Task<std::optional<Ready>> pick(AppModel &app);
+Task<std::optional<Ready>> pick(QObject *asker, AppModel &app);
 
 } // namespace PayrollFilePick

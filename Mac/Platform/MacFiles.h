@@ -12,27 +12,45 @@
 class AppModel;
 class QWidget;
 
-// The save and open panels of the program. Every file saved where the user
-// chooses goes through save(), which itself tells the user when the write
-// failed; the callers report only success.
+class QObject;
+template<class T>
+class Task;
+
+// The save and open panels of the program, the one way it lets the user choose
+// a file or a folder. The open and folder panels run no event loop of their own:
+// the call returns at once and the choice comes later from the event loop, only
+// while the asker is still there; an asker that goes (its page taken apart by a
+// business switch or a sign-out) closes its panel and hears nothing. Every file
+// saved where the user chooses goes through save(), which itself tells the user
+// when the write failed; the callers report only success.
 namespace MacFiles {
 
 // Asks where to save (in saveFolder(), the suggested name filled in, new folders allowed), then
 // writes the bytes atomically: the target is replaced only by a complete file.
 // The place written to, or nothing when the user cancelled or the write failed
 // (then the toast "השמירה נכשלה" shows, and an existing target is unchanged).
-// Modal, main thread.
-std::optional<QUrl> save(const QByteArray &bytes, const QString &name);
+// The one modal panel: the stores hand their downloads over inside a task that
+// waits for the answer (they outlive their tasks), so it waits in a loop of its
+// own; the panel is owned apart from any page, and when an asker is given and
+// goes meanwhile nothing is written and nothing returned: a caller touches
+// nothing of itself before it has checked the answer. Main thread.
+std::optional<QUrl> save(const QByteArray &bytes, const QString &name, const QObject *asker = nullptr);
 
 // Lets the user choose files of the given types (name filters such as "*.pdf",
-// or MIME types such as "application/pdf"; none: any file), one or several.
-// Empty when cancelled. Modal, main thread.
-QList<QUrl> pick(const QStringList &types, bool many);
+// or MIME types such as "application/pdf"; none: any file), one or several;
+// `chosen` gets them (none when cancelled) while the asker lives.
+void pick(QObject *asker, const QStringList &types, bool many, std::function<void(const QList<QUrl> &)> chosen);
 
-// Lets the user choose one folder (new folders may be made there), with the
-// confirm button titled `confirm` (translated). Empty when cancelled. Modal,
-// main thread.
-QString chooseFolder(const QString &confirm);
+// pick() for a task to await: the files chosen (none when cancelled); the task
+// is cancelled when the asker goes while the panel is open.
+Task<QList<QUrl>> picking(QObject *asker, QStringList types, bool many);
+
+// Lets the user choose one folder (new folders may be made there), starting in
+// `start` (the downloads folder when ""), with the confirm button titled
+// `confirm` (translated; Qt's own when ""); `chosen` gets it ("" when cancelled)
+// while the asker lives.
+void chooseFolder(QObject *asker, const QString &confirm, std::function<void(const QString &)> chosen,
+                  const QString &start = QString());
 
 // Where the save panel starts: the user's documents folder (the home folder when
 // the desktop names none).
@@ -41,10 +59,10 @@ QString saveFolder();
 // Writes bytes to path atomically; false on any failure.
 bool writeAtomically(const QByteArray &bytes, const QString &path);
 
-// The steps the panels take, which tests replace: where to save (the suggested
-// name given; empty when cancelled), which files to open, which folder (the
-// confirm label given; empty when cancelled), and the model whose
-// toast reports a failed write (AppModel::shared() when unset).
+// The steps the panels take, which tests replace to answer at once: where to
+// save (the suggested name given; empty when cancelled), which files to open,
+// which folder (the confirm label given; empty when cancelled), and the model
+// whose toast reports a failed write (AppModel::shared() when unset).
 struct Hooks
 {
     std::function<QString(const QString &name)> saveAt;

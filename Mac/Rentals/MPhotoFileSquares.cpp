@@ -46,9 +46,10 @@ std::optional<PickedFile> CheckFilePick::prepare(const QString &path)
     return file;
 }
 
-Task<std::optional<PickedFile>> CheckFilePick::pick(bool images)
+Task<std::optional<PickedFile>> CheckFilePick::pick(QObject *asker, bool images)
 {
-    const QList<QUrl> urls = MacFiles::pick(types(images), false);
+    auto choosing = MacFiles::picking(asker, types(images), false);
+    const QList<QUrl> urls = co_await std::move(choosing);
     if (urls.isEmpty())
         co_return std::nullopt;
     const QString path = urls.first().toLocalFile();
@@ -127,7 +128,7 @@ void MPhotoFileSquares::take(bool images)
 {
     QPointer<MPhotoFileSquares> self(this);
     tasks.start([self, images]() -> Task<void> {
-        auto picking = CheckFilePick::pick(images);
+        auto picking = CheckFilePick::pick(self, images);
         const std::optional<PickedFile> file = co_await std::move(picking);
         if (!self || !file || !self->onFile)
             co_return;

@@ -25,7 +25,7 @@ namespace CheckFilePick {
 QStringList types(bool images);
 // The preparation of a chosen file (any thread).
 std::optional<PickedFile> prepare(const QString &path);
-Task<std::optional<PickedFile>> pick(bool images);
+Task<std::optional<PickedFile>> pick(QObject *asker, bool images);
 
 } // namespace CheckFilePick
 

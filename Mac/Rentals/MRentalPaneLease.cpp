@@ -260,11 +260,11 @@ QWidget *MRentalPane::filesCard(const Rental &x, const LeaseOffers &o)
 
 void MRentalPane::addFile()
 {
-    const QList<QUrl> picked =
-        MacFiles::pick({QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png")}, false);
-    if (picked.isEmpty() || !picked.first().isLocalFile())
-        return;
-    m->addFile(picked.first().toLocalFile());
+    MacFiles::pick(this, {QStringLiteral("application/pdf"), QStringLiteral("image/jpeg"), QStringLiteral("image/png")},
+                   false, [this](const QList<QUrl> &picked) {
+                       if (!picked.isEmpty() && picked.first().isLocalFile())
+                           m->addFile(picked.first().toLocalFile());
+                   });
 }
 
 QWidget *MRentalPane::contractActions(const Rental &x, const LeaseOffers &o)

@@ -1,3 +1,4 @@
+#include "Mac/Components/MConfirm.h"
 #include "Mac/RowActs/RowActions.h"
 
 #include "Core/data/I18n.h"
@@ -23,7 +24,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -52,16 +52,21 @@ const IconDef &iconOf(const QString &id)
     return Icons::Eye(); // view, preview, clientlast
 }
 
-bool askDelete(const QString &question)
+// Asks before a deletion; `yes` runs only while the router that asked is there.
+void askDelete(MRouter &asker, const QString &question, std::function<void()> yes)
 {
-    if (RowActions::prompts().confirm)
-        return RowActions::prompts().confirm(question);
-    QMessageBox box(QApplication::activeWindow());
-    box.setText(question);
-    QPushButton *yes = box.addButton(I18n::t(QStringLiteral("מחיקה")), QMessageBox::DestructiveRole);
-    box.addButton(I18n::t(QStringLiteral("ביטול")), QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    if (RowActions::prompts().confirm) {
+        if (RowActions::prompts().confirm(question))
+            yes();
+        return;
+    }
+    MConfirm::show(&asker,
+                   MConfirm::Question{question, QString(), I18n::t(QStringLiteral("מחיקה")),
+                                      I18n::t(QStringLiteral("ביטול")), true},
+                   [yes = std::move(yes)](bool chosen) {
+                       if (chosen)
+                           yes();
+                   });
 }
 
 // Opens a new draft in the editor, in the router's active tab if it is still there.
@@ -162,9 +167,10 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         };
     }
     if (id == u"remove") {
-        return [model, doc] {
-            if (askDelete(I18n::t(QStringLiteral("למחוק את הטיוטה?"))))
-                model->feature<RowActsStore>().removeDraft(doc.id);
+        return [to, model, doc] {
+            if (to)
+                askDelete(*to, I18n::t(QStringLiteral("למחוק את הטיוטה?")),
+                          [model, id = doc.id] { model->feature<RowActsStore>().removeDraft(id); });
         };
     }
     if (id == u"follow") {

@@ -31,8 +31,9 @@ RowActs doc(const Doc &doc, MRouter &router, AppModel &app);
 void invoiceReceipt(const DocDetail &receipt, const QList<Payment> &chosen, MRouter &router, AppModel &app,
                     std::function<void(bool made)> ended);
 
-// What asks the user, replaced by tests: the draft deletion's question (true: delete)
-// and the follow-up menu's popping up (by default at the pointer, modal).
+// What asks the user, replaced by tests: the draft deletion's question, answered
+// at once (true: delete; the question box when unset), and the follow-up menu's
+// popping up (by default at the pointer, modal).
 struct Prompts
 {
     std::function<bool(const QString &question)> confirm;

@@ -339,7 +339,9 @@ void MAcctSettings::unlock()
 {
     if (m->unlocking())
         return;
-    if (!MConfirm::ask(this, QStringLiteral("לפתוח את הנעילה? אחרי הפתיחה אפשר שוב להפיק מסמכים ולשנות הוצאות בתקופה שדווחה.")))
-        return;
-    m->unlock();
+    MConfirm::ask(this, QStringLiteral("לפתוח את הנעילה? אחרי הפתיחה אפשר שוב להפיק מסמכים ולשנות הוצאות בתקופה שדווחה."),
+                  [this] {
+                      if (!m->unlocking())
+                          m->unlock();
+                  });
 }

@@ -236,10 +236,10 @@ void MBusinessSettings::deactivateAsked()
     const QString name = app.business() ? AppModel::displayName(*app.business()) : QString();
     const QString text = I18n::t(QStringLiteral("להפוך את ״{0}״ ללא פעיל? הוא ייצא מרשימת העסקים, אצלך ואצל כל מי שיש לו גישה אליו. הנתונים נשמרים, ואפשר להפעיל אותו מחדש."))
                              .replace(QStringLiteral("{0}"), name);
-    if (!MConfirm::ask(this, text))
-        return;
-    closeLayer();
-    app.deactivateBusiness();
+    MConfirm::ask(this, text, [this] {
+        closeLayer();
+        app.deactivateBusiness();
+    });
 }
 
 QWidget *MBusinessSettings::leaveSheet()

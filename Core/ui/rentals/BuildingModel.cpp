@@ -23,15 +23,23 @@ QString bldFailure(const QString &fallback)
 
 BuildingModel::BuildingModel(AppModel &model, QString id) : app(model), id_(std::move(id)) {}
 
-std::optional<RentalBuilding> BuildingModel::building() const
+const std::optional<RentalBuilding> &BuildingModel::building() const
 {
+    return building_;
+}
+
+void BuildingModel::setPage(std::optional<RentalsPage> page)
+{
+    page_ = std::move(page);
+    building_.reset();
     if (!page_)
-        return std::nullopt;
+        return;
     for (const RentalBuilding &b : page_->buildings) {
-        if (b.id == id_)
-            return b;
+        if (b.id == id_) {
+            building_ = b;
+            return;
+        }
     }
-    return std::nullopt;
 }
 
 bool BuildingModel::canEdit() const
@@ -42,14 +50,14 @@ bool BuildingModel::canEdit() const
 void BuildingModel::load()
 {
     if (!page_ && app.rentals().rentals()) {
-        page_ = app.rentals().rentals();
+        setPage(app.rentals().rentals());
         Q_EMIT changed();
     }
     tasks.start("load", [this]() -> Task<void> {
         try {
             auto reading = app.apiClient().rentals(QString());
             RentalsPage answer = co_await std::move(reading);
-            page_ = answer;
+            setPage(answer);
             error_.reset();
             app.rentals().setRentals(std::move(answer));
         } catch (...) {

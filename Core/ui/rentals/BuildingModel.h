@@ -30,7 +30,7 @@ public:
     const std::optional<RentalsPage> &page() const { return page_; }
     const std::optional<QString> &error() const { return error_; }
     // The building of the page; none while the page is missing or lacks it.
-    std::optional<RentalBuilding> building() const;
+    const std::optional<RentalBuilding> &building() const;
     // The user may change the building's units ("documents.draft").
     bool canEdit() const;
     int reloads() const { return reload_; }
@@ -57,7 +57,10 @@ Q_SIGNALS:
 private:
     AppModel &app;
     QString id_;
+    // The page, and its building kept beside it, so that building() is a reference.
+    void setPage(std::optional<RentalsPage> page);
     std::optional<RentalsPage> page_;
+    std::optional<RentalBuilding> building_;
     std::optional<QString> error_;
     int reload_ = 0;
     bool adding_ = false;

@@ -518,7 +518,8 @@ void TestCpaFilesScreen::filePage()
     QVERIFY(until([&] { return toastText(*app) == QStringLiteral("הקובץ הורד"); }));
     QCOMPARE(f->count("POST", "/api/accountant/files/c1/file/vat"), 1);
     QCOMPARE(saved, QStringList{"vat.pdf"});
-    QVERIFY(!page->button(QStringLiteral("vat"))->busy());
+    // The toast and the button's end of the download are told apart.
+    QVERIFY(until([&] { return !page->button(QStringLiteral("vat"))->busy(); }));
     // The request to the owner: once sent, the button stays off.
     MBtn *remind = page->button(QStringLiteral("remind"));
     QVERIFY(remind);

@@ -104,10 +104,17 @@ private Q_SLOTS:
             asked = types;
             return many ? QStringList{QStringLiteral("/a/x.zip"), QStringLiteral("/a/y.zip")} : QStringList();
         };
-        QCOMPARE(MacFiles::pick({QStringLiteral("*.zip")}, true),
-                 (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/x.zip")), QUrl::fromLocalFile(QStringLiteral("/a/y.zip"))}));
+        QObject asker;
+        std::optional<QList<QUrl>> got;
+        const auto keep = [&](const QList<QUrl> &urls) { got = urls; };
+        MacFiles::pick(&asker, {QStringLiteral("*.zip")}, true, keep);
+        QCOMPARE(got, std::optional<QList<QUrl>>(QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/a/x.zip")),
+                                                             QUrl::fromLocalFile(QStringLiteral("/a/y.zip"))}));
         QCOMPARE(asked, QStringList{QStringLiteral("*.zip")});
-        QCOMPARE(MacFiles::pick({}, false), QList<QUrl>()); // cancelled
+        got.reset();
+        MacFiles::pick(&asker, {}, false, keep);
+        QCOMPARE(got, std::optional<QList<QUrl>>(QList<QUrl>())); // cancelled
+        MacFiles::hooks().openFiles = nullptr;
     }
 };
 

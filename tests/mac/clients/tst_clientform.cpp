@@ -32,19 +32,24 @@ Client demoClient(AppModel &app, const QString &id)
     return Client();
 }
 
-// The form with the page's side of it: the edits and what was saved.
+// The form with the page's side of it: the edits and what was saved. The form
+// sits in a window of its own as the page holds it: the window goes (and takes
+// the focus away) while the form is still whole.
 struct FormRig
 {
     std::optional<ClientFormValues> edits;
     QList<Client> saved;
-    MClientForm form;
+    QWidget window;
+    MClientForm &form;
 
     FormRig(AppModel &app, const Client &client)
-        : form(app, client, [this] { return edits; }, [this](std::optional<ClientFormValues> v) { edits = v; },
-               [this](const Client &c) { saved.append(c); })
+        : form(*new MClientForm(app, client, [this] { return edits; },
+                                [this](std::optional<ClientFormValues> v) { edits = v; },
+                                [this](const Client &c) { saved.append(c); }, {}, &window))
     {
+        window.resize(760, 900);
         form.resize(760, 900);
-        form.show();
+        window.show();
     }
 };
 

@@ -245,7 +245,7 @@ private Q_SLOTS:
         MNewClientSheet &sheet = *rig.sheet;
 
         // A spreadsheet the server cannot read: its words and the hint; no import button.
-        const QString xlsx = rig.file(QStringLiteral("clients.xlsx"), QByteArray("PK\x03\x04\0\0binary", 14));
+        const QString xlsx = rig.file(QStringLiteral("clients.xlsx"), QByteArrayLiteral("PK\x03\x04\0\0binary"));
         sheet.readFile(xlsx);
         QVERIFY(until([&] { return sheet.importState() && !sheet.importState()->reading; }));
         QCOMPARE(sheet.importState()->error, std::optional<QString>(QStringLiteral("לא הצלחנו לקרוא את הגיליון. שמרו אותו כ-CSV ונסו שוב.")));
@@ -466,7 +466,7 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY(LookShots::grab(&rig.layer).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"clientimport-" + look.tag() + u".png")));
-            rig.sheet->readFile(rig.file(QStringLiteral("רשימה.xlsx"), QByteArray("PK\x03\x04\0\0bin", 11)));
+            rig.sheet->readFile(rig.file(QStringLiteral("רשימה.xlsx"), QByteArrayLiteral("PK\x03\x04\0\0bin")));
             QVERIFY(until([&] { return rig.sheet->importState()->error.has_value(); }));
             QApplication::processEvents();
             QVERIFY(LookShots::grab(&rig.layer).save(ViewkitTest::shotsDir(QStringLiteral("clients"))

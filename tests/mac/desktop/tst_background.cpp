@@ -21,7 +21,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -296,6 +298,19 @@ void TestBackground::windowBroughtBack()
     QVERIFY(!window.isMinimized());
     window.hide();
     QCOMPARE(agent->mainWindow(), nullptr);
+
+    // A dialog without a parent shown while the window is hidden (closed to the
+    // background) is not the window: the window is opened again.
+    QMessageBox box;
+    box.setText(QStringLiteral("?"));
+    box.show();
+    QFileDialog panel;
+    panel.show();
+    QCOMPARE(agent->mainWindow(), nullptr);
+    agent->showMainWindow();
+    QCOMPARE(opened, 2);
+    window.show();
+    QCOMPARE(agent->mainWindow(), &window);
 }
 
 void TestBackground::noTrayNoPanel()

@@ -116,7 +116,6 @@ QStringList panelLines(MExpenses &page)
     return kvs(page);
 }
 
-// The demo's suppliers, which stay as written in any language.
 // What the demo hands out on the page, shown as it is in any language: its suppliers,
 // classes and descriptions, taken from the answer itself, since the demo's month (and
 // with it the suppliers listed) follows the calendar.

@@ -81,7 +81,7 @@ void TestMacFile::kinds_data()
     QTest::newRow("svg") << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)")
                          << false << false;
     QTest::newRow("text") << QByteArray("שלום, זו לא חשבונית\n") << false << false;
-    QTest::newRow("spreadsheet") << QByteArray("PK\x03\x04 not really a workbook", 30) << false << false;
+    QTest::newRow("spreadsheet") << QByteArrayLiteral("PK\x03\x04 not really a workbook") << false << false;
     QTest::newRow("empty") << QByteArray() << false << false;
     QTest::newRow("bitmap beyond the allocation limit") << hugeBmp() << false << false;
 }

@@ -40,6 +40,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -287,6 +288,39 @@ private Q_SLOTS:
             until([&] { return lobbyShown(home); }, 1500);
         }
         QVERIFY(until([&] { return lobbyShown(home) && home.findChild<MError *>() == nullptr; }));
+    }
+
+    // The search field sweeps in: each frame of the sweep paints the field
+    // clipped to its revealed part, without Qt refusing a widget that renders
+    // itself from inside its own paint.
+    void searchFieldPaintsWhileRevealed()
+    {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            warnings.append(m);
+        });
+        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        int midSweep = 0;
+        {
+            QWidget window;
+            window.setLayoutDirection(Qt::RightToLeft);
+            window.resize(400, 80);
+            auto *field = new MLobbySearch(MCardSearch{true, QStringLiteral("אבג"), std::nullopt},
+                                           QStringLiteral("חיפוש"), &window);
+            field->setGeometry(10, 10, 300, field->height());
+            window.show();
+            QVERIFY(QTest::qWaitFor([&] {
+                if (field->revealed() > 0 && field->revealed() < 1) {
+                    field->repaint();
+                    ++midSweep;
+                }
+                return field->revealed() >= 1;
+            }, 10000));
+            field->repaint();
+        }
+        QVERIFY(midSweep > 0);
+        QVERIFY2(warnings.filter(QStringLiteral("Recursive repaint")).isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     void docsSearchByKeys()
