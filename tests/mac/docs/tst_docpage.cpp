@@ -642,7 +642,7 @@ void TstDocPage::shots()
                     QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
                     QTRY_VERIFY_WITH_TIMEOUT(!w.page->pdfPane()->realPages()->pages().isEmpty(), 15000);
                 }
-                settle(100);
+                settle();
                 const QImage img = w.grab().toImage();
                 QVERIFY(ViewkitTest::sampledColours(img) > 4);
                 QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("page-") + id, lang, dark)));

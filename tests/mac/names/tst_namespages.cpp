@@ -113,7 +113,7 @@ void TestNamesPages::cleanup()
     shown.reset();
     MacFiles::hooks().openFiles = nullptr;
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -248,7 +248,7 @@ void TestNamesPages::newNameWithLogo()
         click(p->findChild<QWidget *>(QStringLiteral("logoButton")));
         if (file != u"fake.png")
             QVERIFY(until([&] { return p->findChild<MBrandTile *>()->showsPicture(); }));
-        settle(50);
+        settle();
     }
     p->saveButton()->click();
     QVERIFY(until([&] { return toastIs(*app, toast); }));
@@ -322,7 +322,7 @@ void TestNamesPages::shots()
     // The page is checked as a whole; with a sheet open, the sheet alone (the page
     // lies under its scrim).
     const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark, QWidget *checked = nullptr) {
-        settle(80);
+        settle();
         QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
         const QString report = ViewkitTest::layoutReport(checked ? checked : &host, name);
         if (!report.isEmpty())
