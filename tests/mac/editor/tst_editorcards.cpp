@@ -488,7 +488,7 @@ void TestEditorCards::shots()
             QVERIFY(inv.loaded());
             inv.page->model()->setTerms(30);
             inv.page->model()->setEarlierDate(true);
-            settle(); // the switch's easing
+            settle();
             const QImage details = inv.page->detailsSection()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(details) > 4);
             QVERIFY(details.save(ViewkitTest::shotFile(dir, QStringLiteral("card-details"), lang, dark)));

@@ -361,11 +361,13 @@ private Q_SLOTS:
     void lateFailureForAnotherAddress()
     {
         open();
-        f->server.on("POST", "/api/auth/code",
-                     ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("לאט לאט")).after(300));
+        // The answer is held until the address has changed.
+        f->server.on("POST", "/api/auth/code", ScriptedReply::never());
         toCodeStep(QStringLiteral("dana@example.com"));
         retype(screen->emailField(), QStringLiteral("other@example.com"));
         QVERIFY(!screen->codeSentTo());
+        QVERIFY(f->server.respond(posts("/api/auth/code").last().index,
+                                  ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("לאט לאט"))));
         settle();
         // The refusal belonged to the address left behind: nothing shows.
         QVERIFY(!screen->errorText());

@@ -299,8 +299,9 @@ void TstClientModel::savesRunInOrder()
 {
     Page page;
     QVERIFY(page.start());
-    // The first save is slow; those behind it wait, and only the newest is sent.
-    page.f.server.queue("PUT", "/api/clients/*", {json("{}").after(400)});
+    // The first save is slow (held until the test answers it); those behind it
+    // wait, and only the newest is sent.
+    page.f.server.queue("PUT", "/api/clients/*", {ScriptedReply::never()});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
     ClientModel &model = *modelHeld;
@@ -313,6 +314,7 @@ void TstClientModel::savesRunInOrder()
     model.flushNotes();
     settle();
     QCOMPARE(page.notesSent(), QStringList{QStringLiteral("1")});
+    QVERIFY(page.f.server.respond(page.f.server.requestsTo("PUT", "/api/clients/*").first().index, json("{}")));
     QVERIFY(until([&] { return page.notesSent().size() == 2; }));
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
     settle();

@@ -182,7 +182,7 @@ void TstDocModel::receivedPdfOncePerState()
     page.f.server.queue("POST", "/api/documents/d1/view-pdf",
                         {ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
                          ScriptedReply::bytes(200, "%PDF-two", "application/pdf"),
-                         ScriptedReply::bytes(200, "%PDF-three", "application/pdf").after(300)});
+                         ScriptedReply::never()});
     ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &model = *modelHeld;
 
@@ -202,8 +202,11 @@ void TstDocModel::receivedPdfOncePerState()
 
     // A cancelled document loads its new rendering; the old one stays meanwhile.
     model.loadReal(docOf(R"("status":"cancelled","businessOriginalAt":"2025-03-01T10:00:00Z")"), false);
+    QVERIFY(until([&] { return page.f.count("POST", "/api/documents/d1/view-pdf") == 3; }));
     settle();
     QCOMPARE(*model.real(), QByteArray("%PDF-two"));
+    QVERIFY(page.f.server.respond(page.f.server.requestsTo("POST", "/api/documents/d1/view-pdf").last().index,
+                                  ScriptedReply::bytes(200, "%PDF-three", "application/pdf")));
     QVERIFY(until([&] { return model.real() == QByteArray("%PDF-three"); }));
     QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 3);
 }
