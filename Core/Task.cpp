@@ -259,10 +259,14 @@ CancelRegistration onCancel(std::function<void()> handler)
     return task->addCancelHandler(std::move(handler));
 }
 
-void drain()
+bool drain()
 {
-    while (AsyncInternal::pendingResumes.load(std::memory_order_relaxed) > 0)
+    bool ran = false;
+    while (AsyncInternal::pendingResumes.load(std::memory_order_relaxed) > 0) {
+        ran = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return ran;
 }
 
 } // namespace Async

@@ -649,7 +649,8 @@ T waitFor(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds
     return task.takeResult();
 }
 
-// For tests: runs the event loop until no task is waiting to be resumed.
-void drain();
+// For tests: runs the event loop until no task is waiting to be resumed; answers
+// whether any was (so a caller repeating rounds can tell a round that did nothing).
+bool drain();
 
 } // namespace Async

@@ -11,6 +11,23 @@
 
 namespace {
 
+// Every server alive in the process, for the waits that look at them all. Servers
+// are made and dropped on the main thread, but the lock keeps a server made
+// elsewhere from tearing the list.
+QMutex registryMutex;
+QList<const TestServer *> registry;
+
+QList<const TestServer *> liveServers()
+{
+    QMutexLocker lock(&registryMutex);
+    return registry;
+}
+
+// Rounds in a row with nothing to do and nothing new before a wait counts the
+// servers idle: a client that had bytes on their way when the first was taken has
+// had two more turns of both event loops to deliver them.
+constexpr int CALM_ROUNDS = 3;
+
 RequestHandler constant(const ScriptedReply &reply)
 {
     return [reply](const RecordedRequest &) { return reply; };
@@ -22,10 +39,16 @@ TestServer::TestServer(QObject *parent)
     : QObject(parent)
 {
     thread.setObjectName(QStringLiteral("TestServer"));
+    QMutexLocker lock(&registryMutex);
+    registry.append(this);
 }
 
 TestServer::~TestServer()
 {
+    {
+        QMutexLocker lock(&registryMutex);
+        registry.removeOne(this);
+    }
     stop();
 }
 
@@ -173,35 +196,75 @@ QList<RecordedRequest> TestServer::requestsTo(const QByteArray &method, const QB
     return found;
 }
 
+bool TestServer::idleRound(qsizetype &requests, int &opened) const
+{
+    bool idle = true;
+    if (ServerEngine *running = engine) {
+        QMetaObject::invokeMethod(running, [running, &idle] { idle = running->idle(); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    QMutexLocker lock(&mutex);
+    requests += records.size();
+    opened += connections;
+    return idle;
+}
+
 bool TestServer::waitForIdle(int timeoutMs)
 {
-    // Three calm rounds: a client that had bytes on their way when the first was
-    // taken has had two more turns of both event loops to deliver them.
-    constexpr int CALM_ROUNDS = 3;
-    ServerEngine *running = engine;
-    if (!running)
+    if (!engine)
         return true;
     int calm = 0;
     qsizetype lastRequests = -1;
     int lastConnections = -1;
     return waitUntil(
         [&] {
-            bool idle = false;
-            QMetaObject::invokeMethod(running, [running, &idle] { idle = running->idle(); },
-                                      Qt::BlockingQueuedConnection);
             qsizetype requests = 0;
             int opened = 0;
-            {
-                QMutexLocker lock(&mutex);
-                requests = records.size();
-                opened = connections;
-            }
+            const bool idle = idleRound(requests, opened);
             calm = idle && requests == lastRequests && opened == lastConnections ? calm + 1 : 0;
             lastRequests = requests;
             lastConnections = opened;
             return calm >= CALM_ROUNDS;
         },
         timeoutMs);
+}
+
+bool TestServer::waitAllIdle(int timeoutMs)
+{
+    int calm = 0;
+    qsizetype lastRequests = -1;
+    int lastConnections = -1;
+    QList<const TestServer *> lastServers;
+    return waitUntil(
+        [&] {
+            // The list is taken afresh each round: the event loop run between rounds
+            // may have made or dropped a server, and a pointer kept across it could
+            // dangle. A changed list is itself a change.
+            const QList<const TestServer *> servers = liveServers();
+            qsizetype requests = 0;
+            int opened = 0;
+            bool idle = true;
+            for (const TestServer *server : servers)
+                idle = server->idleRound(requests, opened) && idle;
+            calm = idle && servers == lastServers && requests == lastRequests && opened == lastConnections
+                       ? calm + 1
+                       : 0;
+            lastServers = servers;
+            lastRequests = requests;
+            lastConnections = opened;
+            return servers.isEmpty() || calm >= CALM_ROUNDS;
+        },
+        timeoutMs);
+}
+
+qsizetype TestServer::allRequestCount()
+{
+    qsizetype requests = 0;
+    for (const TestServer *server : liveServers()) {
+        QMutexLocker lock(&server->mutex);
+        requests += server->records.size();
+    }
+    return requests;
 }
 
 bool TestServer::waitForRequests(int count, int timeoutMs)

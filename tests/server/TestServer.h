@@ -113,6 +113,15 @@ public:
     // that nothing happens: drain the tasks first (Async::drain), then wait for this
     // rather than a fixed time. False on time-out.
     bool waitForIdle(int timeoutMs = 5000);
+    // The same for every server alive in the process at each round (a test may run
+    // the demo and a scripted server at once, or one made by a fixture it cannot
+    // name): calm rounds count only when all of them are idle and none has taken a
+    // request or a connection since the round before. With no server, at once.
+    // Main thread; false on time-out.
+    static bool waitAllIdle(int timeoutMs = 5000);
+    // The requests every live server has recorded, summed: what a caller compares
+    // before and after a wait to tell whether anything arrived.
+    static qsizetype allRequestCount();
 
     // One line per request on stderr: method, path without query, and the status
     // or the fault. Never bodies, headers or queries. Off by default.
@@ -137,6 +146,10 @@ private:
     void log(const RecordedRequest &request, const ScriptedReply &reply) const;
 
     static ScriptedReply notFound(const RecordedRequest &request);
+
+    // One look at the server: whether its engine has nothing to do, with the
+    // requests and connections it has counted so far (added to the totals given).
+    bool idleRound(qsizetype &requests, int &opened) const;
 
     mutable QMutex mutex; // guards the members below it
     RouteTable routes;

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void malformedRequestGets400AndIsNotRecorded();
     void waitsTimeOut();
     void idleOnlyOnceWhatIsInHandIsDone();
+    void everyLiveServerIdleAtOnce();
     void stopsAndRestartsOnTheSamePort();
     void demoSignsInAndOut();
     void demoKeepsLanguageAndFeedsWidget();
@@ -690,6 +691,35 @@ void TestServerTest::idleOnlyOnceWhatIsInHandIsDone()
     QVERIFY(server->waitForIdle());
     QCOMPARE(server->requestCount(), 2);
     QVERIFY(server->respond(1, ScriptedReply(204)));
+    QCOMPARE(statusLineOf(held.answer()), QByteArray("HTTP/1.1 204 No Content"));
+}
+
+// The wait over every server in the process holds while any of them has work in
+// hand, counts the requests of all, and forgets a server once it is gone.
+void TestServerTest::everyLiveServerIdleAtOnce()
+{
+    const qsizetype before = TestServer::allRequestCount();
+    auto other = std::make_unique<TestServer>();
+    QVERIFY(other->start());
+    other->on("GET", "/api/slow", ScriptedReply(200).after(150));
+    server->on("GET", "/api/hang", ScriptedReply::never());
+
+    RawClient held(server->port());
+    held.send(get("/api/hang"));
+    RawClient slow(other->port());
+    QElapsedTimer clock;
+    clock.start();
+    slow.send(get("/api/slow"));
+    QVERIFY(TestServer::waitAllIdle());
+    // The held request leaves its server idle; the slow one's answer was written.
+    QVERIFY(clock.elapsed() >= 140);
+    QCOMPARE(statusLineOf(slow.answer()), QByteArray("HTTP/1.1 200 OK"));
+    QCOMPARE(TestServer::allRequestCount(), before + 2);
+
+    other.reset();
+    QCOMPARE(TestServer::allRequestCount(), before + 1);
+    QVERIFY(TestServer::waitAllIdle());
+    QVERIFY(server->respond(0, ScriptedReply(204)));
     QCOMPARE(statusLineOf(held.answer()), QByteArray("HTTP/1.1 204 No Content"));
 }
 

@@ -22,6 +22,7 @@
 #include "tests/server/TestServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QList>
@@ -177,12 +178,37 @@ inline bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
     return TestServer::waitUntil(condition, timeoutMs);
 }
 
-// Runs the event loop for a while, for what must not happen.
-inline void settle(int ms = 100)
+// Runs what is already on its way to its end, for a test that then shows what
+// did not happen: in rounds, the queued work (the tasks' resumptions, posted events,
+// what was let go with deleteLater), then every live test server until it is idle,
+// until a round finds nothing to run and no new request. It waits for no timer of
+// the program's own: a debounce or a delayed retry that has not fired is not on its
+// way yet, so a test that wants it waits for the thing itself (until(), QTRY_*, the
+// server's request count). False, with a warning, when the work does not come to
+// rest within a generous deadline (something keeps asking).
+inline bool settle()
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    constexpr int DEADLINE_MS = 30000;
+    const QDeadlineTimer deadline(DEADLINE_MS);
+    qsizetype seen = -1;
+    for (;;) {
+        bool ran = Async::drain();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (!TestServer::waitAllIdle(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            qWarning("settle: the test servers did not come to rest within %d ms", DEADLINE_MS);
+            return false;
+        }
+        ran = Async::drain() || ran;
+        const qsizetype requests = TestServer::allRequestCount();
+        if (!ran && requests == seen)
+            return true;
+        seen = requests;
+        if (deadline.hasExpired()) {
+            qWarning("settle: the queued work did not come to rest within %d ms", DEADLINE_MS);
+            return false;
+        }
+    }
 }
 
 inline JObj parsed(const QByteArray &json)

@@ -64,7 +64,7 @@ struct EditorFixture
         until([&] {
             return std::all_of(made.cbegin(), made.cend(), [](const auto &w) { return w.expired(); });
         }, 5000);
-        settle(20);
+        settle();
     }
 
     std::shared_ptr<EditorModel> make(const QString &id)
@@ -85,7 +85,7 @@ struct EditorFixture
         AppModel &m = f.make();
         if (!until([&] { return m.phase() == Phase::ready; }))
             return false;
-        settle(50);
+        settle();
         m.setCatalog(editorCatalog());
         Business b = *m.business();
         b.vatRate = *Decimal::strict(u"0.18");
@@ -123,7 +123,7 @@ struct EditorFixture
         model->start();
         until([&] { return model->detail().has_value() || model->notDraft() || model->loadError(); });
         until([&] { return model->items().has_value(); }, 3000);
-        settle(150); // the rest of the load pass: the client, its terms, the scratch copy
+        settle(); // the rest of the load pass: the client, its terms, the scratch copy
         return model;
     }
 

@@ -292,7 +292,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
                             [&](const QString &path) { return o.f.http->cache().isInflight(path); });
     };
     m.alerts().documentsArrived({}); // not ready: nothing starts
-    settle(50);
+    settle();
     QCOMPARE(o.f.server.requestCount(), 0);
 
     m.setPhase(Phase::ready);
@@ -304,7 +304,7 @@ void TestAppModelAlerts::staleFeedsReloadWithDocuments()
     o.now += 900000; // exactly 900 s: the feeds are not stale yet; the mailbox is
     m.alerts().documentsArrived({});
     QVERIFY(until([&] { return o.f.count("GET", "/api/expenses/mailbox") == 2; }));
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/ita/consent"), 1);
     QCOMPARE(o.f.count("GET", "/api/grow"), 2); // still no payments account read
     QVERIFY(until(settled));
@@ -344,7 +344,7 @@ void TestAppModelAlerts::sharedLink()
     const ChangeLog changes(m);
     m.shared(QStringLiteral("d1"), QStringLiteral("copy"), QStringLiteral("https://x/d1"), [&done] { ++done; });
     QVERIFY(until([&] { return o.f.count("POST", "/api/documents/d1/shared") == 1; }));
-    settle(50);
+    settle();
     QCOMPARE(done, 0);
     QCOMPARE(changes.total(), 0);
     m.shared(QStringLiteral("d1"), QStringLiteral("share"), QStringLiteral("https://x/d1"), [&done] { ++done; });
@@ -393,7 +393,7 @@ void TestAppModelAlerts::loaderWithoutPermission()
         m.integrations().loadZap();
         QVERIFY(!m.integrations().zap());
     }
-    settle(50);
+    settle();
     QCOMPARE(o.f.server.requestCount(), 0);
 }
 
@@ -413,7 +413,7 @@ void TestAppModelAlerts::newerLoadWins()
     m.integrations().loadWoo();
     QVERIFY(until([&] { return m.integrations().woo().has_value(); }));
     QVERIFY(until([&] { return !o.f.http->cache().isInflight(QStringLiteral("/api/woo")); }));
-    settle(300);
+    settle();
     const int asked = o.f.count("GET", "/api/woo");
     QVERIFY(asked == 1 || asked == 2);
     QCOMPARE(m.integrations().woo()->documentType, asked == 1 ? QStringLiteral("first") : QStringLiteral("second"));
@@ -429,7 +429,7 @@ void TestAppModelAlerts::loadOfLeftBusinessIsDropped()
     m.integrations().loadWix();
     m.setBusiness(business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/wix") == 1; }));
-    settle(300);
+    settle();
     QVERIFY(!m.integrations().wix());
 }
 
@@ -498,11 +498,11 @@ void TestAppModelAlerts::pagesAreThrottled()
     QVERIFY(until([&] { return m.cases().cases().has_value(); }));
     o.now += 29000;
     m.cases().loadCases(false);
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/cases"), 1);
     m.cases().loadCases(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 2; }));
-    settle(50);
+    settle();
     o.now += 31000;
     m.cases().loadCases(false);
     QVERIFY(until([&] { return o.f.count("GET", "/api/cases") == 3; }));
@@ -510,7 +510,7 @@ void TestAppModelAlerts::pagesAreThrottled()
     m.setMe(withPermissions({"settings.business"}, false, true)); // no "documents.view"
     m.cases().loadCases(true);
     QVERIFY(!m.cases().cases());
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/cases"), 3);
 }
 
@@ -527,7 +527,7 @@ void TestAppModelAlerts::switchingAnArea()
     QVERIFY(!m.business()->rentalsOn); // the server's answer, not the wish
     QVERIFY(!m.rentalsOn());
     QVERIFY(!m.rentals().rentalOffer());
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/rentals"), 0);
     QCOMPARE(o.f.server.requestsTo("PUT", "/api/rentals/switch").first().body, QByteArray(R"({"on":true})"));
 }
@@ -552,7 +552,7 @@ void TestAppModelAlerts::offers()
     m.cases().closeCaseOffer();
     QVERIFY(!m.cases().caseOffer());
     m.cases().loadCaseOffer(); // fetched already for this business
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/cases/switch"), 1);
     QVERIFY(until([&] { return o.f.count("POST", "/api/cases/offer/close") == 1; }));
 
@@ -614,7 +614,7 @@ void TestAppModelAlerts::openingSendsOnlyNews()
     QCOMPARE(o.f.server.requestsTo("POST", "/api/alerts/opened").first().json().value("items").toArray().size(), 1);
 
     m.alerts().openAlerts({OpenedAlert{QStringLiteral("old"), QStringLiteral("2025-02-20T09:00:00Z")}}, false);
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("POST", "/api/alerts/opened"), 1); // nothing new: nothing sent
 
     m.alerts().openAlerts({}, true);
@@ -677,7 +677,7 @@ void TestAppModelAlerts::openedLoadMergesLocalOpenings()
                   OpenedAlert{QStringLiteral("c"), QStringLiteral("1970-01-01T00:00:00.700Z")}},
                  false);
     QVERIFY(until([&] { return o.f.count("POST", "/api/alerts/opened") == 1; }));
-    settle(50);
+    settle();
     o.f.server.on("GET", "/api/alerts/opened", json(R"({"all":"1970-01-01T00:00:00.050Z","marks":{"a":"1970-01-01T00:00:00.500Z","b":"1970-01-01T00:00:00.900Z"}})"));
     m.alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return m.alerts().alertsOpened() && m.alerts().alertsOpened()->all == 50; }));
@@ -696,7 +696,7 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     QVERIFY(until([&] { return m.alerts().alertsOpened().has_value(); }));
     o.now += 10000;
     m.alerts().loadAlertsOpened(false);
-    settle(50);
+    settle();
     QCOMPARE(o.f.count("GET", "/api/alerts/opened"), 1);
     m.alerts().loadAlertsOpened(true);
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 2; }));
@@ -708,7 +708,7 @@ void TestAppModelAlerts::openedLoadThrottleAndSwitch()
     m.alerts().loadAlertsOpened(true);
     m.setBusiness(business(QStringLiteral("b2")));
     QVERIFY(until([&] { return o.f.count("GET", "/api/alerts/opened") == 3; }));
-    settle(300);
+    settle();
     QCOMPARE(m.alerts().alertsOpened()->all, std::optional<qint64>(1));
 }
 

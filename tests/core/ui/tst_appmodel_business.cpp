@@ -123,7 +123,7 @@ void TestAppModelBusiness::suggestionsFollowActivity()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/business/suggestions"), reads);
     if (reads) {
         const auto all = f.server.requests();
@@ -198,7 +198,7 @@ void TestAppModelBusiness::recentClientsAlign()
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QVERIFY(until([&] { return f.count("POST", "/api/clients/*") == posted.size(); }));
-    settle(100);
+    settle();
     QCOMPARE(paths(f.server.requestsTo("POST", "/api/clients/*")), posted);
     QCOMPARE(f.store->recentClients(), after);
 }
@@ -224,7 +224,7 @@ void TestAppModelBusiness::scratchCopies()
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
     QVERIFY(until([&] { return f.count("GET", "/api/documents/*") == 4; }));
-    settle(150);
+    settle();
     const auto puts = f.server.requestsTo("PUT", "/api/documents/*");
     QCOMPARE(puts.size(), 1);
     QCOMPARE(puts.first().target, QByteArray("/api/documents/d1/draft-state"));
@@ -304,13 +304,13 @@ void TestAppModelBusiness::pendingSuggestionsAskOnceMore()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::ready && f.count("GET", "/api/business/suggestions") == 1; }));
-    settle(50);
+    settle();
     QVERIFY(!m.suggestions());
     clock.advance(5000ms);
     QVERIFY(until([&] { return m.suggestions().has_value(); }));
     QVERIFY(m.suggestions()->pending); // taken as it came, no third look
     clock.advance(10000ms);
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/business/suggestions"), 2);
 }
 
@@ -382,7 +382,7 @@ void TestAppModelBusiness::switchToOpenBusinessOnlyClosesMenu()
     m.switchBusiness(QStringLiteral("b1"));
     QVERIFY(!m.businessMenuOpen());
     QVERIFY(!m.switchingBusiness());
-    settle(50);
+    settle();
     QCOMPARE(f.count("POST", "/api/session/business"), 0);
 }
 
@@ -445,11 +445,11 @@ void TestAppModelBusiness::slowEditorDoesNotHoldSwitch()
     });
     m.setUnsaved(&editor2, [never]() -> Task<void> { co_await never.get(); });
     m.switchBusiness(QStringLiteral("b2"));
-    settle(50);
+    settle();
     QCOMPARE(firstSaved, 1);
     QCOMPARE(f.count("POST", "/api/session/business"), 0);
     clock.advance(4999ms);
-    settle(50);
+    settle();
     QCOMPARE(f.count("POST", "/api/session/business"), 0);
     clock.advance(1ms);
     QVERIFY(until([&] { return f.count("POST", "/api/session/business") == 1; }));
@@ -583,7 +583,7 @@ void TestAppModelBusiness::sampleSwitch()
     QVERIFY(!m.business()->sampleOff);
     QCOMPARE(m.sampleOffSeq(), 2);
     QVERIFY(until([&] { return f.count("PUT", "/api/business/sample") == 2; }));
-    settle(500);
+    settle();
     QVERIFY(!m.business()->sampleOff);
     QVERIFY(!m.toast()); // turning it back on says nothing
 }

@@ -303,7 +303,7 @@ void TestAppModelGuide::language()
     }
     QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
-    settle(50);
+    settle();
     QVERIFY(!f.prefs->contains(QStringLiteral("lang_pick")));
     QCOMPARE(f.prefs->text(QStringLiteral("lang")), langAfter);
     QCOMPARE(m.langChosen(), langAfter);

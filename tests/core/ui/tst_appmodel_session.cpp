@@ -99,7 +99,7 @@ void TestAppModelSession::failureLandsInPhase()
     AppModel &m = f.make();
     QVERIFY(until([&] { return f.count("GET", "/api/me") == 1; }));
     QVERIFY(until([&] { return int(m.phase().kind()) == phase && !(m.phase() == Phase::starting && !m.startWaiting()); }));
-    settle(50);
+    settle();
     QCOMPARE(int(m.phase().kind()), phase);
     QCOMPARE(f.count("GET", "/api/me"), 1); // no second attempt for these codes
     QCOMPARE(m.startWaiting(), phase == int(Phase::Kind::Starting));
@@ -120,12 +120,12 @@ void TestAppModelSession::transientFailuresAreRetried()
 
     QVERIFY(until([&] { return f.count("GET", "/api/me") == 1 && clock.pendingCalls() > 0; }));
     clock.advance(1499ms);
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/me"), 1);
     clock.advance(1ms); // 1.5 s after the first failure
     QVERIFY(until([&] { return f.count("GET", "/api/me") == 2 && clock.pendingCalls() > 0; }));
     clock.advance(2999ms);
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/me"), 2);
     clock.advance(1ms); // 3 s after the second
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
@@ -150,7 +150,7 @@ void TestAppModelSession::failedStartRetriesEveryTenSeconds()
     QCOMPARE(m.phase(), Phase::starting);
     QCOMPARE(f.count("GET", "/api/me"), 3);
     clock.advance(9999ms);
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/me"), 3);
     clock.advance(1ms);
     QVERIFY(until([&] { return m.phase() == Phase::ready; }));
@@ -167,7 +167,7 @@ void TestAppModelSession::weakPasswordStopsBeforeTheRest()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::weakPassword; }));
-    settle(50);
+    settle();
     QVERIFY(m.me() && m.me()->passwordWeak);
     QCOMPARE(m.theme(), QStringLiteral("system"));
     QCOMPARE(f.count("POST", "/api/invitations/accept"), 0);
@@ -272,7 +272,7 @@ void TestAppModelSession::starterBusiness()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return int(m.phase().kind()) == phase; }));
-    settle(50);
+    settle();
     QCOMPARE(f.count("POST", "/api/businesses/starter"), starters);
     if (starterRefused)
         QCOMPARE(m.pickNote(), std::optional<QString>(QStringLiteral("נדחה: starter_refused")));
@@ -362,7 +362,7 @@ void TestAppModelSession::expiredSessionAtStartIsLeftToResolution()
     f.signedIn();
     AppModel &m = f.make();
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
-    settle(50);
+    settle();
     // Not the expired-session note: the start simply found no session.
     QCOMPARE(m.signInNote(), std::nullopt);
 }
@@ -388,7 +388,7 @@ void TestAppModelSession::refusalDuringSignOutIsNoExpiry()
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
     QVERIFY(f.server.respond(logoutAt, ScriptedReply::json(200, "{}")));
     QVERIFY(until([&] { return m.phase() == Phase::signedOut; }));
-    settle(50);
+    settle();
     QCOMPARE(m.signInNote(), std::nullopt);
     QVERIFY(!f.store->cookie());
 }
@@ -426,7 +426,7 @@ void TestAppModelSession::removedBusinessTwiceReadsListsOnce()
     QCOMPARE(outcomeOf(std::move(one)), QString());
     QCOMPARE(outcomeOf(std::move(two)), QString("no_business"));
     QVERIFY(until([&] { return m.phase() == Phase::pickBusiness; }));
-    settle(100);
+    settle();
     QCOMPARE(f.count("GET", "/api/businesses") - listsBefore, 1);
     QCOMPARE(f.count("GET", "/api/invitations/mine"), 1);
     QCOMPARE(m.businesses().size(), 2);
@@ -441,7 +441,7 @@ void TestAppModelSession::removedBusinessOutsideReadyIsIgnored()
     const int listsBefore = f.count("GET", "/api/businesses");
     f.server.on("GET", "/api/catalog", sessionRefusal(409, "no_business"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
-    settle(100);
+    settle();
     QCOMPARE(f.count("GET", "/api/businesses"), listsBefore);
     QCOMPARE(m.pickNote(), std::nullopt);
     QVERIFY(m.business());
@@ -472,7 +472,7 @@ void TestAppModelSession::passwordDemand()
     f.server.on("GET", "/api/catalog", sessionRefusal(403, "password_set_required"));
     QCOMPARE(outcomeOf(m.refreshCatalog()), QString());
     QVERIFY(until([&] { return f.count("GET", "/api/me") == meReads + 1; }));
-    settle(100);
+    settle();
     QCOMPARE(int(m.phase().kind()), phase);
     QCOMPARE(m.me()->passwordUnset, unsetAfterRead);
 }

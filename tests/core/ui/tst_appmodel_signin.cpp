@@ -176,7 +176,7 @@ void TestAppModelSignIn::secondFactorStopsBeforeResolving()
     QCOMPARE(outcomeOf(m.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))), QString());
     QCOMPARE(m.phase(), Phase::mfa);
     QCOMPARE(m.mfaMethods(), (QStringList{QStringLiteral("totp"), QStringLiteral("sms")}));
-    settle(50);
+    settle();
     QCOMPARE(f.count("GET", "/api/me"), 0);
 }
 
@@ -291,7 +291,7 @@ void TestAppModelSignIn::googleReturnsTaken()
     // A loaded machine may send the exchange late: wait for it where it is due.
     if (exchanged)
         QVERIFY(until([&] { return f.count("POST", "/api/auth/google/exchange") == 1; }));
-    settle(100);
+    settle();
     QVERIFY(f.server.waitForIdle());
     QCOMPARE(f.count("POST", "/api/auth/google/exchange"), exchanged ? 1 : 0);
     QCOMPARE(ModelTest::toastText(m).replace(QStringLiteral("<none>"), QString()), toastText);
@@ -549,7 +549,7 @@ void TestAppModelSignIn::appleReturnAfterRestart()
     m.setWallClock([&now] { return now; });
     now += qint64(minutesLater) * 60000;
     m.authLink(QUrl(link.contains(QLatin1String("%1")) ? link.arg(state) : link));
-    settle(100);
+    settle();
     QCOMPARE(f.count("POST", "/api/auth/apple/exchange"), exchanged ? 1 : 0);
     QCOMPARE(f.count("POST", "/api/auth/google/exchange"), 0);
     if (!exchanged) {

@@ -365,7 +365,7 @@ void TestAppModelStore::detachedWritesLeaveNoTrace()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^A task running on its own failed: ")));
     m.chooseTheme(QStringLiteral("dark"));
     QVERIFY(s.f.server.waitForRequests(1));
-    settle(100);
+    settle();
     QCOMPARE(m.theme(), QStringLiteral("dark"));
     QCOMPARE(s.f.prefs->text(QStringLiteral("theme")), std::optional<QString>(QStringLiteral("dark")));
     QCOMPARE(toast.size(), 0);

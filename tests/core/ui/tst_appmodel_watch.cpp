@@ -137,7 +137,7 @@ void TestAppModelWatch::checkNeedsReadyBusiness()
     m.setBusiness(std::nullopt);
     m.changeWatch().freshCheck(true);
     QCOMPARE(m.changeWatch().freshAt(), 0.0);
-    settle(50);
+    settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 0);
 }
 
@@ -175,7 +175,7 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     // The phase leaves ready: both loops end at their sleep.
     m.setPhase(Phase::entering);
     clock.advance(120000ms);
-    settle(100);
+    settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 3);
     QCOMPARE(w.f.count("GET", "/api/app/min-version"), 2);
 
@@ -184,7 +184,7 @@ void TestAppModelWatch::loopsLiveWithActiveWindow()
     QVERIFY(until([&] { return w.f.count("GET", "/api/changes") == 4 && w.f.count("GET", "/api/expenses/mailbox") == 2; }));
     m.changeWatch().setWindowActive(false);
     clock.advance(120000ms);
-    settle(100);
+    settle();
     QCOMPARE(w.f.count("GET", "/api/changes"), 4);
 }
 
@@ -207,7 +207,7 @@ void TestAppModelWatch::supportRequests()
     QVERIFY(asleep());
     clock.advance(60000ms);
     QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == 2; }));
-    settle(50);
+    settle();
     QVERIFY(!m.support().supportAsk()); // the same request is not shown again
     w.f.server.on("GET", "/api/support-view", json(R"({"ask":{"id":"s2"}})"));
     QVERIFY(asleep());
@@ -237,14 +237,14 @@ void TestAppModelWatch::noticesAreThrottled()
     QVERIFY(until([&] { return m.notices().pelvoNotices().size() == 1; }));
     QCOMPARE(m.notices().pelvoNoticesAt(), w.now);
     QCOMPARE(m.alerts().alerts(), 1); // unopened notice
-    settle(30);
+    settle();
     for (int i = 0; i < 5; ++i) {
         w.now += 60000;
         clock.advance(60000ms);
         QVERIFY(until([&] { return w.f.count("GET", "/api/support-view") == i + 2; }));
-        settle(30);
+        settle();
     }
-    settle(50);
+    settle();
     QCOMPARE(w.f.count("GET", "/api/pelvo-notices"), 1); // 300 s are not more than 300 s
     w.now += 60000;
     clock.advance(60000ms);
@@ -266,7 +266,7 @@ void TestAppModelWatch::outsideReadyOnlyVersion()
     auto loop = m.notices().watchNotices();
     QVERIFY(until([&] { return m.notices().minVersion().has_value(); }));
     QVERIFY(until([&] { return !m.support().supportActive(); }));
-    settle(50);
+    settle();
     QCOMPARE(w.f.count("GET", "/api/support-view"), 0);
     QCOMPARE(w.f.count("GET", "/api/me"), 0); // no user loaded: not read
     loop.cancel();
@@ -290,7 +290,7 @@ void TestAppModelWatch::answeringSupport()
     QCOMPARE(w.f.server.requestsTo("POST", "/api/support-view/s1/answer").first().body, QByteArray(R"({"yes":true})"));
 
     m.support().stopSupportView(); // nothing running: nothing to stop
-    settle(50);
+    settle();
     QCOMPARE(w.f.count("POST", "/api/support-view/v1/stop"), 0);
     SupportView active;
     active.id = QStringLiteral("v1");

@@ -92,7 +92,7 @@ void TestEditorModel::newModelDefaults()
     QCOMPARE(changes, 1);
     const int before = fx.f.server.requestCount();
     m.reset(); // never started: nothing sent, nothing registered
-    settle(50);
+    settle();
     QCOMPARE(fx.f.server.requestCount(), before);
 }
 
@@ -143,7 +143,7 @@ void TestEditorModel::loadFailures()
     QVERIFY(!issued->detail());
 
     auto missing = fx.open(QStringLiteral("missing"));
-    settle(100);
+    settle();
     QVERIFY(!missing->detail());
     QVERIFY(!missing->loadError());
 
@@ -171,7 +171,7 @@ void TestEditorModel::debounceSendsOnce()
     m->setTitle(QStringLiteral("שני"));
     m->scheduleSave(700);
     clock.advance(milliseconds(699));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
     clock.advance(milliseconds(1));
     QVERIFY(net([&] { return !m->dirty(); }));
@@ -259,7 +259,7 @@ void TestEditorModel::editDuringSaveStaysDirty()
     QCOMPARE(puts.size(), 2);
     QCOMPARE(bodyOf(puts[1]).value("title").toString(), QStringLiteral("אחרי"));
     clock.advance(milliseconds(800));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 2); // the waiting save was cancelled
 
     // flush with nothing unsent, even while a save is in flight, sends nothing.
@@ -339,7 +339,7 @@ void TestEditorModel::scratchWriteAndPush()
     m->saveScratch(false);
     QVERIFY(fx.f.prefs->text(key)->contains(QStringLiteral(R"("rentGeneral":true,"rentWhat":"דירה")")));
     clock.advance(milliseconds(799));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1/draft-state"), 0);
     clock.advance(milliseconds(1));
     QVERIFY(net([&] { return !m->unsentState(); }));
@@ -355,7 +355,7 @@ void TestEditorModel::scratchWriteAndPush()
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1/draft-state") == 2; }));
     m->setTerms(60);
     m->saveScratch(false);
-    settle(400);
+    settle();
     QVERIFY(m->unsentState().has_value());
     clock.advance(milliseconds(800));
     QVERIFY(net([&] { return !m->unsentState(); }));
@@ -365,7 +365,7 @@ void TestEditorModel::scratchWriteAndPush()
     m->saveScratch(false);
     clock.advance(milliseconds(800));
     QVERIFY(net([&] { return fx.count("PUT", "/api/documents/d1/draft-state") == 4; }));
-    settle(50);
+    settle();
     QVERIFY(m->unsentState().has_value());
 }
 
@@ -446,7 +446,7 @@ void TestEditorModel::releaseDeletesEmptyDraft()
         auto m = fx.open(QStringLiteral("credit"));
         QVERIFY(!m->abandonedEmpty());
     }
-    settle(100);
+    settle();
     QCOMPARE(fx.count("DELETE", "/api/documents/credit"), 0);
 }
 
@@ -491,7 +491,7 @@ void TestEditorModel::leaveTimeSave()
     QCOMPARE(fx.count("PUT", "/api/documents/full/draft-state"), 1);
     QVERIFY(!full->dirty());
     empty.reset(); // discarded: the release sends nothing more
-    settle(100);
+    settle();
     QCOMPARE(fx.count("DELETE", "/api/documents/empty"), 1);
 }
 
@@ -518,7 +518,7 @@ void TestEditorModel::linesCommitAndAutosave()
     QCOMPARE(sentLines[1].toObject().value("description").toString(), QStringLiteral("פריט כללי"));
     QVERIFY(m->lines()[1].net.has_value()); // the server's answer replaced the lines
     clock.advance(milliseconds(700));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 1); // the commit cancelled the autosave
 
     // Typing within 0.7 s: one line save, the line stays open.
@@ -543,13 +543,13 @@ void TestEditorModel::linesCommitAndAutosave()
     QCOMPARE(bodyOf(fx.sent("PUT", "/api/documents/d1")[2]).value("lines").toArray()[0].toObject().value("description").toString(),
              QStringLiteral("משהו אחר"));
     clock.advance(milliseconds(700));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
     // Return on an empty new line closes it without a save.
     m->openLine(m->lines().size());
     m->commitLine();
     QCOMPARE(m->editLine(), -1);
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 3);
 }
 
@@ -656,7 +656,7 @@ void TestEditorModel::paymentsCommitAndDelete()
     m->openPay(0);
     m->deletePay(); // a new payment: no server call
     QCOMPARE(m->editPay(), -1);
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/r1"), puts);
 }
 
@@ -832,7 +832,7 @@ void TestEditorModel::lateAnswersDropped()
     QVERIFY(!m->rateInfo());
     m->pickCurrency(QStringLiteral("EUR"));
     QVERIFY(net([&] { return m->rateInfo().has_value(); }));
-    settle(400);
+    settle();
     QCOMPARE(m->rateInfo()->rate, QStringLiteral("4.02"));
     // A foreign currency without a rate is not issued at the fallback.
     m->setIssueDate(israelToday());
@@ -991,7 +991,7 @@ void TestEditorModel::rentMonth()
     // The same month again with the rent line priced: nothing to do.
     const int puts = fx.count("PUT", "/api/documents/d1");
     m->setRentMonth(title, Decimal(3000), true, false, 2, {});
-    settle(50);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), puts);
     // Another title that is not a rent title: the automatic call does nothing.
     m->setTitle(QStringLiteral("משהו אחר"));
@@ -1028,7 +1028,7 @@ void TestEditorModel::brandAndVatFromClient()
     m->setBrandTouched(true);
     const int asked = fx.count("GET", "/api/business/names/for-client/c2");
     Async::waitFor(m->changeClient(abroad));
-    settle(50);
+    settle();
     QCOMPARE(fx.count("GET", "/api/business/names/for-client/c2"), asked);
 }
 

@@ -28,7 +28,7 @@ std::shared_ptr<EditorModel> openPractice(EditorFixture &fx, const QString &id)
     model->start();
     until([&] { return model->detail().has_value(); });
     until([&] { return model->items().has_value(); }, 3000);
-    settle(150);
+    settle();
     return model;
 }
 

@@ -60,7 +60,7 @@ void TestEditorWizard::typeStepResolvesClient()
     WizTypeModel none(fx.app(), QStringLiteral("none"));
     const int before = fx.count("GET", "/api/clients");
     none.load();
-    settle(50);
+    settle();
     QCOMPARE(fx.count("GET", "/api/clients"), before);
     QVERIFY(!none.client());
 
@@ -142,7 +142,7 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
     QCOMPARE(issued.doc.number, std::optional<qint64>(1001));
     m.reset();
-    settle(100);
+    settle();
 }
 
 PELVO_TEST_GUILESS_MAIN(TestEditorWizard)

@@ -94,7 +94,7 @@ void TestReceivedModel::init()
 void TestReceivedModel::cleanup()
 {
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     m.reset();
     f.reset();
 }

@@ -186,7 +186,7 @@ void TestCpaFilesScreen::cleanup()
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     CpaFiles::shared().reset();
@@ -402,7 +402,7 @@ void TestCpaFilesScreen::monthsAndOlderMenu()
     // The month already chosen reads nothing more.
     const int reads = f->count("GET", "/api/accountant/files");
     chips().at(0)->click();
-    settle(50);
+    settle();
     QCOMPARE(f->count("GET", "/api/accountant/files"), reads);
     // This month: a read for it, the selection gone.
     chips().at(1)->click();
@@ -569,7 +569,7 @@ void TestCpaFilesScreen::sideEntry()
     {
         MSideNav nav(*app, *router);
         QVERIFY(until([&] { return CpaFiles::shared().loaded(); }));
-        settle(50);
+        settle();
         QVERIFY(!hasFiles(nav));
     }
     CpaFiles::shared().reset();
@@ -607,11 +607,11 @@ void TestCpaFilesScreen::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<MDeskTable *>() && p->findChild<MDeskTable *>()->rowCount() == 70; }));
-            settle(100); // the screen's own read has come back
+            settle(); // the screen's own read has come back
             p->setSel({QStringLiteral("f0")});
             CpaFiles::shared().setZipNote(CpaZipNote{CpaFiles::shared().month(), 2, 2,
                                                      {{QStringLiteral("מוסך הים.pdf"), QStringLiteral("הקובץ פגום")}}});
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles"), lang, dark)));
             const QString r1 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles"), inCells);
             if (!r1.isEmpty())
@@ -620,7 +620,7 @@ void TestCpaFilesScreen::shots()
             if (!h1.isEmpty())
                 faults.append(h1);
             CpaFiles::shared().setInviteOpen(true);
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafiles-invite"), lang, dark)));
             const QString r3 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafiles-invite"), inCells);
             if (!r3.isEmpty())
@@ -631,7 +631,7 @@ void TestCpaFilesScreen::shots()
             file->resize(host.size());
             file->show();
             QVERIFY(until([&] { return file->button(QStringLiteral("remind")) != nullptr; }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpafile"), lang, dark)));
             const QString r2 = ViewkitTest::layoutReport(&host, QStringLiteral("cpafile"));
             if (!r2.isEmpty())

@@ -90,7 +90,7 @@ void TestCpaMine::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -216,14 +216,14 @@ void TestCpaMine::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("a:u1")) != nullptr; }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpamine"), lang, dark)));
             const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("cpamine"));
             if (!report.isEmpty())
                 faults.append(report);
             p->model().setOpened(QStringLiteral("a:u1"));
             QVERIFY(until([&] { return p->sheet() != nullptr; }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpamine-sheet"), lang, dark)));
             // The sheet's own texts: the page beneath, checked above, lies hidden
             // under its scrim and card.

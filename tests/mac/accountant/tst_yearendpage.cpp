@@ -94,7 +94,7 @@ void TestYearEndPage::cleanup()
     MacFiles::hooks() = {};
     MExpenses::openYear.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -214,14 +214,14 @@ void TestYearEndPage::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->model().data().has_value(); }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("yearend"), lang, dark)));
             const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("yearend"));
             if (!report.isEmpty())
                 faults.append(report);
             p->model().openSettings();
             QVERIFY(until([&] { return p->settingsSheet() != nullptr; }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("yearend-settings"), lang, dark)));
             // The sheet's own texts: the page beneath, checked above, lies hidden
             // under its scrim and card.

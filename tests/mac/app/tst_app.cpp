@@ -105,7 +105,7 @@ private Q_SLOTS:
         app.trayShown = [] { return true; };
         app.showWindow();
         w->close();
-        settle(50);
+        settle();
         QCOMPARE(quits, 1);
         app.handOver({});
         QVERIFY(w->isVisible());

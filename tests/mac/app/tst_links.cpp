@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         // No session and no sign-in started here: the model ignores it.
         QCOMPARE(links.open(QStringLiteral("mirul://auth?code=c2")), PelvoLinks::Outcome::auth);
-        settle(50);
+        settle();
         QCOMPARE(m.phase(), Phase::signedOut);
         QCOMPARE(f.count("POST", "/api/auth/google"), 0);
     }

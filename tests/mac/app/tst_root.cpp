@@ -109,11 +109,11 @@ private Q_SLOTS:
         };
         QVERIFY(until(cpaRead));
         r.router.newTab(MScreen(MScreen::Kind::lobby));
-        settle(200);
+        settle();
         const int before = r.f.server.requestCount();
         m->logout();
         QVERIFY(until([&] { return m->phase() == Phase::signedOut; }));
-        settle(300);
+        settle();
         QStringList read;
         for (const RecordedRequest &request : r.f.server.requests()) {
             if (request.index >= before && request.method == "GET")

@@ -93,7 +93,7 @@ void TestCaseForm::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     app = nullptr;
@@ -146,7 +146,7 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
     QCOMPARE(child<MSelect>(QStringLiteral("cfUnit"))->value(), QStringLiteral("6"));
     // A blank form asks nothing about conflicts.
     clock.advance(std::chrono::milliseconds(500));
-    settle(30);
+    settle();
     QCOMPARE(f->count("GET", "/api/cases/conflicts"), 0);
     QVERIFY(!p->model().canSave());
     QVERIFY(child<MBtn>(QStringLiteral("cfSave"))->disabled());
@@ -166,7 +166,7 @@ void TestCaseForm::newCaseWithRatesConflictsAndSave()
         type(QStringLiteral("cfOpposing"), opposing.left(i));
         clock.advance(std::chrono::milliseconds(100));
     }
-    settle(30);
+    settle();
     QCOMPARE(f->count("GET", "/api/cases/conflicts"), 0);
     clock.advance(std::chrono::milliseconds(400));
     QVERIFY(until([&] { return child<QWidget>(QStringLiteral("cfConflicts")) != nullptr; }));
@@ -395,7 +395,7 @@ void TestCaseForm::shots()
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("caseform"));
     QStringList faults;
     const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark) {
-        settle(60);
+        settle();
         QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
         const QString report = ViewkitTest::layoutReport(&host, name);
         if (!report.isEmpty())

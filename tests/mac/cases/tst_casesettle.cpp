@@ -116,7 +116,7 @@ void TestCaseSettle::cleanup()
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     app = nullptr;
@@ -164,7 +164,7 @@ MLwSettleSheet *TestCaseSettle::sheet(MCase *page)
     // settle or a settlement on record offers.
     if (!until([&] { return page->model().lcase().has_value() && f->server.waitForIdle(); }))
         return nullptr;
-    settle(20); // the tab drawn from the case as read
+    settle(); // the tab drawn from the case as read
     MBtn *open = settleShownIn<MBtn>(page, "settleBtn");
     if (!open)
         return nullptr;
@@ -304,7 +304,7 @@ void TestCaseSettle::shots()
                 p->resize(host.size());
                 host.show();
                 QVERIFY(sheet(p));
-                settle(80);
+                settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
                 const QString report = ViewkitTest::layoutReport(p->sheetShown(), name);
                 if (!report.isEmpty())

@@ -56,7 +56,7 @@ const QString LAW_OFFICE = QString::fromLatin1(DemoService::LAW_BUSINESS);
 // faults, headed by its name; empty when there are none.
 QString shootCases(QWidget &host, const QString &name, const QString &lang, bool dark)
 {
-    settle(60);
+    settle();
     const QString file = ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("cases")), name, lang, dark);
     if (!host.grab().toImage().save(file))
         return QStringLiteral("not saved: ") + file;
@@ -168,7 +168,7 @@ void TestCasesPages::cleanup()
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     app = nullptr;
@@ -311,7 +311,7 @@ void TestCasesPages::stillOnTheCase()
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }));
     QVERIFY(until([&] { return !app->cases().shared().asking() && !app->cases().shared().timer()->checkedAt.isEmpty(); }));
     QVERIFY(until([&] { return child<MSheet>(p, QStringLiteral("stillSheet")) == nullptr; }));
-    settle(50);
+    settle();
     QVERIFY(!app->cases().shared().asking());
 }
 
@@ -334,7 +334,7 @@ void TestCasesPages::suggestionsAndEmpty()
     f->server.on("GET", "/api/cases/suggest", json(R"({"suggestions":[]})"));
     MCases *again = list();
     QVERIFY(until([&] { return child<QWidget>(again, QStringLiteral("casesEmpty")) != nullptr; }));
-    settle(100);
+    settle();
     QVERIFY(child<QWidget>(again, QStringLiteral("casesEmpty")));
     // A failed first read shows its words.
     f->server.on("GET", "/api/cases", ScriptedReply::error(503, QStringLiteral("down"), QStringLiteral("השרת לא זמין")));

@@ -103,7 +103,7 @@ void TestCaseTrust::cleanup()
     shown.reset();
     MacFiles::hooks() = {};
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     app = nullptr;
@@ -438,7 +438,7 @@ void TestCaseTrust::shots()
                 } else {
                     QVERIFY(sheet(p, QString::fromLatin1(key)));
                 }
-                settle(80);
+                settle();
                 const QString name = u"trust-" + QString::fromLatin1(key);
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
                 const QString report = ViewkitTest::layoutReport(p->moveShown() ? p->moveShown() : p->sheetShown(), name);
@@ -458,14 +458,14 @@ void TestCaseTrust::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->model().book().has_value() && f->server.waitForIdle(); }));
-            settle(80);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("register"), lang, dark)));
             const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("register"));
             if (!report.isEmpty())
                 faults.append(report);
             p->openAccount();
             QVERIFY(p->accountShown());
-            settle(80);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("trust-account"), lang, dark)));
             // The bank choice's first title ends with an ellipsis of its own.
             ViewkitTest::LayoutAllow choose;

@@ -132,7 +132,7 @@ void TestCaseWork::cleanup()
     WebOpen::setOpener(nullptr);
     pinCurrentInstant(std::nullopt);
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     app = nullptr;
@@ -270,7 +270,7 @@ void TestCaseWork::switchesSavedAndRefused()
     QVERIFY(q);
     const int before = f->count("PUT", "/api/cases/case-1");
     child<MSwitch>(child<QWidget>(q, QStringLiteral("remind")), QStringLiteral("switch"))->click();
-    settle(100);
+    settle();
     QCOMPARE(f->count("PUT", "/api/cases/case-1"), before);
 }
 
@@ -408,7 +408,7 @@ void TestCaseWork::keepWorking()
     QVERIFY(until([&] { return still.shown() == nullptr; }));
     QVERIFY(until([&] { return f->count("POST", "/api/case-timer/keep") == 1; }, 3000));
     QVERIFY(f->server.waitForIdle());
-    settle(30);
+    settle();
     QVERIFY(app->cases().shared().timer());
     const CaseTimer after = *app->cases().shared().timer();
     QCOMPARE(after.startedAt, before.startedAt);
@@ -571,7 +571,7 @@ void TestCaseWork::pageLinkSheet()
     live->model().setSheet(QStringLiteral("page"));
     QVERIFY(until([&] { return qobject_cast<MLwPageSheet *>(live->sheetShown()) != nullptr; }));
     auto *kept = qobject_cast<MLwPageSheet *>(live->sheetShown());
-    settle(100);
+    settle();
     QCOMPARE(f->count("POST", "/api/cases/case-1/link"), 0);
     QVERIFY(child<MBtn>(kept, QStringLiteral("newLink")));
     child<MBtn>(kept, QStringLiteral("newLink"))->click();
@@ -606,9 +606,9 @@ void TestCaseWork::shots()
                     p->model().setSheet(QString::fromLatin1(key));
                     QVERIFY(until([&] { return p->sheetShown() != nullptr; }));
                 }
-                settle(150);
+                settle();
                 QVERIFY(until([&] { return f->server.waitForIdle(); }));
-                settle(60);
+                settle();
                 const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(id), QString::fromLatin1(key));
                 QVERIFY(p->grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
                 const QString report = ViewkitTest::layoutReport(p, name);

@@ -142,7 +142,7 @@ void TestBackground::cleanup()
     // No request may outlive the transport it runs on.
     if (feed)
         QVERIFY(until([this] { return !feed->busy(); }));
-    settle(20);
+    settle();
     shown.reset();
     agent.reset();
     feed.reset();
@@ -233,7 +233,7 @@ void TestBackground::followsModel()
     QCOMPARE(feed->lastChanges(), MacWidgetData::SIGNED_OUT); // the first apply fed the widget
 
     f->model->alerts().setAlerts(12);
-    settle(30);
+    settle();
     QCOMPARE(agent->shownCount(), 0); // not ready: no count
 
     DesktopTest::ready(*f->model);

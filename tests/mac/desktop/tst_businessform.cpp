@@ -96,7 +96,7 @@ void TestBusinessForm::cleanup()
     // No request may outlive the transport it runs on.
     if (form)
         QVERIFY(until([this] { return !form->busy(); }));
-    settle(20);
+    settle();
     form.reset();
     f.reset();
 }
@@ -231,7 +231,7 @@ void TestBusinessForm::taxMessage()
     QCOMPARE(form->taxMessageShown(), whileTyping);
     form->submit();
     QCOMPARE(form->taxMessageShown(), afterSubmit);
-    settle(50);
+    settle();
     if (!IlId::canon(tax))
         QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
 }
@@ -258,7 +258,7 @@ void TestBusinessForm::blankEntriesSendNothing()
     type(form->taxField(), tax);
     type(form->emailField(), mail);
     form->submit();
-    settle(80);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
     // No message for an empty field.
     QVERIFY(!form->taxMessageShown());
@@ -341,7 +341,7 @@ void TestBusinessForm::activityCutAndChecked()
     make(true);
     fillRequired();
     form->submit();
-    settle(80);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
     QCOMPARE(form->activityMessage(), QStringLiteral("תחום העיסוק ארוך מדי (עד 200 תווים)"));
 }
@@ -357,7 +357,7 @@ void TestBusinessForm::termsGate()
     fillRequired();
     form->submit();
     QVERIFY(form->termsMessageShown());
-    settle(50);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
     form->termsSwitch()->setOn(true);
     QVERIFY(!form->termsMessageShown());
@@ -379,7 +379,7 @@ void TestBusinessForm::returnSubmitsOnlyInTaxAndEmail()
     fillRequired();
     pressReturn(form->legalField());
     pressReturn(form->activityField());
-    settle(80);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
     pressReturn(form->emailField());
     QVERIFY(until([&done] { return done == 1; }));
@@ -433,7 +433,7 @@ void TestBusinessForm::busyIgnoresSecondSubmission()
     form->submit();
     pressReturn(form->taxField());
     QVERIFY(until([&done] { return done == 1; }));
-    settle(100);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 1);
     // Cancel stays active while busy.
     QVERIFY(!form->cancelButton()->disabled());
@@ -447,7 +447,7 @@ void TestBusinessForm::closingDoesNotCutTheSetUp()
     form.reset(); // the sheet closes while the server works
     // The set-up ends as it would have: the business is read again.
     QVERIFY(until([this, readsBefore] { return f->count("GET", "/api/business") > readsBefore; }));
-    settle(100);
+    settle();
     QCOMPARE(done, 0); // nobody is left to tell
 }
 
@@ -488,7 +488,7 @@ void TestBusinessForm::compactShowsBadStoredEmail()
     type(form->taxField(), QStringLiteral("514235613"));
     form->submit();
     QVERIFY(form->emailMessageShown());
-    settle(50);
+    settle();
     QCOMPARE(f->count("PUT", "/api/business/setup"), 0);
     scriptSetup(json("{}"));
     int done = 0;

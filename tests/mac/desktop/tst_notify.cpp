@@ -224,7 +224,7 @@ void TestNotify::buttonsAndClicks()
     QVERIFY(until([this] { return notify->idOf(QStringLiteral("k1")) != 0 && fake->posts().size() == 2; }));
     const uint fileId = notify->idOf(QStringLiteral("k1"));
     const uint messageId = fake->posts().at(1).id;
-    settle(50);
+    settle();
     emitFromService(QStringLiteral("ActionInvoked"), {fileId, QStringLiteral("folder_add")});
     emitFromService(QStringLiteral("ActionInvoked"), {messageId, QStringLiteral("default")});
     QVERIFY(until([this] { return actions.size() == 2; }));
@@ -245,7 +245,7 @@ void TestNotify::removeCloses()
     const uint id1 = notify->idOf(QStringLiteral("k1"));
     notify->remove({QStringLiteral("k1"), QStringLiteral("unknown")});
     QVERIFY(until([this] { return !fake->closes().isEmpty(); }));
-    settle(50);
+    settle();
     QCOMPARE(fake->closes(), QList<uint>{id1});
     QCOMPARE(notify->idOf(QStringLiteral("k1")), 0u);
     QVERIFY(notify->idOf(QStringLiteral("k2")) != 0);
@@ -260,7 +260,7 @@ void TestNotify::removeCloses()
 void TestNotify::foreignIdsIgnored()
 {
     emitFromService(QStringLiteral("ActionInvoked"), {999u, QStringLiteral("folder_add")});
-    settle(150);
+    settle();
     QVERIFY(actions.isEmpty());
 }
 
@@ -323,7 +323,7 @@ void TestNotify::folderWatchNotices()
     QVERIFY(until([&] { return !watch.isListing(); }));
     QCOMPARE(watch.waiting().size(), 6);
     QVERIFY(until([this] { return fake->posts().size() == FolderWatch::MAX_NOTICES; }));
-    settle(50);
+    settle();
     QCOMPARE(fake->posts().size(), FolderWatch::MAX_NOTICES);
     const QString folderName = QFileInfo(dir.path()).fileName();
     QCOMPARE(fake->posts().first().summary, QStringLiteral("קובץ חדש ב") + folderName);

@@ -216,7 +216,7 @@ void TestWidgetFeed::oneFetchAtATime()
     feed->tick(true);
     feed->tick(false);
     QVERIFY(until([this] { return !feed->busy(); }));
-    settle(100);
+    settle();
     QCOMPARE(f->count("GET", "/api/widget"), 1);
 }
 
@@ -365,7 +365,7 @@ void TestWidgetFeed::links()
         QCOMPARE(f->server.requestsTo("POST", "/api/session/business").first().json().value("businessId").toString(),
                  QStringLiteral("b2"));
     } else {
-        settle(50);
+        settle();
         QCOMPARE(f->count("POST", "/api/session/business"), 0);
     }
 }

@@ -7,6 +7,7 @@
 #include "mac/docs/DocPageTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "mac/viewkit/ViewkitTest.h"
 
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -458,7 +459,7 @@ void TstDocPage::draftPageLeadsToTheEditor()
         PageWindow w(*fx.app, QStringLiteral("dr"));
         QVERIFY(w.loaded());
         QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("draft"), 15000);
-        settle(100);
+        QVERIFY(ViewkitTest::atRest());
         const QStringList faults = ViewkitTest::layoutFaults(&w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         if (lang != u"he") {
@@ -694,7 +695,7 @@ void TstDocPage::shots()
                     QTRY_COMPARE_WITH_TIMEOUT(w.page->pdfPane()->showing(), QStringLiteral("real"), 15000);
                     QTRY_VERIFY_WITH_TIMEOUT(!w.page->pdfPane()->realPages()->pages().isEmpty(), 15000);
                 }
-                settle(100);
+                settle();
                 const QImage img = w.grab().toImage();
                 QVERIFY(ViewkitTest::sampledColours(img) > 4);
                 QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("page-") + id, lang, dark)));

@@ -228,7 +228,7 @@ private Q_SLOTS:
         DocWindow w(*app, doc->first);
         QVERIFY(w.loaded());
         QVERIFY(f.server.waitForIdle());
-        settle(100);
+        settle();
         QVERIFY(!w.cardShown());
         const QByteArray path = "/api/rentals/doc/" + doc->first.toUtf8();
         QCOMPARE(f.server.requestsTo("GET", path).size(), 0);
@@ -255,7 +255,7 @@ private Q_SLOTS:
                 DocWindow w(*app, doc->first, QSize(1240, 1200));
                 QVERIFY(w.loaded());
                 QVERIFY(until([&] { return w.cardShown(); }, 10000));
-                settle(150);
+                settle();
                 const QString file = ViewkitTest::shotFile(dir, QStringLiteral("page-rent"), lang, dark);
                 const QImage img = w.grab().toImage();
                 QVERIFY(ViewkitTest::sampledColours(img) > 4);

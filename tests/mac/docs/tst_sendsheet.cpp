@@ -309,7 +309,7 @@ void TstSendSheet::shots()
             SheetWindow s;
             QVERIFY(s.open(true));
             QTest::mouseClick(s.sheet()->reminderSwitch(), Qt::LeftButton);
-            settle(300);
+            settle();
             const QImage img = s.w->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 4);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("send-sheet"), lang, dark)));

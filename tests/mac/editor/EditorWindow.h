@@ -48,7 +48,7 @@ struct EditorWindow
     bool loaded()
     {
         const bool ok = until([&] { return page->model()->detail().has_value(); }, 8000);
-        settle(200);
+        settle();
         return ok;
     }
 };

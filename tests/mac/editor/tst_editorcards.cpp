@@ -335,7 +335,7 @@ void TestEditorCards::moreCardNotesAndCurrency()
     w.pickCurrency(QStringLiteral("ILS"));
     QCOMPARE(w.page->model()->rate(), QStringLiteral("1"));
     QVERIFY(!w.page->rateField()->isVisibleTo(w.page));
-    settle(100);
+    settle();
     QCOMPARE(fx.count("GET", "/api/exchange-rate"), asked);
 }
 
@@ -475,7 +475,7 @@ void TestEditorCards::shots()
             QTest::mouseClick(w.page->moreHead(), Qt::LeftButton);
             w.page->model()->loadRate();
             until([&] { return w.page->model()->rateInfo().has_value(); }, 3000);
-            settle(150);
+            settle();
             for (const auto &[name, card] : {std::pair<const char *, QWidget *>{"card-credit", w.page->creditSection()},
                                              {"card-more", w.page->moreSection()},
                                              {"card-mail", w.page->mailSection()}}) {
@@ -488,7 +488,8 @@ void TestEditorCards::shots()
             QVERIFY(inv.loaded());
             inv.page->model()->setTerms(30);
             inv.page->model()->setEarlierDate(true);
-            settle(200); // the switch's easing
+            settle();
+            QVERIFY(ViewkitTest::atRest()); // the switch's easing, for the picture
             const QImage details = inv.page->detailsSection()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(details) > 4);
             QVERIFY(details.save(ViewkitTest::shotFile(dir, QStringLiteral("card-details"), lang, dark)));

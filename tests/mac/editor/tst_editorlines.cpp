@@ -403,7 +403,7 @@ void TestEditorLines::shots()
             w.typeInto(w.page->lineDesc(), QStringLiteral("ש"));
             w.typeInto(w.page->lineDisc(), QStringLiteral("150"));
             QTest::keyClick(w.page->lineDisc()->edit(), Qt::Key_Return, Qt::ControlModifier);
-            settle(100);
+            settle();
             QVERIFY(!w.page->suggestionButtons().isEmpty());
             const QImage img = w.page->lineTable()->parentWidget()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);

@@ -245,7 +245,7 @@ void TestEditorNudge::shots()
             NudgeWindow w(fx.app(), QStringLiteral("r1"));
             QVERIFY(w.loaded());
             w.model().setBankOffer(offerOf(acct("10", "012", "456789"), acct("10", "12", "123")));
-            settle(50);
+            settle();
             const QRect around = w.nudge().geometry().adjusted(-60, -60, 60, 60).intersected(w.page->rect());
             const QImage img = w.page->grab(around).toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);

@@ -228,7 +228,7 @@ void TestEditorPage::shots()
             PageWindow w(fx.app(), QStringLiteral("d1"));
             QVERIFY(w.loaded());
             QTest::mouseClick(w.page->addLineButton(), Qt::LeftButton);
-            settle(100);
+            settle();
             const QImage img = w.window->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 8);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("page"), lang, dark)));

@@ -205,7 +205,7 @@ void TestEditorPayments::switchingAndDropping()
     QTest::mouseClick(w.page->deletePayButton(), Qt::LeftButton);
     QCOMPARE(w.page->model()->editPay(), -1);
     QCOMPARE(w.page->model()->payments().size(), 2);
-    settle(100);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/r1"), 0);
     // An existing one deleted: saved without it.
     w.page->clickPayRow(1);
@@ -248,7 +248,7 @@ void TestEditorPayments::shots()
             PayWindow w(fx.app(), QStringLiteral("r1"));
             QVERIFY(w.loaded());
             w.page->clickPayRow(1);
-            settle(150);
+            settle();
             QWidget *card = w.page->payAmount()->parentWidget();
             while (card && !qobject_cast<MSecCard *>(card))
                 card = card->parentWidget();

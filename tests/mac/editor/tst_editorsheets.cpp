@@ -192,7 +192,7 @@ void TestEditorSheets::typeSheet()
     // The current type closes the sheet without a save.
     QTest::mouseClick(w.rows().first(), Qt::LeftButton);
     QVERIFY(!w.page->sheetKey());
-    settle(100);
+    settle();
     QCOMPARE(fx.count("PUT", "/api/documents/d1"), 0);
     // Another type is saved.
     QTest::mouseClick(w.page->typeLink(), Qt::LeftButton);
@@ -502,7 +502,7 @@ void TestEditorSheets::shots()
             QVERIFY(w.loaded());
             w.readyToIssue();
             auto shoot = [&](const QString &name) {
-                settle(150);
+                settle();
                 const QImage img = w.window->grab().toImage();
                 QVERIFY(ViewkitTest::sampledColours(img) > 8);
                 QVERIFY(img.save(ViewkitTest::shotFile(dir, name, lang, dark)));

@@ -310,7 +310,7 @@ void TestRentMonthField::ownTitleAndPaidDebt()
         MRentMonthField *field = w.page->rentMonthField();
         QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
         QVERIFY(fx.f.server.waitForIdle());
-        settle(100);
+        settle();
         QCOMPARE(w.page->model()->title(), QStringLiteral("ייעוץ"));
         QVERIFY(!field->choices().contains(QStringLiteral("debt")));
         QCOMPARE(field->menu()->actions().first()->data().toString(), QStringLiteral("2024-03"));
@@ -355,7 +355,7 @@ void TestRentMonthField::hiddenWithoutLease()
         EditorWindow w(fx.app(), QStringLiteral("d2"), 900);
         QVERIFY2(w.loaded(), c.name);
         QVERIFY(fx.f.server.waitForIdle());
-        settle(100);
+        settle();
         QVERIFY2(!w.page->rentMonthField()->isVisibleTo(w.page), c.name);
         QCOMPARE(w.page->model()->title(), QStringLiteral("ייעוץ")); // never filled
     }
@@ -381,7 +381,7 @@ void TestRentMonthField::shots()
             QVERIFY(until([&] { return field->isVisibleTo(w.page); }, 5000));
             QCOMPARE(field->chosen(), QStringLiteral("2024-11"));
             QCOMPARE(field->choices().size(), 7); // every two months: seven payments
-            settle(50);
+            settle();
             const QImage img = field->parentWidget()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(img) > 4);
             QVERIFY(img.save(ViewkitTest::shotFile(dir, QStringLiteral("header-rent"), lang, dark)));

@@ -254,7 +254,7 @@ void TestExpPickViews::threeDownloadsAtATime()
     for (int i = 1; i <= 5; ++i)
         rows.append(std::make_shared<ExpMailThumb>(*f.api, upload(QString::number(i), "u" + QString::number(i))));
     QVERIFY(f.server.waitForRequests(3));
-    settle(100);
+    settle();
     QCOMPARE(f.server.requestCount(), 3);
     QCOMPARE(ExpThumbs::busy(), 3);
     QCOMPARE(ExpThumbs::waiting(), 2);

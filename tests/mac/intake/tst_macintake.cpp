@@ -101,7 +101,7 @@ void TestMacIntake::init()
 void TestMacIntake::cleanup()
 {
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     changes.reset();
     f.reset();
     app = nullptr;
@@ -178,7 +178,7 @@ void TestMacIntake::dropGate()
     const QUrl target = phase == 2 ? QUrl::fromLocalFile(dir.filePath(QStringLiteral("only")))
                                    : QUrl::fromLocalFile(file(QStringLiteral("a.pdf"), pdf()));
     MacIntake::drop(*app, {target}, tell);
-    settle(50);
+    settle();
     QVERIFY(f->server.waitForIdle());
     QTEST(told, "said");
     QCOMPARE(shares().size(), 0);

@@ -114,7 +114,7 @@ void TestAIConnectPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
@@ -243,12 +243,12 @@ void TestAIConnectPage::guide()
     // Gemini and Grok Bot have none: nothing is asked.
     p->guide()->findChild<MHandButton *>(QStringLiteral("app:2"))->click();
     p->guide()->findChild<MHandButton *>(QStringLiteral("app:3"))->click();
-    settle(100);
+    settle();
     QCOMPARE(f->count("GET", "/site/*"), 6);
     // Back to ChatGPT: only the undecodable one is asked again.
     p->guide()->findChild<MHandButton *>(QStringLiteral("app:1"))->click();
     QVERIFY(until([&] { return f->count("GET", "/site/*") == 7; }));
-    settle(100);
+    settle();
     QCOMPARE(f->count("GET", "/site/*"), 7);
     QCOMPARE(f->server.requestsTo("GET", "/site/*").last().path(), QByteArray("/site/chatgpt-5-light.webp"));
     // The appearance turns dark: the dark files are fetched, the missing one too.
@@ -314,7 +314,7 @@ void TestAIConnectPage::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<MAzRow *>(QStringLiteral("conn:ai1")) != nullptr; }));
-            settle(50);
+            settle();
             // The intro opens the page with its standard top spacing, clear of the tab strip.
             QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("שאלו על העסק ובקשו פעולות בצ'אט: מסמכים, הוצאות, לקוחות ותזכורות")), std::optional<int>(MPage::MARGIN_TOP));
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
@@ -327,14 +327,14 @@ void TestAIConnectPage::shots()
             shot(QStringLiteral("ai"), nullptr);
             p->findChild<MAzRow *>(QStringLiteral("conn:ai1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
-            settle(50);
+            settle();
             shot(QStringLiteral("ai-details"), p->details());
             p->details()->closeButton()->click();
             QVERIFY(until([&] { return p->details() == nullptr; }));
             p->model().setTab(1);
             p->model().setConnecting(true);
             QVERIFY(until([&] { return p->guide() && p->guide()->findChildren<QWidget *>(QStringLiteral("shot")).size() == 3; }));
-            settle(50);
+            settle();
             shot(QStringLiteral("ai-guide"), p->guide());
             delete p;
         }

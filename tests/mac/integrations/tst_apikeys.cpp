@@ -99,7 +99,7 @@ void TestApiKeysPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
@@ -281,7 +281,7 @@ void TestApiKeysPage::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("key:k4")) != nullptr; }));
-            settle(50);
+            settle();
             ViewkitTest::LayoutAllow allow;
             allow.mayCut = [](const QString &, const QWidget *w) { return w->objectName() == u"prefix"; };
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
@@ -296,18 +296,18 @@ void TestApiKeysPage::shots()
             p->model().openCreate();
             p->model().toggleScope(QStringLiteral("documents.issue"));
             QVERIFY(until([&] { return p->sheet() != nullptr; }));
-            settle(50);
+            settle();
             shot(QStringLiteral("apikeys-create"), p->sheet());
             p->model().setName(QStringLiteral("חנות"));
             p->model().create();
             QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"shownSheet"; }));
-            settle(50);
+            settle();
             shot(QStringLiteral("apikeys-shown"), p->sheet());
             p->model().closeDialog();
             QVERIFY(until([&] { return p->sheet() == nullptr && !p->model().busy(); }));
             p->findChild<QWidget *>(QStringLiteral("key:k1"))->findChild<MBtn *>(QStringLiteral("revoke"))->click();
             QVERIFY(until([&] { return p->sheet() && p->sheet()->objectName() == u"revokeSheet"; }));
-            settle(50);
+            settle();
             shot(QStringLiteral("apikeys-revoke"), p->sheet());
             p->model().closeDialog();
             delete p;

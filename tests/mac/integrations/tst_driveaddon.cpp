@@ -103,7 +103,7 @@ void TestDriveAddonPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
@@ -392,7 +392,7 @@ void TestDriveAddonPage::shots()
                     return on ? p->findChild<QWidget *>(QStringLiteral("reports")) != nullptr
                               : p->findChild<MBtn *>(QStringLiteral("connect")) != nullptr;
                 }));
-                settle(50);
+                settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
                 // The folder lines read in the direction of their first letter, on purpose.
                 ViewkitTest::LayoutAllow allow;

@@ -102,7 +102,7 @@ void TestStoreAddonPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
@@ -272,7 +272,7 @@ void TestStoreAddonPage::shots()
                 p->resize(host.size());
                 host.show();
                 QVERIFY(until([&] { return p->findChild<QWidget *>(kind == u"woo" ? QStringLiteral("setup") : QStringLiteral("orders")); }));
-                settle(50);
+                settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("store-") + kind, lang, dark)));
                 const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("store-") + kind);
                 if (!report.isEmpty())

@@ -94,7 +94,7 @@ void TestZapAddonPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
     WebOpen::setOpener(nullptr);
@@ -108,7 +108,7 @@ MZapAddon *TestZapAddonPage::open()
     MZapAddon *p = shown.get();
     if (!until([&] { return p->model().state().has_value(); }))
         return nullptr;
-    settle(20);
+    settle();
     return p;
 }
 
@@ -210,14 +210,14 @@ void TestZapAddonPage::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->findChild<MHandButton *>(QStringLiteral("conn:z1")) != nullptr; }));
-            settle(50);
+            settle();
             // The intro opens the page with its standard top spacing, clear of the tab strip.
             QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:")), std::optional<int>(MPage::MARGIN_TOP));
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap"), lang, dark)));
             QString report = ViewkitTest::layoutReport(&host, QStringLiteral("zap"));
             p->findChild<MHandButton *>(QStringLiteral("conn:z1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
-            settle(50);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap-details"), lang, dark)));
             // The sheet is checked on its panel: the page under the scrim is the page's picture.
             report += ViewkitTest::layoutReport(p->details()->panel(), QStringLiteral("zap-details"));

@@ -131,7 +131,7 @@ void TestMarketPage::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -318,7 +318,7 @@ void TestMarketPage::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->model().flags().aiOn && p->findChild<MAddonCard *>(QStringLiteral("addon:woo")); }));
-            settle(80);
+            settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("market"), lang, dark)));
             const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("market"));
             if (!report.isEmpty())
@@ -342,7 +342,7 @@ void TestMarketPage::lawyersCardShots()
     // page, or the question's panel once it covers the page (the texts under the
     // scrim are the page's, already checked).
     const auto shoot = [&](QWidget &host, QWidget *read, const QString &name, const QString &lang, bool dark) {
-        settle(80);
+        settle();
         const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
         if (!host.grab().toImage().save(file))
             faults.append(QStringLiteral("not saved: ") + file);

@@ -119,7 +119,7 @@ void TestNamesPages::cleanup()
     shown.reset();
     MacFiles::hooks().openFiles = nullptr;
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -153,7 +153,7 @@ void TestNamesPages::namesPage()
         }
         return true;
     }));
-    settle(50);
+    QVERIFY(ViewkitTest::atRest());
     const QStringList faults = ViewkitTest::layoutFaults(page);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QVERIFY(page->grab().save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("names")), QStringLiteral("names"),
@@ -276,7 +276,7 @@ void TestNamesPages::newNameWithLogo()
         click(p->findChild<QWidget *>(QStringLiteral("logoButton")));
         if (file != u"fake.png")
             QVERIFY(until([&] { return p->findChild<MBrandTile *>()->showsPicture(); }));
-        settle(50);
+        settle();
     }
     p->saveButton()->click();
     QVERIFY(until([&] { return toastIs(*app, toast); }));
@@ -350,7 +350,7 @@ void TestNamesPages::shots()
     // The page is checked as a whole; with a sheet open, the sheet alone (the page
     // lies under its scrim).
     const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark, QWidget *checked = nullptr) {
-        settle(80);
+        settle();
         QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
         const QString report = ViewkitTest::layoutReport(checked ? checked : &host, name);
         if (!report.isEmpty())

@@ -117,7 +117,7 @@ void TestPayrollPages::cleanup()
     MacFiles::hooks().openFiles = nullptr;
     MacFiles::hooks().saveAt = nullptr;
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -189,7 +189,7 @@ void TestPayrollPages::monthsAndUpload()
     // A cancelled panel does nothing.
     MacFiles::hooks().openFiles = [&](const QStringList &, bool) { return QStringList(); };
     page->findChild<MBtn *>(QStringLiteral("uploadSummary"))->click();
-    settle(50);
+    settle();
     QCOMPARE(f->count("POST", "/api/payroll/uploads"), 0);
     // A PDF is read, and the month sheet is asked for with the month read.
     const QString pdf = file(QStringLiteral("סיכום.pdf"), QByteArray("%PDF-1.4 summary"));
@@ -238,7 +238,7 @@ void TestPayrollPages::sheetEditAndSave()
     other->setFocus();
     QTest::keyClicks(other, QStringLiteral("120"));
     QVERIFY(until([&] { return store.edit()->amounts.value(QStringLiteral("employerOther")) == u"120"; }));
-    settle(30);
+    settle();
     QCOMPARE(sheet->field(QStringLiteral("employerOther"))->text(), QStringLiteral("120"));
     QCOMPARE(sheet->window()->focusWidget(), sheet->field(QStringLiteral("employerOther"))->edit());
     QVERIFY(until([&] { return !shows(sheet, QStringLiteral("לא נקרא בבירור, מלאו מהדוח")); }));
@@ -366,7 +366,7 @@ void TestPayrollPages::shots()
                 view->resize(host.size());
                 host.show();
                 QVERIFY(until(ready));
-                settle(50);
+                settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
                 const QString report = ViewkitTest::layoutReport(&host, name);
                 if (!report.isEmpty())

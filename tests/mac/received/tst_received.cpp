@@ -99,7 +99,7 @@ void TestReceived::cleanup()
 {
     shown.reset();
     QVERIFY(f->server.waitForIdle());
-    settle(20);
+    settle();
     router.reset();
     f.reset();
 }
@@ -208,12 +208,12 @@ void TestReceived::shots()
             p->resize(host.size());
             host.show();
             QVERIFY(until([&] { return p->rowOf(QStringLiteral("e")) != nullptr; }));
-            settle(50);
+            settle();
             QImage image = host.grab().toImage();
             QVERIFY(image.save(ViewkitTest::shotFile(dir, QStringLiteral("received"), lang, dark)));
             p->model().pick().setOn({"c", "a"});
             QVERIFY(until([&] { return p->pickMenu()->isVisible(); }));
-            settle(50);
+            settle();
             image = host.grab().toImage();
             QVERIFY(image.save(ViewkitTest::shotFile(dir, QStringLiteral("received-picked"), lang, dark)));
             QVERIFY(ViewkitTest::sampledColours(image) > 8);

@@ -92,7 +92,7 @@ struct LandlordDemo
         layer->show();
         if (!until([&] { return pane->model().lease() && !pane->model().lease()->files.isEmpty(); }))
             return false;
-        settle(20); // the redrawn blocks are shown
+        settle(); // the redrawn blocks are shown
         return true;
     }
     QWidget *named(const QString &name) const
@@ -297,7 +297,7 @@ private Q_SLOTS:
         // Another sheet open beneath stays open.
         const QString month = before.year.first().first;
         d.pane->model().sheet([month](LeasePaneModel &m) { m.marking = month; });
-        settle(20);
+        settle();
         const int writes = d.writes();
         d.click(d.named(button));
         QVERIFY(until([&] { return d.pane->sheetShown(sheet) != nullptr; }));
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return d.pane->sheetShown(QStringLiteral("renew")) == nullptr; }));
         QVERIFY(!d.pane->model().renewing);
         QVERIFY(until([&] { return d.f.count("POST", "/api/rentals/rg-39/renew") == 1; }));
-        settle(1800);
+        settle();
         QCOMPARE(d.f.count("POST", "/api/rentals/rg-39/renew"), 1);
         QVERIFY(d.pane->model().lease()->pastEnd);
     }

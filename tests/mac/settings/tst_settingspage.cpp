@@ -381,7 +381,7 @@ void TestSettingsPage::passwordChecks()
     w.page->passwordButton()->click();
     QCOMPARE(w.page->error(), std::optional<QString>(error));
     QVERIFY(!w.page->busy());
-    settle(50);
+    settle();
     QCOMPARE(s.f.count("POST", "/api/auth/password"), 0);
 }
 
@@ -463,7 +463,7 @@ void TestSettingsPage::appTab()
     QVERIFY(w.page->themeOpts()->option(2)->on());
     QVERIFY(until([&] { return s.f.count("PUT", "/api/me/theme") == 1; }));
     w.page->themeOpts()->option(2)->click();
-    settle(50);
+    settle();
     QCOMPARE(s.f.count("PUT", "/api/me/theme"), 1);
     Theme::shared().setChoice(QStringLiteral("light"));
     Q_UNUSED(before);

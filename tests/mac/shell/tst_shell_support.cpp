@@ -110,7 +110,7 @@ private Q_SLOTS:
         const int before = f->count("GET", "/api/public/support");
         MSupportFab fab(*app, &screen);
         QVERIFY(until([&] { return f->count("GET", "/api/public/support") == before + 1; }));
-        settle(50);
+        settle();
         QCOMPARE(fab.isVisibleTo(&screen), shown);
         if (shown) {
             // Bottom trailing corner, 18 points in (the widget keeps 8 around for the shadow).
@@ -218,7 +218,7 @@ private Q_SLOTS:
         SupportChat::shared().recheck(*app);
         readyAs(QStringLiteral("u1"), true);
         SupportChat::shared().recheck(*app);
-        settle(50);
+        settle();
         QCOMPARE(f->count("GET", "/api/me"), start + 1);
         readyAs(QStringLiteral("u1"), false);
         SupportChat::shared().recheck(*app);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         SupportChat::shared().setOpen(true);
 
         app->setPhase(Phase::entering);
-        settle(20);
+        settle();
         QCOMPARE(hooked, 1);
         QVERIFY(!MacAdmin::shared().admin());
         QVERIFY(MacAdmin::shared().owner().isEmpty());
@@ -292,7 +292,7 @@ private Q_SLOTS:
         // To ready again: nothing is cleared.
         SupportChat::shared().setOpen(true);
         app->setPhase(Phase::ready);
-        settle(20);
+        settle();
         QCOMPARE(hooked, 1);
         QVERIFY(SupportChat::shared().open());
         SupportChat::shared().setOpen(false);

@@ -167,7 +167,7 @@ private Q_SLOTS:
         f->server.on("POST", "/api/session/business",
                      ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("לא עכשיו")).after(300));
         click(picker->rows().at(0));
-        settle(100);
+        settle();
         click(picker->rows().at(1));
         QCOMPARE(*picker->busyId(), QStringLiteral("b-demo-2"));
         QVERIFY(picker->rows().at(1)->busy());

@@ -74,7 +74,7 @@ class TestSignInFlows : public QObject
         click(screen->mainButton());
         QVERIFY(screen->codeSentTo().has_value());
         QVERIFY(until([&] { return f->count("POST", "/api/auth/code") > before; }));
-        settle(50);
+        settle();
     }
 
     QWidget *focused() const { return window->focusWidget(); }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(screen->codePart()->line()->text().contains(QChar(0x2068) + QStringLiteral("dana.levi@example.com") + QChar(0x2069)));
 
         typeCode(QStringLiteral("12345"));
-        settle(100);
+        settle();
         QCOMPARE(f->count("POST", "/api/auth/code/verify"), 0);
         typeCode(QStringLiteral("6")); // the sixth digit checks at once
         QVERIFY(until([&] { return app().phase() == Phase::ready; }));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         pressReturn(keys);
         QVERIFY(until([&] { return f->count("POST", "/api/auth/code") > before; }));
         QCOMPARE(*screen->codeSentTo(), QStringLiteral("dana@example.com"));
-        settle(50);
+        settle();
     }
 
     void returnChecksFromFourDigits()
@@ -197,7 +197,7 @@ private Q_SLOTS:
         typeCode(QStringLiteral("123"));
         pressReturn(screen->codePart()->boxes()->field());
         click(screen->codeEnterButton());
-        settle(100);
+        settle();
         QCOMPARE(f->count("POST", "/api/auth/code/verify"), 0);
         typeCode(QStringLiteral("4"));
         // Return in the e-mail field checks the code while the code step shows.
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(screen->errorLine()->isVisible());
         QCOMPARE(screen->errorLine()->text(), message);
         QVERIFY(!screen->codeSentTo());
-        settle(50);
+        settle();
         QCOMPARE(f->count("POST", "/api/auth/code"), 0);
     }
 
@@ -315,7 +315,7 @@ private Q_SLOTS:
         delete screen;
         screen = nullptr;
         QVERIFY(until([&] { return f->count("POST", "/api/auth/code/verify") == 1; }));
-        settle(500);
+        settle();
         QVERIFY(app().phase() == Phase::signedOut);
     }
 
@@ -361,12 +361,14 @@ private Q_SLOTS:
     void lateFailureForAnotherAddress()
     {
         open();
-        f->server.on("POST", "/api/auth/code",
-                     ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("לאט לאט")).after(300));
+        // The answer is held until the address has changed.
+        f->server.on("POST", "/api/auth/code", ScriptedReply::never());
         toCodeStep(QStringLiteral("dana@example.com"));
         retype(screen->emailField(), QStringLiteral("other@example.com"));
         QVERIFY(!screen->codeSentTo());
-        settle(500);
+        QVERIFY(f->server.respond(posts("/api/auth/code").last().index,
+                                  ScriptedReply::error(429, QStringLiteral("rate_limited"), QStringLiteral("לאט לאט"))));
+        settle();
         // The refusal belonged to the address left behind: nothing shows.
         QVERIFY(!screen->errorText());
     }
@@ -473,7 +475,7 @@ private Q_SLOTS:
             QTest::keyClick(screen->mfaCodePart()->boxes()->field(), Qt::Key_Backspace);
         QVERIFY(screen->typedCode().isEmpty());
         QCOMPARE(screen->mfaCodePart()->line()->text(), QStringLiteral("שלחנו קוד בן 6 ספרות לדוא״ל של החשבון."));
-        settle(50);
+        settle();
         QCOMPARE(f->count("POST", "/api/auth/mfa"), 0);
         typeCode(QStringLiteral("111111"));
         QVERIFY(until([&] { return screen->codeCheckState() == MCodeState::bad; }));
@@ -509,7 +511,7 @@ private Q_SLOTS:
 
         // One digit and "כניסה" sends it; nothing typed sends nothing.
         click(screen->mfaEnterButton());
-        settle(50);
+        settle();
         QCOMPARE(f->count("POST", "/api/auth/mfa"), 0);
         typeCode(QStringLiteral("5"));
         click(screen->mfaEnterButton());
@@ -535,7 +537,7 @@ private Q_SLOTS:
         screen->mfaEmailField()->edit()->setFocus();
         screen->mfaEmailField()->edit()->selectAll();
         QTest::keyClick(screen->mfaEmailField()->edit(), Qt::Key_Backspace);
-        settle(100);
+        settle();
         QVERIFY(app().phase() == Phase::mfa);
         QVERIFY(!screen->mfaEmailField()->isVisible());
         QCOMPARE(f->count("POST", "/api/auth/logout"), 1);
@@ -605,7 +607,7 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(until([&] { return f->count("GET", "/api/version") >= 1; }));
-        settle(100);
+        settle();
         click(screen->moreLink());
         QVERIFY(screen->passwordRow()->isVisible());
         QVERIFY(!screen->demoRow()->isVisible());

@@ -167,7 +167,7 @@ private Q_SLOTS:
         m->saveSettings(QStringLiteral("1234"), QStringLiteral("2"), save); // Return pressed again
         QVERIFY(m->saving());
         QVERIFY(until([&] { return !saved.isEmpty() && m->busy().isEmpty(); }));
-        settle(100);
+        settle();
         QCOMPARE(f.count("PUT", "/api/year-end/settings"), 1);
         const QJsonObject body = f.server.requestsTo("PUT", "/api/year-end/settings").last().json();
         QCOMPARE(body.value("branch").toString(), QStringLiteral("1234"));
@@ -208,7 +208,7 @@ private Q_SLOTS:
         m->downloadPartial(save);
         QVERIFY(!m->partial());
         QVERIFY(until([&] { return m->busy().isEmpty(); }));
-        settle(100);
+        settle();
         QCOMPARE(f.count("POST", "/api/year-end/package"), 1);
         QCOMPARE(f.count("POST", "/api/year-end/6111"), 0);
         const QJsonObject body = f.server.requestsTo("POST", "/api/year-end/package").last().json();

@@ -52,7 +52,7 @@ struct Law
         // that announcement would reload on it and cancel the read a test scripted.
         if (!f.server.waitForIdle())
             return false;
-        settle(100);
+        settle();
         return true;
     }
 };
@@ -148,7 +148,7 @@ void TstCaseModels::suggestionsForAnEmptyPage()
     ModelPtr<CasesModel> full(new CasesModel(*office.app));
     full->load();
     QVERIFY(until([&] { return full->page().has_value(); }));
-    settle(100);
+    settle();
     QCOMPARE(office.f.count("GET", "/api/cases/suggest"), 0);
 }
 
@@ -173,7 +173,7 @@ void TstCaseModels::pageDrawsTheStoredCaseAtOnce()
     l.f.server.queue("GET", "/api/cases/case-5", {ScriptedReply::error(500, QStringLiteral("x"), QStringLiteral("תקלה"))});
     m->load();
     QVERIFY(l.f.server.waitForIdle());
-    settle(50);
+    settle();
     QVERIFY(m->lcase().has_value());
     QVERIFY(!m->error());
 }
@@ -234,7 +234,7 @@ void TstCaseModels::pageSheetRetiredWhileReadingCallsNothing()
     QVERIFY(until([&] { return l.f.server.requestsTo("GET", "/api/cases/case-6").size() > reads; }));
     sheet.reset(); // the sheet closes while the case is read
     QVERIFY(l.f.server.waitForIdle());
-    settle(100);
+    settle();
     QCOMPARE(called, 0);
     QCOMPARE(TaskScope::letGo(), 0);
 }

@@ -122,7 +122,7 @@ void TstClientModel::load()
     QSignalSpy errors(&model, &ClientModel::errorChanged);
     model.load();
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents") == 1 && page.f.server.requestCount() >= 2; }));
-    settle(200);
+    settle();
 
     QCOMPARE(model.client() ? model.client()->name : QString(), name);
     QCOMPARE(model.error().value_or(QString()), error);
@@ -152,7 +152,7 @@ void TstClientModel::failedRefreshKeepsData()
 
     second.load();
     QVERIFY(until([&] { return second.error().has_value(); }));
-    settle(200);
+    settle();
     QCOMPARE(*second.error(), QStringLiteral("נפל"));
     QCOMPARE(second.client()->name, QStringLiteral("נגרות השרון"));
     QCOMPARE(second.docs()->size(), 1);
@@ -180,7 +180,7 @@ void TstClientModel::notesWaitForTheLastKeystroke()
     clock.advance(500ms);
     model.editNotes(QStringLiteral("אבגד"));
     clock.advance(699ms);
-    settle(100);
+    settle();
     QCOMPARE(page.notesSent(), QStringList());
     QCOMPARE(*model.notesPending(), QStringLiteral("אבגד"));
 
@@ -192,7 +192,7 @@ void TstClientModel::notesWaitForTheLastKeystroke()
 
     // Nothing pending: nothing sent.
     model.flushNotes();
-    settle(100);
+    settle();
     QCOMPARE(page.notesSent().size(), 1);
 }
 
@@ -211,7 +211,7 @@ void TstClientModel::leavingSendsAtOnceAndOnce()
     }
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
     clock.advance(2000ms);
-    settle(150);
+    settle();
     QCOMPARE(page.notesSent(), QStringList{QStringLiteral("לחזור ביום ראשון")});
 }
 
@@ -288,7 +288,7 @@ void TstClientModel::newerTextKeepsSaving()
     QVERIFY(until([&] { return page.notesSent().size() == 1; }));
     model.editNotes(QStringLiteral("ראשון ושני")); // typed while the save is in flight
     QVERIFY(until([&] { return page.f.server.requestCount() >= 1; }));
-    settle(500); // the first save has ended
+    settle(); // the first save has ended
     QCOMPARE(model.notesNote().value_or(QString()), QStringLiteral("שומר…"));
     clock.advance(700ms);
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
@@ -299,8 +299,9 @@ void TstClientModel::savesRunInOrder()
 {
     Page page;
     QVERIFY(page.start());
-    // The first save is slow; those behind it wait, and only the newest is sent.
-    page.f.server.queue("PUT", "/api/clients/*", {json("{}").after(400)});
+    // The first save is slow (held until the test answers it); those behind it
+    // wait, and only the newest is sent.
+    page.f.server.queue("PUT", "/api/clients/*", {ScriptedReply::never()});
     page.f.server.on("PUT", "/api/clients/*", json("{}"));
     ModelPtr<ClientModel> modelHeld(new ClientModel(*page.app, QStringLiteral("c1")));
     ClientModel &model = *modelHeld;
@@ -311,11 +312,12 @@ void TstClientModel::savesRunInOrder()
     model.flushNotes();
     model.editNotes(QStringLiteral("123"));
     model.flushNotes();
-    settle(100);
+    settle();
     QCOMPARE(page.notesSent(), QStringList{QStringLiteral("1")});
+    QVERIFY(page.f.server.respond(page.f.server.requestsTo("PUT", "/api/clients/*").first().index, json("{}")));
     QVERIFY(until([&] { return page.notesSent().size() == 2; }));
     QVERIFY(until([&] { return model.notesNote() == QStringLiteral("נשמר"); }));
-    settle(150);
+    settle();
     QCOMPARE(page.notesSent(), (QStringList{QStringLiteral("1"), QStringLiteral("123")}));
 }
 
@@ -334,7 +336,7 @@ void TstClientModel::failedSaveToasts()
     QVERIFY(!model.notesNote());
 
     // Not retried until the next edit.
-    settle(200);
+    settle();
     QCOMPARE(page.notesSent().size(), 1);
     model.editNotes(QStringLiteral("הערה"));
     model.flushNotes();
@@ -431,7 +433,7 @@ void TstClientModel::goneWhileMakingDraft()
     QVERIFY(page.f.server.waitForIdle());
     // The draft exists all the same: its answer, read after the server sent it, says so.
     QVERIFY(until([&] { return changes.count(ApiRoot::DOCUMENTS) >= 1; }));
-    settle(50);
+    settle();
     QVERIFY(!made);
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1);
     QCOMPARE(page.f.count("POST", "/api/documents/credit"), 1);

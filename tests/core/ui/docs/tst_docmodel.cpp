@@ -90,7 +90,7 @@ void TstDocModel::firstDrawFromTheCache()
     QVERIFY(!cold.detail());
     QVERIFY(!cold.summary());
     QVERIFY(!cold.loaded());
-    settle(100);
+    settle();
     QCOMPARE(page.f.count("GET", "/api/documents/d1"), 0);
 
     cold.load();
@@ -150,7 +150,7 @@ void TstDocModel::attention()
     DocModel &model = *modelHeld;
     model.load();
     QVERIFY(until([&] { return model.loaded(); }));
-    settle(150);
+    settle();
     QCOMPARE(page.f.count("GET", "/api/ita/attention"), asked);
     QCOMPARE(model.attention() ? model.attention()->errorText.value_or(QString()) : QString(), entry);
     QCOMPARE(model.attention().has_value(), !entry.isEmpty());
@@ -182,19 +182,19 @@ void TstDocModel::receivedPdfOncePerState()
     page.f.server.queue("POST", "/api/documents/d1/view-pdf",
                         {ScriptedReply::bytes(200, "%PDF-one", "application/pdf"),
                          ScriptedReply::bytes(200, "%PDF-two", "application/pdf"),
-                         ScriptedReply::bytes(200, "%PDF-three", "application/pdf").after(300)});
+                         ScriptedReply::never()});
     ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
     DocModel &model = *modelHeld;
 
     model.loadReal(docOf(R"("status":"draft")"), false);
-    settle(100);
+    settle();
     QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 0);
 
     const Doc issued = docOf(R"("businessOriginalAt":"2025-03-01T10:00:00Z")");
     model.loadReal(issued, false);
     model.loadReal(issued, false);
     QVERIFY(until([&] { return model.real() == QByteArray("%PDF-one"); }));
-    settle(100);
+    settle();
     QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 1);
 
     model.loadReal(issued, true);
@@ -202,8 +202,11 @@ void TstDocModel::receivedPdfOncePerState()
 
     // A cancelled document loads its new rendering; the old one stays meanwhile.
     model.loadReal(docOf(R"("status":"cancelled","businessOriginalAt":"2025-03-01T10:00:00Z")"), false);
-    settle(100);
+    QVERIFY(until([&] { return page.f.count("POST", "/api/documents/d1/view-pdf") == 3; }));
+    settle();
     QCOMPARE(*model.real(), QByteArray("%PDF-two"));
+    QVERIFY(page.f.server.respond(page.f.server.requestsTo("POST", "/api/documents/d1/view-pdf").last().index,
+                                  ScriptedReply::bytes(200, "%PDF-three", "application/pdf")));
     QVERIFY(until([&] { return model.real() == QByteArray("%PDF-three"); }));
     QCOMPARE(page.f.count("POST", "/api/documents/d1/view-pdf"), 3);
 }
@@ -230,7 +233,7 @@ void TstDocModel::receivedPdfFailures()
     // A failed reload leaves the PDF on screen with no error.
     model.retryPdf(issued);
     QVERIFY(until([&] { return page.f.count("POST", "/api/documents/d1/view-pdf") == 3; }));
-    settle(150);
+    settle();
     QCOMPARE(*model.real(), QByteArray("%PDF-one"));
     QVERIFY(!model.realError());
 }
@@ -346,7 +349,7 @@ void TstDocModel::leavingEndsAnActionSilently()
     model.cancelJob();
     gate.complete(QStringLiteral("נשלח")); // the block ends after the page has gone
     QVERIFY(until([&] { return !model.busy(); }));
-    settle(150);
+    settle();
     QCOMPARE(toastText(*page.app), QStringLiteral("<none>"));
     QCOMPARE(page.f.count("GET", "/api/documents/d1"), 0);
 }

@@ -231,9 +231,9 @@ void TestImportModel::loopsWaitAndGiveUp()
             break;
         if (!committing)
             QVERIFY(until([&] { return m.err() == QStringLiteral("השרת עסוק"); }));
-        settle(20);
+        settle();
         clock.advance(std::chrono::milliseconds(waits[i] * 1000 - 100));
-        settle(20);
+        settle();
         QCOMPARE(h.posts(step), i + 1); // not before its wait
         clock.advance(std::chrono::milliseconds(100));
     }
@@ -246,7 +246,7 @@ void TestImportModel::loopsWaitAndGiveUp()
         } else {
             QCOMPARE(m.err(), QStringLiteral("השרת עסוק"));
         }
-        settle(20);
+        settle();
         QCOMPARE(h.posts(step), std::min(failures, 8));
     } else {
         // The pass's answer draws the state; the loop clears the line when it resumes.
@@ -274,14 +274,14 @@ void TestImportModel::backgroundPollStepsAfterAStall()
     for (int i = 1; i <= 22; ++i) {
         clock.advance(std::chrono::seconds(2));
         QVERIFY(until([&] { return h.f.count("GET", "/api/import/r1") == i; }));
-        settle(20); // the answer taken and the next wait begun
+        settle(); // the answer taken and the next wait begun
     }
     QCOMPARE(h.posts("/api/import/r1/step"), 0);
     clock.advance(std::chrono::seconds(2)); // 46 s: a step instead of a poll
     QVERIFY2(until([&] { return h.posts("/api/import/r1/step") == 1; }),
              qPrintable(QString::number(h.f.count("GET", "/api/import/r1")) + u' ' + QString::number(clock.now().count())));
     QCOMPARE(h.f.count("GET", "/api/import/r1"), 22);
-    settle(20);
+    settle();
     clock.advance(std::chrono::seconds(2));
     QVERIFY(until([&] { return h.f.count("GET", "/api/import/r1") == 23; }));
     m.reset();
@@ -312,7 +312,7 @@ void TestImportModel::rangedUploadResumes()
     QVERIFY(m.busy());
     QCOMPARE(m.sending(), 0.0);
     QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u1") == 1; }, 20000));
-    settle(50);
+    settle();
     QCOMPARE(h.posts("/api/import/u1/upload/resume"), 0);
     clock.advance(std::chrono::seconds(2));
     QVERIFY(until([&] { return m.state().has_value(); }, 20000));
@@ -344,7 +344,7 @@ void TestImportModel::rangedUploadGivesUp()
     const QList<int> waits{2, 4, 6, 8, 10, 12, 14, 15};
     for (int i = 0; i < 8; ++i) {
         QVERIFY(until([&] { return h.f.count("PUT", "/bucket/u2") == i + 1; }, 20000));
-        settle(20);
+        settle();
         clock.advance(std::chrono::seconds(waits[i]));
     }
     QVERIFY(until([&] { return !m.busy(); }, 20000));
@@ -449,11 +449,11 @@ void TestImportModel::planLoopStopsAfterNineFailures()
     QVERIFY(until([&] { return m.autoLooping(); }));
     for (int i = 1; i <= 9; ++i) {
         QVERIFY(until([&] { return h.posts("/api/import/auto") == i; }));
-        settle(20); // the refusal taken and the wait begun
+        settle(); // the refusal taken and the wait begun
         clock.advance(std::chrono::seconds(2));
     }
     QVERIFY(until([&] { return !m.autoLooping(); }));
-    settle(50);
+    settle();
     QCOMPARE(h.posts("/api/import/auto"), 9);
     QVERIFY(m.autoPlan() && !m.autoPlan()->finished);
     QCOMPARE(toastText(*h.app), QStringLiteral("<none>"));

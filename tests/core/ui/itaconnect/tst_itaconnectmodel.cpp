@@ -74,7 +74,7 @@ void TstItaConnectModel::secondActionWhileBusy()
             QCOMPARE(m.url(), std::optional<QString>(QStringLiteral("https://consent.pelvo-demo.invalid/ita")));
     }
     QVERIFY(f.server.waitForIdle());
-    settle(20);
+    settle();
 }
 
 PELVO_TEST_GUILESS_MAIN(TstItaConnectModel)

@@ -177,7 +177,7 @@ void TestNamesStore::refusals()
     store().uses(QStringLiteral("bn-photo"), [&](QList<NamesStore::Use>) { asked = true; });
     QVERIFY(until([&] { return f->count("GET", "/api/business/name-uses/*") == 1; }));
     QVERIFY(f->server.waitForIdle());
-    settle(50);
+    settle();
     QVERIFY(!asked); // no sheet without the uses
 }
 

@@ -133,7 +133,7 @@ void TestPayrollWork::delayedCheck()
     // A malformed amount sends nothing.
     store().setAmount(QStringLiteral("gross"), QStringLiteral("1.234"));
     clock.advance(500ms);
-    settle(50);
+    settle();
     QCOMPARE(f->count("POST", "/api/payroll/check"), before + 1);
     // An answer for a form since replaced is dropped.
     f->server.on("POST", "/api/payroll/check",
@@ -146,7 +146,7 @@ void TestPayrollWork::delayedCheck()
     other.checks.clear();
     store().setEdit(other);
     QVERIFY(f->server.waitForIdle());
-    settle(100);
+    settle();
     QVERIFY(store().edit()->checks.isEmpty());
     QVERIFY(!store().edit()->existing);
 }

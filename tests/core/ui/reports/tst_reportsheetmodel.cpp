@@ -108,13 +108,13 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.count("GET", "/api/reports/vat") >= 1; }));
         m->setPeriod(QStringLiteral("2025-03"), QStringLiteral("2025-04"));
         QVERIFY(until([&] { return m->vat().has_value(); }));
-        settle(900);
+        settle();
         QCOMPARE(stored, QList<QString>{QStringLiteral("222")});
 
         const int before = f.count("GET", "/api/reports/vat");
         m->setFormat(QStringLiteral("csv"));
         m->setEmails(QStringLiteral("a@b.co"));
-        settle(150);
+        settle();
         QCOMPARE(f.count("GET", "/api/reports/vat"), before);
 
         Sheet pnl(new ReportSheetModel(*app, QStringLiteral("pnl")));
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
         Sheet income(new ReportSheetModel(*app, QStringLiteral("income")));
         income->start();
-        settle(150);
+        settle();
         QVERIFY(!income->liveKey().size());
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return f.count("POST", "/api/reports/file/*") == 2; }));
         m->cancelProduction();
         QVERIFY(until([&] { return !m->busy(); }));
-        settle(500);
+        settle();
         QVERIFY(!asked);
         QCOMPARE(toastText(*app), QStringLiteral("-"));
 
