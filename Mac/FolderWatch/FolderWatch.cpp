@@ -18,6 +18,7 @@
 #include <QFileSystemWatcher>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
