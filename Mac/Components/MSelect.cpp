@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,8 +24,23 @@ struct SelectStyle
     qreal minSpace = 8;
     Type::Face caption = Type::caption;
     Type::Face value = Type::body;
+    int menuMax = 360; // a long list scrolls in one column instead of filling the screen
 };
 const SelectStyle SELECT;
+
+// Qt lays a menu too tall for the screen out in columns side by side; a choice
+// among many (the clients as tenants) scrolls in one column instead.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 class SelectBox : public MHandButton
 {
@@ -121,6 +137,10 @@ QMenu *MSelect::openMenu()
         const QString key = o.first;
         menu->addAction(I18n::t(o.second), this, [this, key] { setValue(key); });
     }
+    auto *scrolling = new ScrollingMenuStyle;
+    scrolling->setParent(menu);
+    menu->setStyle(scrolling);
+    menu->setMaximumHeight(SELECT.menuMax);
     open = menu;
     menu->setMinimumWidth(button->width());
     Kit::popUnder(menu, button);

@@ -5,6 +5,7 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/ShadowEffect.h"
 #include "Mac/Components/MHandButton.h"
+#include "Mac/Components/MSheet.h"
 #include "Mac/Palette.h"
 
 #include <QEvent>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 struct ToastStyle
 {
@@ -22,6 +25,7 @@ struct ToastStyle
     qreal gap = 14;
     qreal padV = 11, padH = 20;
     qreal bottom = 74;
+    qreal sheetGap = 16; // from an open sheet's panel, when the toast moves clear of it
     qreal travel = 24; // how far it slides in from the bottom
     int fadeMs = 200;
     int lifeMs = 4000;
@@ -150,7 +154,8 @@ void MToast::place()
     s.setWidth(qMin(s.width(), window->width()));
     const qreal slide = (1 - fade->value()) * TOAST.travel;
     const int x = (window->width() - s.width()) / 2;
-    const int y = qRound(window->height() - TOAST.bottom - s.height() + slide);
+    int y = qRound(window->height() - TOAST.bottom - s.height() + slide);
+    y = clearOfSheets(QRect(x, y, s.width(), s.height()), slide);
     setGeometry(x, y, s.width(), s.height());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (drawn && drawn->action) {
@@ -160,16 +165,68 @@ void MToast::place()
     }
 }
 
+int MToast::clearOfSheets(const QRect &at, qreal slide)
+{
+    // A toast over an open sheet would hide its main button or its error line: it
+    // stands below the panel when there is room, else above it.
+    int y = at.y();
+    const QList<MSheet *> sheets = window->findChildren<MSheet *>();
+    for (MSheet *sheet : sheets) {
+        QWidget *panel = sheet->panel();
+        if (!sheet->isVisible() || !panel)
+            continue;
+        if (!panels.contains(panel)) {
+            panels.append(panel);
+            panel->installEventFilter(this);
+            QPointer<MToast> self(this);
+            connect(panel, &QObject::destroyed, this, [self, panel] {
+                if (!self)
+                    return;
+                self->panels.removeAll(panel);
+                // The sheet is half gone now: look again once it has left.
+                QTimer::singleShot(0, self, [self] {
+                    if (self && self->drawn)
+                        self->place();
+                });
+            });
+        }
+        const QRect card(panel->mapTo(window, QPoint(0, 0)), panel->size());
+        const QRect mine(at.x(), y, at.width(), at.height());
+        if (!mine.intersects(card))
+            continue;
+        const int gap = qRound(TOAST.sheetGap);
+        const int below = card.bottom() + 1 + gap;
+        const int above = card.top() - gap - at.height();
+        if (below + at.height() <= window->height())
+            y = below + qRound(slide);
+        else if (above >= 0)
+            y = above + qRound(slide);
+        else
+            y = std::max(0, above);
+    }
+    return y;
+}
+
 bool MToast::eventFilter(QObject *watched, QEvent *event)
 {
+    // A sheet's panel moved, grew, came or went: stand clear of it again.
+    if (watched != window && drawn && isVisible()) {
+        const auto type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == window && event->type() == QEvent::Resize && drawn)
         place();
     // The toast stays above everything in its window, sheets opened later too.
     if (watched == window && event->type() == QEvent::ChildAdded) {
         QPointer<MToast> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->raise();
+            if (!self)
+                return;
+            self->raise();
+            if (self->drawn)
+                self->place();
         });
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -26,7 +28,8 @@ class MHandButton;
 //     one with that id (a later toast is never removed).
 // The view keeps itself over its parent's bottom edge, above the parent's other
 // children (sheets opened later included), and takes no clicks outside the
-// capsule.
+// capsule. While a sheet is open the toast stands clear of its panel (below it
+// when there is room, else above it), so the sheet's buttons and error line show.
 class MToast : public QWidget
 {
     Q_OBJECT
@@ -63,11 +66,14 @@ protected:
 
 private:
     void place();
+    // The top edge for the toast at `at` so that it overlaps no open sheet's panel.
+    int clearOfSheets(const QRect &at, qreal slide);
     void startTimer();
 
     std::optional<Shown> current;
     std::optional<Shown> drawn; // what is painted: the toast, or the one fading out
     QPointer<QWidget> window;
+    QList<QObject *> panels; // sheet panels whose moves place the toast again
     QTimer timer;
     MHandButton *act;
     Kit::Fade *fade;

@@ -23,6 +23,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 MDeskTable::MDeskTable(const QString &name, QWidget *parent)
@@ -64,6 +65,17 @@ bool MDeskTable::rtl() const
 
 void MDeskTable::colsChanged(QList<DeskColSpec> specs)
 {
+    // A fixed column is never narrower than its title in the language on screen
+    // (with the sort chevron when it sorts): a longer translation widens it, so
+    // the header is not cut.
+    const QFont titleFont = Kit::font(DESKTABLE.title);
+    for (DeskColSpec &spec : specs) {
+        if (!spec.width)
+            continue;
+        const qreal chevron = spec.sortable ? DESKTABLE.chevronSize + DESKTABLE.headerGap : 0;
+        const qreal need = std::ceil(Kit::textWidth(I18n::t(spec.title), titleFont) + chevron + 2 * DESKTABLE.cellPad);
+        spec.width = std::max(*spec.width, need);
+    }
     cols = std::move(specs);
     rebuild();
 }

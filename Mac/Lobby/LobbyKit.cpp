@@ -367,6 +367,9 @@ void MCardTitle::rebuildEnd()
     if (spec.button) {
         button = new MBtn(*spec.button, MBtnKind::blue, spec.action);
         button->setSmall(true);
+        // The action keeps its whole text ("New document" is longer than its
+        // Hebrew); the spacer before it is what gives way.
+        button->setSizePolicy(QSizePolicy::Fixed, button->sizePolicy().verticalPolicy());
         row->addWidget(button);
     }
 }

@@ -113,8 +113,15 @@ QWidget *MRentalForm::propertyCard()
     fields.insert(QStringLiteral("address"), address);
     connect(address, &MField::textChanged, this, [this](const QString &t) { edit([&](RentalInput &in) { in.address = t; }); });
     c.col->addWidget(address);
+    // The kind chips are captioned as the payment's are, so they read as a field.
+    auto *kindGroup = new QWidget;
+    auto *kv = new QVBoxLayout(kindGroup);
+    kv->setContentsMargins(0, 0, 0, 0);
+    kv->setSpacing(rfSt().payGap);
+    kv->addWidget(Kit::text(QStringLiteral("סוג הנכס"), rfSt().payLabel, W::c().sub));
     kinds = new MKindChips(m->input().kind, false, [this](const QString &k) { pickKind(k); });
-    c.col->addWidget(kinds);
+    kv->addWidget(kinds);
+    c.col->addWidget(kindGroup);
     kindHint = Kit::text(QString(), rfSt().hint, W::c().muted, {.verbatim = true, .lines = 0});
     kindHint->setObjectName(QStringLiteral("kindHint"));
     c.col->addWidget(kindHint);

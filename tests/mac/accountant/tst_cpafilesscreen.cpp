@@ -31,6 +31,7 @@
 #include "Mac/DeskTable/MDeskPanel.h"
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
+#include "Mac/DeskTable/MDeskTableHeader.h"
 #include "Mac/Palette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Shell/MRouter.h"
@@ -587,11 +588,12 @@ void TestCpaFilesScreen::shots()
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("accountant"));
     QStringList faults;
     // A table cell may shorten in its column (the last row, cut by the window's
-    // edge, included); the bar and the side panel may not.
+    // edge, included); the column titles, the bar and the side panel may not.
     ViewkitTest::LayoutAllow inCells;
     inCells.mayCut = [](const QString &, const QWidget *w) {
         for (; w; w = w->parentWidget()) {
-            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w))
+            if (qobject_cast<const MDeskPanel *>(w) || qobject_cast<const MDeskBar *>(w)
+                || qobject_cast<const MDeskTableHeader *>(w))
                 return false;
         }
         return true;

@@ -591,6 +591,41 @@ private Q_SLOTS:
         QVERIFY(!bar.rowId());
     }
 
+    // The cards' heads keep every text whole in English too ("New document" is
+    // longer than its Hebrew) at the home's width in a 1280 and a 1600 window
+    // (the side navigation takes the rest).
+    void cardHeadsAreNotCut()
+    {
+        Fixture f;
+        AppModel *app = readyDemo(f);
+        QVERIFY(app);
+        QStringList faults;
+        for (const bool second : {false, true}) {
+            if (second)
+                QVERIFY(inSecond(*app));
+            for (const QString &lang : {QStringLiteral("en"), QStringLiteral("he")}) {
+                for (const int width : {1280 - 204, 1600 - 204}) {
+                    ViewkitTest::useLang(lang);
+                    app->setLang(lang);
+                    MRouter router;
+                    MLobby home(*app, router);
+                    home.resize(width, 1900);
+                    home.show();
+                    QVERIFY(until([&] { return lobbyShown(home) && home.sample() == second; }));
+                    QCoreApplication::processEvents();
+                    for (QWidget *head : {static_cast<QWidget *>(home.docsHead()), static_cast<QWidget *>(home.clientsHead())}) {
+                        const QString where = QStringLiteral("%1 %2 %3").arg(lang).arg(width).arg(second ? "sample" : "own");
+                        for (const QString &fault : ViewkitTest::layoutFaults(head))
+                            faults.append(where + u' ' + fault);
+                    }
+                }
+            }
+        }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        app->setLang(QStringLiteral("he"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     void shots()
     {
         Fixture f;

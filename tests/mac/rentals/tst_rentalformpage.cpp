@@ -343,6 +343,17 @@ private Q_SLOTS:
             if (times != 1)
                 faults.append(QStringLiteral("\"%1\" drawn %2 times").arg(shown).arg(times));
         }
+        // The property's kind chips carry their caption just above them.
+        const QString kindCaption = I18n::t(QStringLiteral("סוג הנכס"));
+        const QRect chipsAt(h.form->kindChips()->mapTo(h.form.get(), QPoint(0, 0)), h.form->kindChips()->size());
+        const auto caption = std::find_if(drawn.cbegin(), drawn.cend(), [&](const ViewkitTest::DrawnText &t) {
+            return t.text.trimmed() == kindCaption;
+        });
+        if (caption == drawn.cend())
+            faults.append(QStringLiteral("the kind chips have no caption"));
+        else if (caption->box.bottom() > chipsAt.top() + 1 || caption->box.bottom() < chipsAt.top() - 24
+                 || caption->box.left() < chipsAt.left() - 1 || caption->box.right() > chipsAt.right() + 1)
+            faults.append(QStringLiteral("the kind chips' caption stands away from them"));
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

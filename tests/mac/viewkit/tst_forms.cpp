@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -430,6 +431,36 @@ private Q_SLOTS:
             QCOMPARE(shown.right(), box.right());
         else
             QCOMPARE(shown.left(), box.left());
+        menu->close();
+    }
+
+    // A choice among many (every client as a tenant) is a menu of the usual size
+    // that scrolls in one column, not one that fills the screen in columns side by
+    // side; its last option is still reached from the keyboard.
+    void longSelectScrollsInOneColumn()
+    {
+        QWidget host;
+        host.setGeometry(150, 120, 500, 200);
+        auto *row = new QHBoxLayout(&host);
+        QList<MSelect::Option> many;
+        for (int i = 0; i < 80; ++i)
+            many.append({QString::number(i), QStringLiteral("לקוח %1").arg(i)});
+        auto *s = new MSelect(QStringLiteral("שוכר"), many);
+        s->setFixedWidth(260);
+        row->addWidget(s);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QMenu *menu = s->openMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QRect screen = host.screen()->availableGeometry();
+        QVERIFY2(menu->height() < screen.height() * 2 / 3, qPrintable(QString::number(menu->height())));
+        QVERIFY2(menu->width() < 2 * 260, qPrintable(QString::number(menu->width())));
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *a : actions)
+            QCOMPARE(menu->actionGeometry(a).left(), menu->actionGeometry(actions.first()).left());
+        QTest::keyClick(menu, Qt::Key_End);
+        QTRY_COMPARE(menu->activeAction(), actions.last());
+        QTRY_VERIFY(menu->rect().contains(menu->actionGeometry(actions.last())));
         menu->close();
     }
 

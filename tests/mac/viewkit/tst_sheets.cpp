@@ -232,6 +232,59 @@ private Q_SLOTS:
         QCOMPARE(expired.count(), before + 1); // the check of id 4, which the owner ignores
     }
 
+    // A toast raised over an open sheet would hide its main button or its error
+    // line: it stands clear of the panel, whether the sheet came first or later,
+    // and again when the panel grows under it.
+    void toastStandsClearOfTheSheet_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("body");
+        QTest::addColumn<bool>("sheetFirst");
+        QTest::newRow("sheet, then toast") << 600 << 300 << true;
+        QTest::newRow("toast, then sheet") << 600 << 300 << false;
+        QTest::newRow("tall body in a tall window") << 1000 << 640 << true;
+        QTest::newRow("short window") << 520 << 240 << false;
+    }
+
+    void toastStandsClearOfTheSheet()
+    {
+        QFETCH(int, height);
+        QFETCH(int, body);
+        QFETCH(bool, sheetFirst);
+        QWidget window;
+        window.resize(900, height);
+        MToast toast(&window);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        auto openSheet = [&window, body] {
+            auto *sheet = new MSheet(QStringLiteral("כותרת"), 440, [] {}, &window);
+            sheet->setActions(new MBtn(QStringLiteral("שמירה"), MBtnKind::blue));
+            sheet->addContent(tallContent(body));
+            sheet->show();
+            return sheet;
+        };
+        MSheet *sheet = sheetFirst ? openSheet() : nullptr;
+        toast.setToast(MToast::Shown{1, QStringLiteral("הפרטים נשמרו"), QStringLiteral("ביטול")});
+        if (!sheet)
+            sheet = openSheet();
+        const auto panelRect = [&] { return QRect(sheet->panel()->mapTo(&window, QPoint(0, 0)), sheet->panel()->size()); };
+        QTRY_COMPARE(toast.shownValue(), 1.0);
+        QTRY_VERIFY2(!toast.geometry().intersects(panelRect()),
+                     qPrintable(QStringLiteral("toast %1,%2 %3x%4 over the panel %5..%6")
+                                    .arg(toast.x()).arg(toast.y()).arg(toast.width()).arg(toast.height())
+                                    .arg(panelRect().top()).arg(panelRect().bottom())));
+        QVERIFY(window.rect().contains(toast.geometry()));
+
+        // The panel grows while the toast shows.
+        sheet->addContent(tallContent(60));
+        QTRY_VERIFY(!toast.geometry().intersects(panelRect()));
+        QVERIFY(window.rect().contains(toast.geometry()));
+
+        // Once the sheet is gone the toast goes back over the bottom edge.
+        delete sheet;
+        QTRY_COMPARE(toast.geometry().bottom() + 1, height - 74);
+    }
+
     void errorBox()
     {
         MError plain(QStringLiteral("הטעינה נכשלה"));
