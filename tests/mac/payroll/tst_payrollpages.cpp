@@ -14,6 +14,7 @@
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
+#include "tests/server/DemoClock.h"
 
 #include "Core/data/I18n.h"
 #include "Core/ui/payroll/PayrollRules.h"
@@ -41,10 +42,16 @@ using namespace ModelTest;
 
 namespace {
 
-// The file names the pages show as they are, in any language: the one picked and
-// the demo's stored one, each with the mark before its extension.
-const QStringList PAYROLL_DATA = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סיכום-שכר\u200E.pdf"),
-                                                                      QStringLiteral("סיכום-שכר-2026-11\u200E.pdf")};
+// The file names the pages show as they are, in any language, each with the mark
+// before its extension: the one picked, and the demo's stored ones, named by their
+// months, which run up to the demo's day.
+QStringList payrollData()
+{
+    QStringList data = ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סיכום-שכר\u200E.pdf")};
+    for (int back = 0; back <= 13; ++back)
+        data.append(QStringLiteral("סיכום-שכר-%1\u200E.pdf").arg(demoToday().addMonths(-back).toString(u"yyyy-MM")));
+    return data;
+}
 
 void click(QWidget *w)
 {
@@ -371,7 +378,7 @@ void TestPayrollPages::shots()
                 const QString report = ViewkitTest::layoutReport(&host, name);
                 if (!report.isEmpty())
                     faults.append(report);
-                const QString hebrew = ViewkitTest::hebrewReport(&host, lang, name, PAYROLL_DATA);
+                const QString hebrew = ViewkitTest::hebrewReport(&host, lang, name, payrollData());
                 if (!hebrew.isEmpty())
                     faults.append(hebrew);
                 delete view;
