@@ -78,19 +78,21 @@ private:
 
     AppModel &app;
     MRouter &router;
-    MPaintButton *backBtn;
-    MPaintButton *forwardBtn;
-    MText *title;
-    MText *sub;
-    QWidget *actsRow;
-    QHBoxLayout *actsBox;
+    // Null until the constructor makes them: the event filter sees the search box's
+    // children arrive before the field is there.
+    MPaintButton *backBtn = nullptr;
+    MPaintButton *forwardBtn = nullptr;
+    MText *title = nullptr;
+    MText *sub = nullptr;
+    QWidget *actsRow = nullptr;
+    QHBoxLayout *actsBox = nullptr;
     QList<MPaintButton *> acts;
     QString actsKey;
-    QWidget *search;
+    QWidget *search = nullptr;
     QHBoxLayout *searchLayout = nullptr;
-    QLineEdit *field;
-    MPaintButton *clear;
-    MPaintButton *newBtn;
+    QLineEdit *field = nullptr;
+    MPaintButton *clear = nullptr;
+    MPaintButton *newBtn = nullptr;
     QPointer<MNavFound> nav;
     QPointer<MRecentFound> recentList;
     NavMove move;
