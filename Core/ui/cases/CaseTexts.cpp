@@ -23,6 +23,13 @@ QString lwAmount(const std::optional<Decimal> &value)
     return v.scale() < 1 ? money0(v, u"ILS") : money(v, u"ILS");
 }
 
+QString lwSigned(const Decimal &magnitude, QChar sign)
+{
+    QString amount = lwAmount(magnitude.abs());
+    amount.insert(amount.startsWith(QChar(0x200E)) ? 1 : 0, sign);
+    return amount;
+}
+
 QString lwHours(const std::optional<Decimal> &value)
 {
     return LawWords::hours(value);

@@ -30,6 +30,11 @@ struct MLwChipText
 // The amount text: whole shekels when the value has no fraction digits once
 // compacted (₪1,500), else two decimals (₪1,500.50); an absent value is 0.
 QString lwAmount(const std::optional<Decimal> &value);
+// The amount text of a magnitude with a sign of its own ('+' or '-'), written as
+// money() writes a negative amount: the sign after the amount's left-to-right mark,
+// so that it stands at the amount's left in a right-to-left line as well. Before
+// the mark it would stand at the amount's right there.
+QString lwSigned(const Decimal &magnitude, QChar sign);
 // The hours text: the compacted plain number, "0" for zero however written;
 // an absent value is 0. The same rule writes percentages.
 QString lwHours(const std::optional<Decimal> &value);

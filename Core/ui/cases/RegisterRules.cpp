@@ -101,10 +101,7 @@ QString checkDifferenceLine(const Decimal &difference)
 {
     if (difference.isZero())
         return lwFill(QStringLiteral("הפרש {0} ✓"), checkIsolated(lwAmount(Decimal())));
-    // The sign goes after the amount's left-to-right mark, as money() writes a
-    // negative amount: before the mark it would stand on the amount's right.
-    QString amount = lwAmount(difference.abs());
-    amount.insert(amount.startsWith(QChar(0x200E)) ? 1 : 0, difference > Decimal(0) ? u'+' : u'-');
+    const QString amount = lwSigned(difference, difference > Decimal(0) ? u'+' : u'-');
     return lwFill(QStringLiteral("הפרש {0}: בודקים מה חסר בספר או בבנק"), checkIsolated(amount));
 }
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-// The amount lines taken off the compensation carry a plain minus before the
-// amount text.
+// The amount lines taken off the compensation carry a minus, at the amount's left
+// in either direction.
 QString less(const Decimal &value)
 {
-    return u'-' + lwAmount(value);
+    return lwSigned(value, u'-');
 }
 
 } // namespace

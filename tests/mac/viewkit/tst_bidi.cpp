@@ -5,6 +5,7 @@
 #include "Core/Text.h"
 #include "Core/ui/accountant/CpaTexts.h"
 #include "Core/ui/cases/RegisterRules.h"
+#include "Core/ui/cases/SettleRules.h"
 #include "tests/TestMain.h"
 
 #include <QFont>
@@ -70,6 +71,16 @@ void TestBidi::visualOrder_data()
     QTest::newRow("negative difference") << checkDifferenceLine(*checkDifference(march, QStringLiteral("1000")))
                                          << QStringList{QStringLiteral("-"), QStringLiteral("₪"), QStringLiteral("5,000"),
                                                         QStringLiteral("הפרש")};
+    // A line taken off the compensation, as the settlement sheet's row shows it:
+    // label, then the amount with its minus at its left.
+    LegalCase settled;
+    settled.settle.emplace();
+    settled.settle->compensation = Decimal(185000);
+    settled.settle->fee = Decimal(46250);
+    const SettleLine fee = settleLines(settled).at(1);
+    QTest::newRow("amount taken off") << fee.label + u' ' + fee.amount
+                                      << QStringList{QStringLiteral("-"), QStringLiteral("₪"), QStringLiteral("46,250"),
+                                                     QStringLiteral("טרחה")};
     QTest::newRow("positive difference") << checkDifferenceLine(*checkDifference(march, QStringLiteral("7000")))
                                          << QStringList{QStringLiteral("+"), QStringLiteral("₪"), QStringLiteral("1,000"),
                                                         QStringLiteral("הפרש")};
