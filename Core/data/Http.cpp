@@ -753,7 +753,10 @@ Task<JObj> Http::get(QString path)
             cache_.leaveInflight(path, pending);
             std::rethrow_exception(failure);
         }
-        cache_.remember(path, answer, since, size);
+        // A write to the path since it was sent dropped its entry: the answer is
+        // older than that write and is not kept.
+        if (cache_.holdsInflight(path, pending))
+            cache_.remember(path, answer, since, size);
         pending->complete(answer);
         cache_.leaveInflight(path, pending);
         Async::checkCancelled(); // cancelled while others still waited for the answer

@@ -26,6 +26,12 @@ bool HttpCache::isInflight(const QString &path) const
     return inflight.contains(path);
 }
 
+bool HttpCache::holdsInflight(const QString &path, const std::shared_ptr<HttpPending> &pending) const
+{
+    QMutexLocker locker(&inflightLock);
+    return inflight.value(path) == pending;
+}
+
 qint64 HttpCache::generation() const
 {
     QMutexLocker locker(&recentLock);
@@ -137,5 +143,14 @@ void HttpCache::forget(const ApiChange &change)
 {
     if (change.isNothing())
         return;
+    {
+        QMutexLocker locker(&inflightLock);
+        for (auto it = inflight.begin(); it != inflight.end();) {
+            if (change.covers(it.key()))
+                it = inflight.erase(it);
+            else
+                ++it;
+        }
+    }
     dropWhere([&change](const QString &path) { return change.covers(path); });
 }

@@ -37,6 +37,9 @@ public:
     std::pair<bool, std::shared_ptr<HttpPending>> joinInflight(const QString &path);
     void leaveInflight(const QString &path, const std::shared_ptr<HttpPending> &pending);
     bool isInflight(const QString &path) const;
+    // Whether the entry of the path is still this one: a read whose entry a write
+    // or forgetAll() dropped meanwhile answers its own callers, but is not kept.
+    bool holdsInflight(const QString &path, const std::shared_ptr<HttpPending> &pending) const;
 
     // The cache generation: raised by forgetAll() only. A read takes it before it
     // sends, and its answer is remembered only when no forgetAll() came between.
@@ -59,7 +62,9 @@ public:
     // Drops every cached answer whose path begins with "/api/documents".
     void forgetDocuments();
     // Drops every cached answer that a write to the path makes stale, or that
-    // the change covers (Core/data/ApiChange.h).
+    // the change covers (Core/data/ApiChange.h), and the reads of those paths still
+    // in flight: they were sent before the write, so a read after it joins none of
+    // them, and their answers are not kept.
     void forgetUnder(QStringView write);
     void forget(const ApiChange &change);
 
