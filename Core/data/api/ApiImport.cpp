@@ -83,15 +83,25 @@ Task<QList<KeptBackup>> BixolApi::importBackups()
     co_return KeptBackup::list(answer);
 }
 
+namespace {
+
+// The upload's address: its source, and its kind and stage when given.
+QString importUploadPath(const QString &source, const QString &kind, const QString &stage)
+{
+    QString path = u"/api/import/upload?source=" + BixolApi::enc(source);
+    if (!isBlank(kind))
+        path += u"&kind=" + BixolApi::enc(kind);
+    if (!isBlank(stage))
+        path += u"&stage=" + BixolApi::enc(stage);
+    return path;
+}
+
+} // namespace
+
 Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QList<std::pair<QString, QByteArray>> files,
                                                 QString stage)
 {
-    QString path = u"/api/import/upload?source=" + enc(source);
-    if (!isBlank(kind))
-        path += u"&kind=" + enc(kind);
-    if (!isBlank(stage))
-        path += u"&stage=" + enc(stage);
-    auto call = http_.postFiles(path, QStringLiteral("file"), std::move(files));
+    auto call = http_.postFiles(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }
@@ -99,12 +109,7 @@ Task<ImportUploadOut> BixolApi::importUploadAny(QString source, QString kind, QL
 Task<ImportUploadOut> BixolApi::importUploadFrom(QString source, QString kind,
                                                  std::vector<std::pair<QString, LocalFile::Opened>> files, QString stage)
 {
-    QString path = u"/api/import/upload?source=" + enc(source);
-    if (!isBlank(kind))
-        path += u"&kind=" + enc(kind);
-    if (!isBlank(stage))
-        path += u"&stage=" + enc(stage);
-    auto call = http_.postFilesFrom(path, QStringLiteral("file"), std::move(files));
+    auto call = http_.postFilesFrom(importUploadPath(source, kind, stage), QStringLiteral("file"), std::move(files));
     const JObj answer = co_await std::move(call);
     co_return ImportUploadOut::of(answer);
 }

@@ -1,9 +1,8 @@
 #include "Core/ui/rentals/RentalFormLogic.h"
 
+#include "Core/LocalDate.h"
 #include "Core/data/models/RentalWords.h"
 #include "Core/ui/rentals/RentLogic.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -97,14 +96,9 @@ FirstMonths rfFirstMonths(const RentalInput &input, const std::optional<Rental> 
     if (!base || offered.months.isEmpty())
         return offered;
     const QString own = base->firstMonth.isEmpty() ? base->countFrom.left(7) : base->firstMonth;
-    // Only a month as the server writes them ("%04d-%02d", 01 to 12); the bound keeps
-    // the walk finite.
-    const auto digits = [&own](qsizetype from, qsizetype n) {
-        return std::all_of(own.begin() + from, own.begin() + from + n, [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    const bool month = own.size() == 7 && own.at(4) == u'-' && digits(0, 4) && digits(5, 2)
-                       && own.mid(5, 2).toInt() >= 1 && own.mid(5, 2).toInt() <= 12;
-    if (!month || own >= offered.months.first())
+    // Only a real month as the server writes them (YYYY-MM); the bound keeps the walk
+    // finite.
+    if (!YearMonth::parseOrNull(own) || own >= offered.months.first())
         return offered;
     QStringList before;
     for (QString p = own; p < offered.months.first() && before.size() < 1000; p = mtAddMonth(p, 1))
