@@ -43,6 +43,22 @@ bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs);
 // digits of a field (so "050-123" finds 0501234567). An empty query matches.
 bool clientMatches(const Client &client, const QString &q);
 
+// The query of clientMatches read once, for a list: its forms in the compared
+// form and its digits, worked out when made rather than for every client.
+//
+//   const ClientQuery query(q);
+//   for (const Client &c : clients) if (query.matches(c)) …
+class ClientQuery
+{
+public:
+    explicit ClientQuery(const QString &q);
+    bool matches(const Client &client) const;
+
+private:
+    QStringList needles; // empty: every client matches
+    QString digits;
+};
+
 // The clients a list shows, not-archived first, each group in input order. A
 // blank query shows the clients that are not archived, plus the one whose id is
 // keep (a picker's chosen client that has been archived since).
