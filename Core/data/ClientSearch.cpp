@@ -141,6 +141,16 @@ bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs)
     return containsComparable(comparable(text, cs), comparable(part, cs));
 }
 
+SearchForm::SearchForm(QStringView part, Qt::CaseSensitivity sensitivity)
+    : needle(comparable(part, sensitivity)), cs(sensitivity)
+{
+}
+
+bool SearchForm::in(QStringView text) const
+{
+    return containsComparable(comparable(text, cs), needle);
+}
+
 bool clientMatches(const Client &client, const QString &q)
 {
     return ClientQuery(q).matches(client);
