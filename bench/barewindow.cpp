@@ -1,8 +1,11 @@
 // The start-up benchmark's anchor: the least Qt Widgets program, one label in a
-// window, with the same first-paint mark as the application (Core/StartMark.h).
-// scripts/startup runs it interleaved with the application and compares.
+// window of the application's own window size, with the same first-paint mark as
+// the application (Core/StartMark.h). scripts/startup runs it interleaved with the
+// application and compares; a smaller window would paint and hold less, and flatter
+// nothing but the anchor.
 
 #include "Core/StartMark.h"
+#include "Mac/App/MMainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@ int main(int argc, char *argv[])
     StartMark::install();
     QLabel label(QStringLiteral("Pelvo"));
     label.setAlignment(Qt::AlignCenter);
+    label.resize(MMainWindow::WIDTH, MMainWindow::HEIGHT);
     label.show();
     return app.exec();
 }

@@ -1,8 +1,11 @@
 // The opening balances and the printed summaries: a keystroke in a debit field of
 // an opening-balances page of 500 lines, over the demo business on the loopback
-// test server, until the balancing line shows the new difference (goal: one 16 ms
-// frame); and a summary of 20 A4 pages drawn into a PDF (goal: 100 ms, inside a
-// click). Each prints its share of its goal ("of_goal": 1 is the goal itself).
+// test server, until the page's next frame is drawn with the balancing line
+// showing the new difference: the text, the model's sums, the layout the
+// keystroke asks for and the whole visible page painted, as the window shows it
+// (goal: one 16 ms frame); and a summary of 20 A4 pages drawn into a PDF (goal:
+// 100 ms, inside a click). Each prints its share of its goal ("of_goal": 1 is the
+// goal itself).
 #include "Core/ui/books/BookOpenModel.h"
 #include "Core/ui/reports/ReportPdfLogic.h"
 #include "Mac/App/MacStyle.h"
@@ -16,6 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -47,13 +52,29 @@ void BM_OpeningKeystroke(benchmark::State &state)
         page.model().setDebit(i, QString::number(100 + i));
     }
     MField *field = page.debitField(LINES / 2);
+    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+    // The page as first drawn: the lines laid out, so the keystrokes below pay
+    // for their own layout, not the page's first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    page.render(&frame);
     QElapsedTimer clock;
     qint64 n = 0;
+    QString shown;
     clock.start();
     for (auto _ : state) {
         field->edit()->setText(QString::number(1000 + n % 97));
-        benchmark::DoNotOptimize(page.balanceCredit());
+        // The frame the keystroke brings: its layout, then the page painted.
+        if (page.layout())
+            page.layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.render(&frame);
+        shown = page.balanceCredit();
+        benchmark::DoNotOptimize(frame.constBits());
         ++n;
+    }
+    if (shown.isEmpty() && page.balanceDebit().isEmpty()) {
+        state.SkipWithError("the balancing line shows no difference");
+        return;
     }
     state.counters["of_goal"] = double(clock.nsecsElapsed()) / 1e6 / double(std::max<qint64>(n, 1)) / 16.0;
 }

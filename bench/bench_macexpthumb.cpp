@@ -19,7 +19,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+
+#ifdef HAVE_LIBJPEG
+#include <csetjmp>
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -105,6 +112,66 @@ void BM_ChoiceThumbnail(benchmark::State &state)
 }
 BENCHMARK(BM_ChoiceThumbnail)->Unit(benchmark::kMillisecond);
 
+#ifdef HAVE_LIBJPEG
+struct JpegFailure
+{
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure *>(info->err)->jump, 1);
+}
+
+// The photo at an eighth straight from libjpeg, every shortcut it offers taken.
+// The picture lives on the heap: nothing with a destructor is made between the
+// setjmp and a failure's longjmp.
+std::unique_ptr<QImage> libjpegEighth(const QByteArray &bytes)
+{
+    auto image = std::make_unique<QImage>();
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.mgr);
+    failure.mgr.error_exit = jpegFailed;
+    if (setjmp(failure.jump)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.do_block_smoothing = FALSE;
+    info.dither_mode = JDITHER_NONE;
+    info.out_color_space = JCS_EXT_BGRX; // QImage::Format_RGB32 on a little-endian machine
+    jpeg_start_decompress(&info);
+    *image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+void BM_LibjpegEighth(benchmark::State &state)
+{
+    const QByteArray &bytes = bare();
+    for (auto _ : state) {
+        std::unique_ptr<QImage> image = libjpegEighth(bytes);
+        if (!image || image->isNull())
+            state.SkipWithError("libjpeg could not read the photo");
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_LibjpegEighth)->Unit(benchmark::kMillisecond);
+#endif
+
 // For comparison: the whole photo decoded, as a reader without a scaled size would.
 void BM_FullDecode(benchmark::State &state)
 {
@@ -125,6 +192,17 @@ public:
         ConsoleReporter::Finalize();
         verdict("page thumbnail, camera photo", "BM_PageThumbnail");
         verdict("page thumbnail, photo without a camera thumbnail", "BM_PageThumbnailNoExif");
+        // Out of 15 ms's reach, the photo without its thumbnail is held to what
+        // libjpeg itself takes for it, with a tenth for the reader around it.
+        const auto noExif = fastest("BM_PageThumbnailNoExif");
+        const auto floor = fastest("BM_LibjpegEighth");
+        if (noExif && floor && *floor > 0) {
+            const double goal = std::max(15.0, *floor * 1e3 * 1.1);
+            const double ms = *noExif * 1e3;
+            std::printf("%-50s %7.2f ms  (goal libjpeg allows, its own 1/8 decode %.2f ms + 10%%: <= %.2f ms: %s)\n",
+                        "photo without a camera thumbnail, against libjpeg", ms, *floor * 1e3, goal,
+                        ms <= goal ? "met" : "MISSED");
+        }
         // What decoding at an eighth saves, against the whole photo in the same run:
         // the rest is the reader going through every coefficient of the file, which
         // no scale skips, so a photo without its own thumbnail costs about that.

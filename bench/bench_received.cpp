@@ -1,16 +1,26 @@
-// The lists the received-documents page derives on every draw, over 5,000
-// received papers in 1,000 messages: the waiting papers, their states with the
-// twins found, the amounts, the page counts and the pick kept within what may be
-// picked. Goal: the whole derivation within one 16 ms frame.
+// The received-documents page while picking among 5,000 received papers in
+// 1,000 messages: a tick on a row, then everything the page asks its model for
+// one rebuild (the waiting papers, the ready ones, what may be picked, the
+// states, the picked papers for the menu and the question, and for every row
+// whether it may be picked and its number in the pick). Goal: within one 16 ms
+// frame. Beside it, for scale, a new list arriving (the same questions after
+// it) and the bare derivation done once by hand, the floor of any rebuild.
 
 #include "Core/ui/expenses/ExpMailLogic.h"
 #include "Core/ui/expenses/ExpPick.h"
+#include "Core/ui/received/ReceivedModel.h"
+#include "FastestReporter.h"
+#include "core/ui/AppModelTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
+
+constexpr double FRAME_SECONDS = 0.016;
 
 QList<MailGroup> groups(int papers)
 {
@@ -79,12 +89,120 @@ void BM_ReceivedDerivation(benchmark::State &state)
 }
 BENCHMARK(BM_ReceivedDerivation)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// What one draw of the page asks the model, as MReceived asks it.
+void askAsPageDraws(const ReceivedModel &m)
+{
+    benchmark::DoNotOptimize(m.states());
+    for (const MailItem &i : m.picked())
+        benchmark::DoNotOptimize(i.id);
+    benchmark::DoNotOptimize(m.waiting());
+    benchmark::DoNotOptimize(m.ready());
+    benchmark::DoNotOptimize(m.choosable());
+    const QHash<QString, DocState> states = m.states();
+    for (const MailGroup &g : *m.groups())
+        for (const MailItem &i : g.items) {
+            benchmark::DoNotOptimize(states.constFind(i.id));
+            benchmark::DoNotOptimize(m.can(i));
+            benchmark::DoNotOptimize(m.pick().number(i.id));
+        }
+    benchmark::DoNotOptimize(m.openPlace());
+}
+
+// The model of a page over the test server (it reads nothing: the list is set).
+struct Page
+{
+    ModelTest::Fixture f;
+    std::shared_ptr<ReceivedModel> model;
+
+    bool make()
+    {
+        if (!f.start())
+            return false;
+        AppModel &app = f.make();
+        if (!ModelTest::until([&] { return app.phase() == Phase::signedOut; }))
+            return false;
+        model = std::make_shared<ReceivedModel>(app);
+        return true;
+    }
+};
+
+void BM_ReceivedPickRebuild(benchmark::State &state)
+{
+    Page page;
+    if (!page.make()) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ReceivedModel &m = *page.model;
+    m.setGroups(groups(int(state.range(0))));
+    QStringList picked;
+    for (int i = 1; i < 2000; i += 7)
+        picked.append(QStringLiteral("i%1").arg(i));
+    m.pick().setOn(picked);
+    // A paper with a reading, so the tick counts.
+    MailItem row;
+    for (const MailItem &i : m.waiting())
+        if (i.id == u"i2500")
+            row = i;
+    for (auto _ : state) {
+        m.tickClick(row);
+        askAsPageDraws(m);
+    }
+    state.counters["picked"] = double(m.pick().on().size());
+}
+BENCHMARK(BM_ReceivedPickRebuild)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ReceivedListArrives(benchmark::State &state)
+{
+    Page page;
+    if (!page.make()) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ReceivedModel &m = *page.model;
+    const QList<MailGroup> all = groups(int(state.range(0)));
+    QStringList picked;
+    for (int i = 1; i < 2000; i += 7)
+        picked.append(QStringLiteral("i%1").arg(i));
+    for (auto _ : state) {
+        m.pick().setOn(picked);
+        m.setGroups(all);
+        askAsPageDraws(m);
+    }
+}
+BENCHMARK(BM_ReceivedListArrives)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+class Goal : public FastestReporter
+{
+public:
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::optional<double> rebuild = fastest("BM_ReceivedPickRebuild");
+        if (!rebuild)
+            return;
+        const double r = *rebuild / FRAME_SECONDS;
+        std::printf("a tick and the page's questions among 5,000 papers / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                    r <= 1.0 ? "met" : "MISSED");
+        if (const auto arrives = fastest("BM_ReceivedListArrives"))
+            std::printf("; a new list and the same questions took %.2fx the frame", *arrives / FRAME_SECONDS);
+        if (const auto floor = fastest("BM_ReceivedDerivation"))
+            std::printf("; the derivation done once by hand %.2fx", *floor / FRAME_SECONDS);
+        std::printf("\n");
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ModelTest::useMemoryDefaults();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Goal goal;
+    benchmark::RunSpecifiedBenchmarks(&goal);
+    benchmark::Shutdown();
     return 0;
 }

@@ -141,16 +141,32 @@ bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs)
     return containsComparable(comparable(text, cs), comparable(part, cs));
 }
 
+SearchForm::SearchForm(QStringView part, Qt::CaseSensitivity sensitivity)
+    : needle(comparable(part, sensitivity)), cs(sensitivity)
+{
+}
+
+bool SearchForm::in(QStringView text) const
+{
+    return containsComparable(comparable(text, cs), needle);
+}
+
 bool clientMatches(const Client &client, const QString &q)
 {
-    const QStringList qs = searchQs(q);
-    if (qs.isEmpty())
-        return true;
-    QStringList needles;
-    for (const QString &form : qs)
-        needles.append(comparable(form, Qt::CaseInsensitive));
-    const QString digits = freqDigitsOnly(searchBare(q).trimmed());
+    return ClientQuery(q).matches(client);
+}
 
+ClientQuery::ClientQuery(const QString &q)
+{
+    for (const QString &form : searchQs(q))
+        needles.append(comparable(form, Qt::CaseInsensitive));
+    digits = freqDigitsOnly(searchBare(q).trimmed());
+}
+
+bool ClientQuery::matches(const Client &client) const
+{
+    if (needles.isEmpty())
+        return true;
     const std::array<const QString *, 14> fields{
         &client.name, &client.taxId, &client.phone, &client.email, &client.contactName,
         &client.address.street, &client.address.city, &client.address.zip, &client.address.country,
@@ -176,11 +192,12 @@ QList<Client> visibleClients(const QList<Client> &clients, const QString &query,
 {
     const bool blank = isBlank(searchBare(query));
     const bool keeping = keep && !keep->isEmpty();
+    const ClientQuery search(blank ? QString() : query);
     QList<Client> open, archived;
     for (const Client &c : clients) {
         const bool isArchived = c.status == u"archived";
         const bool taken = blank ? !isArchived || (keeping && c.id == *keep)
-                                 : clientMatches(c, query);
+                                 : search.matches(c);
         if (taken)
             (isArchived ? archived : open).append(c);
     }

@@ -38,10 +38,39 @@ QString freqDigitsOnly(const QString &s);
 // forms as equal; with Qt::CaseInsensitive, letter case by Unicode case folding.
 bool searchContains(QStringView text, QStringView part, Qt::CaseSensitivity cs);
 
+// One part to look for in many texts, put in the compared form once: in(text)
+// answers as searchContains(text, part, cs).
+class SearchForm
+{
+public:
+    SearchForm(QStringView part, Qt::CaseSensitivity cs);
+    bool in(QStringView text) const;
+
+private:
+    QString needle;
+    Qt::CaseSensitivity cs;
+};
+
 // Whether the client answers the query: a form of it occurs in one of the
 // client's fields, or the query holds three digits or more that occur among the
 // digits of a field (so "050-123" finds 0501234567). An empty query matches.
 bool clientMatches(const Client &client, const QString &q);
+
+// The query of clientMatches read once, for a list: its forms in the compared
+// form and its digits, worked out when made rather than for every client.
+//
+//   const ClientQuery query(q);
+//   for (const Client &c : clients) if (query.matches(c)) …
+class ClientQuery
+{
+public:
+    explicit ClientQuery(const QString &q);
+    bool matches(const Client &client) const;
+
+private:
+    QStringList needles; // empty: every client matches
+    QString digits;
+};
 
 // The clients a list shows, not-archived first, each group in input order. A
 // blank query shows the clients that are not archived, plus the one whose id is

@@ -88,7 +88,10 @@ void ExpPage::setRunning(bool value)
     Q_EMIT changed();
 }
 
-ExpPagesJob::ExpPagesJob(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+ExpPagesJob::ExpPagesJob(AppModel &app, QObject *parent)
+    : QObject(parent), makeThumb([](const QByteArray &bytes) { return expThumb(bytes, THUMB_SIDE); }), app(app)
+{
+}
 
 void ExpPagesJob::add(const QList<std::pair<QByteArray, QString>> &photos)
 {
@@ -102,23 +105,17 @@ void ExpPagesJob::add(const QList<std::pair<QByteArray, QString>> &photos)
     pump();
     if (added.isEmpty())
         return;
-    // Decoding photos takes a while: the thumbnails come from the pool, each to
-    // its own page (which the task keeps alive).
-    Async::spawn([added]() -> Task<void> {
-        QList<QByteArray> datas;
-        for (const Page &p : added)
-            datas.append(p->data);
-        auto making = Async::runInPool([datas] {
-            QList<QImage> thumbs;
-            for (const QByteArray &d : datas)
-                thumbs.append(expThumb(d, THUMB_SIDE));
-            return thumbs;
+    // Decoding a photo takes a while: each one is its own pool job, so the pool
+    // decodes several at once and a page shows its thumbnail as soon as it is
+    // made, not when the last of the drop is. The task keeps its page alive.
+    for (const Page &page : added) {
+        Async::spawn([page, make = makeThumb]() -> Task<void> {
+            auto making = Async::runInPool([bytes = page->data, make] { return make(bytes); });
+            const QImage thumb = co_await std::move(making);
+            if (!thumb.isNull())
+                page->setThumb(thumb);
         });
-        const QList<QImage> thumbs = co_await std::move(making);
-        for (qsizetype i = 0; i < added.size() && i < thumbs.size(); ++i)
-            if (!thumbs[i].isNull())
-                added[i]->setThumb(thumbs[i]);
-    });
+    }
 }
 
 void ExpPagesJob::pump()

@@ -99,9 +99,13 @@ public:
 
     bool gone = false;
     std::function<void(std::optional<ReceiptFile>, ReceiptSrc, QString)> onReady;
+    // What makes a page's thumbnail, in the thread pool (so safe on any thread):
+    // expThumb at 140 px; a test may hold one photo back.
+    std::function<QImage(const QByteArray &)> makeThumb;
 
     // Takes photos (bytes, file name) while fewer than 30 pages are held, then starts
-    // reads; their thumbnails are made in the thread pool.
+    // reads; each photo's thumbnail is made in the thread pool on its own and
+    // shows on its page as soon as it is made, whatever the others take.
     void add(const QList<std::pair<QByteArray, QString>> &photos);
     // Starts the join task unless one runs or there are no pages.
     void finish();

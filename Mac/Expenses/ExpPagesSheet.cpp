@@ -390,22 +390,18 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
             photoTiles.append(tile);
         }
     }
+    // One pool job a photo: each tile shows its picture as soon as it is made.
     const int side = st.thumbSide;
     const QPointer<ExpManyPhotosSheet> self(this);
-    Async::spawn([self, shown, side]() -> Task<void> {
-        auto making = Async::runInPool([shown, side] {
-            QList<QImage> thumbs;
-            for (const QByteArray &photo : shown)
-                thumbs.append(expThumb(photo, side));
-            return thumbs;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        Async::spawn([self, photo = shown[i], side, i]() -> Task<void> {
+            auto making = Async::runInPool([photo, side] { return expThumb(photo, side); });
+            const QImage thumb = co_await std::move(making);
+            if (!self || i >= self->photoTiles.size() || !self->photoTiles[i])
+                co_return;
+            static_cast<ExpPhotoTile *>(self->photoTiles[i].data())->setImage(thumb);
         });
-        const QList<QImage> thumbs = co_await std::move(making);
-        if (!self)
-            co_return;
-        for (qsizetype i = 0; i < thumbs.size() && i < self->photoTiles.size(); ++i)
-            if (self->photoTiles[i])
-                static_cast<ExpPhotoTile *>(self->photoTiles[i].data())->setImage(thumbs[i]);
-    });
+    }
     if (n >= 5) {
         more = QStringLiteral("+") + QString::number(n - 3);
         row->addWidget(new ExpPhotoTile(QImage(), more, holder));

@@ -83,31 +83,45 @@ void MFoundList::setSections(const QList<FoundSection> &sections, const QString 
         made += QStringLiteral("\x1e") + s.head + (s.clear ? QStringLiteral("+") : QStringLiteral("-"));
         for (const FoundRow &r : s.rows) {
             flat.append(r);
-            made += QStringLiteral("\x1f") + r.id + QStringLiteral("\x1d") + r.title + QStringLiteral("\x1d") + r.sub;
+            made += QStringLiteral("\x1f") + r.id + QStringLiteral("\x1d") + r.title + QStringLiteral("\x1d") + r.sub
+                    + (r.translate ? u't' : u'v') + (r.removable ? u'x' : u'-')
+                    + QString::number(reinterpret_cast<quintptr>(r.icon), 16);
         }
     }
     if (made == key && !flat.isEmpty() == !rows.isEmpty())
         return;
     key = made;
     rows = flat;
-    buttons.clear();
-    removes.clear();
-    while (QLayoutItem *item = box->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            Kit::dispose(w);
+    // The layout is laid again in the new order; the rows' widgets stay.
+    while (QLayoutItem *item = box->takeAt(0))
         delete item;
+    for (QWidget *head : std::as_const(heads))
+        Kit::dispose(head);
+    heads.clear();
+    clearBtn = nullptr;
+    if (none) {
+        Kit::dispose(none);
+        none = nullptr;
     }
     int index = 0;
     for (const FoundSection &s : sections) {
         if (s.rows.isEmpty())
             continue;
-        box->addWidget(makeHead(s));
-        for (const FoundRow &r : s.rows)
-            box->addWidget(makeRow(r, index++));
+        QWidget *head = makeHead(s);
+        heads.append(head);
+        box->addWidget(head);
+        for (const FoundRow &r : s.rows) {
+            Slot &slot = slotAt(index++);
+            fill(slot, r);
+            box->addWidget(slot.whole);
+            slot.whole->show();
+        }
     }
+    for (std::size_t i = std::size_t(index); i < slots_.size(); ++i)
+        slots_[i]->whole->hide();
     if (rows.isEmpty() && !empty.isEmpty()) {
         const FoundStyle &st = FOUND();
-        auto *none = Kit::text(empty, st.empty, st.muted, {.parent = card});
+        none = Kit::text(empty, st.empty, st.muted, {.parent = card});
         none->setContentsMargins(st.emptyPad, st.emptyPad, st.emptyPad, st.emptyPad);
         box->addWidget(none);
     }
@@ -145,73 +159,96 @@ QWidget *MFoundList::makeHead(const FoundSection &section)
     return head;
 }
 
-QWidget *MFoundList::makeRow(const FoundRow &row, int index)
+MFoundList::Slot &MFoundList::slotAt(int index)
 {
+    if (std::size_t(index) < slots_.size())
+        return *slots_[std::size_t(index)];
     const FoundStyle &st = FOUND();
+    auto made = std::make_unique<Slot>();
+    Slot *slot = made.get();
     // The row is the whole line, remove mark included: the mark has to stay while
     // the pointer moves from the row onto it, or it could never be clicked.
-    auto *whole = new MHover(0, card);
-    auto *holder = new QWidget(whole);
-    whole->setContent(holder);
+    slot->whole = new MHover(0, card);
+    auto *holder = new QWidget(slot->whole);
+    slot->whole->setContent(holder);
     auto *line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto *button = new MRowButton(st.rowRadius, st.lit, holder);
-    button->setObjectName(QStringLiteral("foundRow"));
-    auto *label = new QWidget(button);
-    auto *labelLine = new QHBoxLayout(label);
-    labelLine->setContentsMargins(st.rowPadH, st.rowPadV, st.rowPadH, st.rowPadV);
-    labelLine->setSpacing(st.iconGap);
-    if (row.icon)
-        labelLine->addWidget(new MIcon(*row.icon, st.icon, st.muted, false, label));
+    slot->button = new MRowButton(st.rowRadius, st.lit, holder);
+    slot->button->setObjectName(QStringLiteral("foundRow"));
+    auto *label = new QWidget(slot->button);
+    slot->labelLine = new QHBoxLayout(label);
+    slot->labelLine->setContentsMargins(st.rowPadH, st.rowPadV, st.rowPadH, st.rowPadV);
+    slot->labelLine->setSpacing(st.iconGap);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(st.lineGap);
-    texts->addWidget(Kit::text(row.title, st.title, st.ink, {.verbatim = !row.translate, .parent = label}));
-    if (!row.sub.isEmpty())
-        texts->addWidget(Kit::text(row.sub, st.sub, st.muted, {.verbatim = true, .parent = label}));
-    labelLine->addLayout(texts, 1);
-    button->setLabel(label);
-    button->setAction([this, index] { Q_EMIT picked(index); });
-    line->addWidget(button, 1);
-    buttons.append(button);
-    if (row.removable) {
-        auto *remove = new MPaintButton(
-            st.remove,
-            [](QPainter &p, const QRectF &r, bool) {
-                const FoundStyle &s = FOUND();
-                Icon{Icons::Close(), s.removeMark, s.muted.now(), false}.paint(
-                    p, r.center() - QPointF(s.removeMark / 2, s.removeMark / 2));
-            },
-            [this, index] { Q_EMIT removed(index); }, holder);
-        remove->setObjectName(QStringLiteral("foundRemove"));
-        remove->setToolTip(I18n::t(QStringLiteral("הסרה")));
-        QSizePolicy keep = remove->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        remove->setSizePolicy(keep);
-        remove->setVisible(false);
-        const auto show = [remove, button, whole] { remove->setVisible(button->highlight() || whole->on()); };
-        connect(button, &MRowButton::highlightChanged, remove, show);
-        connect(whole, &MHover::hoverChanged, remove, show);
-        line->addWidget(remove);
-        removes.append(remove);
-    } else {
-        removes.append(nullptr);
+    slot->title = Kit::text(QString(), st.title, st.ink, {.parent = label});
+    texts->addWidget(slot->title);
+    slot->sub = Kit::text(QString(), st.sub, st.muted, {.verbatim = true, .parent = label});
+    texts->addWidget(slot->sub);
+    slot->labelLine->addLayout(texts, 1);
+    slot->button->setLabel(label);
+    slot->button->setAction([this, index] { Q_EMIT picked(index); });
+    line->addWidget(slot->button, 1);
+
+    slot->remove = new MPaintButton(
+        st.remove,
+        [](QPainter &p, const QRectF &r, bool) {
+            const FoundStyle &s = FOUND();
+            Icon{Icons::Close(), s.removeMark, s.muted.now(), false}.paint(
+                p, r.center() - QPointF(s.removeMark / 2, s.removeMark / 2));
+        },
+        [this, index] { Q_EMIT removed(index); }, holder);
+    slot->remove->setObjectName(QStringLiteral("foundRemove"));
+    slot->remove->setToolTip(I18n::t(QStringLiteral("הסרה")));
+    slot->remove->setVisible(false);
+    const auto show = [slot] {
+        slot->remove->setVisible(slot->removable && (slot->button->highlight() || slot->whole->on()));
+    };
+    connect(slot->button, &MRowButton::highlightChanged, slot->remove, show);
+    connect(slot->whole, &MHover::hoverChanged, slot->remove, show);
+    line->addWidget(slot->remove);
+    slots_.push_back(std::move(made));
+    return *slot;
+}
+
+void MFoundList::fill(Slot &slot, const FoundRow &row)
+{
+    const FoundStyle &st = FOUND();
+    if (row.icon) {
+        if (!slot.icon) {
+            slot.icon = new MIcon(*row.icon, st.icon, st.muted, false, slot.labelLine->parentWidget());
+            slot.labelLine->insertWidget(0, slot.icon);
+        } else {
+            slot.icon->setIcon(*row.icon);
+        }
+        slot.icon->show();
+    } else if (slot.icon) {
+        slot.icon->hide();
     }
-    return whole;
+    slot.title->setVerbatim(!row.translate);
+    slot.title->setText(row.title);
+    slot.sub->setText(row.sub);
+    slot.sub->setVisible(!row.sub.isEmpty());
+    // A row without the mark gives its room to the texts; one with it keeps the
+    // room while the mark is hidden, so the texts do not move under the pointer.
+    slot.removable = row.removable;
+    QSizePolicy keep = slot.remove->sizePolicy();
+    keep.setRetainSizeWhenHidden(row.removable);
+    slot.remove->setSizePolicy(keep);
+    slot.remove->setVisible(row.removable && (slot.button->highlight() || slot.whole->on()));
 }
 
 void MFoundList::setAt(std::optional<int> index)
 {
     lit = index;
-    for (int i = 0; i < buttons.size(); ++i) {
-        if (buttons[i])
-            buttons[i]->setPicked(lit == i);
-    }
+    for (int i = 0; i < count(); ++i)
+        slots_[std::size_t(i)]->button->setPicked(lit == i);
 }
 
 MRowButton *MFoundList::rowButton(int index) const
 {
-    return index >= 0 && index < buttons.size() ? buttons[index].data() : nullptr;
+    return index >= 0 && index < count() ? slots_[std::size_t(index)]->button : nullptr;
 }
 
 MHandButton *MFoundList::clearButton() const
@@ -221,7 +258,9 @@ MHandButton *MFoundList::clearButton() const
 
 MHandButton *MFoundList::removeButton(int index) const
 {
-    return index >= 0 && index < removes.size() ? removes[index].data() : nullptr;
+    if (index < 0 || index >= count() || !slots_[std::size_t(index)]->removable)
+        return nullptr;
+    return slots_[std::size_t(index)]->remove;
 }
 
 void MFoundList::paintEvent(QPaintEvent *)

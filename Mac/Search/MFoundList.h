@@ -6,11 +6,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 struct IconDef;
 class MHandButton;
+class MHover;
+class MIcon;
+class MPaintButton;
 class MRowButton;
+class MText;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // One row of a drop-down under the top bar's search field.
@@ -36,9 +43,11 @@ struct FoundSection
 // 380 wide, on the card colour with rounded corners and a soft shadow. Rows are
 // numbered in one flat list across the sections (headings are not counted); the
 // highlighted one (at) is lit as the pointer lights a row. A click on a row
-// emits picked, on its remove mark removed, on the clearing button cleared. The
-// rows are made again only when their ids or texts change. With nothing to show
-// (no row and no empty text) the card is hidden.
+// emits picked, on its remove mark removed, on the clearing button cleared.
+// Nothing changes when the ids and texts are the same; otherwise the rows made
+// before take the new texts in place (a keystroke changes texts, not widgets),
+// and only rows past the most ever shown are made. With nothing to show (no row
+// and no empty text) the card is hidden.
 class MFoundList : public QWidget
 {
     Q_OBJECT
@@ -69,15 +78,30 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *makeRow(const FoundRow &row, int index);
+    // One row's widgets, kept for the next list: the row at the same place takes
+    // them over with its own texts.
+    struct Slot
+    {
+        MHover *whole = nullptr;
+        MRowButton *button = nullptr;
+        QHBoxLayout *labelLine = nullptr;
+        MIcon *icon = nullptr; // made for the first row here that has one
+        MText *title = nullptr;
+        MText *sub = nullptr;
+        MPaintButton *remove = nullptr;
+        bool removable = false;
+    };
+    Slot &slotAt(int index);
+    void fill(Slot &slot, const FoundRow &row);
     QWidget *makeHead(const FoundSection &section);
 
     QWidget *card;
     QVBoxLayout *box;
     QList<FoundRow> rows;
     QString key;
-    QList<QPointer<MRowButton>> buttons;
-    QList<QPointer<MHandButton>> removes;
+    std::vector<std::unique_ptr<Slot>> slots_; // as many as ever shown
+    QList<QWidget *> heads;                    // of the list shown, made for it
+    QWidget *none = nullptr;                   // the empty text, when shown
     QPointer<MHandButton> clearBtn;
     std::optional<int> lit;
 };

@@ -43,10 +43,11 @@ QList<Client> CashDocRules::shown(const QList<Client> &clients, const QString &q
                                   const std::optional<SuggestClient> &suggested, const std::optional<QString> &chosen)
 {
     const QString text = q.trimmed();
+    const ClientQuery search(text);
     QList<Client> out;
     for (const Client &c : clients) {
         if (!text.isEmpty()) {
-            if (clientMatches(c, text))
+            if (search.matches(c))
                 out.append(c);
         } else if (!archived(c) || (suggested && c.id == suggested->id) || (chosen && c.id == *chosen)) {
             out.append(c);

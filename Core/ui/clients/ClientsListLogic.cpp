@@ -15,10 +15,11 @@ bool clientInactive(const Client &client)
 QList<Client> clientCandidates(const QList<Client> &all, const QString &query)
 {
     const bool blank = searchBare(query).trimmed().isEmpty();
+    const ClientQuery search(blank ? QString() : query);
     QList<Client> active;
     QList<Client> inactive;
     for (const Client &c : all) {
-        if (!blank && !clientMatches(c, query))
+        if (!blank && !search.matches(c))
             continue;
         (clientInactive(c) ? inactive : active).append(c);
     }

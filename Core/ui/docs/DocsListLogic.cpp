@@ -10,62 +10,6 @@
 
 namespace {
 
-// The search text once prepared: lower-cased, its other-layout form, and its
-// readings as amount digits and as date digits.
-struct DocQuery
-{
-    QString q;
-    QString alt;
-    QString amount; // empty unless the text reads as amount digits
-    QString date;   // empty unless the text reads as date digits
-
-    explicit DocQuery(const QString &query)
-    {
-        static const QRegularExpression AMOUNT_NOISE(QStringLiteral("[₪,\\s]"));
-        static const QRegularExpression AMOUNT_DIGITS(QStringLiteral("^\\d+(\\.\\d*)?$"));
-        static const QRegularExpression DATE_MARKS(QStringLiteral("[.\\-]"));
-        static const QRegularExpression DATE_DIGITS(QStringLiteral("^[\\d/]+$"));
-        q = query.trimmed().toLower();
-        if (q.isEmpty())
-            return;
-        alt = kbAlt(q);
-        QString qa = q;
-        qa.remove(AMOUNT_NOISE);
-        if (AMOUNT_DIGITS.match(qa).hasMatch())
-            amount = qa;
-        QString qd = q;
-        qd.replace(DATE_MARKS, QStringLiteral("/"));
-        if (DATE_DIGITS.match(qd).hasMatch())
-            date = qd;
-    }
-
-    bool finds(const QString &field) const
-    {
-        if (field.isEmpty())
-            return false;
-        const QString lower = field.toLower();
-        return lower.contains(q) || (!alt.isEmpty() && lower.contains(alt));
-    }
-
-    bool hits(const Doc &doc) const
-    {
-        if (q.isEmpty())
-            return true;
-        if (finds(doc.clientName) || (doc.numberText && finds(*doc.numberText)) || finds(doc.title)
-            || finds(doc.typeName))
-            return true;
-        for (const QString &item : doc.items) {
-            if (finds(item))
-                return true;
-        }
-        if (!amount.isEmpty() && fixed2(shownTotal(doc).abs()).contains(amount))
-            return true;
-        if (!date.isEmpty() && doc.issueDate && heDate(*doc.issueDate).contains(date))
-            return true;
-        return false;
-    }
-};
-
 // Days the document is late: today less its reference date; nothing when
 // neither its due nor its issue date reads.
 std::optional<qint64> daysLate(const Doc &doc, const LocalDate &today)
@@ -165,7 +109,7 @@ QList<qsizetype> filterDocIndexes(const QList<Doc> &docs, const QSet<QString> &t
                                   const QString &method, const std::optional<Decimal> &minAmount,
                                   const std::optional<Decimal> &maxAmount)
 {
-    const DocQuery search(query);
+    const DocSearch search(query);
     const LocalDate today = israelToday();
     QList<qsizetype> out;
     for (qsizetype i = 0; i < docs.size(); ++i) {
@@ -195,9 +139,55 @@ QList<qsizetype> filterDocIndexes(const QList<Doc> &docs, const QSet<QString> &t
     return out;
 }
 
+DocSearch::DocSearch(const QString &query)
+{
+    static const QRegularExpression AMOUNT_NOISE(QStringLiteral("[₪,\\s]"));
+    static const QRegularExpression AMOUNT_DIGITS(QStringLiteral("^\\d+(\\.\\d*)?$"));
+    static const QRegularExpression DATE_MARKS(QStringLiteral("[.\\-]"));
+    static const QRegularExpression DATE_DIGITS(QStringLiteral("^[\\d/]+$"));
+    q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return;
+    alt = kbAlt(q);
+    QString qa = q;
+    qa.remove(AMOUNT_NOISE);
+    if (AMOUNT_DIGITS.match(qa).hasMatch())
+        amount = qa;
+    QString qd = q;
+    qd.replace(DATE_MARKS, QStringLiteral("/"));
+    if (DATE_DIGITS.match(qd).hasMatch())
+        date = qd;
+}
+
+bool DocSearch::finds(const QString &field) const
+{
+    if (field.isEmpty())
+        return false;
+    const QString lower = field.toLower();
+    return lower.contains(q) || (!alt.isEmpty() && lower.contains(alt));
+}
+
+bool DocSearch::hits(const Doc &doc) const
+{
+    if (q.isEmpty())
+        return true;
+    if (finds(doc.clientName) || (doc.numberText && finds(*doc.numberText)) || finds(doc.title)
+        || finds(doc.typeName))
+        return true;
+    for (const QString &item : doc.items) {
+        if (finds(item))
+            return true;
+    }
+    if (!amount.isEmpty() && fixed2(shownTotal(doc).abs()).contains(amount))
+        return true;
+    if (!date.isEmpty() && doc.issueDate && heDate(*doc.issueDate).contains(date))
+        return true;
+    return false;
+}
+
 bool docSearchHit(const Doc &doc, const QString &query)
 {
-    return DocQuery(query).hits(doc);
+    return DocSearch(query).hits(doc);
 }
 
 QList<std::pair<QString, QString>> docPeriods()

@@ -53,6 +53,29 @@ QList<qsizetype> filterDocIndexes(const QList<Doc> &docs, const QSet<QString> &t
 // ("1,200" finds 1200.00) or by date digits ("5/03" finds 15/03/2025).
 bool docSearchHit(const Doc &doc, const QString &query);
 
+// The search text read once, for a list: its lower-cased form, its other-layout
+// form and its readings as amount and date digits, worked out when made rather
+// than for every document the list holds. hits() answers as docSearchHit.
+//
+//   const DocSearch search(query);
+//   for (const Doc &d : docs) if (search.hits(d)) …
+class DocSearch
+{
+public:
+    explicit DocSearch(const QString &query);
+    bool hits(const Doc &doc) const;
+    // Nothing to look for: every document is found.
+    bool blank() const { return q.isEmpty(); }
+
+private:
+    bool finds(const QString &field) const;
+
+    QString q;
+    QString alt;
+    QString amount; // empty unless the text reads as amount digits
+    QString date;   // empty unless the text reads as date digits
+};
+
 // The period menu: (key, Hebrew label) pairs in menu order.
 QList<std::pair<QString, QString>> docPeriods();
 // The range of a period key; for "range" the typed from and to (inclusive)

@@ -1,17 +1,24 @@
 #include "Core/ui/expenses/ExpPick.h"
 
+#include <QSet>
+
 void ExpPick::setOn(QStringList ids)
 {
     if (ids == on_)
         return;
     on_ = std::move(ids);
+    place_.clear();
+    place_.reserve(on_.size());
+    for (qsizetype i = 0; i < on_.size(); ++i)
+        if (!place_.contains(on_[i]))
+            place_.insert(on_[i], int(i) + 1);
     Q_EMIT onChanged();
 }
 
 void ExpPick::toggle(const QString &id)
 {
     QStringList next = on_;
-    if (next.contains(id))
+    if (place_.contains(id))
         next.removeAll(id);
     else
         next.append(id);
@@ -20,9 +27,10 @@ void ExpPick::toggle(const QString &id)
 
 void ExpPick::keep(const QStringList &ids)
 {
+    const QSet<QString> kept(ids.cbegin(), ids.cend());
     QStringList next;
     for (const QString &id : on_)
-        if (ids.contains(id))
+        if (kept.contains(id))
             next.append(id);
     setOn(std::move(next));
 }
@@ -34,13 +42,16 @@ void ExpPick::toggleAll(const QStringList &all)
         return;
     }
     QStringList next = on_;
+    QSet<QString> taken(on_.cbegin(), on_.cend());
     for (const QString &id : all)
-        if (!next.contains(id))
+        if (!taken.contains(id)) {
+            taken.insert(id);
             next.append(id);
+        }
     setOn(std::move(next));
 }
 
 int ExpPick::number(const QString &id) const
 {
-    return int(on_.indexOf(id)) + 1;
+    return place_.value(id, 0);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
 // The received papers the user has picked, their ids in the order of picking
 // (each at most once). The received-documents page owns one; its pick views show
 // it and its actions empty it. A paper's number is its 1-based place in on().
-// Storing an equal list changes nothing and tells nobody. Main thread only.
+// Storing an equal list changes nothing and tells nobody. Each id's place is
+// kept beside the list, so a page of thousands of rows asks it for every row
+// without a search. Main thread only.
 //
 //   ExpPick pick;
 //   pick.toggle("a"); pick.toggle("b");   // a is 1, b is 2
@@ -37,4 +40,5 @@ Q_SIGNALS:
 
 private:
     QStringList on_;
+    QHash<QString, int> place_; // id -> 1-based place in on_
 };

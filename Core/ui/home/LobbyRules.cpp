@@ -111,8 +111,9 @@ QList<Doc> docsCardRows(const QList<Doc> &source, const MCardSearch &s, qint64 r
     });
     QList<Doc> out;
     if (s.searching()) {
+        const DocSearch search(s.q);
         for (qsizetype i : order) {
-            if (docSearchHit(*issued[i], s.q)) {
+            if (search.hits(*issued[i])) {
                 out.append(*issued[i]);
                 if (out.size() == SEARCH_CAP)
                     break;

@@ -7,6 +7,9 @@
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 
+#include <utility>
+#include <vector>
+
 ItemsModel::ItemsModel(AppModel &app, QObject *parent) : QObject(parent), app(app)
 {
     items_ = app.apiClient().peek([](BixolApi &a) { return a.items(); });
@@ -49,14 +52,17 @@ QList<Item> matching(const QList<Item> &items, const QString &query)
     const QStringList forms = searchQs(query);
     if (forms.isEmpty())
         return items;
+    // The forms read once for the whole list, not once an item.
+    std::vector<std::pair<SearchForm, QString>> looked;
+    for (const QString &form : forms)
+        looked.emplace_back(SearchForm(form, Qt::CaseInsensitive), form.toLower());
     QList<Item> kept;
     for (const Item &item : items) {
         const QString name = searchBare(item.name);
         const QString description = searchBare(item.description);
         const QString sku = searchBare(item.sku).toLower();
-        for (const QString &form : forms) {
-            if (searchContains(name, form, Qt::CaseInsensitive)
-                || searchContains(description, form, Qt::CaseInsensitive) || sku.startsWith(form.toLower())) {
+        for (const auto &[form, lower] : looked) {
+            if (form.in(name) || form.in(description) || sku.startsWith(lower)) {
                 kept.append(item);
                 break;
             }

@@ -24,6 +24,8 @@ QString count(const QString &text, qint64 n)
 
 ReceivedModel::ReceivedModel(AppModel &a) : app(a)
 {
+    // Forgotten before the page hears of the change and reads again.
+    connect(&pick_, &ExpPick::onChanged, this, [this] { picked_.reset(); });
     connect(&pick_, &ExpPick::onChanged, this, &ReceivedModel::changed);
 }
 
@@ -76,6 +78,7 @@ void ReceivedModel::load()
 void ReceivedModel::setGroups(QList<MailGroup> groups)
 {
     groups_ = std::move(groups);
+    forget();
     prune();
     Q_EMIT changed();
 }
@@ -108,6 +111,7 @@ void ReceivedModel::setAsking(QString asking)
 void ReceivedModel::setSaving(bool on)
 {
     saving_ = on;
+    forget();
     prune();
     Q_EMIT changed();
 }
@@ -129,67 +133,78 @@ void ReceivedModel::prune()
     pick_.keep(choosable());
 }
 
+void ReceivedModel::forget()
+{
+    derived_.reset();
+    picked_.reset();
+}
+
+const ReceivedModel::Derived &ReceivedModel::derived() const
+{
+    if (derived_)
+        return *derived_;
+    Derived d;
+    if (groups_) {
+        for (const MailGroup &g : *groups_)
+            for (const MailItem &i : g.items)
+                if (i.state != u"saved") {
+                    if (!d.place.contains(i.id)) // a repeated id is found at its first place
+                        d.place.insert(i.id, d.waiting.size());
+                    d.waiting.append(i);
+                }
+    }
+    d.states = expMailStates(d.waiting);
+    for (const MailItem &i : d.waiting) {
+        const auto s = d.states.constFind(i.id);
+        if (s != d.states.cend() && *s == DocState::ready)
+            d.ready.append(i);
+        if (!saving_ && (s == d.states.cend() || *s != DocState::reading))
+            d.choosable.append(i.id);
+    }
+    derived_ = std::move(d);
+    return *derived_;
+}
+
 QList<MailItem> ReceivedModel::waiting() const
 {
-    QList<MailItem> out;
-    if (!groups_)
-        return out;
-    for (const MailGroup &g : *groups_)
-        for (const MailItem &i : g.items)
-            if (i.state != u"saved")
-                out.append(i);
-    return out;
+    return derived().waiting;
 }
 
 QHash<QString, DocState> ReceivedModel::states() const
 {
-    return expMailStates(waiting());
+    return derived().states;
 }
 
 QList<MailItem> ReceivedModel::ready() const
 {
-    const QHash<QString, DocState> st = states();
-    QList<MailItem> out;
-    for (const MailItem &i : waiting())
-        if (st.value(i.id, DocState::unread) == DocState::ready && st.contains(i.id))
-            out.append(i);
-    return out;
+    return derived().ready;
 }
 
 QStringList ReceivedModel::choosable() const
 {
-    if (saving_)
-        return {};
-    const QHash<QString, DocState> st = states();
-    QStringList out;
-    for (const MailItem &i : waiting()) {
-        const auto s = st.constFind(i.id);
-        if (s == st.cend() || *s != DocState::reading)
-            out.append(i.id);
-    }
-    return out;
+    return derived().choosable;
 }
 
 QList<MailItem> ReceivedModel::picked() const
 {
-    const QList<MailItem> all = waiting();
-    QList<MailItem> out;
-    for (const QString &id : pick_.on()) {
-        for (const MailItem &i : all) {
-            if (i.id == id) {
-                out.append(i);
-                break;
-            }
+    if (!picked_) {
+        const Derived &d = derived();
+        QList<MailItem> out;
+        for (const QString &id : pick_.on()) {
+            const auto at = d.place.constFind(id);
+            if (at != d.place.cend())
+                out.append(d.waiting[*at]);
         }
+        picked_ = std::move(out);
     }
-    return out;
+    return *picked_;
 }
 
 bool ReceivedModel::can(const MailItem &item) const
 {
     if (item.state == u"saved" || saving_)
         return false;
-    const QHash<QString, DocState> st = states();
+    const QHash<QString, DocState> &st = derived().states;
     const auto s = st.constFind(item.id);
     return s == st.cend() || *s != DocState::reading;
 }
@@ -198,11 +213,11 @@ std::optional<std::pair<int, int>> ReceivedModel::openPlace() const
 {
     if (!open_)
         return std::nullopt;
-    const QList<MailItem> all = waiting();
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (all[i].id == open_->id)
-            return std::pair{int(i) + 1, int(all.size())};
-    return std::nullopt;
+    const Derived &d = derived();
+    const auto at = d.place.constFind(open_->id);
+    if (at == d.place.cend())
+        return std::nullopt;
+    return std::pair{int(*at) + 1, int(d.waiting.size())};
 }
 
 void ReceivedModel::click(const MailItem &item)
@@ -217,7 +232,7 @@ void ReceivedModel::click(const MailItem &item)
             setOpen(item);
         return;
     }
-    const QHash<QString, DocState> st = states();
+    const QHash<QString, DocState> &st = derived().states;
     if (st.value(item.id, DocState::unread) == DocState::reading && st.contains(item.id)) {
         app.toast(QStringLiteral("עדיין קוראים את המסמך הזה"));
         return;
@@ -359,7 +374,7 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
 
 void ReceivedModel::approve(QList<MailItem> items)
 {
-    const QHash<QString, DocState> st = states();
+    const QHash<QString, DocState> st = states(); // held: save() below drops the derived lists
     QList<MailItem> readyOnes;
     for (const MailItem &i : items) {
         const auto s = st.constFind(i.id);

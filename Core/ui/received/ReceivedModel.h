@@ -64,7 +64,8 @@ public:
     void setOpen(std::optional<MailItem> item);
     void setAsking(QString asking);
 
-    // ---- derived, recomputed on every read ----
+    // ---- derived once per change of the list, the pick or the saving, then
+    // read as often as a draw asks (the copies share the cached lists) ----
     QList<MailItem> waiting() const;
     QHash<QString, DocState> states() const;
     QList<MailItem> ready() const;
@@ -109,6 +110,18 @@ private:
     void setActing(bool on);
     void setListErr(QString text);
     void prune();
+    // The lists derived from groups_ (and saving_), made on the first read after
+    // a change; the picked papers apart, since the pick changes alone.
+    struct Derived
+    {
+        QList<MailItem> waiting;
+        QHash<QString, DocState> states;
+        QHash<QString, qsizetype> place; // id -> its first place in waiting
+        QList<MailItem> ready;
+        QStringList choosable;
+    };
+    const Derived &derived() const;
+    void forget();
     // Counts a reload after a run; the list reads again unless a write of the
     // run was announced (which reads it).
     void reloadAfter(bool written);
@@ -129,4 +142,6 @@ private:
     bool saving_ = false;
     QString listErr_;
     QHash<QString, QString> keys_;
+    mutable std::optional<Derived> derived_;
+    mutable std::optional<QList<MailItem>> picked_;
 };

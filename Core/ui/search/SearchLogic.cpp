@@ -28,12 +28,12 @@ QList<Client> clients(const QList<Client> &all, const QString &query, qsizetype 
 
 QList<Doc> docs(const QList<Doc> &all, const QString &query, qsizetype limit)
 {
-    const QString q = query.trimmed();
+    const DocSearch search(query); // read once for the keystroke, not once a document
     QList<Doc> kept;
     for (const Doc &d : all) {
         if (kept.size() >= limit)
             break;
-        if (d.status != u"draft" && docSearchHit(d, q))
+        if (d.status != u"draft" && search.hits(d))
             kept.append(d);
     }
     return kept;

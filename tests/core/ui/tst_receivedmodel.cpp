@@ -47,6 +47,50 @@ MailItem ranged(qint64 from, qint64 to, std::optional<qint64> filePages, const Q
     return i;
 }
 
+// Messages written short: messages split by '|', papers by spaces, each paper
+// "id:kind" with kind r (ready, its own invoice number), t (ready, the same
+// supplier and number as the paper before it: a twin), u (nothing read), w
+// (still read) or s (saved).
+QList<MailGroup> shortGroups(const QString &text)
+{
+    QList<MailGroup> out;
+    int ref = 0;
+    const QStringList messages = text.split(u'|', Qt::SkipEmptyParts);
+    for (qsizetype g = 0; g < messages.size(); ++g) {
+        MailGroup group;
+        group.id = QStringLiteral("g%1").arg(g);
+        for (const QString &paper : messages[g].split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = paper.split(u':');
+            MailItem item;
+            item.id = parts[0];
+            const QChar kind = parts[1].at(0);
+            item.state = kind == u's' ? QStringLiteral("saved") : QStringLiteral("new");
+            if (kind == u'r' || kind == u't' || kind == u'w') {
+                ReceiptDoc doc;
+                doc.read.supplierName = QStringLiteral("ספק");
+                doc.read.supplierTaxId = QStringLiteral("514000009");
+                doc.read.reference = QString::number(kind == u't' ? ref : ++ref);
+                doc.read.date = QStringLiteral("2026-03-01");
+                doc.read.total = QStringLiteral("117");
+                doc.read.currency = QStringLiteral("ILS");
+                doc.read.reading = kind == u'w';
+                item.doc = doc;
+            }
+            group.items.append(item);
+        }
+        out.append(group);
+    }
+    return out;
+}
+
+QStringList idsOf(const QList<MailItem> &items)
+{
+    QStringList out;
+    for (const MailItem &i : items)
+        out.append(i.id);
+    return out;
+}
+
 } // namespace
 
 class TestReceivedModel : public QObject
@@ -58,6 +102,8 @@ private Q_SLOTS:
     void cleanup();
     void loadsAndKeepsOnFailure();
     void pickRules();
+    void answersFollowChanges_data();
+    void answersFollowChanges();
     void originalRange_data();
     void originalRange();
     void saveKeysAndCounts();
@@ -162,6 +208,115 @@ void TestReceivedModel::pickRules()
     f->server.on("GET", "/api/expenses/mail", json(later));
     m->bumpReload();
     QVERIFY(until([&] { return m->pick().on().isEmpty(); }));
+}
+
+void TestReceivedModel::answersFollowChanges_data()
+{
+    // Each row: the list first shown and picked in, then the list loaded next;
+    // the answers are those of the second list with what stays of the pick.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("picks"); // ticked in this order on the first list
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<QStringList>("ready");
+    QTest::addColumn<QStringList>("choosable");
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("open");  // the paper opened on the second list
+    QTest::addColumn<int>("place");     // its place among the waiting ones, 0 for none
+    QTest::addColumn<QString>("states"); // each waiting paper's state: r ready, d twin, u unread, w read
+
+    QTest::newRow("same list, pick kept in its order")
+        << "a:r b:r|c:u d:w" << QStringList{"c", "a"} << "a:r b:r|c:u d:w" << QStringList{"a", "b", "c", "d"}
+        << QStringList{"a", "b"} << QStringList{"a", "b", "c"} << QStringList{"c", "a"} << "c" << 3 << "rruw";
+    QTest::newRow("a picked paper saved leaves the pick and the waiting")
+        << "a:r b:r c:r" << QStringList{"a", "b"} << "a:s b:r c:r" << QStringList{"b", "c"} << QStringList{"b", "c"}
+        << QStringList{"b", "c"} << QStringList{"b"} << "a" << 0 << "rr";
+    QTest::newRow("a picked paper now read again leaves the pick")
+        << "a:r b:r" << QStringList{"b", "a"} << "a:r b:w" << QStringList{"a", "b"} << QStringList{"a"}
+        << QStringList{"a"} << QStringList{"a"} << "b" << 2 << "rw";
+    QTest::newRow("a second copy of an invoice is a twin, and a twin is not ready")
+        << "a:r" << QStringList{"a"} << "a:r|b:t c:r" << QStringList{"a", "b", "c"} << QStringList{"a", "c"}
+        << QStringList{"a", "b", "c"} << QStringList{"a"} << "c" << 3 << "rdr";
+    QTest::newRow("papers come and go between messages")
+        << "a:r|b:r|c:r" << QStringList{"c", "b", "a"} << "x:r|c:r y:u|a:s" << QStringList{"x", "c", "y"}
+        << QStringList{"x", "c"} << QStringList{"x", "c", "y"} << QStringList{"c"} << "y" << 3 << "rru";
+    QTest::newRow("an empty list ends the pick")
+        << "a:r b:u" << QStringList{"b"} << "" << QStringList{} << QStringList{} << QStringList{} << QStringList{}
+        << "a" << 0 << "";
+    QTest::newRow("only saved ones")
+        << "a:r" << QStringList{"a"} << "a:s b:s" << QStringList{} << QStringList{} << QStringList{}
+        << QStringList{} << "b" << 0 << "";
+}
+
+void TestReceivedModel::answersFollowChanges()
+{
+    QFETCH(QString, first);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, next);
+    QFETCH(QStringList, waiting);
+    QFETCH(QStringList, ready);
+    QFETCH(QStringList, choosable);
+    QFETCH(QStringList, picked);
+    QFETCH(QString, open);
+    QFETCH(int, place);
+    QFETCH(QString, states);
+
+    m->setGroups(shortGroups(first));
+    for (const QString &id : picks) {
+        for (const MailItem &i : m->waiting())
+            if (i.id == id)
+                m->tickClick(i);
+        // Every read between two changes: a stale answer would show below.
+        QVERIFY(m->picked().size() == m->pick().on().size());
+    }
+    QCOMPARE(m->pick().on(), picks);
+    (void)m->ready();
+    (void)m->choosable();
+    (void)m->states();
+
+    m->setGroups(shortGroups(next));
+    QCOMPARE(idsOf(m->waiting()), waiting);
+    QCOMPARE(idsOf(m->ready()), ready);
+    QCOMPARE(m->choosable(), choosable);
+    QCOMPARE(m->pick().on(), picked);
+    QCOMPARE(idsOf(m->picked()), picked);
+    for (qsizetype k = 0; k < picked.size(); ++k)
+        QCOMPARE(m->pick().number(picked[k]), int(k) + 1);
+    QString shown;
+    const QHash<QString, DocState> st = m->states();
+    QCOMPARE(st.size(), waiting.size());
+    for (const MailItem &i : m->waiting()) {
+        const auto s = st.constFind(i.id);
+        QVERIFY2(s != st.cend(), qPrintable(i.id));
+        shown += *s == DocState::ready       ? u'r'
+                 : *s == DocState::duplicate ? u'd'
+                 : *s == DocState::unread    ? u'u'
+                 : *s == DocState::reading   ? u'w'
+                                             : u'?';
+        QCOMPARE(m->can(i), *s != DocState::reading);
+    }
+    QCOMPARE(shown, states);
+    MailItem opened;
+    opened.id = open;
+    m->setOpen(opened);
+    const auto at = m->openPlace();
+    QCOMPARE(at ? at->first : 0, place);
+    if (at)
+        QCOMPARE(at->second, int(waiting.size()));
+
+    // Unpicking the first and picking the rest in list order renumbers them.
+    if (!picked.isEmpty()) {
+        m->pick().toggle(picked.first());
+        QCOMPARE(idsOf(m->picked()), picked.mid(1));
+        m->pick().toggleAll(choosable);
+        QStringList all = picked.mid(1);
+        for (const QString &id : choosable)
+            if (!all.contains(id))
+                all.append(id);
+        QCOMPARE(idsOf(m->picked()), all);
+        QCOMPARE(m->pick().number(all.last()), int(all.size()));
+    }
+    m->setOpen(std::nullopt);
 }
 
 void TestReceivedModel::originalRange_data()

@@ -5,6 +5,7 @@
 
 #include "Core/FakeClock.h"
 #include "Mac/Expenses/ExpPagesJob.h"
+#include "Mac/Expenses/ExpThumb.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
 #include "Core/data/api/ItemIdeas.h"
@@ -15,6 +16,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ModelTest;
@@ -36,10 +40,10 @@ ScriptedReply reading(const QString &upload, bool more = false, int pages = 1)
     return ScriptedReply::json(200, o);
 }
 
-QByteArray jpeg()
+QByteArray jpeg(Qt::GlobalColor colour = Qt::darkCyan)
 {
     QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -137,6 +141,7 @@ class TestExpPagesJob : public QObject
 private Q_SLOTS:
     void threeAtATimeInPageOrder();
     void pageCapAndThumbnails();
+    void eachThumbnailShowsWhenMade();
     void retries_data();
     void retries();
     void followUps();
@@ -215,6 +220,38 @@ void TestExpPagesJob::pageCapAndThumbnails()
     QCOMPARE(rig.job->pages().size(), 30);
     QVERIFY(rig.quiet());
     QCOMPARE(rig.sent(READ), 30);
+}
+
+void TestExpPagesJob::eachThumbnailShowsWhenMade()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.answerReads();
+    // The second photo's thumbnail is held back until the end: the others show
+    // meanwhile, each announced by its own page.
+    const QByteArray held = jpeg(Qt::darkRed);
+    auto gate = std::make_shared<QSemaphore>();
+    const auto open = qScopeGuard([gate] { gate->release(100); });
+    rig.job->makeThumb = [held, gate](const QByteArray &bytes) {
+        if (bytes == held)
+            gate->acquire();
+        return expThumb(bytes, 140);
+    };
+    rig.job->add({{jpeg(), "a.jpg"}, {held, "b.jpg"}, {jpeg(Qt::yellow), "c.jpg"}});
+    const QList<ExpPagesJob::Page> pages = rig.job->pages();
+    QSignalSpy first(pages[0].get(), &ExpPage::changed);
+    QSignalSpy third(pages[2].get(), &ExpPage::changed);
+    QVERIFY(until([&] { return !pages[0]->thumb().isNull() && !pages[2]->thumb().isNull(); }));
+    QVERIFY(pages[1]->thumb().isNull());
+    QVERIFY(first.count() >= 1 && third.count() >= 1);
+    QVERIFY(pages[0]->thumb().pixelColor(10, 10).red() < 60); // each page its own photo
+    QVERIFY(pages[2]->thumb().pixelColor(10, 10).red() > 200);
+    gate->release();
+    QVERIFY(until([&] { return !pages[1]->thumb().isNull(); }));
+    QVERIFY(pages[1]->thumb().pixelColor(10, 10).red() > 100);
+    QVERIFY(until([&] {
+        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &p) { return p->done(); });
+    }));
 }
 
 void TestExpPagesJob::retries_data()

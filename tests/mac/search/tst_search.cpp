@@ -10,7 +10,11 @@
 #include "Mac/Components/MError.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MRowButton.h"
+#include "Mac/Components/MText.h"
+#include "Mac/MIcon.h"
+#include "Mac/Search/MFoundList.h"
 #include "Mac/Search/MNavFound.h"
+#include "Shared/Icons.h"
 #include "Mac/Search/MRecentFound.h"
 #include "Mac/Search/MSearch.h"
 #include "Mac/Shell/MRouter.h"
@@ -21,6 +25,7 @@
 #include "tests/TestMain.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -328,6 +333,90 @@ private Q_SLOTS:
         QVERIFY(until([&] { return RecentSearch::load(store, biz).qs == QStringList{QStringLiteral("q2")}; }));
         QCOMPARE(recent->count(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A keystroke's new hits take over the rows already made: the same row
+    // widgets with the new texts, icons and remove marks, the clicks numbered by
+    // the new list, the rows left over hidden, and more rows made when needed.
+    void dropDownRowsTakeTheNewHits()
+    {
+        MFoundList list;
+        const auto texts = [&list](int index) {
+            QStringList out;
+            for (MText *t : list.rowButton(index)->findChildren<MText *>())
+                if (t->isVisibleTo(&list))
+                    out.append(t->shown());
+            return out.join(u'|');
+        };
+        const auto icons = [&list](int index) {
+            int shown = 0;
+            for (MIcon *i : list.rowButton(index)->findChildren<MIcon *>())
+                shown += i->isVisibleTo(&list);
+            return shown;
+        };
+        const auto shownRows = [&list] {
+            int n = 0;
+            for (MRowButton *b : list.findChildren<MRowButton *>())
+                n += b->isVisibleTo(&list);
+            return n;
+        };
+        list.setSections({{QStringLiteral("לקוחות"), false,
+                           {{.id = "c:1", .title = QStringLiteral("כהן 1"), .translate = false},
+                            {.id = "c:2", .title = QStringLiteral("כהן 2"), .translate = false, .sub = QStringLiteral("פעיל")}}},
+                          {QStringLiteral("מסמכים"), false,
+                           {{.id = "d:1", .icon = &Icons::TypeTaxInvoice(), .title = QStringLiteral("חשבונית 1"), .translate = false}}}});
+        QCOMPARE(list.count(), 3);
+        MRowButton *first = list.rowButton(0);
+        MRowButton *third = list.rowButton(2);
+        QCOMPARE(texts(1), QStringLiteral("כהן 2|פעיל"));
+        QCOMPARE(icons(2), 1);
+        QVERIFY(!list.removeButton(0));
+        list.setAt(2);
+
+        // Fewer hits, in one section, one that can be removed.
+        list.setSections({{QStringLiteral("חיפושים"), false,
+                           {{.id = "q:a", .icon = &Icons::Search(), .title = QStringLiteral("כה"), .translate = false, .removable = true},
+                            {.id = "q:b", .title = QStringLiteral("כהן"), .translate = false}}}});
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.rowButton(0), first);
+        QCOMPARE(texts(0), QStringLiteral("כה"));
+        QCOMPARE(texts(1), QStringLiteral("כהן"));
+        QCOMPARE(icons(0), 1);
+        QCOMPARE(icons(1), 0);
+        QCOMPARE(shownRows(), 2);
+        QVERIFY(!list.at()); // the highlight was past the new list
+        QVERIFY(list.removeButton(0));
+        QVERIFY(!list.removeButton(1));
+        QVERIFY(!list.rowButton(2));
+        QSignalSpy picked(&list, &MFoundList::picked);
+        QSignalSpy removed(&list, &MFoundList::removed);
+        list.rowButton(1)->click();
+        list.removeButton(0)->click();
+        QCOMPARE(picked.value(0).value(0).toInt(), 1);
+        QCOMPARE(removed.value(0).value(0).toInt(), 0);
+
+        // More hits than ever: the rows made before come back first.
+        QList<FoundRow> many;
+        for (int i = 0; i < 5; ++i)
+            many.append({.id = QStringLiteral("c:%1").arg(i), .title = QStringLiteral("לוי %1").arg(i), .translate = false});
+        list.setSections({{QStringLiteral("לקוחות"), false, many}});
+        QCOMPARE(list.count(), 5);
+        QCOMPARE(list.rowButton(0), first);
+        QCOMPARE(list.rowButton(2), third);
+        QCOMPARE(shownRows(), 5);
+        QCOMPARE(texts(4), QStringLiteral("לוי 4"));
+        QCOMPARE(icons(0), 0);
+        QVERIFY(!list.removeButton(0));
+        list.setAt(4);
+        QVERIFY(list.rowButton(4)->picked());
+
+        // No hit: the empty text alone.
+        list.setSections({{QStringLiteral("לקוחות"), false, {}}}, QStringLiteral("לא נמצא דבר"));
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(shownRows(), 0);
+        QVERIFY(!list.isHidden());
+        list.setSections({});
+        QVERIFY(list.isHidden());
     }
 
     void shots()

@@ -3,6 +3,8 @@
 // highlight's moves over a list of hits.
 
 #include "Core/data/ClientSearch.h"
+#include "Core/ui/docs/DocsListLogic.h"
+#include "Core/ui/home/LobbyRules.h"
 #include "Core/ui/search/SearchLogic.h"
 #include "tests/TestMain.h"
 
@@ -23,6 +25,44 @@ Doc doc(const QString &id, const QString &status, std::optional<QString> numberT
     d.clientName = QStringLiteral("נגרות השרון");
     d.total = Decimal(100);
     return d;
+}
+
+// Documents that answer by different roads: client, number, title, a line, the
+// other keyboard layout, amount digits and date digits.
+QList<Doc> roads()
+{
+    const auto make = [](const char *id, const QString &client, const QString &type, const char *total,
+                         std::optional<QString> issued) {
+        Doc d;
+        d.id = QString::fromLatin1(id);
+        d.type = type;
+        d.typeName = type == u"tax_receipt" ? QStringLiteral("חשבונית מס קבלה") : QStringLiteral("חשבונית מס");
+        d.status = QStringLiteral("issued");
+        d.clientName = client;
+        d.total = *Decimal::strict(QLatin1StringView(total));
+        d.issueDate = std::move(issued);
+        return d;
+    };
+    Doc a = make("a", QStringLiteral("אבג בע״מ"), QStringLiteral("tax_invoice"), "112.50", QStringLiteral("2025-02-01"));
+    a.numberText = QStringLiteral("INV-77");
+    a.title = QStringLiteral("Website");
+    a.items = {QStringLiteral("עיצוב לוגו"), QStringLiteral("Hosting")};
+    Doc b = make("b", QStringLiteral("כהן נגרות"), QStringLiteral("tax_receipt"), "1200", QStringLiteral("2025-03-15"));
+    b.numberText = QStringLiteral("1001");
+    Doc c = make("c", QStringLiteral("Smith Ltd"), QStringLiteral("credit_invoice"), "345.5", QStringLiteral("2025-03-05"));
+    c.items = {QStringLiteral("ייעוץ")};
+    Doc d = make("d", QStringLiteral("לוי"), QStringLiteral("tax_invoice"), "0", std::nullopt);
+    d.title = QStringLiteral("חשבון 12.5");
+    return {a, b, c, d};
+}
+
+QStringList sortedIds(const QList<Doc> &docs)
+{
+    QStringList ids;
+    for (const Doc &d : docs)
+        ids.append(d.id);
+    ids.sort();
+    return ids;
 }
 
 } // namespace
@@ -68,6 +108,101 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList{"1", "2", "4", "5", "7"}));
         // A blank query lists the documents that are not drafts.
         QCOMPARE(SearchLogic::docs(all, QStringLiteral("  "), 100).size(), 10);
+    }
+
+    // One query read once answers for every document of a list as it answers
+    // for each alone: the search's, the documents list's and the home card's.
+    void listsFindWhatEachDocumentAnswers_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("blank") << "  " << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("client") << "אבג" << QStringList{"a"};
+        QTest::newRow("client on the English layout") << "tcd" << QStringList{"a"};
+        QTest::newRow("number text, any case") << "inv-7" << QStringList{"a"};
+        QTest::newRow("number") << "1001" << QStringList{"b"};
+        QTest::newRow("type name") << "מס קבלה" << QStringList{"b"};
+        QTest::newRow("line") << "hosting" << QStringList{"a"};
+        QTest::newRow("Hebrew line") << "ייעוץ" << QStringList{"c"};
+        QTest::newRow("amount digits or a title") << "12.5" << QStringList{"a", "d"};
+        QTest::newRow("amount with sign and grouping") << "₪1,200" << QStringList{"b"};
+        QTest::newRow("credit by magnitude") << "45.5" << QStringList{"c"};
+        QTest::newRow("day and month") << "5/03" << QStringList{"b", "c"};
+        QTest::newRow("day and month with dots") << "15.03" << QStringList{"b"};
+        QTest::newRow("year") << "2025" << QStringList{"a", "b", "c"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+    void listsFindWhatEachDocumentAnswers()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        const QList<Doc> all = roads();
+        QList<Doc> alone;
+        for (const Doc &d : all)
+            if (docSearchHit(d, query))
+                alone.append(d);
+        QCOMPARE(sortedIds(alone), found);
+        QCOMPARE(sortedIds(SearchLogic::docs(all, query, 100)), found);
+        QList<Doc> listed;
+        for (qsizetype i : filterDocIndexes(all, {}, {}, query, std::nullopt, QString(), std::nullopt, std::nullopt))
+            listed.append(all[i]);
+        QCOMPARE(sortedIds(listed), found);
+        const DocSearch search(query);
+        QList<Doc> prepared;
+        for (const Doc &d : all)
+            if (search.hits(d))
+                prepared.append(d);
+        QCOMPARE(sortedIds(prepared), found);
+        if (!query.trimmed().isEmpty()) {
+            const MCardSearch card{true, query, std::nullopt};
+            QCOMPARE(sortedIds(Lobby::docsCardRows(all, card, 8)), found);
+        }
+    }
+
+    // The same for clients: a list read with one query, each client alone.
+    void clientListsFindWhatEachClientAnswers_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("name") << "כהן" << QStringList{"1", "3"};
+        QTest::newRow("name on the English layout") << "fv" << QStringList{"1", "3"};
+        QTest::newRow("phone digits across its dashes") << "050-123" << QStringList{"2"};
+        QTest::newRow("quote marks dropped") << "בע\"מ" << QStringList{"3"};
+        QTest::newRow("e-mail, any case") << "SHOP@" << QStringList{"2"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+    void clientListsFindWhatEachClientAnswers()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        QList<Client> all;
+        const auto add = [&all](const char *id, const QString &name, const char *phone, const char *email) {
+            Client c;
+            c.id = QString::fromLatin1(id);
+            c.name = name;
+            c.phone = QString::fromLatin1(phone);
+            c.email = QString::fromLatin1(email);
+            c.status = QStringLiteral("active");
+            all.append(c);
+        };
+        add("1", QStringLiteral("כהן נגרות"), "03-5550000", "office@example.com");
+        add("2", QStringLiteral("לוי שיווק"), "0501234567", "shop@example.com");
+        add("3", QStringLiteral("כהן ובניו בע״מ"), "", "");
+        QStringList alone;
+        for (const Client &c : all)
+            if (clientMatches(c, query))
+                alone.append(c.id);
+        QCOMPARE(alone, found);
+        QStringList listed;
+        for (const Client &c : SearchLogic::clients(all, query, 100))
+            listed.append(c.id);
+        QCOMPARE(listed, found);
+        const ClientQuery prepared(query);
+        QStringList once;
+        for (const Client &c : all)
+            if (prepared.matches(c))
+                once.append(c.id);
+        QCOMPARE(once, found);
     }
 
     void clientsArchivedLast()
