@@ -206,7 +206,10 @@ private Q_SLOTS:
         QCOMPARE(offeredName, offered);
         QCOMPARE(offeredBytes, QByteArray("%PDF-1.4 demo"));
         QCOMPARE(toastText(*app), toast);
-        QCOMPARE(QString::fromUtf8(f.server.lastRequest().target), QStringLiteral("/api/reports/file/") + kind);
+        // The file's own request (the program's other reads, such as the recent clients
+        // after the write's change, may come after it).
+        QCOMPARE(QString::fromUtf8(f.server.requestsTo("POST", "/api/reports/file/*").last().target),
+                 QStringLiteral("/api/reports/file/") + kind);
     }
 
     // A refusal is the server's words, a closed sheet says nothing, and a body the
