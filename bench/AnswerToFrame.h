@@ -50,6 +50,7 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
     const AnswerDecode::Decoder decoder = AnswerDecode::erased(decode);
     AnswerFrameBest &best = answerFrameBest()[key];
     double guiSum = 0;
+    double poolSum = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         double before = 0;
@@ -71,13 +72,17 @@ void answerToFrame(benchmark::State &state, const std::string &key, const QByteA
         const double gui = std::max(before, std::chrono::duration<double>(painted - resumed).count());
         state.SetIterationTime(total);
         guiSum += gui;
+        poolSum += std::chrono::duration<double>(resumed - start).count();
         best.total = std::min(best.total, total);
         best.gui = std::min(best.gui, gui);
         best.rows = rows;
         after();
     }
-    if (state.iterations() > 0)
+    if (state.iterations() > 0) {
         state.counters["gui_ms"] = 1000 * guiSum / double(state.iterations());
+        // Until the record came back from the pool: the parse and the decoding.
+        state.counters["pool_ms"] = 1000 * poolSum / double(state.iterations());
+    }
     state.counters["rows"] = double(best.rows);
 }
 
