@@ -149,8 +149,10 @@ void BM_CasesAnswerToFrame(benchmark::State &state)
             return casesOpen(list->model().page()->cases);
         },
         [&] {
-            // Leaving the page is not part of opening it.
+            // Leaving the page is not part of opening it, nor is the last page's
+            // going: the first opening has none.
             list.reset();
+            app.cases().setCases(std::nullopt);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents();
         });

@@ -216,8 +216,10 @@ void BM_RentalsAnswerToFrame(benchmark::State &state)
             return list->rowIds().size();
         },
         [&] {
-            // Leaving the page is not part of opening it.
+            // Leaving the page is not part of opening it, nor is the last page's
+            // going: the first opening has none.
             list.reset();
+            app.rentals().setRentals(std::nullopt);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents();
         });
