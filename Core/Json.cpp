@@ -214,7 +214,21 @@ void Store::closeObject(quint32 node, Member *m, quint32 count, bool unique)
         count = k;
         index.truncate(tableAt);
     }
-    if (count > HashMin) {
+    if (count > SmallMin && count <= HashMin) {
+        // Records of a dozen or two members are read name by name, many of the
+        // names absent: a table spares each look-up a pass over every member.
+        const quint32 size = smallTableSize(count);
+        const auto at = quint32(index.size());
+        members.push_back(Member{0, 0, at});
+        index.resize(index.size() + size / 4, 0);
+        auto *table = reinterpret_cast<quint8 *>(index.data() + at);
+        for (quint32 i = 0; i < count; ++i) {
+            quint32 h = smallHash(keyData(m[i]), keyLen(m[i])) & (size - 1);
+            while (table[h])
+                h = (h + 1) & (size - 1);
+            table[h] = quint8(i + 1);
+        }
+    } else if (count > HashMin) {
         members.push_back(Member{0, 0, quint32(tableAt)});
         if (dropped) {
             const quint32 size = tableSize(count);
@@ -246,6 +260,16 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
         const quint32 size = tableSize(n.b);
         const quint32 *table = index.data() + m[-1].value;
         for (quint32 h = hashKey(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
+            const Member &c = m[table[h] - 1];
+            if (keyLen(c) == len && std::memcmp(keyData(c), name.data(), len) == 0)
+                return table[h] - 1;
+        }
+        return -1;
+    }
+    if (n.b > SmallMin) {
+        const quint32 size = smallTableSize(n.b);
+        const auto *table = reinterpret_cast<const quint8 *>(index.data() + m[-1].value);
+        for (quint32 h = smallHash(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
             const Member &c = m[table[h] - 1];
             if (keyLen(c) == len && std::memcmp(keyData(c), name.data(), len) == 0)
                 return table[h] - 1;

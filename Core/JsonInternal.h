@@ -49,7 +49,7 @@ enum : quint8 {
 
 // Bool: a = 0/1. Num, Str: a = byte offset, b = byte length (always valid UTF-8
 // for strings). Arr: a = first entry of Store::items, b = count. Obj: a = first
-// entry of Store::members, b = count; an object with more than HashMin members
+// entry of Store::members, b = count; an object with more than SmallMin members
 // has a look-up table in Store::index whose start is in members[a - 1].value.
 struct Node
 {
@@ -76,7 +76,11 @@ constexpr quint32 KeyLenMask = 0x3fffffffu;
 // Marks a member dropped because a later one of the same name replaced its value.
 constexpr quint32 KeyDropped = 0xffffffffu;
 
-// Objects up to this many members are searched linearly; larger ones get a table.
+// Objects up to SmallMin members are searched linearly. Larger ones get a
+// look-up table, whose start is in members[a - 1].value: up to HashMin members
+// a table of byte-wide entries under a quick unkeyed hash (a made-up collision
+// costs at most HashMin comparisons), above it one under the keyed hash.
+constexpr quint32 SmallMin = 8;
 constexpr quint32 HashMin = 32;
 
 #if defined(__SSE2__)
@@ -196,6 +200,39 @@ inline quint32 fingerprint(const char *data, quint32 len, const char *limit)
     if (len > 8)
         w ^= quint64(quint8(data[len - 1])) << 48;
     return quint32((w * 0x9e3779b97f4a7c15ull) >> 56);
+}
+
+// The small tables: byte entries (a member's position + 1, 0 for none), twice
+// as many as the members rounded up to a power of two, in whole index words.
+inline quint32 smallTableSize(quint32 count)
+{
+    return count * 2 > 32 ? 64 : 32;
+}
+
+// The small tables' hash of a name: its first and last bytes (up to eight each)
+// and its length, read without going past the name.
+inline quint32 smallHash(const char *data, quint32 len)
+{
+    quint64 w;
+    if (len >= 8) {
+        quint64 head;
+        quint64 tail;
+        std::memcpy(&head, data, 8);
+        std::memcpy(&tail, data + len - 8, 8);
+        w = head ^ ((tail << 29) | (tail >> 35));
+    } else if (len >= 4) {
+        quint32 head;
+        quint32 tail;
+        std::memcpy(&head, data, 4);
+        std::memcpy(&tail, data + len - 4, 4);
+        w = (quint64(head) << 32) | tail;
+    } else if (len) {
+        w = quint64(quint8(data[0])) | quint64(quint8(data[len / 2])) << 8 | quint64(quint8(data[len - 1])) << 16;
+    } else {
+        w = 0;
+    }
+    w ^= quint64(len) << 56;
+    return quint32((w * 0x9e3779b97f4a7c15ull) >> 40);
 }
 
 // The look-up tables' hash of a name. Names come from the server: with a hash

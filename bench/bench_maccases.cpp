@@ -1,9 +1,11 @@
 // A large law office: a cases page of 5,000 cases decoded from the server's JSON,
 // then the cases list drawn from it (the open ones kept by the list's filter, the
 // figures, the table's first screenful of rows) and its first frame painted, on
-// the offscreen platform. Goal: the filter and the first frame within one 16 ms
-// frame once decoded; the verdict is printed as that time over the frame, beside
-// the decoding's for scale.
+// the offscreen platform. Goals: the filter and the first frame within one 16 ms
+// frame once decoded; and, for 5,000 and 10,000 cases, from the answer's bytes
+// to the first frame within one frame, the main thread never busy longer than a
+// frame on the way. The verdicts are printed as those times over the frame,
+// beside the decoding's for scale.
 
 #include "Core/Json.h"
 #include "Core/data/models/CasesPage.h"
@@ -14,6 +16,7 @@
 #include "Mac/Cases/MCases.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
+#include "AnswerToFrame.h"
 #include "FastestReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -26,6 +29,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,13 +37,13 @@ namespace {
 constexpr int CASES = 5000;
 constexpr double GOAL_SECONDS = 0.016;
 
-const QByteArray &pageJson()
+QByteArray pageJsonOf(int count)
 {
-    static const QByteArray json = [] {
+    {
         const char *kinds[] = {"hourly", "retainer", "milestones", "percent"};
         const char *statuses[] = {"", "late", "ready", "draft", ""};
         QByteArray out = R"({"sum":{"unbilled":"1250000","waiting":"830000","late":"120000","costs":"45000","trust":"2300000"},"cases":[)";
-        for (int i = 0; i < CASES; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i)
                 out += ',';
             out += QStringLiteral(R"({"id":"case-%1","clientId":"c-%1","clientName":"לקוח מספר %1","name":"תיק %1 נ׳ צד שכנגד",)"
@@ -61,8 +65,22 @@ const QByteArray &pageJson()
         }
         out += "]}";
         return out;
-    }();
+    }
+}
+
+const QByteArray &pageJson()
+{
+    static const QByteArray json = pageJsonOf(CASES);
     return json;
+}
+
+const QByteArray &pageJson(int count)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(count);
+    if (found == made.end())
+        found = made.emplace(count, pageJsonOf(count)).first;
+    return found->second;
 }
 
 void BM_CasesDecode(benchmark::State &state)
@@ -106,6 +124,41 @@ void BM_CasesFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_CasesFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The cases list from the server's answer to its first frame (bench/AnswerToFrame.h).
+void BM_CasesAnswerToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    const int count = int(state.range(0));
+    std::unique_ptr<MCases> list;
+    answerToFrame(
+        state, "cases" + std::to_string(count), pageJson(count), [](const JObj &o) { return CasesPage::of(o); },
+        [&](CasesPage page) {
+            app.cases().setCases(std::move(page));
+            list = std::make_unique<MCases>(app, router);
+            list->resize(frame.size());
+            if (list->layout())
+                list->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list->render(&frame);
+            return casesOpen(list->model().page()->cases);
+        },
+        [&] {
+            // Leaving the page is not part of opening it, nor is the last page's
+            // going: the first opening has none.
+            list.reset();
+            app.cases().setCases(std::nullopt);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_CasesAnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class Goal : public FastestReporter
 {
 public:
@@ -114,14 +167,16 @@ public:
         ConsoleReporter::Finalize();
         const std::optional<double> frame = fastest("BM_CasesFirstFrame");
         const std::optional<double> decode = fastest("BM_CasesDecode");
-        if (!frame)
-            return;
-        const double r = *frame / GOAL_SECONDS;
-        std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
-                    r <= 1.0 ? "met" : "MISSED");
-        if (decode)
-            std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
-        std::printf("\n");
+        if (frame) {
+            const double r = *frame / GOAL_SECONDS;
+            std::printf("filter and first frame of 5,000 cases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
+                        r <= 1.0 ? "met" : "MISSED");
+            if (decode)
+                std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
+            std::printf("\n");
+        }
+        printAnswerVerdict("5,000 cases", "cases5000");
+        printAnswerVerdict("10,000 cases", "cases10000");
     }
 };
 

@@ -1,18 +1,25 @@
 // The clients list at a large business: 5,000 clients over 10,000 documents. The
 // figures worked out from the documents, the shown list for a typed search, and
 // the first paint of the table with the list's own columns, each within one 16 ms
-// frame; on the offscreen platform.
+// frame; and the list from the server's answer of 5,000 and 10,000 clients to
+// its first frame within one frame, the main thread never busy longer than a
+// frame on the way, with its verdict; on the offscreen platform.
 #include "Core/UserDefaults.h"
 #include "Core/LocalDate.h"
 #include "Core/data/ClientSearch.h"
+#include "Core/data/models/RecordSupport.h"
 #include "Core/ui/clients/ClientsListLogic.h"
 #include "Mac/App/MacStyle.h"
 #include "Mac/Clients/MClientsList.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/RubikFont.h"
+#include "AnswerToFrame.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -116,6 +123,56 @@ void BM_FirstPaint(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
+// The clients' answer as the server sends it: the same clients, so many of them.
+QByteArray clientsAnswer(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        list.append(QJsonObject{{"id", QStringLiteral("c%1").arg(i)},
+                                {"number", i + 1},
+                                {"name", QString(NAMES.at(i % NAMES.size()) + QStringLiteral(" %1").arg((i * 7919) % count))},
+                                {"kind", "company"},
+                                {"taxId", QString::number(514000000 + i)},
+                                {"phone", QStringLiteral("05%1-%2").arg(i % 10).arg(1000000 + i * 37)},
+                                {"email", QStringLiteral("office%1@example.co.il").arg(i)},
+                                {"address", QStringLiteral("רחוב הרצל %1, חיפה").arg(1 + i % 200)},
+                                {"paymentTermsDays", 30},
+                                {"currency", "ILS"},
+                                {"status", i % 11 == 0 ? QStringLiteral("archived") : QString()},
+                                {"openTotal", QString::number(i % 7 ? 0 : 1200 + i)},
+                                {"logoState", "none"}});
+    }
+    return QJsonDocument(QJsonObject{{"clients", list}}).toJson(QJsonDocument::Compact);
+}
+
+// The clients list from the server's answer to its first frame (bench/AnswerToFrame.h):
+// decoded as the endpoint decodes it, shown, grouped by letter and drawn.
+void BM_AnswerToFrame(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray answer = clientsAnswer(count);
+    const ClientStats stats = ClientStats::of(documents());
+    QImage into(1100, 700, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MDeskTable> table;
+    answerToFrame(
+        state, "clients" + std::to_string(count), answer,
+        [](const JObj &o) { return Records::listOf<Client>(o, "clients"); },
+        [&](QList<Client> all) {
+            const QList<Client> rows = shownClients(all, QString(), false);
+            table = std::make_unique<MDeskTable>(QStringLiteral("clients"));
+            table->setCols(
+                MClientsList::columns([&stats]() -> const ClientStats & { return stats; }, [] { return true; }));
+            table->setRows(rows);
+            table->setGroup<Client>([](const Client &c) { return firstLetter(c.name); });
+            table->resize(into.size());
+            into.fill(Qt::transparent);
+            table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+            return rows.size();
+        },
+        [&] { table.reset(); });
+}
+BENCHMARK(BM_AnswerToFrame)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,6 +185,8 @@ int main(int argc, char **argv)
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printAnswerVerdict("clients list of 5,000", "clients5000");
+    printAnswerVerdict("clients list of 10,000", "clients10000");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,22 @@
 // A year of a busy business's expenses: 10,000 of them reduced to one state, the
 // reduced list sorted by a header and the expenses table's first frame drawn with
-// the page's own columns, each within one 16 ms frame after decoding; on the
+// the page's own columns, each within one 16 ms frame after decoding; and the
+// year from the server's answer to its first frame within one frame, the main
+// thread never busy longer than a frame on the way, with its verdict; on the
 // offscreen platform.
 #include "Core/UserDefaults.h"
+#include "Core/data/models/RecordSupport.h"
 #include "Core/ui/expenses/ExpenseSheetLogic.h"
 #include "Mac/App/MacStyle.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Expenses/MExpenses.h"
 #include "Mac/RubikFont.h"
+#include "AnswerToFrame.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +133,57 @@ void BM_ExpensesYearView(benchmark::State &state)
 }
 BENCHMARK(BM_ExpensesYearView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The year's answer as the server sends it: the expenses of year() and their totals.
+QByteArray yearAnswer()
+{
+    QJsonArray list;
+    for (const Expense &e : year()) {
+        QJsonObject o{{"id", e.id},
+                      {"date", e.date},
+                      {"supplierName", e.supplierName},
+                      {"categoryName", e.categoryName},
+                      {"net", e.net.toString()},
+                      {"vat", e.vat.toString()},
+                      {"total", e.total.toString()},
+                      {"vatDeductible", e.vatDeductible.toString()},
+                      {"needsAllocation", e.needsAllocation}};
+        if (e.original)
+            o.insert("original", QJsonObject{{"name", "receipt.pdf"}, {"mime", "application/pdf"}});
+        list.append(o);
+    }
+    const QJsonObject totals{{"net", "45000000"}, {"vat", "8100000"}, {"total", "53100000"}};
+    return QJsonDocument(QJsonObject{{"expenses", list}, {"totals", totals}}).toJson(QJsonDocument::Compact);
+}
+
+// The year view from the server's answer to its first frame (bench/AnswerToFrame.h):
+// decoded as the endpoint decodes it, reduced to the fifth missing an allocation
+// number, a fresh table, drawn.
+void BM_ExpensesAnswerToFrame(benchmark::State &state)
+{
+    const QByteArray answer = yearAnswer();
+    QImage into(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    const std::optional<ExpYearView> view = ExpYearView{2025, QStringLiteral("alloc")};
+    std::unique_ptr<MDeskTable> table;
+    answerToFrame(
+        state, "expenses", answer,
+        [](const JObj &o) {
+            return std::pair<QList<Expense>, ExpenseTotals>(Records::listOf<Expense>(o, "expenses"),
+                                                            ExpenseTotals::of(o.obj("totals")));
+        },
+        [&](std::pair<QList<Expense>, ExpenseTotals> got) {
+            const QList<Expense> rows = expShown(got.first, view);
+            table = std::make_unique<MDeskTable>(QStringLiteral("expenses"));
+            table->setCols(MExpenses::columns(view));
+            table->setRows(rows);
+            table->resize(into.size());
+            into.fill(Qt::transparent);
+            table->viewport()->render(&into, QPoint(), QRegion(), QWidget::DrawChildren);
+            return rows.size();
+        },
+        [&] { table.reset(); });
+}
+BENCHMARK(BM_ExpensesAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,6 +196,7 @@ int main(int argc, char **argv)
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printAnswerVerdict("a year of 10,000 expenses", "expenses");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,9 +3,11 @@
 // from nothing onto a filter (two payment means) sorted by tenant name: the
 // page built, the filter, the sort, the bar, the figures and the table's lines,
 // laid out and their first frame painted, on the offscreen platform; closing
-// the page again is not timed. Goal: that within one 16 ms frame once decoded;
-// the verdict is printed as that time over the frame, beside a filter change on
-// the open page and the decoding's for scale.
+// the page again is not timed. Goals: that within one 16 ms frame once decoded;
+// and, for 2,000 and 10,000 leases, from the answer's bytes to the first frame
+// within one frame, the main thread never busy longer than a frame on the way.
+// The verdicts are printed as those times over the frame, beside a filter
+// change on the open page and the decoding's for scale.
 
 #include "Core/Json.h"
 #include "Core/data/models/RentalFilter.h"
@@ -15,6 +17,7 @@
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Rentals/MRentals.h"
+#include "AnswerToFrame.h"
 #include "FastestReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -36,9 +39,9 @@ constexpr int LEASES = 2000;
 constexpr int BUILDINGS = 100;
 constexpr double GOAL_SECONDS = 0.016;
 
-const QByteArray &pageJson()
+QByteArray pageJsonOf(int leases)
 {
-    static const QByteArray json = [] {
+    {
         const char *methods[] = {"transfer", "checks", "cash", "bit", "card"};
         const char *states[] = {"ok", "late", "wait", "slow", "ok", "ok"};
         const char *kinds[] = {"apartment", "shop", "office", "storage", "parking"};
@@ -53,7 +56,7 @@ const QByteArray &pageJson()
                        .toUtf8();
         }
         out += R"(],"drafts":[],"rentals":[)";
-        for (int i = 0; i < LEASES; ++i) {
+        for (int i = 0; i < leases; ++i) {
             if (i)
                 out += ',';
             QByteArray year = "[";
@@ -85,8 +88,22 @@ const QByteArray &pageJson()
         }
         out += "]}";
         return out;
-    }();
+    }
+}
+
+const QByteArray &pageJson()
+{
+    static const QByteArray json = pageJsonOf(LEASES);
     return json;
+}
+
+const QByteArray &pageJson(int leases)
+{
+    static std::map<int, QByteArray> made;
+    auto found = made.find(leases);
+    if (found == made.end())
+        found = made.emplace(leases, pageJsonOf(leases)).first;
+    return found->second;
 }
 
 void BM_RentalsDecode(benchmark::State &state)
@@ -169,6 +186,46 @@ void BM_RentalsFilterFrame(benchmark::State &state)
 }
 BENCHMARK(BM_RentalsFilterFrame)->Unit(benchmark::kMillisecond);
 
+// The rentals page from the server's answer to its first frame, opened onto the
+// same filter and sort (bench/AnswerToFrame.h).
+void BM_RentalsAnswerToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    RentalFilter filter;
+    filter.methods = {QStringLiteral("transfer"), QStringLiteral("checks")};
+    filter.sort = QStringLiteral("name");
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    const int leases = int(state.range(0));
+    std::unique_ptr<MRentals> list;
+    answerToFrame(
+        state, "rentals" + std::to_string(leases), pageJson(leases), &RentalsPage::of,
+        [&](RentalsPage page) {
+            app.rentals().setRentals(std::move(page));
+            list = std::make_unique<MRentals>(app, router);
+            list->resize(frame.size());
+            list->setFilter(filter);
+            if (list->layout())
+                list->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            list->render(&frame);
+            return list->rowIds().size();
+        },
+        [&] {
+            // Leaving the page is not part of opening it, nor is the last page's
+            // going: the first opening has none.
+            list.reset();
+            app.rentals().setRentals(std::nullopt);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_RentalsAnswerToFrame)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class Goal : public FastestReporter
 {
 public:
@@ -178,16 +235,18 @@ public:
         const std::optional<double> open = fastest("BM_RentalsFirstFrame");
         const std::optional<double> change = fastest("BM_RentalsFilterFrame");
         const std::optional<double> decode = fastest("BM_RentalsDecode");
-        if (!open)
-            return;
-        const double r = *open / GOAL_SECONDS;
-        std::printf("opening, filtering, sorting and painting 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
-                    r <= 1.0 ? "met" : "MISSED");
-        if (change)
-            std::printf("; a filter change on the open page %.2fx", *change / GOAL_SECONDS);
-        if (decode)
-            std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
-        std::printf("\n");
+        if (open) {
+            const double r = *open / GOAL_SECONDS;
+            std::printf("opening, filtering, sorting and painting 2,000 leases / 16 ms frame: %.2fx (goal <= 1.0x: %s)",
+                        r, r <= 1.0 ? "met" : "MISSED");
+            if (change)
+                std::printf("; a filter change on the open page %.2fx", *change / GOAL_SECONDS);
+            if (decode)
+                std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
+            std::printf("\n");
+        }
+        printAnswerVerdict("rentals page of 2,000 leases", "rentals2000");
+        printAnswerVerdict("rentals page of 10,000 leases", "rentals10000");
     }
 };
 

@@ -1,9 +1,10 @@
 // A large office's client-money register: 10,000 movements over 500 cases decoded
 // from the server's JSON, then the register page drawn from it (the per-case rows
 // with their purposes, every movement newest first) and its first frame painted,
-// on the offscreen platform. Goal: the page and its first frame within one 16 ms
-// frame once decoded; the verdict is printed as that time over the frame, beside
-// the decoding's for scale.
+// on the offscreen platform. Goals: the page and its first frame within one 16 ms
+// frame once decoded; and from the answer's bytes to the first frame within one
+// frame, the main thread never busy longer than a frame on the way. The verdicts
+// are printed as those times over the frame, beside the decoding's for scale.
 
 #include "Core/Json.h"
 #include "Core/data/models/TrustBook.h"
@@ -13,6 +14,7 @@
 #include "Mac/Cases/MCaseTrust.h"
 #include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
+#include "AnswerToFrame.h"
 #include "FastestReporter.h"
 #include "BenchApp.h"
 #include "core/ui/AppModelTestSupport.h"
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -110,6 +113,38 @@ void BM_TrustFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_TrustFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The register from the server's answer to its first frame (bench/AnswerToFrame.h).
+void BM_TrustAnswerToFrame(benchmark::State &state)
+{
+    ModelTest::Fixture f;
+    AppModel *signedIn = benchSignedIn(f, state);
+    if (!signedIn)
+        return;
+    AppModel &app = *signedIn;
+    MRouter router;
+    QImage frame(1200, 900, QImage::Format_ARGB32_Premultiplied);
+    std::unique_ptr<MCaseTrust> page;
+    answerToFrame(
+        state, "trust", registerJson(), &TrustBook::of,
+        [&](TrustBook book) {
+            page = std::make_unique<MCaseTrust>(app, router);
+            page->model().setBook(std::move(book));
+            page->resize(frame.size());
+            if (page->layout())
+                page->layout()->activate();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            page->render(&frame);
+            return qsizetype(MOVES);
+        },
+        [&] {
+            // Leaving the page is not part of opening it.
+            page.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        });
+}
+BENCHMARK(BM_TrustAnswerToFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class Goal : public FastestReporter
 {
 public:
@@ -118,14 +153,15 @@ public:
         ConsoleReporter::Finalize();
         const std::optional<double> frame = fastest("BM_TrustFirstFrame");
         const std::optional<double> decode = fastest("BM_TrustDecode");
-        if (!frame)
-            return;
-        const double r = *frame / GOAL_SECONDS;
-        std::printf("register of 10,000 movements, its page and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)", r,
-                    r <= 1.0 ? "met" : "MISSED");
-        if (decode)
-            std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
-        std::printf("\n");
+        if (frame) {
+            const double r = *frame / GOAL_SECONDS;
+            std::printf("register of 10,000 movements, its page and first frame / 16 ms frame: %.2fx (goal <= 1.0x: %s)",
+                        r, r <= 1.0 ? "met" : "MISSED");
+            if (decode)
+                std::printf("; decoding took %.2fx the frame", *decode / GOAL_SECONDS);
+            std::printf("\n");
+        }
+        printAnswerVerdict("register of 10,000 movements", "trust");
     }
 };
 

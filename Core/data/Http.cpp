@@ -1,6 +1,6 @@
 #include "Core/data/Http.h"
 
-#include "Core/ThreadPool.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/ContentCoding.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/ErrorCodes.h"
@@ -29,9 +29,6 @@ const QString NO_CONNECTION = QStringLiteral("אין חיבור לשרת. בדק
 const QString TIMED_OUT = QStringLiteral("השרת לא השיב בזמן. נסו שוב.");
 const QString UNREADABLE_FILE = QStringLiteral("לא הצלחנו לקרוא את הקובץ");
 const QString OUTCOME_UNKNOWN = QStringLiteral("ייתכן שהפעולה נרשמה: בודקים…");
-
-// Answers above this size are parsed on the thread pool, off the event loop.
-constexpr qsizetype POOL_PARSE_BYTES = 256 * 1024;
 
 QString serverErrorText(int status)
 {
@@ -168,39 +165,6 @@ ApiException transportFailure(QNetworkReply::NetworkError error, bool timedOut)
     if (error == QNetworkReply::ProtocolUnknownError)
         return badAddress();
     return noConnection();
-}
-
-bool isBlankBytes(const QByteArray &bytes)
-{
-    for (const char c : bytes) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return false;
-    }
-    return true;
-}
-
-// The body as JSON; nothing for an empty body or one that is not JSON.
-std::optional<Json> parseBody(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (isBlankBytes(bytes))
-        return std::nullopt;
-    try {
-        return JsonParser::parse(bytes);
-    } catch (...) {
-        return std::nullopt; // parse errors are not reported: the status decides
-    }
-}
-
-Task<std::optional<Json>> parseInPool(QByteArray bytes)
-{
-    // Not cancellable: the answer has come and is judged whatever the caller does.
-    std::optional<Json> parsed = co_await Async::withContinuation<std::optional<Json>>(
-        [&](Continuation<std::optional<Json>> done) {
-            AsyncInternal::startInPool([done, bytes] { done.resume(parseBody(bytes)); });
-        });
-    co_return parsed;
 }
 
 ApiException serverError(int status, const std::optional<JObj> &body)
@@ -565,34 +529,36 @@ Task<HttpResponse> Http::request(QString method, QString path, std::optional<Bod
     co_return response;
 }
 
-Task<JObj> Http::json(HttpResponse response)
+Task<JObj> Http::json(HttpResponse response, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record)
 {
     std::optional<Json> parsed;
-    if (response.bytes.size() >= POOL_PARSE_BYTES) {
+    if (response.bytes.size() >= AnswerDecode::POOL_BYTES) {
+        // Off the event loop, and the record decoded there too when the caller
+        // handed over its decoder.
         const std::weak_ptr<const bool> life = life_;
-        auto parsing = parseInPool(response.bytes);
-        parsed = co_await std::move(parsing);
+        auto parsing = AnswerDecode::inPool(response.bytes, response.status,
+                                            decoder ? *decoder : AnswerDecode::Decoder());
+        AnswerDecode::Outcome outcome = co_await std::move(parsing);
         if (life.expired())
             throw CancelledError();
+        parsed = std::move(outcome.parsed);
+        if (record)
+            *record = std::move(outcome.record);
     } else {
-        parsed = parseBody(response.bytes);
+        parsed = AnswerDecode::parse(response.bytes);
     }
     co_return judge(response, parsed);
 }
 
 JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed)
 {
-    const std::optional<JObj> object = parsed ? parsed->asObj() : std::nullopt;
     if (isSuccess(response.status)) {
-        if (object)
+        if (const std::optional<JObj> object = AnswerDecode::successObject(parsed, response.bytes))
             return *object;
         // A page that is not JSON (a proxy's, a captive portal's) is no success.
-        if (!parsed && !isBlankBytes(response.bytes)) {
-            throw ApiException(response.status, ErrorCode::BAD_SERVER,
-                               serverErrorText(response.status));
-        }
-        return JObj();
+        throw ApiException(response.status, ErrorCode::BAD_SERVER, serverErrorText(response.status));
     }
+    const std::optional<JObj> object = parsed ? parsed->asObj() : std::nullopt;
     ApiException error = serverError(response.status, object);
     sessionLost(error);
     throw error;
@@ -600,7 +566,7 @@ JObj Http::judge(const HttpResponse &response, const std::optional<Json> &parsed
 
 void Http::failWith(const HttpResponse &response)
 {
-    judge(response, parseBody(response.bytes));
+    judge(response, AnswerDecode::parse(response.bytes));
     // A 2xx answer never comes here.
     throw ApiException(response.status, u"http_" + QString::number(response.status),
                        serverErrorText(response.status));
@@ -700,6 +666,27 @@ void Http::takeCookies(const HttpResponse &response, const QUrl &url)
 
 Task<JObj> Http::get(QString path)
 {
+    return read(std::move(path), nullptr, nullptr, nullptr);
+}
+
+Task<AnswerDecode::Record> Http::decoded(QString path, AnswerDecode::Decoder decoder)
+{
+    AnswerDecode::Record record;
+    qsizetype bytes = 0;
+    auto reading = read(std::move(path), &decoder, &record, &bytes);
+    const JObj answer = co_await std::move(reading);
+    if (record.made())
+        co_return record; // decoded with the parse
+    // A small answer, one recalled in a peek, or one shared with the read that
+    // sent the request: decoded here, in the pool when large.
+    auto decoding = AnswerDecode::decodeShared(answer, bytes, std::move(decoder));
+    record = co_await std::move(decoding);
+    co_return record;
+}
+
+Task<JObj> Http::read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
+                      qsizetype *bytes)
+{
     for (;;) {
         if (Peek::active.get()) {
             if (auto cached = cache_.recalled(path))
@@ -727,6 +714,8 @@ Task<JObj> Http::get(QString path)
                     throw CancelledError();
                 continue;
             }
+            if (bytes)
+                *bytes = pending->bytes();
             co_return *shared;
         }
 
@@ -738,7 +727,7 @@ Task<JObj> Http::get(QString path)
             HttpResponse response = co_await std::move(sending);
             size = response.bytes.size();
             // Judged at once for the usual answer: json() ends without suspending.
-            auto judging = json(std::move(response));
+            auto judging = json(std::move(response), decoder, record);
             answer = co_await std::move(judging);
         } catch (...) {
             failure = std::current_exception();
@@ -757,9 +746,13 @@ Task<JObj> Http::get(QString path)
         // older than that write and is not kept.
         if (cache_.holdsInflight(path, pending))
             cache_.remember(path, answer, since, size);
-        pending->complete(answer);
+        pending->complete(answer, size);
         cache_.leaveInflight(path, pending);
-        Async::checkCancelled(); // cancelled while others still waited for the answer
+        // Cancelled while others still waited for the answer: a record decoded
+        // meanwhile is dropped with it.
+        Async::checkCancelled();
+        if (bytes)
+            *bytes = size;
         co_return answer;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Json.h"
 #include "Core/Task.h"
+#include "Core/data/AnswerDecode.h"
 #include "Core/data/ApiException.h"
 #include "Core/data/Cookies.h"
 #include "Core/data/HttpCache.h"
@@ -132,6 +133,21 @@ public:
     // every answer is kept for peeks. In a peek (Peek::active) the answer comes
     // from the cache alone, at once, or the read fails with NotRecalled.
     Task<JObj> get(QString path);
+    // A read whose record is decoded where its answer is parsed: a large answer
+    // is parsed and decoded in the thread pool, so the main thread receives the
+    // finished record. The decoder must be thread-safe (Core/data/AnswerDecode.h);
+    // what it throws is the read's error. Sharing, peeks, cancellation and errors
+    // are those of get(): a read cancelled while its answer is decoded fails with
+    // CancelledError and its record is dropped. A read that joined another's
+    // request decodes the shared answer itself, in the pool when large.
+    //
+    //   auto reading = http.get(QStringLiteral("/api/cases/register"), &TrustBook::of);
+    //   TrustBook book = co_await std::move(reading);
+    template<class F>
+    Task<AnswerDecode::RecordOf<F>> get(QString path, F decode)
+    {
+        return readRecord<AnswerDecode::RecordOf<F>>(std::move(path), AnswerDecode::erased(std::move(decode)));
+    }
 
     // Writes, with a JSON body (none: no body and no "Content-Type"). Refused in a
     // peek; counted in NetBusy unless quiet; afterwards, success or not, the
@@ -229,8 +245,22 @@ private:
     Task<HttpResponse> request(QString method, QString path, std::optional<Body> body, Call call,
                                std::shared_ptr<HttpPending> read = nullptr, int *answered = nullptr);
     // The JSON object of a 2xx answer; any other status fails as the server says,
-    // after the session-loss handling.
-    Task<JObj> json(HttpResponse response);
+    // after the session-loss handling. A large answer is parsed in the pool, and
+    // with a decoder given its record is decoded there too, into *record.
+    Task<JObj> json(HttpResponse response, const AnswerDecode::Decoder *decoder = nullptr,
+                    AnswerDecode::Record *record = nullptr);
+    // get() with the decoder's record (when decoded with the parse) and the size
+    // of the answer's body, for the record's decoding where it was not.
+    Task<JObj> read(QString path, const AnswerDecode::Decoder *decoder, AnswerDecode::Record *record,
+                    qsizetype *bytes);
+    Task<AnswerDecode::Record> decoded(QString path, AnswerDecode::Decoder decoder);
+    template<class T>
+    Task<T> readRecord(QString path, AnswerDecode::Decoder decoder)
+    {
+        auto reading = decoded(std::move(path), std::move(decoder));
+        const AnswerDecode::Record record = co_await std::move(reading);
+        co_return AnswerDecode::take<T>(record);
+    }
     [[noreturn]] void failWith(const HttpResponse &response);
     JObj judge(const HttpResponse &response, const std::optional<Json> &parsed);
     void sessionLost(const ApiException &error);

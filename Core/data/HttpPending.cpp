@@ -47,8 +47,10 @@ void HttpPending::abandon(std::function<void()> stop)
         std::exchange(abort, {})();
 }
 
-void HttpPending::complete(const JObj &value)
+void HttpPending::complete(const JObj &value, qsizetype bytes)
 {
+    if (!isCompleted())
+        size = bytes;
     settle(value, nullptr);
 }
 

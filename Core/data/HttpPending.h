@@ -26,11 +26,13 @@ public:
     void abandon(std::function<void()> abort);
 
     // Resumes every waiter with the outcome; only the first call counts.
-    void complete(const JObj &answer);
+    // bytes: the size of the answer's body, for the waiters that decode it.
+    void complete(const JObj &answer, qsizetype bytes = 0);
     void fail(std::exception_ptr error);
 
     bool isCompleted() const { return answer.has_value() || error != nullptr; }
     int waiting() const { return int(waiters.size()); }
+    qsizetype bytes() const { return size; }
 
 private:
     void wait(quint64 number, const Continuation<JObj> &waiter);
@@ -38,6 +40,7 @@ private:
     void settle(std::optional<JObj> value, std::exception_ptr failure);
 
     std::optional<JObj> answer;
+    qsizetype size = 0;
     std::exception_ptr error;
     std::map<quint64, Continuation<JObj>> waiters;
     quint64 lastId = 0;

@@ -96,6 +96,7 @@ MRentals::MRentals(AppModel &app, MRouter &router, QWidget *parent) : QWidget(pa
     page->setContent(holder);
     connect(&app.rentals(), &RentalsStore::rentalsChanged, this, [this] {
         options.reset();
+        sortKeys = RentalSortKeys();
         redrawIfBuilt();
     });
     connect(&app, &AppModel::meChanged, this, &MRentals::redrawIfBuilt);
@@ -200,7 +201,7 @@ void MRentals::redraw()
         col->addWidget(new MLoading);
     } else {
         const RentalFilter pruned = filter_.pruned(loaded->rentals, loaded->buildings, loaded->drafts);
-        const RentalFiltered shown = applyRentalFilter(*loaded, pruned);
+        const RentalFiltered shown = applyRentalFilter(*loaded, pruned, &sortKeys);
         if (!loaded->rentals.isEmpty()) {
             if (!options)
                 options = rentalFilterOptions(*loaded);

@@ -63,6 +63,8 @@ private:
     RentalFilter filter_;
     // The bar's choices depend on the page only: made once per page, not per change of the filter.
     std::optional<RentalFilterOptions> options;
+    // The page's names in collated order, made once per page for every sort.
+    RentalSortKeys sortKeys;
     QPointer<MRentalsBar> bar;
     QPointer<MRentalsTable> shownTable;
     QPointer<QWidget> reset;

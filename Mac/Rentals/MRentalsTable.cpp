@@ -28,8 +28,11 @@ struct RentalsRows
 {
     QList<RentalDraft> drafts;
     QList<RentalBuilding> buildings;
-    QList<Rental> leases;
+    QList<Rental> all;        // the page's leases
+    QList<qsizetype> leases;  // the positions in `all` of the leases shown
     bool canDraft = false;
+
+    const Rental &lease(qsizetype i) const { return all.at(leases.at(i)); }
 };
 
 namespace {
@@ -228,6 +231,7 @@ void MRentalsTable::setPage(const RentalsPage &page, const RentalFilter &pruned,
     rows->canDraft = canDraft;
     if (rentalsGrouped(pruned))
         rows->buildings = page.buildings;
+    rows->all = shown.all;
     rows->leases = rentalsLeaseRows(pruned, shown);
     QList<RentalLine> lines;
     lines.reserve(rows->drafts.size() + rows->buildings.size() + rows->leases.size());
@@ -238,8 +242,9 @@ void MRentalsTable::setPage(const RentalsPage &page, const RentalFilter &pruned,
     leases.clear();
     leases.reserve(rows->leases.size());
     for (qsizetype i = 0; i < rows->leases.size(); ++i) {
-        lines.append({rows->leases.at(i).id, RentalLine::Kind::Lease, i, rows});
-        leases.append(rows->leases.at(i).id);
+        const QString &id = rows->lease(i).id;
+        lines.append({id, RentalLine::Kind::Lease, i, rows});
+        leases.append(id);
     }
     setCols<RentalLine>(columns());
     setOpen<RentalLine>([actions](const RentalLine &line, bool) {
@@ -254,7 +259,7 @@ void MRentalsTable::setPage(const RentalsPage &page, const RentalFilter &pruned,
             break;
         case RentalLine::Kind::Lease:
             if (actions.lease)
-                actions.lease(line.rows->leases.at(line.at));
+                actions.lease(line.rows->lease(line.at));
             break;
         }
     });
@@ -306,7 +311,7 @@ using Kind = RentalLine::Kind;
 
 const Rental &leaseOf(const RentalLine &line)
 {
-    return line.rows->leases.at(line.at);
+    return line.rows->lease(line.at);
 }
 
 const RentalDraft &draftOf(const RentalLine &line)

@@ -7,6 +7,7 @@
 
 #include "Core/data/Http.h"
 #include "Core/data/models/Client.h"
+#include "Core/data/models/RecordSupport.h"
 
 namespace {
 
@@ -15,17 +16,19 @@ QString clientPath(const QString &id)
     return u"/api/clients/" + BixolApi::enc(id);
 }
 
+QList<Client> clientsIn(const JObj &answer)
+{
+    return Records::listOf<Client>(answer, "clients");
+}
+
 } // namespace
 
 Task<QList<Client>> BixolApi::clients()
 {
     if (devEmpty_)
         co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all"));
-    const JObj answer = co_await std::move(reading);
-    QList<Client> list;
-    for (const JObj &o : answer.objs("clients"))
-        list.append(Client::of(o));
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all"), &clientsIn);
+    QList<Client> list = co_await std::move(reading);
     co_return list;
 }
 
@@ -45,11 +48,8 @@ Task<QList<Client>> BixolApi::clientsAll()
 {
     if (devEmpty_)
         co_return QList<Client>();
-    auto reading = http_.get(QStringLiteral("/api/clients?status=all&occasional=1"));
-    const JObj answer = co_await std::move(reading);
-    QList<Client> list;
-    for (const JObj &o : answer.objs("clients"))
-        list.append(Client::of(o));
+    auto reading = http_.get(QStringLiteral("/api/clients?status=all&occasional=1"), &clientsIn);
+    QList<Client> list = co_await std::move(reading);
     co_return list;
 }
 

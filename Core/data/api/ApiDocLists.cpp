@@ -38,9 +38,8 @@ Task<DocPage> BixolApi::documents(std::optional<QString> clientId)
     if (devEmpty_)
         co_return DocPage();
     const QString path = clientId ? u"/api/documents?clientId=" + enc(*clientId) : QStringLiteral("/api/documents");
-    auto reading = http_.get(path);
-    const JObj answer = co_await std::move(reading);
-    DocPage page = pageIn(answer);
+    auto reading = http_.get(path, &pageIn);
+    DocPage page = co_await std::move(reading);
     // A peek draws from a remembered answer: nothing new for the alerts.
     if (!clientId && !Peek::active.get() && onDocuments_)
         onDocuments_(page.items); // tasks run on the main thread: this is the main thread
@@ -51,9 +50,9 @@ Task<DocPage> BixolApi::olderDocuments(QString next)
 {
     if (next.trimmed().isEmpty())
         co_return DocPage();
-    auto reading = http_.get(u"/api/documents?limit=2000&before=" + enc(next));
-    const JObj answer = co_await std::move(reading);
-    co_return pageIn(answer);
+    auto reading = http_.get(u"/api/documents?limit=2000&before=" + enc(next), &pageIn);
+    DocPage page = co_await std::move(reading);
+    co_return page;
 }
 
 std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
@@ -69,9 +68,9 @@ std::optional<Doc> BixolApi::cachedDocSummary(const QString &id) const
 
 Task<QList<Doc>> BixolApi::searchDocuments(QString q)
 {
-    auto reading = http_.get(u"/api/documents?q=" + enc(q));
-    const JObj answer = co_await std::move(reading);
-    co_return docsIn(answer);
+    auto reading = http_.get(u"/api/documents?q=" + enc(q), &docsIn);
+    QList<Doc> found = co_await std::move(reading);
+    co_return found;
 }
 
 Task<void> BixolApi::alertsSeen(QStringList ids, QList<ShipMark> delivery)

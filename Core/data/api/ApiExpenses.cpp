@@ -60,12 +60,11 @@ Task<std::pair<QList<Expense>, ExpenseTotals>> BixolApi::expenses(std::optional<
     QString path = QStringLiteral("/api/expenses");
     if (!query.isEmpty())
         path += u'?' + query.join(u'&');
-    auto reading = http_.get(path);
-    const JObj answer = co_await std::move(reading);
-    QList<Expense> list;
-    for (const JObj &o : answer.objs("expenses"))
-        list.append(Expense::of(o));
-    std::pair<QList<Expense>, ExpenseTotals> result(std::move(list), ExpenseTotals::of(answer.obj("totals")));
+    auto reading = http_.get(path, [](const JObj &answer) {
+        return std::pair<QList<Expense>, ExpenseTotals>(Records::listOf<Expense>(answer, "expenses"),
+                                                        ExpenseTotals::of(answer.obj("totals")));
+    });
+    std::pair<QList<Expense>, ExpenseTotals> result = co_await std::move(reading);
     co_return result;
 }
 
@@ -91,14 +90,15 @@ Task<void> BixolApi::deleteExpense(QString id)
 
 Task<std::shared_ptr<const PaymentsList>> BixolApi::payments()
 {
-    auto reading = http_.get(QStringLiteral("/api/payments"));
-    const JObj answer = co_await std::move(reading);
-    auto list = std::make_shared<PaymentsList>();
-    for (const JObj &o : answer.objs("payments"))
-        list->rows.append(PaymentRow::of(o));
-    list->total = Records::decimal(answer, "total");
-    list->topMethod = answer.text("topMethod");
-    co_return std::shared_ptr<const PaymentsList>(std::move(list));
+    auto reading = http_.get(QStringLiteral("/api/payments"), [](const JObj &answer) {
+        auto list = std::make_shared<PaymentsList>();
+        list->rows = Records::listOf<PaymentRow>(answer, "payments");
+        list->total = Records::decimal(answer, "total");
+        list->topMethod = answer.text("topMethod");
+        return std::shared_ptr<const PaymentsList>(std::move(list));
+    });
+    std::shared_ptr<const PaymentsList> list = co_await std::move(reading);
+    co_return list;
 }
 
 Task<QList<Supplier>> BixolApi::suppliers()

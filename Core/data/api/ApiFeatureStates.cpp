@@ -1,7 +1,7 @@
 // The state reads of the features that the window shows beside the screens:
 // the store connections, the payments connection, the mailbox of received
 // documents, the legal cases page and which alert lists the user has opened.
-// Each answer is decoded whole by its record.
+// Each answer is decoded whole by its record, with the parse.
 
 #include "Core/data/BixolApi.h"
 
@@ -16,9 +16,9 @@ namespace {
 template<class T>
 Task<T> stateOf(Http *http, QString path)
 {
-    auto reading = http->get(std::move(path));
-    const JObj answer = co_await std::move(reading);
-    co_return T::of(answer);
+    auto reading = http->get(std::move(path), [](const JObj &answer) { return T::of(answer); });
+    T record = co_await std::move(reading);
+    co_return record;
 }
 
 } // namespace

@@ -36,11 +36,13 @@ Task<QList<Item>> BixolApi::items()
 {
     if (devEmpty_)
         co_return QList<Item>();
-    auto reading = http_.get(QStringLiteral("/api/items"));
-    const JObj answer = co_await std::move(reading);
-    QList<Item> list;
-    for (const JObj &o : answer.objs("items"))
-        list.append(itemOf(o));
+    auto reading = http_.get(QStringLiteral("/api/items"), [](const JObj &answer) {
+        QList<Item> list;
+        for (const JObj &o : answer.objs("items"))
+            list.append(itemOf(o));
+        return list;
+    });
+    QList<Item> list = co_await std::move(reading);
     co_return list;
 }
 

@@ -16,9 +16,9 @@ Task<RentalsPage> BixolApi::rentals(QString month)
     QString path = QStringLiteral("/api/rentals");
     if (!month.isEmpty())
         path += u"?month=" + enc(month);
-    auto reading = http_.get(path);
-    const JObj answer = co_await std::move(reading);
-    co_return RentalsPage::of(answer);
+    auto reading = http_.get(path, &RentalsPage::of);
+    RentalsPage page = co_await std::move(reading);
+    co_return page;
 }
 
 Task<RentalSwitch> BixolApi::rentalSwitch()

@@ -39,9 +39,9 @@ Task<CaseReply> BixolApi::caseTrust(QString caseId, JObj body)
 
 Task<TrustBook> caseRegister(BixolApi &api)
 {
-    auto reading = api.http().get(QStringLiteral("/api/cases/register"));
-    const JObj answer = co_await std::move(reading);
-    co_return TrustBook::of(answer);
+    auto reading = api.http().get(QStringLiteral("/api/cases/register"), &TrustBook::of);
+    TrustBook book = co_await std::move(reading);
+    co_return book;
 }
 
 Task<std::optional<QByteArray>> caseRegisterCsv(BixolApi &api)

@@ -141,35 +141,18 @@ std::vector<int> collatedRanks(const QStringList &texts, const QCollator &collat
 
 // Orders the positions of the kept leases by a sort key; false (nothing done)
 // for "urgency" and any key it does not know, which keep the server's order.
-// Positions are sorted rather than leases, so that each kept lease is copied
-// once, into the result.
-bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort)
+bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString &sort, RentalSortKeys &keys)
 {
     static const QStringList KEYS{QStringLiteral("open_desc"), QStringLiteral("rent_desc"), QStringLiteral("rent_asc"),
                                   QStringLiteral("name"),      QStringLiteral("address"),   QStringLiteral("payday"),
                                   QStringLiteral("ends")};
     if (!KEYS.contains(sort))
         return false;
-    const QCollator collator = rentalNameCollator();
-    // Ranks by position in `kept`, looked up through a map from a lease's position.
-    std::vector<int> slot(size_t(all.size()), -1);
-    QStringList names;
-    names.reserve(qsizetype(kept.size()));
-    for (size_t i = 0; i < kept.size(); ++i) {
-        slot[size_t(kept[i])] = int(i);
-        names.append(all.at(kept[i]).clientName);
-    }
-    const std::vector<int> name = collatedRanks(names, collator);
-    std::vector<int> what;
-    if (sort == u"address") {
-        QStringList labels;
-        labels.reserve(qsizetype(kept.size()));
-        for (int k : kept)
-            labels.append(all.at(k).what());
-        what = collatedRanks(labels, collator);
-    }
+    // Ranks over the whole page order the kept leases as ranks over them alone would.
+    const std::vector<int> &name = keys.names(all);
+    const std::vector<int> *what = sort == u"address" ? &keys.labels(all) : nullptr;
     const Rental *at = all.constData();
-    const auto byName = [&](int a, int b) { return name[size_t(slot[size_t(a)])] < name[size_t(slot[size_t(b)])]; };
+    const auto byName = [&](int a, int b) { return name[size_t(a)] < name[size_t(b)]; };
     std::function<bool(int, int)> before;
     if (sort == u"open_desc") {
         before = [&](int a, int b) {
@@ -192,8 +175,8 @@ bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString
         before = byName;
     } else if (sort == u"address") {
         before = [&](int a, int b) {
-            const int wa = what[size_t(slot[size_t(a)])];
-            const int wb = what[size_t(slot[size_t(b)])];
+            const int wa = (*what)[size_t(a)];
+            const int wb = (*what)[size_t(b)];
             return wa != wb ? wa < wb : byName(a, b);
         };
     } else if (sort == u"payday") {
@@ -212,6 +195,58 @@ bool sortRentals(const QList<Rental> &all, std::vector<int> &kept, const QString
 }
 
 } // namespace
+
+QList<Rental> RentalFiltered::rentals() const
+{
+    if (order.size() == all.size()
+        && std::all_of(order.cbegin(), order.cend(), [i = qsizetype(0)](qsizetype at) mutable { return at == i++; }))
+        return all;
+    QList<Rental> out;
+    out.reserve(order.size());
+    for (const qsizetype i : order)
+        out.append(all.at(i));
+    return out;
+}
+
+void RentalSortKeys::forPage(const QList<Rental> &all)
+{
+    QString now = I18n::lang();
+    if (all.constData() == page.constData() && all.size() == page.size() && now == lang)
+        return;
+    page = all;
+    lang = std::move(now);
+    name.clear();
+    label.clear();
+    named = labelled = false;
+}
+
+const std::vector<int> &RentalSortKeys::names(const QList<Rental> &all)
+{
+    forPage(all);
+    if (!named) {
+        QStringList texts;
+        texts.reserve(all.size());
+        for (const Rental &r : all)
+            texts.append(r.clientName);
+        name = collatedRanks(texts, rentalNameCollator());
+        named = true;
+    }
+    return name;
+}
+
+const std::vector<int> &RentalSortKeys::labels(const QList<Rental> &all)
+{
+    forPage(all);
+    if (!labelled) {
+        QStringList texts;
+        texts.reserve(all.size());
+        for (const Rental &r : all)
+            texts.append(r.what());
+        label = collatedRanks(texts, rentalNameCollator());
+        labelled = true;
+    }
+    return label;
+}
 
 int RentalFilter::activeCount() const
 {
@@ -236,9 +271,10 @@ RentalFilter RentalFilter::pruned(const QList<Rental> &rentals, const QList<Rent
     return out;
 }
 
-RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter)
+RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter, RentalSortKeys *keys)
 {
     RentalFiltered out;
+    out.all = page.rentals;
     const int n = filter.activeCount();
     QSet<QString> monthStatuses = filter.statuses;
     monthStatuses.remove(QStringLiteral("draft"));
@@ -249,14 +285,11 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
     for (qsizetype i = 0; i < page.rentals.size(); ++i)
         if (keeps(page.rentals.at(i), filter, monthStatuses))
             kept.push_back(int(i));
-    const bool sorted = sortRentals(page.rentals, kept, filter.sort);
-    if (!sorted && kept.size() == size_t(page.rentals.size())) {
-        out.rentals = page.rentals; // every lease in the server's order: shared, not copied
-    } else {
-        out.rentals.reserve(qsizetype(kept.size()));
-        for (int i : kept)
-            out.rentals.append(page.rentals.at(i));
-    }
+    RentalSortKeys own;
+    sortRentals(page.rentals, kept, filter.sort, keys ? *keys : own);
+    out.order.reserve(qsizetype(kept.size()));
+    for (const int i : kept)
+        out.order.append(i);
 
     if (n == 0) {
         out.drafts = page.drafts;
@@ -275,7 +308,8 @@ RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &fi
         out.late = page.late;
         return out;
     }
-    for (const Rental &r : out.rentals) {
+    for (const qsizetype i : std::as_const(out.order)) {
+        const Rental &r = out.all.at(i);
         if (!r.month || r.month->covered)
             continue;
         const RentalMonth &m = *r.month;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <vector>
+
 // The filter and sort of the rentals list: which leases and lease drafts of the
 // month's page are shown, in what order, and the month's totals of what is
 // shown. Pure functions of their inputs.
@@ -55,17 +57,50 @@ struct RentalSortOpt
 // The sort menu's rows, in menu order; the first ("urgency") is the default.
 extern const QList<RentalSortOpt> RENTAL_SORTS;
 
+// The leases shown, as positions into the page's own list (shared, not copied:
+// a page of thousands of leases is filtered again on every change of the bar).
 struct RentalFiltered
 {
-    QList<Rental> rentals;     // in display order
+    QList<Rental> all;         // the page's leases
+    QList<qsizetype> order;    // positions in `all` of the leases shown, in display order
     QList<RentalDraft> drafts; // in the page's order
     Decimal expected;
     Decimal received;
     Decimal open;
     Decimal late;
+
+    qsizetype size() const { return order.size(); }
+    bool isEmpty() const { return order.isEmpty(); }
+    const Rental &at(qsizetype i) const { return all.at(order.at(i)); }
+    QList<Rental> rentals() const; // the leases shown, copied, in display order
 };
 
-RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter);
+// The collated order of a page's tenant names and lease labels, each text
+// collated once for the page rather than at every sort: kept beside the page
+// and handed to every filtering of it. It holds the page's list (shared), so it
+// knows the page it was made for, and starts over for another page or when the
+// interface language changed.
+class RentalSortKeys
+{
+public:
+    // The rank of each lease's tenant name, and of its label (what()), by position
+    // in `all`; equal texts share a rank, an empty text comes first.
+    const std::vector<int> &names(const QList<Rental> &all);
+    const std::vector<int> &labels(const QList<Rental> &all);
+
+private:
+    void forPage(const QList<Rental> &all);
+    QList<Rental> page;
+    QString lang;
+    std::vector<int> name;
+    std::vector<int> label;
+    bool named = false;
+    bool labelled = false;
+};
+
+// keys: the page's sort keys, kept by the caller between calls; made afresh
+// for this call when none.
+RentalFiltered applyRentalFilter(const RentalsPage &page, const RentalFilter &filter, RentalSortKeys *keys = nullptr);
 
 // The order of tenant names, lease labels and typed unit kinds: the collation of
 // the interface language ("he" when none is set), ignoring case, runs of digits

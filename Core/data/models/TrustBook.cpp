@@ -3,12 +3,23 @@
 #include "Core/data/models/LegalCase.h"
 #include "Core/data/models/RecordSupport.h"
 
+#include <atomic>
+
 using Records::decimal;
+
+namespace {
+
+// The last row id given. Registers are decoded on any thread, so the count is
+// atomic; a counter, not a random id, because a large register decodes tens of
+// thousands of rows and a random id costs more than the rest of a row.
+std::atomic<quint64> lastRowId{0};
+
+} // namespace
 
 RegisterRow RegisterRow::of(const JObj &o)
 {
     RegisterRow r;
-    r.id = QUuid::createUuid();
+    r.id = lastRowId.fetch_add(1, std::memory_order_relaxed) + 1;
     r.date = o.text("date");
     r.caseId = o.text("caseId");
     r.caseName = o.text("caseName");

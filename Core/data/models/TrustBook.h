@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QUuid>
 
 #include <optional>
 
@@ -15,11 +14,12 @@
 // nothing here is the office's income or enters VAT.
 
 // One movement of the register ("rows" elements). The server sends no id, so each
-// decoding gives every row a fresh one, good only for telling the rows of one
-// register apart. Rows have no equality for that reason.
+// decoding gives every row a fresh one, never 0 and never given twice in the
+// process, good only for telling rows apart: it means nothing outside the
+// process and is never sent. Rows have no equality for that reason.
 struct RegisterRow
 {
-    QUuid id;
+    quint64 id = 0;
     QString date;
     QString caseId;
     QString caseName;

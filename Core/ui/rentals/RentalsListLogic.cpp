@@ -41,14 +41,14 @@ bool rentalsGrouped(const RentalFilter &filter)
     return filter.activeCount() == 0 && filter.sort == u"urgency";
 }
 
-QList<Rental> rentalsLeaseRows(const RentalFilter &filter, const RentalFiltered &shown)
+QList<qsizetype> rentalsLeaseRows(const RentalFilter &filter, const RentalFiltered &shown)
 {
     if (!rentalsGrouped(filter))
-        return shown.rentals;
-    QList<Rental> out;
-    for (const Rental &r : shown.rentals)
-        if (r.buildingId.isEmpty())
-            out.append(r);
+        return shown.order;
+    QList<qsizetype> out;
+    for (const qsizetype i : shown.order)
+        if (shown.all.at(i).buildingId.isEmpty())
+            out.append(i);
     return out;
 }
 
@@ -56,7 +56,7 @@ RentalsEmpty rentalsEmpty(const RentalsPage &page, const RentalFiltered &shown)
 {
     if (page.rentals.isEmpty() && page.drafts.isEmpty())
         return RentalsEmpty::NoRentals;
-    if (shown.rentals.isEmpty() && shown.drafts.isEmpty())
+    if (shown.isEmpty() && shown.drafts.isEmpty())
         return RentalsEmpty::NoMatch;
     return RentalsEmpty::None;
 }

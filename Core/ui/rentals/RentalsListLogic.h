@@ -34,9 +34,9 @@ std::optional<RentalBuilding> rentalsLineBuilding(const RentalsPage &page, const
 // through their building's row.
 bool rentalsGrouped(const RentalFilter &filter);
 
-// The lease rows of the table, in order: in the grouped form only the leases
-// outside every building.
-QList<Rental> rentalsLeaseRows(const RentalFilter &filter, const RentalFiltered &shown);
+// The lease rows of the table, in order, as positions in shown.all: in the
+// grouped form only the leases outside every building.
+QList<qsizetype> rentalsLeaseRows(const RentalFilter &filter, const RentalFiltered &shown);
 
 enum class RentalsEmpty {
     None,      // something is listed

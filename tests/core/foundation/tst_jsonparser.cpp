@@ -44,6 +44,8 @@ private Q_SLOTS:
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
     void repeatedNamesKeepFirstPositionLastValue();
+    void membersFoundAtEverySize_data();
+    void membersFoundAtEverySize();
     void depthLimit_data();
     void depthLimit();
     void inputForms();
@@ -310,6 +312,87 @@ void tst_JsonParser::repeatedNamesKeepFirstPositionLastValue()
     // Escaped and plain spellings of one name are the same name.
     const JObj e = *JsonParser::parse(QByteArray(R"({"ab":1,"a\u0062":2})")).asObj();
     QCOMPARE(e.description(), R"({"ab":2})");
+}
+
+void tst_JsonParser::membersFoundAtEverySize_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("repeated");
+    // Around each change of the look-up's method: a scan, small tables, keyed tables.
+    for (const int count : {1, 2, 8, 9, 16, 17, 31, 32, 33, 64, 200}) {
+        QTest::addRow("%d members", count) << count << false;
+        QTest::addRow("%d members, some repeated", count) << count << true;
+    }
+}
+
+// Every member is found by its name whatever the object's size, a name absent
+// is not (those differing only in length, in a middle byte or at either end
+// included), and a repeated name keeps its first place and its last value, in
+// a parsed object as in one built by hand.
+void tst_JsonParser::membersFoundAtEverySize()
+{
+    QFETCH(int, count);
+    QFETCH(bool, repeated);
+    // Names that share their first and last bytes, an empty one, Hebrew ones.
+    const auto nameOf = [](int i) -> QString {
+        switch (i % 5) {
+        case 0:
+            return u"guarantee%1Kind"_s.arg(i);
+        case 1:
+            return i == 1 ? QString() : u"n%1"_s.arg(i);
+        case 2:
+            return u"שם%1"_s.arg(i);
+        case 3:
+            return u"clientNameLongerThanSixteenBytes%1x"_s.arg(i);
+        default:
+            return u"a%1b"_s.arg(i);
+        }
+    };
+    QList<std::pair<QString, Json>> pairs;
+    QByteArray text = "{";
+    QStringList order;
+    QMap<QString, qint64> last;
+    const auto add = [&](const QString &name, qint64 value) {
+        if (text.size() > 1)
+            text += ',';
+        appendQuoted(text, name);
+        text += ':' + QByteArray::number(value);
+        pairs.append({name, toJson(value)});
+        if (!last.contains(name))
+            order.append(name);
+        last[name] = value;
+    };
+    for (int i = 0; i < count; ++i)
+        add(nameOf(i), i);
+    if (repeated) {
+        for (int i = 0; i < count; i += 3)
+            add(nameOf(i), 1000 + i);
+    }
+    text += '}';
+    const JObj parsed = *JsonParser::parse(text).asObj();
+    const JObj built(pairs);
+    for (const JObj &o : {parsed, built}) {
+        QCOMPARE(o.size(), qsizetype(order.size()));
+        QCOMPARE(o.keys(), order);
+        for (const QString &name : std::as_const(order)) {
+            QVERIFY2(o.contains(name), qPrintable(name));
+            QCOMPARE(o.dec(name), Decimal(last.value(name)));
+            // The same name given as UTF-8 finds the same member.
+            const QByteArray utf8 = name.toUtf8();
+            QCOMPARE(o.member(QUtf8StringView(utf8)), o.member(name));
+        }
+        for (int i = 0; i < count; ++i) {
+            const QString name = nameOf(i);
+            const QStringList absents{name + u'x', u'x' + name, name.chopped(name.isEmpty() ? 0 : 1) + u'#',
+                                      name.size() > 2 ? QString(name.left(1) + u'#' + name.mid(2)) : u"#"_s};
+            for (const QString &absent : absents) {
+                if (!last.contains(absent))
+                    QVERIFY2(!o.member(absent), qPrintable(absent));
+            }
+        }
+        QVERIFY(!o.contains(u"nothing such"_s));
+    }
+    QCOMPARE(parsed, built);
 }
 
 void tst_JsonParser::depthLimit_data()

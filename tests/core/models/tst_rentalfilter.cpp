@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTest>
 
+Q_DECLARE_METATYPE(RentalFilter)
+
 class TestRentalFilter : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void totals();
     void sorts_data();
     void sorts();
+    void keptSortKeysSortAsFreshOnes_data();
+    void keptSortKeysSortAsFreshOnes();
     void filterEquality();
 };
 
@@ -149,7 +153,7 @@ void TestRentalFilter::plainFilterKeepsThePage()
     QCOMPARE(f.sort, QStringLiteral("urgency"));
     QCOMPARE(f.activeCount(), 0);
     const RentalFiltered out = applyRentalFilter(p, f);
-    QCOMPARE(ids(out.rentals), ids(p.rentals));
+    QCOMPARE(ids(out.rentals()), ids(p.rentals));
     QCOMPARE(ids(out.drafts), (QStringList{"d1", "d2"}));
     QCOMPARE(out.expected, D("7000"));
     QCOMPARE(out.received, D("4000"));
@@ -163,7 +167,7 @@ void TestRentalFilter::sortAloneKeepsDraftsAndTotals()
     f.sort = "name";
     QCOMPARE(f.activeCount(), 0);
     const RentalFiltered out = applyRentalFilter(page(), f);
-    QCOMPARE(ids(out.rentals), (QStringList{"shop", "ended", "late", "ending", "nomonth", "past"}));
+    QCOMPARE(ids(out.rentals()), (QStringList{"shop", "ended", "late", "ending", "nomonth", "past"}));
     QCOMPARE(ids(out.drafts), (QStringList{"d1", "d2"}));
     QCOMPARE(out.expected, D("7000"));
     QCOMPARE(out.late, D("2000"));
@@ -220,7 +224,7 @@ void TestRentalFilter::facets()
 {
     QFETCH(RentalFilter, filter);
     QFETCH(QStringList, leases);
-    QCOMPARE(ids(applyRentalFilter(page(), filter).rentals), leases);
+    QCOMPARE(ids(applyRentalFilter(page(), filter).rentals()), leases);
 }
 
 void TestRentalFilter::drafts_data()
@@ -350,7 +354,7 @@ void TestRentalFilter::totals()
     f.buildings = {"__none__"};
     f.sort = "rent_desc";
     RentalFiltered out = applyRentalFilter(p, f);
-    QCOMPARE(out.rentals.size(), 6);
+    QCOMPARE(out.size(), 6);
     QCOMPARE(out.expected, D("4000"));
     QCOMPARE(out.received, D("2400"));
     QCOMPARE(out.open, D("1600"));
@@ -376,7 +380,7 @@ void TestRentalFilter::totals()
     RentalFilter draftsOnly;
     draftsOnly.statuses = {"draft"};
     out = applyRentalFilter(page(), draftsOnly);
-    QVERIFY(out.rentals.isEmpty());
+    QVERIFY(out.isEmpty());
     QCOMPARE(out.drafts.size(), 2);
     for (const Decimal &d : {out.expected, out.received, out.open, out.late})
         QCOMPARE(d, D("0"));
@@ -476,7 +480,81 @@ void TestRentalFilter::sorts()
     p.rentals = leases;
     RentalFilter f;
     f.sort = sort;
-    QCOMPARE(ids(applyRentalFilter(p, f).rentals), order);
+    QCOMPARE(ids(applyRentalFilter(p, f).rentals()), order);
+}
+
+void TestRentalFilter::keptSortKeysSortAsFreshOnes_data()
+{
+    QTest::addColumn<RentalFilter>("filter");
+    const auto sorted = [](const QString &sort, auto facet) {
+        RentalFilter f;
+        f.sort = sort;
+        facet(f);
+        return f;
+    };
+    const auto none = [](RentalFilter &) {};
+    const auto checks = [](RentalFilter &f) { f.methods = {"checks", "cash"}; };
+    const auto active = [](RentalFilter &f) { f.contracts = {"active"}; };
+    for (const QString sort : {"name", "address", "open_desc", "rent_desc", "rent_asc", "payday", "ends", "urgency"}) {
+        QTest::addRow("%s", qPrintable(sort)) << sorted(sort, none);
+        QTest::addRow("%s, two means", qPrintable(sort)) << sorted(sort, checks);
+        QTest::addRow("%s, active", qPrintable(sort)) << sorted(sort, active);
+    }
+}
+
+// The sort keys a page keeps between filterings give the order fresh ones give:
+// over the leases the filter keeps (ranked among the whole page's), after use
+// with other filters, for another page (of the same size, its names in another
+// order, edited in place), and once the language changed.
+void TestRentalFilter::keptSortKeysSortAsFreshOnes()
+{
+    QFETCH(RentalFilter, filter);
+    const char *names[] = {"דנה 10", "דנה 9", "", "אבי", "Avi", "avi", "גיל", "דנה 10", "zoe", "חן 2", "חן 10", "יעל"};
+    const char *addresses[] = {"הרצל 10", "הרצל 9", "", "בן יהודה 1", "הרצל 10"};
+    const char *methods[] = {"checks", "transfer", "cash"};
+    RentalsPage one;
+    for (int i = 0; i < 12; ++i) {
+        Rental r;
+        r.id = QString::number(i);
+        r.clientName = QString::fromUtf8(names[i]);
+        r.address = QString::fromUtf8(addresses[i % 5]);
+        r.unitName = i % 3 ? QString::number(i % 4) : QString();
+        r.payMethod = methods[i % 3];
+        r.active = i % 4 != 3;
+        r.open = D(i % 2 ? "100" : "250");
+        r.monthAmount = D(i % 3 ? "3000" : "4500");
+        r.payDay = 1 + i % 3;
+        r.endsOn = i % 5 ? "2026-0" + QString::number(1 + i % 3) + "-01" : QString();
+        one.rentals.append(r);
+    }
+    RentalsPage other = one;
+    for (qsizetype i = 0; i < other.rentals.size(); ++i)
+        other.rentals[i].clientName = one.rentals.at(other.rentals.size() - 1 - i).clientName;
+
+    RentalSortKeys kept;
+    RentalFilter warmUp;
+    for (const QString &sort : {QStringLiteral("name"), QStringLiteral("address")}) {
+        warmUp.sort = sort;
+        applyRentalFilter(one, warmUp, &kept);
+    }
+    for (const RentalsPage *p : {&one, &other, &one}) {
+        const RentalFiltered fresh = applyRentalFilter(*p, filter);
+        const RentalFiltered reused = applyRentalFilter(*p, filter, &kept);
+        QCOMPARE(ids(reused.rentals()), ids(fresh.rentals()));
+        QCOMPARE(reused.order, fresh.order);
+    }
+    // Edited in place: the page's list is its own again, and the keys see it.
+    RentalsPage edited = one;
+    applyRentalFilter(edited, filter, &kept);
+    edited.rentals[0].clientName = QStringLiteral("תמר");
+    edited.rentals[4].address = QStringLiteral("א");
+    QCOMPARE(ids(applyRentalFilter(edited, filter, &kept).rentals()), ids(applyRentalFilter(edited, filter).rentals()));
+    // Another language collates the Latin names before or after the Hebrew ones.
+    I18n::use(QStringLiteral("en"));
+    const QStringList english = ids(applyRentalFilter(one, filter, &kept).rentals());
+    const QStringList englishFresh = ids(applyRentalFilter(one, filter).rentals());
+    I18n::use(QStringLiteral("he"), [](const QString &) { return std::optional<QString>(); });
+    QCOMPARE(english, englishFresh);
 }
 
 void TestRentalFilter::filterEquality()

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 class TestTrustBook : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void rowSigns();
     void byCaseAmounts();
     void rowsGetFreshIds();
+    void rowIdsUniqueAcrossThreads();
     void reconciled_data();
     void reconciled();
 };
@@ -137,14 +141,41 @@ void TestTrustBook::rowsGetFreshIds()
     const JObj reply = J(R"({"rows":[{"kind":"deposit"},{"kind":"fee"},{"kind":"deposit"}]})");
     const TrustBook one = TrustBook::of(reply);
     const TrustBook two = TrustBook::of(reply);
-    QSet<QUuid> ids;
+    QSet<quint64> ids;
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(one.rows.at(i).kind, two.rows.at(i).kind);
-        QVERIFY(!one.rows.at(i).id.isNull());
+        QVERIFY(one.rows.at(i).id != 0);
         ids.insert(one.rows.at(i).id);
         ids.insert(two.rows.at(i).id);
     }
     QCOMPARE(ids.size(), 6);
+}
+
+// Registers are decoded in the thread pool, several at once: no two rows of the
+// process share an id however the decodings interleave.
+void TestTrustBook::rowIdsUniqueAcrossThreads()
+{
+    constexpr int ROWS = 3000;
+    constexpr int THREADS = 4;
+    QByteArray text = R"({"rows":[)";
+    for (int i = 0; i < ROWS; ++i)
+        text += i ? R"(,{"kind":"fee"})" : R"({"kind":"fee"})";
+    text += "]}";
+    const JObj reply = J(text);
+    std::vector<TrustBook> books(THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&books, &reply, t] { books[size_t(t)] = TrustBook::of(reply); });
+    for (std::thread &t : threads)
+        t.join();
+    QSet<quint64> ids;
+    for (const TrustBook &b : books) {
+        QCOMPARE(b.rows.size(), ROWS);
+        for (const RegisterRow &r : b.rows)
+            ids.insert(r.id);
+    }
+    QCOMPARE(ids.size(), ROWS * THREADS);
+    QVERIFY(!ids.contains(0));
 }
 
 void TestTrustBook::reconciled_data()

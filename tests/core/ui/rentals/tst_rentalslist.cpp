@@ -26,11 +26,12 @@ Rental lease(const QString &id, const QString &buildingId = {})
     return r;
 }
 
-QStringList leaseIds(const QList<Rental> &list)
+// The ids of the leases at these positions of the shown leases.
+QStringList leaseIds(const RentalFiltered &shown, const QList<qsizetype> &at)
 {
     QStringList out;
-    for (const Rental &r : list)
-        out.append(r.id);
+    for (const qsizetype i : at)
+        out.append(shown.all.at(i).id);
     return out;
 }
 
@@ -90,14 +91,17 @@ private Q_SLOTS:
     void leaseRows()
     {
         RentalFiltered shown;
-        shown.rentals = {lease(QStringLiteral("a"), QStringLiteral("b1")), lease(QStringLiteral("b")),
-                         lease(QStringLiteral("c"), QStringLiteral("b2")), lease(QStringLiteral("d"))};
+        // Of a page of six, the filter kept four, in this order.
+        shown.all = {lease(QStringLiteral("x")), lease(QStringLiteral("c"), QStringLiteral("b2")),
+                     lease(QStringLiteral("a"), QStringLiteral("b1")), lease(QStringLiteral("b")),
+                     lease(QStringLiteral("y")), lease(QStringLiteral("d"))};
+        shown.order = {2, 3, 1, 5};
         RentalFilter f;
         QVERIFY(rentalsGrouped(f));
-        QCOMPARE(leaseIds(rentalsLeaseRows(f, shown)), (QStringList{"b", "d"}));
+        QCOMPARE(leaseIds(shown, rentalsLeaseRows(f, shown)), (QStringList{"b", "d"}));
         f.sort = QStringLiteral("name");
         QVERIFY(!rentalsGrouped(f));
-        QCOMPARE(leaseIds(rentalsLeaseRows(f, shown)), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(leaseIds(shown, rentalsLeaseRows(f, shown)), (QStringList{"a", "b", "c", "d"}));
         f = RentalFilter();
         f.everies = {2};
         QVERIFY(!rentalsGrouped(f));

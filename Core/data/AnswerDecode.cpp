@@ -1,0 +1,90 @@
+#include "Core/data/AnswerDecode.h"
+
+#include "Core/ThreadPool.h"
+
+namespace AnswerDecode {
+
+namespace {
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+Record decode(const Decoder &decoder, const JObj &object)
+{
+    Record record;
+    try {
+        record.value = decoder(object);
+    } catch (...) {
+        record.failure = std::current_exception();
+    }
+    return record;
+}
+
+bool isBlank(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
+}
+
+std::optional<Json> parse(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (isBlank(bytes))
+        return std::nullopt;
+    try {
+        return JsonParser::parse(bytes);
+    } catch (...) {
+        return std::nullopt; // parse errors are not reported: the status decides
+    }
+}
+
+std::optional<JObj> successObject(const std::optional<Json> &parsed, const QByteArray &bytes)
+{
+    if (parsed) {
+        if (auto object = parsed->asObj())
+            return object;
+        return JObj();
+    }
+    // A page that is not JSON (a proxy's, a captive portal's) is no success.
+    if (!isBlank(bytes))
+        return std::nullopt;
+    return JObj();
+}
+
+Outcome run(const QByteArray &bytes, int status, const Decoder &decoder)
+{
+    Outcome out;
+    out.parsed = parse(bytes);
+    if (decoder && isSuccess(status)) {
+        if (const std::optional<JObj> object = successObject(out.parsed, bytes))
+            out.record = decode(decoder, *object);
+    }
+    return out;
+}
+
+Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder)
+{
+    Outcome outcome = co_await Async::withContinuation<Outcome>([&](Continuation<Outcome> done) {
+        AsyncInternal::startInPool([done, bytes, status, decoder] { done.resume(run(bytes, status, decoder)); });
+    });
+    co_return outcome;
+}
+
+Task<Record> decodeShared(JObj object, qsizetype bytes, Decoder decoder)
+{
+    if (bytes < POOL_BYTES)
+        co_return decode(decoder, object);
+    auto decoding = Async::runInPool([object, decoder] { return decode(decoder, object); });
+    Record record = co_await std::move(decoding);
+    co_return record;
+}
+
+} // namespace AnswerDecode

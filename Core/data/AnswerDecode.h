@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Core/Json.h"
+#include "Core/Task.h"
+
+#include <QByteArray>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// The step that turns the body of a server's answer into what its caller reads:
+// the JSON text parsed and, for a read that handed over its decoder, the record
+// decoded from it. A large answer takes both in the thread pool, one after the
+// other, so that the main thread receives the finished record list and is never
+// held for the decoding of thousands of rows.
+//
+// A decoder runs on any thread and sees no task-local values: it reads its JSON
+// and nothing else (no QObject, no state of the main thread, no shared statics
+// it changes). What it throws is the read's error, as if it had run in its caller.
+namespace AnswerDecode {
+
+// Answers at least this large are parsed, and decoded, in the thread pool.
+constexpr qsizetype POOL_BYTES = 256 * 1024;
+
+// A decoder with its record's type erased; each call makes a record of its own.
+using Decoder = std::function<std::shared_ptr<void>(const JObj &)>;
+
+template<class F>
+using RecordOf = std::decay_t<std::invoke_result_t<const F &, const JObj &>>;
+
+template<class F>
+Decoder erased(F decode)
+{
+    return [decode = std::move(decode)](const JObj &o) -> std::shared_ptr<void> {
+        return std::make_shared<RecordOf<F>>(decode(o));
+    };
+}
+
+// The decoded record, or what the decoder threw.
+struct Record
+{
+    std::shared_ptr<void> value;
+    std::exception_ptr failure;
+    bool made() const { return value || failure; }
+};
+
+Record decode(const Decoder &decoder, const JObj &object);
+
+template<class T>
+T take(const Record &record)
+{
+    if (record.failure)
+        std::rethrow_exception(record.failure);
+    return std::move(*static_cast<T *>(record.value.get()));
+}
+
+struct Outcome
+{
+    std::optional<Json> parsed; // nothing for an empty body or one that is not JSON
+    Record record;              // made only for a 2xx answer that has an object
+};
+
+// The body as JSON; nothing for an empty body (white space only, after a byte
+// order mark) or one that is not JSON. Any thread.
+std::optional<Json> parse(QByteArray bytes);
+bool isBlank(const QByteArray &bytes);
+
+// The object a 2xx answer gives its caller: the body's object, an empty one for
+// an empty body or JSON of another kind; nothing when the body is not JSON.
+std::optional<JObj> successObject(const std::optional<Json> &parsed, const QByteArray &bytes);
+
+// Parses the body and, when the status is a success and a decoder is given,
+// decodes the record from it. Any thread.
+Outcome run(const QByteArray &bytes, int status, const Decoder &decoder);
+
+// run() in the thread pool, answered on the main thread. Not cancellable: the
+// answer has come and is judged whatever the caller does; a cancelled caller
+// drops the record afterwards.
+Task<Outcome> inPool(QByteArray bytes, int status, Decoder decoder);
+
+// The decoder applied to an object already parsed: in the thread pool when the
+// answer was large (its size in bytes), else at once. Cancellable: a caller
+// cancelled meanwhile stops waiting, and the record is dropped.
+Task<Record> decodeShared(JObj object, qsizetype bytes, Decoder decoder);
+
+} // namespace AnswerDecode

@@ -1,0 +1,241 @@
+// A read that hands its decoder to the transport: where the record is decoded
+// (with a large answer's parse in the pool, a small one's at once), what its
+// caller gets, and that its errors, cancellation, sharing and peeks are those of
+// a plain read.
+
+#include "core/data/HttpTestSupport.h"
+#include "tests/TestMain.h"
+
+#include "Core/data/AnswerDecode.h"
+#include "Core/data/BixolApi.h"
+#include "Core/data/Peek.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// A record of the rows of an answer, with the thread it was decoded on and a
+// token whose count tells whether a record is still alive somewhere.
+struct Rows
+{
+    qsizetype count = 0;
+    QString total;
+    bool onMain = false;
+    std::shared_ptr<int> token;
+};
+
+bool onMainThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+struct Decoding
+{
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
+
+    auto decoder() const
+    {
+        return [token = token, calls = calls](const JObj &o) {
+            ++*calls;
+            if (!o.contains("rows"))
+                throw BixolApi::MissingInResponse();
+            return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token};
+        };
+    }
+};
+
+// An answer of that many rows; 20,000 make it large enough for the pool.
+QByteArray rowsAnswer(int rows)
+{
+    QByteArray out = "{\"rows\":[";
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += ',';
+        out += "{\"id\":\"r" + QByteArray::number(i) + "\",\"amount\":12.50}";
+    }
+    out += "],\"total\":\"" + QByteArray::number(rows) + "\"}";
+    return out;
+}
+
+constexpr int LARGE = 20000;
+constexpr int SMALL = 3;
+
+} // namespace
+
+class TestHttpDecode : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordReachesCaller_data();
+    void recordReachesCaller();
+    void decodeErrorIsTheReadsError_data();
+    void decodeErrorIsTheReadsError();
+    void failedAnswersAreNotDecoded_data();
+    void failedAnswersAreNotDecoded();
+    void cancelledWhileDecoding();
+    void joinedReadsDecodeTheirOwn();
+};
+
+void TestHttpDecode::recordReachesCaller_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inPool");
+    QTest::newRow("small answer, decoded at once") << SMALL << false;
+    QTest::newRow("large answer, decoded with its parse in the pool") << LARGE << true;
+}
+
+void TestHttpDecode::recordReachesCaller()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, inPool);
+    const QByteArray answer = rowsAnswer(rows);
+    QCOMPARE(answer.size() >= AnswerDecode::POOL_BYTES, inPool);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::json(200, answer));
+    Decoding d;
+    const Rows got = Async::waitFor(f.http->get(QStringLiteral("/api/rows"), d.decoder()));
+    QCOMPARE(got.count, qsizetype(rows));
+    QCOMPARE(got.total, QString::number(rows));
+    QCOMPARE(got.onMain, !inPool);
+    QCOMPARE(d.calls->load(), 1);
+    // The answer is remembered as a plain read's: a peek decodes it from there, at once.
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/rows"});
+    Http *http = f.http.get();
+    Task<Rows> peek = Peek::active.withValue(true, [http, decode = d.decoder()] {
+        return http->get(QStringLiteral("/api/rows"), decode);
+    });
+    QVERIFY(peek.isDone());
+    const Rows recalled = Async::waitFor(std::move(peek));
+    QCOMPARE(recalled.count, qsizetype(rows));
+    QVERIFY(recalled.onMain);
+    QCOMPARE(f.server.requestCount(), 1);
+}
+
+void TestHttpDecode::decodeErrorIsTheReadsError_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("small answer") << SMALL;
+    QTest::newRow("large answer") << LARGE;
+}
+
+// What the decoder throws is what its caller gets, as when the caller decoded
+// the answer itself: the read itself succeeded, and its answer is remembered.
+void TestHttpDecode::decodeErrorIsTheReadsError()
+{
+    QFETCH(int, rows);
+    QByteArray answer = rowsAnswer(rows);
+    answer.replace("\"rows\"", "\"lines\"");
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::json(200, answer));
+    Decoding d;
+    QVERIFY(failsWith<BixolApi::MissingInResponse>(f.http->get(QStringLiteral("/api/rows"), d.decoder())));
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/rows"});
+    // No record survives, nor the decoder once the pool lets its copy go.
+    QVERIFY(TestServer::waitUntil([&] { return d.token.use_count() == 1; }, 20000));
+}
+
+void TestHttpDecode::failedAnswersAreNotDecoded_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    const QByteArray large = rowsAnswer(LARGE);
+    QTest::newRow("server error, small") << rowsAnswer(SMALL) << 500 << "http_500";
+    QTest::newRow("server error, large") << large << 500 << "http_500";
+    QTest::newRow("not JSON, small") << QByteArray("<html>") << 200 << "bad_server";
+    QTest::newRow("not JSON, large") << large.chopped(1) << 200 << "bad_server";
+}
+
+void TestHttpDecode::failedAnswersAreNotDecoded()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::bytes(status, body, "application/json"));
+    Decoding d;
+    const auto error = apiError(f.http->get(QStringLiteral("/api/rows"), d.decoder()));
+    QVERIFY(error);
+    QCOMPARE(error->status, status);
+    QCOMPARE(error->code, code);
+    QCOMPARE(d.calls->load(), 0);
+    // The same error as a plain read of the same answer.
+    const auto plain = apiError(f.http->get(QStringLiteral("/api/rows")));
+    QVERIFY(plain);
+    QCOMPARE(plain->code, error->code);
+    QCOMPARE(plain->message, error->message);
+}
+
+// A read cancelled while the pool decodes its answer ends cancelled once the
+// decoding ends, and the record made meanwhile is dropped; a read that joined
+// it still gets the answer, and the answer is remembered.
+void TestHttpDecode::cancelledWhileDecoding()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::never());
+    auto entered = std::make_shared<QSemaphore>();
+    auto gate = std::make_shared<QSemaphore>();
+    auto token = std::make_shared<int>(0);
+    auto held = [entered, gate, token](const JObj &o) {
+        entered->release();
+        gate->acquire();
+        return Rows{o.arr("rows").size(), o.text("total"), onMainThread(), token};
+    };
+    Task<Rows> first = f.http->get(QStringLiteral("/api/rows"), held);
+    QVERIFY(f.server.waitForRequests(1));
+    Decoding d;
+    Task<Rows> joined = f.http->get(QStringLiteral("/api/rows"), d.decoder());
+    QVERIFY(f.server.respond(0, ScriptedReply::json(200, rowsAnswer(LARGE))));
+    QVERIFY(TestServer::waitUntil([&] { return entered->available() > 0; }, 20000));
+
+    first.cancel();
+    QVERIFY(!first.isDone()); // the decoding is not cut short: it ends first
+    gate->release();
+    QVERIFY(failsWith<CancelledError>(std::move(first)));
+    QVERIFY(TestServer::waitUntil([&] { return token.use_count() == 2; }, 20000)); // held and token
+    const Rows other = Async::waitFor(std::move(joined));
+    QCOMPARE(other.count, qsizetype(LARGE));
+    QVERIFY(!other.onMain);
+    QCOMPARE(f.http->cache().paths(), QStringList{"/api/rows"});
+    QCOMPARE(f.server.requestCount(), 1);
+}
+
+// Identical reads share one request; each decodes the one answer with its own
+// decoder, in the pool for a large answer.
+void TestHttpDecode::joinedReadsDecodeTheirOwn()
+{
+    HttpFixture f;
+    QVERIFY(f.start());
+    f.server.on("GET", "/api/rows", ScriptedReply::never());
+    Decoding d;
+    Task<Rows> rows = f.http->get(QStringLiteral("/api/rows"), d.decoder());
+    QVERIFY(f.server.waitForRequests(1));
+    Task<QString> total = f.http->get(QStringLiteral("/api/rows"), [](const JObj &o) {
+        if (onMainThread())
+            throw std::runtime_error("decoded on the main thread");
+        return o.text("total");
+    });
+    Task<JObj> plain = f.http->get(QStringLiteral("/api/rows"));
+    QVERIFY(f.server.respond(0, ScriptedReply::json(200, rowsAnswer(LARGE))));
+    QCOMPARE(Async::waitFor(std::move(rows)).count, qsizetype(LARGE));
+    QCOMPARE(Async::waitFor(std::move(total)), QString::number(LARGE));
+    QCOMPARE(Async::waitFor(std::move(plain)).text("total"), QString::number(LARGE));
+    QCOMPARE(f.server.requestCount(), 1);
+}
+
+PELVO_TEST_GUILESS_MAIN(TestHttpDecode)
+#include "tst_httpdecode.moc"
