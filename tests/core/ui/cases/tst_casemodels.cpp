@@ -122,7 +122,8 @@ void TstCaseModels::clockReloadsAfterSuccessAndFailure()
     // Stopping records the hours and says so.
     m->stopTimer();
     QVERIFY(until([&] { return m->tick() == 2; }));
-    QVERIFY(!l.app->cases().shared().timer());
+    // The running clock goes with the page's read after the stop.
+    QVERIFY(until([&] { return !l.app->cases().shared().timer(); }));
     QVERIFY(toastText(*l.app).startsWith(QStringLiteral("נרשמו ")));
     // A refused start shows the server's words and reads the page all the same.
     l.f.server.queue("POST", "/api/cases/case-1/timer",
