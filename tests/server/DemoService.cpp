@@ -209,9 +209,8 @@ void DemoService::install(TestServer &server)
         docs.put(QString::fromLatin1(LAW_BUSINESS), document);
     // A case's bills and settlements are the business's own drafts: its document
     // lists and the drafts list show them.
-    lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
-        seedListed(business, doc, lines, {});
-    });
+    lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                 const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
