@@ -312,7 +312,21 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
         receiptDoc = make("receipt", QStringLiteral("קבלה"), clientLines, clientTotal, payment(clientTotal), QString());
 
     // What the drafts took is theirs now: it is not billed again.
-    if (fee) {
+    markBilled(i, feeDoc, receiptDoc);
+    if (refund)
+        addCosts(i, -clientTotal);
+    c.insert("documents", listed);
+    if (c.value("status").toString() != u"late")
+        c.insert("status", "draft");
+    QJsonObject answer = reply(caseId);
+    answer.insert("documents", docs);
+    return ScriptedReply::json(200, answer);
+}
+
+void DemoCases::markBilled(int i, const QString &feeDoc, const QString &receiptDoc)
+{
+    QJsonObject &c = cases[i];
+    if (!feeDoc.isEmpty()) {
         QJsonArray time = c.value("time").toArray();
         for (int k = 0; k < time.size(); ++k) {
             QJsonObject t = time[k].toObject();
@@ -341,22 +355,14 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
         QJsonObject o = costs[k].toObject();
         if (o.value("state").toString() != u"open")
             continue;
-        const bool mine = o.value("clientName").toBool() ? refund : fee;
-        if (!mine)
+        const QString doc = o.value("clientName").toBool() ? receiptDoc : feeDoc;
+        if (doc.isEmpty())
             continue;
         o.insert("state", "draft");
-        o.insert("docId", o.value("clientName").toBool() ? receiptDoc : feeDoc);
+        o.insert("docId", doc);
         costs[k] = o;
     }
     c.insert("expenses", costs);
-    if (refund)
-        addCosts(i, -clientTotal);
-    c.insert("documents", listed);
-    if (c.value("status").toString() != u"late")
-        c.insert("status", "draft");
-    QJsonObject answer = reply(caseId);
-    answer.insert("documents", docs);
-    return ScriptedReply::json(200, answer);
 }
 
 ScriptedReply DemoCases::saveDetails(const RecordedRequest &request, int i)

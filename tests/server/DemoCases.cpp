@@ -472,13 +472,44 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
     return c;
 }
 
+QJsonObject DemoCases::current(QJsonObject c) const
+{
+    // A draft the editor issued is the documents list's: its number, date, total and what it waits for.
+    if (documentOf) {
+        QJsonArray docs = c.value("documents").toArray();
+        for (int k = 0; k < docs.size(); ++k) {
+            QJsonObject d = docs[k].toObject();
+            const auto held = documentOf(d.value("id").toString());
+            if (!held)
+                continue;
+            const QString type = held->value("type").toString();
+            const QString status = held->value("status").toString();
+            const double total = held->value("total").toString().toDouble();
+            const bool owed = status == u"issued" && (type == u"tax_invoice" || type == u"proforma");
+            d.insert("status", status);
+            d.insert("total", QString::number(total, 'f', 2));
+            d.insert("open", QString::number(owed ? std::max(0.0, total - held->value("paidTotal").toString().toDouble()) : 0,
+                                             'f', 2));
+            if (status == u"issued") {
+                d.insert("number", held->value("numberText").toString(QString::number(held->value("number").toInteger())));
+                d.insert("date", held->value("issueDate"));
+                // Due when the list says, or on its day, as the home and the widget count it.
+                d.insert("dueDate", held->value("dueDate").toString(held->value("issueDate").toString()));
+            }
+            docs[k] = d;
+        }
+        c.insert("documents", docs);
+    }
+    return asOfToday(c);
+}
+
 QJsonObject DemoCases::page() const
 {
     double sums[5] = {0, 0, 0, 0, 0};
     const char *keys[5] = {"unbilled", "waiting", "late", "costs", "trust"};
     QJsonArray list;
     for (const QJsonObject &held : cases) {
-        const QJsonObject c = asOfToday(held);
+        const QJsonObject c = current(held);
         for (int k = 0; k < 5; ++k)
             sums[k] += c.value(QLatin1String(keys[k])).toString().toDouble();
         list.append(c);
@@ -496,7 +527,7 @@ QJsonObject DemoCases::reply(const QString &caseId) const
 {
     QJsonObject answer;
     if (const int i = indexOf(caseId); i >= 0)
-        answer.insert("case", asOfToday(cases[i]));
+        answer.insert("case", current(cases[i]));
     if (const QJsonObject t = timerJson(); !t.isEmpty())
         answer.insert("timer", t);
     return answer;

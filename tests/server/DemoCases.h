@@ -73,6 +73,9 @@ public:
     using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                                          const QJsonArray &payments)>;
     void setSeedDraft(SeedDraft seed);
+    // A document of the office as its documents list holds it now; none when it has no such id.
+    using DocumentOf = std::function<std::optional<QJsonObject>(const QString &id)>;
+    void setDocumentOf(DocumentOf of) { documentOf = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
@@ -82,6 +85,8 @@ public:
 private:
     void seed();
     QJsonObject page() const;
+    // A case as read now: its documents as the office's books have them, its figures as of today.
+    QJsonObject current(QJsonObject c) const;
     QJsonObject reply(const QString &caseId) const;
     QJsonObject timerJson() const;
     int indexOf(const QString &caseId) const;
@@ -106,6 +111,9 @@ private:
     ScriptedReply addCost(const RecordedRequest &request, int i);
     ScriptedReply addFile(const RecordedRequest &request, int i);
     ScriptedReply bill(const RecordedRequest &request, int i);
+    // The fee document took the case's waiting hours, milestones and office costs, the
+    // receipt its client's costs (either id empty when not made): they are marked theirs.
+    void markBilled(int i, const QString &feeDoc, const QString &receiptDoc);
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
 
     BusinessOf businessOf;
@@ -116,4 +124,5 @@ private:
     int nextId = 1;
     QHash<QString, QString> keyed; // a write's key → the id it made
     SeedDraft seedDraft;
+    DocumentOf documentOf;
 };

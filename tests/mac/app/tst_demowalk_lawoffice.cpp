@@ -10,6 +10,7 @@
 #include "tests/TestMain.h"
 
 #include "Core/data/ApiException.h"
+#include "Core/data/api/DocIssue.h"
 #include "Core/data/api/TrustCalls.h"
 #include "Core/data/models/CasesPage.h"
 #include "Core/data/models/DocDetail.h"
@@ -373,6 +374,19 @@ void TestLawOfficeWalk::figuresAgreeAcrossScreens()
     Async::waitFor(api.caseBill(QStringLiteral("case-refuse"), obj({{"mode", "paid"}, {"methodKey", "transfer"}})));
     Async::waitFor(api.caseTrust(QStringLiteral("case-4"), obj({{"kind", "refund"}, {"amount", "1000"},
                                                                   {"purpose", "compensation"}, {"key", "walk-refund"}})));
+    checkFigures();
+    // Case 2's ready milestone demanded and the demand issued: the case waits for it under its number.
+    const CaseReply demanded = Async::waitFor(api.caseBill(QStringLiteral("case-2"), obj({{"mode", "demand"}})));
+    QCOMPARE(demanded.docs.size(), 1);
+    Async::waitFor(issueDocument(api, demanded.docs.first(), obj({{"issueDate", "2026-12-28"}})));
+    const CaseReply two = Async::waitFor(api.legalCase(QStringLiteral("case-2")));
+    QCOMPARE(walkText(two.lcase->waiting), QStringLiteral("7080"));
+    QCOMPARE(walkText(two.lcase->unbilled), QStringLiteral("0"));
+    const auto demand = std::find_if(two.lcase->docs.cbegin(), two.lcase->docs.cend(),
+                                     [&](const CaseDoc &d) { return d.id == demanded.docs.first(); });
+    QVERIFY(demand != two.lcase->docs.cend());
+    QCOMPARE(demand->status, QStringLiteral("issued"));
+    QCOMPARE(demand->number, QStringLiteral("3006"));
     checkFigures();
     // A week on, into January: the same books, December to reconcile, the late demands later.
     DemoCalendar::set(WALK_DAY.addDays(7));
