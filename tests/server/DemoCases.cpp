@@ -462,6 +462,15 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
         lateDays = std::max(lateDays, days);
     }
     c.insert("documents", docs);
+    // The hours still to bill: those no document has taken yet.
+    double hoursOpen = 0;
+    for (const QJsonValue &v : c.value("time").toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString state = t.value("state").toString();
+        if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty())
+            hoursOpen += t.value("hours").toString().toDouble();
+    }
+    c.insert("hoursOpen", QString::number(hoursOpen, 'f', 1));
     c.insert("waiting", QString::number(waiting, 'f', 2));
     c.insert("late", QString::number(late, 'f', 2));
     c.insert("lateDays", lateDays);

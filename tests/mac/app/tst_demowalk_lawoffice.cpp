@@ -158,12 +158,13 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce_data()
     QTest::addColumn<QStringList>("made"); // type=total[=paid], in the answer's order
     QTest::addColumn<QString>("unbilledAfter");
     QTest::addColumn<QString>("costsAfter");
+    QTest::addColumn<QString>("hoursAfter");
     // Case 1 waits for 3,717 of hours and 141.60 of the courier's cost in the office's
     // name (120 and its VAT), and 350 of the court's fee paid in the client's name.
     QTest::newRow("payment arrived") << "paid" << QStringList{"tax_receipt=3858.6=3858.6", "receipt=350=350"}
-                                     << "0" << "0";
-    QTest::newRow("demand") << "demand" << QStringList{"proforma=3858.6"} << "0" << "350";
-    QTest::newRow("costs only") << "costs" << QStringList{"receipt=350=350"} << "3858.6" << "0";
+                                     << "0" << "0" << "0";
+    QTest::newRow("demand") << "demand" << QStringList{"proforma=3858.6"} << "0" << "350" << "0";
+    QTest::newRow("costs only") << "costs" << QStringList{"receipt=350=350"} << "3858.6" << "0" << "7";
 }
 
 void TestLawOfficeWalk::billTakesWhatWaitsOnce()
@@ -172,6 +173,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QFETCH(QStringList, made);
     QFETCH(QString, unbilledAfter);
     QFETCH(QString, costsAfter);
+    QFETCH(QString, hoursAfter);
     QVERIFY(open());
     BixolApi &api = *f->api;
     ModelPtr<CaseModel> page(new CaseModel(*app, QStringLiteral("case-1")));
@@ -179,6 +181,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QVERIFY(until([&] { return page->lcase().has_value(); }));
     QCOMPARE(walkText(page->lcase()->unbilled), QStringLiteral("3858.6"));
     QCOMPARE(walkText(page->lcase()->costs), QStringLiteral("350"));
+    QCOMPARE(walkText(page->lcase()->hoursOpen), QStringLiteral("7")); // 3.5 + 2 + 1.5
     const Decimal sumBefore = casesPage().unbilled;
 
     const JObj body = obj({{"mode", mode}, {"methodKey", "cheque"}, {"paidDate", "2026-12-27"}, {"hoursReport", false}});
@@ -203,6 +206,15 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
             QCOMPARE(d.payments.first().methodKey, QStringLiteral("cheque"));
         } else {
             QVERIFY(d.payments.isEmpty());
+        }
+        // The editor opens the draft with the same amounts.
+        const auto m = editor(id);
+        QVERIFY2(m, qPrintable(id));
+        QCOMPARE(walkText(m->detail()->doc.total), want[1]);
+        QCOMPARE(m->payments().size(), d.payments.size());
+        if (!d.payments.isEmpty()) {
+            QCOMPARE(walkText(m->payments().first().amount.value_or(Decimal())), want[2]);
+            QCOMPARE(m->payments().first().paidDate, QStringLiteral("2026-12-27"));
         }
         if (want[0] != u"receipt") {
             feeDoc = id;
@@ -230,6 +242,7 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QVERIFY(billed.lcase.has_value());
     QCOMPARE(walkText(billed.lcase->unbilled), unbilledAfter);
     QCOMPARE(walkText(billed.lcase->costs), costsAfter);
+    QCOMPARE(walkText(billed.lcase->hoursOpen), hoursAfter);
     for (const CaseTime &t : billed.lcase->time) {
         if (t.id == u"t-4")
             continue; // billed long ago
