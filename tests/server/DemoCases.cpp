@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -253,6 +254,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.also("GET", "/api/cases", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (businessOf(r) != QLatin1String(LAW_BUSINESS))
             return std::nullopt;
+        releaseDeleted();
         return ScriptedReply::json(200, page());
     });
     server.on("GET", "/api/cases/suggest", [this](const RecordedRequest &r) {
@@ -481,6 +483,48 @@ QJsonObject DemoCases::asOfToday(QJsonObject c)
     return c;
 }
 
+void DemoCases::releaseDeleted()
+{
+    if (!documentOf)
+        return;
+    for (int i = 0; i < cases.size(); ++i) {
+        QJsonArray kept;
+        QSet<QString> gone;
+        for (const QJsonValue &v : cases[i].value("documents").toArray()) {
+            const QString id = v.toObject().value("id").toString();
+            if (v.toObject().value("status").toString() == u"draft" && !documentOf(id))
+                gone.insert(id);
+            else
+                kept.append(v);
+        }
+        if (gone.isEmpty())
+            continue;
+        cases[i].insert("documents", kept);
+        for (const char *key : {"time", "milestones", "expenses"}) {
+            QJsonArray entries = cases[i].value(QLatin1String(key)).toArray();
+            for (int k = 0; k < entries.size(); ++k) {
+                QJsonObject o = entries[k].toObject();
+                if (!gone.contains(o.value("docId").toString()))
+                    continue;
+                o.remove("docId");
+                const double amount = o.value("amount").toString().toDouble();
+                if (qstrcmp(key, "milestones") == 0) {
+                    o.insert("state", "ready");
+                    addFee(i, amount);
+                } else if (qstrcmp(key, "expenses") == 0 && o.value("clientName").toBool()) {
+                    o.insert("state", "open");
+                    addCosts(i, amount);
+                } else {
+                    o.insert("state", "open");
+                    addFee(i, amount);
+                }
+                entries[k] = o;
+            }
+            cases[i].insert(QLatin1String(key), entries);
+        }
+    }
+}
+
 QJsonObject DemoCases::current(QJsonObject c) const
 {
     // A draft the editor issued is the documents list's: its number, date, total and what it waits for.
@@ -546,6 +590,7 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
 {
     if (businessOf(request) != QLatin1String(LAW_BUSINESS))
         return std::nullopt;
+    releaseDeleted();
     const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
     const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
     const int i = indexOf(id);

@@ -114,6 +114,9 @@ private:
     // The fee document took the case's waiting hours, milestones and office costs, the
     // receipt its client's costs (either id empty when not made): they are marked theirs.
     void markBilled(int i, const QString &feeDoc, const QString &receiptDoc);
+    // A draft of a case deleted in the editor gives back what it took: its hours,
+    // milestones and costs wait to be billed again.
+    void releaseDeleted();
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
 
     BusinessOf businessOf;

@@ -253,6 +253,18 @@ void TestLawOfficeWalk::billTakesWhatWaitsOnce()
     QCOMPARE(walkText(casesPage().unbilled), walkText(sumBefore - walkDec("3858.6") + *Decimal::strict(unbilledAfter)));
     QCOMPARE(walkRefusal(api.caseBill(QStringLiteral("case-1"), body)), QStringLiteral("אין בתיק מה לחייב."));
     checkFigures();
+
+    // The drafts deleted, the case waits for all of it again.
+    for (const QString &id : billed.docs)
+        Async::waitFor(api.deleteDocument(id));
+    const CaseReply again = Async::waitFor(api.legalCase(QStringLiteral("case-1")));
+    QCOMPARE(walkText(again.lcase->unbilled), QStringLiteral("3858.6"));
+    QCOMPARE(walkText(again.lcase->costs), QStringLiteral("350"));
+    QCOMPARE(walkText(again.lcase->hoursOpen), QStringLiteral("7"));
+    for (const CaseDoc &d : again.lcase->docs)
+        QVERIFY2(!billed.docs.contains(d.id), qPrintable(d.id));
+    QCOMPARE(Async::waitFor(api.caseBill(QStringLiteral("case-1"), body)).docs.size(), made.size());
+    checkFigures();
 }
 
 // The drafts the office and the first business start with open with their own figures.
