@@ -5,11 +5,15 @@
 #include "tests/server/DemoCases.h"
 
 #include "tests/server/DemoClock.h"
+#include "tests/server/DemoDrafts.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
 #include <QDateTime>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -152,6 +156,11 @@ ScriptedReply DemoCases::addCost(const RecordedRequest &request, int i)
                              {"state", "open"},
                              {"voucher", body.value("voucher").toString()}});
     cases[i].insert("expenses", costs);
+    // In the client's name it waits for a receipt; in the office's it joins the fee, with VAT.
+    if (body.value("clientName").toBool())
+        addCosts(i, amount);
+    else
+        addFee(i, amount);
     if (!key.isEmpty())
         keyed.insert(key, id);
     QJsonObject answer = reply(caseId);
@@ -196,55 +205,164 @@ ScriptedReply DemoCases::bill(const RecordedRequest &request, int i)
     const QString caseId = cases[i].value("id").toString();
     const QString client = cases[i].value("clientId").toString();
     const auto business = businessOf(request).value_or(QString());
-    struct Made
-    {
-        const char *type;
-        QString title;
-        QString amount;
-        const char *vat;
-    };
-    QList<Made> made;
-    double costs = 0;
-    for (const QJsonValue &v : cases[i].value("expenses").toArray()) {
+    const double vatRate = QString::fromLatin1(DemoDrafts::VAT_RATE).toDouble();
+    const auto cents = [](double v) { return std::round(v * 100) / 100; };
+    QJsonObject &c = cases[i];
+
+    // What waits to be billed: the fee (hours, ready milestones and the office's
+    // costs, VAT included) and the client's costs, refunded without VAT.
+    QJsonArray officeLines;
+    QJsonArray clientLines;
+    double officeNet = 0;
+    double officeVat = 0;
+    double clientTotal = 0;
+    for (const QJsonValue &v : c.value("expenses").toArray()) {
         const QJsonObject o = v.toObject();
-        if (o.value("clientName").toBool() && o.value("state").toString() == u"open")
-            costs += o.value("amount").toString().toDouble();
+        if (o.value("state").toString() != u"open")
+            continue;
+        const double amount = o.value("amount").toString().toDouble();
+        QString label = o.value("description").toString();
+        if (!o.value("voucher").toString().isEmpty())
+            label += QStringLiteral(" · שובר ") + o.value("voucher").toString();
+        if (o.value("clientName").toBool()) {
+            clientTotal += amount;
+            clientLines.append(QJsonObject{{"description", label}, {"quantity", 1}, {"unitPrice", o.value("amount")},
+                                           {"discountPct", 0}, {"vatKind", "exempt"}});
+        } else {
+            officeNet += amount;
+            officeVat += cents(amount * vatRate);
+            officeLines.append(QJsonObject{{"description", label}, {"quantity", 1}, {"unitPrice", o.value("amount")},
+                                           {"discountPct", 0}, {"vatKind", "standard"}});
+        }
     }
-    const double unbilled = cases[i].value("unbilled").toString().toDouble();
-    if (mode != u"costs" && unbilled > 0)
-        made.append({mode == u"demand" ? "proforma" : "tax_receipt", QStringLiteral("שכר טרחה"),
-                     QString::number(unbilled, 'f', 2), "standard"});
-    if (costs > 0)
-        made.append({"receipt", QStringLiteral("החזר אגרות"), QString::number(costs, 'f', 2), "exempt"});
-    if (made.isEmpty())
+    double hours = 0;
+    for (const QJsonValue &v : c.value("time").toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString state = t.value("state").toString();
+        if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty())
+            hours += t.value("hours").toString().toDouble();
+    }
+    const double unbilled = c.value("unbilled").toString().toDouble();
+    // The hours' and milestones' part of the fee, as the editor computes a price that includes VAT.
+    const double feeGross = std::max(0.0, cents(unbilled - officeNet - officeVat));
+    const double feeNet = cents(feeGross / (1 + vatRate));
+    const double feeTotal = feeNet + cents(feeNet * vatRate) + officeNet + officeVat;
+    const bool fee = mode != u"costs" && feeTotal > 0.005;
+    const bool refund = mode != u"demand" && clientTotal > 0.005;
+    if (!fee && !refund)
         return workRefused(QStringLiteral("אין בתיק מה לחייב."));
+
+    const QString paidDate = body.value("paidDate").toString(demoToday().toString(Qt::ISODate));
+    const QString method = body.value("methodKey").toString(QStringLiteral("transfer"));
+    const auto payment = [&](double amount) {
+        static const char16_t *const NAMES[][2] = {{u"transfer", u"העברה בנקאית"}, {u"cheque", u"המחאה"},
+                                                   {u"cash", u"מזומן"},          {u"card", u"כרטיס אשראי"},
+                                                   {u"other", u"אחר"}};
+        QString name = QString::fromUtf16(NAMES[4][1]);
+        for (const auto &n : NAMES) {
+            if (method == QString::fromUtf16(n[0]))
+                name = QString::fromUtf16(n[1]);
+        }
+        return QJsonArray{QJsonObject{{"methodKey", method}, {"methodName", name},
+                                      {"amount", QString::number(amount, 'f', 2)}, {"paidDate", paidDate}}};
+    };
     QJsonArray docs;
-    QJsonArray listed = cases[i].value("documents").toArray();
-    for (const Made &m : made) {
+    QJsonArray listed = c.value("documents").toArray();
+    const auto make = [&](const char *type, const QString &typeName, const QJsonArray &lines, double total,
+                          const QJsonArray &payments, const QString &notes) {
         const QString id = QStringLiteral("d-bill-%1").arg(nextId++);
-        const QJsonObject doc{{"id", id},          {"type", m.type},     {"status", "draft"}, {"clientId", client},
-                              {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},      {"title", cases[i].value("name")},
-                              {"notes", ""}};
-        const QJsonArray lines{QJsonObject{{"description", m.title}, {"quantity", 1}, {"unitPrice", m.amount},
-                                           {"priceIncludesVat", QString::fromLatin1(m.vat) == u"standard"},
-                                           {"discountPct", 0}, {"vatKind", m.vat}}};
+        const QJsonObject doc{{"id", id},          {"type", type},       {"status", "draft"}, {"clientId", client},
+                              {"clientName", c.value("clientName")}, {"currency", "ILS"}, {"currencyRate", "1"},
+                              {"lang", "he"},      {"title", c.value("name")}, {"notes", notes}};
         if (seedDraft)
-            seedDraft(business, doc, lines);
+            seedDraft(business, doc, lines, payments);
         docs.append(QJsonObject{{"id", id}});
-        listed.append(QJsonObject{{"id", id},
-                                  {"type", m.type},
-                                  {"typeName", QString::fromLatin1(m.type) == u"receipt" ? QStringLiteral("קבלה")
-                                                                                          : QStringLiteral("חשבונית מס קבלה")},
-                                  {"number", ""},
-                                  {"date", demoToday().toString(Qt::ISODate)},
-                                  {"status", "draft"},
-                                  {"total", m.amount},
-                                  {"open", "0"}});
+        listed.append(QJsonObject{{"id", id},     {"type", type},       {"typeName", typeName},
+                                  {"number", ""}, {"date", demoToday().toString(Qt::ISODate)},
+                                  {"status", "draft"}, {"total", QString::number(total, 'f', 2)}, {"open", "0"}});
+        return id;
+    };
+
+    QString feeDoc;
+    if (fee) {
+        QJsonArray lines;
+        if (feeGross > 0.005) {
+            const QString title = hours > 0 ? QStringLiteral("שכר טרחה (%1 שעות)").arg(QString::number(hours, 'g', 6)) : QStringLiteral("שכר טרחה");
+            lines.append(QJsonObject{{"description", title}, {"quantity", 1}, {"unitPrice", QString::number(feeGross, 'f', 2)},
+                                     {"priceIncludesVat", true}, {"discountPct", 0}, {"vatKind", "standard"}});
+        }
+        for (const QJsonValue &l : officeLines)
+            lines.append(l);
+        // A demand lists the costs to refund in its notes; they are receipted once paid.
+        QString notes;
+        if (mode == u"demand" && clientTotal > 0.005) {
+            QStringList parts;
+            for (const QJsonValue &l : clientLines)
+                parts.append(l.toObject().value("description").toString() + QStringLiteral(": ₪")
+                             + l.toObject().value("unitPrice").toString());
+            notes = QStringLiteral("נספח החזר אגרות (ללא מע״מ): ") + parts.join(QStringLiteral("; "));
+        }
+        const bool demand = mode == u"demand";
+        feeDoc = make(demand ? "proforma" : "tax_receipt",
+                      demand ? QStringLiteral("חשבון עסקה") : QStringLiteral("חשבונית מס קבלה"), lines, feeTotal,
+                      demand ? QJsonArray() : payment(feeTotal), notes);
     }
-    cases[i].insert("documents", listed);
+    QString receiptDoc;
+    if (refund)
+        receiptDoc = make("receipt", QStringLiteral("קבלה"), clientLines, clientTotal, payment(clientTotal), QString());
+
+    // What the drafts took is theirs now: it is not billed again.
+    markBilled(i, feeDoc, receiptDoc);
+    if (refund)
+        addCosts(i, -clientTotal);
+    c.insert("documents", listed);
+    if (c.value("status").toString() != u"late")
+        c.insert("status", "draft");
     QJsonObject answer = reply(caseId);
     answer.insert("documents", docs);
     return ScriptedReply::json(200, answer);
+}
+
+void DemoCases::markBilled(int i, const QString &feeDoc, const QString &receiptDoc)
+{
+    QJsonObject &c = cases[i];
+    if (!feeDoc.isEmpty()) {
+        QJsonArray time = c.value("time").toArray();
+        for (int k = 0; k < time.size(); ++k) {
+            QJsonObject t = time[k].toObject();
+            const QString state = t.value("state").toString();
+            if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty()) {
+                t.insert("state", "billed");
+                t.insert("docId", feeDoc);
+                time[k] = t;
+            }
+        }
+        c.insert("time", time);
+        QJsonArray steps = c.value("milestones").toArray();
+        for (int k = 0; k < steps.size(); ++k) {
+            QJsonObject s = steps[k].toObject();
+            if (s.value("state").toString() == u"ready") {
+                s.insert("state", "draft");
+                s.insert("docId", feeDoc);
+                steps[k] = s;
+            }
+        }
+        c.insert("milestones", steps);
+        c.insert("unbilled", "0.00");
+    }
+    QJsonArray costs = c.value("expenses").toArray();
+    for (int k = 0; k < costs.size(); ++k) {
+        QJsonObject o = costs[k].toObject();
+        if (o.value("state").toString() != u"open")
+            continue;
+        const QString doc = o.value("clientName").toBool() ? receiptDoc : feeDoc;
+        if (doc.isEmpty())
+            continue;
+        o.insert("state", "draft");
+        o.insert("docId", doc);
+        costs[k] = o;
+    }
+    c.insert("expenses", costs);
 }
 
 ScriptedReply DemoCases::saveDetails(const RecordedRequest &request, int i)

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ const LawSeed LAW_SEEDS[] = {
     {"case-6", u"דוד לוי", u"לוי נ׳ מעסיק לשעבר", u"עבודה", "8890-02-25", "hourly", "400", true, false, "", 0,
      "2400", "1800", "0", "0"},
     {"case-7", u"שרה גולן", u"רכישת דירה ברמת גן", u"מקרקעין", "", "milestones", "18000", true, true, "", 0, "0",
-     "5900", "640", "450000"},
+     "5900", "0", "449360"},
     {"case-8", u"חברת אופק טכנולוגיות", u"הסכמי עבודה", u"מסחרי", "", "retainer", "4200", true, false, "", 0, "0",
      "0", "0", "0"},
     {"case-9", u"מיכל שמעוני", u"שמעוני נ׳ שמעוני", u"משפחה", "1207-09-25", "hourly", "550", true, false, "", 0,
@@ -120,9 +121,11 @@ QJsonObject lawMove(const QString &id, const char *kind, int sign, const char *a
 QJsonObject lawDoc(const QString &id, const char *type, const QString &typeName, const char *number, int daysAgo,
                 const char *status, const char *total, const char *open, qint64 lateDays = 0)
 {
+    // Due thirty days after it was issued, or as many days ago as it is late.
+    const QString due = lateDays > 0 ? lawDay(int(lateDays)) : lawDay(daysAgo - 30);
     return QJsonObject{{"id", id},       {"type", type},     {"typeName", typeName},
                        {"number", number}, {"date", lawDay(daysAgo)}, {"status", status},
-                       {"total", total}, {"open", open},     {"lateDays", lateDays}};
+                       {"total", total}, {"open", open},     {"lateDays", lateDays}, {"dueDate", due}};
 }
 
 QJsonObject lawStep(const QString &id, const QString &title, const char *pct, const char *amount, const char *state)
@@ -176,15 +179,29 @@ void lawFill(QJsonObject &c)
                                      QJsonObject{{"id", "f-agreement"}, {"name", QStringLiteral("הסכם שכר טרחה.pdf")},
                                                  {"contentType", "application/pdf"}, {"size", 120400}}});
     } else if (id == u"case-5") {
-        c.insert("time", QJsonArray{lawTime("t-51", 1, "4", "600", "2400", QStringLiteral("הכנת הסכם ממון"), "open"),
-                                    lawTime("t-52", 4, "8", "600", "4800", QStringLiteral("גישור"), "draft")});
+        // Both entries are on the case's draft invoice: billed, nothing left to bill.
+        QJsonObject onDraft[] = {lawTime("t-51", 1, "4", "600", "2400", QStringLiteral("הכנת הסכם ממון"), "billed"),
+                                 lawTime("t-52", 4, "8", "600", "4800", QStringLiteral("גישור"), "billed")};
+        for (QJsonObject &t : onDraft)
+            t.insert("docId", "d-c5");
+        c.insert("time", QJsonArray{onDraft[0], onDraft[1]});
+        c.insert("unbilled", "0");
         c.insert("documents", QJsonArray{lawDoc("d-c5", "tax_invoice", QStringLiteral("חשבונית מס"), "", 0, "draft", "8496",
                                              "8496")});
         c.insert("trustMoves", QJsonArray{lawMove("m-51", "deposit", 1, "8000", 20, QStringLiteral("אבי מזרחי"), "deal",
                                                "8000")});
         c.insert("trustBy", QJsonObject{{"deal", "8000"}});
         c.insert("conflicts", QJsonArray{QJsonObject{{"kind", "opposing_case"}, {"caseName", QStringLiteral("שמעוני נ׳ שמעוני")}}});
+    } else if (id == u"case-6") {
+        c.insert("documents", QJsonArray{lawDoc("d-c6", "tax_invoice", QStringLiteral("חשבונית מס"), "20043", 20, "issued",
+                                             "1800", "1800")});
+    } else if (id == u"case-10") {
+        c.insert("documents", QJsonArray{lawDoc("d-c10", "tax_invoice", QStringLiteral("חשבונית מס"), "20042", 31,
+                                             "issued", "2100", "2100", 1)});
     } else if (id == u"case-7") {
+        // The first milestone's demand waits for its payment.
+        c.insert("documents", QJsonArray{lawDoc("d-c7", "proforma", QStringLiteral("חשבון עסקה"), "3005", 14, "issued",
+                                             "5900", "5900")});
         c.insert("milestones", QJsonArray{lawStep("s-71", QStringLiteral("בדיקת נסח ומשא ומתן"), "", "5000", "billed"),
                                           lawStep("s-72", QStringLiteral("חתימת חוזה"), "", "8000", "draft"),
                                           lawStep("s-73", QStringLiteral("רישום בטאבו"), "", "5000", "future")});
@@ -194,6 +211,8 @@ void lawFill(QJsonObject &c)
                                           lawMove("m-71", "deposit", 1, "450000", 25, QStringLiteral("שרה גולן"), "deal",
                                                "450000")});
         c.insert("trustBy", QJsonObject{{"fees", "0"}, {"deal", "449360"}});
+    } else if (id == u"case-11") {
+        c.insert("expenses", QJsonArray{lawCost("x-111", 30, QStringLiteral("אגרת תביעה"), "480", true, "open")});
     } else if (id == u"case-refuse") {
         c.insert("time", QJsonArray{lawTime("t-141", 2, "2", "480", "960", QStringLiteral("טיוטת תביעה"), "open")});
     }
@@ -221,7 +240,8 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
                                    {"clientName", c.value("clientName")},
                                    {"currency", "ILS"},
                                    {"total", d.value("total")},
-                                   {"paidTotal", QString::number(total - open)}});
+                                   {"paidTotal", QString::number(total - open)},
+                                   {"dueDate", d.value("dueDate")}});
         }
     }
     return out;
@@ -234,6 +254,7 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     server.also("GET", "/api/cases", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (businessOf(r) != QLatin1String(LAW_BUSINESS))
             return std::nullopt;
+        releaseDeleted();
         return ScriptedReply::json(200, page());
     });
     server.on("GET", "/api/cases/suggest", [this](const RecordedRequest &r) {
@@ -287,9 +308,10 @@ void DemoCases::install(TestServer &server, BusinessOf of)
     // The case form's and client money's routes (DemoTrust.h), over the same cases.
     std::make_shared<DemoTrust>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS));
     std::make_shared<DemoSettle>()->install(server, businessOf, cases, QString::fromLatin1(LAW_BUSINESS),
-                                            [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
+                                            [this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                                   const QJsonArray &payments) {
                                                 if (seedDraft)
-                                                    seedDraft(business, doc, lines);
+                                                    seedDraft(business, doc, lines, payments);
                                             });
 }
 
@@ -328,6 +350,12 @@ void DemoCases::seed()
             c.insert("closedOn", lawDay(60 + int(cases.size())));
         lawFill(c);
         cases.append(c);
+        // Open costs in the office's name join the fee to bill, with VAT.
+        for (const QJsonValue &v : c.value("expenses").toArray()) {
+            const QJsonObject x = v.toObject();
+            if (!x.value("clientName").toBool() && x.value("state").toString() == u"open")
+                addFee(int(cases.size()) - 1, x.value("amount").toString().toDouble());
+        }
     }
     timerCase = QStringLiteral("case-6");
     // Started so long before the demo opens that its check-in comes within minutes.
@@ -340,6 +368,44 @@ void DemoCases::addFee(int i, double net)
     const double gross = std::round(net * (1 + rate) * 100) / 100;
     const double unbilled = std::max(0.0, cases[i].value("unbilled").toString().toDouble() + gross);
     cases[i].insert("unbilled", QString::number(unbilled, 'f', 2));
+}
+
+void DemoCases::addCosts(int i, double amount)
+{
+    const double costs = std::max(0.0, cases[i].value("costs").toString().toDouble() + amount);
+    cases[i].insert("costs", QString::number(costs, 'f', 2));
+}
+
+void DemoCases::setSeedDraft(SeedDraft seed)
+{
+    seedDraft = std::move(seed);
+    if (!seedDraft)
+        return;
+    // The drafts the cases start with are the office's own: they open in the editor.
+    const QString office = QString::fromLatin1(LAW_BUSINESS);
+    for (const QJsonObject &c : cases) {
+        for (const QJsonValue &v : c.value("documents").toArray()) {
+            const QJsonObject d = v.toObject();
+            if (d.value("status").toString() != u"draft")
+                continue;
+            double hours = 0;
+            double net = 0;
+            for (const QJsonValue &t : c.value("time").toArray()) {
+                if (t.toObject().value("docId") == d.value("id")) {
+                    hours += t.toObject().value("hours").toString().toDouble();
+                    net += t.toObject().value("amount").toString().toDouble();
+                }
+            }
+            const QJsonObject doc{{"id", d.value("id")}, {"type", d.value("type")}, {"status", "draft"},
+                                  {"clientId", c.value("clientId")}, {"clientName", c.value("clientName")},
+                                  {"currency", "ILS"}, {"currencyRate", "1"}, {"lang", "he"},
+                                  {"title", c.value("name")}, {"notes", ""}, {"issueDate", d.value("date")}};
+            const QJsonArray lines{QJsonObject{{"description", QStringLiteral("שכר טרחה (%1 שעות)").arg(QString::number(hours, 'g', 6))},
+                                               {"quantity", 1}, {"unitPrice", QString::number(net, 'f', 2)},
+                                               {"discountPct", 0}, {"vatKind", "standard"}}};
+            seedDraft(office, doc, lines, {});
+        }
+    }
 }
 
 int DemoCases::indexOf(const QString &caseId) const
@@ -375,12 +441,128 @@ QJsonObject DemoCases::timerJson() const
                        {"unitMinutes", 6}};
 }
 
+QJsonObject DemoCases::asOfToday(QJsonObject c)
+{
+    // What the case waits for and how late it is follow its issued documents and the day.
+    const QDate today = demoToday();
+    double waiting = 0;
+    double late = 0;
+    qint64 lateDays = 0;
+    QJsonArray docs = c.value("documents").toArray();
+    for (int k = 0; k < docs.size(); ++k) {
+        QJsonObject d = docs[k].toObject();
+        if (d.value("status").toString() != u"issued")
+            continue;
+        const double open = d.value("open").toString().toDouble();
+        const QDate due = QDate::fromString(d.value("dueDate").toString(), Qt::ISODate);
+        const qint64 days = open > 0 && due.isValid() ? std::max<qint64>(0, due.daysTo(today)) : 0;
+        d.insert("lateDays", days);
+        docs[k] = d;
+        waiting += open;
+        if (days > 0)
+            late += open;
+        lateDays = std::max(lateDays, days);
+    }
+    c.insert("documents", docs);
+    // The hours still to bill: those no document has taken yet.
+    double hoursOpen = 0;
+    for (const QJsonValue &v : c.value("time").toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString state = t.value("state").toString();
+        if ((state == u"open" || state == u"draft") && t.value("docId").toString().isEmpty())
+            hoursOpen += t.value("hours").toString().toDouble();
+    }
+    c.insert("hoursOpen", QString::number(hoursOpen, 'f', 1));
+    c.insert("waiting", QString::number(waiting, 'f', 2));
+    c.insert("late", QString::number(late, 'f', 2));
+    c.insert("lateDays", lateDays);
+    if (lateDays > 0)
+        c.insert("status", "late");
+    else if (c.value("status").toString() == u"late")
+        c.insert("status", "");
+    return c;
+}
+
+void DemoCases::releaseDeleted()
+{
+    if (!documentOf)
+        return;
+    for (int i = 0; i < cases.size(); ++i) {
+        QJsonArray kept;
+        QSet<QString> gone;
+        for (const QJsonValue &v : cases[i].value("documents").toArray()) {
+            const QString id = v.toObject().value("id").toString();
+            if (v.toObject().value("status").toString() == u"draft" && !documentOf(id))
+                gone.insert(id);
+            else
+                kept.append(v);
+        }
+        if (gone.isEmpty())
+            continue;
+        cases[i].insert("documents", kept);
+        for (const char *key : {"time", "milestones", "expenses"}) {
+            QJsonArray entries = cases[i].value(QLatin1String(key)).toArray();
+            for (int k = 0; k < entries.size(); ++k) {
+                QJsonObject o = entries[k].toObject();
+                if (!gone.contains(o.value("docId").toString()))
+                    continue;
+                o.remove("docId");
+                const double amount = o.value("amount").toString().toDouble();
+                if (qstrcmp(key, "milestones") == 0) {
+                    o.insert("state", "ready");
+                    addFee(i, amount);
+                } else if (qstrcmp(key, "expenses") == 0 && o.value("clientName").toBool()) {
+                    o.insert("state", "open");
+                    addCosts(i, amount);
+                } else {
+                    o.insert("state", "open");
+                    addFee(i, amount);
+                }
+                entries[k] = o;
+            }
+            cases[i].insert(QLatin1String(key), entries);
+        }
+    }
+}
+
+QJsonObject DemoCases::current(QJsonObject c) const
+{
+    // A draft the editor issued is the documents list's: its number, date, total and what it waits for.
+    if (documentOf) {
+        QJsonArray docs = c.value("documents").toArray();
+        for (int k = 0; k < docs.size(); ++k) {
+            QJsonObject d = docs[k].toObject();
+            const auto held = documentOf(d.value("id").toString());
+            if (!held)
+                continue;
+            const QString type = held->value("type").toString();
+            const QString status = held->value("status").toString();
+            const double total = held->value("total").toString().toDouble();
+            const bool owed = status == u"issued" && (type == u"tax_invoice" || type == u"proforma");
+            d.insert("status", status);
+            d.insert("total", QString::number(total, 'f', 2));
+            d.insert("open", QString::number(owed ? std::max(0.0, total - held->value("paidTotal").toString().toDouble()) : 0,
+                                             'f', 2));
+            if (status == u"issued") {
+                d.insert("number", held->value("numberText").toString(QString::number(held->value("number").toInteger())));
+                d.insert("date", held->value("issueDate"));
+                // Due when the list says, or on its day, as the home and the widget count it.
+                d.insert("dueDate", held->value("dueDate").toString(held->value("issueDate").toString()));
+            }
+            docs[k] = d;
+        }
+        c.insert("documents", docs);
+    }
+    return asOfToday(c);
+}
+
 QJsonObject DemoCases::page() const
 {
     double sums[5] = {0, 0, 0, 0, 0};
     const char *keys[5] = {"unbilled", "waiting", "late", "costs", "trust"};
     QJsonArray list;
-    for (const QJsonObject &c : cases) {
+    for (const QJsonObject &held : cases) {
+        const QJsonObject c = current(held);
         for (int k = 0; k < 5; ++k)
             sums[k] += c.value(QLatin1String(keys[k])).toString().toDouble();
         list.append(c);
@@ -398,7 +580,7 @@ QJsonObject DemoCases::reply(const QString &caseId) const
 {
     QJsonObject answer;
     if (const int i = indexOf(caseId); i >= 0)
-        answer.insert("case", cases[i]);
+        answer.insert("case", current(cases[i]));
     if (const QJsonObject t = timerJson(); !t.isEmpty())
         answer.insert("timer", t);
     return answer;
@@ -408,6 +590,7 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
 {
     if (businessOf(request) != QLatin1String(LAW_BUSINESS))
         return std::nullopt;
+    releaseDeleted();
     const QStringList parts = QString::fromUtf8(request.path().mid(int(qstrlen("/api/cases/")))).split(u'/');
     const QString id = QUrl::fromPercentEncoding(parts.value(0).toUtf8());
     const int i = indexOf(id);
@@ -434,6 +617,10 @@ std::optional<ScriptedReply> DemoCases::caseRoute(const RecordedRequest &request
         return ScriptedReply::json(200, reply(id));
     }
     if (parts[1] == u"timer") {
+        if (timerCase == id)
+            return ScriptedReply::json(200, reply(id)); // already running here: it keeps its start
+        // One clock at a time: the one running elsewhere stops and its time stays on its case.
+        recordClock();
         timerCase = id;
         timerStarted = demoNow().toString(Qt::ISODate);
         timerChecked.clear();
@@ -446,10 +633,21 @@ ScriptedReply DemoCases::stop()
 {
     if (!timerCase)
         return ScriptedReply::json(200, QJsonObject());
+    const QString id = *timerCase;
+    recordClock();
+    if (indexOf(id) < 0)
+        return ScriptedReply::json(200, QJsonObject());
+    return ScriptedReply::json(200, reply(id));
+}
+
+void DemoCases::recordClock()
+{
+    if (!timerCase)
+        return;
     const QString id = *std::exchange(timerCase, std::nullopt);
     const int i = indexOf(id);
     if (i < 0)
-        return ScriptedReply::json(200, QJsonObject());
+        return;
     const qint64 secs = QDateTime::fromString(timerStarted, Qt::ISODate).secsTo(demoNow());
     // Billed in units of six minutes, at least one.
     const qint64 units = std::max<qint64>(1, (secs + 359) / 360);
@@ -462,7 +660,6 @@ ScriptedReply DemoCases::stop()
                            QStringLiteral("עבודה לפי השעון"), "open"));
     cases[i].insert("time", time);
     addFee(i, std::round(rate * double(units) / 10));
-    return ScriptedReply::json(200, reply(id));
 }
 
 std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &request, const char *prefix, const char *key)
@@ -481,8 +678,14 @@ std::optional<ScriptedReply> DemoCases::removeEntry(const RecordedRequest &reque
             continue;
         }
         const QString state = o.value("state").toString();
-        if (qstrcmp(key, "time") == 0 && (state == u"open" || state == u"draft"))
+        if (qstrcmp(key, "time") == 0 && (state == u"open" || state == u"draft") && o.value("docId").toString().isEmpty())
             addFee(i, -o.value("amount").toString().toDouble());
+        if (qstrcmp(key, "expenses") == 0 && state == u"open") {
+            if (o.value("clientName").toBool())
+                addCosts(i, -o.value("amount").toString().toDouble());
+            else
+                addFee(i, -o.value("amount").toString().toDouble());
+        }
     }
     cases[i].insert(QLatin1String(key), kept);
     return ScriptedReply::json(200, reply(cases[i].value("id").toString()));

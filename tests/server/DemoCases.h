@@ -26,7 +26,8 @@ struct RecordedRequest;
 //   GET    /api/cases/suggest            the suggested cases
 //   GET    /api/cases/<id>               one case; 404 for an id it does not know
 //   POST   /api/cases/<id>/close         closes, or reopens with {"undo": true}
-//   POST   /api/cases/<id>/timer         starts the clock on the case
+//   POST   /api/cases/<id>/timer         starts the clock on the case; a clock running
+//                                        on another case stops first, its time recorded there
 //   POST   /api/case-timer/stop          stops it, recording the time on the case
 //   POST   /api/case-timer/keep          the user is still on the case
 //   DELETE /api/case-time/<id>           an open time entry goes
@@ -45,7 +46,11 @@ struct RecordedRequest;
 //   DELETE /api/case-files/<id>          a file goes
 //   POST   /api/cases/<id>/link          a client link valid 30 days
 //   DELETE /api/cases/<id>/link          the case's links off
-//   POST   /api/cases/<id>/bill          drafts made by mode, opened in the editor
+//   POST   /api/cases/<id>/bill          drafts made by mode, opened in the editor: the
+//                                        fee document takes the unbilled hours, the ready
+//                                        milestones and the office's costs (with VAT), the
+//                                        receipt the client's costs with the payment; what
+//                                        a draft took is marked and not taken again
 //   PUT    /api/cases/<id>               the details' switches saved
 //   GET    /api/cases/lawyers            the office's three lawyers
 //   GET    /api/clients/c-law-<case>     the case's client, with a mobile number
@@ -63,16 +68,25 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf);
 
-    // How the bills' drafts reach the document editor's store.
-    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
-    void setSeedDraft(SeedDraft seed) { seedDraft = std::move(seed); }
+    // How the bills' drafts reach the document editor's store: a receipt's with the
+    // payment it records, as the editor reads a receipt.
+    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                         const QJsonArray &payments)>;
+    void setSeedDraft(SeedDraft seed);
+    // A document of the office as its documents list holds it now; none when it has no such id.
+    using DocumentOf = std::function<std::optional<QJsonObject>(const QString &id)>;
+    void setDocumentOf(DocumentOf of) { documentOf = std::move(of); }
     // The office's issued documents its cases show, as the documents list holds
     // them (the office's home and lists see them too).
     QList<QJsonObject> issuedDocuments() const;
+    // A case as read today: its open demand, what of it is late and by how many days.
+    static QJsonObject asOfToday(QJsonObject c);
 
 private:
     void seed();
     QJsonObject page() const;
+    // A case as read now: its documents as the office's books have them, its figures as of today.
+    QJsonObject current(QJsonObject c) const;
     QJsonObject reply(const QString &caseId) const;
     QJsonObject timerJson() const;
     int indexOf(const QString &caseId) const;
@@ -81,11 +95,15 @@ private:
     std::optional<ScriptedReply> caseRoute(const RecordedRequest &request);
     std::optional<ScriptedReply> removeEntry(const RecordedRequest &request, const char *prefix, const char *key);
     ScriptedReply stop();
+    // The running clock's time goes onto its case as hours; the clock stops.
+    void recordClock();
     ScriptedReply reach(const RecordedRequest &request);
     ScriptedReply pdf() const;
     // Fee recorded on the i-th case (before VAT; negative when it goes): the case's
     // unbilled fee, VAT included, follows its open hours and ready milestones.
     void addFee(int i, double net);
+    // Costs in the client's name to refund on a receipt (negative when they go).
+    void addCosts(int i, double amount);
     void installWork(TestServer &server);
     std::optional<ScriptedReply> workRoute(const RecordedRequest &request, const QString &id, int i,
                                            const QStringList &parts);
@@ -93,6 +111,12 @@ private:
     ScriptedReply addCost(const RecordedRequest &request, int i);
     ScriptedReply addFile(const RecordedRequest &request, int i);
     ScriptedReply bill(const RecordedRequest &request, int i);
+    // The fee document took the case's waiting hours, milestones and office costs, the
+    // receipt its client's costs (either id empty when not made): they are marked theirs.
+    void markBilled(int i, const QString &feeDoc, const QString &receiptDoc);
+    // A draft of a case deleted in the editor gives back what it took: its hours,
+    // milestones and costs wait to be billed again.
+    void releaseDeleted();
     ScriptedReply saveDetails(const RecordedRequest &request, int i);
 
     BusinessOf businessOf;
@@ -103,4 +127,5 @@ private:
     int nextId = 1;
     QHash<QString, QString> keyed; // a write's key → the id it made
     SeedDraft seedDraft;
+    DocumentOf documentOf;
 };

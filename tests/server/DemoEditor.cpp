@@ -37,6 +37,16 @@ void DemoEditor::install(TestServer &server, DemoDrafts &drafts, const DemoDocs 
         QJsonObject doc = draftOf("", "", "", d.value(QStringLiteral("title")).toString());
         for (const char *key : {"id", "type", "clientId", "clientName"})
             doc.insert(QString::fromLatin1(key), d.value(QString::fromLatin1(key)));
+        // A receipt records a payment, not lines: its draft holds the listed amount
+        // as one, dated the day it is listed for.
+        if (d.value(QStringLiteral("type")).toString() == u"receipt") {
+            drafts.seed(business, doc, {},
+                        {QJsonObject{{"methodKey", "transfer"},
+                                     {"methodName", QStringLiteral("העברה בנקאית")},
+                                     {"amount", d.value(QStringLiteral("total"))},
+                                     {"paidDate", d.value(QStringLiteral("issueDate"))}}});
+            continue;
+        }
         QJsonArray lines;
         for (const QJsonValue &item : d.value(QStringLiteral("items")).toArray())
             lines.append(editorLine(item.toString(), 1, "450"));

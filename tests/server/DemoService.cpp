@@ -209,9 +209,18 @@ void DemoService::install(TestServer &server)
         docs.put(QString::fromLatin1(LAW_BUSINESS), document);
     // A case's bills and settlements are the business's own drafts: its document
     // lists and the drafts list show them.
-    lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines) {
-        seedListed(business, doc, lines, {});
+    lawCases.setSeedDraft([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                 const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
+    lawCases.setDocumentOf([this](const QString &id) -> std::optional<QJsonObject> {
+        for (const QJsonObject &d : docs.documentsOf(QString::fromLatin1(LAW_BUSINESS)))
+            if (d.value("id").toString() == id)
+                return d;
+        return std::nullopt;
     });
+    // The office's series go on from the numbers its cases' documents carry.
+    for (const auto &[type, next] : {std::pair{"tax_invoice", 20044}, std::pair{"tax_receipt", 20013},
+                                     std::pair{"proforma", 3006}})
+        drafts.setFirstNumber(QString::fromLatin1(LAW_BUSINESS), QString::fromLatin1(type), next);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });

@@ -1,5 +1,6 @@
 #include "tests/server/DemoSettle.h"
 
+#include "tests/server/DemoCases.h"
 #include "tests/server/DemoClock.h"
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
@@ -130,7 +131,7 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     const QString key = request.json().value("key").toString();
     if (!key.isEmpty() && answered.contains(key)) {
         QJsonObject again = answered.value(key);
-        again.insert("case", c); // the same settlement again: recorded once
+        again.insert("case", DemoCases::asOfToday(c)); // the same settlement again: recorded once
         return ScriptedReply::json(200, again);
     }
     refresh(c);
@@ -215,8 +216,13 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
                               {"lang", "he"},         {"title", c.value("name")}, {"notes", ""}};
         const QJsonArray lines{QJsonObject{{"description", m.title}, {"quantity", 1}, {"unitPrice", sum2(m.amount)},
                                            {"priceIncludesVat", false}, {"discountPct", 0}, {"vatKind", m.vat}}};
+        // The costs' receipt records what the compensation held in trust paid for them.
+        const QJsonArray payments = QLatin1String(m.type) == u"receipt"
+                                        ? QJsonArray{QJsonObject{{"methodKey", "other"}, {"methodName", QStringLiteral("אחר")},
+                                                                 {"amount", sum2(m.amount)}, {"paidDate", today}}}
+                                        : QJsonArray();
         if (seedDraft)
-            seedDraft(business, doc, lines);
+            seedDraft(business, doc, lines, payments);
         docs.append(QJsonObject{{"id", docId}});
         const double total = QLatin1String(m.vat) == u"standard" ? m.amount + vat : m.amount;
         listed.append(QJsonObject{{"id", docId}, {"type", m.type}, {"typeName", m.typeName}, {"number", ""},
@@ -247,6 +253,6 @@ ScriptedReply DemoSettle::settle(int i, const RecordedRequest &request)
     if (!key.isEmpty())
         answered.insert(key, answer);
     QJsonObject full = answer;
-    full.insert("case", c);
+    full.insert("case", DemoCases::asOfToday(c));
     return ScriptedReply::json(200, full);
 }

@@ -38,7 +38,8 @@ class DemoSettle : public std::enable_shared_from_this<DemoSettle>
 {
 public:
     using BusinessOf = std::function<std::optional<QString>(const RecordedRequest &)>;
-    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines)>;
+    using SeedDraft = std::function<void(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                         const QJsonArray &payments)>;
 
     void install(TestServer &server, BusinessOf businessOf, QList<QJsonObject> &cases, const QString &lawBusiness,
                  SeedDraft seedDraft);

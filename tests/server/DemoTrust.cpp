@@ -101,7 +101,7 @@ void DemoTrust::install(TestServer &server, BusinessOf of, QList<QJsonObject> &l
                                           {"reversesDate", mv.value("date")},
                                           {"balance", QString::number(total, 'f', 2)}});
                 c.insert("trustMoves", moves);
-                return ScriptedReply::json(200, QJsonObject{{"case", c}});
+                return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday(c)}});
             }
         }
         return ScriptedReply::error(404, QStringLiteral("not_found"), QStringLiteral("התנועה לא נמצאה."));
@@ -228,7 +228,7 @@ ScriptedReply DemoTrust::create(const RecordedRequest &request)
     c.insert("status", "");
     write(c, body);
     cases->prepend(c);
-    return ScriptedReply::json(201, QJsonObject{{"case", c}});
+    return ScriptedReply::json(201, QJsonObject{{"case", DemoCases::asOfToday(c)}});
 }
 
 std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request)
@@ -264,7 +264,7 @@ std::optional<ScriptedReply> DemoTrust::caseRoute(const RecordedRequest &request
         if (i < 0)
             return unknownCase();
         write((*cases)[i], request.json());
-        return ScriptedReply::json(200, QJsonObject{{"case", (*cases)[i]}});
+        return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday((*cases)[i])}});
     }
     if (method == u"POST" && parts.size() == 2 && parts[1] == u"trust") {
         const int i = indexOf(head);
@@ -294,7 +294,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     const QString key = body.value("key").toString();
     const QString caseId = c.value("id").toString();
     if (!key.isEmpty() && seenKeys.contains(key))
-        return ScriptedReply::json(200, QJsonObject{{"case", c}}); // the same movement again: recorded once
+        return ScriptedReply::json(200, QJsonObject{{"case", DemoCases::asOfToday(c)}}); // the same movement again: recorded once
     const QString kind = body.value("kind").toString();
     QJsonObject by = c.value("trustBy").toObject();
     const double fees = c.value("unbilled").toString().toDouble() + c.value("waiting").toString().toDouble();
@@ -350,7 +350,7 @@ ScriptedReply DemoTrust::move(int i, const QJsonObject &body)
     if (!key.isEmpty())
         seenKeys.insert(key);
     DemoSettle::refresh(c); // a percent case's share still to pay over follows its money
-    reply.insert("case", c);
+    reply.insert("case", DemoCases::asOfToday(c));
     return ScriptedReply::json(200, reply);
 }
 
@@ -407,7 +407,19 @@ QJsonObject DemoTrust::registerJson() const
     const QDate first = demoToday().addMonths(-1);
     const QString month = first.toString(QStringLiteral("yyyy-MM"));
     const QString until = QDate(first.year(), first.month(), first.daysInMonth()).toString(Qt::ISODate);
-    QJsonObject check{{"month", month}, {"until", until}, {"casesTotal", QString::number(total, 'f', 2)}};
+    // The bank's balance on the month's last day holds only what moved up to that day.
+    double held = 0;
+    for (const QJsonObject &c : *cases) {
+        for (const QJsonValue &v : c.value("trustMoves").toArray()) {
+            const QJsonObject mv = v.toObject();
+            if (mv.value("date").toString() > until)
+                continue;
+            const int sign = mv.value("sign").toInt();
+            held += (sign != 0 ? sign : (mv.value("kind").toString() == u"deposit" ? 1 : -1))
+                    * mv.value("amount").toString().toDouble();
+        }
+    }
+    QJsonObject check{{"month", month}, {"until", until}, {"casesTotal", QString::number(held, 'f', 2)}};
     if (marked.value("month").toString() == month)
         check.insert("marked", QJsonObject{{"asOf", marked.value("asOf")}, {"bankBalance", marked.value("bankBalance")},
                                            {"casesTotal", marked.value("casesTotal")}});

@@ -215,8 +215,8 @@ void TestCaseTrust::offsetAfterAttachingTheAgreement()
     MLwTrustSheet *s = sheet(page, QStringLiteral("offset"));
     QVERIFY(s);
     QCOMPARE(s->titleText()->text(), QStringLiteral("קיזוז שכר טרחה"));
-    // Fees to bill 8,397 (3,717 unbilled and 4,680 waiting) against 12,000 for fees: the whole fees are proposed.
-    QCOMPARE(s->findChild<MField *>(QStringLiteral("offsetAmount"))->text(), QStringLiteral("8397"));
+    // Fees to bill 8,538.60 (3,858.60 unbilled and 4,680 waiting) against 12,000 for fees: the whole fees are proposed.
+    QCOMPARE(s->findChild<MField *>(QStringLiteral("offsetAmount"))->text(), QStringLiteral("8538.6"));
     s->findChild<MBtn *>(QStringLiteral("trustSave"))->click();
     QCOMPARE(s->findChild<MText *>(QStringLiteral("trustError"))->text(),
              QStringLiteral("לקיזוז מהפיקדון צריך לצרף את הסכם שכר הטרחה החתום"));

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void keepWorking();
     void hoursSheet();
     void costSheetWithVoucher();
+    void issueEachMode_data();
     void issueEachMode();
     void pageLinkSheet();
     void shots();
@@ -517,27 +518,32 @@ void TestCaseWork::costSheetWithVoucher()
     QCOMPARE(f->count("POST", "/api/cases/case-1/expenses"), 2);
 }
 
+void TestCaseWork::issueEachMode_data()
+{
+    // Each mode on a fresh office: a bill takes what it drafts, so a second one finds less.
+    QTest::addColumn<QString>("mode");
+    for (const char *mode : {"paid", "demand", "costs"})
+        QTest::newRow(mode) << QString::fromLatin1(mode);
+}
+
 void TestCaseWork::issueEachMode()
 {
+    QFETCH(QString, mode);
     QVERIFY(open());
-    for (const QString &mode : {QStringLiteral("paid"), QStringLiteral("demand"), QStringLiteral("costs")}) {
-        MCase *p = casePage(QStringLiteral("case-1"));
-        QVERIFY(p);
-        child<MBtn>(p, QStringLiteral("issueBtn"))->click();
-        QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
-        auto *sheet = qobject_cast<MLwIssueSheet *>(p->sheetShown());
-        QCOMPARE(sheet->mode(), QStringLiteral("paid")); // case-1 has a fee to bill
-        child<MLwChoiceChip>(sheet, u"chip:" + mode)->click();
-        QCOMPARE(sheet->mode(), mode);
-        QVERIFY(!sheet->findChildren<QWidget *>(QStringLiteral("docCard")).isEmpty());
-        const int before = f->count("POST", "/api/cases/case-1/bill");
-        sheet->primary()->click();
-        QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::doc; }));
-        QCOMPARE(f->count("POST", "/api/cases/case-1/bill"), before + 1);
-        QCOMPARE(f->server.requestsTo("POST", "/api/cases/case-1/bill").last().json().value("mode").toString(), mode);
-        QVERIFY(router->current().top().id().startsWith(u"d-bill-"));
-        router->back();
-    }
+    MCase *p = casePage(QStringLiteral("case-1"));
+    QVERIFY(p);
+    child<MBtn>(p, QStringLiteral("issueBtn"))->click();
+    QVERIFY(until([&] { return qobject_cast<MLwIssueSheet *>(p->sheetShown()) != nullptr; }));
+    auto *sheet = qobject_cast<MLwIssueSheet *>(p->sheetShown());
+    QCOMPARE(sheet->mode(), QStringLiteral("paid")); // case-1 has a fee to bill
+    child<MLwChoiceChip>(sheet, u"chip:" + mode)->click();
+    QCOMPARE(sheet->mode(), mode);
+    QVERIFY(!sheet->findChildren<QWidget *>(QStringLiteral("docCard")).isEmpty());
+    sheet->primary()->click();
+    QVERIFY(until([&] { return router->current().top().kind() == MScreen::Kind::doc; }));
+    QCOMPARE(f->count("POST", "/api/cases/case-1/bill"), 1);
+    QCOMPARE(f->server.requestsTo("POST", "/api/cases/case-1/bill").last().json().value("mode").toString(), mode);
+    QVERIFY(router->current().top().id().startsWith(u"d-bill-"));
 }
 
 void TestCaseWork::pageLinkSheet()

@@ -550,12 +550,13 @@ void TstCaseModels::unbilledFeeFollowsHoursAndMilestones()
     QVERIFY(l.open());
     BixolApi &api = *l.f.api;
     const CaseReply one = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-4"))); // billed: no change
-    QCOMPARE(unbilledOf(one), QStringLiteral("3717")); // (1575 + 900 + 675) × 1.18
+    // (1575 + 900 + 675 + the courier's 120 in the office's name) × 1.18
+    QCOMPARE(unbilledOf(one), QStringLiteral("3858.6"));
     const CaseReply more = Async::waitFor(api.caseTime(QStringLiteral("case-1"),
                                                        obj({{"hours", "2.3"}, {"workerId", "u-law-2"}})));
-    QCOMPARE(unbilledOf(more), QStringLiteral("4938.3")); // and 1035 more
+    QCOMPARE(unbilledOf(more), QStringLiteral("5079.9")); // and 1035 more
     const CaseReply less = Async::waitFor(api.caseTimeDelete(QStringLiteral("t-3")));
-    QCOMPARE(unbilledOf(less), QStringLiteral("4141.8"));
+    QCOMPARE(unbilledOf(less), QStringLiteral("4283.4"));
 
     // A ready milestone is fee to bill; one reached adds its amount with VAT.
     const CaseReply ready = Async::waitFor(api.caseReach(QStringLiteral("s-73")));
