@@ -234,26 +234,7 @@ void DemoService::install(TestServer &server)
             return leases.monthDraft(lease, month, amount);
         },
         [this](const QString &id) { return leases.changedMonths(id); });
-    // The receipt of cheques added to a lease is the business's draft receipt, in its
-    // receipt series after the receipts the leases' cheques were given.
-    tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
-                                        const QJsonArray &payments) {
-        drafts.setFirstNumber(business, doc.value("type").toString(), tenantChecks.nextReceiptNumber());
-        seedListed(business, doc, lines, payments);
-    });
-    // Every issued document of the landlord has its PDF, the leases' and the ones made
-    // from them alike.
-    server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
-        const QStringList parts = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
-        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
-        if (businessOf(r) != business || parts.size() != 2 || (parts.at(1) != u"pdf" && parts.at(1) != u"view-pdf"))
-            return std::nullopt;
-        for (const QJsonObject &d : docs.documentsOf(business)) {
-            if (d.value("id").toString() == parts.at(0) && d.value("status").toString() == u"issued")
-                return ScriptedReply::bytes(200, DemoSending::pdfOf(d), "application/pdf");
-        }
-        return std::nullopt;
-    });
+    wireLandlord(server);
     extraCharges.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
@@ -539,15 +520,8 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
                     {"hasLines", true}, {"sign", 0}},
     };
-    // The landlord bills late rent on a transaction bill and takes rent on an
-    // invoice-receipt, which is income by itself.
-    if (businessOf(request) == QLatin1String(LANDLORD_BUSINESS)) {
-        types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
-                                 {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
-                                 {"hasPayments", true}, {"sign", 1}});
-        types.append(QJsonObject{{"key", "proforma"}, {"name", QStringLiteral("חשבון עסקה")},
-                                 {"short", QStringLiteral("חשבון עסקה")}, {"hasLines", true}, {"sign", 0}});
-    }
+    if (businessOf(request) == QLatin1String(LANDLORD_BUSINESS))
+        addLandlordTypes(types);
     const QJsonArray methods = {
         QJsonObject{{"key", "transfer"}, {"name", QStringLiteral("העברה בנקאית")}, {"needsBank", true}},
         QJsonObject{{"key", "cash"}, {"name", QStringLiteral("מזומן")}},
