@@ -119,13 +119,7 @@ void DemoDrafts::seed(const QString &business, const QJsonObject &document, cons
     draft.payments = payments;
     draft.document.insert(QStringLiteral("typeName"), draftTypeName(document.value(QStringLiteral("type")).toString()));
     compute(draft);
-    Books &b = books[business];
-    b.drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
-    // An issued document put in place holds its number: the next of its type follows it.
-    const QString type = document.value(QStringLiteral("type")).toString();
-    const qint64 number = document.value(QStringLiteral("number")).toInteger();
-    if (document.value(QStringLiteral("status")).toString() == u"issued" && number >= b.nextNumbers.value(type, 1001))
-        b.nextNumbers.insert(type, number + 1);
+    books[business].drafts.insert(document.value(QStringLiteral("id")).toString(), draft);
 }
 
 void DemoDrafts::seedDemo(const QString &business)

@@ -154,7 +154,8 @@ std::optional<QString> DemoLeases::leaseOfCheck(const QString &checkId)
     return std::nullopt;
 }
 
-void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc)
+void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc,
+                             const QJsonArray &payments)
 {
     if (!seedDocument)
         return;
@@ -182,7 +183,7 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
     }
     const QString amount = doc.value("amount").toString(month.value("amount").toString());
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, rentLines(lease, amount),
-                 receipt ? rentPayment(lease, month, amount) : QJsonArray());
+                 receipt ? rentPayment(lease, month, amount) : payments);
 }
 
 std::optional<std::pair<QString, QString>> DemoLeases::docAt(const QString &docId)
@@ -261,7 +262,15 @@ QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &
                             {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
                             {"status", "draft"},
                             {"amount", amount}};
-    seedRentDoc(lease, month, draft);
+    // The deposited cheque paid the month: its document, once issued, is not owed again.
+    const QJsonObject cheque = month.value("check").toObject();
+    const QJsonArray paid{QJsonObject{{"methodKey", "cheque"},
+                                      {"methodName", QStringLiteral("צ׳ק")},
+                                      {"amount", amount.isString() ? amount : QJsonValue(month.value("amount"))},
+                                      {"paidDate", demoToday().toString(Qt::ISODate)},
+                                      {"chequeNumber", cheque.value("number")},
+                                      {"chequeDue", cheque.value("date")}}};
+    seedRentDoc(lease, month, draft, paid);
     return draft;
 }
 

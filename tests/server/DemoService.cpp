@@ -222,10 +222,6 @@ void DemoService::install(TestServer &server)
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
-    // The leases' documents are the business's own: its lists, the drafts and a
-    // tenant's documents show them.
-    leases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
-                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },

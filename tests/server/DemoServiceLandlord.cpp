@@ -3,15 +3,31 @@
 #include "tests/server/RecordedRequest.h"
 #include "tests/server/TestServer.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 // The landlord's documents: the receipts its leases' cheques leave and the PDFs of
 // everything it issued, kept with the business's one list of documents.
 void DemoService::wireLandlord(TestServer &server)
 {
+    // The leases' documents are the business's own: its lists, the drafts and a
+    // tenant's documents show them, and each type's next number follows the last.
+    leases.setSeedDocument([this, last = std::make_shared<QHash<QString, qint64>>()](
+                               const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                               const QJsonArray &payments) {
+        const QString type = doc.value("type").toString();
+        const qint64 number = doc.value("number").toInteger();
+        if (doc.value("status").toString() == u"issued" && number >= last->value(type)) {
+            last->insert(type, number + 1);
+            drafts.setFirstNumber(business, type, number + 1);
+        }
+        seedListed(business, doc, lines, payments);
+    });
     // The receipt of cheques added to a lease is the business's draft receipt, in its
     // receipt series after the receipts the leases' cheques were given.
     tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,

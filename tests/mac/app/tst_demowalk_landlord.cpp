@@ -3,8 +3,9 @@
 // shows them (home, the rentals page and its late rows, each tenant's page and the
 // widget's summary), and still agree a day later; the receipt of cheques added to a
 // lease is a document of the business, found and opened everywhere, numbered in its
-// receipt series once issued; a lease made in the rental form starts in the month
-// the form sent.
+// receipt series once issued; a cheque deposited leaves its month's document, and
+// once it is issued the figures agree again; a lease made in the rental form starts
+// in the month the form sent.
 
 #include "Core/Task.h"
 #include "Core/data/BixolApi.h"
@@ -140,14 +141,17 @@ class TestDemoWalkLandlord : public QObject
         QCOMPARE(lwMoney(widget.dec("open").value_or(Decimal(-1))), lwMoney(page.late));
         QCOMPARE(lwMoney(widget.dec("openCount").value_or(Decimal(-1))), lwMoney(Decimal(late)));
 
-        // Each tenant's page: its income is what its receipts took in, and what it
-        // owes is what its leases owe.
-        QHash<QString, Decimal> owed;
-        for (const Rental &r : page.rentals)
+        // Each tenant's page: its income is the rent its leases' months were paid,
+        // and what it owes is what its leases owe.
+        QHash<QString, Decimal> owed, paid;
+        for (const Rental &r : page.rentals) {
             owed[r.clientId] += r.open;
+            for (const RentalMonth &m : r.months)
+                paid[r.clientId] += m.paid;
+        }
         for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
             const ClientDocsView tenant = demo.tenantPage(it.key(), today);
-            QCOMPARE(lwMoney(tenant.income), lwMoney(tenant.received));
+            QCOMPARE(lwMoney(tenant.income), lwMoney(paid.value(it.key())));
             QCOMPARE(lwMoney(tenant.open), lwMoney(it.value()));
         }
     }
@@ -233,6 +237,39 @@ private Q_SLOTS:
         const DocPage after = Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT);
         QVERIFY(std::any_of(after.items.cbegin(), after.items.cend(),
                             [&](const Doc &d) { return d.id == id && d.status == u"issued"; }));
+    }
+
+    // This month's cheque deposited from a lease leaves the month's document as a
+    // draft, found in the lists, the search and the tenant's page and opened; once
+    // issued, the month's figures agree again on every screen.
+    void depositedChequeKeepsTheBooks()
+    {
+        const QDate day(2026, 12, 15);
+        DemoCalendar::set(lwNoon(day));
+        LwDemo demo;
+        QVERIFY(demo.open());
+        Rental lease;
+        for (const Rental &r : demo.page().rentals) {
+            if (lease.id.isEmpty() && r.month && r.month->check && r.month->check->status == u"wait")
+                lease = r;
+        }
+        QVERIFY(!lease.id.isEmpty());
+        const LeaseDoc deposited = Async::waitFor(demo.api().depositCheck(lease.month->check->id), LW_WAIT);
+        const QString id = deposited.documentId;
+        QVERIFY(!id.isEmpty());
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(std::nullopt), LW_WAIT).items, id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().searchDocuments(lease.clientName), LW_WAIT), id));
+        QVERIFY(lwHasDoc(Async::waitFor(demo.api().documents(lease.clientId), LW_WAIT).items, id));
+        const DocDetail draft = Async::waitFor(demo.api().document(id), LW_WAIT);
+        QCOMPARE(draft.doc.status, QStringLiteral("draft"));
+        QCOMPARE(draft.doc.type, lease.type);
+        QVERIFY(Async::waitFor(demo.api().previewPdf(id, std::nullopt), LW_WAIT).bytes.startsWith("%PDF"));
+
+        const JObj issue = *JsonParser::parse(QByteArrayLiteral("{\"issueDate\":\"2026-12-15\"}")).asObj();
+        const BixolApi::Issued issued = Async::waitFor(issueDocument(demo.api(), id, issue), LW_WAIT);
+        QCOMPARE(issued.doc.status, QStringLiteral("issued"));
+        QVERIFY(Async::waitFor(demo.api().documentPdf(issued.doc, false), LW_WAIT).bytes.startsWith("%PDF"));
+        monthAgrees(demo, day);
     }
 
     // A lease made in the rental form has its months from the month the form sent;
