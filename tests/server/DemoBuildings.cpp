@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <memory>
 #include <QRegularExpression>
 
@@ -187,6 +188,8 @@ QJsonObject DemoBuildings::page()
     base.insert("rentals", rentals);
     base.insert("drafts", draftList);
     base.insert("buildings", buildingList);
+    // The totals are the leases' as shown now, with every change made to them.
+    demoRentalsTotals(base);
     return base;
 }
 
@@ -288,17 +291,30 @@ std::optional<ScriptedReply> DemoBuildings::create(const RecordedRequest &reques
         drafts.append(draft);
         return ScriptedReply::json(201, QJsonObject{{"draft", draft}});
     }
-    const QDate month(demoToday().year(), demoToday().month(), 1);
-    const QString period = month.toString(QStringLiteral("yyyy-MM"));
+    // The lease's months start where the form says: its first month to bill, else the
+    // month it starts, and run to this month; the page's month is there only once the
+    // lease has begun.
+    const QDate thisMonth(demoToday().year(), demoToday().month(), 1);
+    QDate first = QDate::fromString(in.value("firstMonth").toString() + u"-01", Qt::ISODate);
+    if (!first.isValid())
+        first = QDate::fromString(in.value("startsOn").toString().left(7) + u"-01", Qt::ISODate);
+    if (!first.isValid() || first < thisMonth.addMonths(-24))
+        first = thisMonth;
     const int day = qBound(1, in.value("payDay").toInt(1), 28);
-    const QJsonObject now{{"period", period},
-                          {"due", QDate(month.year(), month.month(), day).toString(Qt::ISODate)},
-                          {"amount", in.value("rent").toString()},
-                          {"paid", "0"},
-                          {"status", "wait"}};
+    QJsonArray months, year;
+    for (QDate month = first; month <= std::max(first, thisMonth); month = month.addMonths(1)) {
+        const QString period = month.toString(QStringLiteral("yyyy-MM"));
+        months.append(QJsonObject{{"period", period},
+                                  {"due", QDate(month.year(), month.month(), day).toString(Qt::ISODate)},
+                                  {"amount", in.value("rent").toString()},
+                                  {"paid", "0"},
+                                  {"status", "wait"}});
+        year.append(QJsonObject{{"period", period}, {"status", "wait"}});
+    }
     QJsonObject r{{"id", QStringLiteral("rgn-%1").arg(next++)}, {"active", true}, {"open", "0"},
-                  {"months", QJsonArray{now}}, {"month", now},
-                  {"year", QJsonArray{QJsonObject{{"period", period}, {"status", "wait"}}}}};
+                  {"months", months}, {"year", year}};
+    if (first <= thisMonth)
+        r.insert("month", months.last());
     r = leaseOf(in, r);
     const QString unitId = in.value("unitId").toString();
     for (auto it = units.begin(); it != units.end() && !unitId.isEmpty(); ++it) {

@@ -144,7 +144,9 @@ void DemoDrafts::compute(Draft &draft)
         const bool standard = line.value(QStringLiteral("vatKind")).toString(QStringLiteral("standard")) == u"standard";
         const double lineRate = standard ? rate : 0;
         double unit = num(line.value(QStringLiteral("unitPrice")));
-        if (line.value(QStringLiteral("priceIncludesVat")).toBool()) {
+        const bool gross = line.value(QStringLiteral("priceIncludesVat")).toBool();
+        const double grossUnit = unit;
+        if (gross) {
             line.insert(QStringLiteral("grossUnitPrice"), line.value(QStringLiteral("unitPrice")));
             unit = unit / (1 + lineRate);
             line.insert(QStringLiteral("unitPrice"), money2(unit));
@@ -153,7 +155,10 @@ void DemoDrafts::compute(Draft &draft)
         const double qty = line.contains(QStringLiteral("quantity")) ? num(line.value(QStringLiteral("quantity"))) : 1;
         const double disc = num(line.value(QStringLiteral("discountPct")));
         const double net = std::round(unit * qty * (1 - disc / 100) * 100) / 100;
-        const double vat = std::round(net * lineRate * 100) / 100;
+        // A price that includes VAT is what the line comes to: its VAT is the rest of
+        // it after the net, so the total never drifts an agora from the price.
+        const double vat = gross ? std::round(grossUnit * qty * (1 - disc / 100) * 100) / 100 - net
+                                 : std::round(net * lineRate * 100) / 100;
         line.insert(QStringLiteral("net"), money2(net));
         line.insert(QStringLiteral("vat"), money2(vat));
         line.insert(QStringLiteral("vatRate"), QString::number(lineRate));

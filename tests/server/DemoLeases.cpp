@@ -1,5 +1,6 @@
 #include "tests/server/DemoLeases.h"
 
+#include "tests/server/DemoMoney.h"
 #include "tests/server/DemoRentals.h"
 #include "tests/server/DemoSending.h"
 #include "tests/server/DemoService.h"
@@ -72,13 +73,27 @@ QJsonObject full(QJsonObject r, int i)
     for (int k = 0; k < months.size(); ++k) {
         QJsonObject m = months.at(k).toObject();
         const QString st = m.value("status").toString();
-        if (st == u"ok" || st == u"slow")
-            m.insert("docs", QJsonArray{QJsonObject{{"id", QStringLiteral("dg-%1-%2").arg(i).arg(k)},
-                                                    {"type", "tax_receipt"},
-                                                    {"typeName", QStringLiteral("חשבונית מס קבלה")},
-                                                    {"number", QString::number(30100 + i * 12 + k)},
-                                                    {"status", "issued"},
-                                                    {"amount", m.value("amount")}}});
+        const qint64 amount = demoAgorot(m.value("amount"));
+        const qint64 paid = demoAgorot(m.value("paid"));
+        QJsonArray docs;
+        // What was paid has its invoice-receipt; late rent still owed has its
+        // transaction bill, issued on the due day and open for what is left.
+        if (paid > 0)
+            docs.append(QJsonObject{{"id", QStringLiteral("dg-%1-%2").arg(i).arg(k)},
+                                    {"type", "tax_receipt"},
+                                    {"typeName", QStringLiteral("חשבונית מס קבלה")},
+                                    {"number", QString::number(30100 + i * 12 + k)},
+                                    {"status", "issued"},
+                                    {"amount", demoAmount(paid)}});
+        if (st == u"late" && amount > paid)
+            docs.append(QJsonObject{{"id", QStringLiteral("dgo-%1-%2").arg(i).arg(k)},
+                                    {"type", "proforma"},
+                                    {"typeName", QStringLiteral("חשבון עסקה")},
+                                    {"number", QString::number(20100 + i * 12 + k)},
+                                    {"status", "issued"},
+                                    {"amount", demoAmount(amount - paid)}});
+        if (!docs.isEmpty())
+            m.insert("docs", docs);
         months[k] = m;
     }
     r.insert("months", months);
@@ -139,7 +154,8 @@ std::optional<QString> DemoLeases::leaseOfCheck(const QString &checkId)
     return std::nullopt;
 }
 
-void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc)
+void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc,
+                             const QJsonArray &payments)
 {
     if (!seedDocument)
         return;
@@ -155,15 +171,19 @@ void DemoLeases::seedRentDoc(const QJsonObject &lease, const QJsonObject &month,
                   {"lang", "he"},
                   {"title", rentTitle(period)},
                   {"notes", ""}};
+    const bool receipt = status == u"issued" && doc.value("type").toString() == u"tax_receipt";
     if (status == u"issued") {
         d.insert("number", doc.value("number").toString().toInt());
         d.insert("numberText", doc.value("number"));
-        d.insert("issueDate", month.value("paidOn").toString(period + u"-01"));
+        // A receipt is dated the day the rent came in; a bill the day the rent fell due.
+        const QString due = month.value("due").toString(period + u"-01");
+        d.insert("issueDate", receipt ? month.value("paidOn").toString(due) : due);
+        if (!receipt)
+            d.insert("dueDate", due);
     }
     const QString amount = doc.value("amount").toString(month.value("amount").toString());
-    const bool receipt = status == u"issued" && doc.value("type").toString() == u"tax_receipt";
     seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), d, rentLines(lease, amount),
-                 receipt ? rentPayment(lease, month, amount) : QJsonArray());
+                 receipt ? rentPayment(lease, month, amount) : payments);
 }
 
 std::optional<std::pair<QString, QString>> DemoLeases::docAt(const QString &docId)
@@ -242,7 +262,15 @@ QJsonObject DemoLeases::monthDraft(const QJsonObject &lease, const QJsonObject &
                             {"typeName", lease.value("typeName").toString(QStringLiteral("חשבונית מס"))},
                             {"status", "draft"},
                             {"amount", amount}};
-    seedRentDoc(lease, month, draft);
+    // The deposited cheque paid the month: its document, once issued, is not owed again.
+    const QJsonObject cheque = month.value("check").toObject();
+    const QJsonArray paid{QJsonObject{{"methodKey", "cheque"},
+                                      {"methodName", QStringLiteral("צ׳ק")},
+                                      {"amount", amount.isString() ? amount : QJsonValue(month.value("amount"))},
+                                      {"paidDate", demoToday().toString(Qt::ISODate)},
+                                      {"chequeNumber", cheque.value("number")},
+                                      {"chequeDue", cheque.value("date")}}};
+    seedRentDoc(lease, month, draft, paid);
     return draft;
 }
 
@@ -473,6 +501,12 @@ void DemoLeases::install(TestServer &server, BusinessOf of)
         return std::nullopt;
     });
     server.also("GET", "/api/documents/*", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        if (landlord(r))
+            lease(QString());
+        return std::nullopt;
+    });
+    // The widget's summary reads the same documents.
+    server.also("GET", "/api/widget", [this, landlord](const RecordedRequest &r) -> std::optional<ScriptedReply> {
         if (landlord(r))
             lease(QString());
         return std::nullopt;

@@ -61,7 +61,8 @@ private:
     // The lease and the month whose documents hold the document.
     std::optional<std::pair<QString, QString>> docAt(const QString &docId);
     // A rent document of a lease's month, into the business's documents.
-    void seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc);
+    void seedRentDoc(const QJsonObject &lease, const QJsonObject &month, const QJsonObject &doc,
+                     const QJsonArray &payments = {});
 
     BusinessOf businessOf;
     QHash<QString, QJsonObject> leases;

@@ -106,11 +106,24 @@ QString shekels(qint64 agorot)
     return agorot % 100 == 0 ? QString::number(agorot / 100) : demoAmount(agorot);
 }
 
-// The status of a month `back` months before this one.
+// The status of a month `back` months before this one. Past months were all paid,
+// some of them late: what a lease still owes is this month's rent, so the page's
+// late sum, the leases' open balances and the open documents are one figure.
 QString pastStatus(int lease, int back)
 {
     const int k = (lease * 7 + back * 3) % 11;
-    return k == 0 ? QStringLiteral("late") : k == 4 ? QStringLiteral("slow") : QStringLiteral("ok");
+    return k == 0 || k == 4 ? QStringLiteral("slow") : QStringLiteral("ok");
+}
+
+// This month's status on the demo's day: rent not yet due waits, rent past its due
+// day and unpaid is late, and a payment is never dated after today.
+QString statusToday(const QString &state, int dueDay, const QDate &today)
+{
+    if (state == u"slow")
+        return today.day() >= 18 ? state : dueDay < today.day() ? QStringLiteral("late") : QStringLiteral("wait");
+    if (state == u"late")
+        return dueDay < today.day() ? state : QStringLiteral("wait");
+    return state;
 }
 
 QJsonObject month(const QDate &m, int rent, const QString &status, int lateDays, const QDate &today, int i)
@@ -120,15 +133,15 @@ QJsonObject month(const QDate &m, int rent, const QString &status, int lateDays,
                   {"amount", QString::number(rent)},
                   {"status", status}};
     if (status == u"ok" || status == u"slow") {
+        const QString paidOn = dayOf(m, status == u"ok" ? 1 + i % 5 : 18);
         o.insert("paid", QString::number(rent));
-        o.insert("paidOn", dayOf(m, status == u"ok" ? 1 + i % 5 : 18));
+        o.insert("paidOn", std::min(paidOn, today.toString(Qt::ISODate)));
     } else if (status == u"late") {
         o.insert("paid", "0");
         o.insert("lateDays", lateDays);
     } else {
         o.insert("paid", "0");
     }
-    Q_UNUSED(today)
     return o;
 }
 
@@ -168,9 +181,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
 {
     const QDate thisMonth(today.year(), today.month(), 1);
     QJsonArray rentals;
-    long expected = 0, received = 0, late = 0;
-    QHash<QString, long> bExpected, bReceived;
-    QHash<QString, int> bLate, bRented;
+    QHash<QString, int> bRented;
     int i = 0;
     for (const Unit &u : UNITS) {
         const QString id = QStringLiteral("rg-%1").arg(i + 1);
@@ -184,8 +195,10 @@ QJsonObject demoLandlordRentals(const QDate &today)
         } else if (state == u"check") {
             now = QStringLiteral("wait");
         } else if (state == u"past") {
-            now = QStringLiteral("ok");
+            // Still in the flat after the lease's end, this month's rent not paid.
+            now = QStringLiteral("late");
         }
+        now = statusToday(now, 1 + i % 10, today);
         const int lateDays = std::max(1, today.day() - (1 + i % 10));
         const int tracked = trackedMonths(i);
         QJsonArray months, year;
@@ -219,17 +232,8 @@ QJsonObject demoLandlordRentals(const QDate &today)
         }
         const QString building = QString::fromLatin1(u.building);
         const bool inMonth = !ended;
-        if (inMonth) {
-            expected += u.rent;
-            received += now == u"ok" || now == u"slow" ? u.rent : paid;
-            late += now == u"late" ? u.rent - paid : 0;
-            if (!building.isEmpty()) {
-                bExpected[building] += u.rent;
-                bReceived[building] += now == u"ok" || now == u"slow" ? u.rent : paid;
-                bLate[building] += now == u"late" ? 1 : 0;
-                bRented[building] += 1;
-            }
-        }
+        if (inMonth && !building.isEmpty())
+            bRented[building] += 1;
         QJsonObject r{{"id", id},
                       {"clientId", QStringLiteral("cg-%1").arg(i + 1)},
                       {"clientName", QString::fromUtf8(u.tenant)},
@@ -273,11 +277,7 @@ QJsonObject demoLandlordRentals(const QDate &today)
                            {"name", name},
                            {"address", name},
                            {"units", list},
-                           {"rented", bRented.value(key)},
-                           {"expected", QString::number(bExpected.value(key))},
-                           {"received", QString::number(bReceived.value(key))},
-                           {"open", QString::number(bExpected.value(key) - bReceived.value(key))},
-                           {"lateCount", bLate.value(key)}};
+                           {"rented", bRented.value(key)}};
     };
     const QJsonArray buildings{buildingOf("bg1", QStringLiteral("הגפן 12"), 18),
                                buildingOf("bg2", QStringLiteral("שדרות הנשיא 88"), 16)};
@@ -293,12 +293,55 @@ QJsonObject demoLandlordRentals(const QDate &today)
                     {"missing", QJsonArray{"address"}},
                     {"data", QJsonObject{{"rent", "4700"}, {"kind", "apartment"}}}},
     };
-    return QJsonObject{{"month", QJsonObject{{"period", period(thisMonth)},
-                                             {"expected", QString::number(expected)},
-                                             {"received", QString::number(received)},
-                                             {"open", QString::number(expected - received)},
-                                             {"late", QString::number(late)}}},
-                       {"rentals", rentals},
-                       {"buildings", buildings},
-                       {"drafts", drafts}};
+    QJsonObject page{{"month", QJsonObject{{"period", period(thisMonth)}}},
+                     {"rentals", rentals},
+                     {"buildings", buildings},
+                     {"drafts", drafts}};
+    demoRentalsTotals(page);
+    return page;
+}
+
+void demoRentalsTotals(QJsonObject &page)
+{
+    struct Sums
+    {
+        qint64 expected = 0, received = 0, late = 0;
+        int lateCount = 0;
+    };
+    QJsonObject month = page.value("month").toObject();
+    const QString now = month.value("period").toString();
+    Sums all;
+    QHash<QString, Sums> byBuilding;
+    for (const QJsonValue &v : page.value("rentals").toArray()) {
+        const QJsonObject lease = v.toObject();
+        const QJsonObject m = lease.value("month").toObject();
+        if (m.isEmpty() || m.value("covered").toBool() || (!now.isEmpty() && m.value("period").toString() != now))
+            continue;
+        const qint64 amount = demoAgorot(m.value("amount"));
+        const qint64 paid = demoAgorot(m.value("paid"));
+        const bool late = m.value("status").toString() == u"late";
+        for (Sums *s : {&all, &byBuilding[lease.value("buildingId").toString()]}) {
+            s->expected += amount;
+            s->received += paid;
+            s->late += late ? std::max<qint64>(0, amount - paid) : 0;
+            s->lateCount += late ? 1 : 0;
+        }
+    }
+    const auto fill = [](QJsonObject &o, const Sums &s) {
+        o.insert("expected", shekels(s.expected));
+        o.insert("received", shekels(s.received));
+        o.insert("open", shekels(std::max<qint64>(0, s.expected - s.received)));
+        o.insert("late", shekels(s.late));
+    };
+    fill(month, all);
+    page.insert("month", month);
+    QJsonArray buildings = page.value("buildings").toArray();
+    for (int k = 0; k < buildings.size(); ++k) {
+        QJsonObject b = buildings.at(k).toObject();
+        const Sums s = byBuilding.value(b.value("id").toString());
+        fill(b, s);
+        b.insert("lateCount", s.lateCount);
+        buildings[k] = b;
+    }
+    page.insert("buildings", buildings);
 }

@@ -15,3 +15,8 @@ QJsonObject demoLandlordRentals(const QDate &today);
 // After a write to a lease's months: its year's months, the page's month and the
 // open balance follow them.
 void demoLeaseSettle(QJsonObject &lease);
+
+// The page's month totals and each building's, from its leases' entries for the
+// page's month (as the rentals filter sums a filtered list): what they expect, what
+// was paid, what is open and what is late.
+void demoRentalsTotals(QJsonObject &page);

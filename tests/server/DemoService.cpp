@@ -231,10 +231,6 @@ void DemoService::install(TestServer &server)
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
-    // The leases' documents are the business's own: its lists, the drafts and a
-    // tenant's documents show them.
-    leases.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
-                                  const QJsonArray &payments) { seedListed(business, doc, lines, payments); });
     // Last: the cheques and charges of a lease answer before the leases' own routes.
     tenantChecks.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
@@ -243,6 +239,7 @@ void DemoService::install(TestServer &server)
             return leases.monthDraft(lease, month, amount);
         },
         [this](const QString &id) { return leases.changedMonths(id); });
+    wireLandlord(server);
     extraCharges.install(
         server, [this](const RecordedRequest &request) { return businessOf(request); },
         [this] { return tenantChecks.overlay(demoLandlordRentals(demoToday())); },
@@ -520,7 +517,7 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
 {
     if (!userOf(request))
         return unauthenticated();
-    const QJsonArray types = {
+    QJsonArray types = {
         QJsonObject{{"key", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"short", QStringLiteral("חשבונית")},
                     {"isTaxDoc", true}, {"hasLines", true}, {"sign", 1}},
         QJsonObject{{"key", "receipt"}, {"name", QStringLiteral("קבלה")}, {"short", QStringLiteral("קבלה")},
@@ -528,6 +525,8 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
                     {"hasLines", true}, {"sign", 0}},
     };
+    if (businessOf(request) == QLatin1String(LANDLORD_BUSINESS))
+        addLandlordTypes(types);
     const QJsonArray methods = {
         QJsonObject{{"key", "transfer"}, {"name", QStringLiteral("העברה בנקאית")}, {"needsBank", true}},
         QJsonObject{{"key", "cash"}, {"name", QStringLiteral("מזומן")}},

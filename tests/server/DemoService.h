@@ -33,6 +33,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -212,6 +213,10 @@ private:
     // A document another part made, kept as the business's draft and shown in its lists.
     void seedListed(const QString &business, const QJsonObject &doc, const QJsonArray &lines,
                     const QJsonArray &payments);
+    // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
+    // receipts, its PDFs and the document types it issues.
+    void wireLandlord(TestServer &server);
+    static void addLandlordTypes(QJsonArray &types);
     // Whether the business is listed and opened for this user.
     bool openTo(const DemoBusiness &b, bool accountant) const;
 

@@ -106,7 +106,9 @@ ScriptedReply DemoService::widget(const RecordedRequest &request)
     int late = 0;
     for (const QJsonObject &d : docs.documentsOf(user->businessId)) {
         const QString type = d.value("type").toString();
-        const bool paid = type == u"receipt" || type == u"tax_receipt";
+        // A receipt takes money, and so does a document paid on itself (an invoice
+        // a deposited cheque paid).
+        const bool paid = type == u"receipt" || type == u"tax_receipt" || d.contains("paymentMethods");
         if (paid && d.value("status").toString() == u"issued" && d.value("issueDate").toString().startsWith(month))
             income += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
         const qint64 left = DemoDocs::inShekels(d, DemoDocs::openOf(d));

@@ -213,7 +213,7 @@ void DemoTenantChecks::ensure()
 
 QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
 {
-    if (changed.isEmpty() && !changedElsewhere)
+    if (changed.isEmpty() && !changedElsewhere && !records)
         return page;
     QJsonArray list = page.value("rentals").toArray();
     for (int i = 0; i < list.size(); ++i)
@@ -225,9 +225,11 @@ QJsonObject DemoTenantChecks::overlay(QJsonObject page) const
 QJsonObject DemoTenantChecks::apply(QJsonObject lease) const
 {
     const QString id = lease.value("id").toString();
-    if (!changed.contains(id) && !(changedElsewhere && changedElsewhere(id)))
-        return lease;
+    // The leases' own records are the book: every page shows their months, cheques
+    // and balances, changed or not, so that it and the documents made with them agree.
     const QJsonObject *kept = records ? records(id) : nullptr;
+    if (!kept && !changed.contains(id))
+        return lease;
     const QJsonObject mine = kept ? *kept : leases.value(id);
     for (const char *key : {"checks", "charges", "months", "year", "open"})
         lease.insert(QLatin1String(key), mine.value(QLatin1String(key)));
@@ -370,6 +372,51 @@ std::optional<ScriptedReply> DemoTenantChecks::checkWrite(const RecordedRequest 
     return tcLease(lease, docKey, docId);
 }
 
+void DemoTenantChecks::seedReceipt(const QJsonObject &lease, const QJsonObject &receipt, const QJsonArray &cheques)
+{
+    if (!seedDocument)
+        return;
+    // Each cheque is one payment of the receipt, due on its own date.
+    QJsonArray payments;
+    for (const QJsonValue &v : cheques) {
+        const QJsonObject k = v.toObject();
+        payments.append(QJsonObject{{"methodKey", "cheque"},
+                                    {"methodName", QStringLiteral("צ׳ק")},
+                                    {"amount", k.value("amount")},
+                                    {"paidDate", k.value("date")},
+                                    {"bankCode", k.value("bank")},
+                                    {"branchCode", k.value("branch")},
+                                    {"accountNumber", k.value("account")},
+                                    {"chequeNumber", k.value("number")},
+                                    {"chequeDue", k.value("date")}});
+    }
+    const QJsonObject doc{{"id", receipt.value("id")},
+                          {"type", "receipt"},
+                          {"status", "draft"},
+                          {"clientId", lease.value("clientId")},
+                          {"clientName", lease.value("clientName")},
+                          {"currency", "ILS"},
+                          {"currencyRate", "1"},
+                          {"lang", "he"},
+                          {"title", QString(QStringLiteral("צ׳קים לשכר דירה, ") + lease.value("address").toString())},
+                          {"notes", ""}};
+    seedDocument(QString::fromLatin1(DemoService::LANDLORD_BUSINESS), doc, {}, payments);
+}
+
+qint64 DemoTenantChecks::nextReceiptNumber()
+{
+    ensure();
+    qint64 last = 0;
+    for (auto it = leases.cbegin(); it != leases.cend(); ++it) {
+        for (const QJsonValue &v : leaseOf(it.key())->value("checks").toArray()) {
+            const QJsonObject receipt = v.toObject().value("receiptDoc").toObject();
+            if (receipt.value("status").toString() == u"issued")
+                last = std::max(last, receipt.value("number").toString().toLongLong());
+        }
+    }
+    return last + 1;
+}
+
 std::optional<ScriptedReply> DemoTenantChecks::editCheck(const RecordedRequest &request)
 {
     const QString checkId = QUrl::fromPercentEncoding(request.path().mid(TC_PREFIX.size()));
@@ -466,6 +513,12 @@ std::optional<ScriptedReply> DemoTenantChecks::leaseWrite(const RecordedRequest 
             }
         }
         const QJsonObject receipt = newDoc("receipt", "draft", QString::number(total));
+        seedReceipt(*lease, receipt, what == u"checks" ? added : [&] {
+            QJsonArray taken;
+            for (int i : take)
+                taken.append(checks.at(i));
+            return taken;
+        }());
         for (QJsonValueRef v : added) {
             QJsonObject k = v.toObject();
             k.insert("receiptDoc", receipt);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,14 @@ public:
 
     void install(TestServer &server, BusinessOf businessOf, LeaseOf records = {}, MonthDraft draft = {},
                  Changed changedElsewhere = {});
+    // Where the receipt of cheques added to a lease goes: a draft among the business's
+    // documents, with one payment per cheque.
+    using SeedDocument = std::function<void(const QString &business, const QJsonObject &document,
+                                            const QJsonArray &lines, const QJsonArray &payments)>;
+    void setSeedDocument(SeedDocument seed) { seedDocument = std::move(seed); }
+    // The number after the last receipt issued on the leases' cheques: where the
+    // business's receipt series goes on.
+    qint64 nextReceiptNumber();
     // The rentals page with the leases changed here in place of the made ones.
     QJsonObject overlay(QJsonObject page) const;
     // The lease with its cheques, charges and months as changed here.
@@ -53,12 +62,14 @@ private:
     // The lease holding the cheque and the cheque's place in it.
     std::optional<std::pair<QString, int>> findCheck(const QString &checkId);
     QJsonObject newDoc(const QString &type, const QString &status, const QString &amount);
+    void seedReceipt(const QJsonObject &lease, const QJsonObject &receipt, const QJsonArray &cheques);
     void ensure();
 
     BusinessOf businessOf;
     LeaseOf records;
     MonthDraft monthDraft;
     Changed changedElsewhere;
+    SeedDocument seedDocument;
     QHash<QString, QJsonObject> leases; // the landlord's, by id (their own records when given)
     QSet<QString> changed;
     QSet<QString> minusAsked; // cheques whose minus receipt asked for the code

@@ -4,6 +4,7 @@
 // documents are listed for that client; the months from before a lease was
 // tracked take a mark and give it back; a lease's open balance is what its late
 // months owe.
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
@@ -269,6 +270,8 @@ void DemoLandlordTest::monthsBeforeTrackingTakeAMark()
 
 void DemoLandlordTest::openBalanceIsWhatLateMonthsOwe()
 {
+    // Mid-month, when the rent of the leases past their due day is late.
+    const DemoCalendar day(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
     LandlordSession s;
     QVERIFY(s.start());
     const QJsonArray rows = s.call("GET", "/api/rentals").json.value("rentals").toArray();
@@ -281,8 +284,8 @@ void DemoLandlordTest::openBalanceIsWhatLateMonthsOwe()
         owing += landlordOwed(row) > 0 ? 1 : 0;
     }
     QVERIFY(owing > 0);
-    // The two a person saw: a late month and its balance.
-    for (const char *id : {"rg-32", "rg-39"}) {
+    // A lease late with its month's rent, and one that paid half of it.
+    for (const char *id : {"rg-2", "rg-5"}) {
         const QJsonObject x = s.lease(QString::fromLatin1(id));
         QVERIFY2(landlordOwed(x) > 0, id);
         QCOMPARE(demoAgorot(x.value("open")), landlordOwed(x));

@@ -160,14 +160,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("contract");
         QTest::addColumn<QString>("who");
         QTest::addColumn<QString>("shown");
-        // Every running demo lease has a month still open. rg-1 and rg-2 are in a
-        // building, rg-2 late this month; rg-27 ended, in a building; rg-31
-        // outside the buildings; rg-39 past its end, outside the buildings.
+        // rg-1 and rg-2 are in a building, rg-2 with this month's rent open; rg-27
+        // ended, in a building; rg-33 outside the buildings and rg-39 past its end,
+        // outside the buildings, both with this month's rent open.
         QTest::newRow("late") << "rg-2" << false << "all" << "monthAct remind building addCharge";
         QTest::newRow("late, may send only") << "rg-2" << false << "send" << "remind building";
         QTest::newRow("late, viewer") << "rg-2" << false << "view" << "building";
         QTest::newRow("ended") << "rg-27" << false << "all" << "building";
-        QTest::newRow("outside the buildings") << "rg-31" << false << "all" << "monthAct remind makeBuilding addCharge";
+        QTest::newRow("outside the buildings") << "rg-33" << false << "all" << "monthAct remind makeBuilding addCharge";
         QTest::newRow("past its end") << "rg-39" << false << "all"
                                       << "monthAct remind makeBuilding renew endPast addCharge";
         QTest::newRow("past its end, viewer") << "rg-39" << false << "view" << "";

@@ -1,0 +1,62 @@
+#include "tests/server/DemoService.h"
+
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/TestServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+// The landlord's documents: the receipts its leases' cheques leave and the PDFs of
+// everything it issued, kept with the business's one list of documents.
+void DemoService::wireLandlord(TestServer &server)
+{
+    // The leases' documents are the business's own: its lists, the drafts and a
+    // tenant's documents show them, and each type's next number follows the last.
+    leases.setSeedDocument([this, last = std::make_shared<QHash<QString, qint64>>()](
+                               const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                               const QJsonArray &payments) {
+        const QString type = doc.value("type").toString();
+        const qint64 number = doc.value("number").toInteger();
+        if (doc.value("status").toString() == u"issued" && number >= last->value(type)) {
+            last->insert(type, number + 1);
+            drafts.setFirstNumber(business, type, number + 1);
+        }
+        seedListed(business, doc, lines, payments);
+    });
+    // The receipt of cheques added to a lease is the business's draft receipt, in its
+    // receipt series after the receipts the leases' cheques were given.
+    tenantChecks.setSeedDocument([this](const QString &business, const QJsonObject &doc, const QJsonArray &lines,
+                                        const QJsonArray &payments) {
+        drafts.setFirstNumber(business, doc.value("type").toString(), tenantChecks.nextReceiptNumber());
+        seedListed(business, doc, lines, payments);
+    });
+    // Every issued document of the landlord has its PDF, the leases' and the ones made
+    // from them alike.
+    server.also("POST", "/api/documents/*", [this](const RecordedRequest &r) -> std::optional<ScriptedReply> {
+        const QStringList parts = QUrl::fromPercentEncoding(r.path()).mid(int(qstrlen("/api/documents/"))).split(u'/');
+        const QString business = QString::fromLatin1(LANDLORD_BUSINESS);
+        if (businessOf(r) != business || parts.size() != 2 || (parts.at(1) != u"pdf" && parts.at(1) != u"view-pdf"))
+            return std::nullopt;
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            if (d.value("id").toString() == parts.at(0) && d.value("status").toString() == u"issued")
+                return ScriptedReply::bytes(200, DemoSending::pdfOf(d), "application/pdf");
+        }
+        return std::nullopt;
+    });
+}
+
+void DemoService::addLandlordTypes(QJsonArray &types)
+{
+    // The landlord bills late rent on a transaction bill and takes rent on an
+    // invoice-receipt, which is income by itself.
+    types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
+                             {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
+                             {"hasPayments", true}, {"sign", 1}});
+    types.append(QJsonObject{{"key", "proforma"}, {"name", QStringLiteral("חשבון עסקה")},
+                             {"short", QStringLiteral("חשבון עסקה")}, {"hasLines", true}, {"sign", 0}});
+}
