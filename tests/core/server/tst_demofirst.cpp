@@ -1,0 +1,155 @@
+// The demo's first business "סטודיו גל" over real sockets, as the program meets it:
+// a tax invoice issued for a receipt goes on from its type's series and is paid by
+// the receipt; the lists, payments and files carry what the rest of its books hold.
+#include "tests/TestMain.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoClock.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct FirstAnswer {
+    int status = 0;
+    QJsonObject json;
+    QByteArray bytes;
+};
+
+// The demo signed in on its first business; the cookie stays in the manager's jar.
+class FirstSession
+{
+public:
+    bool start()
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200;
+    }
+
+    FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        QNetworkRequest request(server.url(target));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray sent = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
+        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        FirstAnswer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.bytes = reply->readAll();
+        answer.json = QJsonDocument::fromJson(answer.bytes).object();
+        return answer;
+    }
+
+    // Every document of the business, page after page, newest first.
+    QList<QJsonObject> documents()
+    {
+        QList<QJsonObject> all;
+        FirstAnswer page = call("GET", "/api/documents");
+        for (;;) {
+            for (const QJsonValue &v : page.json.value("documents").toArray())
+                all.append(v.toObject());
+            if (!page.json.value("more").toBool())
+                return all;
+            page = call("GET", "/api/documents?limit=120&before=" + page.json.value("next").toString().toUtf8());
+        }
+    }
+
+    QJsonObject document(const QString &id)
+    {
+        for (const QJsonObject &d : documents())
+            if (d.value("id").toString() == id)
+                return d;
+        return {};
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
+{
+    qint64 top = 0;
+    for (const QJsonObject &d : docs)
+        if (d.value("type").toString() == type && d.value("status").toString() != u"draft")
+            top = std::max<qint64>(top, d.value("number").toInteger());
+    return top;
+}
+
+} // namespace
+
+class DemoFirstTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receiptInvoiceFollowsItsSeriesAndIsPaid();
+};
+
+// The draft the program makes from a receipt's money not yet invoiced: one line
+// priced with VAT, issued today.
+void DemoFirstTest::receiptInvoiceFollowsItsSeriesAndIsPaid()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QList<QJsonObject> before = s.documents();
+    QJsonObject receipt;
+    for (const QJsonObject &d : before) {
+        if (d.value("type").toString() == u"receipt" && d.value("status").toString() == u"issued"
+            && demoAgorot(d.value("uninvoiced")) > 0)
+            receipt = d;
+    }
+    QVERIFY(!receipt.isEmpty());
+    const qint64 free = demoAgorot(receipt.value("uninvoiced"));
+    const QString amount = demoAmount(free);
+    const QJsonObject line{{"description", QStringLiteral("עבור קבלה")}, {"quantity", 1}, {"unitPrice", amount.toDouble()},
+                           {"priceIncludesVat", true}, {"vatKind", "standard"}};
+    const FirstAnswer made = s.call("POST", "/api/documents",
+                                    QJsonObject{{"type", "tax_invoice"}, {"clientId", receipt.value("clientId")},
+                                                {"basedOnId", receipt.value("id")}, {"currency", "ILS"},
+                                                {"lines", QJsonArray{line}}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    const FirstAnswer next = s.call("GET", "/api/numbering/next?type=tax_invoice");
+    const qint64 expected = firstTopNumber(before, QStringLiteral("tax_invoice")) + 1;
+    QCOMPARE(next.json.value("nextNumber").toInteger(), expected);
+    QCOMPARE(next.json.value("canSet").toBool(), false);
+    const FirstAnswer issued =
+        s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}});
+    QCOMPARE(issued.status, 200);
+    QCOMPARE(issued.json.value("document").toObject().value("number").toInteger(), expected);
+
+    // Listed and read alike: numbered, its total the receipt's money, paid by it.
+    const QJsonObject listed = s.document(QString::fromUtf8(id));
+    const FirstAnswer read = s.call("GET", "/api/documents/" + id);
+    for (const QJsonObject &d : {listed, read.json.value("document").toObject()}) {
+        QCOMPARE(d.value("number").toInteger(), expected);
+        QCOMPARE(demoAgorot(d.value("total")), free);
+        QCOMPARE(demoAgorot(d.value("paidTotal")), free);
+        const QJsonArray links = d.value("links").toArray();
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().toObject().value("id"), receipt.value("id"));
+    }
+    const QJsonObject paidBy = s.document(receipt.value("id").toString());
+    QCOMPARE(demoAgorot(paidBy.value("uninvoiced")), 0);
+    // The line's net and VAT make the invoice's total; its gross price times its
+    // quantity is that total too.
+    const QJsonObject shown = read.json.value("lines").toArray().first().toObject();
+    QCOMPARE(demoAgorot(shown.value("net")) + demoAgorot(shown.value("vat")), free);
+    QCOMPARE(demoAgorot(shown.value("grossUnitPrice")) * shown.value("quantity").toInteger(1), free);
+    QCOMPARE(demoAgorot(shown.value("unitPrice")), demoAgorot(shown.value("net")));
+    // The next one goes on after it.
+    QCOMPARE(s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger(), expected + 1);
+}
+
+PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
+#include "tst_demofirst.moc"
