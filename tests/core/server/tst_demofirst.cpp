@@ -2,6 +2,7 @@
 // a tax invoice issued for a receipt goes on from its type's series and is paid by
 // the receipt; the lists, payments and files carry what the rest of its books hold.
 #include "tests/TestMain.h"
+#include "tests/server/DemoDocs.h"
 #include "tests/server/DemoMoney.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/DemoClock.h"
@@ -93,6 +94,7 @@ class DemoFirstTest : public QObject
 
 private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
+    void paymentsAreTheReceiptsPayments();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -149,6 +151,54 @@ void DemoFirstTest::receiptInvoiceFollowsItsSeriesAndIsPaid()
     QCOMPARE(demoAgorot(shown.value("unitPrice")), demoAgorot(shown.value("net")));
     // The next one goes on after it.
     QCOMPARE(s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger(), expected + 1);
+}
+
+// The received payments are the payments of the issued receipts the documents list
+// holds, one row each, and a receipt issued adds its own.
+void DemoFirstTest::paymentsAreTheReceiptsPayments()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto expected = [&s] {
+        QStringList rows;
+        qint64 sum = 0;
+        for (const QJsonObject &d : s.documents()) {
+            const QString type = d.value("type").toString();
+            if (d.value("status").toString() != u"issued" || (type != u"receipt" && type != u"tax_receipt"))
+                continue;
+            const QJsonArray own = d.value("payments").toArray();
+            for (qsizetype i = 0; i < std::max<qsizetype>(1, own.size()); ++i)
+                rows.append(d.value("id").toString());
+            sum += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
+        }
+        return std::make_pair(rows, sum);
+    };
+    const auto listed = [&s] {
+        const QJsonObject answer = s.call("GET", "/api/payments").json;
+        QStringList rows;
+        for (const QJsonValue &v : answer.value("payments").toArray())
+            rows.append(v.toObject().value("documentId").toString());
+        return std::make_pair(rows, demoAgorot(answer.value("total")));
+    };
+    const auto before = expected();
+    QVERIFY(before.first.size() > 20);
+    QCOMPARE(listed(), before);
+
+    const QString today = demoToday().toString(Qt::ISODate);
+    const FirstAnswer made = s.call(
+        "POST", "/api/documents",
+        QJsonObject{{"type", "receipt"}, {"clientId", "c-demo-5"},
+                    {"payments", QJsonArray{QJsonObject{{"methodKey", "cash"}, {"amount", "300"}, {"paidDate", today}},
+                                            QJsonObject{{"methodKey", "transfer"}, {"amount", "450.50"}, {"paidDate", today}}}}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    // A draft takes no money yet.
+    QCOMPARE(listed(), before);
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", today}}).status, 200);
+    const auto after = listed();
+    QCOMPARE(after, expected());
+    QCOMPARE(after.first.count(QString::fromUtf8(id)), 2);
+    QCOMPARE(after.second, before.second + 75050);
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
