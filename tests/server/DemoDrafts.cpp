@@ -404,6 +404,12 @@ void DemoDrafts::setFirstNumber(const QString &business, const QString &type, qi
         b.nextNumbers.insert(type, next);
 }
 
+void DemoDrafts::continueAt(const QString &business, const QString &type, qint64 next)
+{
+    Books &b = books[business];
+    b.nextNumbers.insert(type, std::max(next, numberFor(business, type)));
+}
+
 qint64 DemoDrafts::numberFor(const QString &business, const QString &type) const
 {
     const qint64 used = lastNumber ? lastNumber(business, type) : 0;

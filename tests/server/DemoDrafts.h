@@ -64,6 +64,11 @@ public:
     void setLastIssued(const QString &business, const QString &type, const QString &date,
                        const QString &earliest = QString());
 
+    // The number the business's next issued document of the type takes.
+    qint64 upcoming(const QString &business, const QString &type) const { return numberFor(business, type); }
+    // Moves a type's series on to at least `next` (an import written into the business).
+    void continueAt(const QString &business, const QString &type, qint64 next);
+
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
               const QJsonArray &payments = {});

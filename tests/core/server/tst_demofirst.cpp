@@ -38,9 +38,22 @@ public:
 
     FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
     {
+        return send(method, target, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    QByteArrayLiteral("application/json"));
+    }
+
+    // One file in a multipart body, as the import's upload sends it.
+    FirstAnswer upload(const QByteArray &target, const QString &fileName)
+    {
+        const QByteArray body = "--firstpart\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
+                                + fileName.toUtf8() + "\"\r\nContent-Type: application/zip\r\n\r\nPK\x05\x06" "demo\r\n--firstpart--\r\n";
+        return send("POST", target, body, QByteArrayLiteral("multipart/form-data; boundary=firstpart"));
+    }
+
+    FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
+    {
         QNetworkRequest request(server.url(target));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray sent = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
         std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
         TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
         FirstAnswer answer;
@@ -95,6 +108,7 @@ class DemoFirstTest : public QObject
 private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
+    void importGoesOnFromTheImportedSeries();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -199,6 +213,62 @@ void DemoFirstTest::paymentsAreTheReceiptsPayments()
     QCOMPARE(after, expected());
     QCOMPARE(after.first.count(QString::fromUtf8(id)), 2);
     QCOMPARE(after.second, before.second + 75050);
+}
+
+// A backup uploaded, read and written: the review's numbering of every imported
+// type goes on after its last number there (or after the business's own, when that
+// is further on), its dates run from the first to the last, the backup is kept,
+// and once written the business issues on from there.
+void DemoFirstTest::importGoesOnFromTheImportedSeries()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const qint64 ownInvoice = s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger();
+    QVERIFY(ownInvoice > 1);
+    const FirstAnswer started = s.upload("/api/import/upload?source=openformat", QStringLiteral("morning-2026.zip"));
+    QCOMPARE(started.status, 200);
+    const QByteArray run = started.json.value("import").toObject().value("id").toString().toUtf8();
+    QVERIFY(!run.isEmpty());
+    const QJsonArray kept = s.call("GET", "/api/import/backups").json.value("backups").toArray();
+    QCOMPARE(kept.first().toObject().value("name").toString(), QStringLiteral("morning-2026.zip"));
+    QCOMPARE(kept.size(), 2);
+
+    QJsonObject state;
+    for (int step = 0; step < 4; ++step)
+        state = s.call("POST", "/api/import/" + run + "/step").json;
+    QCOMPARE(state.value("import").toObject().value("status").toString(), QStringLiteral("ready"));
+    const QJsonObject review = state.value("review").toObject();
+    QHash<QString, qint64> lastThere;
+    for (const QJsonValue &v : review.value("documents").toArray()) {
+        const QJsonObject kind = v.toObject();
+        if (kind.value("n").toInt() == 0)
+            continue;
+        QVERIFY(kind.value("from").toString() <= kind.value("to").toString());
+        QVERIFY(kind.value("minNumber").toInt() <= kind.value("maxNumber").toInt());
+        lastThere.insert(kind.value("type").toString(), kind.value("maxNumber").toInteger());
+    }
+    QHash<QString, qint64> nextHere; // as the review shows it
+    for (const QJsonValue &v : review.value("numbering").toArray()) {
+        const QJsonObject row = v.toObject();
+        const QString type = row.value("type").toString();
+        QCOMPARE(row.value("importedMax").toInteger(), lastThere.value(type));
+        const qint64 current = row.value("current").toInteger(0);
+        nextHere.insert(type, std::max(row.value("importedMax").toInteger() + 1, current >= 1 ? current : 1));
+    }
+    QCOMPARE(nextHere.keys().size(), lastThere.size());
+    QCOMPARE(nextHere.value(QStringLiteral("credit_invoice")), lastThere.value(QStringLiteral("credit_invoice")) + 1);
+    QCOMPARE(nextHere.value(QStringLiteral("tax_invoice")),
+             std::max(lastThere.value(QStringLiteral("tax_invoice")) + 1, ownInvoice));
+
+    QCOMPARE(s.call("POST", "/api/import/" + run + "/commit", QJsonObject{{"inReports", true}}).status, 200);
+    for (int step = 0; step < 2; ++step)
+        state = s.call("POST", "/api/import/" + run + "/commit/step").json;
+    QCOMPARE(state.value("import").toObject().value("status").toString(), QStringLiteral("done"));
+    for (const QJsonValue &v : state.value("import").toObject().value("result").toObject().value("numbering").toArray())
+        QCOMPARE(v.toObject().value("next").toInteger(), nextHere.value(v.toObject().value("type").toString()));
+    for (auto it = nextHere.cbegin(); it != nextHere.cend(); ++it)
+        QCOMPARE(s.call("GET", "/api/numbering/next?type=" + it.key().toUtf8()).json.value("nextNumber").toInteger(),
+                 it.value());
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
