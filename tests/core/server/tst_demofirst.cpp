@@ -109,6 +109,7 @@ private Q_SLOTS:
     void receiptInvoiceFollowsItsSeriesAndIsPaid();
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
+    void renewalConnectsOnlyOnceConsented();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -269,6 +270,46 @@ void DemoFirstTest::importGoesOnFromTheImportedSeries()
     for (auto it = nextHere.cbegin(); it != nextHere.cend(); ++it)
         QCOMPARE(s.call("GET", "/api/numbering/next?type=" + it.key().toUtf8()).json.value("nextNumber").toInteger(),
                  it.value());
+}
+
+// Renewing the tax authority's consent: asking for the consent page changes
+// nothing, a return without the consent changes nothing, and the return page
+// reached from a consent renews it, in the consent, the check and the catalog alike.
+void DemoFirstTest::renewalConnectsOnlyOnceConsented()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto consent = [&s] { return s.call("GET", "/api/ita/consent").json.value("consent").toObject(); };
+    const auto catalogSays = [&s] { return s.call("GET", "/api/catalog").json.value("itaConnected").toBool(); };
+    const QJsonObject before = consent();
+    QVERIFY(before.value("connected").toBool());
+    QVERIFY(before.value("warn").toBool());
+    const bool listed = catalogSays();
+
+    const FirstAnswer asked = s.call("POST", "/api/ita/connect");
+    QCOMPARE(asked.status, 200);
+    QVERIFY(asked.json.value("url").toString().startsWith(u"https://"));
+    // The page did not load: nothing came back.
+    QCOMPARE(consent(), before);
+    QCOMPARE(catalogSays(), listed);
+    QCOMPARE(s.call("POST", "/api/ita/check").status, 200); // still the old consent
+
+    // Come back refused: as it was.
+    const FirstAnswer refused = s.call("GET", "/api/ita/callback?error=access_denied");
+    QVERIFY(refused.bytes.contains("data-ita=\"denied\""));
+    QCOMPARE(consent(), before);
+    // A return page reached without a consent page handed out connects nothing.
+    QVERIFY(s.call("GET", "/api/ita/callback").bytes.contains("data-ita=\"error\""));
+    QCOMPARE(consent(), before);
+
+    QCOMPARE(s.call("POST", "/api/ita/connect").status, 200);
+    const FirstAnswer back = s.call("GET", "/api/ita/callback?code=demo");
+    QVERIFY(back.bytes.contains("data-ita=\"ok\""));
+    const QJsonObject after = consent();
+    QVERIFY(after.value("connected").toBool());
+    QVERIFY(!after.value("warn").toBool());
+    QVERIFY(after.value("daysLeft").toInt() > before.value("daysLeft").toInt());
+    QVERIFY(catalogSays());
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
