@@ -9,6 +9,8 @@
 #include "tests/server/TestServer.h"
 
 #include <QJsonArray>
+#include <QHash>
+#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -16,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,6 +93,39 @@ public:
     QNetworkAccessManager network;
 };
 
+// The files of a ZIP archive whose entries are stored (the demo's archives): name, bytes.
+QHash<QString, QByteArray> firstStoredFiles(const QByteArray &zip)
+{
+    const auto le = [&zip](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(zip.at(at + i));
+        return qsizetype(v);
+    };
+    QHash<QString, QByteArray> files;
+    qsizetype at = 0;
+    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
+        const qsizetype size = le(at + 18, 4);
+        const qsizetype nameSize = le(at + 26, 2);
+        const qsizetype extra = le(at + 28, 2);
+        const QString name = QString::fromUtf8(zip.mid(at + 30, nameSize));
+        files.insert(name.section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
+        at += 30 + nameSize + extra + size;
+    }
+    return files;
+}
+
+// The lines of a text file with CR LF line ends; false when a line ends otherwise.
+QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)
+{
+    *crlf = text.endsWith("\r\n") && text.count("\n") == text.count("\r\n");
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
+}
+
 qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
 {
     qint64 top = 0;
@@ -110,6 +146,11 @@ private Q_SLOTS:
     void paymentsAreTheReceiptsPayments();
     void importGoesOnFromTheImportedSeries();
     void renewalConnectsOnlyOnceConsented();
+    void sixOneOneOneFileCarriesTheSummary_data();
+    void sixOneOneOneFileCarriesTheSummary();
+    void openFormatFilesHoldWhatTheSummaryCounts();
+    void reportFilesCarryTheSheetsFigures_data();
+    void reportFilesCarryTheSheetsFigures();
 };
 
 // The draft the program makes from a receipt's money not yet invoiced: one line
@@ -310,6 +351,147 @@ void DemoFirstTest::renewalConnectsOnlyOnceConsented()
     QVERIFY(!after.value("warn").toBool());
     QVERIFY(after.value("daysLeft").toInt() > before.value("daysLeft").toInt());
     QVERIFY(catalogSays());
+}
+
+void DemoFirstTest::sixOneOneOneFileCarriesTheSummary_data()
+{
+    QTest::addColumn<int>("back");
+    QTest::newRow("last year, partial") << 1;
+    QTest::newRow("the year before") << 2;
+}
+
+// The form 6111 file holds the figures the year-end page shows: the business and
+// its settings, each section's amount in the page's order, the year's totals.
+void DemoFirstTest::sixOneOneOneFileCarriesTheSummary()
+{
+    QFETCH(int, back);
+    FirstSession s;
+    QVERIFY(s.start());
+    const int year = demoToday().year() - back;
+    QCOMPARE(s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}}).status, 409); // no settings yet
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "7410"}, {"kind", 3}}).status, 200);
+    const QJsonObject summary = s.call("GET", "/api/year-end?year=" + QByteArray::number(year)).json;
+    const QString taxId = s.call("GET", "/api/business").json.value("business").toObject().value("taxId").toString();
+    QVERIFY(!taxId.isEmpty());
+    const FirstAnswer file = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}});
+    QCOMPARE(file.status, 200);
+    bool crlf = false;
+    const QList<QByteArray> lines = firstLines(file.bytes, &crlf);
+    QVERIFY(crlf);
+    const QJsonArray sections = summary.value("sections").toArray();
+    QCOMPARE(lines.size(), sections.size() + 3);
+    const auto amount = [](const QJsonValue &v) -> QByteArray {
+        const qint64 shekels = qRound64(v.toString().toDouble());
+        return QByteArray(shekels < 0 ? "-" : "+") + QByteArray::number(std::abs(shekels)).rightJustified(12, '0');
+    };
+    QCOMPARE(lines.first(), "A" + taxId.toLatin1().rightJustified(9, '0') + QByteArray::number(year) + "7410" + "03" + "00");
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const QJsonObject section = sections.at(i).toObject();
+        QCOMPARE(lines.at(i + 1),
+                 "B" + QByteArray::number(section.value("code").toInt()).rightJustified(5, '0') + amount(section.value("amount")));
+    }
+    QCOMPARE(lines.at(sections.size() + 1), "T" + amount(summary.value("income")) + amount(summary.value("expenses"))
+                                                + amount(summary.value("profit")) + amount(summary.value("taxable")));
+    QCOMPARE(lines.last(), "Z" + QByteArray::number(lines.size()).rightJustified(5, '0'));
+    QVERIFY(lines.at(1).contains(QByteArray::number(qRound64(sections.first().toObject().value("amount").toString().toDouble()))));
+}
+
+// The uniform-structure archive holds the records its summary counts: a document
+// header for each document of the range, a line record for each of its lines, a
+// payment record for each payment, the opening and closing records; the summary
+// file counts the same.
+void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addMonths(-3).toString(Qt::ISODate);
+    const QString to = demoToday().toString(Qt::ISODate);
+    const QJsonObject made = s.call("POST", "/api/export/openformat", QJsonObject{{"from", from}, {"to", to}}).json;
+    const QHash<QString, QByteArray> files = firstStoredFiles(QByteArray::fromBase64(made.value("zip").toString().toLatin1()));
+    QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), (QSet<QString>{QStringLiteral("INI.TXT"), QStringLiteral("BKMVDATA.TXT")}));
+    bool crlf = false;
+    const QList<QByteArray> data = firstLines(files.value(QStringLiteral("BKMVDATA.TXT")), &crlf);
+    QVERIFY(crlf);
+    QCOMPARE(qint64(data.size()), made.value("total").toInteger());
+    QVERIFY(data.first().startsWith("A100"));
+    QVERIFY(data.last().startsWith("Z900"));
+    QVERIFY(data.last().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
+    QHash<QByteArray, qint64> counted;
+    for (const QByteArray &line : data)
+        ++counted[line.left(4)];
+    const QList<QByteArray> ini = firstLines(files.value(QStringLiteral("INI.TXT")), &crlf);
+    QVERIFY(crlf);
+    QVERIFY(ini.first().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
+    const QJsonArray records = made.value("records").toArray();
+    QCOMPARE(ini.size(), records.size() + 1);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        const QByteArray code = record.value("code").toString().toLatin1();
+        QCOMPARE(counted.value(code), record.value("count").toInteger());
+        QCOMPARE(ini.at(i + 1), code + QByteArray::number(record.value("count").toInteger()).rightJustified(15, '0'));
+    }
+    // As many document headers as the documents of the range, by type.
+    qint64 byTypes = 0;
+    for (const QJsonValue &v : made.value("documentTypes").toArray())
+        byTypes += v.toObject().value("count").toInteger();
+    QVERIFY(byTypes > 0);
+    QCOMPARE(counted.value("C100"), byTypes);
+}
+
+void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("VAT") << "vat" << "";
+    QTest::newRow("advances") << "advance" << "";
+    QTest::newRow("expenses") << "expenses" << "";
+    QTest::newRow("profit and loss by section, in full") << "pnl" << "by=code&share=full";
+}
+
+// A report saved as CSV holds every figure its sheet shows for the same period and
+// options; its PDF names them too.
+void DemoFirstTest::reportFilesCarryTheSheetsFigures()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, options);
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addMonths(-2).toString(QStringLiteral("yyyy-MM-01"));
+    const QString to = demoToday().toString(Qt::ISODate);
+    QJsonObject body{{"from", from}, {"to", to}, {"format", "csv"}};
+    for (const QString &pair : options.split(u'&', Qt::SkipEmptyParts))
+        body.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const QJsonObject sheet =
+        s.call("GET", "/api/reports/" + key.toUtf8() + "?from=" + from.toUtf8() + "&to=" + to.toUtf8()
+                          + (options.isEmpty() ? QByteArray() : "&" + options.toUtf8()))
+            .json;
+    QVERIFY(!sheet.isEmpty());
+    const FirstAnswer csv = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
+    QCOMPARE(csv.status, 200);
+    const QString text = QString::fromUtf8(csv.bytes);
+    QStringList shown;
+    const std::function<void(const QString &, const QJsonValue &)> walk = [&](const QString &name, const QJsonValue &v) {
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                walk(name.isEmpty() ? it.key() : name + u'.' + it.key(), it.value());
+        } else if (v.isArray()) {
+            for (qsizetype i = 0; i < v.toArray().size(); ++i)
+                walk(name + u'.' + QString::number(i + 1), v.toArray().at(i));
+        } else if (v.isString() && !name.isEmpty() && name != u"from" && name != u"to") {
+            shown.append(name + u',' + (v.toString().contains(u',') ? u'"' + v.toString() + u'"' : v.toString()));
+        }
+    };
+    walk(QString(), sheet);
+    QVERIFY(shown.size() >= 3);
+    for (const QString &row : shown)
+        QVERIFY2(text.contains(u'\n' + row + u'\n'), qPrintable(row));
+    body.insert("format", "pdf");
+    const FirstAnswer pdf = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
+    QCOMPARE(pdf.status, 200);
+    QVERIFY(pdf.bytes.startsWith("%PDF"));
+    const QString first = shown.first().section(u',', 0, 0) + u' ' + shown.first().section(u',', 1);
+    QVERIFY2(pdf.bytes.contains(first.toLatin1()), qPrintable(first));
 }
 
 PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
