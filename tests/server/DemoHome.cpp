@@ -228,7 +228,7 @@ ScriptedReply DemoHome::payments(const RecordedRequest &request)
             continue;
         QJsonArray paid = d.value("payments").toArray();
         if (paid.isEmpty())
-            paid.append(QJsonObject{{"methodKey", d.value("paymentMethods").toArray().first().toString()},
+            paid.append(QJsonObject{{"methodKey", d.value("paymentMethods").toArray().at(0).toString()},
                                     {"amount", d.value("paidTotal")}});
         for (const QJsonValue &v : paid) {
             const QJsonObject p = v.toObject();

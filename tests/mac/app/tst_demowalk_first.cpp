@@ -8,6 +8,7 @@
 #include "mac/app/AppTestSupport.h"
 
 #include "Core/LocalDate.h"
+#include "Core/TaskScope.h"
 #include "Core/data/BixolApi.h"
 #include "Core/data/Http.h"
 #include "Core/data/models/RecordSupport.h"
@@ -156,9 +157,11 @@ void TestDemoWalkFirst::incomeListAgreesWithTheRest()
     const JObj widget = Async::waitFor(app->apiClient().widgetSummary());
     QCOMPARE(Records::decimal(widget, "open"), walkFirstOpen(all));
 
-    PaymentsModel payments(*app);
+    ModelPtr<PaymentsModel> held(new PaymentsModel(*app));
+    PaymentsModel &payments = *held;
     payments.load();
     QVERIFY(until([&] { return payments.rows().has_value() && payments.rows()->size() > 2; }));
+    QVERIFY(settle()); // the load's own answer, not a remembered one
     QCOMPARE(payments.rows()->size(), walkFirstPayments(all));
 }
 
