@@ -134,11 +134,18 @@ ScriptedReply DemoAccountant::memberInvite(const RecordedRequest &request)
 
 ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
 {
-    const int last = demoToday().year() - 1;
     const QString asked = request.queryItem(QStringLiteral("year"));
-    const int year = asked.isEmpty() ? last : asked.toInt();
-    if (year != last && year != last - 1)
+    const std::optional<QJsonObject> d = summaryOf(asked.isEmpty() ? demoToday().year() - 1 : asked.toInt());
+    if (!d)
         return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
+    return cpaOk(*d);
+}
+
+std::optional<QJsonObject> DemoAccountant::summaryOf(int year) const
+{
+    const int last = demoToday().year() - 1;
+    if (year != last && year != last - 1)
+        return std::nullopt;
     const bool partial = year == last;
     QJsonArray problems;
     if (branch.isEmpty())
@@ -174,7 +181,26 @@ ScriptedReply DemoAccountant::yearEnd(const RecordedRequest &request) const
         {"parts", partial ? 2 : 1},
         {"asOf", QStringLiteral("%1-12-31T23:59:59Z").arg(year)},
     };
-    return cpaOk(d);
+    return d;
+}
+
+QByteArray DemoAccountant::sixOneOneOne(const QJsonObject &summary, const QString &taxId)
+{
+    const auto digits = [](qint64 value, int width) -> QByteArray { return QByteArray::number(value).rightJustified(width, '0', true); };
+    const auto amount = [&digits](const QJsonValue &v) -> QByteArray {
+        const qint64 shekels = qRound64(v.isString() ? v.toString().toDouble() : v.toDouble());
+        return QByteArray(shekels < 0 ? "-" : "+") + digits(shekels < 0 ? -shekels : shekels, 12);
+    };
+    QList<QByteArray> records;
+    records.append("A" + digits(taxId.toLongLong(), 9) + digits(summary.value("year").toInt(), 4)
+                   + digits(summary.value("branch").toString().toLongLong(), 4) + digits(summary.value("kind").toInt(), 2)
+                   + (summary.value("company").toBool() ? "1" : "0") + (summary.value("balance").toBool() ? "1" : "0"));
+    for (const QJsonValue &v : summary.value("sections").toArray())
+        records.append("B" + digits(v.toObject().value("code").toInt(), 5) + amount(v.toObject().value("amount")));
+    records.append("T" + amount(summary.value("income")) + amount(summary.value("expenses")) + amount(summary.value("profit"))
+                   + amount(summary.value("taxable")));
+    records.append("Z" + digits(records.size() + 1, 5));
+    return records.join("\r\n") + "\r\n";
 }
 
 ScriptedReply DemoAccountant::yearEndSettings(const RecordedRequest &request)
@@ -201,7 +227,11 @@ ScriptedReply DemoAccountant::yearEndFile(const RecordedRequest &request, bool p
     }
     if (branch.isEmpty() || kind == 0)
         return ScriptedReply::error(409, QStringLiteral("settings_missing"), QStringLiteral("חסרים פרטים לקובץ 6111."));
-    return ScriptedReply::bytes(200, "A000" + branch.toLatin1() + "\r\n", "text/plain")
+    const std::optional<QJsonObject> summary = summaryOf(body.value("year").toInt());
+    if (!summary)
+        return ScriptedReply::error(404, QStringLiteral("no_year"), QStringLiteral("אין סיכום לשנה הזאת."));
+    const QString taxId = taxIdOf ? taxIdOf(request) : QString();
+    return ScriptedReply::bytes(200, sixOneOneOne(*summary, taxId), "text/plain")
         .header("Content-Disposition", "attachment; filename=\"6111-" + year + ".txt\"");
 }
 

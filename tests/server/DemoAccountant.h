@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TestServer;
 struct RecordedRequest;
@@ -23,6 +24,9 @@ struct RecordedRequest;
 // sections and what is missing; the current one is partial (its data starts in
 // March) and has problems until the branch and kind are saved; the package comes
 // in two parts, and the form 6111 file downloads once nothing stands in its way.
+// The file carries the summary the page shows: a header record (dealer number,
+// year, branch, kind), one record per section in the page's order, the year's
+// totals and a closing record counting them (see sixOneOneOne()).
 // The owner's own accountant: one active accountant with a last sign-in and both
 // mail switches, one pending accountant invitation; inviting adds another,
 // cancelling and removal take them away; "refuse@" addresses are refused.
@@ -37,6 +41,15 @@ public:
     static constexpr int PART_LEAVING_ONE_OUT = 2;
 
     void install(TestServer &server, IsAccountant isAccountant);
+    // The dealer number of the request's business, for the form 6111 file.
+    void setTaxIdOf(std::function<QString(const RecordedRequest &)> of) { taxIdOf = std::move(of); }
+    // The form 6111 file of a year's summary (the answer of "/api/year-end"), in
+    // fixed-width ASCII lines ending in CR LF, amounts in whole shekels:
+    //   A<dealer number, 9><year, 4><branch, 4><kind, 2><company 0/1><balance 0/1>
+    //   B<section code, 5><sign><amount, 12>        one per section
+    //   T<sign><income, 12><sign><expenses, 12><sign><profit, 12><sign><taxable, 12>
+    //   Z<records in the file with this one, 5>
+    static QByteArray sixOneOneOne(const QJsonObject &summary, const QString &taxId);
     // The files of a month ("YYYY-MM"), in the order the server sends them.
     static QList<QJsonObject> filesOf(const QString &month);
 
@@ -49,10 +62,13 @@ private:
     ScriptedReply mineSettings(const RecordedRequest &request);
     ScriptedReply memberInvite(const RecordedRequest &request);
     ScriptedReply yearEnd(const RecordedRequest &request) const;
+    // The year's summary as the page shows it; nothing for a year it has none of.
+    std::optional<QJsonObject> summaryOf(int year) const;
     ScriptedReply yearEndSettings(const RecordedRequest &request);
     ScriptedReply yearEndFile(const RecordedRequest &request, bool package) const;
 
     IsAccountant isAccountant;
+    std::function<QString(const RecordedRequest &)> taxIdOf;
     QSet<QString> reminded; // file id | month
     QList<QJsonObject> invited;
     QList<QJsonObject> accountants; // the owner's accountants

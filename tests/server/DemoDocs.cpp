@@ -444,7 +444,7 @@ ScriptedReply DemoDocs::documentList(const RecordedRequest &request) const
         if (!before.startsWith(u'p') || !read || from < 0)
             return ScriptedReply::error(400, QStringLiteral("bad_cursor"), QStringLiteral("הבקשה אינה תקינה."));
         const int limit = request.queryItem(QStringLiteral("limit")).toInt();
-        size = qBound(1, limit > 0 ? limit : OLDER_PAGE, OLDER_PAGE);
+        size = qBound(1, limit > 0 ? limit : OLDER_PAGE, LIMIT_MOST);
     }
     const int to = std::min<int>(all.size(), from + size);
     for (int i = from; i < to; ++i)

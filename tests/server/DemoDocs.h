@@ -37,7 +37,8 @@ class DemoDocs
 {
 public:
     static constexpr int FIRST_PAGE = 100;
-    static constexpr int OLDER_PAGE = 120; // at most, whatever the limit asked
+    static constexpr int OLDER_PAGE = 120;  // when no limit is asked
+    static constexpr int LIMIT_MOST = 2000; // at most, whatever the limit asked
     static constexpr int SEARCH_LIMIT = 50;
 
     void install(TestServer &server, const DemoService &demo);

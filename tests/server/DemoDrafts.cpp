@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 const DemoDrafts::Route DemoDrafts::ROUTES[] = {
@@ -365,7 +366,7 @@ ScriptedReply DemoDrafts::issue(const QString &business, const QString &id, cons
     const QString date = body.value(QStringLiteral("issueDate")).toString();
     if (date.isEmpty() || date > today())
         return ScriptedReply::error(422, QStringLiteral("bad_date"), QStringLiteral("תאריך המסמך אינו תקין."));
-    const qint64 number = b.nextNumbers.value(type, 1001);
+    const qint64 number = numberFor(business, type);
     b.nextNumbers.insert(type, number + 1);
     b.lastDates.insert(type, date);
     doc.insert(QStringLiteral("status"), QStringLiteral("issued"));
@@ -404,17 +405,40 @@ void DemoDrafts::setLastIssued(const QString &business, const QString &type, con
 void DemoDrafts::setFirstNumber(const QString &business, const QString &type, qint64 next)
 {
     Books &b = books[business];
-    if (next > 0 && !b.lastDates.contains(type))
+    if (next > 0 && !b.lastDates.contains(type) && (!lastNumber || lastNumber(business, type) == 0))
         b.nextNumbers.insert(type, next);
+}
+
+void DemoDrafts::continueAt(const QString &business, const QString &type, qint64 next)
+{
+    Books &b = books[business];
+    b.nextNumbers.insert(type, std::max(next, numberFor(business, type)));
+}
+
+qint64 DemoDrafts::numberFor(const QString &business, const QString &type) const
+{
+    const qint64 used = lastNumber ? lastNumber(business, type) : 0;
+    const auto kept = books.constFind(business);
+    if (kept != books.constEnd() && kept->nextNumbers.contains(type))
+        return std::max(kept->nextNumbers.value(type), used + 1);
+    return used > 0 ? used + 1 : 1001;
+}
+
+bool DemoDrafts::firstOf(const QString &business, const QString &type) const
+{
+    const auto kept = books.constFind(business);
+    const bool set = kept != books.constEnd() && kept->nextNumbers.contains(type);
+    return !set && (!lastNumber || lastNumber(business, type) == 0);
 }
 
 ScriptedReply DemoDrafts::nextNumber(const RecordedRequest &request, const QString &business)
 {
     const QString type = request.queryItem(QStringLiteral("type"));
     const Books &b = books[business];
-    const qint64 number = b.nextNumbers.value(type, 1001);
+    const qint64 number = numberFor(business, type);
+    const bool first = firstOf(business, type);
     QJsonObject body{{"numberText", QString::number(number)}, {"nextNumber", number},
-                     {"first", !b.nextNumbers.contains(type)}, {"canSet", !b.nextNumbers.contains(type)}};
+                     {"first", first}, {"canSet", first}};
     const QString last = b.lastDates.value(type);
     if (!last.isEmpty())
         body.insert(QStringLiteral("minIssueDate"), last);

@@ -46,6 +46,11 @@ public:
                                        const std::optional<QJsonObject> &listed)>;
     void setPublish(Publish publish) { published = std::move(publish); }
 
+    // The highest number a business's documents of a type carry (0: none), so an
+    // issued draft continues its type's series; without it, every series starts at 1001.
+    using LastNumber = std::function<qint64(const QString &business, const QString &type)>;
+    void setLastNumber(LastNumber last) { lastNumber = std::move(last); }
+
     // The draft quote the demo's document list shows ("d-demo-2").
     void seedDemo(const QString &business);
 
@@ -58,6 +63,11 @@ public:
     // ("canIssueEarlier", "earlierMinIssueDate").
     void setLastIssued(const QString &business, const QString &type, const QString &date,
                        const QString &earliest = QString());
+
+    // The number the business's next issued document of the type takes.
+    qint64 upcoming(const QString &business, const QString &type) const { return numberFor(business, type); }
+    // Moves a type's series on to at least `next` (an import written into the business).
+    void continueAt(const QString &business, const QString &type, qint64 next);
 
     // A draft put in place by a test or the demo (the answer's "document" fields).
     void seed(const QString &business, const QJsonObject &document, const QJsonArray &lines = {},
@@ -113,8 +123,13 @@ private:
     static void compute(Draft &draft);
     static QJsonObject listedOf(const Draft &draft);
     void publish(const QString &business, const QString &id) const;
+    // The number the next issued document of the type takes.
+    qint64 numberFor(const QString &business, const QString &type) const;
+    // Whether the business has issued nothing of the type, so its first number may be set.
+    bool firstOf(const QString &business, const QString &type) const;
 
     QHash<QString, Books> books;
     BusinessOf businessOf;
     Publish published;
+    LastNumber lastNumber;
 };

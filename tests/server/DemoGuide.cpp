@@ -86,6 +86,28 @@ void DemoGuide::install(TestServer &server)
     server.on("PUT", "/api/business/setup", [this](const RecordedRequest &r) { return setupBusiness(r); });
     server.on("PUT", "/api/business/sample", [this](const RecordedRequest &r) { return sample(r); });
     server.on("POST", "/api/ita/connect", [this](const RecordedRequest &r) { return itaConnect(r); });
+    server.on("GET", "/api/ita/callback*", [this](const RecordedRequest &r) { return itaCallback(r); });
+}
+
+ScriptedReply DemoGuide::itaCallback(const RecordedRequest &request)
+{
+    // The return page the web window reads its outcome from ("data-ita"): a consent
+    // handed out and come back without an error connects the business.
+    const auto biz = businessOf(request);
+    QByteArray outcome = "error";
+    if (biz && asked.contains(*biz) && request.queryItem(QStringLiteral("error")).isEmpty()) {
+        asked.remove(*biz);
+        connected.insert(*biz);
+        outcome = "ok";
+    } else if (biz && asked.contains(*biz)) {
+        asked.remove(*biz);
+        outcome = "denied";
+    }
+    const QByteArray text = outcome == "ok" ? QStringLiteral("ההרשאה התקבלה. אפשר לחזור ל-Pelvo.").toUtf8()
+                                            : QStringLiteral("ההרשאה לא התקבלה.").toUtf8();
+    return ScriptedReply::bytes(200, "<!doctype html><html lang=\"he\" dir=\"rtl\" data-ita=\"" + outcome
+                                         + "\"><meta charset=\"utf-8\"><body>" + text + "</body></html>",
+                                "text/html; charset=utf-8");
 }
 
 ScriptedReply DemoGuide::itaConnect(const RecordedRequest &request)
@@ -93,7 +115,7 @@ ScriptedReply DemoGuide::itaConnect(const RecordedRequest &request)
     const auto biz = businessOf(request);
     if (!biz)
         return guideSignedOut();
-    connected.insert(*biz);
+    asked.insert(*biz);
     // An https address, as the real one; nothing answers it in the demo.
     return guideOk(QJsonObject{{"url", QStringLiteral("https://consent.pelvo-demo.invalid/ita")}});
 }

@@ -39,9 +39,13 @@ public:
     {
         return clients.value(business).value(id);
     }
-    // The business was connected to the tax authority in this run ("/api/ita/connect":
-    // the demo has no consent site, so asking for it counts as connecting).
+    // The business is connected to the tax authority: its consent completed in this
+    // run. "/api/ita/connect" only hands out the consent page; the consent completes
+    // when the browser comes back to "/api/ita/callback" from it without an error
+    // (the demo has no consent site of its own, so in a person's run the page does
+    // not load and nothing changes).
     bool itaConnected(const RecordedRequest &request) const;
+    bool consented(const QString &business) const { return connected.contains(business); }
     void setItaConnected(const QString &business, bool on)
     {
         if (on)
@@ -69,6 +73,7 @@ private:
     ScriptedReply setupBusiness(const RecordedRequest &request);
     ScriptedReply sample(const RecordedRequest &request);
     ScriptedReply itaConnect(const RecordedRequest &request);
+    ScriptedReply itaCallback(const RecordedRequest &request);
 
     std::optional<QString> businessOf(const RecordedRequest &request) const;
     // The business record with this run's changes.
@@ -79,5 +84,6 @@ private:
     QHash<QString, QJsonObject> changes;                 // business → changed fields
     QSet<QString> accepted;                              // businesses whose terms were accepted
     QSet<QString> connected;                             // businesses connected to the tax authority
+    QSet<QString> asked;                                 // consent pages handed out, not come back yet
     qint64 nextClient = 9001;
 };

@@ -207,18 +207,59 @@ ScriptedReply DemoHome::items(const RecordedRequest &request)
 
 ScriptedReply DemoHome::payments(const RecordedRequest &request)
 {
-    if (!businessOf(request))
+    const std::optional<QString> business = businessOf(request);
+    if (!business)
         return homeSignedOut();
+    // Every payment the business's receipts took, newest first: a receipt issued
+    // here has its own payments, an older one took its total by the method it names.
+    static const QHash<QString, QString> METHODS{{QStringLiteral("transfer"), QStringLiteral("העברה בנקאית")},
+                                                 {QStringLiteral("bank"), QStringLiteral("העברה בנקאית")},
+                                                 {QStringLiteral("credit"), QStringLiteral("כרטיס אשראי")},
+                                                 {QStringLiteral("cash"), QStringLiteral("מזומן")},
+                                                 {QStringLiteral("cheque"), QStringLiteral("צ׳ק")},
+                                                 {QStringLiteral("bit"), QStringLiteral("ביט")}};
     QJsonArray list;
-    if (inFirst(request)) {
-        list.append(QJsonObject{{"documentId", "d-demo-r0"}, {"typeName", "קבלה"}, {"number", "1003"},
-                                {"clientName", QString::fromUtf8(HOME_CLIENTS[4].name)}, {"methodKey", "transfer"},
-                                {"methodName", "העברה בנקאית"}, {"paidDate", dayText(1)}, {"amount", "950"}, {"amountIls", "950"}});
-        list.append(QJsonObject{{"documentId", "d-demo-r3"}, {"typeName", "קבלה"}, {"number", "1010"},
-                                {"clientName", QString::fromUtf8(HOME_CLIENTS[4].name)}, {"methodKey", "bit"},
-                                {"methodName", "ביט"}, {"paidDate", dayText(91)}, {"amount", "1070"}, {"amountIls", "1070"}});
+    qint64 total = 0;
+    QHash<QString, qint64> byMethod;
+    QStringList methodOrder;
+    for (const QJsonObject &d : demo.documents().documentsOf(*business)) {
+        const QString type = d.value("type").toString();
+        if (d.value("status").toString() != u"issued" || (type != u"receipt" && type != u"tax_receipt"))
+            continue;
+        QJsonArray paid = d.value("payments").toArray();
+        if (paid.isEmpty())
+            paid.append(QJsonObject{{"methodKey", d.value("paymentMethods").toArray().at(0).toString()},
+                                    {"amount", d.value("paidTotal")}});
+        for (const QJsonValue &v : paid) {
+            const QJsonObject p = v.toObject();
+            const QString method = p.value("methodKey").toString();
+            const qint64 agorot = demoAgorot(p.value("amount"));
+            const qint64 ils = DemoDocs::inShekels(d, agorot);
+            QJsonObject row{{"documentId", d.value("id")},
+                            {"typeName", d.value("typeName")},
+                            {"number", QString::number(d.value("number").toInteger())},
+                            {"clientName", d.value("clientName")},
+                            {"methodKey", method},
+                            {"methodName", p.value("methodName").toString(METHODS.value(method, method))},
+                            {"paidDate", p.value("paidDate").toString(d.value("issueDate").toString())},
+                            {"amount", demoAmount(agorot)},
+                            {"currency", d.value("currency").toString(QStringLiteral("ILS"))},
+                            {"amountIls", demoAmount(ils)}};
+            for (const char *key : {"bankCode", "branchCode", "accountNumber", "chequeNumber"})
+                if (p.contains(QLatin1String(key)))
+                    row.insert(QLatin1String(key), p.value(QLatin1String(key)));
+            list.append(row);
+            total += ils;
+            if (!byMethod.contains(method))
+                methodOrder.append(method);
+            byMethod[method] += ils;
+        }
     }
-    return homeOk(QJsonObject{{"payments", list}, {"total", inFirst(request) ? "2020" : "0"}, {"topMethod", "transfer"}});
+    QString top;
+    for (const QString &method : methodOrder)
+        if (top.isEmpty() || byMethod.value(method) > byMethod.value(top))
+            top = method;
+    return homeOk(QJsonObject{{"payments", list}, {"total", demoAmount(total)}, {"topMethod", top}});
 }
 
 ScriptedReply DemoHome::suppliers(const RecordedRequest &request)

@@ -51,7 +51,9 @@ QJsonObject impCounts(int step)
                        {"warning", n >= 4 ? 3 : 0}};
 }
 
-QJsonObject impReview()
+// The documents a run read, by type, each with its first and last issue date and
+// its lowest and highest number.
+QJsonArray impDocuments()
 {
     const QDate today = demoToday();
     const auto docs = [&](const char *type, const QString &name, int n, double total, int min, int max) {
@@ -63,10 +65,11 @@ QJsonObject impReview()
                          docs("receipt", QStringLiteral("קבלה"), 402, 298100, 501, 902),
                          docs("credit_invoice", QStringLiteral("חשבונית זיכוי"), 22, -8120.4, 30001, 30022)};
     documents.append(QJsonObject{{"type", "price_list"}, {"n", 0}});
-    const QJsonArray numbering{
-        QJsonObject{{"type", "tax_invoice"}, {"name", QStringLiteral("חשבונית מס")}, {"importedMax", 1820}, {"current", 1}},
-        QJsonObject{{"type", "receipt"}, {"name", QStringLiteral("קבלה")}, {"importedMax", 902}, {"current", 1}},
-        QJsonObject{{"type", "credit_invoice"}, {"name", QStringLiteral("חשבונית זיכוי")}}};
+    return documents;
+}
+
+QJsonObject impReview(const QJsonArray &numbering)
+{
     const QJsonArray warnings{
         QJsonObject{{"kind", "client"}, {"ref", "C-104"}, {"message", QStringLiteral("לקוח בלי שם: נרשם לפי מספר העוסק")}},
         QJsonObject{{"kind", "document"}, {"ref", "1433"}, {"message", QStringLiteral("מסמך בלי תאריך תשלום")}},
@@ -77,20 +80,19 @@ QJsonObject impReview()
         {"current", QJsonObject{{"legalName", QStringLiteral("העסק שלי")}, {"taxId", "516789013"}, {"pending", true}}},
         {"imported",
          QJsonObject{{"legalName", QStringLiteral("סטודיו לוי בע״מ")}, {"taxId", "514433226"}, {"entityType", "company"}}}};
-    return QJsonObject{{"counts", impCounts(4)},     {"documents", documents},   {"numberConflicts", 1},
-                       {"clientsExisting", 6},    {"numbering", numbering},   {"business", business},
-                       {"originals", 118},        {"warnings", warnings},     {"problems", problems}};
+    return QJsonObject{{"counts", impCounts(4)},     {"documents", impDocuments()}, {"numberConflicts", 1},
+                       {"clientsExisting", 6},    {"numbering", numbering},      {"business", business},
+                       {"originals", 118},        {"warnings", warnings},        {"problems", problems}};
 }
 
-QJsonObject impResult()
+QJsonObject impResult(const QJsonArray &numbering)
 {
     const auto kind = [](int created, int matched, int duplicate) {
         return QJsonObject{{"created", created}, {"matched", matched}, {"duplicate", duplicate}};
     };
     return QJsonObject{{"byKind", QJsonObject{{"client", kind(146, 6, 0)}, {"item", kind(48, 0, 0)},
                                               {"document", kind(1243, 0, 1)}, {"expense", kind(42, 0, 0)}}},
-                       {"numbering", QJsonArray{QJsonObject{{"type", "tax_invoice"}, {"next", 1821}},
-                                                QJsonObject{{"type", "receipt"}, {"next", 903}}}}};
+                       {"numbering", numbering}};
 }
 
 QStringList impParts(const RecordedRequest &r)
@@ -145,6 +147,7 @@ DemoImport::Business &DemoImport::businessOf(const QString &id)
     Business &b = businesses[id];
     if (!b.seeded) {
         b.seeded = true;
+        b.id = id;
         Run failed = newRun(b, QStringLiteral("sheet"), QStringLiteral("Excel / CSV"));
         failed.status = QStringLiteral("failed");
         failed.createdAt = impIsoAgo(40);
@@ -170,12 +173,13 @@ DemoImport::Run &DemoImport::newRun(Business &b, const QString &source, const QS
     run.sourceName = name;
     run.status = QStringLiteral("reading");
     run.createdAt = demoNow().toString(Qt::ISODate);
+    run.business = b.id;
     b.runs.insert(run.id, run);
     b.order.prepend(run.id);
     return b.runs[run.id];
 }
 
-QJsonObject DemoImport::batchOf(const Run &run)
+QJsonObject DemoImport::batchOf(const Run &run) const
 {
     QJsonObject o{{"id", run.id},
                   {"source", run.source},
@@ -186,7 +190,7 @@ QJsonObject DemoImport::batchOf(const Run &run)
     if (!run.committedAt.isEmpty())
         o.insert("committedAt", run.committedAt);
     if (run.status == u"done" || run.status == u"undone")
-        o.insert("result", impResult());
+        o.insert("result", impResult(numberingAfter(run)));
     if (run.status == u"failed")
         o.insert("error", QStringLiteral("הקובץ נקטע באמצע: חסרות בו שורות הסיום"));
     return o;
@@ -196,8 +200,48 @@ QJsonObject DemoImport::stateOf(const Run &run) const
 {
     QJsonObject o{{"import", batchOf(run)}, {"sourceName", run.sourceName}, {"background", false}};
     if (run.status != u"reading" || run.steps >= 4)
-        o.insert("review", impReview());
+        o.insert("review", reviewOf(run));
     return o;
+}
+
+QJsonObject DemoImport::reviewOf(const Run &run) const
+{
+    // Each imported type goes on after its last number there, unless the business's
+    // own series is already further on.
+    QJsonArray numbering;
+    for (const QJsonValue &v : impDocuments()) {
+        const QJsonObject kind = v.toObject();
+        if (kind.value("n").toInt() == 0)
+            continue;
+        QJsonObject row{{"type", kind.value("type")}, {"name", kind.value("name")},
+                        {"importedMax", kind.value("maxNumber")}};
+        if (numberOf)
+            row.insert("current", numberOf(run.business, kind.value("type").toString()));
+        numbering.append(row);
+    }
+    return impReview(numbering);
+}
+
+QJsonArray DemoImport::numberingAfter(const Run &run) const
+{
+    QJsonArray out;
+    for (const QJsonValue &v : reviewOf(run).value("numbering").toArray()) {
+        const QJsonObject row = v.toObject();
+        const qint64 next = std::max<qint64>(row.value("importedMax").toInteger() + 1, row.value("current").toInteger(1));
+        out.append(QJsonObject{{"type", row.value("type")}, {"next", next}});
+    }
+    return out;
+}
+
+void DemoImport::keepBackup(Business &b, const QString &name, qint64 size, const QString &source)
+{
+    b.backups.prepend(QJsonObject{{"id", QStringLiteral("kb-up-%1").arg(keptSerial++)},
+                                  {"name", name},
+                                  {"size", size},
+                                  {"businesses", QJsonArray{QStringLiteral("סטודיו לוי")}},
+                                  {"createdAt", demoNow().toString(Qt::ISODate)},
+                                  {"expiresAt", demoNow().addDays(30).toString(Qt::ISODate)},
+                                  {"source", source}});
 }
 
 std::optional<ScriptedReply> DemoImport::get(const RecordedRequest &r)
@@ -275,6 +319,8 @@ std::optional<ScriptedReply> DemoImport::upload(const RecordedRequest &r, Busine
                          : sumit            ? QStringLiteral("SUMIT")
                                             : QStringLiteral("חשבונית ירוקה (morning)");
     Run &run = newRun(b, kept, name);
+    if (source != u"sheet")
+        keepBackup(b, names.first(), r.body.size(), kept);
     return ScriptedReply::json(200, stateOf(run));
 }
 
@@ -327,6 +373,7 @@ ScriptedReply DemoImport::start(const RecordedRequest &r, Business &b, const QSt
     run.status = QStringLiteral("uploading");
     run.size = body.value("size").toInteger();
     run.plan = body.value("name").toString().contains(u"ezcount");
+    run.fileName = body.value("name").toString();
     bucketOwner.insert(run.id, biz);
     const QString url = u"http://" + QString::fromLatin1(r.header("Host")) + u"/demo-bucket/" + run.id;
     return ScriptedReply::json(200, QJsonObject{{"import", QJsonObject{{"id", run.id}}}, {"uploadUrl", url}});
@@ -387,6 +434,7 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
             return planOf(b);
         }
         run.status = QStringLiteral("reading");
+        keepBackup(b, run.fileName, run.size, run.source);
         return ScriptedReply::json(200, stateOf(run));
     }
     if (what == u"step") {
@@ -406,6 +454,10 @@ std::optional<ScriptedReply> DemoImport::runCall(const RecordedRequest &r, Busin
         if (run.status == u"committing" && ++run.steps >= 6) {
             run.status = QStringLiteral("done");
             run.committedAt = demoNow().toString(Qt::ISODate);
+            if (continuing) {
+                for (const QJsonValue &v : numberingAfter(run))
+                    continuing(run.business, v.toObject().value("type").toString(), v.toObject().value("next").toInteger());
+            }
         }
         return ScriptedReply::json(200, stateOf(run));
     }

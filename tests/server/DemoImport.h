@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DemoService;
@@ -31,7 +32,10 @@ struct RecordedRequest;
 //        in four steps to a review (counts, documents by type, numbering, clients
 //        already here, warnings, a business pending its details), then commits in
 //        two steps and can be undone. Spreadsheets of clients go to
-//        DemoClientImport.
+//        DemoClientImport. An uploaded backup (either way) is kept for 30 days,
+//        listed first among the kept ones. Each imported type's numbering goes on
+//        after its last number there, or after the business's own when that is
+//        further on; a written run moves the business's series there.
 //   POST /api/import/upload/start, PUT /demo-bucket/<id>, /api/import/<id>/upload/
 //        resume and done   the ranged upload of a large backup to the demo server
 //        itself: the first transfer keeps half the bytes and breaks off, so the
@@ -50,6 +54,16 @@ class DemoImport
 public:
     void install(TestServer &server, const DemoService &demo);
 
+    // The number a business's next document of a type takes, and what a committed
+    // run leaves it at: the review's numbering goes on from the imported series.
+    using NumberOf = std::function<qint64(const QString &business, const QString &type)>;
+    using ContinueAt = std::function<void(const QString &business, const QString &type, qint64 next)>;
+    void setNumbering(NumberOf current, ContinueAt continueAt)
+    {
+        numberOf = std::move(current);
+        continuing = std::move(continueAt);
+    }
+
 private:
     struct Run
     {
@@ -65,9 +79,12 @@ private:
         qint64 size = 0;    // a ranged upload's size
         qint64 have = 0;    // bytes the demo storage holds
         int puts = 0;
+        QString business;   // whose run it is
+        QString fileName;   // the uploaded backup's
     };
     struct Business
     {
+        QString id;
         QHash<QString, Run> runs;
         QList<QString> order; // runs, newest first
         QJsonArray backups;
@@ -90,10 +107,19 @@ private:
     Run &newRun(Business &b, const QString &source, const QString &name);
     Business &businessOf(const QString &id);
     QJsonObject stateOf(const Run &run) const;
-    static QJsonObject batchOf(const Run &run);
+    QJsonObject batchOf(const Run &run) const;
+    // The review of what a run read, its numbering going on from the business's own.
+    QJsonObject reviewOf(const Run &run) const;
+    // The next number of each imported type once the run is written.
+    QJsonArray numberingAfter(const Run &run) const;
+    // Keeps an uploaded backup among the business's kept ones, newest first.
+    void keepBackup(Business &b, const QString &name, qint64 size, const QString &source);
 
     const DemoService *demo = nullptr;
     QHash<QString, Business> businesses;
     QHash<QString, QString> bucketOwner; // run id: business id
     int next = 1;
+    int keptSerial = 1;
+    NumberOf numberOf;
+    ContinueAt continuing;
 };

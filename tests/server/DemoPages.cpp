@@ -130,9 +130,21 @@ ScriptedReply DemoPages::clientNotes(const RecordedRequest &request)
 
 QByteArray DemoPages::samplePdf(const QString &title)
 {
-    // One A4 page with one line of text, its cross-reference table worked out.
-    const QByteArray text = title.toLatin1().replace('(', ' ').replace(')', ' ');
-    const QByteArray stream = "BT /F1 24 Tf 72 760 Td (" + text + ") Tj ET";
+    return samplePdf(QStringList{title});
+}
+
+QByteArray DemoPages::samplePdf(const QStringList &lines)
+{
+    // One A4 page with its lines of text, the first large, its cross-reference
+    // table worked out.
+    QByteArray stream;
+    int y = 760;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray text = lines.at(i).toLatin1().replace('(', ' ').replace(')', ' ').replace('\\', ' ');
+        stream += (i ? " " : "") + QByteArray("BT /F1 ") + (i ? "11" : "24") + " Tf 72 " + QByteArray::number(y) + " Td ("
+                  + text + ") Tj ET";
+        y -= i ? 16 : 34;
+    }
     const QList<QByteArray> objects{
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

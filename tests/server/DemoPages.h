@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class DemoService;
 class TestServer;
@@ -26,6 +27,9 @@ public:
     static constexpr const char *INVOICE = "d-demo-1";
     // The PDF the demo serves for a document.
     static QByteArray samplePdf(const QString &title);
+    // The same page with a line for each text, top down (Latin-1: other letters
+    // show as "?").
+    static QByteArray samplePdf(const QStringList &lines);
 
 private:
     ScriptedReply invoice(const RecordedRequest &request);

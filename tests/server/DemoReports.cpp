@@ -13,9 +13,12 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QMap>
+#include <QUrlQuery>
+#include <QJsonDocument>
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -125,6 +128,31 @@ const QList<std::pair<QString, QString>> &reportsNames()
     return NAMES;
 }
 
+// Fixed-width fields of the uniform-structure files: text left-aligned and padded
+// with spaces (UTF-8 here), numbers right-aligned with zeros, amounts in agorot
+// with their sign first.
+QByteArray reportsField(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, u' ').toUtf8();
+}
+
+QByteArray reportsNumber(qint64 value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+QByteArray reportsSigned(qint64 agorot)
+{
+    return QByteArray(agorot < 0 ? "-" : "+") + reportsNumber(agorot < 0 ? -agorot : agorot, 14);
+}
+
+QByteArray reportsCsvCell(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
+        return text.toUtf8();
+    return '"' + QString(text).replace(u'"', QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
 struct ReportsDocType
 {
     const char *type;
@@ -135,7 +163,7 @@ constexpr ReportsDocType DOC_TYPES[] = {
     {"order", 100, u"הזמנה"},           {"delivery_note", 200, u"תעודת משלוח"},
     {"proforma", 300, u"חשבון עסקה"},    {"tax_invoice", 305, u"חשבונית מס"},
     {"tax_receipt", 320, u"חשבונית מס קבלה"}, {"credit_invoice", 330, u"חשבונית מס זיכוי"},
-    {"receipt", 400, u"קבלה"},
+    {"receipt", 400, u"קבלה"},            {"donation_receipt", 405, u"קבלה על תרומה"},
 };
 
 } // namespace
@@ -459,12 +487,19 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
             return ScriptedReply::bytes(200, DemoFiles::storedZip(files), "application/zip")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + "-package.zip\"");
         }
+        // The file carries the figures the sheet shows for the same period and options.
+        const QList<std::pair<QString, QString>> figures = figuresOf(r, key, body);
         if (body.value("format").toString() == u"csv") {
-            return ScriptedReply::bytes(200, QByteArray("\xEF\xBB\xBF") + "from,to\n" + from.toUtf8() + ',' + to.toUtf8() + '\n',
-                                        "text/csv; charset=utf-8")
+            QByteArray csv = QByteArray("\xEF\xBB\xBF") + "figure,value\nfrom," + from.toUtf8() + "\nto," + to.toUtf8() + '\n';
+            for (const auto &[name, value] : figures)
+                csv += reportsCsvCell(name) + ',' + reportsCsvCell(value) + '\n';
+            return ScriptedReply::bytes(200, csv, "text/csv; charset=utf-8")
                 .header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".csv\"");
         }
-        ScriptedReply pdf = ScriptedReply::bytes(200, DemoPages::samplePdf(stem), "application/pdf");
+        QStringList shown{stem};
+        for (const auto &[name, value] : figures)
+            shown.append(name + u' ' + value);
+        ScriptedReply pdf = ScriptedReply::bytes(200, DemoPages::samplePdf(shown), "application/pdf");
         if (key != u"continuity") // the numbering check comes without a name
             pdf.header("Content-Disposition", "attachment; filename=\"" + stem.toLatin1() + ".pdf\"");
         return pdf;
@@ -474,6 +509,45 @@ ScriptedReply DemoReports::file(const RecordedRequest &r)
     if (!failed.isEmpty())
         reply.header("X-Report-Failed", failed.join(QStringLiteral(", ")).toUtf8());
     return reply;
+}
+
+QList<std::pair<QString, QString>> DemoReports::figuresOf(const RecordedRequest &r, const QString &key,
+                                                         const QJsonObject &body)
+{
+    if (key != u"vat" && key != u"advance" && key != u"expenses" && key != u"pnl")
+        return {};
+    // The sheet's own read, with the file's period and options.
+    QUrlQuery query;
+    for (const char *name : {"from", "to", "share", "by", "supplier"}) {
+        const QJsonValue v = body.value(QLatin1String(name));
+        if (v.isString() && !v.toString().isEmpty())
+            query.addQueryItem(QLatin1String(name), v.toString());
+    }
+    RecordedRequest read = r;
+    read.method = "GET";
+    read.target = "/api/reports/" + key.toLatin1() + '?' + query.toString(QUrl::FullyEncoded).toLatin1();
+    read.body.clear();
+    const ScriptedReply answer = key == u"vat"        ? vat(read)
+                                 : key == u"advance"  ? advance(read)
+                                 : key == u"expenses" ? expenses(read)
+                                                      : pnl(read);
+    QList<std::pair<QString, QString>> rows;
+    const std::function<void(const QString &, const QJsonValue &)> walk = [&](const QString &name, const QJsonValue &v) {
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                walk(name.isEmpty() ? it.key() : name + u'.' + it.key(), it.value());
+        } else if (v.isArray()) {
+            const QJsonArray a = v.toArray();
+            for (qsizetype i = 0; i < a.size(); ++i)
+                walk(name + u'.' + QString::number(i + 1), a.at(i));
+        } else if (name != u"from" && name != u"to") {
+            rows.append({name, v.isString() ? v.toString() : v.isBool() ? QString::fromLatin1(v.toBool() ? "true" : "false")
+                                                                         : QString::number(v.toDouble(), 'g', 15)});
+        }
+    };
+    walk(QString(), QJsonDocument::fromJson(answer.body()).object());
+    return rows;
 }
 
 ScriptedReply DemoReports::lock(const RecordedRequest &r)
@@ -538,19 +612,39 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
     const QJsonObject business = demo.businessRecord(r);
     QMap<int, std::pair<qint64, qint64>> byType; // code: count, agorot
     qint64 headers = 0, lines = 0, receipts = 0;
+    const QString taxId = business.value("taxId").toString();
+    // The data file's records, each counted as the summary counts it.
+    QList<QByteArray> data{"A100" + reportsField(taxId, 9) + reportsField(from, 10) + reportsField(to, 10)};
     for (const QJsonObject &d : first(r) ? docs.documents() : QList<QJsonObject>()) {
         if (!reportsWithin(d.value("issueDate").toString(), *range) || d.value("status").toString() == u"draft")
             continue;
+        // A document of a type the files have no code for (a quote) is not in them.
+        int code = 0;
         for (const ReportsDocType &t : DOC_TYPES) {
             if (d.value("type").toString() == QLatin1String(t.type)) {
                 byType[t.code].first += 1;
                 byType[t.code].second += demoAgorot(d.value("total"));
+                code = t.code;
             }
         }
+        if (code == 0)
+            continue;
+        const QByteArray key = reportsNumber(code, 3) + reportsField(QString::number(d.value("number").toInteger()), 20);
         ++headers;
-        lines += d.value("items").toArray().size();
-        receipts += d.value("paymentMethods").toArray().size();
+        data.append("C100" + key + reportsField(d.value("issueDate").toString().remove(u'-'), 8)
+                    + reportsSigned(demoAgorot(d.value("total"))) + reportsField(d.value("clientName").toString(), 50));
+        int lineNo = 0;
+        for (const QJsonValue &item : d.value("items").toArray()) {
+            ++lines;
+            data.append("D110" + key + reportsNumber(++lineNo, 4) + reportsField(item.toString(), 30));
+        }
+        int paymentNo = 0;
+        for (const QJsonValue &method : d.value("paymentMethods").toArray()) {
+            ++receipts;
+            data.append("D120" + key + reportsNumber(++paymentNo, 4) + reportsField(method.toString(), 10));
+        }
     }
+    data.append("Z900" + reportsField(taxId, 9) + reportsNumber(data.size() + 1, 15));
     QJsonArray types;
     for (const ReportsDocType &t : DOC_TYPES) {
         const auto [count, sum] = byType.value(t.code);
@@ -563,13 +657,17 @@ ScriptedReply DemoReports::openFormat(const RecordedRequest &r) const
                              QJsonObject{{"code", "D120"}, {"name", QStringLiteral("פרטי קבלות")}, {"count", receipts}},
                              QJsonObject{{"code", "Z900"}, {"name", QStringLiteral("רשומת סגירה")}, {"count", 1}}};
     const QDateTime now = demoNow().toTimeZone(DemoClock::israel());
-    const QString taxId = business.value("taxId").toString();
     const QString dir = QStringLiteral("C:\\OPENFRMT\\%1.%2\\%3")
                             .arg(taxId.left(8), now.toString(QStringLiteral("yy")), now.toString(QStringLiteral("MMddhhmm")));
     const QString folder = QStringLiteral("OPENFRMT/%1.%2/%3/")
                                .arg(taxId.left(8), now.toString(QStringLiteral("yy")), now.toString(QStringLiteral("MMddhhmm")));
-    const QByteArray zip = DemoFiles::storedZip({{folder + QStringLiteral("INI.TXT"), "A000 demo\r\n"},
-                                                 {folder + QStringLiteral("BKMVDATA.TXT"), "A100 demo\r\nZ900 demo\r\n"}});
+    // The summary file: its header with the number of records, then one line per
+    // record type with its count.
+    QList<QByteArray> ini{"A000" + reportsField(taxId, 9) + reportsNumber(2 + headers + lines + receipts, 15)};
+    for (const QJsonValue &v : records)
+        ini.append(v.toObject().value("code").toString().toLatin1() + reportsNumber(v.toObject().value("count").toInteger(), 15));
+    const QByteArray zip = DemoFiles::storedZip({{folder + QStringLiteral("INI.TXT"), ini.join("\r\n") + "\r\n"},
+                                                 {folder + QStringLiteral("BKMVDATA.TXT"), data.join("\r\n") + "\r\n"}});
     return reportsOk(QJsonObject{
         {"dir", dir},
         {"primaryId", QStringLiteral("%1%2").arg(taxId.left(9), now.toString(QStringLiteral("MMddhh")))},

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+
 class DemoDocs;
 class DemoService;
 class TestServer;
@@ -51,6 +53,10 @@ private:
     ScriptedReply pnl(const RecordedRequest &r);
     ScriptedReply incomeByName(const RecordedRequest &r) const;
     ScriptedReply file(const RecordedRequest &r);
+    // The figures a report's sheet shows for the file's period and options, as
+    // "name, value" rows (nested names joined with "."); none for a report the
+    // sheet shows no figures of.
+    QList<std::pair<QString, QString>> figuresOf(const RecordedRequest &r, const QString &key, const QJsonObject &body);
     ScriptedReply lock(const RecordedRequest &r);
     // DemoReportSettings.cpp: saving the settings and opening the lock.
     ScriptedReply saveSettings(const RecordedRequest &r);

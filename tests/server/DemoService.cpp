@@ -223,11 +223,16 @@ void DemoService::install(TestServer &server)
         drafts.setFirstNumber(QString::fromLatin1(LAW_BUSINESS), QString::fromLatin1(type), next);
     books.install(server);
     accountant.install(server, [this](const RecordedRequest &request) { return isAccountant(request); });
+    accountant.setTaxIdOf([this](const RecordedRequest &request) { return businessRecord(request).value("taxId").toString(); });
     names.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     payroll.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     settingsPages->install(server);
     // Asked before the clients' spreadsheet import, which it leaves its own uploads.
     importer.install(server, *this);
+    importer.setNumbering([this](const QString &business, const QString &type) { return drafts.upcoming(business, type); },
+                          [this](const QString &business, const QString &type, qint64 next) {
+                              drafts.continueAt(business, type, next);
+                          });
     addons.install(server, [this](const RecordedRequest &request) { return businessOf(request); });
     // Late: its answers come before the rentals routes of the parts above.
     leases.install(server, [this](const RecordedRequest &request) { return businessOf(request); });

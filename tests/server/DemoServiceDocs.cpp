@@ -17,6 +17,17 @@ void DemoService::wireDocuments()
     drafts.setPublish([this](const QString &business, const QString &id, const std::optional<QJsonObject> &listed) {
         publishDraft(business, id, listed);
     });
+    // The first business's issued documents go on from its series of each type.
+    drafts.setLastNumber([this](const QString &business, const QString &type) {
+        qint64 top = 0;
+        if (business != QLatin1String(FIRST_BUSINESS))
+            return top;
+        for (const QJsonObject &d : docs.documentsOf(business)) {
+            if (d.value("type").toString() == type && d.value("status").toString() != u"draft")
+                top = std::max<qint64>(top, d.value("number").toInteger());
+        }
+        return top;
+    });
     cash.documentOf = [this](const QString &id) -> std::optional<QJsonObject> {
         for (const QJsonObject &d : docs.documents())
             if (d.value("id").toString() == id)
@@ -69,6 +80,8 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
     if (document.value("clientName").toString().isEmpty())
         document.insert("clientName", clientName(business, document.value("clientId").toString()));
     docs.put(business, document);
+    if (business == QLatin1String(FIRST_BUSINESS))
+        invoiceReceipt(document);
     // A receipt issued for an invoice pays it: the invoice's open amount goes down by
     // what the receipt received.
     const QString paid = document.value("basedOnId").toString();
@@ -83,6 +96,53 @@ void DemoService::publishDraft(const QString &business, const QString &id, const
             const qint64 now = std::min(total, demoAgorot(invoice.value("paidTotal")) + demoAgorot(document.value("paidTotal")));
             invoice.insert("paidTotal", demoAmount(now));
         }
+    });
+}
+
+void DemoService::invoiceReceipt(const QJsonObject &invoice)
+{
+    // A tax invoice issued for a receipt is paid by it, as far as the receipt's money
+    // is not on another invoice yet; both carry the link. Published again (a cancel),
+    // the invoice keeps what the link gave it.
+    const QString id = invoice.value("id").toString();
+    const QString receiptId = invoice.value("basedOnId").toString();
+    if (invoice.value("type").toString() != u"tax_invoice" || invoice.value("status").toString() == u"draft"
+        || receiptId.isEmpty())
+        return;
+    const auto linkTo = [](const QJsonObject &other, const QString &kind, qint64 amount) {
+        return QJsonObject{{"id", other.value("id")}, {"type", other.value("type")}, {"typeName", other.value("typeName")},
+                           {"number", QString::number(other.value("number").toInteger())},
+                           {"currency", other.value("currency").toString(QStringLiteral("ILS"))},
+                           {"kind", kind}, {"amount", demoAmount(amount)}};
+    };
+    docs.change([&](QList<QJsonObject> &list) {
+        QJsonObject *receipt = nullptr;
+        QJsonObject *paid = nullptr;
+        for (QJsonObject &d : list) {
+            if (d.value("id").toString() == receiptId && d.value("type").toString() == u"receipt"
+                && d.value("status").toString() == u"issued")
+                receipt = &d;
+            else if (d.value("id").toString() == id)
+                paid = &d;
+        }
+        if (!receipt || !paid)
+            return;
+        qint64 part = -1;
+        for (const QJsonValue &v : receipt->value("links").toArray()) {
+            if (v.toObject().value("id").toString() == id && v.toObject().value("kind").toString() == u"pays")
+                part = demoAgorot(v.toObject().value("amount"));
+        }
+        if (part < 0) {
+            const qint64 free = receipt->contains("uninvoiced") ? demoAgorot(receipt->value("uninvoiced"))
+                                                                 : demoAgorot(receipt->value("paidTotal"));
+            part = std::max<qint64>(0, std::min(demoAgorot(paid->value("total")), free));
+            receipt->insert("uninvoiced", demoAmount(free - part));
+            QJsonArray links = receipt->value("links").toArray();
+            links.append(linkTo(*paid, QStringLiteral("pays"), part));
+            receipt->insert("links", links);
+        }
+        paid->insert("paidTotal", demoAmount(part));
+        paid->insert("links", QJsonArray{linkTo(*receipt, QStringLiteral("paidBy"), part)});
     });
 }
 

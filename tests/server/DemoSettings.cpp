@@ -86,7 +86,6 @@ bool DemoSettings::isInactive(const QString &business) const
 void DemoSettings::install(TestServer &server)
 {
     server.also("GET", "/api/ita/consent", [this](const RecordedRequest &r) { return consent(r); });
-    server.also("POST", "/api/ita/connect", [this](const RecordedRequest &r) { return connect(r); });
     server.on("POST", "/api/ita/check", [this](const RecordedRequest &r) { return check(r); });
     server.on("POST", "/api/ita/disconnect", [this](const RecordedRequest &r) { return disconnect(r); });
     server.on("GET", "/api/members", [this](const RecordedRequest &r) { return members(r); });
@@ -110,7 +109,8 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return std::nullopt;
-    const QString state = ita.value(*business);
+    // A consent completed in this run counts, whatever was before it.
+    const QString state = guide.consented(*business) ? QStringLiteral("ok") : ita.value(*business);
     if (state == u"ok") {
         return settingsOk(QJsonObject{{"consent", QJsonObject{{"configured", true},
                                                               {"connected", true},
@@ -136,20 +136,15 @@ std::optional<ScriptedReply> DemoSettings::consent(const RecordedRequest &reques
     return std::nullopt; // the alerts' answer
 }
 
-std::optional<ScriptedReply> DemoSettings::connect(const RecordedRequest &request)
-{
-    if (const std::optional<QString> business = businessOf(request))
-        ita.insert(*business, QStringLiteral("ok"));
-    return std::nullopt; // the guide answers, with the consent page's address
-}
 
 ScriptedReply DemoSettings::check(const RecordedRequest &request) const
 {
     const std::optional<QString> business = businessOf(request);
     if (!business)
         return settingsSignedOut();
-    const bool off = ita.value(*business) == u"off" ||
-                     (!ita.contains(*business) && *business != QLatin1String(DemoService::FIRST_BUSINESS));
+    const bool off = !guide.consented(*business)
+                     && (ita.value(*business) == u"off"
+                         || (!ita.contains(*business) && *business != QLatin1String(DemoService::FIRST_BUSINESS)));
     if (off)
         return ScriptedReply::error(409, QStringLiteral("not_connected"), QStringLiteral("העסק לא מחובר לרשות המיסים."));
     return settingsOk(QJsonObject{{"ms", 212}});

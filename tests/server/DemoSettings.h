@@ -21,9 +21,11 @@ struct RecordedRequest;
 //
 //   GET  /api/ita/consent       the first business about to expire (DemoAlerts'),
 //                               the second's expired, the third not connected;
-//                               after a connect (which counts as connected, as in
-//                               the guide) connected for a year; after a
-//                               disconnect not connected, its consent still on file
+//                               once a consent completes (DemoGuide: the return
+//                               page reached from the consent page) connected for
+//                               a year; a consent page that never came back changes
+//                               nothing; after a disconnect not connected, its
+//                               consent still on file
 //   POST /api/ita/check         {"ms": 212}; refused while not connected
 //   POST /api/ita/disconnect    {"message": ""}
 //   GET  /api/members           an owner (the user), a partner, a suspended
@@ -53,7 +55,6 @@ public:
 
 private:
     std::optional<ScriptedReply> consent(const RecordedRequest &request) const;
-    std::optional<ScriptedReply> connect(const RecordedRequest &request);
     ScriptedReply check(const RecordedRequest &request) const;
     ScriptedReply disconnect(const RecordedRequest &request);
     ScriptedReply members(const RecordedRequest &request) const;
@@ -68,7 +69,7 @@ private:
 
     const DemoService &demo;
     DemoGuide &guide;
-    QHash<QString, QString> ita; // business → "ok" or "off" after this run's connect or disconnect
+    QHash<QString, QString> ita; // business → "off" after this run's disconnect
     QList<QJsonObject> people;   // the members of the demo business
     QList<QJsonObject> invited;  // its pending invitations
     QList<QJsonObject> off;      // the user's inactive businesses

@@ -148,10 +148,14 @@ QString reviewDocName(const ReviewDocs &docs)
 
 QString reviewDocDates(const ReviewDocs &docs)
 {
-    QString line = QChar(0x200F) + importDate(docs.from) + QStringLiteral(" – ") + importDate(docs.to);
+    // Each range is isolated left to right, so it reads first to last in either
+    // direction: a right-to-left line would otherwise put the last date (and the
+    // highest number) on the left, where a range of digits is read from.
+    const auto range = [](const QString &text) -> QString { return QChar(0x2066) + text + QChar(0x2069); };
+    QString line = QChar(0x200F) + range(importDate(docs.from) + QStringLiteral(" – ") + importDate(docs.to));
     const QString numbers = docs.numbers();
     if (!numbers.isEmpty())
-        line += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספרים")) + u' ' + numbers;
+        line += QStringLiteral(" · ") + I18n::t(QStringLiteral("מספרים")) + u' ' + range(numbers);
     return line;
 }
 

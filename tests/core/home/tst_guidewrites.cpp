@@ -11,6 +11,8 @@
 #include "Core/ui/home/GuideModel.h"
 #include "Core/ui/home/GuideRules.h"
 #include "core/ui/AppModelTestSupport.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/RecordSupport.h"
 #include "tests/TestMain.h"
 #include "tests/server/TestServer.h"
 
@@ -251,16 +253,17 @@ private Q_SLOTS:
         QCOMPARE(f.server.requestsTo("POST", "/api/clients").size(), 2);
         QVERIFY(g.st().clientId != u"c-gone");
 
-        // Issued: the done page, the stored answers gone. The numbering can still be
-        // set, so the first number is asked.
-        g.go();
-        QCOMPARE(g.errFor(), std::optional<QString>(QStringLiteral("lastNo")));
-        g.numTyped(QStringLiteral(" 0042 "));
-        QVERIFY(!g.err());
+        // Issued: the done page, the stored answers gone. The business has issued tax
+        // invoices before, so no first number is asked: the invoice goes on from them.
+        const qint64 next = Records::integer(
+            Async::waitFor(app->apiClient().http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+        QVERIFY(next > 1);
         g.go();
         QVERIFY(idle(g));
+        QVERIFY(g.errFor() != std::optional<QString>(QStringLiteral("lastNo")));
         QVERIFY2(g.done(), qPrintable(g.err().value_or(QString())));
         QCOMPARE(g.done()->doc.status, QStringLiteral("issued"));
+        QCOMPARE(g.done()->doc.number, std::optional<qint64>(next));
         QVERIFY(!app->sessionStore().prefs().contains(QStringLiteral("guide:") + app->guideKey()));
         QCOMPARE(g.done()->sentTo, QStringLiteral("new@client.example"));
         QVERIFY(guideSent(*g.done()));

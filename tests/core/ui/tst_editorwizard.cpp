@@ -4,6 +4,8 @@
 #include "EditorTestSupport.h"
 
 #include "Core/ui/editor/WizardLogic.h"
+#include "Core/data/Http.h"
+#include "Core/data/models/RecordSupport.h"
 #include "tests/TestMain.h"
 
 #include <QTest>
@@ -133,14 +135,18 @@ void TestEditorWizard::demoDraftIssued()
     QCOMPARE(m->detail()->doc.total, *Decimal::strict(u"295"));
     m->setIssueDate(israelToday());
     QCOMPARE(m->issueBlocker(), std::nullopt);
+    // The invoice goes on from the business's series of tax invoices.
+    const qint64 next = Records::integer(
+        Async::waitFor(app.apiClient().http().get(QStringLiteral("/api/numbering/next?type=tax_invoice"))), "nextNumber");
+    QVERIFY(next > 1);
     const ChangeLog changes(app);
     const auto outcome = Async::waitFor(m->issue());
     QCOMPARE(int(outcome.kind), int(EditorModel::IssueOutcome::Kind::Issued));
-    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | 1001 הופקה · נשלח אל client@example.com"));
+    QCOMPARE(outcome.text, QStringLiteral("חשבונית מס | %1 הופקה · נשלח אל client@example.com").arg(next));
     QVERIFY(changes.count(ApiRoot::DOCUMENTS) > 0);
     const DocDetail issued = Async::waitFor(app.apiClient().document(id));
     QCOMPARE(issued.doc.status, QStringLiteral("issued"));
-    QCOMPARE(issued.doc.number, std::optional<qint64>(1001));
+    QCOMPARE(issued.doc.number, std::optional<qint64>(next));
     m.reset();
     settle();
 }

@@ -219,6 +219,7 @@ private Q_SLOTS:
         view.resize(900, 700);
         view.show();
         QVERIFY(until([&] { return view.listComplete(); }, 20000));
+        QVERIFY(settle()); // the sections drawn before the last page are gone
         QCOMPARE(view.allDocs()->size(), probe.allDocs()->size());
         const ClientShare expected = ClientShare::of(*view.allDocs(), QStringLiteral("c-demo-1"), view.signs(),
                                                      israelToday(), view.patur());

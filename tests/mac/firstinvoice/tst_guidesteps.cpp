@@ -21,6 +21,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/lookshots.h"
+#include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -343,8 +344,10 @@ private Q_SLOTS:
         QVERIFY(g.win->itaWindow() != nullptr);
         QVERIFY(g.win->guide().itaWait());
         QVERIFY(g.model().itaUrl()->startsWith(QStringLiteral("https://")));
-        // Escape closes the web window, not the guide; the demo counts the business
-        // connected from the connect call, so checking back goes on to step 3.
+        // The owner consents on the authority's site, which sends the browser back to
+        // the server; Escape closes the web window, not the guide, and checking back
+        // finds the business connected and goes on to step 3.
+        QVERIFY(demoConsentReturns(g.app->sessionStore().serverUrl(), g.app->sessionStore().cookie()));
         QTest::keyClick(g.win, Qt::Key_Escape);
         QVERIFY(until([&] { return g.win->itaWindow() == nullptr; }));
         QVERIFY(g.home->guideWindow());

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 
 #include <algorithm>
@@ -439,6 +440,40 @@ private Q_SLOTS:
     }
 
     // A kept backup's sheet imports it again, or asks before it is deleted.
+    // A kind's dates and numbers, laid out as the review lays out its line, read
+    // first to last from the left in either language.
+    void reviewRangesReadFirstToLast_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("Hebrew") << "he";
+        QTest::newRow("English") << "en";
+    }
+    void reviewRangesReadFirstToLast()
+    {
+        QFETCH(QString, lang);
+        useLang(lang);
+        ReviewDocs d;
+        d.type = QStringLiteral("credit_invoice");
+        d.from = QStringLiteral("2024-12-28");
+        d.to = QStringLiteral("2026-12-23");
+        d.minNumber = 30001;
+        d.maxNumber = 30022;
+        const QString line = reviewDocDates(d);
+        QTextLayout layout(line, QApplication::font());
+        QTextOption option;
+        option.setTextDirection(lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine row = layout.createLine();
+        row.setLineWidth(2000);
+        layout.endLayout();
+        // Inside a run, away from its ends, a cursor stands where its characters are drawn.
+        const auto leftOf = [&](const QString &part) { return row.cursorToX(int(line.indexOf(part)) + 2); };
+        QVERIFY(leftOf(QStringLiteral("28/12/2024")) < leftOf(QStringLiteral("23/12/2026")));
+        QVERIFY(leftOf(QStringLiteral("30001")) < leftOf(QStringLiteral("30022")));
+        useLang(QStringLiteral("he"));
+    }
+
     void keptBackupSheet()
     {
         Fixture f;

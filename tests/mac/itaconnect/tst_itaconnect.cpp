@@ -24,6 +24,7 @@
 #include "mac/settings/SettingsTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/DemoConsent.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoClock.h"
 
@@ -104,6 +105,33 @@ private Q_SLOTS:
         QVERIFY(until([&] { return toastText(*s.m) == QStringLiteral("רשות המיסים לא עונה כרגע."); }));
         QVERIFY(until([&] { return !w.page->model().busy(); }));
         QCOMPARE(w.named<MText>("itaChecked")->text(), checked);
+    }
+
+    // Renewing, the consent page does not load (the demo has no consent site): the
+    // overlay says so beside "סיום", and once closed the consent read again is the
+    // one about to expire, with no word of a connection made.
+    void renewalThatDoesNotLoadLeavesItAsItWas()
+    {
+        ItaWindow w(*s.m);
+        QVERIFY(w.loaded());
+        QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
+        const QString why = w.named<MBoxPara>("itaWhy")->paragraph()->text();
+        s.m->setToast(std::nullopt);
+        clickCentre(w.named<MAzAdd>("itaRenew"));
+        QVERIFY(until([&] { return w.page->overlay() != nullptr && !w.page->model().busy(); }));
+        if (!MacWebWindow::program().isEmpty() && QFile::exists(MacWebWindow::program())) {
+            QVERIFY(until([&] { return w.page->pageFailed(); }, 30000));
+            QVERIFY(w.named<MText>("itaOpenFailed")->isVisible());
+            QCOMPARE(w.page->overlayButton()->title(), QStringLiteral("סיום"));
+        }
+        const int consents = s.f.count("GET", "/api/ita/consent");
+        clickCentre(w.page->overlayButton());
+        QVERIFY(until([&] { return w.page->overlay() == nullptr; }));
+        QVERIFY(until([&] { return s.f.count("GET", "/api/ita/consent") > consents && !w.page->model().busy(); }));
+        QVERIFY(settle());
+        QCOMPARE(w.page->model().kind(), QStringLiteral("soon"));
+        QCOMPARE(w.named<MBoxPara>("itaWhy")->paragraph()->text(), why);
+        QVERIFY(toastText(*s.m) != QStringLiteral("העסק מחובר לרשות המיסים"));
     }
 
     // Disconnect: "ביטול" sends nothing, a declined step-up prompt shows nothing,
@@ -244,9 +272,10 @@ private Q_SLOTS:
     void shots()
     {
         const QDir out = ViewkitTest::shotsDir(QStringLiteral("itaconnect"));
-        // The law office connected (the demo counts a connect call as done).
+        // The law office connected: its consent asked for and come back.
         QVERIFY(switchTo(*s.m, DemoService::LAW_BUSINESS));
         Async::waitFor(s.f.api->itaConnect(), std::chrono::seconds(10));
+        QVERIFY(demoConsentReturns(s.m->sessionStore().serverUrl(), s.m->sessionStore().cookie()));
         const QString standIn = s.m->sessionStore().serverUrl() + QStringLiteral("/consent-shot");
         s.f.server.on("GET", "/consent-shot",
                       ScriptedReply::bytes(200, "<html><body>consent</body></html>", "text/html"));

@@ -132,10 +132,10 @@ private Q_SLOTS:
         d.name = QStringLiteral("קבלה");
         QCOMPARE(reviewDocName(d), QStringLiteral("קבלה"));
         d.from = QStringLiteral("2024-01-01");
-        QCOMPARE(reviewDocDates(d), QString(QChar(0x200F)) + QStringLiteral("01/01/2024 – —"));
+        QCOMPARE(reviewDocDates(d), QStringLiteral("\u200F\u206601/01/2024 – —\u2069"));
         d.minNumber = 7;
         d.maxNumber = 7;
-        QCOMPARE(reviewDocDates(d), QString(QChar(0x200F)) + QStringLiteral("01/01/2024 – — · מספרים 7"));
+        QCOMPARE(reviewDocDates(d), QStringLiteral("\u200F\u206601/01/2024 – —\u2069 · מספרים \u20667\u2069"));
 
         ImportReview r;
         QVERIFY(!businessChoiceOffered(r));

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the tax authority's site does once its owner consents: it sends the browser
+// back to the server's return page, with the session's cookie. The demo has no
+// consent site, so a test that follows a consent to its end takes this step itself.
+//
+//   QVERIFY(demoConsentReturns(app.sessionStore().serverUrl(), app.sessionStore().cookie()));
+
+#include "tests/server/TestServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// Whether the return page said the consent came through ("data-ita" "ok").
+inline bool demoConsentReturns(const QString &server, const std::optional<QString> &cookie,
+                               const QString &query = QStringLiteral("code=demo"))
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server + QStringLiteral("/api/ita/callback?") + query));
+    if (cookie)
+        request.setRawHeader("Cookie", cookie->toUtf8());
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+    return reply->isFinished() && reply->readAll().contains("data-ita=\"ok\"");
+}

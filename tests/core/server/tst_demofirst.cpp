@@ -1,0 +1,498 @@
+// The demo's first business "סטודיו גל" over real sockets, as the program meets it:
+// a tax invoice issued for a receipt goes on from its type's series and is paid by
+// the receipt; the lists, payments and files carry what the rest of its books hold.
+#include "tests/TestMain.h"
+#include "tests/server/DemoDocs.h"
+#include "tests/server/DemoMoney.h"
+#include "tests/server/DemoService.h"
+#include "tests/server/DemoClock.h"
+#include "tests/server/TestServer.h"
+
+#include <QJsonArray>
+#include <QHash>
+#include <QSet>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct FirstAnswer {
+    int status = 0;
+    QJsonObject json;
+    QByteArray bytes;
+};
+
+// The demo signed in on its first business; the cookie stays in the manager's jar.
+class FirstSession
+{
+public:
+    bool start()
+    {
+        demo.install(server);
+        return server.start() && call("POST", "/api/auth/demo").status == 200;
+    }
+
+    FirstAnswer call(const QByteArray &method, const QByteArray &target, const QJsonObject &body = {})
+    {
+        return send(method, target, method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    QByteArrayLiteral("application/json"));
+    }
+
+    // One file in a multipart body, as the import's upload sends it.
+    FirstAnswer upload(const QByteArray &target, const QString &fileName)
+    {
+        const QByteArray body = "--firstpart\r\nContent-Disposition: form-data; name=\"files\"; filename=\""
+                                + fileName.toUtf8() + "\"\r\nContent-Type: application/zip\r\n\r\nPK\x05\x06" "demo\r\n--firstpart--\r\n";
+        return send("POST", target, body, QByteArrayLiteral("multipart/form-data; boundary=firstpart"));
+    }
+
+    FirstAnswer send(const QByteArray &method, const QByteArray &target, const QByteArray &sent, const QByteArray &type)
+    {
+        QNetworkRequest request(server.url(target));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, method, sent));
+        TestServer::waitUntil([&] { return reply->isFinished(); }, 10000);
+        FirstAnswer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.bytes = reply->readAll();
+        answer.json = QJsonDocument::fromJson(answer.bytes).object();
+        return answer;
+    }
+
+    // Every document of the business, page after page, newest first.
+    QList<QJsonObject> documents()
+    {
+        QList<QJsonObject> all;
+        FirstAnswer page = call("GET", "/api/documents");
+        for (;;) {
+            for (const QJsonValue &v : page.json.value("documents").toArray())
+                all.append(v.toObject());
+            if (!page.json.value("more").toBool())
+                return all;
+            page = call("GET", "/api/documents?limit=120&before=" + page.json.value("next").toString().toUtf8());
+        }
+    }
+
+    QJsonObject document(const QString &id)
+    {
+        for (const QJsonObject &d : documents())
+            if (d.value("id").toString() == id)
+                return d;
+        return {};
+    }
+
+    DemoService demo;
+    TestServer server;
+    QNetworkAccessManager network;
+};
+
+// The files of a ZIP archive whose entries are stored (the demo's archives): name, bytes.
+QHash<QString, QByteArray> firstStoredFiles(const QByteArray &zip)
+{
+    const auto le = [&zip](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(zip.at(at + i));
+        return qsizetype(v);
+    };
+    QHash<QString, QByteArray> files;
+    qsizetype at = 0;
+    while (at + 30 <= zip.size() && le(at, 4) == 0x04034b50) {
+        const qsizetype size = le(at + 18, 4);
+        const qsizetype nameSize = le(at + 26, 2);
+        const qsizetype extra = le(at + 28, 2);
+        const QString name = QString::fromUtf8(zip.mid(at + 30, nameSize));
+        files.insert(name.section(u'/', -1), zip.mid(at + 30 + nameSize + extra, size));
+        at += 30 + nameSize + extra + size;
+    }
+    return files;
+}
+
+// The lines of a text file with CR LF line ends; false when a line ends otherwise.
+QList<QByteArray> firstLines(const QByteArray &text, bool *crlf)
+{
+    *crlf = text.endsWith("\r\n") && text.count("\n") == text.count("\r\n");
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
+}
+
+qint64 firstTopNumber(const QList<QJsonObject> &docs, const QString &type)
+{
+    qint64 top = 0;
+    for (const QJsonObject &d : docs)
+        if (d.value("type").toString() == type && d.value("status").toString() != u"draft")
+            top = std::max<qint64>(top, d.value("number").toInteger());
+    return top;
+}
+
+} // namespace
+
+class DemoFirstTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receiptInvoiceFollowsItsSeriesAndIsPaid();
+    void paymentsAreTheReceiptsPayments();
+    void importGoesOnFromTheImportedSeries();
+    void renewalConnectsOnlyOnceConsented();
+    void sixOneOneOneFileCarriesTheSummary_data();
+    void sixOneOneOneFileCarriesTheSummary();
+    void openFormatFilesHoldWhatTheSummaryCounts();
+    void reportFilesCarryTheSheetsFigures_data();
+    void reportFilesCarryTheSheetsFigures();
+};
+
+// The draft the program makes from a receipt's money not yet invoiced: one line
+// priced with VAT, issued today.
+void DemoFirstTest::receiptInvoiceFollowsItsSeriesAndIsPaid()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QList<QJsonObject> before = s.documents();
+    QJsonObject receipt;
+    for (const QJsonObject &d : before) {
+        if (d.value("type").toString() == u"receipt" && d.value("status").toString() == u"issued"
+            && demoAgorot(d.value("uninvoiced")) > 0)
+            receipt = d;
+    }
+    QVERIFY(!receipt.isEmpty());
+    const qint64 free = demoAgorot(receipt.value("uninvoiced"));
+    const QString amount = demoAmount(free);
+    const QJsonObject line{{"description", QStringLiteral("עבור קבלה")}, {"quantity", 1}, {"unitPrice", amount.toDouble()},
+                           {"priceIncludesVat", true}, {"vatKind", "standard"}};
+    const FirstAnswer made = s.call("POST", "/api/documents",
+                                    QJsonObject{{"type", "tax_invoice"}, {"clientId", receipt.value("clientId")},
+                                                {"basedOnId", receipt.value("id")}, {"currency", "ILS"},
+                                                {"lines", QJsonArray{line}}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    const FirstAnswer next = s.call("GET", "/api/numbering/next?type=tax_invoice");
+    const qint64 expected = firstTopNumber(before, QStringLiteral("tax_invoice")) + 1;
+    QCOMPARE(next.json.value("nextNumber").toInteger(), expected);
+    QCOMPARE(next.json.value("canSet").toBool(), false);
+    const FirstAnswer issued =
+        s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", demoToday().toString(Qt::ISODate)}});
+    QCOMPARE(issued.status, 200);
+    QCOMPARE(issued.json.value("document").toObject().value("number").toInteger(), expected);
+
+    // Listed and read alike: numbered, its total the receipt's money, paid by it.
+    const QJsonObject listed = s.document(QString::fromUtf8(id));
+    const FirstAnswer read = s.call("GET", "/api/documents/" + id);
+    for (const QJsonObject &d : {listed, read.json.value("document").toObject()}) {
+        QCOMPARE(d.value("number").toInteger(), expected);
+        QCOMPARE(demoAgorot(d.value("total")), free);
+        QCOMPARE(demoAgorot(d.value("paidTotal")), free);
+        const QJsonArray links = d.value("links").toArray();
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().toObject().value("id"), receipt.value("id"));
+    }
+    const QJsonObject paidBy = s.document(receipt.value("id").toString());
+    QCOMPARE(demoAgorot(paidBy.value("uninvoiced")), 0);
+    // The line's net and VAT make the invoice's total; its gross price times its
+    // quantity is that total too.
+    const QJsonObject shown = read.json.value("lines").toArray().first().toObject();
+    QCOMPARE(demoAgorot(shown.value("net")) + demoAgorot(shown.value("vat")), free);
+    QCOMPARE(demoAgorot(shown.value("grossUnitPrice")) * shown.value("quantity").toInteger(1), free);
+    QCOMPARE(demoAgorot(shown.value("unitPrice")), demoAgorot(shown.value("net")));
+    // The next one goes on after it.
+    QCOMPARE(s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger(), expected + 1);
+}
+
+// The received payments are the payments of the issued receipts the documents list
+// holds, one row each, and a receipt issued adds its own.
+void DemoFirstTest::paymentsAreTheReceiptsPayments()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto expected = [&s] {
+        QStringList rows;
+        qint64 sum = 0;
+        for (const QJsonObject &d : s.documents()) {
+            const QString type = d.value("type").toString();
+            if (d.value("status").toString() != u"issued" || (type != u"receipt" && type != u"tax_receipt"))
+                continue;
+            const QJsonArray own = d.value("payments").toArray();
+            for (qsizetype i = 0; i < std::max<qsizetype>(1, own.size()); ++i)
+                rows.append(d.value("id").toString());
+            sum += DemoDocs::inShekels(d, demoAgorot(d.value("paidTotal")));
+        }
+        return std::make_pair(rows, sum);
+    };
+    const auto listed = [&s] {
+        const QJsonObject answer = s.call("GET", "/api/payments").json;
+        QStringList rows;
+        for (const QJsonValue &v : answer.value("payments").toArray())
+            rows.append(v.toObject().value("documentId").toString());
+        return std::make_pair(rows, demoAgorot(answer.value("total")));
+    };
+    const auto before = expected();
+    QVERIFY(before.first.size() > 20);
+    QCOMPARE(listed(), before);
+
+    const QString today = demoToday().toString(Qt::ISODate);
+    const FirstAnswer made = s.call(
+        "POST", "/api/documents",
+        QJsonObject{{"type", "receipt"}, {"clientId", "c-demo-5"},
+                    {"payments", QJsonArray{QJsonObject{{"methodKey", "cash"}, {"amount", "300"}, {"paidDate", today}},
+                                            QJsonObject{{"methodKey", "transfer"}, {"amount", "450.50"}, {"paidDate", today}}}}});
+    QCOMPARE(made.status, 201);
+    const QByteArray id = made.json.value("id").toString().toUtf8();
+    // A draft takes no money yet.
+    QCOMPARE(listed(), before);
+    QCOMPARE(s.call("POST", "/api/documents/" + id + "/issue", QJsonObject{{"issueDate", today}}).status, 200);
+    const auto after = listed();
+    QCOMPARE(after, expected());
+    QCOMPARE(after.first.count(QString::fromUtf8(id)), 2);
+    QCOMPARE(after.second, before.second + 75050);
+}
+
+// A backup uploaded, read and written: the review's numbering of every imported
+// type goes on after its last number there (or after the business's own, when that
+// is further on), its dates run from the first to the last, the backup is kept,
+// and once written the business issues on from there.
+void DemoFirstTest::importGoesOnFromTheImportedSeries()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const qint64 ownInvoice = s.call("GET", "/api/numbering/next?type=tax_invoice").json.value("nextNumber").toInteger();
+    QVERIFY(ownInvoice > 1);
+    const FirstAnswer started = s.upload("/api/import/upload?source=openformat", QStringLiteral("morning-2026.zip"));
+    QCOMPARE(started.status, 200);
+    const QByteArray run = started.json.value("import").toObject().value("id").toString().toUtf8();
+    QVERIFY(!run.isEmpty());
+    const QJsonArray kept = s.call("GET", "/api/import/backups").json.value("backups").toArray();
+    QCOMPARE(kept.first().toObject().value("name").toString(), QStringLiteral("morning-2026.zip"));
+    QCOMPARE(kept.size(), 2);
+
+    QJsonObject state;
+    for (int step = 0; step < 4; ++step)
+        state = s.call("POST", "/api/import/" + run + "/step").json;
+    QCOMPARE(state.value("import").toObject().value("status").toString(), QStringLiteral("ready"));
+    const QJsonObject review = state.value("review").toObject();
+    QHash<QString, qint64> lastThere;
+    for (const QJsonValue &v : review.value("documents").toArray()) {
+        const QJsonObject kind = v.toObject();
+        if (kind.value("n").toInt() == 0)
+            continue;
+        QVERIFY(kind.value("from").toString() <= kind.value("to").toString());
+        QVERIFY(kind.value("minNumber").toInt() <= kind.value("maxNumber").toInt());
+        lastThere.insert(kind.value("type").toString(), kind.value("maxNumber").toInteger());
+    }
+    QHash<QString, qint64> nextHere; // as the review shows it
+    for (const QJsonValue &v : review.value("numbering").toArray()) {
+        const QJsonObject row = v.toObject();
+        const QString type = row.value("type").toString();
+        QCOMPARE(row.value("importedMax").toInteger(), lastThere.value(type));
+        const qint64 current = row.value("current").toInteger(0);
+        nextHere.insert(type, std::max(row.value("importedMax").toInteger() + 1, current >= 1 ? current : 1));
+    }
+    QCOMPARE(nextHere.keys().size(), lastThere.size());
+    QCOMPARE(nextHere.value(QStringLiteral("credit_invoice")), lastThere.value(QStringLiteral("credit_invoice")) + 1);
+    QCOMPARE(nextHere.value(QStringLiteral("tax_invoice")),
+             std::max(lastThere.value(QStringLiteral("tax_invoice")) + 1, ownInvoice));
+
+    QCOMPARE(s.call("POST", "/api/import/" + run + "/commit", QJsonObject{{"inReports", true}}).status, 200);
+    for (int step = 0; step < 2; ++step)
+        state = s.call("POST", "/api/import/" + run + "/commit/step").json;
+    QCOMPARE(state.value("import").toObject().value("status").toString(), QStringLiteral("done"));
+    for (const QJsonValue &v : state.value("import").toObject().value("result").toObject().value("numbering").toArray())
+        QCOMPARE(v.toObject().value("next").toInteger(), nextHere.value(v.toObject().value("type").toString()));
+    for (auto it = nextHere.cbegin(); it != nextHere.cend(); ++it)
+        QCOMPARE(s.call("GET", "/api/numbering/next?type=" + it.key().toUtf8()).json.value("nextNumber").toInteger(),
+                 it.value());
+}
+
+// Renewing the tax authority's consent: asking for the consent page changes
+// nothing, a return without the consent changes nothing, and the return page
+// reached from a consent renews it, in the consent, the check and the catalog alike.
+void DemoFirstTest::renewalConnectsOnlyOnceConsented()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const auto consent = [&s] { return s.call("GET", "/api/ita/consent").json.value("consent").toObject(); };
+    const auto catalogSays = [&s] { return s.call("GET", "/api/catalog").json.value("itaConnected").toBool(); };
+    const QJsonObject before = consent();
+    QVERIFY(before.value("connected").toBool());
+    QVERIFY(before.value("warn").toBool());
+    const bool listed = catalogSays();
+
+    const FirstAnswer asked = s.call("POST", "/api/ita/connect");
+    QCOMPARE(asked.status, 200);
+    QVERIFY(asked.json.value("url").toString().startsWith(u"https://"));
+    // The page did not load: nothing came back.
+    QCOMPARE(consent(), before);
+    QCOMPARE(catalogSays(), listed);
+    QCOMPARE(s.call("POST", "/api/ita/check").status, 200); // still the old consent
+
+    // Come back refused: as it was.
+    const FirstAnswer refused = s.call("GET", "/api/ita/callback?error=access_denied");
+    QVERIFY(refused.bytes.contains("data-ita=\"denied\""));
+    QCOMPARE(consent(), before);
+    // A return page reached without a consent page handed out connects nothing.
+    QVERIFY(s.call("GET", "/api/ita/callback").bytes.contains("data-ita=\"error\""));
+    QCOMPARE(consent(), before);
+
+    QCOMPARE(s.call("POST", "/api/ita/connect").status, 200);
+    const FirstAnswer back = s.call("GET", "/api/ita/callback?code=demo");
+    QVERIFY(back.bytes.contains("data-ita=\"ok\""));
+    const QJsonObject after = consent();
+    QVERIFY(after.value("connected").toBool());
+    QVERIFY(!after.value("warn").toBool());
+    QVERIFY(after.value("daysLeft").toInt() > before.value("daysLeft").toInt());
+    QVERIFY(catalogSays());
+}
+
+void DemoFirstTest::sixOneOneOneFileCarriesTheSummary_data()
+{
+    QTest::addColumn<int>("back");
+    QTest::newRow("last year, partial") << 1;
+    QTest::newRow("the year before") << 2;
+}
+
+// The form 6111 file holds the figures the year-end page shows: the business and
+// its settings, each section's amount in the page's order, the year's totals.
+void DemoFirstTest::sixOneOneOneFileCarriesTheSummary()
+{
+    QFETCH(int, back);
+    FirstSession s;
+    QVERIFY(s.start());
+    const int year = demoToday().year() - back;
+    QCOMPARE(s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}}).status, 409); // no settings yet
+    QCOMPARE(s.call("PUT", "/api/year-end/settings", QJsonObject{{"branch", "7410"}, {"kind", 3}}).status, 200);
+    const QJsonObject summary = s.call("GET", "/api/year-end?year=" + QByteArray::number(year)).json;
+    const QString taxId = s.call("GET", "/api/business").json.value("business").toObject().value("taxId").toString();
+    QVERIFY(!taxId.isEmpty());
+    const FirstAnswer file = s.call("POST", "/api/year-end/6111", QJsonObject{{"year", year}});
+    QCOMPARE(file.status, 200);
+    bool crlf = false;
+    const QList<QByteArray> lines = firstLines(file.bytes, &crlf);
+    QVERIFY(crlf);
+    const QJsonArray sections = summary.value("sections").toArray();
+    QCOMPARE(lines.size(), sections.size() + 3);
+    const auto amount = [](const QJsonValue &v) -> QByteArray {
+        const qint64 shekels = qRound64(v.toString().toDouble());
+        return QByteArray(shekels < 0 ? "-" : "+") + QByteArray::number(std::abs(shekels)).rightJustified(12, '0');
+    };
+    QCOMPARE(lines.first(), "A" + taxId.toLatin1().rightJustified(9, '0') + QByteArray::number(year) + "7410" + "03" + "00");
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const QJsonObject section = sections.at(i).toObject();
+        QCOMPARE(lines.at(i + 1),
+                 "B" + QByteArray::number(section.value("code").toInt()).rightJustified(5, '0') + amount(section.value("amount")));
+    }
+    QCOMPARE(lines.at(sections.size() + 1), "T" + amount(summary.value("income")) + amount(summary.value("expenses"))
+                                                + amount(summary.value("profit")) + amount(summary.value("taxable")));
+    QCOMPARE(lines.last(), "Z" + QByteArray::number(lines.size()).rightJustified(5, '0'));
+    QVERIFY(lines.at(1).contains(QByteArray::number(qRound64(sections.first().toObject().value("amount").toString().toDouble()))));
+}
+
+// The uniform-structure archive holds the records its summary counts: a document
+// header for each document of the range, a line record for each of its lines, a
+// payment record for each payment, the opening and closing records; the summary
+// file counts the same.
+void DemoFirstTest::openFormatFilesHoldWhatTheSummaryCounts()
+{
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addMonths(-3).toString(Qt::ISODate);
+    const QString to = demoToday().toString(Qt::ISODate);
+    const QJsonObject made = s.call("POST", "/api/export/openformat", QJsonObject{{"from", from}, {"to", to}}).json;
+    const QHash<QString, QByteArray> files = firstStoredFiles(QByteArray::fromBase64(made.value("zip").toString().toLatin1()));
+    QCOMPARE(QSet<QString>(files.keyBegin(), files.keyEnd()), (QSet<QString>{QStringLiteral("INI.TXT"), QStringLiteral("BKMVDATA.TXT")}));
+    bool crlf = false;
+    const QList<QByteArray> data = firstLines(files.value(QStringLiteral("BKMVDATA.TXT")), &crlf);
+    QVERIFY(crlf);
+    QCOMPARE(qint64(data.size()), made.value("total").toInteger());
+    QVERIFY(data.first().startsWith("A100"));
+    QVERIFY(data.last().startsWith("Z900"));
+    QVERIFY(data.last().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
+    QHash<QByteArray, qint64> counted;
+    for (const QByteArray &line : data)
+        ++counted[line.left(4)];
+    const QList<QByteArray> ini = firstLines(files.value(QStringLiteral("INI.TXT")), &crlf);
+    QVERIFY(crlf);
+    QVERIFY(ini.first().endsWith(QByteArray::number(data.size()).rightJustified(15, '0')));
+    const QJsonArray records = made.value("records").toArray();
+    QCOMPARE(ini.size(), records.size() + 1);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        const QByteArray code = record.value("code").toString().toLatin1();
+        QCOMPARE(counted.value(code), record.value("count").toInteger());
+        QCOMPARE(ini.at(i + 1), code + QByteArray::number(record.value("count").toInteger()).rightJustified(15, '0'));
+    }
+    // As many document headers as the documents of the range, by type.
+    qint64 byTypes = 0;
+    for (const QJsonValue &v : made.value("documentTypes").toArray())
+        byTypes += v.toObject().value("count").toInteger();
+    QVERIFY(byTypes > 0);
+    QCOMPARE(counted.value("C100"), byTypes);
+}
+
+void DemoFirstTest::reportFilesCarryTheSheetsFigures_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("VAT") << "vat" << "";
+    QTest::newRow("advances") << "advance" << "";
+    QTest::newRow("expenses") << "expenses" << "";
+    QTest::newRow("profit and loss by section, in full") << "pnl" << "by=code&share=full";
+}
+
+// A report saved as CSV holds every figure its sheet shows for the same period and
+// options; its PDF names them too.
+void DemoFirstTest::reportFilesCarryTheSheetsFigures()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, options);
+    FirstSession s;
+    QVERIFY(s.start());
+    const QString from = demoToday().addMonths(-2).toString(QStringLiteral("yyyy-MM-01"));
+    const QString to = demoToday().toString(Qt::ISODate);
+    QJsonObject body{{"from", from}, {"to", to}, {"format", "csv"}};
+    for (const QString &pair : options.split(u'&', Qt::SkipEmptyParts))
+        body.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const QJsonObject sheet =
+        s.call("GET", "/api/reports/" + key.toUtf8() + "?from=" + from.toUtf8() + "&to=" + to.toUtf8()
+                          + (options.isEmpty() ? QByteArray() : "&" + options.toUtf8()))
+            .json;
+    QVERIFY(!sheet.isEmpty());
+    const FirstAnswer csv = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
+    QCOMPARE(csv.status, 200);
+    const QString text = QString::fromUtf8(csv.bytes);
+    QStringList shown;
+    const std::function<void(const QString &, const QJsonValue &)> walk = [&](const QString &name, const QJsonValue &v) {
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                walk(name.isEmpty() ? it.key() : name + u'.' + it.key(), it.value());
+        } else if (v.isArray()) {
+            for (qsizetype i = 0; i < v.toArray().size(); ++i)
+                walk(name + u'.' + QString::number(i + 1), v.toArray().at(i));
+        } else if (v.isString() && !name.isEmpty() && name != u"from" && name != u"to") {
+            shown.append(name + u',' + (v.toString().contains(u',') ? u'"' + v.toString() + u'"' : v.toString()));
+        }
+    };
+    walk(QString(), sheet);
+    QVERIFY(shown.size() >= 3);
+    for (const QString &row : shown)
+        QVERIFY2(text.contains(u'\n' + row + u'\n'), qPrintable(row));
+    body.insert("format", "pdf");
+    const FirstAnswer pdf = s.call("POST", "/api/reports/file/" + key.toUtf8(), body);
+    QCOMPARE(pdf.status, 200);
+    QVERIFY(pdf.bytes.startsWith("%PDF"));
+    const QString first = shown.first().section(u',', 0, 0) + u' ' + shown.first().section(u',', 1);
+    QVERIFY2(pdf.bytes.contains(first.toLatin1()), qPrintable(first));
+}
+
+PELVO_TEST_GUILESS_MAIN(DemoFirstTest)
+#include "tst_demofirst.moc"
