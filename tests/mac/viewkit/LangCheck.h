@@ -140,6 +140,24 @@ inline QString hebrewReport(QWidget *root, const QString &lang, const QString &f
     return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
 }
 
+// What a screen test checks of a picture: the layout (layoutFaults()) and, in a
+// language other than Hebrew, the screen's own Hebrew, the server's data and the
+// given names allowed.
+inline QStringList screenFaults(QWidget *root, const LayoutAllow &allow = {}, const QStringList &data = {})
+{
+    QStringList faults = layoutFaults(root, allow);
+    if (I18n::lang() != QLatin1String("he"))
+        faults += hebrewFaults(root, data);
+    return faults;
+}
+
+// The same as one report headed by the picture's file; empty when there are none.
+inline QString screenReport(QWidget *root, const QString &file, const LayoutAllow &allow = {}, const QStringList &data = {})
+{
+    const QStringList faults = screenFaults(root, allow, data);
+    return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
+}
+
 // The data and names the demo server hands out, which a screen shows as they are
 // in any language: users, businesses, clients, roles, document names.
 inline const QStringList DEMO_DATA{
