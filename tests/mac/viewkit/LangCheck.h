@@ -57,20 +57,31 @@ inline QString withoutAllowed(QString text, QStringList allowed)
 }
 
 // A text that is a piece of an allowed name: a run the painter drew alone, an
-// avatar's first letter.
+// avatar's first letter. A run that crosses the separator a line puts between
+// two names (", חיפה · דירה " of "הגפן 12, חיפה · דירה 3") is a piece when each
+// of its parts is; a part without Hebrew is no name's and no fault.
 inline bool pieceOf(const QString &text, const QStringList &allowed)
 {
-    // The separators a line puts between its pieces (" · ", a comma) are no part of one.
-    QString run = unmarked(text);
-    qsizetype from = 0, to = run.size();
-    while (from < to && !run.at(from).isLetterOrNumber())
-        ++from;
-    while (to > from && !run.at(to - 1).isLetterOrNumber())
-        --to;
-    run = run.mid(from, to - from);
-    return !run.isEmpty() && std::any_of(allowed.cbegin(), allowed.cend(), [&run](const QString &name) {
-        return unmarked(name).contains(run);
-    });
+    static const QRegularExpression separators(QStringLiteral("\\s*[·•|,–:]\\s*"));
+    const QStringList parts = unmarked(text).split(separators);
+    bool any = false;
+    for (QString run : parts) {
+        qsizetype from = 0, to = run.size();
+        while (from < to && !run.at(from).isLetterOrNumber())
+            ++from;
+        while (to > from && !run.at(to - 1).isLetterOrNumber())
+            --to;
+        run = run.mid(from, to - from);
+        if (!std::any_of(run.cbegin(), run.cend(), hebrewLetter))
+            continue;
+        any = true;
+        const bool named = std::any_of(allowed.cbegin(), allowed.cend(), [&run](const QString &name) {
+            return unmarked(name).contains(run);
+        });
+        if (!named)
+            return false;
+    }
+    return any;
 }
 
 inline void widgetTexts(QWidget *w, QStringList &texts, const QStringList &allowed)
