@@ -253,7 +253,7 @@ void MCpaFiles::redraw()
     fillPanel(picked());
     if (send)
         send->setBusy(store.isBusy(QString::fromLatin1(AccountantStore::INVITE_KEY)));
-    publish(shown ? std::optional<QString>(I18n::t(QStringLiteral("{0} תיקים"), {QString::number(m.files().size())}))
+    publish(shown ? std::optional<QString>(I18n::plural(m.files().size(), QStringLiteral("תיק אחד"), QStringLiteral("{0} תיקים")))
                   : std::nullopt,
             std::nullopt, std::nullopt, QString());
 }
@@ -342,7 +342,7 @@ void MCpaFiles::fillPanel(const QList<CpaFile> &chosen)
     if (chosen.size() == 1) {
         fillOne(chosen.first());
     } else if (chosen.size() > 1) {
-        panel->addWidget(Kit::text(I18n::t(QStringLiteral("נבחרו {0} תיקים"), {QString::number(chosen.size())}),
+        panel->addWidget(Kit::text(I18n::plural(chosen.size(), QStringLiteral("נבחר תיק אחד"), QStringLiteral("נבחרו {0} תיקים")),
                                    st.several, W::c().ink, {.verbatim = true}));
     } else if (m.loaded() && !m.files().isEmpty()) {
         panel->addWidget(Kit::text(QStringLiteral("בחרו תיק כדי לראות את פרטיו"), st.none, W::c().muted, {.lines = 0}));

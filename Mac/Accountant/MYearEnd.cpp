@@ -259,8 +259,8 @@ QWidget *MYearEnd::actions()
     pack->setBusy(busy == yePackKey(1));
     col->addWidget(pack);
     if (d.parts >= 2) {
-        col->addWidget(Kit::text(I18n::t(QStringLiteral("החשבוניות גדולות לקובץ אחד, ולכן החבילה ב-{0} חלקים:"),
-                                         {QString::number(d.parts)}),
+        col->addWidget(Kit::text(I18n::plural(d.parts, QStringLiteral("החשבוניות גדולות לקובץ אחד, ולכן החבילה ב-{0} חלקים:"),
+                                              QStringLiteral("החשבוניות גדולות לקובץ אחד, ולכן החבילה ב-{0} חלקים:")),
                                  st.note, W::c().muted, {.verbatim = true, .lines = 0}));
         for (qint64 n = 2; n <= d.parts; ++n) {
             auto *part = new MBtn(I18n::t(QStringLiteral("חלק {0} מתוך {1}"), {QString::number(n), QString::number(d.parts)}),

@@ -128,9 +128,8 @@ QWidget *MBookEntry::content(const BookEntry &d)
     const QStringList linked = d.bankTx;
     const bool mayEdit = app.hasPermission(QStringLiteral("books.edit"));
     if (!linked.isEmpty() && kind == u"manual") {
-        const QString note = linked.size() == 1
-                                 ? I18n::t(QStringLiteral("מקושרת לתנועת בנק אחת."))
-                                 : I18n::t(QStringLiteral("מקושרת ל-{0} תנועות בנק."), {QString::number(linked.size())});
+        const QString note =
+            I18n::plural(linked.size(), QStringLiteral("מקושרת לתנועת בנק אחת."), QStringLiteral("מקושרת ל-{0} תנועות בנק."));
         box->addWidget(bkText(note, s.note, W::c().muted, true, 0));
     }
     if (!linked.isEmpty() && mayEdit) {

@@ -133,7 +133,7 @@ QWidget *MCase::detailsCards(const LegalCase &c, bool edit)
         lcase->addWidget(kv(QStringLiteral("הצד שכנגד"), o));
     lcase->addWidget(kv(QStringLiteral("שיטת חיוב"), mlwFeeText(c)));
     if (c.feeKind == u"hourly" || c.feeKind == u"retainer")
-        lcase->addWidget(kv(QStringLiteral("יחידת חיוב"), lwFill(QStringLiteral("{0} דקות"), QString::number(c.unitMinutes))));
+        lcase->addWidget(kv(QStringLiteral("יחידת חיוב"), I18n::plural(c.unitMinutes, QStringLiteral("דקה אחת"), QStringLiteral("{0} דקות"))));
     lcase->addWidget(kv(QStringLiteral("דרישת שכר טרחה"),
                         I18n::t(c.feeDoc == u"tax_invoice" ? QStringLiteral("חשבונית מס")
                                                            : QStringLiteral("חשבון עסקה, ובתשלום מס-קבלה"))));

@@ -300,8 +300,8 @@ void MLwHoursSheet::fill(QWidget *body)
                              mlwDate(QStringLiteral("תאריך"), date, [this](LocalDate d) { date = d; })));
     col->addWidget(field(QStringLiteral("מה נעשה"), QStringLiteral("למשל: הכנת כתב תביעה"), desc, desc, false, false,
                          QStringLiteral("desc")));
-    col->addWidget(Kit::text(lwFill(QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק ({0} דקות)."),
-                                    QString::number(x.unitMinutes)),
+    col->addWidget(Kit::text(I18n::plural(x.unitMinutes, QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק (דקה אחת)."),
+                                          QStringLiteral("מעוגל למעלה ליחידת החיוב של התיק ({0} דקות).")),
                              st.note, W::c().sub, {.verbatim = true, .lines = 0}));
     if (m->error())
         col->addWidget(errorLine(m->error()));

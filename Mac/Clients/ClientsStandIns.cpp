@@ -1,5 +1,7 @@
 #include "Mac/Clients/ClientsStandIns.h"
 
+#include "Core/data/I18n.h"
+
 #include "Mac/Clients/MacClientLogos.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAvatar.h"
@@ -69,7 +71,7 @@ MClientTenant::MClientTenant(bool on, bool locked, bool busy, std::function<void
     row->addWidget(Kit::text(QStringLiteral("שוכר"), st.label, W::c().sub));
     sw->setEnabled(!locked && !busy);
     if (locked)
-        setToolTip(QStringLiteral("מסיימים בלשונית שכירות"));
+        setToolTip(I18n::t(QStringLiteral("מסיימים בלשונית שכירות")));
     row->addWidget(sw);
     connect(sw, &MSwitch::onChanged, this, [set = std::move(set)](bool value) {
         if (set)

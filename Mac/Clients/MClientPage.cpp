@@ -1163,9 +1163,7 @@ std::optional<QString> MClientPage::pickBarText() const
     const QList<Doc> docs = pickedDocs();
     if (docs.isEmpty())
         return std::nullopt;
-    if (docs.size() == 1)
-        return I18n::t(QStringLiteral("נבחר מסמך אחד"));
-    return I18n::t(QStringLiteral("נבחרו {0} מסמכים"), {QString::number(docs.size())});
+    return I18n::plural(docs.size(), QStringLiteral("נבחר מסמך אחד"), QStringLiteral("נבחרו {0} מסמכים"));
 }
 
 QStringList MClientPage::pickBarButtons() const

@@ -415,7 +415,7 @@ void MClientsList::fillPanel(const QList<Client> &picked, const QList<Client> &r
         }
         return;
     }
-    panel->addWidget(Kit::text(I18n::t(QStringLiteral("נבחרו {0} לקוחות"), {QString::number(picked.size())}), st.manyTitle, W::c().ink, {.verbatim = true}));
+    panel->addWidget(Kit::text(I18n::plural(picked.size(), QStringLiteral("נבחר לקוח אחד"), QStringLiteral("נבחרו {0} לקוחות")), st.manyTitle, W::c().ink, {.verbatim = true}));
     Decimal sum;
     for (const Client &c : picked)
         sum += stats.balanceOf(c.id);

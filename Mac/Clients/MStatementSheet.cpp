@@ -147,9 +147,7 @@ QString lateText(qint64 daysLate)
 {
     if (daysLate <= 0)
         return QString();
-    if (daysLate == 1)
-        return I18n::t(QStringLiteral("באיחור של יום אחד"));
-    return I18n::t(QStringLiteral("באיחור של {0} ימים")).replace(QStringLiteral("{0}"), QString::number(daysLate));
+    return I18n::plural(daysLate, QStringLiteral("באיחור של יום אחד"), QStringLiteral("באיחור של {0} ימים"));
 }
 
 QString chatNumber(const QString &phone)

@@ -242,9 +242,7 @@ void MLinkSheet::content(const LinkPlan &plan)
     DocSheetKit::addBelow(box, outcome(plan), LINK.bandTop);
 
     if (plan.ignored >= 1) {
-        const QString ignored = plan.ignored == 1
-                                    ? I18n::t(LINK_ONE_IGNORED)
-                                    : I18n::t(LINK_MANY_IGNORED).replace(QStringLiteral("{0}"), QString::number(plan.ignored));
+        const QString ignored = I18n::plural(plan.ignored, LINK_ONE_IGNORED, LINK_MANY_IGNORED);
         DocSheetKit::addBelow(box, DocSheetKit::text(ignored, LINK.small, Type::REGULAR, W::c().sub, 0, true),
                               LINK.smallTop);
     }

@@ -169,8 +169,7 @@ void MMonthlySheet::showState()
 
 DiFootBtn *MMonthlySheet::goButtonFor(qsizetype count)
 {
-    const QString title = count == 1 ? I18n::t(MONTHLY_GO_ONE)
-                                     : I18n::t(MONTHLY_GO_MANY).replace(QStringLiteral("{0}"), QString::number(count));
+    const QString title = I18n::plural(count, MONTHLY_GO_ONE, MONTHLY_GO_MANY);
     return new DiFootBtn(title, DiFootBtn::Kind::blue, false, count == 0, [this] {
         const QList<OpenNote> picked = chosen();
         if (picked.isEmpty())
@@ -234,9 +233,7 @@ void MMonthlySheet::buildList()
             QString sub = heDate(note.date);
             if (!note.lines.isEmpty())
                 sub += u" · "
-                       + (note.lines.size() == 1 ? I18n::t(MONTHLY_ONE_LINE)
-                                                 : I18n::t(MONTHLY_LINES).replace(QStringLiteral("{0}"),
-                                                                          QString::number(note.lines.size())));
+                       + I18n::plural(note.lines.size(), MONTHLY_ONE_LINE, MONTHLY_LINES);
             textsBox->addWidget(DocSheetKit::text(sub, MONTHLY.sub, Type::REGULAR, W::c().muted, 1, true));
             labelBox->addWidget(texts, 1);
             // AgorotAmount

@@ -529,9 +529,8 @@ void MDocsList::redraw()
     // The loading view and the error box publish nothing for the tab.
     const QString before = statusText();
     if (shown)
-        publish(all.size() == 1 ? I18n::t(draftsOnly ? QStringLiteral("טיוטה אחת") : QStringLiteral("מסמך אחד"))
-                                : I18n::t(draftsOnly ? QStringLiteral("{0} טיוטות") : QStringLiteral("{0} מסמכים"),
-                                          {QString::number(all.size())}),
+        publish(draftsOnly ? I18n::plural(all.size(), QStringLiteral("טיוטה אחת"), QStringLiteral("{0} טיוטות"))
+                           : I18n::plural(all.size(), QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים")),
                 statusLine(int(now.size()), chosen, rowsSum), barActs(chosen), ids.join(u','));
     else
         publish(std::nullopt, std::nullopt, std::nullopt, QString());

@@ -240,7 +240,7 @@ RowActs MDocsList::menu(const QList<Doc> &docs)
     if (auto act = linkAct(docs))
         acts.append(*act);
     QPointer<MDocsList> self(this);
-    acts.append({QStringLiteral("dl"), I18n::t(QStringLiteral("הורדת {0} מסמכים"), {QString::number(docs.size())}),
+    acts.append({QStringLiteral("dl"), I18n::plural(docs.size(), QStringLiteral("הורדת מסמך אחד"), QStringLiteral("הורדת {0} מסמכים")),
                  Icons::Download(), false, [self, docs] {
                      if (self)
                          self->downloadPicked(docs);

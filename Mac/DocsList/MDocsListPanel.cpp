@@ -183,7 +183,7 @@ QWidget *MDocsList::panelMany(const QList<Doc> &chosen)
 {
     QWidget *out = column(PANEL.gap);
     boxOf(out)->addWidget(
-        Kit::text(I18n::t(QStringLiteral("נבחרו {0} מסמכים"), {QString::number(chosen.size())}), PANEL.manyTitle, W::c().ink, {.verbatim = true}));
+        Kit::text(I18n::plural(chosen.size(), QStringLiteral("נבחר מסמך אחד"), QStringLiteral("נבחרו {0} מסמכים")), PANEL.manyTitle, W::c().ink, {.verbatim = true}));
     boxOf(out)->addWidget(new MAmount(sumText(chosen), PANEL.bigAmount, PANEL.bigWeight, W::c().ink));
     QWidget *buttons = column(PANEL.lines);
     const std::optional<RowAct> receipt = receiptAct(chosen);

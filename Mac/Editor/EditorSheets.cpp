@@ -480,8 +480,8 @@ MSheet *MEditor::summarySheet()
         texts->setSpacing(2);
         const qsizetype n = doc.creditOf.size();
         auto *label = new MText(n < 2 ? I18n::t(QStringLiteral("לסגור את המסמך המקורי"))
-                                      : I18n::t(QStringLiteral("לסגור את {0} החשבוניות המקוריות"))
-                                            .replace(QStringLiteral("{0}"), QString::number(n)),
+                                      : I18n::plural(n, QStringLiteral("לסגור את החשבונית המקורית"),
+                                                     QStringLiteral("לסגור את {0} החשבוניות המקוריות")),
                                 line);
         label->setVerbatim(true);
         label->setFont(EDITOR_PAGE.sheetText);

@@ -65,9 +65,7 @@ ExpCatalogSheet::ExpCatalogSheet(AppModel &app, QList<ExpenseItem> items,
     const SessionStore &store = app.sessionStore();
     percent = store.catalogPct();
     key = store.catalogRound();
-    frame = new MSheet(this->items.size() == 1
-                           ? I18n::t(QStringLiteral("הוספת הפריט לקטלוג"))
-                           : I18n::t(QStringLiteral("הוספת {0} הפריטים לקטלוג"), {QString::number(this->items.size())}),
+    frame = new MSheet(I18n::plural(this->items.size(), QStringLiteral("הוספת הפריט לקטלוג"), QStringLiteral("הוספת {0} הפריטים לקטלוג")),
                        st.width, onClose, layer);
     new ExpEscape(frame, onClose);
     auto *saveBtn = new ExpSoftBtn(QStringLiteral("שמירה"), [this] { save(); });

@@ -117,10 +117,8 @@ ExpCategorySheet::ExpCategorySheet(AppModel &app, std::optional<ExpenseCategory>
     block(percentField(QStringLiteral("מע״מ לניכוי"), vatShare),
           QStringLiteral("החלק מהמע״מ שמקזזים בכל הוצאה בסיווג. רכב בשימוש פרטי: בדרך כלל 66.67, כיבוד: 0."));
     if (cat && cat->count > 0) {
-        col->addWidget(hintText(cat->count == 1
-                                    ? QStringLiteral("הוצאה אחת בסיווג הזה. מחיקה משאירה אותה בלי סיווג.")
-                                    : I18n::t(QStringLiteral("{0} הוצאות בסיווג הזה. מחיקה משאירה אותן בלי סיווג."),
-                                              {QString::number(cat->count)}),
+        col->addWidget(hintText(I18n::plural(cat->count, QStringLiteral("הוצאה אחת בסיווג הזה. מחיקה משאירה אותה בלי סיווג."),
+                                             QStringLiteral("{0} הוצאות בסיווג הזה. מחיקה משאירה אותן בלי סיווג.")),
                                 body));
     }
     error = new MText(QString(), body);

@@ -80,7 +80,7 @@ ExpItemIdeas::ExpItemIdeas(AppModel &app, QStringList ideas, std::function<void(
     new QGridLayout(grid);
     col->addWidget(grid);
     if (this->ideas.size() > SHOWN) {
-        auto *link = new MLink(I18n::t(QStringLiteral("לכל {0} ההצעות"), {QString::number(this->ideas.size())}),
+        auto *link = new MLink(I18n::plural(this->ideas.size(), QStringLiteral("להצעה"), QStringLiteral("לכל {0} ההצעות")),
                                st.link, this);
         link->setAction([this] {
             if (this->onAll)

@@ -445,7 +445,7 @@ void ExpItemsSection::rebuild(const ExpenseFormState &form)
     }
     if (n >= 6 && !form.allItems) {
         list->addWidget(new MRowLine(card));
-        auto *t = Kit::text(I18n::t(QStringLiteral("הצגת כל {0} הפריטים"), {QString::number(n)}), {st.rowText, 500}, W::c().accent, {.verbatim = true});
+        auto *t = Kit::text(I18n::plural(n, QStringLiteral("הצגת הפריט"), QStringLiteral("הצגת כל {0} הפריטים")), {st.rowText, 500}, W::c().accent, {.verbatim = true});
         t->setAlign(MText::Align::Center);
         t->setContentsMargins(0, 9, 0, 9);
         showAll = rowButton(t, [this] { write([](ExpenseFormState &form) { form.allItems = true; }); });
@@ -544,8 +544,7 @@ QWidget *ExpItemsSection::makeCatalog(const ExpenseFormState &form)
     col->setSpacing(7);
     const qint64 n = form.items.size();
     const QString title = form.catBusy ? I18n::t(QStringLiteral("מוסיף לקטלוג…"))
-                          : n == 1     ? I18n::t(QStringLiteral("הוספת הפריט לקטלוג"))
-                                       : I18n::t(QStringLiteral("הוספת {0} הפריטים לקטלוג"), {QString::number(n)});
+                                       : I18n::plural(n, QStringLiteral("הוספת הפריט לקטלוג"), QStringLiteral("הוספת {0} הפריטים לקטלוג"));
     catalog = new ExpSoftBtn(title, [this] {
         if (onCatalog)
             onCatalog();

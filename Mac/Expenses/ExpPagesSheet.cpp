@@ -208,7 +208,7 @@ QString ExpPagesSheet::title() const
     if (bad.size() == 1)
         return I18n::t(QStringLiteral("עמוד {0} לא נקרא"), {QString::number(oneOf(*job, bad))});
     if (bad.size() >= 2)
-        return I18n::t(QStringLiteral("{0} עמודים לא נקראו"), {QString::number(bad.size())});
+        return I18n::plural(bad.size(), QStringLiteral("עמוד אחד לא נקרא"), QStringLiteral("{0} עמודים לא נקראו"));
     return I18n::t(QStringLiteral("עמוד {0} צולם"), {QString::number(job->pages().size())});
 }
 
@@ -367,7 +367,7 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
 {
     const ExpPagesStyle &st = EXP_PAGES();
     const int n = int(std::min<qsizetype>(photos.size(), 30));
-    frame = new MSheet(I18n::t(QStringLiteral("{0} תמונות נבחרו"), {QString::number(n)}), st.width,
+    frame = new MSheet(I18n::plural(n, QStringLiteral("נבחרה תמונה אחת"), QStringLiteral("{0} תמונות נבחרו")), st.width,
                        std::move(onClose), layer);
     frame->titleText()->setVerbatim(true);
     auto *holder = new QWidget;
@@ -415,10 +415,10 @@ ExpManyPhotosSheet::ExpManyPhotosSheet(QList<QByteArray> photos, std::function<v
     question->setAlign(MText::Align::Center);
     question->setContentsMargins(0, 6, 0, 2);
     col->addWidget(question);
-    col->addWidget(new ExpPickRow(I18n::t(QStringLiteral("{0} קבלות שונות"), {QString::number(n)}),
+    col->addWidget(new ExpPickRow(I18n::plural(n, QStringLiteral("קבלה אחת"), QStringLiteral("{0} קבלות שונות")),
                                   QStringLiteral("כל תמונה נרשמת כהוצאה נפרדת"), std::move(onApart), holder));
     col->addWidget(new MRowLine(holder));
-    col->addWidget(new ExpPickRow(I18n::t(QStringLiteral("קבלה אחת, {0} עמודים"), {QString::number(n)}),
+    col->addWidget(new ExpPickRow(I18n::plural(n, QStringLiteral("קבלה אחת, עמוד אחד"), QStringLiteral("קבלה אחת, {0} עמודים")),
                                   QStringLiteral("כל התמונות נשמרות כהוצאה אחת"), std::move(onOne), holder));
     frame->addContent(holder);
     frame->show();

@@ -335,9 +335,7 @@ QString expItemsSummary(const ExpenseFormState &form)
         return I18n::t(QStringLiteral("הפריטים עדיין נקראים"));
     if (form.items.isEmpty())
         return QString();
-    const QString count = form.items.size() == 1
-                              ? I18n::t(QStringLiteral("פריט אחד"))
-                              : I18n::t(QStringLiteral("{0} פריטים"), {QString::number(form.items.size())});
+    const QString count = I18n::plural(form.items.size(), QStringLiteral("פריט אחד"), QStringLiteral("{0} פריטים"));
     return count + QStringLiteral(" · ") + isolated(money(form.invSum(), u"ILS"));
 }
 

@@ -143,7 +143,7 @@ void ExpSuggestSheet::render()
         } else {
             auto *countRow = new QHBoxLayout;
             countRow->setSpacing(14);
-            MText *count = Kit::text(I18n::t(QStringLiteral("{0} הצעות"), {QString::number(list->size())}), {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
+            MText *count = Kit::text(I18n::plural(list->size(), QStringLiteral("הצעה אחת"), QStringLiteral("{0} הצעות")), {st.intro, 400}, W::c().sub, {.lines = 0, .parent = holder});
             count->setVerbatim(true);
             count->setMaxLines(1);
             countRow->addWidget(count);
@@ -270,8 +270,7 @@ void ExpSuggestSheet::add()
             const qint64 n = co_await std::move(adding);
             auto refreshing = model->refreshCatalog();
             co_await std::move(refreshing);
-            model->toast(n == 1 ? QStringLiteral("פריט אחד נוסף לקטלוג")
-                                : I18n::t(QStringLiteral("{0} פריטים נוספו לקטלוג"), {QString::number(n)}));
+            model->toast(I18n::plural(n, QStringLiteral("פריט אחד נוסף לקטלוג"), QStringLiteral("{0} פריטים נוספו לקטלוג")));
             if (added)
                 added();
         } catch (const ApiException &e) {

@@ -852,8 +852,7 @@ void MExpenses::redrawPanel()
         vat += e.vat;
         total += e.total;
     }
-    auto *title = Kit::text(I18n::t(QStringLiteral("נבחרו {0} מסמכים")).replace(QStringLiteral("{0}"),
-                                                                               QString::number(chosen.size())), {st.panelTitle, 650}, W::c().ink);
+    auto *title = Kit::text(I18n::plural(chosen.size(), QStringLiteral("נבחר מסמך אחד"), QStringLiteral("נבחרו {0} מסמכים")), {st.panelTitle, 650}, W::c().ink);
     title->setVerbatim(true);
     panel->addWidget(title);
     auto *box = new MDeskKVBox;
@@ -1087,7 +1086,7 @@ void MExpenses::take(const QList<QUrl> &urls)
         return;
     const int cap = EXP_PAGE().maxFiles;
     if (urls.size() > cap)
-        app.toast(I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת")).replace(QStringLiteral("{0}"), QString::number(cap)));
+        app.toast(I18n::plural(cap, QStringLiteral("אפשר עד קובץ אחד בבת אחת"), QStringLiteral("אפשר עד {0} קבצים בבת אחת")));
     const QList<QUrl> some = urls.mid(0, cap);
     ++readings; // the files are read first: the bar shows it
     redrawBar();
@@ -1285,9 +1284,8 @@ Task<void> MExpenses::sendingTask(QPointer<MExpenses> self, AppModel &app, QList
         if (failure)
             app.toast(*failure);
     } else {
-        app.toast(sent == 1 ? QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו")
-                            : I18n::t(QStringLiteral("{0} קבצים נשלחו לקריאה. הם יופיעו בחשבוניות שהתקבלו"))
-                                  .replace(QStringLiteral("{0}"), QString::number(sent)));
+        app.toast(I18n::plural(sent, QStringLiteral("הקובץ נשלח לקריאה. הוא יופיע בחשבוניות שהתקבלו"),
+                               QStringLiteral("{0} קבצים נשלחו לקריאה. הם יופיעו בחשבוניות שהתקבלו")));
         if (failure) {
             try {
                 auto wait = Async::sleep(EXP_PAGE().failWait);
@@ -1377,8 +1375,8 @@ void MExpenses::addPages(ExpPagesJob *running, const QList<QUrl> &urls)
     // The job holds a limited number of pages: say so instead of dropping the rest silently.
     const qsizetype room = std::max<qsizetype>(0, ExpPagesJob::MAX_PAGES - running->pages().size());
     if (urls.size() > room)
-        app.toast(I18n::t(QStringLiteral("אפשר עד {0} קבצים בבת אחת"))
-                      .replace(QStringLiteral("{0}"), QString::number(ExpPagesJob::MAX_PAGES)));
+        app.toast(I18n::plural(ExpPagesJob::MAX_PAGES, QStringLiteral("אפשר עד קובץ אחד בבת אחת"),
+                               QStringLiteral("אפשר עד {0} קבצים בבת אחת")));
     const QList<QUrl> some = urls.mid(0, room);
     if (some.isEmpty())
         return;

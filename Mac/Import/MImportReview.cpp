@@ -133,13 +133,14 @@ QWidget *MImportReview::summary()
     c->setObjectName(QStringLiteral("reviewSummary"));
     c->addWidget(spaced(Kit::text(countsLine(r.counts), s.counts, W::c().sub, {.verbatim = true, .lines = 0}), 10));
     if (r.clientsExisting >= 1)
-        c->addWidget(spaced(Kit::text(I18n::t(QStringLiteral("{0} מהלקוחות כבר קיימים כאן (אותו מספר או אותו שם), והמסמכים שלהם יתחברו אליהם בלי כפילות."),
-                                              {QString::number(r.clientsExisting)}),
+        c->addWidget(spaced(Kit::text(I18n::plural(r.clientsExisting,
+                                                   QStringLiteral("לקוח אחד כבר קיים כאן (אותו מספר או אותו שם), והמסמכים שלו יתחברו אליו בלי כפילות."),
+                                                   QStringLiteral("{0} מהלקוחות כבר קיימים כאן (אותו מספר או אותו שם), והמסמכים שלהם יתחברו אליהם בלי כפילות.")),
                                       s.small, W::c().sub, {.verbatim = true, .lines = 0}),
                             8));
     if (r.originals >= 1)
-        c->addWidget(spaced(Kit::text(I18n::t(QStringLiteral("{0} מסמכים מגיעים עם ה-PDF המקורי."),
-                                              {QString::number(r.originals)}),
+        c->addWidget(spaced(Kit::text(I18n::plural(r.originals, QStringLiteral("מסמך אחד מגיע עם ה-PDF המקורי."),
+                                                   QStringLiteral("{0} מסמכים מגיעים עם ה-PDF המקורי.")),
                                       s.small, W::c().sub, {.verbatim = true, .lines = 0}),
                             4));
     return c;
@@ -181,8 +182,9 @@ QWidget *MImportReview::numbering()
                             10, 10));
     }
     if (st.review.numberConflicts >= 1)
-        c->addWidget(spaced(Kit::text(I18n::t(QStringLiteral("{0} מסמכים עם מספר שכבר קיים כאן, ולכן הם לא ייובאו."),
-                                              {QString::number(st.review.numberConflicts)}),
+        c->addWidget(spaced(Kit::text(I18n::plural(st.review.numberConflicts,
+                                                   QStringLiteral("מסמך אחד עם מספר שכבר קיים כאן, ולכן הוא לא ייובא."),
+                                                   QStringLiteral("{0} מסמכים עם מספר שכבר קיים כאן, ולכן הם לא ייובאו.")),
                                       s.hint, W::c().warn, {.verbatim = true, .lines = 0}),
                             8));
     return c;
@@ -221,7 +223,7 @@ QWidget *MImportReview::decisions()
         for (const ImportNote &n : r.warnings)
             items.append(n.message);
         auto *notes = new MImportExpander(
-            I18n::t(QStringLiteral("{0} הערות מהקריאה"), {QString::number(r.warnings.size())}), items);
+            I18n::plural(r.warnings.size(), QStringLiteral("הערה אחת מהקריאה"), QStringLiteral("{0} הערות מהקריאה")), items);
         notes->setObjectName(QStringLiteral("readNotes"));
         c->addWidget(spaced(notes, 8));
     }

@@ -355,5 +355,5 @@ void MClasses::redraw()
     QStringList ids;
     for (const ExpenseCategory &c : picked)
         ids.append(c.id);
-    publish(I18n::t(QStringLiteral("{0} סיווגים"), {QString::number(list->size())}), std::nullopt, acts, ids.join(u','));
+    publish(I18n::plural(list->size(), QStringLiteral("סיווג אחד"), QStringLiteral("{0} סיווגים")), std::nullopt, acts, ids.join(u','));
 }

@@ -210,7 +210,7 @@ void MItems::exportCsv()
     const QString name = I18n::t(QStringLiteral("פריטים")) + u' ' + israelToday().toString() + QStringLiteral(".csv");
     if (!MacFiles::save(expCatalogCsv(all).toUtf8(), name, this))
         return;
-    app.toast(I18n::t(QStringLiteral("ירדו {0} פריטים"), {QString::number(all.size())}));
+    app.toast(I18n::plural(all.size(), QStringLiteral("ירד פריט אחד"), QStringLiteral("ירדו {0} פריטים")));
 }
 
 QList<DeskCol<Item>> MItems::columns()

@@ -205,5 +205,5 @@ void MSuppliers::redraw()
         t->setSel(sel());
     }
     fillPanel(picked());
-    publish(I18n::t(QStringLiteral("{0} ספקים"), {QString::number(list->size())}), std::nullopt, std::nullopt, QString());
+    publish(I18n::plural(list->size(), QStringLiteral("ספק אחד"), QStringLiteral("{0} ספקים")), std::nullopt, std::nullopt, QString());
 }

@@ -321,7 +321,8 @@ void MReceived::follow()
                 ask = n == 1 ? new ExpAskSheet(QStringLiteral("למחוק חשבונית אחת מהרשימה?"),
                                                I18n::t(QStringLiteral("היא לא נשמרה כהוצאה, ותימחק מהרשימה.")),
                                                QStringLiteral("מחיקה"), true, yes, no, this)
-                             : new ExpAskSheet(arg(QStringLiteral("למחוק {0} חשבוניות מהרשימה?"), n),
+                             : new ExpAskSheet(I18n::plural(n, QStringLiteral("למחוק חשבונית אחת מהרשימה?"),
+                                                            QStringLiteral("למחוק {0} חשבוניות מהרשימה?")),
                                                I18n::t(QStringLiteral("הן לא נשמרו כהוצאות, ויימחקו מהרשימה.")),
                                                QStringLiteral("מחיקה"), true, yes, no, this);
             } else {
@@ -329,7 +330,8 @@ void MReceived::follow()
                 for (const MailItem &i : picked)
                     pages += expMailPages(i);
                 ask = new ExpAskSheet(arg(QStringLiteral("איחוד {0} למסמך אחד?"), n),
-                                      arg(QStringLiteral("{0} עמודים, לפי הסדר שבחרתם. אי אפשר להפריד אחר כך."), pages),
+                                      I18n::plural(pages, QStringLiteral("עמוד אחד, לפי הסדר שבחרתם. אי אפשר להפריד אחר כך."),
+                                                   QStringLiteral("{0} עמודים, לפי הסדר שבחרתם. אי אפשר להפריד אחר כך.")),
                                       QStringLiteral("איחוד"), false, yes, no, this);
             }
             ask->show();

@@ -51,8 +51,7 @@ MCheckMinusSheet::MCheckMinusSheet(AppModel &app, const Rental &x, const RentalC
         sum->addWidget(minusSumRow(rows.last().first, rows.last().second, st.kvValue, W::c().ink));
     }
     if (const int others = minusOthers(x, k); others > 0) {
-        const QString value = others == 1 ? I18n::t(QStringLiteral("צ׳ק אחד נשאר בתוקף"))
-                                          : I18n::t(QStringLiteral("{0} צ׳קים נשארים בתוקף"), {QString::number(others)});
+        const QString value = I18n::plural(others, QStringLiteral("צ׳ק אחד נשאר בתוקף"), QStringLiteral("{0} צ׳קים נשארים בתוקף"));
         rows.append({I18n::t(QStringLiteral("שאר הצ׳קים בקבלה")), value});
         sum->addWidget(minusSumRow(rows.last().first, rows.last().second, st.kvValue, W::c().ink));
     }

@@ -1,6 +1,7 @@
 #include "Mac/Rentals/MPhotoFileSquares.h"
 
 #include "Core/LocalFile.h"
+#include "Core/data/I18n.h"
 #include "Core/ThreadPool.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
@@ -77,7 +78,7 @@ public:
         text->setAlign(MText::Align::Center);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         stack->addWidget(text);
-        setAccessibleName(label);
+        setAccessibleName(I18n::t(label));
     }
 
 protected:

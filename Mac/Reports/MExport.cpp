@@ -378,7 +378,7 @@ QWidget *MExport::firstColumn(const OpenFormatExport &r)
     }
 
     auto *records = new MAzBox(QStringLiteral("סוגי הרשומות ב-BKMVDATA.TXT"),
-                               I18n::t(QStringLiteral("{0} רשומות"), {QString::number(r.total)}), Icons::BxDoc(),
+                               I18n::plural(r.total, QStringLiteral("רשומה אחת"), QStringLiteral("{0} רשומות")), Icons::BxDoc(),
                                W::c().sub, W::c().wash);
     for (const OpenFormatExport::RecordCount &rc : r.records) {
         records->addContent(new MRowLine);
@@ -408,10 +408,8 @@ QWidget *MExport::secondColumn(const OpenFormatExport &r)
     types->addContent(new MRowLine);
     types->addContent(kv(QStringLiteral("סה״כ"), documentsText(count) + QStringLiteral(" · ") + money(sum, u"ILS"), true));
     if (r.voided >= 1) {
-        const QString note = r.voided == 1
-                                 ? I18n::t(QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)"))
-                                 : I18n::t(QStringLiteral("{0} מספרים שנשרפו נכללו כמסמכים מבוטלים (שדה 1228)"),
-                                           {QString::number(r.voided)});
+        const QString note = I18n::plural(r.voided, QStringLiteral("מספר אחד שנשרף נכלל כמסמך מבוטל (שדה 1228)"),
+                                          QStringLiteral("{0} מספרים שנשרפו נכללו כמסמכים מבוטלים (שדה 1228)"));
         types->addContent(padded(Kit::text(note, s.error, W::c().sub, {.verbatim = true, .lines = 0}), s.rowSide, 0,
                                  s.noteBottom));
     }

@@ -261,8 +261,8 @@ QWidget *rpVatLive(MReportSheet &sheet, const VatReport &r)
     if (const std::optional<RpWarning> bad = rpVatBad(r))
         box->addWidget(new RpWarn(bad->title, bad->text, QStringLiteral("להוצאות"), [&sheet] { sheet.toExpenses(); }));
     if (r.pending >= 1)
-        box->addWidget(new RpNote(I18n::t(QStringLiteral("{0} מסמכים ממתינים לתשובה מרשות המיסים ועוד לא נכללו בדוח"),
-                                          {digits(r.pending)})));
+        box->addWidget(new RpNote(I18n::plural(r.pending, QStringLiteral("מסמך אחד ממתין לתשובה מרשות המיסים ועוד לא נכלל בדוח"),
+                                               QStringLiteral("{0} מסמכים ממתינים לתשובה מרשות המיסים ועוד לא נכללו בדוח"))));
     if (QWidget *lock = lockControl(sheet))
         box->addWidget(lock);
     if (m.showDrive()) {

@@ -28,10 +28,9 @@ CaseAlert CaseAlert::of(const JObj &o)
 QString CaseAlert::title() const
 {
     if (kind == u"month")
-        return I18n::t(QStringLiteral("{0} תיקים עם שכר טרחה או אגרות שעוד לא חויבו"), {QString::number(count)});
-    if (days == 1)
-        return I18n::t(QStringLiteral("{0} באיחור יום אחד"), {clientName});
-    return I18n::t(QStringLiteral("{0} באיחור {1} ימים"), {clientName, QString::number(days)});
+        return I18n::plural(count, QStringLiteral("תיק אחד עם שכר טרחה או אגרות שעוד לא חויבו"),
+                            QStringLiteral("{0} תיקים עם שכר טרחה או אגרות שעוד לא חויבו"));
+    return I18n::plural(days, QStringLiteral("{1} באיחור יום אחד"), QStringLiteral("{1} באיחור {0} ימים"), {clientName});
 }
 
 QString CaseAlert::line() const

@@ -95,11 +95,11 @@ std::optional<QString> cpaVatPeriod(const CpaFile &file)
 std::optional<QString> cpaWhat(const CpaFile &file)
 {
     if (file.waiting > 0)
-        return I18n::t(QStringLiteral("{0} הוצאות לא נקראו"), {count(file.waiting)});
+        return I18n::plural(file.waiting, QStringLiteral("הוצאה אחת לא נקראה"), QStringLiteral("{0} הוצאות לא נקראו"));
     if (file.unbilled > 0)
-        return I18n::t(QStringLiteral("חסרה חשבונית של {0} תשלומים"), {count(file.unbilled)});
+        return I18n::plural(file.unbilled, QStringLiteral("חסרה חשבונית של תשלום אחד"), QStringLiteral("חסרה חשבונית של {0} תשלומים"));
     if (file.unallocated > 0)
-        return I18n::t(QStringLiteral("{0} הוצאות בלי מספר הקצאה"), {count(file.unallocated)});
+        return I18n::plural(file.unallocated, QStringLiteral("הוצאה אחת בלי מספר הקצאה"), QStringLiteral("{0} הוצאות בלי מספר הקצאה"));
     return std::nullopt;
 }
 
@@ -107,12 +107,14 @@ QStringList cpaMissing(const CpaFile &file, const QString &month)
 {
     QStringList out;
     if (file.waiting > 0)
-        out.append(I18n::t(QStringLiteral("{0} הוצאות של {1} עדיין לא נקראו."), {count(file.waiting), month}));
+        out.append(I18n::plural(file.waiting, QStringLiteral("הוצאה אחת של {1} עדיין לא נקראה."),
+                                QStringLiteral("{0} הוצאות של {1} עדיין לא נקראו."), {month}));
     if (file.unbilled > 0)
-        out.append(
-            I18n::t(QStringLiteral("{0} תשלומים שנכנסו לבנק ב{1} עדיין בלי חשבונית."), {count(file.unbilled), month}));
+        out.append(I18n::plural(file.unbilled, QStringLiteral("תשלום אחד שנכנס לבנק ב{1} עדיין בלי חשבונית."),
+                                QStringLiteral("{0} תשלומים שנכנסו לבנק ב{1} עדיין בלי חשבונית."), {month}));
     if (file.unallocated > 0)
-        out.append(I18n::t(QStringLiteral("{0} הוצאות של {1} צריכות מספר הקצאה."), {count(file.unallocated), month}));
+        out.append(I18n::plural(file.unallocated, QStringLiteral("הוצאה אחת של {1} צריכה מספר הקצאה."),
+                                QStringLiteral("{0} הוצאות של {1} צריכות מספר הקצאה."), {month}));
     return out;
 }
 

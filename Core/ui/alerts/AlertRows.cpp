@@ -141,8 +141,7 @@ Row rentOtherRow(const AppModel &app, const RentalAlert &a)
     if (a.kind == u"late") {
         r.icon = Row::Icon::clock;
         r.tone = Row::Tone::danger;
-        r.title = a.days == 1 ? I18n::t(QStringLiteral("{0} באיחור יום אחד"), {a.clientName})
-                              : I18n::t(QStringLiteral("{0} באיחור {1} ימים"), {a.clientName, days});
+        r.title = I18n::plural(a.days, QStringLiteral("{1} באיחור יום אחד"), QStringLiteral("{1} באיחור {0} ימים"), {a.clientName});
         const QString label = a.debt ? I18n::t(QStringLiteral("חוב קודם"))
                                      : I18n::t(QStringLiteral("שכר דירה מ{0}"),
                                                {I18n::t(RentalWords::monthOnly(a.period))});
@@ -157,7 +156,8 @@ Row rentOtherRow(const AppModel &app, const RentalAlert &a)
     else if (a.days == 0)
         r.title = I18n::t(QStringLiteral("החוזה של {0} מסתיים היום"), {a.clientName, days});
     else
-        r.title = I18n::t(QStringLiteral("החוזה של {0} מסתיים בעוד {1} ימים"), {a.clientName, days});
+        r.title = I18n::plural(a.days, QStringLiteral("החוזה של {1} מסתיים בעוד יום אחד"),
+                               QStringLiteral("החוזה של {1} מסתיים בעוד {0} ימים"), {a.clientName});
     const QString ends = a.endsOn();
     r.sub = joined({ends.isEmpty() ? QString() : heDate(ends),
                     ended ? I18n::t(QStringLiteral("ממשיכים מחודש לחודש")) : QString()});
@@ -225,10 +225,8 @@ QList<AlertRow> rows(const AppModel &app, const QList<Doc> &docs, qint64 now)
         r.icon = Row::Icon::share;
         r.tone = Row::Tone::accent;
         // mailTitle's words, in the language in force
-        r.title = mail->waiting == 1 ? I18n::t(QStringLiteral("חשבונית אחת שהתקבלה"))
-                                     : I18n::t(QStringLiteral("{0} חשבוניות שהתקבלו"), {QString::number(mail->waiting)});
-        r.sub = mail->waiting == 1 ? I18n::t(QStringLiteral("אחת מחכה להשלמה"))
-                                   : I18n::t(QStringLiteral("{0} מחכות להשלמה"), {QString::number(mail->waiting)});
+        r.title = I18n::plural(mail->waiting, QStringLiteral("חשבונית אחת שהתקבלה"), QStringLiteral("{0} חשבוניות שהתקבלו"));
+        r.sub = I18n::plural(mail->waiting, QStringLiteral("אחת מחכה להשלמה"), QStringLiteral("{0} מחכות להשלמה"));
         r.unread = mail->waitingUnseen();
         r.go = Row::Go::received;
         out.append(r);

@@ -75,14 +75,10 @@ QString BankBackup::toast(qint64 added, qint64 cheques)
     if (added == 0 && cheques == 0)
         return QStringLiteral("הכול כבר היה ב-Pelvo");
     QStringList parts;
-    if (added == 1)
-        parts.append(I18n::t(QStringLiteral("נקלטה תנועה חדשה אחת")));
-    else if (added >= 2)
-        parts.append(I18n::t(QStringLiteral("נקלטו {0} תנועות חדשות"), {QString::number(added)}));
-    if (cheques == 1)
-        parts.append(I18n::t(QStringLiteral("שיק אחד")));
-    else if (cheques >= 2)
-        parts.append(I18n::t(QStringLiteral("{0} שיקים"), {QString::number(cheques)}));
+    if (added >= 1)
+        parts.append(I18n::plural(added, QStringLiteral("נקלטה תנועה חדשה אחת"), QStringLiteral("נקלטו {0} תנועות חדשות")));
+    if (cheques >= 1)
+        parts.append(I18n::plural(cheques, QStringLiteral("שיק אחד"), QStringLiteral("{0} שיקים")));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -281,8 +281,7 @@ JObj bkEntryBody(const QString &date, const QString &details, const QString &ref
 QString bkNoTaxText(const QStringList &names)
 {
     const qsizetype n = names.size();
-    QString out = n == 1 ? I18n::t(QStringLiteral("ספק אחד"))
-                         : I18n::t(QStringLiteral("{0} ספקים"), {QString::number(n)});
+    QString out = I18n::plural(n, QStringLiteral("ספק אחד"), QStringLiteral("{0} ספקים"));
     out += u' ' + I18n::t(QStringLiteral("בלי מספר עוסק:")) + u' ' + names.mid(0, 5).join(QStringLiteral(", "));
     if (n >= 6)
         out += u' ' + I18n::t(QStringLiteral("ועוד"));

@@ -72,7 +72,7 @@ void CaseModel::addFiles(const QStringList &paths)
     if (!k || paths.isEmpty())
         return;
     if (paths.size() >= 2)
-        app.toast(I18n::fill(QStringLiteral("מעלים {0} קבצים…"), {QString::number(paths.size())}));
+        app.toast(I18n::plural(paths.size(), QStringLiteral("מעלים קובץ אחד…"), QStringLiteral("מעלים {0} קבצים…")));
     const QString id = k->id;
     tasks.start([this, id, paths] { return upload(id, paths); });
 }

@@ -56,9 +56,7 @@ std::optional<QString> suggestMore(qsizetype count, bool showAll)
 {
     if (showAll || count < 6)
         return std::nullopt;
-    if (count - 5 == 1)
-        return I18n::t(QStringLiteral("עוד לקוח אחד"));
-    return lwFill(QStringLiteral("עוד {0} לקוחות"), QString::number(count - 5));
+    return I18n::plural(count - 5, QStringLiteral("עוד לקוח אחד"), QStringLiteral("עוד {0} לקוחות"));
 }
 
 QString suggestWhat(const CaseSuggest &s)

@@ -62,9 +62,7 @@ MLwChipText mlwStatus(const LegalCase &c)
     if (!c.active)
         return {tr(u"סגור"), MLwTone::plain};
     if (c.status == u"late") {
-        if (c.lateDays == 1)
-            return {tr(u"באיחור יום אחד"), MLwTone::late};
-        return {lwFill(QStringLiteral("באיחור {0} ימים"), QString::number(c.lateDays)), MLwTone::late};
+        return {I18n::plural(c.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MLwTone::late};
     }
     if (c.status == u"ready")
         return {tr(u"אבן דרך מוכנה"), MLwTone::warn};
@@ -130,7 +128,7 @@ MLwChipText mlwDocChip(const CaseDoc &d)
     if (d.clientExpense)
         return {tr(u"החזר · ללא מס"), MLwTone::pass};
     if (d.lateDays > 0 && d.open > Decimal())
-        return {lwFill(QStringLiteral("באיחור {0} ימים"), QString::number(d.lateDays)), MLwTone::late};
+        return {I18n::plural(d.lateDays, QStringLiteral("באיחור יום אחד"), QStringLiteral("באיחור {0} ימים")), MLwTone::late};
     if (d.open > Decimal())
         return {lwFill(QStringLiteral("פתוח {0}"), lwAmount(d.open)), MLwTone::plain};
     if (d.status == u"issued")

@@ -377,5 +377,6 @@ QString issueDoneText(qsizetype docs)
 {
     if (docs < 2)
         return QStringLiteral("הטיוטה מוכנה להפקה");
-    return lwFill(QStringLiteral("נפתחו {0} טיוטות. מפיקים אותן אחת אחרי השנייה"), QString::number(docs));
+    return I18n::plural(docs, QStringLiteral("נפתחה טיוטה אחת. מפיקים אותה"),
+                        QStringLiteral("נפתחו {0} טיוטות. מפיקים אותן אחת אחרי השנייה"));
 }

@@ -61,9 +61,7 @@ QString goTitle(qint64 newClients, bool busy)
 {
     if (busy)
         return I18n::t(QStringLiteral("מייבאים…"));
-    if (newClients == 1)
-        return I18n::t(QStringLiteral("ייבוא לקוח אחד"));
-    return I18n::t(QStringLiteral("ייבוא {0} לקוחות"), {QString::number(newClients)});
+    return I18n::plural(newClients, QStringLiteral("ייבוא לקוח אחד"), QStringLiteral("ייבוא {0} לקוחות"));
 }
 
 QList<Stat> stats(const ClientsFileReview &review)
@@ -94,10 +92,8 @@ QString doneToast(const ImportState &state)
         if (kind != state.batch.result->byKind.cend())
             made = kind->created;
     }
-    if (made == 1)
-        return I18n::t(QStringLiteral("נוסף לקוח אחד. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
-    return I18n::t(QStringLiteral("נוספו {0} לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""),
-                   {QString::number(made)});
+    return I18n::plural(made, QStringLiteral("נוסף לקוח אחד. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""),
+                        QStringLiteral("נוספו {0} לקוחות. ביטול הייבוא: במסך \"מעבר מתוכנה אחרת\""));
 }
 
 QString stoppedToast(const ImportState &state)

@@ -2,6 +2,7 @@
 
 #include "Core/Text.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
 #include "Core/ui/docs/DocRules.h"
 
 #include <QRegularExpression>
@@ -212,7 +213,7 @@ QString payLabel(const Payment &payment, bool withDate)
     }
     QStringList parts;
     if (!isBlank(payment.methodName))
-        parts.append(payment.methodName);
+        parts.append(I18n::t(payment.methodName)); // the server names the method in Hebrew
     if (!isBlank(detail))
         parts.append(detail);
     return parts.join(u' ');

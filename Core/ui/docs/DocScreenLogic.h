@@ -35,8 +35,8 @@ JObj receiptInvoiceDraft(const DocDetail &receipt, const QList<Payment> &chosen)
 // An imported document's lines priced the way the business enters prices (with
 // or without VAT); unchanged for an exempt dealer or without a VAT rate.
 QList<Line> importedLinesAsDefault(const QList<Line> &lines, const std::optional<Business> &business);
-// A payment's short name: the method and its cheque number, card digits or
-// (withDate) its date as dd/mm/yy.
+// A payment's short name: the method, in the language in force, and its cheque
+// number, card digits or (withDate) its date as dd/mm/yy.
 QString payLabel(const Payment &payment, bool withDate);
 
 // The pieces the builders share, open for the screens that show them.

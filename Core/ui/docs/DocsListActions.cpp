@@ -57,8 +57,8 @@ QString DocsListActions::uniqueName(const QString &name, QSet<QString> &used)
 QString DocsListActions::savedToast(int saved, int total)
 {
     if (saved == total)
-        return I18n::t(QStringLiteral("{0} מסמכים נשמרו"), {QString::number(saved)});
-    return I18n::t(QStringLiteral("נשמרו {0} מתוך {1} מסמכים"), {QString::number(saved), QString::number(total)});
+        return I18n::plural(saved, QStringLiteral("מסמך אחד נשמר"), QStringLiteral("{0} מסמכים נשמרו"));
+    return I18n::plural(total, QStringLiteral("נשמרו {1} מתוך מסמך אחד"), QStringLiteral("נשמרו {1} מתוך {0} מסמכים"), {QString::number(saved)});
 }
 
 QString DocsListActions::receiptMethod(const std::optional<QString> &last, const std::optional<Catalog> &catalog)

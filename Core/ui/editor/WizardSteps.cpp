@@ -99,9 +99,7 @@ TypeSplit splitTypes(const QList<DocType> &offered, const std::optional<QString>
 
 QString otherSubtitle(int count)
 {
-    if (count == 1)
-        return I18n::t(QStringLiteral("סוג מסמך נוסף ›"));
-    return I18n::t(QStringLiteral("{0} סוגי מסמכים נוספים ›"), {QString::number(count)});
+    return I18n::plural(count, QStringLiteral("סוג מסמך נוסף ›"), QStringLiteral("{0} סוגי מסמכים נוספים ›"));
 }
 
 Grid gridFor(qreal width)

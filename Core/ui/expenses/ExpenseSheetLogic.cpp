@@ -195,14 +195,10 @@ CatalogResult expCatalogResult(const JObj &answer)
 QString expCatalogMsg(const CatalogResult &result)
 {
     QStringList parts;
-    if (result.added == 1)
-        parts << I18n::t(QStringLiteral("פריט אחד נוסף לקטלוג"));
-    else if (result.added != 0)
-        parts << I18n::t(QStringLiteral("{0} פריטים נוספו לקטלוג"), {QString::number(result.added)});
-    if (result.existing == 1)
-        parts << I18n::t(QStringLiteral("פריט אחד כבר היה בקטלוג"));
-    else if (result.existing != 0)
-        parts << I18n::t(QStringLiteral("{0} כבר היו בקטלוג"), {QString::number(result.existing)});
+    if (result.added != 0)
+        parts << I18n::plural(result.added, QStringLiteral("פריט אחד נוסף לקטלוג"), QStringLiteral("{0} פריטים נוספו לקטלוג"));
+    if (result.existing != 0)
+        parts << I18n::plural(result.existing, QStringLiteral("פריט אחד כבר היה בקטלוג"), QStringLiteral("{0} כבר היו בקטלוג"));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -289,9 +285,7 @@ std::pair<QString, QString> expAllocNotice(const QList<Expense> &missing)
         sum += e.vatDeductible;
     const bool one = missing.size() == 1;
     const QString title =
-        one ? I18n::t(QStringLiteral("חשבונית אחת בלי מספר הקצאה"))
-            : I18n::t(QStringLiteral("{0} חשבוניות בלי מספר הקצאה")).replace(QStringLiteral("{0}"),
-                                                                           QString::number(missing.size()));
+        I18n::plural(missing.size(), QStringLiteral("חשבונית אחת בלי מספר הקצאה"), QStringLiteral("{0} חשבוניות בלי מספר הקצאה"));
     const QString opening = I18n::t(one ? QStringLiteral("היא מעל הסף, ובלי מספר הקצאה המע״מ שעליה")
                                         : QStringLiteral("הן מעל הסף, ובלי מספר הקצאה המע״מ שעליהן"));
     const QString body = opening + QStringLiteral(" (") + QChar(0x2066) + money(sum, u"ILS") + QChar(0x2069) +

@@ -113,9 +113,8 @@ QString refundLabel(const QString &kind)
 
 QString figures(qint64 orders, qint64 documents)
 {
-    return I18n::t(QStringLiteral("{0} הזמנות, {1} מסמכים"))
-        .replace(QStringLiteral("{0}"), QString::number(orders))
-        .replace(QStringLiteral("{1}"), QString::number(documents));
+    const QString docs = I18n::plural(documents, QStringLiteral("מסמך אחד"), QStringLiteral("{0} מסמכים"));
+    return I18n::plural(orders, QStringLiteral("הזמנה אחת, {1}"), QStringLiteral("{0} הזמנות, {1}"), {docs});
 }
 
 QString orderLine(const ShopifyOrder &o)

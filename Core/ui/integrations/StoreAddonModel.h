@@ -58,7 +58,7 @@ QString refundLabel(const QString &kind);
 // (a WooCommerce store's url, a Shopify shop's domain): WooCommerce loses every
 // "https://" and then every "http://", wherever they stand; Wix shows none.
 QString address(const QString &kind, const QString &value);
-// "{0} הזמנות, {1} מסמכים", translated, the numbers put in.
+// "{0} הזמנות, {1} מסמכים": each count in the form its number takes, translated.
 QString figures(qint64 orders, qint64 documents);
 // The details line of an order: "החזר" for a refund, the reference, the amount.
 QString orderLine(const ShopifyOrder &o);

@@ -41,11 +41,12 @@ std::optional<QString> sub(const QString &kind, const std::optional<Consent> &co
     if (kind == u"ok") {
         QString text = filled(QStringLiteral("ההרשאה בתוקף עד {0}"), heDateOf(consent->expiresAt));
         if (consent->daysLeft)
-            text += QStringLiteral(" · ") + filled(QStringLiteral("עוד {0} ימים"), QString::number(*consent->daysLeft));
+            text += QStringLiteral(" · ") + I18n::plural(*consent->daysLeft, QStringLiteral("עוד יום אחד"), QStringLiteral("עוד {0} ימים"));
         return text;
     }
     if (kind == u"soon")
-        return filled(QStringLiteral("ההרשאה פגה בעוד {0} ימים"), QString::number(consent->daysLeft.value_or(0)));
+        return I18n::plural(consent->daysLeft.value_or(0), QStringLiteral("ההרשאה פגה בעוד יום אחד"),
+                            QStringLiteral("ההרשאה פגה בעוד {0} ימים"));
     if (kind == u"expired")
         return I18n::t(QStringLiteral("ההרשאה פגה"));
     if (kind == u"na")

@@ -2,6 +2,7 @@
 
 #include "Core/data/ApiException.h"
 #include "Core/data/BixolApi.h"
+#include "Core/data/I18n.h"
 #include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/expenses/ExpMailLogic.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr qint64 SHARE_WAIT_S = 25;
 constexpr int SHARE_POLLS = 8;
-
-QString count(const QString &text, qint64 n)
-{
-    return QString(text).replace(QStringLiteral("{0}"), QString::number(n));
-}
 
 } // namespace
 
@@ -360,11 +356,9 @@ Task<void> ReceivedModel::saveRun(std::shared_ptr<ReceivedModel> self, QList<Exp
     }
     self->setSaving(false);
     if (saved >= 1) {
-        QString text = saved == 1 ? QStringLiteral("נשמרה הוצאה אחת") : count(QStringLiteral("נשמרו {0} הוצאות"), saved);
-        if (stay == 1)
-            text += QStringLiteral(". אחת נשארה לבדיקה");
-        else if (stay >= 2)
-            text += count(QStringLiteral(". {0} נשארו לבדיקה"), stay);
+        QString text = I18n::plural(saved, QStringLiteral("נשמרה הוצאה אחת"), QStringLiteral("נשמרו {0} הוצאות"));
+        if (stay >= 1)
+            text += I18n::plural(stay, QStringLiteral(". אחת נשארה לבדיקה"), QStringLiteral(". {0} נשארו לבדיקה"));
         self->app.toast(text);
     }
     self->reloadAfter(saved > 0);
@@ -420,7 +414,7 @@ Task<void> ReceivedModel::removeRun(std::shared_ptr<ReceivedModel> self, QList<M
     }
     self->setActing(false);
     if (removed >= 1)
-        self->app.toast(removed == 1 ? QStringLiteral("נמחקה מהרשימה") : count(QStringLiteral("נמחקו {0} מהרשימה"), removed));
+        self->app.toast(I18n::plural(removed, QStringLiteral("נמחקה מהרשימה"), QStringLiteral("נמחקו {0} מהרשימה")));
     self->pick_.setOn({});
     self->reloadAfter(removed > 0);
     self->app.integrations().loadMailAlert();

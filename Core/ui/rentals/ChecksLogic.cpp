@@ -194,9 +194,7 @@ QString checkRowSub(const RentalCheck &k)
 
 QString checksMoreText(int leftOut)
 {
-    if (leftOut == 1)
-        return I18n::t(QStringLiteral("עוד צ׳ק אחד"));
-    return I18n::t(QStringLiteral("עוד {0} צ׳קים"), {QString::number(leftOut)});
+    return I18n::plural(leftOut, QStringLiteral("עוד צ׳ק אחד"), QStringLiteral("עוד {0} צ׳קים"));
 }
 
 CheckSlots checkSlots(const Rental &x, const RentalCheck &k, bool mayDraft, bool patur)
@@ -290,9 +288,7 @@ qint64 checkCount(const QString &count)
 QString checksAddTitle(const QString &count)
 {
     const qint64 n = checkCount(count);
-    if (n == 1)
-        return I18n::t(QStringLiteral("הוספת צ׳ק אחד ופתיחת קבלה"));
-    return I18n::t(QStringLiteral("הוספת {0} צ׳קים ופתיחת קבלה"), {QString::number(n)});
+    return I18n::plural(n, QStringLiteral("הוספת צ׳ק אחד ופתיחת קבלה"), QStringLiteral("הוספת {0} צ׳קים ופתיחת קבלה"));
 }
 
 CheckSeries checkSeriesOf(const Rental &x, const LocalDate &today)
@@ -376,9 +372,7 @@ JObj checkEditBody(const CheckSeries &s)
 
 QString checksCountText(int n)
 {
-    if (n == 1)
-        return I18n::t(QStringLiteral("צ׳ק אחד"));
-    return I18n::t(QStringLiteral("{0} צ׳קים"), {QString::number(n)});
+    return I18n::plural(n, QStringLiteral("צ׳ק אחד"), QStringLiteral("{0} צ׳קים"));
 }
 
 ReceiptBar receiptBar(const Rental &x)
@@ -399,8 +393,8 @@ ReceiptBar receiptBar(const Rental &x)
     } else if (waiting > 0) {
         bar.kind = ReceiptBar::Waiting;
         bar.count = waiting;
-        bar.first = waiting == 1 ? I18n::t(QStringLiteral("לצ׳ק ממתין אחד עוד אין קבלה"))
-                                 : I18n::t(QStringLiteral("ל-{0} צ׳קים ממתינים עוד אין קבלה"), {QString::number(waiting)});
+        bar.first = I18n::plural(waiting, QStringLiteral("לצ׳ק ממתין אחד עוד אין קבלה"),
+                                 QStringLiteral("ל-{0} צ׳קים ממתינים עוד אין קבלה"));
         bar.second = I18n::t(QStringLiteral("נוספו לפני העדכון"));
         return bar;
     } else if ((d = firstWith(CHK_ISSUED))) {

@@ -262,5 +262,5 @@ QString rentYearHelp(QStringView key)
 {
     if (key.size() < 7)
         return {};
-    return RentalWords::monthOnly(key) + u' ' + key.left(4);
+    return I18n::t(RentalWords::monthOnly(key)) + u' ' + key.left(4);
 }

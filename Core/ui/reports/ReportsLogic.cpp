@@ -25,9 +25,7 @@ QString rpDayText(const LocalDate &d)
 // "כתובת אחת" or "{0} כתובות", translated and filled.
 QString rpAddresses(qint64 count)
 {
-    if (count == 1)
-        return I18n::t(QStringLiteral("כתובת אחת"));
-    return I18n::t(QStringLiteral("{0} כתובות"), {QString::number(count)});
+    return I18n::plural(count, QStringLiteral("כתובת אחת"), QStringLiteral("{0} כתובות"));
 }
 
 } // namespace
@@ -211,7 +209,8 @@ std::optional<RpWarning> rpVatBad(const VatReport &report)
                                                 "תקין. אחרי שהמספר יירשם בהוצאה, המע״מ ייכנס לדוח."),
                                  {amount})};
     }
-    return RpWarning{I18n::t(QStringLiteral("{0} חשבוניות ספקים בלי מספר הקצאה תקין"), {QString::number(n)}),
+    return RpWarning{I18n::plural(n, QStringLiteral("חשבונית ספק אחת בלי מספר הקצאה תקין"),
+                                  QStringLiteral("{0} חשבוניות ספקים בלי מספר הקצאה תקין")),
                      I18n::t(QStringLiteral("{0} מע״מ תשומות לא נוכה, כי החשבוניות מעל הסף ואין להן מספר הקצאה "
                                             "תקין. אחרי שהמספר יירשם בהוצאה, המע״מ ייכנס לדוח."),
                              {amount})};

@@ -37,9 +37,7 @@ void SecurityStore::revokeOthers(std::function<void(bool)> done)
             done(false);
             co_return;
         }
-        QString text = I18n::t(QStringLiteral("נותקו {0} התחברויות"));
-        text.replace(QStringLiteral("{0}"), QString::number(count));
-        app.toast(text);
+        app.toast(I18n::plural(count, QStringLiteral("נותקה התחברות אחת"), QStringLiteral("נותקו {0} התחברויות")));
         done(true);
     });
 }

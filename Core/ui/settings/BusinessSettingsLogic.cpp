@@ -11,9 +11,7 @@ QString namesSub(const std::optional<Business> &business)
     const qsizetype n = business ? business->shownNames().size() : 0;
     if (n == 0)
         return QStringLiteral("כמה שמות על מספר עוסק אחד");
-    if (n == 1)
-        return QStringLiteral("שם נוסף אחד");
-    return I18n::t(QStringLiteral("{0} שמות נוספים")).replace(QStringLiteral("{0}"), QString::number(n));
+    return I18n::plural(n, QStringLiteral("שם נוסף אחד"), QStringLiteral("{0} שמות נוספים"));
 }
 
 QString leaveTitle(const QString &name, const QString &lang)

@@ -44,7 +44,9 @@ void useEnglish()
         if (code != u"en")
             return std::nullopt;
         return QStringLiteral(R"({"עצירה": "Stop", "דפי חשבון": "Account statements", "שיק אחד": "One cheque",
-                                  "{0} שיקים": "{0} cheques", "נקלטו {0} תנועות חדשות": "{0} new transactions"})");
+                                  "{0} שיקים": "{0} cheques", "נקלטו {0} תנועות חדשות": "{0} new transactions",
+                                  "count\u0004{0} שיקים": "One cheque¦{0} cheques",
+                                  "count\u0004נקלטו {0} תנועות חדשות": "1 new transaction¦{0} new transactions"})");
     });
 }
 
@@ -227,7 +229,7 @@ void TestBankBackup::toasts_data()
         << qint64(0) << qint64(0) << "הכול כבר היה ב-Pelvo" << "הכול כבר היה ב-Pelvo";
     QTest::newRow("three transactions") << qint64(3) << qint64(0) << "נקלטו 3 תנועות חדשות" << "3 new transactions";
     QTest::newRow("one and two") << qint64(1) << qint64(2) << "נקלטה תנועה חדשה אחת · 2 שיקים"
-                                 << "נקלטה תנועה חדשה אחת · 2 cheques";
+                                 << "1 new transaction · 2 cheques";
     QTest::newRow("one cheque alone") << qint64(0) << qint64(1) << "שיק אחד" << "One cheque";
 }
 

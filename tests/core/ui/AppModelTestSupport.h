@@ -18,6 +18,7 @@
 #include "Core/data/SessionStore.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/AppPlatform.h"
+#include "tests/core/ui/AnsweredTexts.h"
 #include "tests/server/DemoService.h"
 #include "tests/server/TestServer.h"
 
@@ -120,6 +121,7 @@ struct Fixture
     // with startDemo().
     QString sessionCookie = QStringLiteral("sid");
     std::unique_ptr<Http> http;
+    AnsweredTexts::Watched watched; // what a screen test takes for data
     std::unique_ptr<BixolApi> api;
     std::unique_ptr<Measure> measure;
     std::unique_ptr<BankLockStore> bankLock;
@@ -144,6 +146,7 @@ struct Fixture
         prefs->setText(QStringLiteral("server"), server.baseUrl());
         store = std::make_unique<SessionStore>(QStringLiteral("https://prod.example"), secrets, prefs);
         http = std::make_unique<Http>(*store, QStringLiteral("PelvoTest/1.0 (Linux)"), sessionCookie);
+        watched = AnsweredTexts::Watched(*http);
         api = std::make_unique<BixolApi>(*http);
         measure = std::make_unique<Measure>(sink, *store);
         bankLock = std::make_unique<BankLockStore>(secrets, *prefs);

@@ -316,12 +316,12 @@ void TestCpaFilesScreen::whatTooltip_data()
     QTest::newRow("he") << QStringLiteral("he")
                         << QStringList{QStringLiteral("2 הוצאות לא נקראו"), QString(),
                                        QStringLiteral("חסרה חשבונית של 3 תשלומים"),
-                                       QStringLiteral("1 הוצאות בלי מספר הקצאה")}
+                                       QStringLiteral("הוצאה אחת בלי מספר הקצאה")}
                         << QStringLiteral("הכול מוכן");
     QTest::newRow("en") << QStringLiteral("en")
                         << QStringList{QStringLiteral("2 expenses not read yet"), QString(),
                                        QStringLiteral("3 payments without an invoice"),
-                                       QStringLiteral("1 expenses without an allocation number")}
+                                       QStringLiteral("1 expense without an allocation number")}
                         << QStringLiteral("All ready");
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/accountant/CpaTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -218,7 +219,7 @@ void TestCpaMine::shots()
             QVERIFY(until([&] { return p->findChild<QWidget *>(QStringLiteral("a:u1")) != nullptr; }));
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpamine"), lang, dark)));
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("cpamine"));
+            const QString report = ViewkitTest::screenReport(&host, QStringLiteral("cpamine"));
             if (!report.isEmpty())
                 faults.append(report);
             p->model().setOpened(QStringLiteral("a:u1"));
@@ -227,7 +228,7 @@ void TestCpaMine::shots()
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("cpamine-sheet"), lang, dark)));
             // The sheet's own texts: the page beneath, checked above, lies hidden
             // under its scrim and card.
-            const QString sheet = ViewkitTest::layoutReport(p->sheet(), QStringLiteral("cpamine-sheet"));
+            const QString sheet = ViewkitTest::screenReport(p->sheet(), QStringLiteral("cpamine-sheet"));
             if (!sheet.isEmpty())
                 faults.append(sheet);
             delete p;

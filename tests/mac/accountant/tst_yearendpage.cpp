@@ -6,6 +6,7 @@
 
 #include "core/ui/AppModelTestSupport.h"
 #include "mac/accountant/CpaTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -216,7 +217,7 @@ void TestYearEndPage::shots()
             QVERIFY(until([&] { return p->model().data().has_value(); }));
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("yearend"), lang, dark)));
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("yearend"));
+            const QString report = ViewkitTest::screenReport(&host, QStringLiteral("yearend"));
             if (!report.isEmpty())
                 faults.append(report);
             p->model().openSettings();
@@ -225,7 +226,7 @@ void TestYearEndPage::shots()
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("yearend-settings"), lang, dark)));
             // The sheet's own texts: the page beneath, checked above, lies hidden
             // under its scrim and card.
-            const QString settings = ViewkitTest::layoutReport(p->settingsSheet(), QStringLiteral("yearend-settings"));
+            const QString settings = ViewkitTest::screenReport(p->settingsSheet(), QStringLiteral("yearend-settings"));
             if (!settings.isEmpty())
                 faults.append(settings);
             delete p;

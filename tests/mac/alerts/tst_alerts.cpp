@@ -20,6 +20,7 @@
 #include "Mac/Components/MSheet.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -31,6 +32,10 @@
 using namespace AppTest;
 
 namespace {
+
+// The notice the test hands the panel: data, shown as it came in any language.
+const QString NOTICE_BODY = QStringLiteral("מהחודש הבא דוח המע״מ נשלח ישירות מהמערכת.");
+const QString NOTICE_BUTTON = QStringLiteral("למדריך המלא");
 
 QString stampAgo(qint64 ms)
 {
@@ -77,9 +82,9 @@ void signIn(AppModel &app)
     app.setBusiness(b);
     PelvoNotice n;
     n.id = QStringLiteral("n1");
-    n.body = QStringLiteral("מהחודש הבא דוח המע״מ נשלח ישירות מהמערכת.");
+    n.body = NOTICE_BODY;
     n.at = stampAgo(3600000);
-    n.buttonLabel = QStringLiteral("למדריך המלא");
+    n.buttonLabel = NOTICE_BUTTON;
     n.buttonUrl = QStringLiteral("https://pelvo.example/help/vat");
     app.notices().setPelvoNotices({n});
 }
@@ -350,7 +355,7 @@ private Q_SLOTS:
                 settleRows();
                 const QString file = (empty ? QStringLiteral("alerts-empty-") : QStringLiteral("alerts-")) + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&host.window).save(ViewkitTest::shotsDir(QStringLiteral("alerts")).filePath(file)));
-                reports.append(ViewkitTest::layoutReport(host.panel->card(), file));
+                reports.append(ViewkitTest::screenReport(host.panel->card(), file, {}, {NOTICE_BODY, NOTICE_BUTTON}));
             }
         }
         reports.removeAll(QString());

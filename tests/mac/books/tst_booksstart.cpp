@@ -24,6 +24,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
 #include "mac/books/BooksTest.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
@@ -350,7 +351,7 @@ private Q_SLOTS:
                     // The debit and credit heads stand over their figures, at the trailing edge.
                     ViewkitTest::LayoutAllow allow;
                     allow.trailing = [](const QWidget *t) { return qobject_cast<const MTh *>(t) != nullptr; };
-                    const QString report = ViewkitTest::layoutReport(w, file, allow);
+                    const QString report = ViewkitTest::screenReport(w, file, allow);
                     if (!report.isEmpty())
                         faults.append(report);
                 }

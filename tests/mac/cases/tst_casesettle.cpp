@@ -8,6 +8,7 @@
 // Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -306,7 +307,7 @@ void TestCaseSettle::shots()
                 QVERIFY(sheet(p));
                 settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-                const QString report = ViewkitTest::layoutReport(p->sheetShown(), name);
+                const QString report = ViewkitTest::screenReport(p->sheetShown(), name);
                 if (!report.isEmpty())
                     faults.append(report);
             }

@@ -9,6 +9,7 @@
 // clock's question whether work goes on.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -60,7 +61,7 @@ QString shootCases(QWidget &host, const QString &name, const QString &lang, bool
     const QString file = ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("cases")), name, lang, dark);
     if (!host.grab().toImage().save(file))
         return QStringLiteral("not saved: ") + file;
-    return ViewkitTest::layoutReport(&host, name);
+    return ViewkitTest::screenReport(&host, name);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/CsvReading.h"
@@ -441,7 +442,7 @@ void TestCaseTrust::shots()
                 settle();
                 const QString name = u"trust-" + QString::fromLatin1(key);
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-                const QString report = ViewkitTest::layoutReport(p->moveShown() ? p->moveShown() : p->sheetShown(), name);
+                const QString report = ViewkitTest::screenReport(p->moveShown() ? p->moveShown() : p->sheetShown(), name);
                 if (!report.isEmpty())
                     faults.append(report);
             }
@@ -460,7 +461,7 @@ void TestCaseTrust::shots()
             QVERIFY(until([&] { return p->model().book().has_value() && f->server.waitForIdle(); }));
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("register"), lang, dark)));
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("register"));
+            const QString report = ViewkitTest::screenReport(&host, QStringLiteral("register"));
             if (!report.isEmpty())
                 faults.append(report);
             p->openAccount();
@@ -471,7 +472,7 @@ void TestCaseTrust::shots()
             ViewkitTest::LayoutAllow choose;
             choose.mayCut = [](const QString &text, const QWidget *) { return text == I18n::t(QStringLiteral("בחירה…")); };
             const QString sheetReport =
-                ViewkitTest::layoutReport(p->accountShown(), QStringLiteral("trust-account"), choose);
+                ViewkitTest::screenReport(p->accountShown(), QStringLiteral("trust-account"), choose);
             if (!sheetReport.isEmpty())
                 faults.append(sheetReport);
         }

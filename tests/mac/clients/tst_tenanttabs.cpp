@@ -13,6 +13,7 @@
 #include "Mac/Rentals/MRentalPane.h"
 #include "Mac/Window/MSideNav.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -78,6 +79,9 @@ private Q_SLOTS:
             const QStringList found = ViewkitTest::layoutFaults(row);
             for (const QString &fault : found)
                 faults.append(look.tag() + u": " + fault);
+            // The tabs and switches in the language in force; the demo's data as it came.
+            if (const QString hebrew = ViewkitTest::hebrewReport(row, look.lang, look.tag()); !hebrew.isEmpty())
+                faults.append(hebrew);
             QVERIFY(LookShots::grab(&page).save(
                 ViewkitTest::shotsDir(QStringLiteral("clients")).filePath(u"tenant-" + look.tag() + u".png")));
         }

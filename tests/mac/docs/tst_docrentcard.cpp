@@ -6,6 +6,7 @@
 // as a document. Rendered in Hebrew and English, light and dark.
 
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 
 #include "Core/data/BixolApi.h"
@@ -260,7 +261,7 @@ private Q_SLOTS:
                 const QImage img = w.grab().toImage();
                 QVERIFY(ViewkitTest::sampledColours(img) > 4);
                 QVERIFY(img.save(file));
-                const QString report = ViewkitTest::layoutReport(w.card(), file);
+                const QString report = ViewkitTest::screenReport(w.card(), file);
                 if (!report.isEmpty())
                     faults << report;
             }

@@ -4,6 +4,7 @@
 
 #include "core/ui/EditorTestSupport.h"
 #include "mac/editor/EditorWindow.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
@@ -493,7 +494,7 @@ void TestEditorCards::shots()
             const QImage details = inv.page->detailsSection()->grab().toImage();
             QVERIFY(ViewkitTest::sampledColours(details) > 4);
             QVERIFY(details.save(ViewkitTest::shotFile(dir, QStringLiteral("card-details"), lang, dark)));
-            const QStringList faults = ViewkitTest::layoutFaults(inv.page->detailsSection());
+            const QStringList faults = ViewkitTest::screenFaults(inv.page->detailsSection());
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         }
     }

@@ -4,6 +4,7 @@
 // section card with its head, the chip; and pictures of them all in Hebrew and
 // English, light and dark, under <build>/shots/editor.
 
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 
@@ -410,7 +411,7 @@ void TstFormParts::typedDateErrorLine()
         QVERIFY(field->sizeHint().height() > plain); // the line takes its own row
         QTRY_VERIFY(field->height() == field->sizeHint().height());
         QApplication::processEvents();
-        const QStringList faults = layoutFaults(&window);
+        const QStringList faults = screenFaults(&window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(W::c().card.now());

@@ -7,6 +7,7 @@
 // the sheet and the guide against the demo in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/PageTop.h"
 #include "mac/viewkit/ViewkitTest.h"
@@ -320,7 +321,7 @@ void TestAIConnectPage::shots()
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
             const auto shot = [&](const QString &name, MSheet *sheet) {
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-                const QString report = ViewkitTest::layoutReport(sheet ? sheet->panel() : &host, name);
+                const QString report = ViewkitTest::screenReport(sheet ? sheet->panel() : &host, name);
                 if (!report.isEmpty())
                     faults.append(report);
             };

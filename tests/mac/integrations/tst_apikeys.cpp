@@ -6,6 +6,7 @@
 // Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -287,8 +288,8 @@ void TestApiKeysPage::shots()
             // A sheet is checked on its panel: the page under the scrim is the page's picture.
             const auto shot = [&](const QString &name, MSheet *sheet) {
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-                const QString report = sheet ? ViewkitTest::layoutReport(sheet->panel(), name)
-                                             : ViewkitTest::layoutReport(&host, name, allow);
+                const QString report = sheet ? ViewkitTest::screenReport(sheet->panel(), name)
+                                             : ViewkitTest::screenReport(&host, name, allow);
                 if (!report.isEmpty())
                     faults.append(report);
             };

@@ -5,6 +5,7 @@
 // retried; and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -274,7 +275,7 @@ void TestStoreAddonPage::shots()
                 QVERIFY(until([&] { return p->findChild<QWidget *>(kind == u"woo" ? QStringLiteral("setup") : QStringLiteral("orders")); }));
                 settle();
                 QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("store-") + kind, lang, dark)));
-                const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("store-") + kind);
+                const QString report = ViewkitTest::screenReport(&host, QStringLiteral("store-") + kind);
                 if (!report.isEmpty())
                     faults.append(report);
                 delete p;

@@ -6,6 +6,7 @@
 // English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/PageTop.h"
 #include "mac/viewkit/ViewkitTest.h"
@@ -214,13 +215,13 @@ void TestZapAddonPage::shots()
             // The intro opens the page with its standard top spacing, clear of the tab strip.
             QCOMPARE(ViewkitTest::textTopInPage(p, QStringLiteral("מחברים את Pelvo לאלפי אפליקציות, בלי מתכנת. כמה דוגמאות:")), std::optional<int>(MPage::MARGIN_TOP));
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap"), lang, dark)));
-            QString report = ViewkitTest::layoutReport(&host, QStringLiteral("zap"));
+            QString report = ViewkitTest::screenReport(&host, QStringLiteral("zap"));
             p->findChild<MHandButton *>(QStringLiteral("conn:z1"))->click();
             QVERIFY(until([&] { return p->details() != nullptr; }));
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("zap-details"), lang, dark)));
             // The sheet is checked on its panel: the page under the scrim is the page's picture.
-            report += ViewkitTest::layoutReport(p->details()->panel(), QStringLiteral("zap-details"));
+            report += ViewkitTest::screenReport(p->details()->panel(), QStringLiteral("zap-details"));
             if (!report.isEmpty())
                 faults.append(report);
             delete p;

@@ -32,6 +32,7 @@
 #include "Mac/Support/WebOpen.h"
 #include "Mac/Rentals/MRentalOfferCard.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -471,7 +472,7 @@ private Q_SLOTS:
                 MCaseOfferCard *card = caseCard();
                 QCOMPARE(card->layoutDirection(), lang == u"he" ? Qt::RightToLeft : Qt::LeftToRight);
                 QVERIFY(LookShots::grab(card).save(ViewkitTest::shotFile(dir, QStringLiteral("case-offer"), lang, dark)));
-                const QString report = ViewkitTest::layoutReport(card, QStringLiteral("case-offer"));
+                const QString report = ViewkitTest::screenReport(card, QStringLiteral("case-offer"));
                 if (!report.isEmpty())
                     faults.append(report + u' ' + lang + (dark ? u" dark" : u" light"));
             }
@@ -615,7 +616,7 @@ private Q_SLOTS:
                     QCoreApplication::processEvents();
                     for (QWidget *head : {static_cast<QWidget *>(home.docsHead()), static_cast<QWidget *>(home.clientsHead())}) {
                         const QString where = QStringLiteral("%1 %2 %3").arg(lang).arg(width).arg(second ? "sample" : "own");
-                        for (const QString &fault : ViewkitTest::layoutFaults(head))
+                        for (const QString &fault : ViewkitTest::screenFaults(head))
                             faults.append(where + u' ' + fault);
                     }
                 }

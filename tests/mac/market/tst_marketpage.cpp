@@ -7,6 +7,7 @@
 // lawyers card on with its removal question.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -320,7 +321,7 @@ void TestMarketPage::shots()
             QVERIFY(until([&] { return p->model().flags().aiOn && p->findChild<MAddonCard *>(QStringLiteral("addon:woo")); }));
             settle();
             QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("market"), lang, dark)));
-            const QString report = ViewkitTest::layoutReport(&host, QStringLiteral("market"));
+            const QString report = ViewkitTest::screenReport(&host, QStringLiteral("market"));
             if (!report.isEmpty())
                 faults.append(report);
             delete p;
@@ -346,7 +347,7 @@ void TestMarketPage::lawyersCardShots()
         const QString file = ViewkitTest::shotFile(dir, name, lang, dark);
         if (!host.grab().toImage().save(file))
             faults.append(QStringLiteral("not saved: ") + file);
-        const QString report = ViewkitTest::layoutReport(read, name + u'-' + lang);
+        const QString report = ViewkitTest::screenReport(read, name + u'-' + lang);
         if (!report.isEmpty())
             faults.append(report);
     };

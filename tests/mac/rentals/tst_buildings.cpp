@@ -23,6 +23,7 @@
 #include "Mac/Rentals/MUnitAddSheet.h"
 #include "Mac/Rentals/MUnitEditSheet.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 
@@ -341,7 +342,8 @@ private Q_SLOTS:
             ViewkitTest::LayoutAllow allow;
             if (name == u"building-unitedit")
                 allow.trailing = [](const QWidget *at) { return at->inherits("MChoiceChip"); };
-            for (const QString &fault : ViewkitTest::layoutFaults(w, allow))
+            // The lease the building is made from is the test's data.
+            for (const QString &fault : ViewkitTest::screenFaults(w, allow, {QStringLiteral("החלוץ 17, חיפה")}))
                 faults.append(name + u": " + fault);
         };
         {

@@ -18,6 +18,7 @@
 #include "Mac/Rentals/MPhotoFileSquares.h"
 #include "Mac/Rentals/MToneChip.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 
@@ -230,14 +231,16 @@ private Q_SLOTS:
         QVERIFY(ViewkitTest::atRest());
         const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenantchecks"));
         QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("charge-add"), lang, dark)));
-        QStringList faults = ViewkitTest::layoutFaults(&h.window);
+        // The lease and its charges are the test's data.
+        const QStringList data = AnsweredTexts::hebrewOf(LEASE);
+        QStringList faults = ViewkitTest::screenFaults(&h.window, {}, data);
         const Rental x = chargeLease(LEASE);
         MChargeRows rows(x, x.months.first().charges, [](const RentalCharge &) {});
         rows.resize(800, 120);
         rows.show();
         QVERIFY(ViewkitTest::atRest());
         QVERIFY(rows.grab().toImage().save(ViewkitTest::shotFile(dirName, QStringLiteral("charge-rows"), lang, dark)));
-        faults.append(ViewkitTest::layoutFaults(&rows));
+        faults.append(ViewkitTest::screenFaults(&rows, {}, data));
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -31,6 +31,7 @@
 #include "Mac/Rentals/MPhotoFileSquares.h"
 #include "Mac/Rentals/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -769,7 +770,8 @@ private Q_SLOTS:
             QWidget *panel = h.pane->addSheet()     ? h.pane->addSheet()->panel()
                              : h.pane->checkSheet() ? h.pane->checkSheet()->frame()->panel()
                                                     : static_cast<QWidget *>(&h.window);
-            for (const QString &fault : ViewkitTest::layoutFaults(panel))
+            // Banks keep their own Hebrew names in every language.
+            for (const QString &fault : ViewkitTest::screenFaults(panel, {}, {QStringLiteral("הפועלים")}))
                 faults.append(name + u": " + fault);
         };
         shoot(QStringLiteral("checks-pane"));

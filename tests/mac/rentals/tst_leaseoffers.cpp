@@ -17,6 +17,7 @@
 #include "Mac/Rentals/MLeaseSheets.h"
 #include "Mac/Rentals/MRentalPane.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
         d.restrictTo(who);
         QVERIFY(d.open(lease, contract));
         QCOMPARE(d.offers(), shown);
-        const QStringList faults = ViewkitTest::layoutFaults(d.pane);
+        const QStringList faults = ViewkitTest::screenFaults(d.pane);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -219,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(d.offers(), QStringLiteral("autoDraft~ remindSwitch~"));
         const QDir dir = ViewkitTest::shotsDir(QStringLiteral("tenants"));
         QVERIFY(d.layer->grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("leasepane-faint"), lang, dark)));
-        const QStringList faults = ViewkitTest::layoutFaults(d.pane);
+        const QStringList faults = ViewkitTest::screenFaults(d.pane);
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

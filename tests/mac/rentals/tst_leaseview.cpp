@@ -24,6 +24,7 @@
 #include "Mac/Rentals/MRentalPane.h"
 #include "Core/ui/rentals/RentDocCard.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/CutRelay.h"
@@ -571,6 +572,10 @@ private Q_SLOTS:
         const QDir dirName = ViewkitTest::shotsDir(QStringLiteral("tenants"));
         QVERIFY(h.pane->grab().toImage().save(ViewkitTest::shotFile(dirName, u"leasepane-" + mode, lang, dark)));
         QStringList faults = ViewkitTest::layoutFaults(h.pane);
+        // The pane's own texts in the language in force; the leases are the test's data.
+        const QStringList data = AnsweredTexts::hebrewOf(PANE_LEASE) + AnsweredTexts::hebrewOf(PANE_OTHER);
+        if (const QString hebrew = ViewkitTest::hebrewReport(h.pane, lang, u"leasepane-" + mode, data); !hebrew.isEmpty())
+            faults.append(hebrew);
         if (mode == u"rent") {
             // The sheets over the pane, each drawn on its own.
             h.pane->model().sheet([](LeasePaneModel &m) { m.renewing = true; });

@@ -20,6 +20,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Rentals/MRentalChargeSheet.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoRentalCharges.h"
@@ -413,7 +414,10 @@ private Q_SLOTS:
         const auto shoot = [&](SheetHost &h, const QString &name) {
             QVERIFY(ViewkitTest::atRest());
             QVERIFY(h.window.grab().toImage().save(ViewkitTest::shotFile(shots, name, lang, dark)));
-            for (const QString &fault : ViewkitTest::layoutFaults(h.sheet->panel()))
+            // The charges and the refusal are the test's data.
+            const QStringList data = AnsweredTexts::hebrewOf(RC_RUNNING) + AnsweredTexts::hebrewOf(RC_ONCE)
+                                     + QStringList{QStringLiteral("החיוב כבר הופסק.")};
+            for (const QString &fault : ViewkitTest::screenFaults(h.sheet->panel(), {}, data))
                 faults.append(name + u": " + fault);
         };
         {

@@ -1,7 +1,7 @@
 // The rental form over the loopback test server: where it starts (new, a draft,
 // a building's unit, the offer, an edit with and without the stored lease), its
 // saves answered with a draft, a lease and a refusal; and pictures of the form
-// (new, draft, exempt dealer) under <build>/shots/tenants/.
+// (new, draft, exempt dealer, a building's unit) under <build>/shots/tenants/.
 
 #include "Core/data/I18n.h"
 #include "Core/ui/rentals/RentalsStore.h"
@@ -19,6 +19,7 @@
 #include "Mac/Rentals/MRentalForm.h"
 #include "Mac/Components/MChoiceChip.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         for (const char *lang : {"he", "en"})
             for (bool dark : {false, true})
-                for (const char *kind : {"new", "draft", "patur"})
+                for (const char *kind : {"new", "draft", "patur", "unit"})
                     QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(lang, dark ? "dark" : "light", kind)))
                         << QString::fromLatin1(lang) << dark << QString::fromLatin1(kind);
     }
@@ -329,11 +330,24 @@ private Q_SLOTS:
             d.data.kind = QStringLiteral("אולם");
             h.handOver().draft = d;
         }
+        // A new lease on a building's unit: the building page hands over the
+        // unit's address, name, kind and size.
+        if (kind == u"unit") {
+            h.handOver().unit = RentalsStore::HandOver::Unit{QStringLiteral("הגפן 12"), QStringLiteral("דירה 13"), QStringLiteral("u13")};
+            h.handOver().unitKind = RentalsStore::HandOver::UnitKind{QStringLiteral("office"), *Decimal::strict(u"60")};
+        }
         QVERIFY(h.open());
         QVERIFY(ViewkitTest::atRest());
         const QImage img = h.form->grab().toImage();
         QVERIFY(img.save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), u"rentalform-" + kind, lang, dark)));
         QStringList faults = ViewkitTest::layoutFaults(h.form.get());
+        // No Hebrew of the form's own in English; what the test handed over is data,
+        // shown as typed in any language.
+        const QString hebrew = ViewkitTest::hebrewReport(
+            h.form.get(), lang, kind,
+            {QStringLiteral("הגפן 12, חיפה"), QStringLiteral("אולם"), QStringLiteral("הגפן 12"), QStringLiteral("דירה 13")});
+        if (!hebrew.isEmpty())
+            faults.append(hebrew);
         // Each of the contract's dates is labelled once, by its own field.
         const QList<ViewkitTest::DrawnText> drawn = ViewkitTest::drawnTexts(h.form.get());
         for (const QString &label : {QStringLiteral("מתאריך"), QStringLiteral("עד תאריך")}) {

@@ -13,6 +13,7 @@
 #include "Mac/Rentals/MRentalsBar.h"
 #include "Mac/Rentals/MRentalsTable.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(h.page->grab().toImage().save(ViewkitTest::shotFile(
             ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-onebuilding"), QStringLiteral("he"),
             false)));
-        const QStringList faults = ViewkitTest::layoutFaults(h.page.get());
+        const QStringList faults = ViewkitTest::screenFaults(h.page.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(h.choose(QStringLiteral("buildings"), QStringLiteral("ללא בניין")));
         QCOMPARE(h.page->rowIds(), (QStringList{"r3", "r4"}));
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(page.grab().toImage().save(
             ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), QStringLiteral("rentals-demo"),
                                   QStringLiteral("he"), false)));
-        const QStringList faults = ViewkitTest::layoutFaults(&page);
+        const QStringList faults = ViewkitTest::screenFaults(&page);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
@@ -419,7 +420,7 @@ private Q_SLOTS:
         const QImage img = h.page->grab().toImage();
         const QString name = grouped ? QStringLiteral("rentals") : QStringLiteral("rentals-byname");
         QVERIFY(img.save(ViewkitTest::shotFile(ViewkitTest::shotsDir(QStringLiteral("tenants")), name, lang, dark)));
-        const QStringList faults = ViewkitTest::layoutFaults(h.page.get());
+        const QStringList faults = ViewkitTest::screenFaults(h.page.get());
         useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -1,6 +1,7 @@
 #include "Mac/Palette.h"
 #include "Mac/Rentals/MRentChip.h"
 #include "Mac/Rentals/MRentYear.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         const QImage img = box.grab().toImage();
         QVERIFY(sampledColours(img) > 5);
         QVERIFY(img.save(shotFile(shotsDir(QStringLiteral("tenants")), QStringLiteral("rentyear"), lang, dark)));
-        const QStringList faults = layoutFaults(&box);
+        const QStringList faults = screenFaults(&box);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };

@@ -17,6 +17,7 @@
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Rentals/MTenantsAddonCard.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->panel()->width(), 420);
         QCOMPARE(sheet->panel()->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         QVERIFY(ViewkitTest::atRest());
-        QStringList faults = ViewkitTest::layoutFaults(h.card) + ViewkitTest::layoutFaults(sheet->panel());
+        QStringList faults = ViewkitTest::screenFaults(h.card) + ViewkitTest::screenFaults(sheet->panel());
         if (lang != u"ar") {
             const QDir dir = ViewkitTest::shotsDir(QStringLiteral("tenants"));
             QVERIFY(h.host->grab().toImage().save(ViewkitTest::shotFile(dir, QStringLiteral("addon-remove"), lang, dark)));

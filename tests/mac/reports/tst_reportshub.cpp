@@ -26,6 +26,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/server/RecordedRequest.h"
@@ -353,7 +354,7 @@ private Q_SLOTS:
                     QVERIFY(hub.grab().toImage().save(file));
                     ViewkitTest::LayoutAllow allow;
                     allow.trailing = [](const QWidget *w) { return w->inherits("MAzBox"); };
-                    const QString report = ViewkitTest::layoutReport(key.isEmpty() ? static_cast<QWidget *>(&hub)
+                    const QString report = ViewkitTest::screenReport(key.isEmpty() ? static_cast<QWidget *>(&hub)
                                                                                     : hub.sheet(),
                                                                      file, allow);
                     if (!report.isEmpty())

@@ -20,6 +20,7 @@
 #include "Mac/RowActs/RowActions.h"
 #include "Mac/Shell/MRouter.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -376,7 +377,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QString file = u"rowacts-picker-" + look.tag() + u".png";
             QVERIFY(LookShots::grab(&window).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
-            reports.append(ViewkitTest::layoutReport(sheets->sheet()->panel(), file));
+            reports.append(ViewkitTest::screenReport(sheets->sheet()->panel(), file));
             RowSheet::shared().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), onePagePdf()});
             QVERIFY(until([&] {
                 const auto *pages = sheets->sheet() ? sheets->sheet()->findChild<MPdfPages *>() : nullptr;

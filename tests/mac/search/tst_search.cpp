@@ -20,6 +20,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Window/MTopBar.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -446,7 +447,7 @@ private Q_SLOTS:
                 QVERIFY(until([&] { return page.shownTitles().size() == 5; }));
                 const QString file = u"search-page-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&page).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
-                reports.append(ViewkitTest::layoutReport(&page, file));
+                reports.append(ViewkitTest::screenReport(&page, file));
             }
             {
                 QWidget holder;
@@ -458,7 +459,7 @@ private Q_SLOTS:
                 nav->setAt(1);
                 const QString file = u"search-drop-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&holder).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
-                reports.append(ViewkitTest::layoutReport(nav, file));
+                reports.append(ViewkitTest::screenReport(nav, file));
             }
             {
                 QWidget holder;
@@ -471,7 +472,7 @@ private Q_SLOTS:
                 recent->move(1);
                 const QString file = u"search-recent-" + look.tag() + u".png";
                 QVERIFY(LookShots::grab(&holder).save(ViewkitTest::shotsDir(QStringLiteral("search")).filePath(file)));
-                reports.append(ViewkitTest::layoutReport(recent, file));
+                reports.append(ViewkitTest::screenReport(recent, file));
             }
         }
         reports.removeAll(QString());

@@ -3,8 +3,9 @@
 // A screen shown in a language other than Hebrew keeps no Hebrew of its own: a
 // missing table entry, a phrase put together word by word from Hebrew pieces or a
 // part of the screen that never asks the tables all show Hebrew letters. Data and
-// names (a business's name, a client's, a language's own name) stay as they are,
-// so the caller lists them. A text put together from the entries of single words
+// names (a business's name, a client's, a language's own name) stay as they are:
+// those the server handed out are taken from its answers (AnsweredTexts), and the
+// caller lists any others. A text put together from the entries of single words
 // (the lookup's fallback when a phrase has no entry of its own: "Client New") fails
 // as well, whatever its letters.
 //
@@ -14,10 +15,12 @@
 #include "Core/data/I18n.h"
 #include "Mac/Components/MText.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/core/ui/AnsweredTexts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -33,23 +36,60 @@ inline bool hebrewLetter(QChar c)
     return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF;
 }
 
+// The text without the marks that set a run's direction: a screen isolates a name
+// or puts a mark inside a file's name, and the name is still the name.
+inline QString unmarked(QString text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(marks);
+}
+
 // The text with every allowed name taken out, longest first so that a name
 // holding a shorter one goes whole.
 inline QString withoutAllowed(QString text, QStringList allowed)
 {
+    text = unmarked(text);
     std::sort(allowed.begin(), allowed.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &name : std::as_const(allowed))
         if (!name.isEmpty())
-            text.remove(name);
+            text.remove(unmarked(name));
     return text;
 }
 
-inline void widgetTexts(QWidget *w, QStringList &texts)
+// A text that is a piece of an allowed name: a run the painter drew alone, an
+// avatar's first letter. A run that crosses the separator a line puts between
+// two names (", חיפה · דירה " of "הגפן 12, חיפה · דירה 3") is a piece when each
+// of its parts is; a part without Hebrew is no name's and no fault.
+inline bool pieceOf(const QString &text, const QStringList &allowed)
+{
+    static const QRegularExpression separators(QStringLiteral("\\s*[·•|,–:]\\s*"));
+    const QStringList parts = unmarked(text).split(separators);
+    bool any = false;
+    for (QString run : parts) {
+        qsizetype from = 0, to = run.size();
+        while (from < to && !run.at(from).isLetterOrNumber())
+            ++from;
+        while (to > from && !run.at(to - 1).isLetterOrNumber())
+            --to;
+        run = run.mid(from, to - from);
+        if (!std::any_of(run.cbegin(), run.cend(), hebrewLetter))
+            continue;
+        any = true;
+        const bool named = std::any_of(allowed.cbegin(), allowed.cend(), [&run](const QString &name) {
+            return unmarked(name).contains(run);
+        });
+        if (!named)
+            return false;
+    }
+    return any;
+}
+
+inline void widgetTexts(QWidget *w, QStringList &texts, const QStringList &allowed)
 {
     if (!LayoutCheckInternal::shownOnScreen(w))
         return;
-    const auto add = [&texts, w](const QString &kind, const QString &text) {
-        if (!text.trimmed().isEmpty())
+    const auto add = [&texts, &allowed, w](const QString &kind, const QString &text) {
+        if (!text.trimmed().isEmpty() && !pieceOf(text, allowed))
             texts.append(QStringLiteral("%1 of %2: \"%3\"").arg(kind, QString::fromLatin1(w->metaObject()->className()), text));
     };
     if (auto *t = qobject_cast<MText *>(w))
@@ -64,27 +104,26 @@ inline void widgetTexts(QWidget *w, QStringList &texts)
     add(QStringLiteral("accessible name"), w->accessibleName());
     for (QObject *o : w->children())
         if (auto *kid = qobject_cast<QWidget *>(o); kid && !kid->isWindow())
-            widgetTexts(kid, texts);
+            widgetTexts(kid, texts, allowed);
 }
 
 } // namespace LangCheckInternal
 
 // Every text a screen shows (what its widgets hold and what the painter drew) that
-// still has Hebrew letters once the allowed data and names are taken out.
-inline QStringList hebrewFaults(QWidget *root, const QStringList &allowed = {})
+// still has Hebrew letters once the server's data and the allowed names are taken
+// out.
+inline QStringList hebrewFaults(QWidget *root, const QStringList &given = {})
 {
     using namespace LangCheckInternal;
+    const QStringList allowed = given + AnsweredTexts::hebrew();
     QStringList shown;
-    widgetTexts(root, shown);
+    widgetTexts(root, shown, allowed);
     QStringList faults;
-    for (const DrawnText &t : drawnTexts(root)) {
-        // The painter draws a line in runs, an avatar a name's first letter alone:
-        // a piece of an allowed name is that name.
-        const QString run = t.text.trimmed();
-        const bool piece = std::any_of(allowed.cbegin(), allowed.cend(), [&run](const QString &name) { return name.contains(run); });
-        if (!piece)
+    // The painter draws a line in runs, an avatar a name's first letter alone: a
+    // piece of an allowed name is that name.
+    for (const DrawnText &t : drawnTexts(root))
+        if (!pieceOf(t.text, allowed))
             shown.append(QStringLiteral("drawn: \"%1\"").arg(t.text));
-    }
     for (const QString &line : std::as_const(shown)) {
         const QString rest = withoutAllowed(line, allowed);
         const QString fault = QStringLiteral("Hebrew: ") + line;
@@ -109,6 +148,24 @@ inline QString hebrewReport(QWidget *root, const QString &lang, const QString &f
     if (lang == QLatin1String("he"))
         return QString();
     const QStringList faults = hebrewFaults(root, allowed);
+    return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
+}
+
+// What a screen test checks of a picture: the layout (layoutFaults()) and, in a
+// language other than Hebrew, the screen's own Hebrew, the server's data and the
+// given names allowed.
+inline QStringList screenFaults(QWidget *root, const LayoutAllow &allow = {}, const QStringList &data = {})
+{
+    QStringList faults = layoutFaults(root, allow);
+    if (I18n::lang() != QLatin1String("he"))
+        faults += hebrewFaults(root, data);
+    return faults;
+}
+
+// The same as one report headed by the picture's file; empty when there are none.
+inline QString screenReport(QWidget *root, const QString &file, const LayoutAllow &allow = {}, const QStringList &data = {})
+{
+    const QStringList faults = screenFaults(root, allow, data);
     return faults.isEmpty() ? QString() : file + u'\n' + faults.join(u'\n');
 }
 

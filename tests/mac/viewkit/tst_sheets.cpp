@@ -7,6 +7,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/MToast.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(panel->y(), top);
         QCOMPARE(toggle->mapTo(&window, QPoint(toggle->width() / 2, toggle->height() / 2)), under);
         QCOMPARE(sheet.keptTop(), std::optional<int>(top));
-        const QStringList faults = layoutFaults(&window);
+        const QStringList faults = screenFaults(&window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(window.grab().save(shotFile(shotsDir(QStringLiteral("viewkit")), QStringLiteral("sheet-grown"), QStringLiteral("he"), false)));
         QTest::mouseClick(toggle, Qt::LeftButton);

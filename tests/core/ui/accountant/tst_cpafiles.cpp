@@ -127,7 +127,7 @@ private Q_SLOTS:
             << QByteArray(R"({"waiting":2,"unbilled":-1,"unallocated":1,"vatMonths":2,"vatFrom":"2025-1","vatTo":"2025-12-31"})")
             << QStringLiteral(" · ") << "-" << QStringLiteral("2 הוצאות לא נקראו")
             << QStringList{QStringLiteral("2 הוצאות של ינואר עדיין לא נקראו."),
-                           QStringLiteral("1 הוצאות של ינואר צריכות מספר הקצאה.")};
+                           QStringLiteral("הוצאה אחת של ינואר צריכה מספר הקצאה.")};
     }
     void fileTexts()
     {

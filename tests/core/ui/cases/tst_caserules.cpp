@@ -295,7 +295,7 @@ void TstCaseRules::docChip_data()
     QTest::newRow("late and open") << "issued" << "tax_invoice" << false << qint64(3) << "1200"
                                    << MLwChipText{QStringLiteral("באיחור 3 ימים"), MLwTone::late};
     QTest::newRow("one day late") << "issued" << "tax_invoice" << false << qint64(1) << "1200"
-                                  << MLwChipText{QStringLiteral("באיחור 1 ימים"), MLwTone::late};
+                                  << MLwChipText{QStringLiteral("באיחור יום אחד"), MLwTone::late};
     QTest::newRow("open, not late") << "issued" << "tax_invoice" << false << qint64(0) << "1200"
                                     << MLwChipText{QStringLiteral("פתוח ") + LRM + QStringLiteral("₪1,200"), MLwTone::plain};
     QTest::newRow("paid invoice") << "issued" << "tax_invoice" << false << qint64(0) << "0"

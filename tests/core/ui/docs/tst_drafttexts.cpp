@@ -3,6 +3,7 @@
 // ready-made body texts and the logo note.
 
 #include "Core/Json.h"
+#include "Core/data/I18n.h"
 #include "Core/data/models/Client.h"
 #include "Core/ui/clients/ClientsLogic.h"
 #include "Core/ui/docs/BodyPresetsLogic.h"
@@ -215,15 +216,21 @@ void TstDraftTexts::payLabel_data()
     QTest::addColumn<QByteArray>("payment");
     QTest::addColumn<bool>("withDate");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("lang");
     QTest::newRow("cheque") << QByteArray(R"({"methodName":"המחאה","chequeNumber":"12","cardLast4":"1111"})") << true
-                            << "המחאה 12";
-    QTest::newRow("card") << QByteArray(R"({"methodName":"אשראי","cardLast4":"4580"})") << false << "אשראי 4580";
+                            << "המחאה 12" << "he";
+    QTest::newRow("card") << QByteArray(R"({"methodName":"אשראי","cardLast4":"4580"})") << false << "אשראי 4580" << "he";
     QTest::newRow("transfer with its date") << QByteArray(R"({"methodName":"העברה","paidDate":"2024-03-05"})")
-                                            << true << "העברה 05/03/24";
+                                            << true << "העברה 05/03/24" << "he";
     QTest::newRow("date not asked") << QByteArray(R"({"methodName":"העברה","paidDate":"2024-03-05"})") << false
-                                    << "העברה";
-    QTest::newRow("unreadable date") << QByteArray(R"({"methodName":"העברה","paidDate":"soon"})") << true << "העברה";
-    QTest::newRow("nothing") << QByteArray(R"({"methodName":"  "})") << true << "";
+                                    << "העברה" << "he";
+    QTest::newRow("unreadable date") << QByteArray(R"({"methodName":"העברה","paidDate":"soon"})") << true << "העברה" << "he";
+    QTest::newRow("nothing") << QByteArray(R"({"methodName":"  "})") << true << "" << "he";
+    // The method the server names in Hebrew is shown in the language in force.
+    QTest::newRow("english transfer") << QByteArray(R"({"methodName":"העברה בנקאית","paidDate":"2025-03-02"})") << true
+                                      << "Bank transfer 02/03/25" << "en";
+    QTest::newRow("english cheque") << QByteArray(R"({"methodName":"צ׳ק","chequeNumber":"000318"})") << true
+                                    << "Cheque 000318" << "en";
 }
 
 void TstDraftTexts::payLabel()
@@ -231,7 +238,11 @@ void TstDraftTexts::payLabel()
     QFETCH(QByteArray, payment);
     QFETCH(bool, withDate);
     QFETCH(QString, label);
-    QCOMPARE(::payLabel(Payment::of(draftJson(payment)), withDate), label);
+    QFETCH(QString, lang);
+    I18n::use(lang);
+    const QString shown = ::payLabel(Payment::of(draftJson(payment)), withDate);
+    I18n::use(QStringLiteral("he"));
+    QCOMPARE(shown, label);
 }
 
 void TstDraftTexts::bodyPresets()

@@ -3,6 +3,7 @@
 // Israel, the month chip, and the year strip's and box's blocks.
 
 #include "Core/LocalDate.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/ui/rentals/RentLogic.h"
 #include "tests/TestMain.h"
@@ -378,6 +379,11 @@ private Q_SLOTS:
 
         QCOMPARE(rentYearHelp(u"2025-04"), QStringLiteral("אפריל 2025"));
         QCOMPARE(rentYearHelp(u"2025"), QString());
+        // The month is named in the language in force.
+        I18n::use(QStringLiteral("en"));
+        const QString english = rentYearHelp(u"2025-04");
+        I18n::use(QStringLiteral("he"));
+        QCOMPARE(english, QStringLiteral("April 2025"));
     }
 };
 
