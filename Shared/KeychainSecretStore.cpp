@@ -1,12 +1,106 @@
 #include "Shared/KeychainSecretStore.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QLibrary>
 #include <QMutexLocker>
+#include <QStringList>
 
 #include <libsecret/secret.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
+
+// libsecret and what it brings (gio, gobject and their own libraries, most of the
+// libraries the program would otherwise map at start) are loaded when the keyring
+// is first asked, and only when a Secret Service is there to answer: a desktop
+// without one never loads them. GLib itself comes with Qt and is linked.
+struct SecretApi
+{
+    decltype(&secret_password_lookup) lookup = nullptr;
+    decltype(&secret_password_lookup_binary_finish) lookupFinish = nullptr;
+    decltype(&secret_value_get) valueGet = nullptr;
+    decltype(&secret_value_unref) valueUnref = nullptr;
+    decltype(&secret_password_search) search = nullptr;
+    decltype(&secret_password_search_finish) searchFinish = nullptr;
+    decltype(&secret_password_store) store = nullptr;
+    decltype(&secret_password_store_finish) storeFinish = nullptr;
+    decltype(&secret_password_clear) clear = nullptr;
+    decltype(&secret_password_clear_finish) clearFinish = nullptr;
+    decltype(&secret_error_get_quark) secretError = nullptr;
+    decltype(&g_cancellable_new) cancellableNew = nullptr;
+    decltype(&g_cancellable_cancel) cancellableCancel = nullptr;
+    decltype(&g_dbus_error_quark) dbusError = nullptr;
+    decltype(&g_io_error_quark) ioError = nullptr;
+    decltype(&g_object_ref) objectRef = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+
+    // The library's functions, or nothing when it or one of them is missing (the
+    // keyring is then out of reach, as on a desktop without one).
+    static const SecretApi *get()
+    {
+        static const std::optional<SecretApi> api = []() -> std::optional<SecretApi> {
+            QLibrary lib(QStringLiteral("secret-1"), 0);
+            if (!lib.load())
+                return std::nullopt; // stays loaded once loaded: the functions are kept
+            SecretApi a;
+            // gio's and gobject's functions through libsecret, which depends on them.
+            const auto take = [&lib](auto &fn, const char *name) {
+                fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+                return fn != nullptr;
+            };
+            if (!take(a.lookup, "secret_password_lookup")
+                || !take(a.lookupFinish, "secret_password_lookup_binary_finish")
+                || !take(a.valueGet, "secret_value_get") || !take(a.valueUnref, "secret_value_unref")
+                || !take(a.search, "secret_password_search")
+                || !take(a.searchFinish, "secret_password_search_finish")
+                || !take(a.store, "secret_password_store") || !take(a.storeFinish, "secret_password_store_finish")
+                || !take(a.clear, "secret_password_clear") || !take(a.clearFinish, "secret_password_clear_finish")
+                || !take(a.secretError, "secret_error_get_quark") || !take(a.cancellableNew, "g_cancellable_new")
+                || !take(a.cancellableCancel, "g_cancellable_cancel") || !take(a.dbusError, "g_dbus_error_quark")
+                || !take(a.ioError, "g_io_error_quark") || !take(a.objectRef, "g_object_ref")
+                || !take(a.objectUnref, "g_object_unref"))
+                return std::nullopt;
+            return a;
+        }();
+        return api ? &*api : nullptr;
+    }
+};
+
+// Whether a Secret Service could answer on the session bus: one is running, or the
+// bus starts one when asked. Neither means the calls would fail as unreachable.
+bool serviceOnTheBus()
+{
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    // A connection of this call's own: the store is asked from a worker thread, and
+    // the shared session connection may not be made there.
+    const QString link = QStringLiteral("pelvo-secret-probe");
+    bool found = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, link);
+        if (bus.isConnected()) {
+            QDBusConnectionInterface *iface = bus.interface();
+            found = iface->isServiceRegistered(name).value();
+            if (!found) {
+                const QDBusReply<QStringList> activatable = iface->activatableServiceNames();
+                found = activatable.isValid() && activatable.value().contains(name);
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(link);
+    return found;
+}
+
+// The keyring's functions when a Secret Service is there to use them on. Looked at
+// once per process: a service that is not there at the first call counts as out of
+// reach for the whole run, as an unreachable one does (KeychainSecretStore.h).
+const SecretApi *keyring()
+{
+    static const bool there = serviceOnTheBus();
+    return there ? SecretApi::get() : nullptr;
+}
 
 const SecretSchema *schema()
 {
@@ -25,11 +119,11 @@ const SecretSchema *schema()
 
 // A missing bus or an absent Secret Service is not a passing fault: nothing will
 // answer for the rest of the process.
-bool isUnreachable(const GError *error)
+bool isUnreachable(const SecretApi &api, const GError *error)
 {
     if (!error)
         return false;
-    if (error->domain == G_DBUS_ERROR) {
+    if (error->domain == api.dbusError()) {
         switch (error->code) {
         case G_DBUS_ERROR_SERVICE_UNKNOWN:
         case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
@@ -48,19 +142,19 @@ bool isUnreachable(const GError *error)
         }
     }
     // g_bus_get_sync fails with a G_IO_ERROR when there is no session bus at all.
-    return error->domain == G_IO_ERROR
+    return error->domain == api.ioError()
         && (error->code == G_IO_ERROR_NOT_FOUND || error->code == G_IO_ERROR_FAILED
             || error->code == G_IO_ERROR_NOT_SUPPORTED);
 }
 
-bool isLocked(const GError *error)
+bool isLocked(const SecretApi &api, const GError *error)
 {
-    return error && error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED;
+    return error && error->domain == api.secretError() && error->code == SECRET_ERROR_IS_LOCKED;
 }
 
-bool isCancelled(const GError *error)
+bool isCancelled(const SecretApi &api, const GError *error)
 {
-    return error && error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED;
+    return error && error->domain == api.ioError() && error->code == G_IO_ERROR_CANCELLED;
 }
 
 // One libsecret call run on a main context of this thread's own (as libsecret's
@@ -69,9 +163,9 @@ bool isCancelled(const GError *error)
 class LimitedCall
 {
 public:
-    explicit LimitedCall(std::chrono::milliseconds limit)
-        : context(g_main_context_new()), loop(g_main_loop_new(context, FALSE)),
-          cancellable(g_cancellable_new()), timer(g_timeout_source_new(guint(limit.count())))
+    LimitedCall(const SecretApi &api, std::chrono::milliseconds limit)
+        : api(api), context(g_main_context_new()), loop(g_main_loop_new(context, FALSE)),
+          cancellable(api.cancellableNew()), timer(g_timeout_source_new(guint(limit.count())))
     {
         g_main_context_push_thread_default(context);
         g_source_set_callback(timer, &LimitedCall::expire, this, nullptr);
@@ -82,8 +176,8 @@ public:
         g_source_destroy(timer);
         g_source_unref(timer);
         if (result)
-            g_object_unref(result);
-        g_object_unref(cancellable);
+            api.objectUnref(result);
+        api.objectUnref(cancellable);
         g_main_loop_unref(loop);
         g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
@@ -95,7 +189,7 @@ public:
     static void done(GObject *, GAsyncResult *res, gpointer self)
     {
         auto *call = static_cast<LimitedCall *>(self);
-        call->result = G_ASYNC_RESULT(g_object_ref(res));
+        call->result = static_cast<GAsyncResult *>(call->api.objectRef(res));
         g_main_loop_quit(call->loop);
     }
     // Runs the context until the call has ended; its result.
@@ -112,10 +206,11 @@ private:
     {
         auto *call = static_cast<LimitedCall *>(self);
         call->timedOut = true;
-        g_cancellable_cancel(call->cancellable);
+        call->api.cancellableCancel(call->cancellable);
         return G_SOURCE_REMOVE;
     }
 
+    const SecretApi &api;
     GMainContext *context;
     GMainLoop *loop;
     GCancellable *cancellable;
@@ -139,14 +234,14 @@ namespace {
 // What a failed call means. A cancellation that is not the time limit's is the
 // user's: the prompt was dismissed. A locked collection after a store or a lookup
 // means its unlock prompt was turned down.
-KeychainSecretStore::Outcome outcomeOf(const GError *error, bool expired)
+KeychainSecretStore::Outcome outcomeOf(const SecretApi &api, const GError *error, bool expired)
 {
     using Outcome = KeychainSecretStore::Outcome;
-    if (expired || isCancelled(error))
+    if (expired || isCancelled(api, error))
         return Outcome::Refused;
-    if (isUnreachable(error))
+    if (isUnreachable(api, error))
         return Outcome::Unreachable;
-    if (isLocked(error))
+    if (isLocked(api, error))
         return Outcome::Locked;
     return Outcome::Failed;
 }
@@ -156,23 +251,26 @@ KeychainSecretStore::Outcome outcomeOf(const GError *error, bool expired)
 KeychainSecretStore::Outcome KeychainSecretStore::lookup(const QString &key, std::optional<QString> &value)
 {
     ++calls;
+    const SecretApi *api = keyring();
+    if (!api)
+        return Outcome::Unreachable;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
-    LimitedCall call(callLimit);
-    secret_password_lookup(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
+    LimitedCall call(*api, callLimit);
+    api->lookup(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
                            "account", acc.constData(), nullptr);
-    SecretValue *secret = secret_password_lookup_binary_finish(call.wait(), &error);
+    SecretValue *secret = api->lookupFinish(call.wait(), &error);
     if (error) {
-        const Outcome o = outcomeOf(error, call.expired());
+        const Outcome o = outcomeOf(*api, error, call.expired());
         g_error_free(error);
         return o;
     }
     if (!secret)
         return lockedItem(key) ? Outcome::Refused : Outcome::NotFound;
     gsize length = 0;
-    const gchar *bytes = secret_value_get(secret, &length);
+    const gchar *bytes = api->valueGet(secret, &length);
     const QByteArray raw(bytes, qsizetype(length));
-    secret_value_unref(secret);
+    api->valueUnref(secret);
     // Bytes that are not valid UTF-8 are no value at all.
     if (!g_utf8_validate(raw.constData(), raw.size(), nullptr))
         value.reset();
@@ -187,35 +285,41 @@ bool KeychainSecretStore::lockedItem(const QString &key)
     // dismisses it, the lookup answers nothing at all, as for an item that is not
     // there. An item that is there still, found without unlocking (no prompt),
     // tells the two apart. It is part of the read: not counted as a call of its own.
+    const SecretApi *api = keyring();
+    if (!api)
+        return false;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
-    LimitedCall call(callLimit);
-    secret_password_search(schema(), SECRET_SEARCH_ALL, call.cancel(), &LimitedCall::done, &call, "service",
+    LimitedCall call(*api, callLimit);
+    api->search(schema(), SECRET_SEARCH_ALL, call.cancel(), &LimitedCall::done, &call, "service",
                            svc.constData(), "account", acc.constData(), nullptr);
-    GList *items = secret_password_search_finish(call.wait(), &error);
+    GList *items = api->searchFinish(call.wait(), &error);
     if (error) {
         g_error_free(error);
         return false;
     }
     const bool found = items != nullptr;
-    g_list_free_full(items, g_object_unref);
+    g_list_free_full(items, api->objectUnref);
     return found;
 }
 
 KeychainSecretStore::Outcome KeychainSecretStore::store(const QString &key, const QString &value)
 {
     ++calls;
+    const SecretApi *api = keyring();
+    if (!api)
+        return Outcome::Unreachable;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8(), data = value.toUtf8();
     const QByteArray label = (QStringLiteral("Pelvo: ") + key).toUtf8();
-    LimitedCall call(callLimit);
-    secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), data.constData(),
+    LimitedCall call(*api, callLimit);
+    api->store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), data.constData(),
                           call.cancel(), &LimitedCall::done, &call, "service", svc.constData(), "account",
                           acc.constData(), nullptr);
-    secret_password_store_finish(call.wait(), &error);
+    api->storeFinish(call.wait(), &error);
     if (!error)
         return Outcome::Ok;
-    const Outcome o = outcomeOf(error, call.expired());
+    const Outcome o = outcomeOf(*api, error, call.expired());
     g_error_free(error);
     return o;
 }
@@ -223,15 +327,18 @@ KeychainSecretStore::Outcome KeychainSecretStore::store(const QString &key, cons
 KeychainSecretStore::Outcome KeychainSecretStore::clear(const QString &key)
 {
     ++calls;
+    const SecretApi *api = keyring();
+    if (!api)
+        return Outcome::Unreachable;
     GError *error = nullptr;
     const QByteArray svc = service_.toUtf8(), acc = key.toUtf8();
-    LimitedCall call(callLimit);
-    secret_password_clear(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
+    LimitedCall call(*api, callLimit);
+    api->clear(schema(), call.cancel(), &LimitedCall::done, &call, "service", svc.constData(),
                           "account", acc.constData(), nullptr);
-    const gboolean removed = secret_password_clear_finish(call.wait(), &error);
+    const gboolean removed = api->clearFinish(call.wait(), &error);
     if (!error)
         return removed ? Outcome::Ok : Outcome::NotFound;
-    const Outcome o = outcomeOf(error, call.expired());
+    const Outcome o = outcomeOf(*api, error, call.expired());
     g_error_free(error);
     return o;
 }

@@ -5,12 +5,18 @@
 #include "Core/data/BackgroundSecretStore.h"
 
 #include <QCoreApplication>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
 
-#include <libsecret/secret.h>
+#include <link.h>
 
 static bool lockKeyring();
 static bool dropDefaultKeyring();
@@ -150,64 +156,107 @@ private Q_SLOTS:
         QCOMPARE(store.get(QStringLiteral("session")), std::optional<QString>(QStringLiteral("sid=2")));
     }
 
+    // In a child process: the values live in memory, and the keyring's library is
+    // never loaded, whether there is no bus at all or a bus without a Secret Service
+    // (one that runs none and starts none, as on a desktop without a keyring).
+    void noSecretServiceKeepsSecretsInMemory_data()
+    {
+        QTest::addColumn<bool>("privateBus");
+        QTest::newRow("no session bus") << false;
+        QTest::newRow("a bus without a secret service") << true;
+    }
     void noSecretServiceKeepsSecretsInMemory()
     {
-        // A child process with no reachable session bus.
+        QFETCH(bool, privateBus);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString program = QCoreApplication::applicationFilePath();
+        QStringList args{QStringLiteral("--unreachable-child")};
+        if (privateBus) {
+            const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+            QVERIFY(!runner.isEmpty());
+            QFile config(dir.filePath(QStringLiteral("bus.conf")));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                        "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                        "<policy context=\"default\"><allow send_destination=\"*\"/>"
+                                        "<allow own=\"*\"/></policy></busconfig>\n")
+                             .arg(dir.path())
+                             .toUtf8());
+            config.close();
+            args.prepend(program);
+            args = QStringList{QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--")} + args;
+            program = runner;
+        } else {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        }
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unreachable-child")});
+        child.start(program, args);
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("memory-only"));
     }
 };
 
+// The keyring's own interface on the bus (the Secret Service API), driven here
+// as the desktop would, apart from the store under test.
+const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+
+static QDBusObjectPath defaultCollection()
+{
+    QDBusInterface service(secretsName, QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"));
+    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    return alias.isValid() ? alias.value() : QDBusObjectPath(QStringLiteral("/"));
+}
+
 // Locks the keyring's default collection, as the desktop does at a screen lock.
 static bool lockKeyring()
 {
-    GError *error = nullptr;
-    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    if (!service) {
-        g_clear_error(&error);
+    const QDBusObjectPath collection = defaultCollection();
+    if (collection.path() == QStringLiteral("/"))
         return false;
-    }
-    SecretCollection *collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    bool locked = false;
-    if (collection) {
-        GList *objects = g_list_append(nullptr, collection);
-        locked = secret_service_lock_sync(service, objects, nullptr, nullptr, &error) > 0;
-        g_list_free(objects);
-        g_object_unref(collection);
-    }
-    g_clear_error(&error);
-    g_object_unref(service);
-    return locked;
+    QDBusInterface service(secretsName, QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"));
+    const QDBusReply<QList<QDBusObjectPath>> locked =
+        service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{collection}));
+    return locked.isValid() && locked.value().contains(collection);
 }
 
 // Deletes the keyring's default collection, so that a write has none to go to.
 static bool dropDefaultKeyring()
 {
-    GError *error = nullptr;
-    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    if (!service) {
-        g_clear_error(&error);
+    const QDBusObjectPath collection = defaultCollection();
+    if (collection.path() == QStringLiteral("/"))
         return false;
-    }
-    SecretCollection *collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    bool gone = false;
-    if (collection) {
-        gone = secret_collection_delete_sync(collection, nullptr, &error);
-        g_object_unref(collection);
-    }
-    if (error)
-        qWarning("%s", error->message);
-    g_clear_error(&error);
-    g_object_unref(service);
-    return gone;
+    QDBusInterface keyring(secretsName, collection.path(), QStringLiteral("org.freedesktop.Secret.Collection"));
+    const QDBusReply<QDBusObjectPath> prompt = keyring.call(QStringLiteral("Delete"));
+    if (!prompt.isValid())
+        qWarning("%s", qPrintable(prompt.error().message()));
+    // No prompt to answer ("/"): the collection is gone.
+    return prompt.isValid() && prompt.value().path() == QStringLiteral("/");
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+static bool libraryLoaded(const char *name)
+{
+    struct Search
+    {
+        const char *name;
+        bool found;
+    } search{name, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
+                s->found = true;
+            return 0;
+        },
+        &search);
+    return search.found;
 }
 
 static int unreachableChild()
@@ -223,6 +272,9 @@ static int unreachableChild()
     store.get(QStringLiteral("third"));
     if (store.keyringCalls() != calls) // nothing asks a service that is not there
         return 3;
+    // Nor is the keyring's library (and gio, which it brings) loaded for it.
+    if (libraryLoaded("libsecret") || libraryLoaded("libgio"))
+        return 4;
     printf("memory-only\n");
     return 0;
 }
