@@ -256,12 +256,13 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
     const auto len = quint32(name.size());
     if (qsizetype(len) != name.size())
         return -1;
+    // An empty name may have no data at all, which memcmp must not be given.
     if (n.b > HashMin) {
         const quint32 size = tableSize(n.b);
         const quint32 *table = index.data() + m[-1].value;
         for (quint32 h = hashKey(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
             const Member &c = m[table[h] - 1];
-            if (keyLen(c) == len && std::memcmp(keyData(c), name.data(), len) == 0)
+            if (keyLen(c) == len && (len == 0 || std::memcmp(keyData(c), name.data(), len) == 0))
                 return table[h] - 1;
         }
         return -1;
@@ -271,7 +272,7 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
         const auto *table = reinterpret_cast<const quint8 *>(index.data() + m[-1].value);
         for (quint32 h = smallHash(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
             const Member &c = m[table[h] - 1];
-            if (keyLen(c) == len && std::memcmp(keyData(c), name.data(), len) == 0)
+            if (keyLen(c) == len && (len == 0 || std::memcmp(keyData(c), name.data(), len) == 0))
                 return table[h] - 1;
         }
         return -1;
