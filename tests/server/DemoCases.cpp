@@ -230,6 +230,14 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
                 continue;
             const qint64 total = d.value("total").toString().toLongLong();
             const qint64 open = d.value("open").toString().toLongLong();
+            // A tax document's total holds 18 % VAT; the office's demands hold none. The
+            // home screen's and the reports' figures before VAT read the subtotal.
+            const QString type = d.value("type").toString();
+            const bool taxed = type == u"tax_invoice" || type == u"tax_receipt";
+            const qint64 subtotalAgorot = taxed ? (total * 10000 + 59) / 118 : total * 100;
+            const auto shekels = [](qint64 agorot) -> QString {
+                return QString::number(agorot / 100) + u'.' + QString::number(agorot % 100).rightJustified(2, u'0');
+            };
             out.append(QJsonObject{{"id", d.value("id")},
                                    {"type", d.value("type")},
                                    {"typeName", d.value("typeName")},
@@ -240,6 +248,8 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
                                    {"clientName", c.value("clientName")},
                                    {"currency", "ILS"},
                                    {"total", d.value("total")},
+                                   {"subtotal", shekels(subtotalAgorot)},
+                                   {"vatTotal", shekels(total * 100 - subtotalAgorot)},
                                    {"paidTotal", QString::number(total - open)},
                                    {"dueDate", d.value("dueDate")}});
         }

@@ -530,8 +530,9 @@ ScriptedReply DemoService::catalog(const RecordedRequest &request)
         QJsonObject{{"key", "quote"}, {"name", QStringLiteral("הצעת מחיר")}, {"short", QStringLiteral("הצעה")},
                     {"hasLines", true}, {"sign", 0}},
     };
-    if (businessOf(request) == QLatin1String(LANDLORD_BUSINESS))
-        addLandlordTypes(types);
+    const std::optional<QString> business = businessOf(request);
+    if (business == QLatin1String(LANDLORD_BUSINESS) || business == QLatin1String(LAW_BUSINESS))
+        addInvoiceReceiptTypes(types);
     const QJsonArray methods = {
         QJsonObject{{"key", "transfer"}, {"name", QStringLiteral("העברה בנקאית")}, {"needsBank", true}},
         QJsonObject{{"key", "cash"}, {"name", QStringLiteral("מזומן")}},

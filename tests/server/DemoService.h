@@ -218,7 +218,7 @@ private:
     // The landlord's own documents (tests/server/DemoServiceLandlord.cpp): its cheques'
     // receipts, its PDFs and the document types it issues.
     void wireLandlord(TestServer &server);
-    static void addLandlordTypes(QJsonArray &types);
+    static void addInvoiceReceiptTypes(QJsonArray &types);
     // Whether the business is listed and opened for this user.
     bool openTo(const DemoBusiness &b, bool accountant) const;
 

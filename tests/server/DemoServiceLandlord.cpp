@@ -50,10 +50,11 @@ void DemoService::wireLandlord(TestServer &server)
     });
 }
 
-void DemoService::addLandlordTypes(QJsonArray &types)
+void DemoService::addInvoiceReceiptTypes(QJsonArray &types)
 {
     // The landlord bills late rent on a transaction bill and takes rent on an
-    // invoice-receipt, which is income by itself.
+    // invoice-receipt, which is income by itself; the law office bills and takes its
+    // fees on the same two.
     types.append(QJsonObject{{"key", "tax_receipt"}, {"name", QStringLiteral("חשבונית מס קבלה")},
                              {"short", QStringLiteral("חשבונית קבלה")}, {"isTaxDoc", true}, {"hasLines", true},
                              {"hasPayments", true}, {"sign", 1}});

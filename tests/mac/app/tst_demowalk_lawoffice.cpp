@@ -22,6 +22,7 @@
 #include "Core/ui/editor/EditorModel.h"
 #include "Core/ui/home/HomeFigures.h"
 #include "Core/ui/home/HomeModel.h"
+#include "Core/ui/home/LobbyRules.h"
 
 #include <QDateTime>
 
@@ -480,6 +481,24 @@ void TestLawOfficeWalk::checkFigures()
     QVERIFY(until([&] { return home->docs().has_value(); }));
     const HomeFigures figures = HomeFigures::of(*home->docs(), std::nullopt, 12, true, {}, israelToday(), false, false);
     QCOMPARE(walkText(figures.openSum), walkText(page.waiting));
+    // Its income, with VAT and before, is what the office's issued tax documents of
+    // the year hold (a demand is no income; its receipt's invoice-receipt is).
+    Decimal withVat;
+    Decimal beforeVat;
+    const QString yearAgo = israelToday().plusMonths(-11).toString().left(7);
+    for (const Doc &d : *home->docs()) {
+        if (d.status == u"issued" && (d.type == u"tax_invoice" || d.type == u"tax_receipt") && d.issueDate
+            && d.issueDate->left(7) >= yearAgo) {
+            withVat += d.total;
+            beforeVat += d.subtotal;
+        }
+    }
+    QVERIFY(beforeVat > Decimal() && beforeVat < withVat);
+    const QHash<QString, qint64> signs = Lobby::signsOf(app->catalog());
+    for (const auto &[vat, expected] : {std::pair{true, withVat}, std::pair{false, beforeVat}}) {
+        const HomeFigures income = HomeFigures::of(*home->docs(), std::nullopt, 12, vat, signs, israelToday(), false, false);
+        QVERIFY2(income.revenue == expected, qPrintable(walkText(income.revenue) + u'/' + walkText(expected)));
+    }
     const JObj widget = Async::waitFor(api.widgetSummary());
     QCOMPARE(walkText(*Decimal::strict(widget.member(u"open")->literal())), walkText(page.waiting));
     int lateCases = 0;

@@ -19,6 +19,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -151,9 +152,12 @@ class TestLeaseOffers : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The offers follow this month's rent, which is late only after its due day.
+        DemoCalendar::set(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         setUp();
         useLang(QStringLiteral("he"));
     }
+    void cleanupTestCase() { DemoCalendar::clear(); }
 
     void offers_data()
     {

@@ -15,6 +15,7 @@
 #include "mac/app/AppTestSupport.h"
 #include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
+#include "tests/DemoCalendar.h"
 #include "tests/TestMain.h"
 #include "tests/server/DemoService.h"
 
@@ -341,6 +342,8 @@ private Q_SLOTS:
     // of the month; pictures of the page as a person sees it with scripts/run.
     void demoLandlord()
     {
+        // Mid-month, when the demo's late rent is late (on the 1st nothing is yet).
+        const DemoCalendar day(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::UTC));
         Fixture f;
         QVERIFY(f.startDemo());
         AppModel &app = f.make();
