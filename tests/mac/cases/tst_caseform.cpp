@@ -7,6 +7,7 @@
 // dealer in Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -394,26 +395,30 @@ void TestCaseForm::shots()
     QVERIFY(open());
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("caseform"));
     QStringList faults;
+    // What the form was typed with is the user's data in any language.
+    const QStringList typed{QStringLiteral("רכישת דירה, הרצל 18"), QStringLiteral("מקרקעין"),
+                            QStringLiteral("עיריית חולון"), QStringLiteral("חתימה על ההסכם"),
+                            QStringLiteral("רישום בטאבו")};
     const auto shoot = [&](QWidget &host, const QString &name, const QString &lang, bool dark) {
         settle();
         QVERIFY(host.grab().toImage().save(ViewkitTest::shotFile(dir, name, lang, dark)));
-        const QString report = ViewkitTest::layoutReport(&host, name);
+        const QString report = ViewkitTest::screenReport(&host, name, {}, typed);
         if (!report.isEmpty())
             faults.append(report);
     };
     const auto fill = [&](MCaseForm *p, const QString &kind) {
         CaseInput x = p->model().input();
-        x.name = QStringLiteral("רכישת דירה, הרצל 18");
+        x.name = typed[0];
         x.clientId = QStringLiteral("c-law-case-7");
-        x.field = QStringLiteral("מקרקעין");
-        x.opposing = QStringLiteral("עיריית חולון");
+        x.field = typed[1];
+        x.opposing = typed[2];
         x.feeKind = kind;
         x.retainerAmount = QStringLiteral("6500");
         x.retainerHours = QStringLiteral("10");
         x.rate = QStringLiteral("450");
         x.totalFee = QStringLiteral("24000");
-        x.milestones = {MilestoneInput({}, QStringLiteral("חתימה על ההסכם"), QStringLiteral("30"), QStringLiteral("7200")),
-                        MilestoneInput({}, QStringLiteral("רישום בטאבו"), QString(), QStringLiteral("16800"))};
+        x.milestones = {MilestoneInput({}, typed[3], QStringLiteral("30"), QStringLiteral("7200")),
+                        MilestoneInput({}, typed[4], QString(), QStringLiteral("16800"))};
         x.percent = QStringLiteral("25");
         x.percentMin = QStringLiteral("5000");
         p->model().setInput(x);
