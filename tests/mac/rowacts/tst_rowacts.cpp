@@ -10,6 +10,7 @@
 #include "Mac/RowActs/RowActsHover.h"
 #include "Mac/RowActs/RowActsLayer.h"
 #include "Shared/Icons.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/lookshots.h"
 #include "tests/TestMain.h"
@@ -222,6 +223,7 @@ private Q_SLOTS:
         QStringList reports;
         for (const LookShots::Look &look : LookShots::LOOKS) {
             LookShots::apply(look);
+            useLang(look.lang); // the bundled tables, so the bar's own words show translated
             FakeClock clock;
             QWidget host;
             host.setLayoutDirection(QApplication::layoutDirection());
@@ -269,7 +271,8 @@ private Q_SLOTS:
             allow.trailing = [&host](const QWidget *w) {
                 return w == &host || qobject_cast<const RowActsLayer *>(w) != nullptr;
             };
-            reports.append(ViewkitTest::layoutReport(&host, file, allow));
+            // The row's name and the actions' names are what the caller handed the bar.
+            reports.append(ViewkitTest::screenReport(&host, file, allow, {lead->text(), actsOf(1).first().label}));
             bar.hide();
         }
         reports.removeAll(QString());
