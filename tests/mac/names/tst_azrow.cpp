@@ -7,6 +7,7 @@
 #include "Mac/Names/MTint.h"
 #include "Mac/Palette.h"
 #include "Shared/Icons.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -470,11 +471,16 @@ private Q_SLOTS:
                 QTRY_COMPARE(fill->value(), 1.0);
                 QVERIFY(host.grab().toImage().save(shotFile(out, QStringLiteral("azbox"), lang, dark)));
                 // The long title and subline are cut on purpose.
-                const QString report = layoutReport(&host, QStringLiteral("azbox-%1-%2").arg(lang, dark ? u"dark" : u"light"),
+                // The rows' titles and sublines are the caller's data, shown as given;
+                // the boxes' titles, chips, pills and add rows are the program's words.
+                const QStringList data{QStringLiteral("סטודיו גל"), QStringLiteral("הרצל 1, תל אביב"), longTitle,
+                                       QStringLiteral("גל הדפסות"), QStringLiteral("המלאכה 8, חולון")};
+                const QString report = screenReport(&host, QStringLiteral("azbox-%1-%2").arg(lang, dark ? u"dark" : u"light"),
                                                     {.mayCut = [&](const QString &text, const QWidget *) {
                                                          return longTitle.startsWith(text.chopped(1).trimmed());
                                                      },
-                                                     .trailing = {}});
+                                                     .trailing = {}},
+                                                    data);
                 if (!report.isEmpty())
                     faults.append(report);
                 hover(hovered, false);
