@@ -37,6 +37,7 @@
 #include "Mac/DeskTable/MDeskPanelBtn.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -54,6 +55,35 @@
 #include <functional>
 
 using namespace ViewkitTest;
+
+namespace {
+
+// The sample texts the boards hand their controls: the data of these screens, in
+// any language. What a control adds of its own (a button's name, a hint) is not.
+const QStringList SAMPLES{
+    QStringLiteral("שמירה"), QStringLiteral("עריכה"), QStringLiteral("ביטול"), QStringLiteral("מחיקה"),
+    QStringLiteral("הורדה"), QStringLiteral("פרטים"), QStringLiteral("המשך"), QStringLiteral("חזרה"),
+    QStringLiteral("שליחה"), QStringLiteral("שומר"), QStringLiteral("הפקה"), QStringLiteral("הוספה"),
+    QStringLiteral("שכחתי סיסמה"), QStringLiteral("יציאה"), QStringLiteral("שולם"), QStringLiteral("באיחור"),
+    QStringLiteral("בוטל"), QStringLiteral("טיוטה"), QStringLiteral("נשלח"), QStringLiteral("שורה נבחרת"),
+    QStringLiteral("פרטי העסק"), QStringLiteral("הפרטים יופיעו על כל מסמך שתפיקו"), QStringLiteral("שם העסק"),
+    QStringLiteral("למשל: כהן שיווק"), QStringLiteral("מספר עוסק"), QStringLiteral("סיסמה"),
+    QStringLiteral("סוג העסק"), QStringLiteral("עוסק מורשה"), QStringLiteral("חברה בע״מ"), QStringLiteral("מה זה?"),
+    QStringLiteral("כותרת עמודה"), QStringLiteral("רשימה"), QStringLiteral("לא הצלחנו לטעון את הרשימה"),
+    QStringLiteral("לקוח חדש"), QStringLiteral("שם הלקוח"), QStringLiteral("שם מלא"), QStringLiteral("הלקוח נשמר"),
+    QStringLiteral("הקוד מהדוא״ל"), QStringLiteral("שם, מספר עוסק, טלפון או אימייל"),
+    QStringLiteral("גם לקוחות לא פעילים"), QStringLiteral("סטטוס"), QStringLiteral("שולם, פתוח"),
+    QStringLiteral("מרץ 2025"), QStringLiteral("ייצוא ל-CSV"), QStringLiteral("לקוח"), QStringLiteral("מספר"),
+    QStringLiteral("סכום"), QStringLiteral("כהן שיווק בע״מ"), QStringLiteral("לוי ובניו"),
+    QStringLiteral("מוסך הצפון"), QStringLiteral("סטודיו תמר"), QStringLiteral("מרץ"), QStringLiteral("פברואר"),
+    QStringLiteral("עוסק מורשה 514567893"), QStringLiteral("יתרה"), QStringLiteral("טלפון"), QStringLiteral("כתובת"),
+    QStringLiteral("רחוב הרצל 12, תל אביב-יפו"), QStringLiteral("מסמך חדש"),
+    QStringLiteral("בחרו לקוח כדי לראות את פרטיו. אפשר לבחור כמה לקוחות יחד."), QStringLiteral("חיפוש"),
+    QStringLiteral("עוד אין לקוחות"), QStringLiteral("בחרו לקוח כדי לראות את פרטיו"), QStringLiteral("נבחרו 3 מסמכים"),
+    QStringLiteral("העתקה"), QStringLiteral("ביטול הבחירה"),
+};
+
+} // namespace
 
 // Renders every control, in Hebrew and English, light and dark, at a pixel ratio
 // of 1 with the bundled font, into <build>/shots/controls/, so that a person can
@@ -106,7 +136,9 @@ class TestControlShots : public QObject
                 LayoutAllow allow;
                 if (name == QLatin1String("sheet") || name == QLatin1String("desk"))
                     allow.trailing = [](const QWidget *) { return true; };
-                const QString faults = name == QLatin1String("sheet") ? QString() : layoutReport(board.get(), file, allow);
+                // The feedback board's samples overlap on purpose: its words alone are checked.
+                const QString faults = name == QLatin1String("sheet") ? hebrewReport(board.get(), lang, file, SAMPLES)
+                                                                      : screenReport(board.get(), file, allow, SAMPLES);
                 QVERIFY2(faults.isEmpty(), qPrintable(faults));
             }
         }
