@@ -4,6 +4,7 @@
 // and the pictures in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
 
@@ -197,6 +198,9 @@ void TestReceived::longPressPicksAndMenuDeletes()
 void TestReceived::shots()
 {
     const QDir dir = ViewkitTest::shotsDir(QStringLiteral("received"));
+    // The mails scripted here are the inbox's data.
+    const QStringList data = AnsweredTexts::hebrewOf(mails());
+    QStringList faults;
     for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
         for (bool dark : {false, true}) {
             ViewkitTest::useLang(lang);
@@ -211,16 +215,20 @@ void TestReceived::shots()
             settle();
             QImage image = host.grab().toImage();
             QVERIFY(image.save(ViewkitTest::shotFile(dir, QStringLiteral("received"), lang, dark)));
+            faults.append(ViewkitTest::hebrewReport(&host, lang, QStringLiteral("received"), data));
             p->model().pick().setOn({"c", "a"});
             QVERIFY(until([&] { return p->pickMenu()->isVisible(); }));
             settle();
             image = host.grab().toImage();
             QVERIFY(image.save(ViewkitTest::shotFile(dir, QStringLiteral("received-picked"), lang, dark)));
             QVERIFY(ViewkitTest::sampledColours(image) > 8);
+            faults.append(ViewkitTest::hebrewReport(&host, lang, QStringLiteral("received-picked"), data));
         }
     }
     ViewkitTest::useLang(QStringLiteral("he"));
     ViewkitTest::useDark(false);
+    faults.removeAll(QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 PELVO_TEST_MAIN(TestReceived)
