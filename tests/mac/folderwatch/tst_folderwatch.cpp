@@ -18,6 +18,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "core/ui/AppModelTestSupport.h"
 #include "tests/TestMain.h"
+#include "tests/mac/viewkit/LangCheck.h"
 #include "tests/mac/viewkit/ViewkitTest.h"
 
 #include <QApplication>
@@ -525,6 +526,9 @@ private Q_SLOTS:
 
     void shots()
     {
+        // The files dropped in the folder are the user's, named as they are.
+        const QString hebrewFile = QStringLiteral("חשבונית מס 2024-1187 אופיס פלוס.pdf");
+        QStringList faults;
         for (const QString &lang : {QStringLiteral("he"), QStringLiteral("en")}) {
             for (bool dark : {false, true}) {
                 ViewkitTest::useLang(lang);
@@ -540,7 +544,7 @@ private Q_SLOTS:
                 host.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&host));
                 r.on();
-                r.write(QStringLiteral("חשבונית מס 2024-1187 אופיס פלוס.pdf"));
+                r.write(hebrewFile);
                 r.write(QStringLiteral("receipt-super-pharm-november-2024-branch-tel-aviv-long-name.jpg"), "\xFF\xD8\xFF");
                 r.write(QStringLiteral("IMG_4521.HEIC"));
                 r.scan();
@@ -549,8 +553,13 @@ private Q_SLOTS:
                 const QImage image = host.grab().toImage();
                 QVERIFY(image.save(ViewkitTest::shotFile(shots, QStringLiteral("folder"), lang, dark)));
                 QVERIFY(ViewkitTest::sampledColours(image) > 4);
+                faults.append(ViewkitTest::hebrewReport(&host, lang, QStringLiteral("folder"), {hebrewFile}));
             }
         }
+        ViewkitTest::useLang(QStringLiteral("he"));
+        ViewkitTest::useDark(false);
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 
