@@ -7,6 +7,7 @@
 // and not, in Hebrew and English, light and dark.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -397,7 +398,10 @@ void TestDriveAddonPage::shots()
                 // The folder lines read in the direction of their first letter, on purpose.
                 ViewkitTest::LayoutAllow allow;
                 allow.trailing = [](const QWidget *w) { return w->parentWidget() && w->parentWidget()->objectName() == u"paths"; };
-                const QString report = ViewkitTest::layoutReport(&host, name, allow);
+                // The answers scripted here are the account's data, the business's name
+                // included: the folder lines start with it, and the cache was forgotten.
+                const QStringList data = AnsweredTexts::hebrewOf(on ? driveOn() : DRIVE_OFF) + AnsweredTexts::hebrewOf(businessJson());
+                const QString report = ViewkitTest::screenReport(&host, name, allow, data);
                 if (!report.isEmpty())
                     faults.append(report);
                 delete p;
