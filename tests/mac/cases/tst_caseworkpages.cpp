@@ -7,6 +7,7 @@
 // in Hebrew and English, light and dark, under the layout check.
 
 #include "core/ui/AppModelTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -617,7 +618,9 @@ void TestCaseWork::shots()
                 settle();
                 const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(id), QString::fromLatin1(key));
                 QVERIFY(p->grab().toImage().save(ViewkitTest::shotFile(out, name, lang, dark)));
-                const QString report = ViewkitTest::layoutReport(p, name);
+                // The hours report goes to the client with the Hebrew documents it comes
+                // with: the note names the file as the client gets it.
+                const QString report = ViewkitTest::screenReport(p, name, {}, {issueReportName(israelToday())});
                 if (!report.isEmpty())
                     faults.append(report);
             }
