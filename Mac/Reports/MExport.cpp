@@ -414,7 +414,7 @@ QWidget *MExport::secondColumn(const OpenFormatExport &r)
                                  s.noteBottom));
     }
     cl->addWidget(types);
-    cl->addWidget(Kit::text(producedBy(r), s.small, W::c().muted, {.lines = 0}));
+    cl->addWidget(Kit::text(producedByShown(r), s.small, W::c().muted, {.verbatim = true, .lines = 0}));
 
     zipBtn = new MBtn(QStringLiteral("שמירת הקבצים"), MBtnKind::blue, [this] { saveZip(); });
     runBtn = new MBtn(QStringLiteral("הורדת דוח ההפקה"), MBtnKind::grey, [this] {

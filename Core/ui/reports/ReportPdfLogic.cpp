@@ -2,6 +2,7 @@
 
 #include "Core/Saturating.h"
 #include "Core/data/DateTexts.h"
+#include "Core/data/I18n.h"
 #include "Core/data/Money.h"
 #include "Core/data/models/OpenFormatExport.h"
 
@@ -52,12 +53,34 @@ PdfBlock PdfBlock::row(QList<Cell> cells, Kind kind)
     return b;
 }
 
+namespace {
+
+// The one sentence in both forms: filled as written for the printout, which is
+// in Hebrew whatever the interface speaks, or through the tables for the screen.
+QString producedText(const OpenFormatExport &e, bool translated)
+{
+    const QString software = e.softwareName + u' ' + e.softwareVersion;
+    const QString date = heDate(e.createdAt.left(10));
+    const QString time = e.createdAt.mid(11);
+    const auto say = [translated](const QString &text, const QStringList &args) {
+        return translated ? I18n::t(text, args) : I18n::fill(text, args);
+    };
+    if (e.regNumber > 0)
+        return say(QStringLiteral("הנתונים הופקו באמצעות תוכנת {0}, מספר תעודת הרישום: {1}, בתאריך {2} בשעה {3}."),
+                   {software, pad0(e.regNumber, 8), date, time});
+    return say(QStringLiteral("הנתונים הופקו באמצעות תוכנת {0}, בתאריך {1} בשעה {2}."), {software, date, time});
+}
+
+} // namespace
+
 QString producedBy(const OpenFormatExport &e)
 {
-    const QString reg = e.regNumber > 0 ? QStringLiteral(", מספר תעודת הרישום: ") + pad0(e.regNumber, 8) : QString();
-    return QStringLiteral("הנתונים הופקו באמצעות תוכנת ") + e.softwareName + u' ' + e.softwareVersion + reg +
-           QStringLiteral(", בתאריך ") + heDate(e.createdAt.left(10)) + QStringLiteral(" בשעה ") + e.createdAt.mid(11) +
-           u'.';
+    return producedText(e, false);
+}
+
+QString producedByShown(const OpenFormatExport &e)
+{
+    return producedText(e, true);
 }
 
 qint64 documentCount(const OpenFormatExport &e)

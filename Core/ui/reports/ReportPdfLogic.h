@@ -60,6 +60,8 @@ inline constexpr quint32 DARK_RULE = 0xFF1F2328;
 // The sentence that names the software that produced an export, with its
 // registration number ("%08d") when it has one, and the date and time of the run.
 QString producedBy(const OpenFormatExport &e);
+// The same sentence in the interface's language, for the screen.
+QString producedByShown(const OpenFormatExport &e);
 // The documents of all types together; the server's counts are summed up to the
 // largest (or smallest) number a count holds, never past it.
 qint64 documentCount(const OpenFormatExport &e);

@@ -18,6 +18,7 @@
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/WebOpen.h"
 #include "mac/app/AppTestSupport.h"
+#include "mac/viewkit/LangCheck.h"
 #include "mac/viewkit/LayoutCheck.h"
 #include "mac/viewkit/ViewkitTest.h"
 #include "tests/TestMain.h"
@@ -480,7 +481,16 @@ private Q_SLOTS:
                 // The simulator row paints its icon and text itself, the icon at the leading edge.
                 ViewkitTest::LayoutAllow allow;
                 allow.trailing = [](const QWidget *w) { return qobject_cast<const MAzBox *>(w) != nullptr; };
-                const QString report = ViewkitTest::layoutReport(&page, file, allow);
+                // The export's answer is the server's word on the run: its record and
+                // document names, its warnings, the tax authority's reply.
+                const OpenFormatExport &run = *page.model().result();
+                QStringList data = run.warnings + QStringList{run.businessName, run.itaMessage};
+                for (const auto &record : run.records)
+                    data.append(record.name);
+                for (const auto &type : run.documentTypes)
+                    data.append(type.name);
+                data.removeAll(QString());
+                const QString report = ViewkitTest::screenReport(&page, file, allow, data);
                 if (!report.isEmpty())
                     faults.append(report);
             }
