@@ -84,9 +84,10 @@ private:
 
 QString MBusinessSettings::entityLabel(const QString &code)
 {
+    // The locked field shows its value as given, so the kind's name is translated here.
     for (const EntityType &t : ENTITY_TYPES) {
         if (t.key == code)
-            return t.name;
+            return I18n::t(t.name);
     }
     return code;
 }

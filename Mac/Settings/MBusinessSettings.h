@@ -42,7 +42,8 @@ public:
     // Whether the header's logo is still being decoded (in the pool).
     bool logoPending() const { return logoPending_; }
 
-    // The type's label of the business-type table; any other code as it is.
+    // The type's label of the business-type table in the interface's language; any
+    // other code as it is.
     static QString entityLabel(const QString &code);
 
 protected:

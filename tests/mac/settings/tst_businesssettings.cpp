@@ -405,7 +405,13 @@ private Q_SLOTS:
                     QVERIFY(img.save(file));
                     // A layer is checked by itself: the page under its scrim is the page's shot.
                     QWidget *checked = layer.isEmpty() ? w.window.get() : w.page->layerWidget();
-                    const QString faults = ViewkitTest::layoutReport(checked, file);
+                    // The demo business's details, the trade name an earlier case saved and
+                    // the server's refusal of the new business it tried (write answers, which
+                    // no read cached) are the server's words.
+                    const QStringList data = ViewkitTest::DEMO_DATA
+                                             + QStringList{QStringLiteral("סטודיו הדגמה החדש"),
+                                                           QStringLiteral("השרת לא זמין כרגע. נסו שוב בעוד רגע.")};
+                    const QString faults = ViewkitTest::screenReport(checked, file, {}, data);
                     QVERIFY2(faults.isEmpty(), qPrintable(faults));
                 }
             }
