@@ -159,9 +159,11 @@ void ExpPickBar::follow()
 // ---- ExpPickMenu ----
 
 ExpPickEntry::ExpPickEntry(const IconDef &i, const QString &text, bool isDanger, QWidget *parent)
-    : QAbstractButton(parent), icon(i), danger(isDanger)
+    : QAbstractButton(parent), icon(i), source(text), danger(isDanger)
 {
-    setText(text);
+    // The name is painted translated; the button's own text would reach a screen
+    // reader in Hebrew, so only the translated name is handed out.
+    setAccessibleName(I18n::t(source));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -201,7 +203,7 @@ void ExpPickEntry::paintEvent(QPaintEvent *)
     p.setFont(Kit::font(st.entryText));
     p.setPen(tint);
     const QRectF textBox(0, iconBox.bottom() + st.entryLineGap, width(), height() - iconBox.bottom() - st.entryLineGap);
-    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, I18n::t(text()));
+    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, I18n::t(source));
 }
 
 ExpPickMenu::ExpPickMenu(std::function<void()> onDelete, std::function<void()> onOk, std::function<void()> onJoin,

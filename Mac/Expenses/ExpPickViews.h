@@ -122,6 +122,7 @@ protected:
 
 private:
     const IconDef &icon;
+    QString source; // the Hebrew name, translated when painted
     bool danger;
     bool on = true;
 };
