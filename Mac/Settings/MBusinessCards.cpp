@@ -154,8 +154,12 @@ void MBusinessSettings::openLayer(const QString &which)
 
 void MBusinessSettings::closeLayer()
 {
-    if (shown == u"newBiz")
-        app.setTaxIdTaken(false); // the sheet's going clears it, whatever closed it
+    if (shown == u"newBiz") {
+        // The sheet's going clears what it was told, whatever closed it: opened again,
+        // it starts without the last attempt's refusal.
+        app.setTaxIdTaken(false);
+        app.setNewBusinessError(std::nullopt);
+    }
     shown.clear();
     syncLayer();
 }

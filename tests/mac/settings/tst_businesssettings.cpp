@@ -375,6 +375,7 @@ private Q_SLOTS:
         QVERIFY(until([&] { return s.m->newBusinessError().has_value() && sheet->findChild<MText *>(QStringLiteral("newBizError")); }));
         w.page->closeLayer();
         QVERIFY(!s.m->taxIdTaken());
+        QVERIFY(!s.m->newBusinessError()); // opened again, the sheet shows no old refusal
     }
 
     void shots()
@@ -405,12 +406,10 @@ private Q_SLOTS:
                     QVERIFY(img.save(file));
                     // A layer is checked by itself: the page under its scrim is the page's shot.
                     QWidget *checked = layer.isEmpty() ? w.window.get() : w.page->layerWidget();
-                    // The demo business's details, the trade name an earlier case saved and
-                    // the server's refusal of the new business it tried (write answers, which
-                    // no read cached) are the server's words.
-                    const QStringList data = ViewkitTest::DEMO_DATA
-                                             + QStringList{QStringLiteral("סטודיו הדגמה החדש"),
-                                                           QStringLiteral("השרת לא זמין כרגע. נסו שוב בעוד רגע.")};
+                    // The demo business's details and the trade name an earlier case saved (a
+                    // write's answer, which no read cached) are the server's words.
+                    const QStringList data =
+                        ViewkitTest::DEMO_DATA + QStringList{QStringLiteral("סטודיו הדגמה החדש")};
                     const QString faults = ViewkitTest::screenReport(checked, file, {}, data);
                     QVERIFY2(faults.isEmpty(), qPrintable(faults));
                 }
