@@ -256,27 +256,21 @@ qint64 Store::find(const Node &n, QByteArrayView name) const
     const auto len = quint32(name.size());
     if (qsizetype(len) != name.size())
         return -1;
+    // Either table of names: its slots hold a member's place plus one, 0 when free.
     // An empty name may have no data at all, which memcmp must not be given.
-    if (n.b > HashMin) {
-        const quint32 size = tableSize(n.b);
-        const quint32 *table = index.data() + m[-1].value;
-        for (quint32 h = hashKey(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
+    const auto probe = [&](const auto *table, quint32 size, quint32 hash) -> qint64 {
+        for (quint32 h = hash & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
             const Member &c = m[table[h] - 1];
             if (keyLen(c) == len && (len == 0 || std::memcmp(keyData(c), name.data(), len) == 0))
                 return table[h] - 1;
         }
         return -1;
-    }
-    if (n.b > SmallMin) {
-        const quint32 size = smallTableSize(n.b);
-        const auto *table = reinterpret_cast<const quint8 *>(index.data() + m[-1].value);
-        for (quint32 h = smallHash(name.data(), len) & (size - 1); table[h]; h = (h + 1) & (size - 1)) {
-            const Member &c = m[table[h] - 1];
-            if (keyLen(c) == len && (len == 0 || std::memcmp(keyData(c), name.data(), len) == 0))
-                return table[h] - 1;
-        }
-        return -1;
-    }
+    };
+    if (n.b > HashMin)
+        return probe(index.data() + m[-1].value, tableSize(n.b), hashKey(name.data(), len));
+    if (n.b > SmallMin)
+        return probe(reinterpret_cast<const quint8 *>(index.data() + m[-1].value), smallTableSize(n.b),
+                     smallHash(name.data(), len));
     if (len == 0) {
         for (quint32 i = 0; i < n.b; ++i) {
             if (keyLen(m[i]) == 0)

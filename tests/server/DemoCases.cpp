@@ -1,4 +1,5 @@
 #include "tests/server/DemoCases.h"
+#include "tests/server/DemoMoney.h"
 
 #include "tests/server/DemoDrafts.h"
 #include "tests/server/DemoService.h"
@@ -235,9 +236,6 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
             const QString type = d.value("type").toString();
             const bool taxed = type == u"tax_invoice" || type == u"tax_receipt";
             const qint64 subtotalAgorot = taxed ? (total * 10000 + 59) / 118 : total * 100;
-            const auto shekels = [](qint64 agorot) -> QString {
-                return QString::number(agorot / 100) + u'.' + QString::number(agorot % 100).rightJustified(2, u'0');
-            };
             out.append(QJsonObject{{"id", d.value("id")},
                                    {"type", d.value("type")},
                                    {"typeName", d.value("typeName")},
@@ -248,8 +246,8 @@ QList<QJsonObject> DemoCases::issuedDocuments() const
                                    {"clientName", c.value("clientName")},
                                    {"currency", "ILS"},
                                    {"total", d.value("total")},
-                                   {"subtotal", shekels(subtotalAgorot)},
-                                   {"vatTotal", shekels(total * 100 - subtotalAgorot)},
+                                   {"subtotal", demoAmount(subtotalAgorot)},
+                                   {"vatTotal", demoAmount(total * 100 - subtotalAgorot)},
                                    {"paidTotal", QString::number(total - open)},
                                    {"dueDate", d.value("dueDate")}});
         }
