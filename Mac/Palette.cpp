@@ -1,7 +1,5 @@
 #include "Mac/Palette.h"
 #include "Mac/SettingsPalette.h"
-#include "Mac/Rentals/ChecksPalette.h"
-#include "Mac/Integrations/ZapColors.h"
 
 Palette::Palette()
     : bg(Color::dyn(0xFFFAFAFA, 0xFF000000))

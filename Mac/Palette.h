@@ -386,3 +386,21 @@ struct LawyersColors
 namespace W {
 const LawyersColors &lw();
 } // namespace W
+
+// The tenant cheque and charge sheets' own colours: the photo squares' tiles and
+// fill, the icon of an attached bill, a chosen charge chip.
+struct ChecksPalette
+{
+    const Color tileBlue;
+    const Color tileGreen;
+    const Color square;
+    const Color fileIcon;
+    const Color chipOn;
+};
+
+namespace W {
+const ChecksPalette &checks();
+// The automation page's own colour: Make's purple behind its letter tile
+// (Zapier's orange is the palette's markZapInk).
+const Color &makeTile();
+} // namespace W

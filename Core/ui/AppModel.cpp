@@ -20,6 +20,7 @@
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -29,6 +30,7 @@
 #include "Core/ui/import/ImportModel.h"
 #include "Core/ui/rentals/RentalsStore.h"
 #include "Core/ui/rowacts/RowActsStore.h"
+#include "Core/ui/rowacts/RowSheet.h"
 #include "Core/ui/security/SecurityStore.h"
 #include "Core/ui/support/SupportStore.h"
 #include "Core/ui/vat/VatStore.h"
@@ -94,6 +96,8 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<BooksStore>();
     make<ExpensesStore>();
     make<RowActsStore>();
+    make<RowSheet>();
+    make<DeskPeek>();
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();

@@ -16,7 +16,7 @@
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsListLogic.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/RowActs/RowActions.h"
@@ -220,8 +220,8 @@ void MDocsList::peek(const Doc &doc)
             toastRefusal(model, std::current_exception());
             co_return;
         }
-        DeskPeek::shared().setData(bytes);
-        DeskPeek::shared().setTitle(DocsListActions::peekTitle(doc));
+        model->feature<DeskPeek>().setData(bytes);
+        model->feature<DeskPeek>().setTitle(DocsListActions::peekTitle(doc));
     });
 }
 

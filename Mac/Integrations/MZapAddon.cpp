@@ -19,7 +19,6 @@
 #include "Mac/Names/MTint.h"
 #include "Mac/Palette.h"
 #include "Mac/Support/WebOpen.h"
-#include "Mac/Integrations/ZapColors.h"
 #include "Shared/Icons.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,6 @@
 #include "Mac/Components/MSwitch.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
-#include "Mac/Rentals/ChecksPalette.h"
 #include "Mac/Rentals/ChecksStyle.h"
 #include "Mac/Rentals/MPlainButton.h"
 #include "Mac/Rentals/MChoiceChips.h"

@@ -4,7 +4,6 @@
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Palette.h"
-#include "Mac/Rentals/ChecksPalette.h"
 #include "Mac/Rentals/ChecksStyle.h"
 
 #include <QFontMetricsF>

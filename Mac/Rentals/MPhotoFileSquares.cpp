@@ -9,7 +9,6 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Intake/MacFile.h"
 #include "Mac/Palette.h"
-#include "Mac/Rentals/ChecksPalette.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Mac/Rentals/ChecksStyle.h"
 #include "Shared/Icons.h"

@@ -147,8 +147,8 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
         return go(MScreen::client(doc.clientId.value_or(QString())));
     if (id == u"preview") {
         return [model, doc] {
-            model->feature<RowActsStore>().preview(doc, [](const QByteArray &pdf) {
-                RowSheet::shared().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
+            model->feature<RowActsStore>().preview(doc, [model](const QByteArray &pdf) {
+                model->feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), pdf});
             });
         };
     }
@@ -184,7 +184,7 @@ std::function<void()> runOf(const QString &id, const Doc &doc, MRouter &router, 
             if (!to)
                 return;
             model->feature<RowActsStore>().receiptInvoice(
-                doc, [](const DocDetail &receipt) { RowSheet::shared().setKind(receipt); }, openDraft(*to));
+                doc, [model](const DocDetail &receipt) { model->feature<RowSheet>().setKind(receipt); }, openDraft(*to));
         };
     }
     if (id == u"copy") {

@@ -1,10 +1,12 @@
 #include "Mac/Window/MDeskPeekLayer.h"
 
+#include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DeskPeek.h"
+
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskPeek.h"
 #include "Mac/Window/PdfKitView.h"
 
 #include <QHBoxLayout>
@@ -86,7 +88,7 @@ protected:
 
 } // namespace
 
-MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
+MDeskPeekLayer::MDeskPeekLayer(AppModel &model, QWidget *parent) : QWidget(parent), app(model)
 {
     setFocusPolicy(Qt::StrongFocus);
     Kit::coverParent(this);
@@ -106,11 +108,11 @@ MDeskPeekLayer::MDeskPeekLayer(QWidget *parent) : QWidget(parent)
     caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(caption, 1);
     closer = new CloseMark(header);
-    closer->setAction([] { close(); });
+    closer->setAction([this] { closePeek(); });
     row->addWidget(closer);
     column->addWidget(header);
-    connect(&DeskPeek::shared(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
-    connect(&DeskPeek::shared(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
+    connect(&app.feature<DeskPeek>(), &DeskPeek::dataChanged, this, &MDeskPeekLayer::follow);
+    connect(&app.feature<DeskPeek>(), &DeskPeek::titleChanged, this, &MDeskPeekLayer::follow);
     follow();
 }
 
@@ -119,15 +121,15 @@ QString MDeskPeekLayer::shownTitle() const
     return caption->text();
 }
 
-void MDeskPeekLayer::close()
+void MDeskPeekLayer::closePeek()
 {
-    DeskPeek::shared().setData(std::nullopt);
+    app.feature<DeskPeek>().setData(std::nullopt);
 }
 
 void MDeskPeekLayer::follow()
 {
-    const std::optional<QByteArray> data = DeskPeek::shared().data();
-    caption->setText(DeskPeek::shared().title());
+    const std::optional<QByteArray> data = app.feature<DeskPeek>().data();
+    caption->setText(app.feature<DeskPeek>().title());
     if (data) {
         // Made with the first peek: the PDF module loads only when a PDF shows.
         if (!pdf) {
@@ -161,13 +163,13 @@ void MDeskPeekLayer::paintEvent(QPaintEvent *)
 void MDeskPeekLayer::mousePressEvent(QMouseEvent *)
 {
     // Only presses outside the panel reach the layer itself: the dimming.
-    close();
+    closePeek();
 }
 
 void MDeskPeekLayer::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space) {
-        close();
+        closePeek();
         event->accept();
         return;
     }

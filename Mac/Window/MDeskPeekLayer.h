@@ -2,10 +2,11 @@
 
 #include <QWidget>
 
+class AppModel;
 class MHandButton;
 class PdfKitView;
 
-// The PDF peek over the main window: while DeskPeek::shared() holds bytes, a
+// The PDF peek over the main window: while the DeskPeek store holds bytes, a
 // dimmed window with a 720 × 820 panel in its middle (the title, the close button,
 // the PDF); nothing (hidden) otherwise. A click on the dimming, the close button,
 // Escape or the space bar closes it by clearing the bytes (the title stays).
@@ -15,7 +16,7 @@ class MDeskPeekLayer : public QWidget
     Q_OBJECT
 
 public:
-    explicit MDeskPeekLayer(QWidget *parent = nullptr);
+    explicit MDeskPeekLayer(AppModel &app, QWidget *parent = nullptr);
 
     QWidget *panel() const { return card; }
     // Null until the first PDF is peeked at.
@@ -23,7 +24,7 @@ public:
     MHandButton *closeButton() const { return closer; }
     QString shownTitle() const;
 
-    static void close();
+    void closePeek();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +35,7 @@ protected:
 private:
     void follow();
 
+    AppModel &app;
     QWidget *card;
     QWidget *header;
     class MText *caption;

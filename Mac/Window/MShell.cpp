@@ -74,7 +74,7 @@ MShell::MShell(AppModel &model, MRouter &r, QWidget *parent) : QWidget(parent), 
     row->addWidget(main, 1);
 
     acts = new RowActsLayer(this);
-    peek = new MDeskPeekLayer(this);
+    peek = new MDeskPeekLayer(app, this);
     support = new MSupportLayer(app, this);
 
     connect(&router, &MRouter::tabsChanged, this, &MShell::followTabs);

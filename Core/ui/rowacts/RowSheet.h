@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/data/models/DocDetail.h"
+#include "Core/ui/FeatureStore.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -12,20 +12,23 @@
 // Which row sheet is up over the window: a document's preview, or the payments
 // picker of a receipt that a tax invoice is made from. The row actions open one by
 // writing it (a new one replaces the one shown); the sheets' view closes it by
-// clearing it. One for the process; main thread only. Every write signals.
-class RowSheet : public QObject
+// clearing it (app.feature<RowSheet>(); main thread only). Every write signals. A
+// change of business or a sign-out closes it: a sheet holds one business's document.
+class RowSheet : public FeatureStore
 {
     Q_OBJECT
 
 public:
+    explicit RowSheet(AppModel &app) : FeatureStore(app) {}
+
+    void forget() override { clear(); }
+
     struct Preview
     {
         QString title; // translated by the writer
         QByteArray pdf;
     };
     using Kind = std::variant<Preview, DocDetail>; // DocDetail: the receipt's payments picker
-
-    static RowSheet &shared();
 
     const std::optional<Kind> &kind() const { return kind_; }
     void setKind(std::optional<Kind> value);

@@ -16,7 +16,7 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/MDocsList.h"
 #include "Mac/Platform/MacFiles.h"
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Mac/Shell/MTab.h"
@@ -372,18 +372,18 @@ private Q_SLOTS:
         MDocsList list(*app, router, MScreen(MScreen::Kind::docs));
         QVERIFY(until([&] { return list.model().shown().has_value(); }));
         const Doc doc = list.list().at(3);
-        DeskPeek::shared().setData(std::nullopt);
+        app->feature<DeskPeek>().setData(std::nullopt);
         list.peek(doc);
-        QVERIFY(until([&] { return DeskPeek::shared().data().has_value(); }));
-        QVERIFY(DeskPeek::shared().data()->startsWith("%PDF-"));
-        QCOMPARE(DeskPeek::shared().title(), DocsListActions::peekTitle(doc));
+        QVERIFY(until([&] { return app->feature<DeskPeek>().data().has_value(); }));
+        QVERIFY(app->feature<DeskPeek>().data()->startsWith("%PDF-"));
+        QCOMPARE(app->feature<DeskPeek>().title(), DocsListActions::peekTitle(doc));
         // A refusal: its message, the peek layer as it was.
-        DeskPeek::shared().setData(std::nullopt);
+        app->feature<DeskPeek>().setData(std::nullopt);
         f.server.queue("POST", "/api/documents/" + doc.id.toUtf8() + "/view-pdf",
                        {ScriptedReply::error(403, QStringLiteral("forbidden"), QStringLiteral("אין הרשאה לצפות במסמך."))});
         list.peek(doc);
         QVERIFY(until([&] { return shownToast(*app) == u"אין הרשאה לצפות במסמך."; }));
-        QVERIFY(!DeskPeek::shared().data());
+        QVERIFY(!app->feature<DeskPeek>().data());
 
         // Opening: an issued document on its page, in a new tab on request.
         list.open(doc, false);

@@ -17,7 +17,7 @@
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/DocsList/MAmountFilter.h"
 #include "Mac/DocsList/MDocsList.h"
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "mac/app/AppTestSupport.h"
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(list.sel().size(), 1);
-        DeskPeek::shared().setData(std::nullopt);
+        app->feature<DeskPeek>().setData(std::nullopt);
         QTest::keyClick(table, Qt::Key_Space);
-        QVERIFY(until([&] { return DeskPeek::shared().data().has_value(); }));
+        QVERIFY(until([&] { return app->feature<DeskPeek>().data().has_value(); }));
         QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(list.sel().size(), list.rows().size());
         QTest::keyClick(table, Qt::Key_Escape);

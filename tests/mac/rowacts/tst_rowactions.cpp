@@ -8,6 +8,7 @@
 
 #include "Core/data/ApiChange.h"
 #include "Core/data/models/DocDetail.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Core/ui/rowacts/RowSheet.h"
 #include "Mac/Clients/ClientRowActions.h"
 #include "Mac/Components/MBtn.h"
@@ -144,7 +145,6 @@ class TstRowActions : public QObject
 
 private Q_SLOTS:
     void initTestCase() { AppTest::setUp(); }
-    void cleanup() { RowSheet::shared().clear(); }
 
     void followMenuMakesOneDraftPerClick()
     {
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(sheets->isVisible());
         QCOMPARE(sheets->sheet()->titleText()->shown(), QStringLiteral("תצוגה מקדימה"));
         QTest::keyClick(sheets->sheet(), Qt::Key_Escape);
-        QVERIFY(!RowSheet::shared().kind());
+        QVERIFY(!app.feature<RowSheet>().kind());
         QVERIFY(!sheets->isVisible());
 
         actOf(acts, "fillshare").run();
@@ -279,7 +279,7 @@ private Q_SLOTS:
         MRouter router;
         actOf(RowActions::doc(docOf(RECEIPT), router, app), "rcinv").run();
         QVERIFY(until([&] { return router.current().top() == MScreen::editor(QStringLiteral("ti1")); }));
-        QVERIFY(!RowSheet::shared().kind());
+        QVERIFY(!app.feature<RowSheet>().kind());
         QCOMPARE(app.toast()->text, QStringLiteral("חשבונית מס מתוך קבלה | 12"));
         const QJsonArray sent = f.server.requestsTo("POST", "/api/documents").last().json().value("receiptPayments").toArray();
         QCOMPARE(sent.size(), 1);
@@ -321,11 +321,11 @@ private Q_SLOTS:
         // A refused continue keeps the sheet and its picks; the next one closes it.
         sheets->continueButton()->click();
         QVERIFY(until([&] { return !sheets->busy(); }));
-        QVERIFY(RowSheet::shared().kind());
+        QVERIFY(app.feature<RowSheet>().kind());
         QCOMPARE(sheets->picked(), QSet<qint64>{2});
         QCOMPARE(app.toast()->text, QStringLiteral("הסכום אינו תקין"));
         sheets->continueButton()->click();
-        QVERIFY(until([&] { return !RowSheet::shared().kind(); }));
+        QVERIFY(until([&] { return !app.feature<RowSheet>().kind(); }));
         QCOMPARE(router.current().top(), MScreen::editor(QStringLiteral("ti2")));
         const QJsonArray sent = f.server.requestsTo("POST", "/api/documents").last().json().value("receiptPayments").toArray();
         QCOMPARE(sent.size(), 1);
@@ -356,6 +356,24 @@ private Q_SLOTS:
         QVERIFY(until([&] { return app.toast() && app.toast()->text == QStringLiteral("אין עדיין מסמכים ללקוח הזה"); }));
     }
 
+    // A sheet or a peek holds one business's document: a change of business (or a
+    // sign-out), which forgets the answers, closes both and drops the peek's title.
+    void forgettingTheBusinessClosesTheSheets()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        AppModel &app = f.make();
+        signIn(app);
+        auto &sheet = app.feature<RowSheet>();
+        auto &peek = app.feature<DeskPeek>();
+        sheet.setKind(RowSheet::Preview{QStringLiteral("תצוגה מקדימה"), onePagePdf()});
+        peek.setData(onePagePdf());
+        peek.setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
+        app.apiClient().forget();
+        QVERIFY(until([&] { return !sheet.kind() && !peek.data(); }));
+        QCOMPARE(peek.title(), QString());
+    }
+
     void shots()
     {
         Fixture f;
@@ -373,12 +391,12 @@ private Q_SLOTS:
             auto *sheets = new MRowSheets(app, router, &window);
             sheets->setGeometry(window.rect());
             window.show();
-            RowSheet::shared().setKind(DocDetail::of(ModelTest::parsed(detail(RECEIPT, THREE_PAYMENTS))));
+            app.feature<RowSheet>().setKind(DocDetail::of(ModelTest::parsed(detail(RECEIPT, THREE_PAYMENTS))));
             QCoreApplication::processEvents();
             QString file = u"rowacts-picker-" + look.tag() + u".png";
             QVERIFY(LookShots::grab(&window).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
             reports.append(ViewkitTest::screenReport(sheets->sheet()->panel(), file));
-            RowSheet::shared().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), onePagePdf()});
+            app.feature<RowSheet>().setKind(RowSheet::Preview{I18n::t(QStringLiteral("תצוגה מקדימה")), onePagePdf()});
             QVERIFY(until([&] {
                 const auto *pages = sheets->sheet() ? sheets->sheet()->findChild<MPdfPages *>() : nullptr;
                 return pages && !pages->pages().isEmpty(); // drawn off the main thread
@@ -386,7 +404,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             file = u"rowacts-preview-" + look.tag() + u".png";
             QVERIFY(LookShots::grab(&window).save(ViewkitTest::shotsDir(QStringLiteral("rowacts")).filePath(file)));
-            RowSheet::shared().clear();
+            app.feature<RowSheet>().clear();
         }
         reports.removeAll(QString());
         LookShots::apply(LookShots::LOOKS.first());

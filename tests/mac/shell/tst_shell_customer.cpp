@@ -14,7 +14,7 @@
 #include "Mac/CustomerScreens/MPelvoNoticeCard.h"
 #include "Mac/CustomerScreens/MTopLine.h"
 #include "Mac/CustomerScreens/MacUpdateNow.h"
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Support/MacAdmin.h"
 #include "Mac/Support/SupportChat.h"
@@ -213,41 +213,41 @@ private Q_SLOTS:
     {
         QWidget window;
         window.resize(1000, 900);
-        MDeskPeekLayer layer(&window);
+        MDeskPeekLayer layer(*app, &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!layer.isVisible());
         QVERIFY(!layer.pdfView()); // no PDF view (and no PDF module) before the first peek
         const QByteArray one = pdfWith(QStringLiteral("one"));
         const QByteArray two = pdfWith(QStringLiteral("two"));
-        DeskPeek::shared().setData(one);
-        DeskPeek::shared().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
+        app->feature<DeskPeek>().setData(one);
+        app->feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה"));
         QVERIFY(layer.isVisible());
         QCOMPARE(layer.shownTitle(), QStringLiteral("חשבונית מס | 1001 · דנה"));
         QCOMPARE(layer.panel()->size(), QSize(720, 820));
         const int loads = layer.pdfView()->loads();
         QCOMPARE(layer.pdfView()->document()->pageCount(), 1);
-        DeskPeek::shared().setData(one);
+        app->feature<DeskPeek>().setData(one);
         QCOMPARE(layer.pdfView()->loads(), loads);
-        DeskPeek::shared().setData(two);
+        app->feature<DeskPeek>().setData(two);
         QCOMPARE(layer.pdfView()->loads(), loads + 1);
         QVERIFY(layer.isVisible());
         // A click inside the panel leaves it; one on the dimming closes it.
         QTest::mouseClick(layer.panel(), Qt::LeftButton, {}, QPoint(300, 20));
-        QVERIFY(DeskPeek::shared().data());
+        QVERIFY(app->feature<DeskPeek>().data());
         QTest::mouseClick(&layer, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!DeskPeek::shared().data());
+        QVERIFY(!app->feature<DeskPeek>().data());
         QVERIFY(!layer.isVisible());
-        QCOMPARE(DeskPeek::shared().title(), QStringLiteral("חשבונית מס | 1001 · דנה"));
+        QCOMPARE(app->feature<DeskPeek>().title(), QStringLiteral("חשבונית מס | 1001 · דנה"));
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
-            DeskPeek::shared().setData(one);
+            app->feature<DeskPeek>().setData(one);
             QVERIFY(layer.isVisible());
             QTest::keyClick(&layer, key);
-            QVERIFY(!DeskPeek::shared().data());
+            QVERIFY(!app->feature<DeskPeek>().data());
         }
-        DeskPeek::shared().setData(one);
+        app->feature<DeskPeek>().setData(one);
         layer.closeButton()->click();
-        QVERIFY(!DeskPeek::shared().data());
+        QVERIFY(!app->feature<DeskPeek>().data());
     }
 
     void guestLineNamesTheRole_data()

@@ -6,7 +6,7 @@
 #include "Core/ui/alerts/AlertsStore.h"
 #include "Mac/DeskTable/MDeskTable.h"
 #include "Mac/Palette.h"
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Window/MDeskPeekLayer.h"
 #include "Mac/Window/MShell.h"
@@ -160,17 +160,17 @@ private Q_SLOTS:
 
     void pdfPeek()
     {
-        DeskPeek::shared().setData(samplePdf());
-        DeskPeek::shared().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה לוי"));
+        app->feature<DeskPeek>().setData(samplePdf());
+        app->feature<DeskPeek>().setTitle(QStringLiteral("חשבונית מס | 1001 · דנה לוי"));
         shoot(QStringLiteral("pdf-peek"),
-              [] {
+              [&] {
                   auto *board = new QWidget;
                   board->setAutoFillBackground(true);
-                  new MDeskPeekLayer(board);
+                  new MDeskPeekLayer(*app, board);
                   return board;
               },
               QSize(900, 900));
-        DeskPeek::shared().setData(std::nullopt);
+        app->feature<DeskPeek>().setData(std::nullopt);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "Mac/Components/MSpinner.h"
 #include "Mac/Components/MText.h"
-#include "Mac/Shell/DeskPeek.h"
 #include "Mac/Desk/DeskRow.h"
 #include "Mac/Desk/MDeskBar.h"
 #include "Mac/Desk/MDeskEmpty.h"
@@ -50,25 +49,6 @@ private Q_SLOTS:
     }
 
     void init() { useLang(QStringLiteral("he")); }
-
-    void peekSignalsRealChangesOnly()
-    {
-        DeskPeek &peek = DeskPeek::shared();
-        QCOMPARE(&peek, &DeskPeek::shared());
-        QSignalSpy data(&peek, &DeskPeek::dataChanged);
-        QSignalSpy title(&peek, &DeskPeek::titleChanged);
-        peek.setData(QByteArray("%PDF-1"));
-        peek.setTitle(QStringLiteral("חשבונית 7"));
-        peek.setData(QByteArray("%PDF-1")); // equal bytes: nobody is told
-        peek.setTitle(QStringLiteral("חשבונית 7"));
-        QCOMPARE(data.count(), 1);
-        QCOMPARE(title.count(), 1);
-        peek.setData(std::nullopt); // closing leaves the title
-        QCOMPARE(data.count(), 2);
-        QCOMPARE(peek.title(), QStringLiteral("חשבונית 7"));
-        peek.setData(std::nullopt);
-        QCOMPARE(data.count(), 2);
-    }
 
     void deskRowsListInTheTable()
     {

@@ -1,11 +1,11 @@
-#include "Mac/Shell/DeskPeek.h"
+#include "Core/ui/docs/DeskPeek.h"
 
 #include "Core/Assign.h"
 
-DeskPeek &DeskPeek::shared()
+void DeskPeek::forget()
 {
-    static DeskPeek *peek = new DeskPeek; // lives for the process
-    return *peek;
+    setData(std::nullopt);
+    setTitle(QString());
 }
 
 void DeskPeek::setData(std::optional<QByteArray> data)
