@@ -114,7 +114,7 @@ struct ClientPageStyle
     qreal monthRadius = 26;
     int rowHeight = 44;
     Type::Face cell = Type::body;
-    Type::Face amount{14.9 * 0.85, Type::REGULAR};
+    Type::Face amount = Type::control.at(Type::REGULAR);
     Type::Face empty = Type::callout;
     Type::Face onlyDrafts = Type::control.at(Type::REGULAR);
     Type::Face draftsLabel = Type::control.at(Type::REGULAR);

@@ -1,6 +1,7 @@
 #include "Mac/Components/MAmount.h"
 
 #include "Mac/Components/Kit.h"
+#include "Mac/RubikFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,7 +10,7 @@
 namespace {
 struct AmountStyle
 {
-    qreal scale = 0.85;
+    qreal scale = RubikFont::TEXT_SCALE;
 };
 const AmountStyle AMOUNT;
 } // namespace

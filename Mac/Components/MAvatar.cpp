@@ -3,6 +3,7 @@
 #include "Core/data/ClientSearch.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,7 +13,7 @@
 namespace {
 
 // Letter size over diameter: 18 on a 42 circle, drawn at 0.85.
-constexpr qreal LETTER_RATIO = 18.0 / 42.0 * 0.85;
+constexpr qreal LETTER_RATIO = 18.0 / 42.0 * RubikFont::TEXT_SCALE;
 constexpr qreal LETTER_WEIGHT = 500;
 
 } // namespace

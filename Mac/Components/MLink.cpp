@@ -3,6 +3,7 @@
 #include "Core/data/I18n.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,7 +12,7 @@
 namespace {
 struct LinkStyle
 {
-    qreal scale = 0.85;
+    qreal scale = RubikFont::TEXT_SCALE;
     qreal weight = 400;
 };
 const LinkStyle LINK;

@@ -3,6 +3,7 @@
 #include "Mac/Color.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QPointF>
 
@@ -51,7 +52,7 @@ struct DocExtrasStyle
     qreal ilsSize = 13.4, ilsHeight = 30;
     qreal rowSize = 14.5, rowHeight = 38;
     qreal boldWeight = 650, dueWeight = 600, plainWeight = 400;
-    qreal labelScale = 0.85;
+    qreal labelScale = RubikFont::TEXT_SCALE;
 };
 
 inline const DocExtrasStyle &docExtrasStyle()

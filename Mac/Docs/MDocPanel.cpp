@@ -29,6 +29,7 @@
 #include "Mac/Docs/DocPageStyle.h"
 #include "Mac/Docs/MDocPage.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 #include "Mac/Shell/MRouter.h"
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
@@ -488,7 +489,7 @@ QWidget *MDocPanel::items()
         details->setSpacing(4);
         // Quantity times price reads left to right in every language.
         auto *qty = agorot(plain(l.quantity) + QStringLiteral(" × ") + money(l.unitPrice, doc.currency),
-                                                  st.linesDetail / 0.85, Type::REGULAR, W::c().muted, row);
+                                                  st.linesDetail / RubikFont::TEXT_SCALE, Type::REGULAR, W::c().muted, row);
         details->addWidget(qty);
         if (!isBlank(l.unit))
             details->addWidget(Kit::text(l.unit, {st.linesDetail, Type::REGULAR}, W::c().muted, {.verbatim = true, .parent = row}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mac/Components/TypeScale.h"
+#include "Mac/RubikFont.h"
 
 #include <QtGlobal>
 
@@ -20,8 +21,8 @@ struct EditorPageStyle
     Type::Face saveError = Type::caption;
     qreal headerPad = 24;
     int headerRowGap = 14;
-    Type::Face headerLabel{20.4 * 0.85, Type::REGULAR};
-    Type::Face headerValue{20.4 * 0.85, Type::HEAVY};
+    Type::Face headerLabel{20.4 * RubikFont::TEXT_SCALE, Type::REGULAR};
+    Type::Face headerValue{20.4 * RubikFont::TEXT_SCALE, Type::HEAVY};
     qreal headerLink = 15.4;
 
     // The details card.

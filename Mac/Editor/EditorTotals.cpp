@@ -9,6 +9,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/Components/TypeScale.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -70,7 +71,7 @@ EditorTotals::Row EditorTotals::makeRow(bool isGrand)
     const qreal weight = isGrand ? TOTALS.grandWeight : TOTALS.rowWeight;
     r.label = new MText(QString(), r.box);
     r.label->setVerbatim(true);
-    r.label->setFont(size * 0.85, weight);
+    r.label->setFont(size * RubikFont::TEXT_SCALE, weight);
     r.label->setColor(isGrand ? W::c().ink : W::c().sub);
     r.amount = new MAmount(QString(), size, weight, W::c().ink, r.box);
     auto *amountBox = new QWidget(r.box);

@@ -20,6 +20,7 @@
 #include "Mac/Components/TypeScale.h"
 #include "Mac/Clients/MAcctNudge.h"
 #include "Mac/Rentals/MRentMonthField.h"
+#include "Mac/RubikFont.h"
 #include "Mac/Wizard/MSteps.h"
 #include "Mac/Editor/MFloatMenu.h"
 #include "Mac/Editor/MFloatField.h"
@@ -206,7 +207,7 @@ QWidget *MEditor::buildHeader()
     brandLine->setContentsMargins(0, 0, 0, 0);
     brandLine->setSpacing(EDITOR_PAGE.fieldGap);
     auto *brandCaption = new MText(QStringLiteral("הפקה בשם:"), brandRow);
-    brandCaption->setFont(EDITOR_PAGE.headerLink * 0.85 * 1.2, Type::REGULAR);
+    brandCaption->setFont(EDITOR_PAGE.headerLink * RubikFont::TEXT_SCALE * 1.2, Type::REGULAR);
     brandCaption->setColor(W::c().ink);
     brandMenu = new MFloatMenu(QStringLiteral("שם מסחרי"), W::c().card, brandRow);
     brandMenu->setPick([this](const QString &key) {

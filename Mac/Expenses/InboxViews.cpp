@@ -10,6 +10,7 @@
 #include "Mac/Components/MText.h"
 #include "Mac/MIcon.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ const RowStyle ROW;
 
 struct LinkStyle
 {
-    qreal scale = 0.85;
+    qreal scale = RubikFont::TEXT_SCALE;
     qreal weight = Type::SEMIBOLD;
 };
 const LinkStyle LINK;

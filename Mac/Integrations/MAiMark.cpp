@@ -3,6 +3,7 @@
 #include "Core/ui/integrations/AIConnectModel.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Palette.h"
+#include "Mac/RubikFont.h"
 
 #include <QPainter>
 
@@ -10,7 +11,7 @@ namespace {
 
 struct AiMarkStyle
 {
-    qreal letters = 0.375 * 0.85; // the letters' size, as a share of the side
+    qreal letters = 0.375 * RubikFont::TEXT_SCALE; // the letters' size, as a share of the side
     qreal radius = 11.0 / 40.0;   // the corners, as a share of the side
 };
 

@@ -101,7 +101,7 @@ struct ReportsStyle
 
     // Fields
     int fieldAbove = 7;
-    qreal hintPx = 15.4 * 0.85;
+    qreal hintPx = Type::body.px;
     int loweredInset = 10;
     int labelMs = 180;
     Type::Face loweredLabel = Type::body;

@@ -9,6 +9,7 @@
 #include "Mac/Components/PointingHand.h"
 #include "Mac/Palette.h"
 #include "Mac/Reports/ReportsStyle.h"
+#include "Mac/RubikFont.h"
 #include "Mac/Theme.h"
 #include "Shared/Icon.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 struct RpKitStyle
 {
-    qreal scale = 0.85;
+    qreal scale = RubikFont::TEXT_SCALE;
     qreal greyHeight = 36;
     qreal greyHeightSmall = 30;
     qreal greyInset = 16;
