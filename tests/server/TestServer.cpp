@@ -335,6 +335,34 @@ bool TestServer::waitUntil(const std::function<bool()> &condition, int timeoutMs
     return met;
 }
 
+namespace {
+
+std::atomic<bool> keepingAnswers{false};
+QMutex keptMutex;
+QList<QByteArray> kept; // guarded by keptMutex
+
+bool jsonBody(const QByteArray &body)
+{
+    for (const char c : body) {
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return c == '{' || c == '[';
+    }
+    return false;
+}
+
+} // namespace
+
+void TestServer::keepAnswers(bool on)
+{
+    keepingAnswers = on;
+}
+
+QList<QByteArray> TestServer::keptAnswers(qsizetype from)
+{
+    QMutexLocker lock(&keptMutex);
+    return from >= kept.size() ? QList<QByteArray>() : kept.mid(from);
+}
+
 ScriptedReply TestServer::dispatch(RecordedRequest &request)
 {
     RequestHandler handler;
@@ -349,7 +377,12 @@ ScriptedReply TestServer::dispatch(RecordedRequest &request)
     }
     Q_EMIT requestReceived(request.index);
     // Outside the lock: a handler may script the server or read its records.
-    return handler ? handler(request) : notFound(request);
+    ScriptedReply reply = handler ? handler(request) : notFound(request);
+    if (keepingAnswers && reply.kind() == ScriptedReply::Kind::Answer && jsonBody(reply.body())) {
+        QMutexLocker lock(&keptMutex);
+        kept.append(reply.body());
+    }
+    return reply;
 }
 
 int TestServer::connectionOpened()

@@ -123,6 +123,13 @@ public:
     // before and after a wait to tell whether anything arrived.
     static qsizetype allRequestCount();
 
+    // From keepAnswers(true) on, every server of the process keeps the bodies of
+    // the JSON answers it hands out, in order (a check over what the server said,
+    // after the program's caches have let an answer go). keptAnswers(from) gives
+    // those from the index `from` on. Any thread.
+    static void keepAnswers(bool on);
+    static QList<QByteArray> keptAnswers(qsizetype from = 0);
+
     // One line per request on stderr: method, path without query, and the status
     // or the fault. Never bodies, headers or queries. Off by default.
     void setLogging(bool on);

@@ -6,8 +6,10 @@
 // of names kept by hand that goes stale when the demo changes.
 //
 // They are read from the answers each transport the tests made keeps for peeks
-// (its recent-response cache), and from the program's own transport when it runs.
-// A fixture watches its transport for as long as it lives:
+// (its recent-response cache), from the program's own transport when it runs, and
+// from every JSON answer the test servers handed out since a fixture first watched
+// one (a write lets the cached answers it covers go, and the screen may still show
+// what they said). A fixture watches its transport for as long as it lives:
 //
 //     http = std::make_unique<Http>(*store, agent, cookie);
 //     watched = AnsweredTexts::Watched(*http);
@@ -21,6 +23,7 @@
 #include "Core/Json.h"
 #include "Core/data/Http.h"
 #include "Core/ui/BixolApp.h"
+#include "tests/server/TestServer.h"
 
 #include <QList>
 #include <QSet>
@@ -76,7 +79,11 @@ class Watched
 {
 public:
     Watched() = default;
-    explicit Watched(const Http &http) : http(&http) { Internal::watched().append(&http); }
+    explicit Watched(const Http &http) : http(&http)
+    {
+        Internal::watched().append(&http);
+        TestServer::keepAnswers(true);
+    }
     Watched(Watched &&other) noexcept : http(std::exchange(other.http, nullptr)) {}
     Watched &operator=(Watched &&other) noexcept
     {
@@ -111,6 +118,19 @@ inline QStringList hebrew()
     for (const Http *http : std::as_const(transports))
         for (const JObj &answer : http->cache().recalledUnder(u"/"))
             Internal::collect(answer, found);
+    // What the servers said, read once per answer.
+    static qsizetype read = 0;
+    static QSet<QString> served;
+    const QList<QByteArray> fresh = TestServer::keptAnswers(read);
+    read += fresh.size();
+    for (const QByteArray &body : fresh) {
+        try {
+            Internal::collect(JsonParser::parse(body), served);
+        } catch (const JsonParseException &) {
+            // a test's broken answer on purpose: it holds no text a screen shows
+        }
+    }
+    found.unite(served);
     return QStringList(found.cbegin(), found.cend());
 }
 
