@@ -20,6 +20,7 @@
 #include "Core/ui/books/BooksStore.h"
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -94,6 +95,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<BooksStore>();
     make<ExpensesStore>();
     make<RowActsStore>();
+    make<DocsStore>();
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();
