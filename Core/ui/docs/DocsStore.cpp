@@ -324,6 +324,8 @@ void DocsStore::decide(QString id, QString decision, std::function<void()> ended
                                               : QStringLiteral("נרשם שההצעה נדחתה"));
         } catch (const ApiException &e) {
             app.toast(userMessage(e));
+        } catch (const CancelledError &) {
+            // the business it was made in has gone: nothing to tell
         } catch (...) {
             app.toast(GENERIC_FAILURE);
         }

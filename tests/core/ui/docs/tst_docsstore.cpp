@@ -71,6 +71,8 @@ private Q_SLOTS:
     void listReceipt_data();
     void listReceipt();
     void savedIntoAFolder();
+    void oneCallWrites_data();
+    void oneCallWrites();
     void sheetReadsTellTheirFailure_data();
     void sheetReadsTellTheirFailure();
 };
@@ -386,6 +388,51 @@ void TstDocsStore::savedIntoAFolder()
     QCOMPARE(written.size(), 2);
     QVERIFY(written.at(0) != written.at(1));
     QCOMPARE(toastText(app), DocsListActions::savedToast(2, 3));
+}
+
+void TstDocsStore::oneCallWrites_data()
+{
+    QTest::addColumn<QString>("action"); // approve, decline, unlink
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("toast");
+
+    QTest::newRow("a quote approved") << "approve" << json("{}") << "נרשם שההצעה אושרה";
+    QTest::newRow("a quote declined") << "decline" << json("{}") << "נרשם שההצעה נדחתה";
+    QTest::newRow("a decision refused without words")
+        << "approve" << ScriptedReply::error(409, "decided", QString()) << "הפעולה נכשלה. נסו שוב.";
+    QTest::newRow("unlinked, the server's words") << "unlink" << json(R"({"toast":"הקישור לקבלה בוטל"})")
+                                                  << "הקישור לקבלה בוטל";
+    QTest::newRow("unlinked, no words") << "unlink" << json("{}") << "הקישור בוטל";
+    QTest::newRow("unlinking refused in words")
+        << "unlink" << ScriptedReply::error(422, "locked", QStringLiteral("התקופה נעולה")) << "התקופה נעולה";
+}
+
+void TstDocsStore::oneCallWrites()
+{
+    QFETCH(QString, action);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, toast);
+    Fixture f;
+    QVERIFY(storeReady(f));
+    AppModel &app = *f.model;
+    DocsStore &store = app.feature<DocsStore>();
+    int ended = 0;
+    if (action == u"unlink") {
+        f.server.on("DELETE", "/api/documents/d1/links/r7", reply);
+        store.unlink(QStringLiteral("d1"), QStringLiteral("r7"), [&] { ++ended; });
+    } else {
+        f.server.on("POST", "/api/documents/q1/quote-decision", reply);
+        store.decide(QStringLiteral("q1"), action == u"approve" ? QStringLiteral("approved") : QStringLiteral("declined"),
+                     [&] { ++ended; });
+    }
+    QVERIFY(until([&] { return ended == 1; }));
+    QCOMPARE(toastText(app), toast);
+    if (action != u"unlink") {
+        const QList<RecordedRequest> sent = f.server.requestsTo("POST", "/api/documents/q1/quote-decision");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sentBody(sent.first()).value(QStringLiteral("decision")).toString(),
+                 action == u"approve" ? QStringLiteral("approved") : QStringLiteral("declined"));
+    }
 }
 
 void TstDocsStore::sheetReadsTellTheirFailure_data()
