@@ -23,15 +23,16 @@ class AppModel;
 // Made by the route host with the document id; the first draw comes from the API
 // client's caches (a peek of the document's read and the cached list entry), with
 // no request. The page calls load() when it appears, runs every action through
-// act() (allocate() is one), and cancelJob() when it goes away: a cancelled action
+// act() (allocate() and the actions below are), and cancelJob() when it goes away: a cancelled action
 // ends silently. An action ends with its toast and a reload (its write tells the
 // other screens what it changed); a failure with the server's message (or the
 // generic text) and a reload.
 //
 // The received PDF is loaded once per document state (status and the time the
 // business's original rendering was made), quietly (outside the busy indicator);
-// a failed reload leaves the PDF on screen without an error. So is the copy of a
-// cancelled original (voidPdf), which the page asks for with each new status.
+// a failed reload leaves the PDF on screen without an error. The copy of a
+// cancelled original (voidPdf) is asked for by the page with each new status; a
+// failed load keeps a copy already held, else it says why (userMessage()).
 //
 // The page's actions are the model's: a download, the donation report, and the
 // drafts made from the document (a copy, a credit note, a receipt, a tax invoice
