@@ -336,8 +336,11 @@ void DocsStore::decide(QString id, QString decision, std::function<void()> ended
 
 void DocsStore::receipt(QList<Doc> ordered, std::function<void(std::optional<QString>)> ended)
 {
-    if (ordered.isEmpty())
+    if (ordered.isEmpty()) {
+        if (ended)
+            ended(std::nullopt);
         return;
+    }
     tasks.start([this, ordered, ended]() -> Task<void> {
         std::optional<QString> last;
         try {
