@@ -21,6 +21,7 @@
 #include "Core/ui/cases/CasesStore.h"
 #include "Core/ui/clients/ClientsStore.h"
 #include "Core/ui/docs/DeskPeek.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Core/ui/events/EventsStore.h"
 #include "Core/ui/expenses/ExpensesStore.h"
 #include "Core/ui/integrations/IntegrationsStore.h"
@@ -98,6 +99,7 @@ AppModel::AppModel(Services services_, QObject *parent)
     make<RowActsStore>();
     make<RowSheet>();
     make<DeskPeek>();
+    make<DocsStore>();
     make<ClientsStore>();
     make<SecurityStore>();
     make<AccountantStore>();

@@ -1,9 +1,5 @@
 #include "Mac/Docs/DocSheetKit.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/GraveRetry.h"
-#include "Core/data/UserMessage.h"
-
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MText.h"
 
@@ -75,17 +71,4 @@ void DocSheetKit::addBelow(QBoxLayout *column, QWidget *widget, int above)
     if (above > 0)
         column->addSpacing(above);
     column->addWidget(widget);
-}
-
-QString DocSheetKit::failureText(std::exception_ptr error, const QString &fallback)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return userMessage(e, fallback);
-    } catch (const StepDeclined &e) {
-        return e.reason();
-    } catch (...) {
-        return {};
-    }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <exception>
-
 #include "Mac/Color.h"
 
 #include <QList>
@@ -35,10 +33,5 @@ QWidget *footColumn(const QList<QWidget *> &buttons, qreal sheetWidth);
 
 // Adds a widget to a column with `above` points over it (the column has no spacing).
 void addBelow(QBoxLayout *column, QWidget *widget, int above);
-
-// What a receipt sheet's failed write tells the user: the server's words (else
-// `fallback`) for a refusal, the reason for a declined step-up prompt, and nothing
-// for a cancellation or a fault without words for the user.
-QString failureText(std::exception_ptr error, const QString &fallback);
 
 } // namespace DocSheetKit

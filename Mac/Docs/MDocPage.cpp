@@ -1,15 +1,9 @@
 #include "Mac/Docs/MDocPage.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/DocPdf.h"
-#include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocModel.h"
-#include "Core/ui/docs/DocRules.h"
-#include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MError.h"
@@ -51,6 +45,13 @@ MDocPage::MDocPage(AppModel &app, MRouter &router, const MScreen &screen, QWidge
     connect(&app, &AppModel::businessChanged, this, [this] { refreshPanel(); });
     connect(&app, &AppModel::catalogChanged, this, [this] { refreshPanel(); });
     connect(m.get(), &DocModel::attentionChanged, this, [this] { refreshPanel(); });
+    connect(m.get(), &DocModel::voidPdfChanged, this, &MDocPage::stateChanged);
+    // The page may go before the draft is made: the router outlives it.
+    connect(m.get(), &DocModel::draftMade, this,
+            [nav = QPointer<MRouter>(&router)](const QString &id) {
+                if (nav)
+                    nav->go(MScreen::editor(id));
+            });
     showBody();
 }
 
@@ -65,10 +66,9 @@ MDocPage::~MDocPage()
     scroll = nullptr;
     // The sheets and panes go first, while the model they read is whole.
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    // Leaving the page ends the action under way (a download, a draft being made):
-    // the model is retired, its tasks cancelled; it goes once they have ended. The
-    // page's own reads end after it, guarded.
-    tasks.release();
+    // Leaving the page ends the action under way (a download, a draft being made)
+    // and the void copy's load: the model is retired, its tasks cancelled; it goes
+    // once they have ended.
     m.reset();
 }
 
@@ -348,7 +348,7 @@ void MDocPage::detailArrived()
 
 void MDocPage::statusWatch(const Doc &doc)
 {
-    tasks.cancel("void");
+    m->cancelVoidPdf();
     if (voidNext && *voidNext == doc.id) {
         voidNext.reset();
         DocPageRules::Rights rights;
@@ -367,46 +367,22 @@ void MDocPage::loadVoidPdf(const Doc &doc)
 {
     if (!DocPageRules::hasVoidCopy(doc))
         return;
-    tasks.start("void", [self = QPointer<MDocPage>(this), doc]() { return fetchVoid(self, doc); });
+    m->loadVoidPdf(doc);
 }
 
-Task<void> MDocPage::fetchVoid(QPointer<MDocPage> self, Doc doc)
+const std::optional<QByteArray> &MDocPage::voidPdf() const
 {
-    self->voidError.reset();
-    Q_EMIT self->stateChanged();
-    std::optional<QByteArray> bytes;
-    std::optional<QString> failure;
-    try {
-        auto fetching = self->app.apiClient().documentPdf(doc, false);
-        DocPdf pdf = co_await std::move(fetching);
-        bytes = pdf.bytes;
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (const ApiException &e) {
-        failure = e.message;
-    } catch (...) {
-        if (Async::isCancelled())
-            co_return;
-        failure = userMessage(std::current_exception()).value_or(GENERIC_FAILURE);
-    }
-    if (!self)
-        co_return; // the page went meanwhile
-    if (bytes)
-        self->voidBytes = std::move(bytes);
-    else if (!self->voidBytes)
-        self->voidError = failure;
-    Q_EMIT self->stateChanged();
+    return m->voidPdf();
+}
+
+const std::optional<QString> &MDocPage::voidPdfErr() const
+{
+    return m->voidPdfError();
 }
 
 void MDocPage::download(const Doc &doc)
 {
-    BixolApi *api = &app.apiClient();
-    m->act(std::nullopt, false, [api, doc]() -> Task<std::optional<QString>> {
-        auto fetching = api->documentPdf(doc, false);
-        const DocPdf pdf = co_await std::move(fetching);
-        MacFiles::save(pdf.bytes, pdf.name);
-        co_return std::nullopt;
-    });
+    m->download(doc, [](const QByteArray &bytes, const QString &name) { MacFiles::save(bytes, name); });
 }
 
 void MDocPage::decide(const Doc &doc, const QString &decision)
@@ -417,82 +393,39 @@ void MDocPage::decide(const Doc &doc, const QString &decision)
     refreshPanel();
     Q_EMIT stateChanged();
     // The answer is recorded even when the page goes meanwhile.
-    Async::spawn([this, id = doc.id, decision]() { return decideTask(id, decision); });
-}
-
-Task<void> MDocPage::decideTask(QString id, QString decision)
-{
     QPointer<MDocPage> self(this);
-    AppModel *model = &app;
-    try {
-        auto sending = model->apiClient().quoteDecision(id, decision);
-        co_await std::move(sending);
-        model->toast(decision == u"approved" ? QStringLiteral("נרשם שההצעה אושרה") : QStringLiteral("נרשם שההצעה נדחתה"));
-    } catch (const ApiException &e) {
-        model->toast(userMessage(e));
-    } catch (...) {
-        model->toast(GENERIC_FAILURE);
-    }
-    if (!self)
-        co_return;
-    decidingNow.reset();
-    refreshPanel();
-    Q_EMIT stateChanged();
-    m->load();
+    app.feature<DocsStore>().decide(doc.id, decision, [self] {
+        if (!self)
+            return;
+        self->decidingNow.reset();
+        self->refreshPanel();
+        Q_EMIT self->stateChanged();
+        self->m->load();
+    });
 }
 
 void MDocPage::donationReport(const QString &id, bool anonymous)
 {
-    BixolApi *api = &app.apiClient();
-    m->act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
-        auto reporting = api->donationReport(id, anonymous);
-        const Doc doc = co_await std::move(reporting);
-        if (doc.donation && doc.donation->state == u"reported")
-            co_return QStringLiteral("התרומה דווחה לרשות המיסים");
-        co_return QStringLiteral("התרומה עוד לא דווחה");
-    });
-}
-
-void MDocPage::draft(const JObj &body, const QString &toast)
-{
-    BixolApi *api = &app.apiClient();
-    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
-    m->act(std::nullopt, false, [api, nav, body, toast]() -> Task<std::optional<QString>> {
-        auto creating = api->createDocument(body);
-        const QString id = co_await std::move(creating);
-        if (nav && !Async::isCancelled())
-            nav->go(MScreen::editor(id));
-        co_return toast;
-    });
+    m->donationReport(id, anonymous);
 }
 
 namespace {
-
-QString named(const Doc &doc)
-{
-    return doc.typeName + QStringLiteral(" | ") + DraftText::numberText(doc);
-}
-
 const QString PATUR_REFUSAL = QStringLiteral("עוסק פטור אינו מוציא חשבונית מס. אפשר להפיק קבלה או חשבון עסקה.");
-
 } // namespace
 
 void MDocPage::copyDoc(const DocDetail &detail)
 {
-    draft(duplicateDraft(detail, app.business()),
-          QStringLiteral("עותק של ") + named(detail.doc) + QStringLiteral(": טיוטה חדשה"));
+    m->copyDoc(detail);
 }
 
 void MDocPage::creditDoc(const DocDetail &detail)
 {
-    draft(creditDraft(detail, app.business()),
-          QStringLiteral("חשבונית זיכוי ל") + named(detail.doc) + QStringLiteral(". בדקו והפיקו כדי לבטל"));
+    m->creditDoc(detail);
 }
 
 void MDocPage::receiptDoc(const DocDetail &detail)
 {
-    draft(followDraft(detail, QStringLiteral("receipt"), app.business()),
-          QStringLiteral("קבלה מתוך ") + named(detail.doc));
+    m->receiptDoc(detail);
 }
 
 void MDocPage::invoiceFromQuote(const Doc &doc)
@@ -501,28 +434,7 @@ void MDocPage::invoiceFromQuote(const Doc &doc)
         app.toast(PATUR_REFUSAL);
         return;
     }
-    QString typeName = QStringLiteral("חשבונית מס");
-    if (app.catalog()) {
-        if (const auto type = app.catalog()->type(u"tax_invoice"))
-            typeName = type->name;
-    }
-    BixolApi *api = &app.apiClient();
-    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
-    const std::optional<Business> biz = app.business();
-    const QString id = doc.id;
-    m->act(std::nullopt, false, [api, nav, biz, id, typeName]() -> Task<std::optional<QString>> {
-        auto reading = api->document(id);
-        const DocDetail fresh = co_await std::move(reading);
-        const QList<Line> free = DocRules::freeLines(fresh.lines);
-        if (free.isEmpty())
-            co_return QStringLiteral("על כל השורות בהצעה כבר יצאה חשבונית");
-        const JObj body = DocRules::invoiceLinesDraft(fresh.doc, free, QStringLiteral("tax_invoice"), typeName, biz);
-        auto creating = api->createDocument(body);
-        const QString made = co_await std::move(creating);
-        if (nav && !Async::isCancelled())
-            nav->go(MScreen::editor(made));
-        co_return DocRules::invoiceLinesToast(fresh.doc, free.size(), typeName);
-    });
+    m->invoiceFromQuote(doc);
 }
 
 void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
@@ -531,27 +443,7 @@ void MDocPage::monthly(const Doc &doc, const QList<OpenNote> &notes)
         app.toast(PATUR_REFUSAL);
         return;
     }
-    const QList<OpenNote> sorted = DocRules::notesInOrder(notes);
-    if (sorted.isEmpty())
-        return;
-    Doc base = doc;
-    if (sorted.first().id != doc.id) {
-        if (const std::optional<Doc> cached = app.apiClient().cachedDocSummary(sorted.first().id))
-            base = *cached;
-    }
-    const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());
-    if (!body)
-        return;
-    BixolApi *api = &app.apiClient();
-    const QPointer<MRouter> nav(&router); // the page may go before the draft is made
-    const QString toast = DocRules::monthlyToast(notes.size());
-    m->act(std::nullopt, false, [api, nav, made = *body, toast]() -> Task<std::optional<QString>> {
-        auto creating = api->createDocument(made);
-        const QString id = co_await std::move(creating);
-        if (nav && !Async::isCancelled())
-            nav->go(MScreen::editor(id));
-        co_return toast;
-    });
+    m->monthly(doc, notes);
 }
 
 void MDocPage::goBack()

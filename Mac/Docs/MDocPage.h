@@ -3,7 +3,6 @@
 #include "Core/TaskScope.h"
 #include "Core/data/models/Doc.h"
 #include "Core/data/models/DocDetail.h"
-#include "Core/Json.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -82,8 +81,8 @@ public:
     bool voidOpen() const { return voidFlag; }
     bool monthlyOpen() const { return monthlyFlag; }
     const std::optional<QString> &deciding() const { return decidingNow; }
-    const std::optional<QByteArray> &voidPdf() const { return voidBytes; }
-    const std::optional<QString> &voidPdfErr() const { return voidError; }
+    const std::optional<QByteArray> &voidPdf() const;
+    const std::optional<QString> &voidPdfErr() const;
     void setSendOpen(bool open);
     void setVoidOpen(bool open);
     void setMonthlyOpen(bool open);
@@ -91,13 +90,12 @@ public:
     qreal roomWidth() const { return room; }
     qreal paneWidth() const;
 
-    // Operations the page's parts call.
+    // Operations the page's parts call; the model does the work.
     void download(const Doc &doc);
     void loadVoidPdf(const Doc &doc);
     void decide(const Doc &doc, const QString &decision);
     void donationReport(const QString &id, bool anonymous);
     void monthly(const Doc &doc, const QList<OpenNote> &notes);
-    void draft(const JObj &body, const QString &toast);
     void invoiceFromQuote(const Doc &doc);
     void copyDoc(const DocDetail &detail);
     void creditDoc(const DocDetail &detail);
@@ -128,8 +126,6 @@ private:
     void refreshPanel();
     void detailArrived();
     void statusWatch(const Doc &doc);
-    static Task<void> fetchVoid(QPointer<MDocPage> self, Doc doc);
-    Task<void> decideTask(QString id, QString decision);
     void syncSheets();
     void measure();
     void syncCard();
@@ -144,8 +140,6 @@ private:
     bool voidFlag = false;
     bool monthlyFlag = false;
     std::optional<QString> decidingNow;
-    std::optional<QByteArray> voidBytes;
-    std::optional<QString> voidError;
     qreal room = 0;
 
     bool appeared = false;
@@ -169,5 +163,4 @@ private:
     QPointer<QWidget> card;
     QString cardStatus;
     bool cardShown = false; // whether the card showed when it was last taken out of a panel
-    TaskScope tasks; // the void copy ("void"), downloads and the quote decision
 };

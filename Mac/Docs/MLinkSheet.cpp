@@ -1,12 +1,10 @@
 #include "Mac/Docs/MLinkSheet.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/KitIcon.h"
 #include "Mac/Components/MAmount.h"
@@ -50,7 +48,6 @@ struct LinkStyle
 const LinkStyle LINK;
 
 const QString LINK_TITLE = QStringLiteral("קישור");
-const QString LINK_LINKED = QStringLiteral("המסמכים קושרו");
 const QString LINK_ONE_IGNORED = QStringLiteral("מסמך אחד שנבחר אינו משתתף בקישור: הוא כבר סגור, או מסוג אחר.");
 const QString LINK_MANY_IGNORED = QStringLiteral("{0} מסמכים שנבחרו אינם משתתפים בקישור: הם כבר סגורים, או מסוג אחר.");
 
@@ -148,24 +145,15 @@ MLinkSheet::~MLinkSheet()
 void MLinkSheet::load()
 {
     QPointer<MLinkSheet> self(this);
-    AppModel *model = &app;
+    DocsStore *store = &app.feature<DocsStore>();
     const QStringList ids = picked;
-    tasks.start("plan", [self, model, ids]() -> Task<void> {
-        std::optional<QString> failure;
-        try {
-            auto planning = model->apiClient().linkPlan(ids);
-            const LinkPlan got = co_await std::move(planning);
-            if (self)
-                self->setPlan(got);
-            co_return;
-        } catch (...) {
-            failure = userMessage(std::current_exception());
-        }
-        // Gone with the sheet: nothing to tell. A first load that fails leaves the
-        // spinner; the user can only close the sheet.
-        if (Async::isCancelled() || !self || !failure)
-            co_return;
-        model->toast(*failure);
+    tasks.start("plan", [self, store, ids]() -> Task<void> {
+        auto planning = store->linkPlan(ids);
+        const std::optional<LinkPlan> got = co_await std::move(planning);
+        // A first load that fails leaves the spinner (the store told why); the
+        // user can only close the sheet.
+        if (got && self && !Async::isCancelled())
+            self->setPlan(*got);
     });
 }
 
@@ -291,58 +279,30 @@ void MLinkSheet::link(const LinkPlan &plan)
         remark.clear();
         content(plan);
     }
-    // The confirmation belongs to no view: it ends, tells and reports even when the
+    // The confirmation is the store's: it ends, tells and reports even when the
     // sheet has gone; the owner hears of it only while the layer it was shown over lives.
     QPointer<MLinkSheet> self(this);
     QPointer<QWidget> host(parentWidget());
-    AppModel *model = &app;
-    const QStringList ids = picked;
-    const QString token = plan.token;
     std::function<void()> close = onClose;
     std::function<void()> done = onDone;
-    Async::spawn([self, host, model, ids, token, close, done]() -> Task<void> {
-        std::optional<ApiException> refusal;
-        std::optional<QString> failure;
-        try {
-            auto linking = model->apiClient().linkDocuments(ids, token);
-            const QString told = co_await std::move(linking);
-            model->toast(told.isEmpty() ? LINK_LINKED : told);
+    app.feature<DocsStore>().link(
+        picked, plan.token,
+        [host, close, done] {
             if (host && done)
                 done();
             if (host && close)
                 close();
+        },
+        [self](LinkPlan fresh, QString remark) {
+            if (!self)
+                return;
+            self->remark = remark;
+            self->setPlan(fresh);
+        },
+        [self] {
             if (self)
                 self->setBusy(false);
-            co_return;
-        } catch (const ApiException &e) {
-            refusal = e;
-        } catch (...) {
-            failure = userMessage(std::current_exception());
-        }
-        if (refusal && refusal->code == QStringLiteral("link_changed")) {
-            // The plan no longer holds: the server's fresh one, with its words under it.
-            std::optional<LinkPlan> fresh;
-            try {
-                auto planning = model->apiClient().linkPlan(ids);
-                fresh = co_await std::move(planning);
-            } catch (...) {
-                // Whatever failed here, the refusal's words are what the user needs.
-                fresh.reset();
-            }
-            if (fresh && self) {
-                self->remark = refusal->message;
-                self->setPlan(*fresh);
-            } else if (!fresh) {
-                model->toast(userMessage(*refusal));
-            }
-        } else if (refusal) {
-            model->toast(userMessage(*refusal));
-        } else if (failure) {
-            model->toast(*failure);
-        }
-        if (self)
-            self->setBusy(false);
-    });
+        });
 }
 
 QStringList MLinkSheet::texts() const

@@ -1,14 +1,11 @@
 #include "Mac/Docs/MMinusReceiptSheet.h"
 
 #include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MHandButton.h"
 #include "Mac/Components/MSwitch.h"
@@ -53,11 +50,6 @@ const QString MINUS_SEND = QStringLiteral("שליחה ללקוח");
 const QString MINUS_SENT_BEFORE = QStringLiteral("לכתובות שאליהן נשלחה {0}");
 const QString MINUS_ISSUE = QStringLiteral("הפקת קבלה במינוס");
 const QString MINUS_EMPTY_REASON = QStringLiteral("כתבו למה הקבלה מתבטלת");
-const QString MINUS_REFUSED = QStringLiteral("אי אפשר לבטל את הקבלה הזו");
-const QString MINUS_CHECK_FAILED = QStringLiteral("לא ניתן לבדוק את הקבלה. אפשר לנסות שוב.");
-const QString MINUS_FAILED = QStringLiteral("הביטול נכשל. אפשר לנסות שוב.");
-const QString MINUS_SENT = QStringLiteral("הקבלה במינוס הופקה ונשלחה ללקוח");
-const QString MINUS_DONE = QStringLiteral("הקבלה בוטלה בקבלה במינוס");
 
 // A card behind an invoice of the preview.
 class MinusInvoiceCard : public QWidget
@@ -146,36 +138,23 @@ void MMinusReceiptSheet::paintEvent(QPaintEvent *event)
 void MMinusReceiptSheet::load()
 {
     QPointer<MMinusReceiptSheet> self(this);
-    AppModel *model = &app;
+    DocsStore *store = &app.feature<DocsStore>();
     const QString id = receipt.id;
     std::function<void()> close = onClose;
-    tasks.start("preview", [self, model, id, close]() -> Task<void> {
-        std::optional<QString> failure;
-        try {
-            auto asking = model->apiClient().minusReceiptPreview(id);
-            const MinusPreview got = co_await std::move(asking);
-            if (!self)
-                co_return;
-            if (got.refused) {
-                model->toast(got.refused->trimmed().isEmpty() ? MINUS_REFUSED : *got.refused);
-                if (close)
-                    close();
-                co_return;
-            }
-            self->pv = got;
-            self->sheet(got);
-            co_return;
-        } catch (const ApiException &e) {
-            failure = userMessage(e, MINUS_CHECK_FAILED);
-        } catch (...) {
-            failure = MINUS_CHECK_FAILED;
-        }
-        // Gone with the sheet: nothing to tell.
+    tasks.start("preview", [self, store, id, close]() -> Task<void> {
+        auto asking = store->minusPreview(id);
+        const std::optional<MinusPreview> got = co_await std::move(asking);
+        // Gone with the sheet: nothing to show.
         if (Async::isCancelled() || !self)
             co_return;
-        model->toast(*failure);
-        if (close)
-            close();
+        if (!got) {
+            // The store told why there is nothing to cancel this way.
+            if (close)
+                close();
+            co_return;
+        }
+        self->pv = got;
+        self->sheet(*got);
     });
 }
 
@@ -293,44 +272,22 @@ void MMinusReceiptSheet::run(const MinusPreview &preview)
     setBusy(true);
     // With no address the minus receipt is never sent, whatever the switch shows.
     const bool sending = sendOn && !preview.sendTo.isEmpty();
+    // The call is the store's: it ends, tells and reports even when the sheet has
+    // gone; the owner hears of it only while the layer it was shown over lives.
     QPointer<MMinusReceiptSheet> self(this);
     QPointer<QWidget> host(parentWidget());
-    AppModel *model = &app;
-    const QString id = receipt.id;
     std::function<void()> close = onClose;
     std::function<void(Doc)> done = onDone;
-    Async::spawn([self, host, model, id, trimmed, sending, close, done]() -> Task<void> {
-        std::optional<std::pair<Doc, std::optional<JObj>>> answer;
-        try {
-            auto issuing = model->grave([model, id, trimmed, sending] {
-                return model->apiClient().minusReceipt(id, trimmed, sending);
-            });
-            answer = co_await std::move(issuing);
-        } catch (...) {
-            // A refusal or a declined step-up prompt says what did not happen; the
-            // sheet stays as it was.
-            const QString told = DocSheetKit::failureText(std::current_exception(), MINUS_FAILED);
-            if (!told.isEmpty() && !Async::isCancelled())
-                model->toast(told);
+    app.feature<DocsStore>().minusReceipt(
+        receipt.id, trimmed, sending,
+        [host, close, done](Doc minus) {
+            if (host && close)
+                close();
+            if (host && done)
+                done(minus);
+        },
+        [self] {
             if (self)
                 self->setBusy(false);
-            co_return;
-        }
-        QString told = MINUS_DONE;
-        if (sending && answer->second) {
-            const JObj &email = *answer->second;
-            const std::optional<QString> message = email.str("message");
-            if (email.str("status") == QStringLiteral("sent"))
-                told = MINUS_SENT;
-            else if (message && !message->trimmed().isEmpty())
-                told = *message;
-        }
-        model->toast(told);
-        if (host && close)
-            close();
-        if (host && done)
-            done(answer->first);
-        if (self)
-            self->setBusy(false);
-    });
+        });
 }

@@ -1,13 +1,11 @@
 #include "Mac/Docs/MMonthlySheet.h"
 
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/DateTexts.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocRules.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/Kit.h"
 #include "Mac/Components/MAmount.h"
 #include "Mac/Components/MBtn.h"
@@ -112,27 +110,19 @@ void MMonthlySheet::load()
     if (client.isEmpty())
         return;
     QPointer<MMonthlySheet> self(this);
-    AppModel *model = &app;
+    DocsStore *store = &app.feature<DocsStore>();
     const Doc current = doc;
-    tasks.start("notes", [self, model, client, current]() -> Task<void> {
-        std::optional<QString> failure;
-        try {
-            auto reading = model->apiClient().uninvoiced(client);
-            const QList<OpenNote> got = co_await std::move(reading);
-            if (!self)
-                co_return;
-            self->picks = DocRules::monthlyStart(got, current);
-            self->list = got;
-            self->showState();
-            co_return;
-        } catch (const ApiException &e) {
-            failure = userMessage(e, MONTHLY_NOT_LOADED);
-        } catch (...) {
-            failure = MONTHLY_NOT_LOADED;
-        }
+    tasks.start("notes", [self, store, client, current]() -> Task<void> {
+        auto reading = store->openNotes(client, MONTHLY_NOT_LOADED);
+        const DocsStore::Notes got = co_await std::move(reading);
         if (Async::isCancelled() || !self)
             co_return;
-        self->error = failure;
+        if (got.notes) {
+            self->picks = DocRules::monthlyStart(*got.notes, current);
+            self->list = got.notes;
+        } else {
+            self->error = got.failure;
+        }
         self->showState();
     });
 }

@@ -1,12 +1,9 @@
 #include "Mac/Docs/MSendSheet.h"
 
 #include "Core/LocalDate.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/MBtn.h"
 #include "Mac/Components/MField.h"
 #include "Mac/Components/MRowLine.h"
@@ -19,7 +16,6 @@
 #include "Shared/Icons.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,16 +80,6 @@ MSendSheet::~MSendSheet()
     tasks.release(); // a link being asked for ends on its own, guarded
 }
 
-Delivery MSendSheet::sentDelivery(const QString &channel, const QString &recipient, const QString &status)
-{
-    Delivery d;
-    d.channel = channel;
-    d.recipient = recipient;
-    d.status = status;
-    d.at = currentInstant().toString(Qt::ISODate);
-    return d;
-}
-
 bool MSendSheet::late() const
 {
     return DocPageRules::isLate(detail.doc, israelToday());
@@ -120,42 +106,14 @@ void MSendSheet::email()
     if (remind && message && !message->text().trimmed().isEmpty())
         note = message->text().trimmed();
     // The send goes on when the sheet is closed meanwhile: its outcome is still told.
-    Async::spawn([this, id = detail.doc.id, address, remind, note]() { return emailTask(id, address, remind, note); });
-}
-
-Task<void> MSendSheet::emailTask(QString id, QString address, bool remind, std::optional<QString> note)
-{
     QPointer<MSendSheet> self(this);
-    AppModel *model = &app;
-    BixolApi *api = &model->apiClient();
-    const std::function<void(const Delivery &)> told = onSent;
-    try {
-        auto sending =
-            model->grave([api, id, address, remind, note]() { return api->sendDocument(id, address, remind, note); });
-        const std::optional<EmailResult> result = co_await std::move(sending);
-        // An e-mail the server failed or skipped was not sent: say why and stay.
-        if (result && (result->status == u"failed" || result->status == u"skipped")) {
-            model->toast(result->message.trimmed().isEmpty() ? GENERIC_FAILURE : result->message);
-            if (self)
-                setBusy(false);
-            co_return;
-        }
-        model->toast(QStringLiteral("המסמך נשלח"));
-        if (told)
-            told(sentDelivery(QStringLiteral("email"), address, QStringLiteral("sent")));
-        if (self) {
-            setBusy(false);
-            if (closeSheet)
-                closeSheet();
-        }
-        co_return;
-    } catch (const ApiException &e) {
-        model->toast(userMessage(e));
-    } catch (...) {
-        // A cancelled send shows nothing; the sheet stays as it was.
-    }
-    if (self)
-        setBusy(false);
+    app.feature<DocsStore>().sendEmail(detail.doc.id, address, remind, note, onSent, [self](bool went) {
+        if (!self)
+            return;
+        self->setBusy(false);
+        if (went && self->closeSheet)
+            self->closeSheet();
+    });
 }
 
 void MSendSheet::link(bool whatsapp)
@@ -167,32 +125,22 @@ void MSendSheet::link(bool whatsapp)
 Task<void> MSendSheet::linkTask(QString id, bool whatsapp, QString phone)
 {
     QPointer<MSendSheet> self(this);
-    AppModel *model = &app;
-    DocShare share;
-    try {
-        auto asking = model->apiClient().shareLink(id);
-        share = co_await std::move(asking);
-    } catch (const ApiException &e) {
-        if (self)
-            model->toast(userMessage(e));
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    if (!self || Async::isCancelled())
-        co_return; // the sheet went meanwhile
+    auto asking = app.feature<DocsStore>().shareLink(id);
+    const std::optional<DocsStore::ShareLink> share = co_await std::move(asking);
+    if (!share || !self || Async::isCancelled())
+        co_return; // not made (the store told why), or the sheet went meanwhile
     if (whatsapp) {
-        if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share.text, share.url))
+        if (const std::optional<QUrl> url = DocPageRules::chatUrl(phone, share->text, share->url))
             WebOpen::browse(*url);
-        app.shared(id, QStringLiteral("share"), share.url);
+        app.shared(id, QStringLiteral("share"), share->url);
         if (onSent)
-            onSent(sentDelivery(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
+            onSent(DocsStore::sentNow(QStringLiteral("whatsapp"), phone, QStringLiteral("shared")));
     } else {
         if (QClipboard *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();
-            clipboard->setText(share.url);
+            clipboard->setText(share->url);
         }
-        app.shared(id, QStringLiteral("copy"), share.url);
+        app.shared(id, QStringLiteral("copy"), share->url);
         app.toast(QStringLiteral("הקישור הועתק"));
     }
     if (closeSheet)

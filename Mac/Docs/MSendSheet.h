@@ -46,11 +46,8 @@ public:
     bool busy() const { return sending; }
 
 private:
-    Task<void> emailTask(QString id, QString address, bool remind, std::optional<QString> note);
     Task<void> linkTask(QString id, bool whatsapp, QString phone);
     void setBusy(bool busy);
-    // A sending made now.
-    static Delivery sentDelivery(const QString &channel, const QString &recipient, const QString &status);
 
     AppModel &app;
     const DocDetail detail;

@@ -1,15 +1,11 @@
 #include "Mac/Docs/MVoidReceiptSheet.h"
 
-#include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
-#include "Core/data/GraveRetry.h"
 #include "Core/data/I18n.h"
 #include "Core/data/Money.h"
-#include "Core/data/UserMessage.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocScreenLogic.h"
 #include "Core/ui/docs/DocStatus.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Components/MText.h"
 #include "Mac/Docs/DiFootBtn.h"
 #include "Mac/Docs/DocSheetKit.h"
@@ -37,8 +33,6 @@ const QString VOID_EXPLAIN = QStringLiteral(
 const QString VOID_QUESTION = QStringLiteral("למה הקבלה מתבטלת?");
 const QString VOID_PLACEHOLDER = QStringLiteral("למשל: נרשם סכום שגוי");
 const QString VOID_EMPTY_REASON = QStringLiteral("כתבו למה הקבלה מתבטלת");
-const QString VOID_DONE = QStringLiteral("הקבלה בוטלה");
-const QString VOID_FAILED = QStringLiteral("הביטול נכשל. אפשר לנסות שוב.");
 } // namespace
 
 MVoidReceiptSheet::MVoidReceiptSheet(AppModel &model, Doc doc, bool isDonation, std::function<void()> close,
@@ -100,38 +94,18 @@ void MVoidReceiptSheet::run()
     // has gone; the owner hears of it only while the layer it was shown over lives.
     QPointer<MVoidReceiptSheet> self(this);
     QPointer<QWidget> host(parentWidget());
-    AppModel *model = &app;
-    const QString id = receipt.id;
-    const bool isDonation = donation;
     std::function<void()> close = onClose;
     std::function<void(std::optional<QString>)> done = onDone;
-    Async::spawn([self, host, model, id, trimmed, isDonation, close, done]() -> Task<void> {
-        std::optional<QString> made;
-        try {
-            if (isDonation) {
-                auto cancelling = model->grave([model, id, trimmed] { return model->apiClient().donationCancel(id, trimmed); });
-                const Doc cancel = co_await std::move(cancelling);
-                made = cancel.id;
-            } else {
-                auto voiding = model->grave([model, id, trimmed] { return model->apiClient().voidReceipt(id, trimmed); });
-                co_await std::move(voiding);
-            }
-        } catch (...) {
-            // A refusal or a declined step-up prompt says what did not happen; the
-            // sheet stays as it was.
-            const QString told = DocSheetKit::failureText(std::current_exception(), VOID_FAILED);
-            if (!told.isEmpty() && !Async::isCancelled())
-                model->toast(told);
+    app.feature<DocsStore>().voidReceipt(
+        receipt.id, trimmed, donation,
+        [host, close, done](std::optional<QString> made) {
+            if (host && close)
+                close();
+            if (host && done)
+                done(made);
+        },
+        [self] {
             if (self)
                 self->setBusy(false);
-            co_return;
-        }
-        model->toast(VOID_DONE);
-        if (host && close)
-            close();
-        if (host && done)
-            done(made);
-        if (self)
-            self->setBusy(false);
-    });
+        });
 }

@@ -18,9 +18,10 @@ class MText;
 // the step-up prompts; on success the toast "הקבלה בוטלה", then onClose and
 // onDone with the id of the document the server returned (none for a plain
 // receipt). A refusal shows its message and leaves the
-// sheet as it was. The call is not the sheet's: closing the sheet meanwhile does
-// not stop it, and its outcome still reaches the owner while the layer the sheet
-// was shown over still exists. It shows itself over `layer`; the owner deletes it
+// sheet as it was. The call is the documents' store's (DocsStore), not the
+// sheet's: closing the sheet meanwhile does not stop it (a business switch does),
+// and its outcome still reaches the owner while the layer the sheet was shown
+// over still exists. It shows itself over `layer`; the owner deletes it
 // after onClose.
 class MVoidReceiptSheet : public MSheet
 {

@@ -34,8 +34,9 @@ class MText;
 // Actions on picks: one receipt draft over several open invoices, linking (the
 // link sheet), saving the PDFs into a folder, CSV export, opening, a quick look
 // and the row menu. One receipt run and one bulk download run at a time: a
-// second press while one runs does nothing. Runs started here finish when the
-// screen has gone (their toasts still show; their writes announce themselves).
+// second press while one runs does nothing. Runs started here belong to the
+// documents' store (DocsStore): they finish when the screen has gone (their toasts
+// still show; their writes announce themselves), and end with the business.
 class MDocsList : public MDeskPage
 {
     Q_OBJECT

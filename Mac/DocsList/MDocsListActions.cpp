@@ -5,16 +5,12 @@
 #include "Mac/DocsList/MDocsList.h"
 
 #include "Core/LocalDate.h"
-#include "Core/Task.h"
-#include "Core/data/ApiException.h"
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
-#include "Core/data/UserMessage.h"
-#include "Core/data/api/DocPdf.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/docs/DocRules.h"
 #include "Core/ui/docs/DocsListActions.h"
 #include "Core/ui/docs/DocsListLogic.h"
+#include "Core/ui/docs/DocsStore.h"
 #include "Mac/Platform/MacFiles.h"
 #include "Core/ui/docs/DeskPeek.h"
 #include "Mac/Shell/MRouter.h"
@@ -23,23 +19,6 @@
 #include "Shared/Icons.h"
 
 #include <QDir>
-
-namespace {
-
-// The toast of a refused call; other failures (transport included) say nothing
-// where the list's actions call for silence.
-void toastRefusal(AppModel *app, std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        app->toast(userMessage(e));
-    } catch (...) {
-        // Any other failure ends the action without a word, as the list's actions say.
-    }
-}
-
-} // namespace
 
 RowActs MDocsList::barActs(const QList<Doc> &chosen)
 {
@@ -89,36 +68,15 @@ void MDocsList::runReceipt(QList<Doc> ordered)
         return;
     receiptNow = true;
     QPointer<MDocsList> self(this);
-    AppModel *model = &app;
     QPointer<MRouter> to(&router);
-    Async::spawn([self, model, to, ordered]() -> Task<void> {
-        std::optional<QString> last;
-        try {
-            auto reading = model->apiClient().clientLastPayment(ordered.constFirst().clientId.value_or(QString()));
-            last = co_await std::move(reading);
-        } catch (const CancelledError &) {
-            throw;
-        } catch (...) {
-            // Without the client's last method the receipt is paid by transfer.
-        }
-        const JObj body = DocsListActions::receiptBody(
-            ordered, DocsListActions::receiptMethod(last, model->catalog()), israelToday());
-        QString id;
-        try {
-            auto creating = model->apiClient().createDocument(body);
-            id = co_await std::move(creating);
-        } catch (...) {
-            if (self)
-                self->receiptNow = false;
-            toastRefusal(model, std::current_exception());
-            co_return;
-        }
+    app.feature<DocsStore>().receipt(ordered, [self, to](std::optional<QString> made) {
         if (self) {
             self->receiptNow = false;
-            self->setSel({});
+            if (made)
+                self->setSel({});
         }
-        if (to)
-            to->go(MScreen::of(MScreen::Kind::editor, id));
+        if (made && to)
+            to->go(MScreen::of(MScreen::Kind::editor, *made));
     });
 }
 
@@ -158,32 +116,15 @@ void MDocsList::downloadInto(const QString &folder, const QList<Doc> &chosen)
     redraw();
     const QList<Doc> docs = DocsListActions::savable(chosen);
     QPointer<MDocsList> self(this);
-    AppModel *model = &app;
-    Async::spawn([self, model, folder, docs]() -> Task<void> {
-        int saved = 0;
-        QSet<QString> used;
-        const QDir dir(folder);
-        for (const Doc &doc : docs) {
-            DocPdf pdf;
-            try {
-                auto fetching = model->apiClient().documentPdf(doc, false);
-                pdf = co_await std::move(fetching);
-            } catch (const CancelledError &) {
-                throw;
-            } catch (...) {
-                continue; // counted as not saved in the closing toast
+    const QDir dir(folder);
+    app.feature<DocsStore>().saveAll(
+        docs, [dir](const QByteArray &bytes, const QString &name) { return MacFiles::writeAtomically(bytes, dir.filePath(name)); },
+        [self] {
+            if (self) {
+                self->savingNow = false;
+                self->redraw();
             }
-            // Two documents of one name in a run get two files: "name (2).pdf".
-            const QString name = DocsListActions::uniqueName(pdf.name, used);
-            if (MacFiles::writeAtomically(pdf.bytes, dir.filePath(name)))
-                ++saved;
-        }
-        model->toast(DocsListActions::savedToast(saved, int(docs.size())));
-        if (self) {
-            self->savingNow = false;
-            self->redraw();
-        }
-    });
+        });
 }
 
 void MDocsList::exportCsv(const QList<Doc> &docs)
@@ -204,24 +145,10 @@ void MDocsList::open(const Doc &doc, bool newTab)
 
 void MDocsList::peek(const Doc &doc)
 {
-    AppModel *model = &app;
-    Async::spawn([model, doc]() -> Task<void> {
-        QByteArray bytes;
-        try {
-            if (doc.status == u"draft") {
-                auto fetching = model->apiClient().previewPdf(doc.id, doc.issueDate);
-                const DocPdf pdf = co_await std::move(fetching);
-                bytes = pdf.bytes;
-            } else {
-                auto fetching = model->apiClient().viewPdf(doc.id);
-                bytes = co_await std::move(fetching);
-            }
-        } catch (...) {
-            toastRefusal(model, std::current_exception());
-            co_return;
-        }
+    const QString title = DocsListActions::peekTitle(doc);
+    app.feature<DocsStore>().peek(doc, [model = &app, title](const QByteArray &bytes) {
         model->feature<DeskPeek>().setData(bytes);
-        model->feature<DeskPeek>().setTitle(DocsListActions::peekTitle(doc));
+        model->feature<DeskPeek>().setTitle(title);
     });
 }
 
@@ -255,23 +182,7 @@ void MDocsList::unlink(const Doc &doc, const QString &other)
     unlinkNow = true;
     redraw();
     QPointer<MDocsList> self(this);
-    AppModel *model = &app;
-    const QString id = doc.id;
-    Async::spawn([self, model, id, other]() -> Task<void> {
-        QString text;
-        try {
-            auto calling = model->apiClient().unlinkDocuments(id, other);
-            text = co_await std::move(calling);
-        } catch (...) {
-            if (const auto message = userMessage(std::current_exception()))
-                model->toast(*message);
-            if (self) {
-                self->unlinkNow = false;
-                self->redraw();
-            }
-            co_return;
-        }
-        model->toast(text.isEmpty() ? QStringLiteral("הקישור בוטל") : text);
+    app.feature<DocsStore>().unlink(doc.id, other, [self] {
         if (self) {
             self->unlinkNow = false;
             self->redraw();

@@ -5,7 +5,6 @@
 
 #include "Mac/Editor/MEditor.h"
 
-#include "Core/data/ApiException.h"
 #include "Core/data/Money.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/editor/EditorModel.h"
@@ -282,17 +281,8 @@ Task<void> MEditor::previewTask()
 {
     const QPointer<MEditor> self(this);
     const std::shared_ptr<EditorModel> model = editor;
-    AppModel &a = app;
-    std::optional<QByteArray> bytes;
-    try {
-        auto making = model->previewPdf();
-        DocPdf pdf = co_await std::move(making);
-        bytes = pdf.bytes;
-    } catch (const ApiException &e) {
-        a.toast(e.message);
-    } catch (...) {
-        // a cancelled or failed preview shows nothing
-    }
+    auto making = model->previewForUser();
+    std::optional<QByteArray> bytes = co_await std::move(making);
     if (!self)
         co_return;
     previewOn = false;
@@ -314,21 +304,9 @@ Task<void> MEditor::saveTask()
 {
     const QPointer<MEditor> self(this);
     const std::shared_ptr<EditorModel> model = editor;
-    AppModel &a = app;
-    bool saved = false;
-    try {
-        auto flushing = model->flush();
-        co_await std::move(flushing);
-        saved = true;
-    } catch (const ApiException &e) {
-        a.toast(e.message);
-    } catch (...) {
-        a.toast(QStringLiteral("השמירה נכשלה. נסו שוב."));
-    }
-    if (!saved)
-        co_return;
-    a.toast(QStringLiteral("הטיוטה נשמרה"));
-    if (self)
+    auto saving = model->saveByUser();
+    const bool saved = co_await std::move(saving);
+    if (saved && self)
         router.go(MScreen(MScreen::Kind::drafts));
 }
 
@@ -341,19 +319,10 @@ Task<void> MEditor::deleteTask()
 {
     const QPointer<MEditor> self(this);
     const std::shared_ptr<EditorModel> model = editor;
-    AppModel &a = app;
-    try {
-        auto deleting = model->deleteDraft();
-        co_await std::move(deleting);
-    } catch (const ApiException &e) {
-        a.toast(e.message); // the confirmation stays open
-        co_return;
-    } catch (...) {
-        co_return;
-    }
-    a.toast(QStringLiteral("הטיוטה נמחקה"));
-    if (!self)
-        co_return;
+    auto deleting = model->deleteByUser();
+    const bool deleted = co_await std::move(deleting);
+    if (!deleted || !self)
+        co_return; // a refusal leaves the confirmation open
     setSheet(std::nullopt);
     router.go(MScreen(MScreen::Kind::drafts));
 }

@@ -1,10 +1,9 @@
 #include "Mac/Wizard/MWizClient.h"
 
-#include "Core/data/BixolApi.h"
 #include "Core/data/I18n.h"
 #include "Core/data/SessionStore.h"
-#include "Core/data/api/DocRecords.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Core/ui/editor/WizardSteps.h"
 #include "Mac/Components/FieldAlign.h"
@@ -190,7 +189,8 @@ QWidget *headCell(const QString &text, int width, int lead)
 
 MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
     : QWidget(parent), app(app), router(router), cm(new ClientsModel(app, this)),
-      page(new MPage(router, MScreen(MScreen::Kind::wclient).title(), this)), field(new QLineEdit), column(nullptr)
+      page(new MPage(router, MScreen(MScreen::Kind::wclient).title(), this)), field(new QLineEdit), column(nullptr),
+      docsModel(new WizardDocsModel(app))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -252,33 +252,26 @@ MWizClient::MWizClient(AppModel &app, MRouter &router, QWidget *parent)
 
     cm->load();
     QTimer::singleShot(0, field, [f = field] { f->setFocus(Qt::OtherFocusReason); });
-    tasks.start([this] { return loadDocs(); });
+    connect(docsModel.get(), &WizardDocsModel::docsChanged, this, &MWizClient::redraw);
+    docsModel->load();
 }
 
 MWizClient::~MWizClient()
 {
-    tasks.release();
     // The clients' model goes with the children, joining its tasks: one that ends
-    // then must not redraw a step already half gone.
+    // then must not redraw a step already half gone. The documents' model is
+    // retired with the step (its read cancelled).
     cm->disconnect(this);
 }
 
-Task<void> MWizClient::loadDocs()
+QList<Doc> MWizClient::docs() const
 {
-    const QPointer<MWizClient> self(this);
-    QList<Doc> got;
-    try {
-        auto reading = app.apiClient().documents(std::nullopt);
-        const DocPage page = co_await std::move(reading);
-        got = page.items;
-    } catch (...) {
-        // not reported: the ranking uses the usage map alone
-    }
-    if (!self)
-        co_return;
-    firstPage = got;
-    loaded = true;
-    redraw();
+    return docsModel->docs();
+}
+
+bool MWizClient::docsLoaded() const
+{
+    return docsModel->loaded();
 }
 
 void MWizClient::setQuery(const QString &query)
@@ -294,7 +287,7 @@ void MWizClient::setQuery(const QString &query)
 QList<Client> MWizClient::shown() const
 {
     const QString business = app.openBusinessId().value_or(QString());
-    return WizardSteps::shownClients(cm->clients(), search, app.sessionStore().clientFreq(business), firstPage,
+    return WizardSteps::shownClients(cm->clients(), search, app.sessionStore().clientFreq(business), docsModel->docs(),
                                      app.nowMs());
 }
 
@@ -346,7 +339,7 @@ QWidget *MWizClient::makeTable(const QList<Client> &clients)
     QSet<QString> ids;
     for (const Client &c : clients)
         ids.insert(c.id);
-    const QHash<QString, Doc> latest = WizardSteps::latestDocs(firstPage, ids);
+    const QHash<QString, Doc> latest = WizardSteps::latestDocs(docsModel->docs(), ids);
     for (int i = 0; i < clients.size(); ++i) {
         const Client &c = clients[i];
         if (i > 0) {

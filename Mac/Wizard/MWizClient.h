@@ -16,6 +16,7 @@ QT_END_NAMESPACE
 
 class AppModel;
 class ClientsModel;
+class WizardDocsModel;
 class MBtn;
 class MPage;
 class MRouter;
@@ -39,8 +40,8 @@ public:
     void setQuery(const QString &query);
     // The clients listed now, top row first.
     QList<Client> shown() const;
-    QList<Doc> docs() const { return firstPage; }
-    bool docsLoaded() const { return loaded; }
+    QList<Doc> docs() const;
+    bool docsLoaded() const;
 
     QLineEdit *searchField() const { return field; }
     MBtn *newClientButton() const { return newButton; }
@@ -55,7 +56,6 @@ private:
     void redraw();
     void submit();
     void openNew();
-    Task<void> loadDocs();
     QWidget *makeTable(const QList<Client> &clients);
 
     AppModel &app;
@@ -69,7 +69,5 @@ private:
     QPointer<QWidget> table;
     QPointer<QWidget> sheet;
     QString search;
-    QList<Doc> firstPage;
-    bool loaded = false;
-    TaskScope tasks;
+    ModelPtr<WizardDocsModel> docsModel;
 };

@@ -7,7 +7,10 @@
 #include "Core/data/Quiet.h"
 #include "Core/data/UserMessage.h"
 #include "Core/data/api/DocPdf.h"
+#include "Core/data/models/Catalog.h"
 #include "Core/ui/AppModel.h"
+#include "Core/ui/docs/DocRules.h"
+#include "Core/ui/docs/DocScreenLogic.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -47,6 +50,12 @@ std::optional<qint64> sentAtMs(const Doc &doc)
     if (!at.isValid())
         return std::nullopt;
     return at.toMSecsSinceEpoch();
+}
+
+// "<type name> | <number>" of a document, as the drafts' toasts name it.
+QString named(const Doc &doc)
+{
+    return doc.typeName + QStringLiteral(" | ") + DraftText::numberText(doc);
 }
 
 } // namespace
@@ -270,6 +279,135 @@ void DocModel::sent(const Delivery &delivery)
     ++state.sendings;
     changed.doc.delivery = state;
     setDetail(std::move(changed));
+}
+
+void DocModel::loadVoidPdf(const Doc &doc)
+{
+    tasks.start("void", [this, doc]() { return fetchVoid(doc); });
+}
+
+void DocModel::cancelVoidPdf()
+{
+    tasks.cancel("void");
+}
+
+Task<void> DocModel::fetchVoid(Doc doc)
+{
+    voidPdfError_.reset();
+    Q_EMIT voidPdfChanged();
+    std::optional<QByteArray> bytes;
+    std::optional<QString> failure;
+    try {
+        auto fetching = app.apiClient().documentPdf(doc, false);
+        DocPdf pdf = co_await std::move(fetching);
+        bytes = pdf.bytes;
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (...) {
+        if (Async::isCancelled())
+            co_return;
+        failure = userMessage(std::current_exception());
+    }
+    if (bytes)
+        voidPdf_ = std::move(bytes);
+    else if (!voidPdf_)
+        voidPdfError_ = failure.value_or(GENERIC_FAILURE);
+    Q_EMIT voidPdfChanged();
+}
+
+void DocModel::download(const Doc &doc, std::function<void(const QByteArray &, const QString &)> save)
+{
+    BixolApi *api = &app.apiClient();
+    act(std::nullopt, false, [api, doc, save]() -> Task<std::optional<QString>> {
+        auto fetching = api->documentPdf(doc, false);
+        const DocPdf pdf = co_await std::move(fetching);
+        if (save)
+            save(pdf.bytes, pdf.name);
+        co_return std::nullopt;
+    });
+}
+
+void DocModel::donationReport(const QString &id, bool anonymous)
+{
+    BixolApi *api = &app.apiClient();
+    act(std::nullopt, true, [api, id, anonymous]() -> Task<std::optional<QString>> {
+        auto reporting = api->donationReport(id, anonymous);
+        const Doc doc = co_await std::move(reporting);
+        if (doc.donation && doc.donation->state == u"reported")
+            co_return QStringLiteral("התרומה דווחה לרשות המיסים");
+        co_return QStringLiteral("התרומה עוד לא דווחה");
+    });
+}
+
+void DocModel::draft(const JObj &body, const QString &toast)
+{
+    BixolApi *api = &app.apiClient();
+    act(std::nullopt, false, [this, api, body, toast]() -> Task<std::optional<QString>> {
+        auto creating = api->createDocument(body);
+        const QString id = co_await std::move(creating);
+        if (!Async::isCancelled())
+            Q_EMIT draftMade(id);
+        co_return toast;
+    });
+}
+
+void DocModel::copyDoc(const DocDetail &detail)
+{
+    draft(duplicateDraft(detail, app.business()),
+          QStringLiteral("עותק של ") + named(detail.doc) + QStringLiteral(": טיוטה חדשה"));
+}
+
+void DocModel::creditDoc(const DocDetail &detail)
+{
+    draft(creditDraft(detail, app.business()),
+          QStringLiteral("חשבונית זיכוי ל") + named(detail.doc) + QStringLiteral(". בדקו והפיקו כדי לבטל"));
+}
+
+void DocModel::receiptDoc(const DocDetail &detail)
+{
+    draft(followDraft(detail, QStringLiteral("receipt"), app.business()),
+          QStringLiteral("קבלה מתוך ") + named(detail.doc));
+}
+
+void DocModel::invoiceFromQuote(const Doc &doc)
+{
+    QString typeName = QStringLiteral("חשבונית מס");
+    if (app.catalog()) {
+        if (const auto type = app.catalog()->type(u"tax_invoice"))
+            typeName = type->name;
+    }
+    BixolApi *api = &app.apiClient();
+    const std::optional<Business> biz = app.business();
+    const QString id = doc.id;
+    act(std::nullopt, false, [this, api, biz, id, typeName]() -> Task<std::optional<QString>> {
+        auto reading = api->document(id);
+        const DocDetail fresh = co_await std::move(reading);
+        const QList<Line> free = DocRules::freeLines(fresh.lines);
+        if (free.isEmpty())
+            co_return QStringLiteral("על כל השורות בהצעה כבר יצאה חשבונית");
+        const JObj body = DocRules::invoiceLinesDraft(fresh.doc, free, QStringLiteral("tax_invoice"), typeName, biz);
+        auto creating = api->createDocument(body);
+        const QString made = co_await std::move(creating);
+        if (!Async::isCancelled())
+            Q_EMIT draftMade(made);
+        co_return DocRules::invoiceLinesToast(fresh.doc, free.size(), typeName);
+    });
+}
+
+void DocModel::monthly(const Doc &doc, const QList<OpenNote> &notes)
+{
+    const QList<OpenNote> sorted = DocRules::notesInOrder(notes);
+    if (sorted.isEmpty())
+        return;
+    Doc base = doc;
+    if (sorted.first().id != doc.id) {
+        if (const std::optional<Doc> cached = app.apiClient().cachedDocSummary(sorted.first().id))
+            base = *cached;
+    }
+    const std::optional<JObj> body = DocRules::monthlyDraft(base, notes, app.business());
+    if (!body)
+        return;
+    draft(*body, DocRules::monthlyToast(notes.size()));
 }
 
 void DocModel::setDetail(std::optional<DocDetail> value)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Core/Json.h"
 #include "Core/TaskScope.h"
 #include "Core/data/api/Attention.h"
 #include "Core/data/models/DocDetail.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -21,14 +23,21 @@ class AppModel;
 // Made by the route host with the document id; the first draw comes from the API
 // client's caches (a peek of the document's read and the cached list entry), with
 // no request. The page calls load() when it appears, runs every action through
-// act() (allocate() is one), and cancelJob() when it goes away: a cancelled action
+// act() (allocate() and the actions below are), and cancelJob() when it goes away: a cancelled action
 // ends silently. An action ends with its toast and a reload (its write tells the
 // other screens what it changed); a failure with the server's message (or the
 // generic text) and a reload.
 //
 // The received PDF is loaded once per document state (status and the time the
 // business's original rendering was made), quietly (outside the busy indicator);
-// a failed reload leaves the PDF on screen without an error.
+// a failed reload leaves the PDF on screen without an error. The copy of a
+// cancelled original (voidPdf) is asked for by the page with each new status; a
+// failed load keeps a copy already held, else it says why (userMessage()).
+//
+// The page's actions are the model's: a download, the donation report, and the
+// drafts made from the document (a copy, a credit note, a receipt, a tax invoice
+// over a quote's free lines, one tax invoice over delivery notes). A draft made
+// is opened through draftMade(), unless the action was cancelled meanwhile.
 //
 // Main thread only; setters signal only real changes.
 class DocModel : public QObject
@@ -75,6 +84,28 @@ public:
     // joins the document's deliveries and becomes its latest state.
     void sent(const Delivery &delivery);
 
+    // The copy of the cancelled original: its bytes, and the words of the last
+    // failed load while none is held. A newer load replaces an older one.
+    const std::optional<QByteArray> &voidPdf() const { return voidPdf_; }
+    const std::optional<QString> &voidPdfError() const { return voidPdfError_; }
+    void loadVoidPdf(const Doc &doc);
+    void cancelVoidPdf();
+
+    // ---- Actions (each through act()) ----
+    // Reads the document's PDF and hands its bytes and file name to `save`.
+    void download(const Doc &doc, std::function<void(const QByteArray &bytes, const QString &name)> save);
+    // Reports the donation (anonymously or not) through the step-up prompts.
+    void donationReport(const QString &id, bool anonymous);
+    // Makes the draft of the body; on success `toast` and draftMade().
+    void draft(const JObj &body, const QString &toast);
+    void copyDoc(const DocDetail &detail);
+    void creditDoc(const DocDetail &detail);
+    void receiptDoc(const DocDetail &detail);
+    // Reads the quote again and makes a tax invoice over the lines no invoice covers yet.
+    void invoiceFromQuote(const Doc &doc);
+    // One tax invoice over the picked delivery notes, based on the earliest of them.
+    void monthly(const Doc &doc, const QList<OpenNote> &notes);
+
 Q_SIGNALS:
     void detailChanged();
     void attentionChanged();
@@ -86,9 +117,13 @@ Q_SIGNALS:
     void realChanged();
     void realErrorChanged();
     void allocResendChanged();
+    void voidPdfChanged(); // the copy or its error, also when a load starts
+    // A draft an action made, for the page to open.
+    void draftMade(const QString &id);
 
 private:
     Task<void> reload();
+    Task<void> fetchVoid(Doc doc);
     void startOriginal(Doc doc);
     Task<void> runAction(std::optional<QString> label, bool grave, Block block);
     void setAttention(std::optional<Attention> value);
@@ -115,5 +150,7 @@ private:
     std::optional<QString> realError_;
     std::optional<QString> realFor; // key of the PDF load started last
     bool allocResend_ = false;
-    TaskScope tasks; // loads, PDF loads and the action ("job")
+    std::optional<QByteArray> voidPdf_;
+    std::optional<QString> voidPdfError_;
+    TaskScope tasks; // loads, PDF loads, the void copy ("void") and the action ("job")
 };

@@ -98,6 +98,17 @@ QString numberTextOf(const Doc &doc)
 const QString DEV_EMPTY_TEXT = QStringLiteral(
     "מצב בדיקה ״משתמש בלי לקוחות״: כאן לא מפיקים מסמך אמיתי. כדי להפיק, מכבים את המצב בהגדרות.");
 const QString ISSUE_FAILED = QStringLiteral("ההפקה נכשלה");
+const QString SAVE_FAILED = QStringLiteral("השמירה נכשלה. נסו שוב.");
+
+// The issued line of a document whose number is not known yet: its type name and
+// "הופקה" ("הופק" for a proforma).
+QString issuedWithoutNumber(const std::optional<DocDetail> &draft)
+{
+    if (!draft || isBlank(draft->doc.typeName))
+        return QStringLiteral("המסמך הופק");
+    return draft->doc.typeName + (draft->doc.type == u"proforma" ? QStringLiteral(" הופק") : QStringLiteral(" הופקה"));
+}
+
 const QString NO_DATE = QStringLiteral("לא נבחר תאריך למסמך. בוחרים אותו ב״פרטי מסמך״");
 
 // One sending of the issue request: the body is read from the model each time, so
@@ -679,6 +690,39 @@ Task<void> EditorModel::deleteDraft()
     auto deleting = api().deleteDocument(docId_);
     co_await std::move(deleting);
     dropState();
+}
+
+Task<bool> EditorModel::saveByUser()
+{
+    auto self = shared_from_this(); // the page may go while the save is on the wire
+    try {
+        auto flushing = flush();
+        co_await std::move(flushing);
+    } catch (const ApiException &e) {
+        app_.toast(userMessage(e));
+        co_return false;
+    } catch (...) {
+        app_.toast(SAVE_FAILED);
+        co_return false;
+    }
+    app_.toast(QStringLiteral("הטיוטה נשמרה"));
+    co_return true;
+}
+
+Task<bool> EditorModel::deleteByUser()
+{
+    auto self = shared_from_this();
+    try {
+        auto deleting = deleteDraft();
+        co_await std::move(deleting);
+    } catch (const ApiException &e) {
+        app_.toast(userMessage(e)); // the confirmation stays open
+        co_return false;
+    } catch (...) {
+        co_return false;
+    }
+    app_.toast(QStringLiteral("הטיוטה נמחקה"));
+    co_return true;
 }
 
 bool EditorModel::abandonedEmpty() const
@@ -1403,17 +1447,19 @@ Task<EditorModel::IssueOutcome> EditorModel::issueFailed(std::exception_ptr fail
     };
     if (ALLOCATION.contains(error->code)) {
         announceIssued();
-        co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, error->message, false};
+        // Issued all the same: without the server's words, the issued line of the draft's type.
+        co_return IssueOutcome{IssueOutcome::Kind::IssuedAllocationOpen, userMessage(*error, issuedWithoutNumber(detail_)),
+                               false};
     }
+    const QString told = userMessage(*error, ISSUE_FAILED);
     if (error->code == u"ita_consent_missing")
-        co_return IssueOutcome{IssueOutcome::Kind::Failed, error->message, true};
+        co_return IssueOutcome{IssueOutcome::Kind::Failed, told, true};
     if (error->code == u"client_tax_id_required") {
         if (noAllocation_)
-            co_return IssueOutcome{IssueOutcome::Kind::Failed, error->message, false};
-        co_return IssueOutcome{IssueOutcome::Kind::NoVat, error->message, false};
+            co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
+        co_return IssueOutcome{IssueOutcome::Kind::NoVat, told, false};
     }
-    co_return IssueOutcome{IssueOutcome::Kind::Failed, isBlank(error->message) ? ISSUE_FAILED : error->message,
-                           false};
+    co_return IssueOutcome{IssueOutcome::Kind::Failed, told, false};
 }
 
 // ---- Payments ----
@@ -1902,6 +1948,21 @@ void EditorModel::pickCurrency(const QString &code)
 QString EditorModel::previewKey() const
 {
     return QString::fromUtf8(body().description()) + u'|' + (issueDate_ ? issueDate_->toString() : QString());
+}
+
+Task<std::optional<QByteArray>> EditorModel::previewForUser()
+{
+    auto self = shared_from_this();
+    try {
+        auto making = previewPdf();
+        const DocPdf pdf = co_await std::move(making);
+        co_return pdf.bytes;
+    } catch (const ApiException &e) {
+        app_.toast(userMessage(e));
+    } catch (...) {
+        // a cancelled or failed preview shows nothing
+    }
+    co_return std::nullopt;
 }
 
 Task<DocPdf> EditorModel::previewPdf()

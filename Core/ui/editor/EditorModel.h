@@ -274,6 +274,12 @@ public:
     void dropState();
     Task<void> deleteDraft();
     bool abandonedEmpty() const;
+    // The user's own save and delete, which tell their outcome: a refusal in the
+    // server's words (through userMessage()); any other failure of the save
+    // "השמירה נכשלה. נסו שוב.", of the delete nothing; on success "הטיוטה נשמרה"
+    // or "הטיוטה נמחקה". True when it was done.
+    Task<bool> saveByUser();
+    Task<bool> deleteByUser();
 
     // ---- Lines ----
     bool lineEmptyNew() const;
@@ -363,6 +369,10 @@ public:
 
     // ---- Preview ----
     Task<DocPdf> previewPdf();
+    // The preview's bytes for the screen: a refusal is a toast in the server's
+    // words (through userMessage()); a cancelled or otherwise failed preview gives
+    // nothing, silently.
+    Task<std::optional<QByteArray>> previewForUser();
     QString previewKey() const;
 
 Q_SIGNALS:

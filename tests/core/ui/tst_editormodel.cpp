@@ -56,6 +56,8 @@ private Q_SLOTS:
     void issueOutcomes_data();
     void issueOutcomes();
     void issueRereadAfterTransportFailure();
+    void refusalsWithoutWords_data();
+    void refusalsWithoutWords();
     void issueCreditCancelsOriginal();
     void lateAnswersDropped();
     void typeChangeAndClientChange();
@@ -745,6 +747,71 @@ void TestEditorModel::issueOutcomes()
     // The scratch copy stays after every one of these.
     QVERIFY(fx.f.prefs->contains(EditorModel::scratchKey(QStringLiteral("d1"))));
     QCOMPARE(bodyOf(fx.sent("POST", "/api/documents/d1/issue")[0]).contains("noAllocation"), noAllocation);
+}
+
+void TestEditorModel::refusalsWithoutWords_data()
+{
+    QTest::addColumn<QString>("action"); // issue, preview, save, delete
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("kind");      // of the issue's outcome
+    QTest::addColumn<QString>("text");  // the issue's outcome text, else the toast
+    QTest::addColumn<bool>("done");     // the user's action went through
+
+    using K = EditorModel::IssueOutcome::Kind;
+    const auto blank = [](const char *code) { return ScriptedReply::error(422, QString::fromLatin1(code), QStringLiteral(" ")); };
+    const QString generic = QStringLiteral("הפעולה נכשלה. נסו שוב.");
+    QTest::newRow("issue: allocation open, issued all the same")
+        << "issue" << blank("allocation_rejected") << int(K::IssuedAllocationOpen) << "חשבונית מס הופקה" << true;
+    QTest::newRow("issue: consent missing") << "issue" << blank("ita_consent_missing") << int(K::Failed)
+                                            << "ההפקה נכשלה" << false;
+    QTest::newRow("issue: tax number needed") << "issue" << blank("client_tax_id_required") << int(K::NoVat)
+                                              << "ההפקה נכשלה" << false;
+    QTest::newRow("issue: another code") << "issue" << blank("whatever") << int(K::Failed) << "ההפקה נכשלה" << false;
+    QTest::newRow("preview refused") << "preview" << blank("boom") << 0 << generic << false;
+    QTest::newRow("save refused") << "save" << blank("boom") << 0 << generic << false;
+    QTest::newRow("delete refused") << "delete" << blank("boom") << 0 << generic << false;
+    QTest::newRow("saved") << "save" << ScriptedReply() << 0 << "הטיוטה נשמרה" << true;
+    QTest::newRow("deleted") << "delete" << ScriptedReply() << 0 << "הטיוטה נמחקה" << true;
+}
+
+void TestEditorModel::refusalsWithoutWords()
+{
+    QFETCH(QString, action);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, done);
+    const bool refused = text != u"הטיוטה נשמרה" && text != u"הטיוטה נמחקה";
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.seed(QStringLiteral("d1"), QJsonObject{{"typeName", "חשבונית מס"}}, oneLine());
+    auto m = fx.open(QStringLiteral("d1"));
+    if (action == u"issue") {
+        m->setIssueDate(israelToday());
+        m->setSendEmail(false);
+        fx.f.server.queue("POST", "/api/documents/d1/issue", {reply});
+        const auto outcome = Async::waitFor(m->issue());
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.text, text);
+        return;
+    }
+    if (action == u"preview") {
+        fx.f.server.queue("POST", "/api/documents/d1/preview-pdf", {reply});
+        QVERIFY(!Async::waitFor(m->previewForUser()));
+    } else if (action == u"save") {
+        if (refused)
+            fx.f.server.queue("PUT", "/api/documents/d1", {reply});
+        m->setTitle(QStringLiteral("ייעוץ"));
+        m->scheduleSave(700);
+        QCOMPARE(Async::waitFor(m->saveByUser()), done);
+        QVERIFY(fx.count("PUT", "/api/documents/d1") >= 1);
+    } else {
+        if (refused)
+            fx.f.server.queue("DELETE", "/api/documents/d1", {reply});
+        QCOMPARE(Async::waitFor(m->deleteByUser()), done);
+        QCOMPARE(fx.count("DELETE", "/api/documents/d1"), 1);
+    }
+    QCOMPARE(toastText(fx.app()), text);
 }
 
 void TestEditorModel::issueRereadAfterTransportFailure()

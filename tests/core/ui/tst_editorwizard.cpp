@@ -3,11 +3,13 @@
 
 #include "EditorTestSupport.h"
 
+#include "Core/ui/editor/WizardDocsModel.h"
 #include "Core/ui/editor/WizardLogic.h"
 #include "Core/data/Http.h"
 #include "Core/data/models/RecordSupport.h"
 #include "tests/TestMain.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace EditorTest;
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void initTestCase() { useMemoryDefaults(); }
 
     void clientsInNameOrder();
+    void firstPageOfDocuments_data();
+    void firstPageOfDocuments();
     void typeStepResolvesClient();
     void createsOneDraft();
     void demoDraftIssued();
@@ -48,6 +52,48 @@ void TestEditorWizard::clientsInNameOrder()
     QCOMPARE(clients.clients()->size(), 3);
     clients.load();
     QVERIFY(!clients.error()); // cleared as a load starts
+}
+
+void TestEditorWizard::firstPageOfDocuments_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("docs");
+
+    QTest::newRow("read") << json(R"({"documents":[{"id":"a","clientId":"c1"},{"id":"b","clientId":"c2"}]})") << 2;
+    QTest::newRow("failed: none, unreported") << ScriptedReply::error(500, "boom", QStringLiteral("לא נטען")) << 0;
+}
+
+void TestEditorWizard::firstPageOfDocuments()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, docs);
+    EditorFixture fx;
+    QVERIFY(fx.ready());
+    fx.f.server.on("GET", "/api/documents", reply);
+    const int before = fx.count("GET", "/api/documents");
+    ModelPtr<WizardDocsModel> model(new WizardDocsModel(fx.app()));
+    int told = 0;
+    QObject context;
+    QObject::connect(model.get(), &WizardDocsModel::docsChanged, &context, [&] { ++told; });
+    QVERIFY(!model->loaded());
+    model->load();
+    QVERIFY(until([&] { return model->loaded(); }));
+    QCOMPARE(model->docs().size(), docs);
+    QCOMPARE(told, 1);
+    QCOMPARE(fx.count("GET", "/api/documents"), before + 1);
+    QCOMPARE(toastText(fx.app()), QStringLiteral("<none>"));
+
+    // A step that goes while the page is asked for hears nothing of it.
+    fx.f.server.on("GET", "/api/documents", ScriptedReply::never());
+    ModelPtr<WizardDocsModel> gone(new WizardDocsModel(fx.app()));
+    QPointer<WizardDocsModel> watch(gone.get());
+    int heard = 0;
+    QObject::connect(gone.get(), &WizardDocsModel::docsChanged, &context, [&] { ++heard; });
+    gone->load();
+    QVERIFY(until([&] { return fx.count("GET", "/api/documents") == before + 2; }));
+    gone.reset();
+    QVERIFY(until([&] { return watch.isNull(); }));
+    QCOMPARE(heard, 0);
 }
 
 void TestEditorWizard::typeStepResolvesClient()

@@ -101,8 +101,8 @@ const QList<CloseRow> &closeRows()
              ClosePlan p{MScreen::doc(demoDocId(app)), "POST", "/api/documents", {}, {}};
              p.ready = [](QWidget *w) { return static_cast<MDocPage *>(w)->model().detail().has_value(); };
              p.act = [](QWidget *w) {
-                 static_cast<MDocPage *>(w)->draft(parsed(R"({"type":"receipt","lines":[]})"),
-                                                   QStringLiteral("טיוטה חדשה"));
+                 static_cast<MDocPage *>(w)->model().draft(parsed(R"({"type":"receipt","lines":[]})"),
+                                                           QStringLiteral("טיוטה חדשה"));
              };
              return p;
          }},

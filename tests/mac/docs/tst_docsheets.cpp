@@ -1079,6 +1079,13 @@ private Q_SLOTS:
         }
         ViewkitTest::useLang(QStringLiteral("he"));
         ViewkitTest::useDark(false);
+        // The held issues belong to the documents' store, which waits for a write's
+        // answer before it goes: they are answered now.
+        const QList<RecordedRequest> all = f.server.requests();
+        for (int i = 0; i < all.size(); ++i) {
+            if (all.at(i).method == "POST" && all.at(i).path() == "/api/documents/r1/minus-receipt")
+                QVERIFY(f.server.respond(i, ScriptedReply::error(500, "http_500", QString())));
+        }
     }
 };
 

@@ -9,8 +9,11 @@
 #include "Core/data/ApiException.h"
 #include "Core/ui/docs/DocModel.h"
 #include "tests/server/DemoPages.h"
+#include "tests/server/RecordedRequest.h"
+#include "tests/server/ScriptedReply.h"
 #include "tests/TestMain.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace ModelTest;
@@ -76,6 +79,11 @@ private Q_SLOTS:
     void leavingEndsAnActionSilently();
     void allocate_data();
     void allocate();
+    void voidCopy_data();
+    void voidCopy();
+    void draftsMade_data();
+    void draftsMade();
+    void leavingDropsTheDraftsOpening();
     void demoBusiness();
 };
 
@@ -397,6 +405,123 @@ void TstDocModel::allocate()
     QCOMPARE(toastText(*page.app), resend ? QStringLiteral("<none>") : QStringLiteral("התקבל מספר הקצאה"));
     QCOMPARE(changes.count(ApiRoot::DOCUMENTS), 1); // the other screens read again
     QVERIFY(until([&] { return page.f.count("GET", "/api/documents/d1") == 1; }));
+}
+
+void TstDocModel::voidCopy_data()
+{
+    QTest::addColumn<QList<ScriptedReply>>("answers"); // one load each
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("error");
+
+    const ScriptedReply pdf = ScriptedReply::bytes(200, "%PDF-1.4 copy %%EOF\n", "application/pdf");
+    QTest::newRow("read") << QList<ScriptedReply>{pdf} << true << "";
+    QTest::newRow("failed in words") << QList<ScriptedReply>{ScriptedReply::error(500, "down", QStringLiteral("אין עותק"))}
+                                     << false << "אין עותק";
+    QTest::newRow("failed without words: the fallback")
+        << QList<ScriptedReply>{ScriptedReply::error(500, "down", QStringLiteral(" "))} << false
+        << "הפעולה נכשלה. נסו שוב.";
+    QTest::newRow("a later failure keeps the copy held")
+        << QList<ScriptedReply>{pdf, ScriptedReply::error(500, "down", QStringLiteral("אין עותק"))} << true << "";
+}
+
+void TstDocModel::voidCopy()
+{
+    QFETCH(QList<ScriptedReply>, answers);
+    QFETCH(bool, held);
+    QFETCH(QString, error);
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.queue("POST", "/api/documents/d1/pdf", answers);
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
+    QSignalSpy changed(&model, &DocModel::voidPdfChanged);
+    const Doc doc = docOf(R"("status":"cancelled")");
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const qsizetype before = changed.size();
+        model.loadVoidPdf(doc);
+        QCOMPARE(changed.size(), before + 1); // the start of a load is told at once
+        QVERIFY(until([&] { return changed.size() == before + 2; }));
+    }
+    QCOMPARE(model.voidPdf().has_value(), held);
+    QCOMPARE(model.voidPdfError().value_or(QString()), error);
+    QCOMPARE(page.f.count("POST", "/api/documents/d1/pdf"), int(answers.size()));
+}
+
+void TstDocModel::draftsMade_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("type"); // of the draft asked for; "" when none is made
+
+    QTest::newRow("a copy") << "copy" << "עותק של חשבונית מס | 12: טיוטה חדשה" << "tax_invoice";
+    QTest::newRow("a credit note") << "credit" << "חשבונית זיכוי לחשבונית מס | 12. בדקו והפיקו כדי לבטל"
+                                   << "credit_invoice";
+    QTest::newRow("a receipt") << "receipt" << "קבלה מתוך חשבונית מס | 12" << "receipt";
+    QTest::newRow("a quote's free lines") << "quote" << "" << "tax_invoice";
+    QTest::newRow("a quote fully invoiced") << "quote done" << "על כל השורות בהצעה כבר יצאה חשבונית" << "";
+}
+
+void TstDocModel::draftsMade()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, toast);
+    QFETCH(QString, type);
+    Page page;
+    QVERIFY(page.start({QStringLiteral("documents.view"), QStringLiteral("documents.draft")}));
+    const QByteArray members = R"("number":"12","clientId":"c1","issueDate":"2025-03-01")";
+    const QByteArray line = action == u"quote done" ? R"({"description":"שעה","quantity":"1","unitPrice":"100","coveredBy":[{"id":"t9","number":"5"}]})"
+                                                    : R"({"description":"שעה","quantity":"1","unitPrice":"100"})";
+    const QByteArray read = R"({"document":{"id":"d1","type":"tax_invoice","typeName":"חשבונית מס","status":"issued","total":"100",)"
+                            + members + R"(},"lines":[)" + line + "]}";
+    page.f.server.on("GET", "/api/documents/d1", json(read));
+    page.f.server.on("POST", "/api/documents", json(R"({"id":"n1"})"));
+    page.f.server.on("GET", "/api/documents/n1", json(R"({"document":{"id":"n1","status":"draft"}})"));
+    ModelPtr<DocModel> modelHeld(new DocModel(*page.app, QStringLiteral("d1")));
+    DocModel &model = *modelHeld;
+    model.load();
+    QVERIFY(until([&] { return model.loaded(); }));
+    QSignalSpy made(&model, &DocModel::draftMade);
+    const DocDetail detail = *model.detail();
+    if (action == u"copy")
+        model.copyDoc(detail);
+    else if (action == u"credit")
+        model.creditDoc(detail);
+    else if (action == u"receipt")
+        model.receiptDoc(detail);
+    else
+        model.invoiceFromQuote(detail.doc);
+    QVERIFY(model.busy());
+    QVERIFY(until([&] { return !model.busy(); }));
+    const QList<RecordedRequest> posts = page.f.server.requestsTo("POST", "/api/documents");
+    QCOMPARE(posts.size(), type.isEmpty() ? 0 : 1);
+    QCOMPARE(made.size(), type.isEmpty() ? 0 : 1);
+    if (!type.isEmpty()) {
+        QCOMPARE(made.first().first().toString(), QStringLiteral("n1"));
+        QCOMPARE(ModelTest::parsed(posts.first().body).text("type"), type);
+    }
+    if (!toast.isEmpty())
+        QCOMPARE(toastText(*page.app), toast);
+}
+
+void TstDocModel::leavingDropsTheDraftsOpening()
+{
+    Page page;
+    QVERIFY(page.start());
+    page.f.server.on("POST", "/api/documents", ScriptedReply::never());
+    auto *model = new DocModel(*page.app, QStringLiteral("d1"));
+    ModelPtr<DocModel> modelHeld(model);
+    int opened = 0;
+    QObject context;
+    connect(model, &DocModel::draftMade, &context, [&] { ++opened; });
+    model->draft(ModelTest::parsed(R"({"type":"receipt","lines":[]})"), QStringLiteral("טיוטה חדשה"));
+    QVERIFY(until([&] { return page.f.count("POST", "/api/documents") == 1; }));
+    QPointer<DocModel> watch(model);
+    modelHeld.reset(); // the page goes while the draft is being made
+    QVERIFY(page.f.server.respond(page.f.server.requestCount() - 1, json(R"({"id":"n1"})")));
+    QVERIFY(until([&] { return watch.isNull(); }));
+    settle();
+    QCOMPARE(opened, 0);
+    QCOMPARE(toastText(*page.app), QStringLiteral("<none>"));
 }
 
 void TstDocModel::demoBusiness()

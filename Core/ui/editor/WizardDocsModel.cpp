@@ -1,0 +1,30 @@
+#include "Core/ui/editor/WizardDocsModel.h"
+
+#include "Core/data/BixolApi.h"
+#include "Core/data/api/DocRecords.h"
+#include "Core/ui/AppModel.h"
+
+WizardDocsModel::WizardDocsModel(AppModel &app, QObject *parent) : QObject(parent), app(app) {}
+
+WizardDocsModel::~WizardDocsModel() = default;
+
+void WizardDocsModel::load()
+{
+    tasks.start("docs", [this]() -> Task<void> {
+        QList<Doc> got;
+        try {
+            auto reading = app.apiClient().documents(std::nullopt);
+            const DocPage page = co_await std::move(reading);
+            got = page.items;
+        } catch (const CancelledError &) {
+            co_return;
+        } catch (...) {
+            // not reported: the ranking uses the usage map alone
+        }
+        if (Async::isCancelled())
+            co_return;
+        docs_ = got;
+        loaded_ = true;
+        Q_EMIT docsChanged();
+    });
+}
