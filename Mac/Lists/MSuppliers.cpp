@@ -15,8 +15,6 @@
 #include "Mac/Shell/MScreen.h"
 #include "Shared/Icons.h"
 
-#include <QPointer>
-
 namespace {
 
 struct SuppliersStyle

@@ -4,7 +4,6 @@
 #include "Mac/Palette.h"
 #include "Mac/Settings/MAppSettings.h"
 
-#include "Core/Text.h"
 #include "Core/data/I18n.h"
 #include "Core/ui/AppModel.h"
 #include "Core/ui/settings/PasswordSteps.h"
